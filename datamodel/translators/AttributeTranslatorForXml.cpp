@@ -2,6 +2,7 @@
 #include "datamodel/translators/XmlOutputEscapedZcptBufferCallback.h"
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -24,6 +25,7 @@
 #include "utilities/utilitiesdll/Number.h"
 #include "utilities/utilitiesdll/SimpleFile.h"
 #include "utilities/xmlparser/MicrosoftXmlParser.h"
+#include "utilities/xmlparser/XmlOutputDocument.h"
 
 using namespace DataModelIds;
 
@@ -33,59 +35,84 @@ namespace {
 // the document type) with LF alone; the documents' lines all end as the
 // templates separate theirs, with CR LF.
 void LineBreaksAsCrLf(ByteBuffer& bytes) {
+    const unsigned char* data = bytes.data();
+    const size_t size = bytes.size();
+    size_t lone = 0;
+    for (const unsigned char* at = data; (at = static_cast<const unsigned char*>(
+                                              std::memchr(at, '\n', static_cast<size_t>(data + size - at)))) != nullptr;
+         ++at)
+        if (at == data || at[-1] != '\r') ++lone;
+    if (lone == 0) return;
     ByteBuffer out;
-    out.reserve(bytes.size() + 8);
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) out.push_back('\r');
-        out.push_back(bytes[i]);
+    out.reserve(size + lone);
+    size_t done = 0;
+    for (size_t i = 0; i < size; ++i) {
+        if (data[i] != '\n' || (i > 0 && data[i - 1] == '\r')) continue;
+        out.insert(out.end(), data + done, data + i);
+        out.push_back('\r');
+        done = i;
     }
+    out.insert(out.end(), data + done, data + size);
     bytes.swap(out);
+}
+
+// The length of a carriage return's character reference at that place, else 0.
+size_t CrReferenceAt(const unsigned char* data, size_t size, size_t at) {
+    static const char* const kForms[] = {"&#13;", "&#xD;"};
+    for (const char* form : kForms) {
+        const size_t length = std::strlen(form);
+        if (size - at >= length && std::memcmp(data + at, form, length) == 0) return length;
+    }
+    return 0;
 }
 
 // The serialiser writes the carriage return of each inserted line break as a
 // character reference; between tags (where only the inserted white space
-// stands, since blank text never survives a reading) it goes back to CR.
+// stands, since blank text never survives a reading) it goes back to CR: a
+// stretch after a '>' of white space and references alone, holding at least
+// one reference and ending at a '<'.
 void UnescapeLineBreaksBetweenTags(ByteBuffer& bytes, size_t from) {
-    static const std::string kForms[] = {"&#13;", "&#xD;"};
-    auto formAt = [&](size_t at) -> size_t {
-        for (const std::string& form : kForms)
-            if (bytes.size() - at >= form.size() &&
-                std::equal(form.begin(), form.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at)))
-                return form.size();
-        return 0;
-    };
-    ByteBuffer out(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(from));
-    size_t i = from;
-    while (i < bytes.size()) {
-        if (i > from && bytes[i - 1] == '>' && bytes[i] != '<') {
-            // A stretch of white space and CR references up to the next tag.
-            size_t end = i;
-            bool hasReference = false;
-            while (end < bytes.size()) {
-                const unsigned char c = bytes[end];
-                if (c == '\n' || c == '\t' || c == ' ' || c == '\r') {
-                    ++end;
-                } else if (size_t length = formAt(end)) {
-                    end += length;
-                    hasReference = true;
-                } else {
-                    break;
-                }
-            }
-            if (hasReference && end < bytes.size() && bytes[end] == '<') {
-                while (i < end) {
-                    if (size_t length = formAt(i)) {
-                        out.push_back('\r');
-                        i += length;
-                    } else {
-                        out.push_back(bytes[i++]);
-                    }
-                }
-                continue;
+    const unsigned char* data = bytes.data();
+    const size_t size = bytes.size();
+    ByteBuffer out;
+    out.reserve(size);
+    size_t done = 0;  // bytes before it are in out
+    size_t search = from;
+    while (search < size) {
+        const unsigned char* tag =
+            static_cast<const unsigned char*>(std::memchr(data + search, '>', size - search));
+        if (tag == nullptr) break;
+        const size_t start = static_cast<size_t>(tag - data) + 1;
+        if (start >= size) break;
+        search = start;
+        if (data[start] == '<') continue;
+        size_t end = start;
+        bool hasReference = false;
+        while (end < size) {
+            const unsigned char c = data[end];
+            if (c == '\n' || c == '\t' || c == ' ' || c == '\r') {
+                ++end;
+            } else if (size_t length = CrReferenceAt(data, size, end)) {
+                end += length;
+                hasReference = true;
+            } else {
+                break;
             }
         }
-        out.push_back(bytes[i++]);
+        if (!hasReference || end >= size || data[end] != '<') continue;
+        out.insert(out.end(), data + done, data + start);
+        for (size_t i = start; i < end;) {
+            if (size_t length = CrReferenceAt(data, size, i)) {
+                out.push_back('\r');
+                i += length;
+            } else {
+                out.push_back(data[i++]);
+            }
+        }
+        done = search = end;
     }
+    if (done == 0) return;
+    out.insert(out.end(), data + done, data + size);
     bytes.swap(out);
 }
 
@@ -199,24 +226,34 @@ std::unique_ptr<MicrosoftXmlParser> AttributeTranslatorForXml::CreateParser(Vali
 void AttributeTranslatorForXml::ExportToBuffer(ByteBuffer& out, XmlEncodingEnum encoding, bool indent) const {
     ZLR_EXECUTION_CONTEXT(ECIE_ATTRIBUTE_TRANSLATOR_FOR_XML, CZString(u"ExportToBuffer"));
     try {
-        std::unique_ptr<MicrosoftXmlParser> parser = CreateParser(E_PARSE_WITHOUT_VALIDATION);
         ByteBuffer bytes;
         GetXmlTemplate(bytes);
-        parser->parse(bytes.data(), static_cast<UINT>(bytes.size()));
-        std::unique_ptr<XmlDomDocument> document = parser->getDocument();
-        std::unique_ptr<XmlDomElement> root = document->getDocumentElement();
-        if (!root || !*root) {
-            ZLR_THROW_ZPIF(ZpifParseException::PARSE_RESULTED_IN_EMPTY_DOM_DOCUMENT,
-                           u"the export template has no root element");
+        ByteBuffer raw;
+        // The document is written without a libxml2 tree where the template
+        // allows (a UTF-8 declaration and an empty root), else through one.
+        if (std::unique_ptr<XmlOutputDocument> output = XmlOutputDocument::FromTemplate(bytes.data(), bytes.size())) {
+            XmlOutputDocument& document = *output;
+            std::unique_ptr<XmlDomElement> root = document.getDocumentElement();
+            std::unique_ptr<ZelorDomDocument> wrapper = CreateZelorDomDocument(std::move(output), indent);
+            ExportToDomDocument(*wrapper, *root);
+            document.Serialise(raw);
+        } else {
+            std::unique_ptr<MicrosoftXmlParser> parser = CreateParser(E_PARSE_WITHOUT_VALIDATION);
+            parser->parse(bytes.data(), static_cast<UINT>(bytes.size()));
+            std::unique_ptr<XmlDomDocument> document = parser->getDocument();
+            std::unique_ptr<XmlDomElement> root = document->getDocumentElement();
+            if (!root || !*root) {
+                ZLR_THROW_ZPIF(ZpifParseException::PARSE_RESULTED_IN_EMPTY_DOM_DOCUMENT,
+                               u"the export template has no root element");
+            }
+            std::unique_ptr<ZelorDomDocument> wrapper = CreateZelorDomDocument(std::move(document), indent);
+            ExportToDomDocument(*wrapper, *root);
+            XmlOutputBufferCallback sink(raw, false);
+            parser->convertToXmlStream(sink);
         }
-        std::unique_ptr<ZelorDomDocument> wrapper = CreateZelorDomDocument(std::move(document), indent);
-        ExportToDomDocument(*wrapper, *root);
         // The whole document is made before anything reaches out, so a
         // failure writes nothing; the PJL sink then gets the finished text,
         // indentation line breaks already back to CR LF.
-        ByteBuffer raw;
-        XmlOutputBufferCallback sink(raw, false);
-        parser->convertToXmlStream(sink);
         if (indent) UnescapeLineBreaksBetweenTags(raw, 0);
         LineBreaksAsCrLf(raw);
         if (encoding == E_EACH_LINE_STARTS_WITH_ZCPT_PJL_COMMENT) {

@@ -19,10 +19,12 @@ struct Module {
     std::string path;  // the program's is resolved through /proc/self/exe
 };
 
+// The start of the module's mapping (dladdr's base), found without
+// dladdr's search for the nearest symbol.
 HMODULE BaseOf(const void* address) {
-    Dl_info info;
-    if (address == nullptr || dladdr(address, &info) == 0 || info.dli_fbase == nullptr) return nullptr;
-    return static_cast<HMODULE>(info.dli_fbase);
+    dl_find_object found;
+    if (address == nullptr || _dl_find_object(const_cast<void*>(address), &found) != 0) return nullptr;
+    return static_cast<HMODULE>(found.dlfo_map_start);
 }
 
 // The program's headers lie in its first segment.
@@ -53,7 +55,7 @@ std::vector<Module> LoadedModules() {
             return 0;
         },
         &found);
-    // dladdr gives the same base as PlatformModuleFromAddress; called once the
+    // BaseOf gives the same base as PlatformModuleFromAddress; called once the
     // iteration has let go of the linker's lock.
     HMODULE program = ProgramHandle();
     std::vector<Module> modules;

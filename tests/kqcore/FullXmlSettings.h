@@ -1,0 +1,88 @@
+#pragma once
+// A full settings set for the settings XML benchmark and the export's
+// golden documents: every feature of the dictionary whose values have an
+// XML syntax, at the top, lists with three items. Strings are taken in turn
+// from the texts given (one plain text when none are).
+#include <memory>
+#include <string>
+#include <vector>
+#include "datamodel/attributes/BooleanValue.h"
+#include "datamodel/attributes/BytesValue.h"
+#include "datamodel/attributes/DateTimeValue.h"
+#include "datamodel/attributes/DimensionValue.h"
+#include "datamodel/attributes/FeatureIdWithContext.h"
+#include "datamodel/attributes/IntegerValue.h"
+#include "datamodel/attributes/ListOfValues.h"
+#include "datamodel/attributes/ListOfValuesItemId.h"
+#include "datamodel/attributes/OptionValue.h"
+#include "datamodel/attributes/RangeOfIntegerValue.h"
+#include "datamodel/attributes/ResolutionValue.h"
+#include "datamodel/attributes/StringValue.h"
+#include "datamodel/attributes/ValueId.h"
+#include "datamodel/datamodeldll/Settings.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
+
+namespace kqcoretest {
+
+class FullXmlSettings {
+public:
+    explicit FullXmlSettings(std::vector<CZString> texts = {CZString(u"some text")}) : m_texts(std::move(texts)) {}
+
+    void Fill(Settings& settings) {
+        for (int number = 3; number < 2000; ++number) {
+            const DataModelIds::tagFeatureEnum id = static_cast<DataModelIds::tagFeatureEnum>(number);
+            if (!FeatureId::DoesFeatureIdExist(id) || FeatureId::IsDeprecatedFeature(id)) continue;
+            const FeatureId feature(id);
+            if (feature.IsCpssContextFeature()) continue;
+            const FeatureIdWithContext path(feature);
+            try {
+                if (feature.GetUniqueSyntax() == AttributeValue::AVTE_LISTOFVALUES) {
+                    std::unique_ptr<ListOfValues> list(new ListOfValues());
+                    for (int n = 0; n < 3; ++n)
+                        if (std::unique_ptr<AttributeValue> item = Element(feature, feature.GetSyntax(), n))
+                            list->AddAttribute(
+                                std::unique_ptr<Attribute>(new Attribute(ListOfValuesItemId(n), std::move(item))));
+                    if (!list->IsEmpty()) settings.SetValue(path, std::move(list));
+                } else if (std::unique_ptr<AttributeValue> value = Element(feature, feature.GetSyntax(), 0)) {
+                    settings.SetValue(path, std::move(value));
+                }
+            } catch (const ZelorException&) {
+            }
+        }
+    }
+
+private:
+    static ValueId Value(const FeatureId& feature, int n) {
+        const CZString keyword = CZString(u"bench-value-") + CZString(std::to_string(n).c_str());
+        if (ValueId::DoesValueIdExist(feature, keyword)) return ValueId::GetValueIdForStringValue(feature, keyword);
+        return ValueId::CreateNewValue(feature, keyword, DataModelIds::VALUE_ANY);
+    }
+
+    std::unique_ptr<AttributeValue> Element(const FeatureId& feature, AttributeValue::AttributeValueEnum syntax,
+                                            int n) {
+        switch (syntax) {
+            case AttributeValue::AVTE_OPTION: return std::unique_ptr<AttributeValue>(new OptionValue(Value(feature, n)));
+            case AttributeValue::AVTE_INTEGER: return std::unique_ptr<AttributeValue>(new IntegerValue(10 + n));
+            case AttributeValue::AVTE_STRING:
+                return std::unique_ptr<AttributeValue>(new StringValue(m_texts[m_next++ % m_texts.size()]));
+            case AttributeValue::AVTE_BOOLEAN: return std::unique_ptr<AttributeValue>(new BooleanValue(n % 2 == 0));
+            case AttributeValue::AVTE_DIMENSION:
+                return std::unique_ptr<AttributeValue>(new DimensionValue(Dimension(20.0 + n, Dimension::MILLIMETERS)));
+            case AttributeValue::AVTE_RANGEOFINTEGER:
+                return std::unique_ptr<AttributeValue>(new RangeOfIntegerValue(n, n + 5));
+            case AttributeValue::AVTE_RESOLUTION: return std::unique_ptr<AttributeValue>(new ResolutionValue(600, 600, 3));
+            case AttributeValue::AVTE_DATETIME:
+                return std::unique_ptr<AttributeValue>(new DateTimeValue(CZString(u"2026-05-06T07:08:09Z")));
+            case AttributeValue::AVTE_BYTES: {
+                ByteBuffer bytes(4, static_cast<unsigned char>(n));
+                return std::unique_ptr<AttributeValue>(new BytesValue(bytes));
+            }
+            default: return nullptr;
+        }
+    }
+
+    std::vector<CZString> m_texts;
+    size_t m_next = 0;
+};
+
+}  // namespace kqcoretest

@@ -1,0 +1,438 @@
+#include "utilities/xmlparser/XmlOutputDocument.h"
+
+#include <libxml/tree.h>
+
+#include <cstring>
+#include <typeinfo>
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/xmlparser/MicrosoftXmlParser.h"
+#include "utilities/xmlparser/XmlOutputCallback.h"
+#include "utilities/xmlparser/XmlTree.h"
+#include "platform/WinError.h"
+
+namespace {
+
+constexpr int kNone = -1;
+
+struct Attribute {
+    std::string name;
+    std::string value;
+};
+
+struct Node {
+    bool element = false;
+    std::string text;  // an element's name, a text's content
+    std::vector<Attribute> attributes;
+    int parent = kNone;
+    int first = kNone;
+    int last = kNone;
+    int previous = kNone;
+    int next = kNone;
+};
+
+// As libxml2 keeps a text: up to its first NUL.
+std::string Utf8(const CZString& text) {
+    std::string out = ToXmlText(text);
+    const size_t nul = out.find('\0');
+    if (nul != std::string::npos) out.resize(nul);
+    return out;
+}
+
+void CheckName(const std::string& name) {
+    if (name.empty() || xmlValidateName(reinterpret_cast<const xmlChar*>(name.c_str()), 0) != 0)
+        ZLR_THROW_COM(E_FAIL, u"");
+}
+
+// libxml2's escapes for a document with a declared encoding.
+void AppendEscapedText(std::string& out, const std::string& text) {
+    size_t done = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char* reference;
+        switch (text[i]) {
+            case '<': reference = "&lt;"; break;
+            case '>': reference = "&gt;"; break;
+            case '&': reference = "&amp;"; break;
+            case '\r': reference = "&#13;"; break;
+            default: continue;
+        }
+        out.append(text, done, i - done);
+        out.append(reference);
+        done = i + 1;
+    }
+    out.append(text, done, std::string::npos);
+}
+
+void AppendEscapedAttribute(std::string& out, const std::string& value) {
+    size_t done = 0;
+    for (size_t i = 0; i < value.size(); ++i) {
+        const char* reference;
+        switch (value[i]) {
+            case '<': reference = "&lt;"; break;
+            case '>': reference = "&gt;"; break;
+            case '&': reference = "&amp;"; break;
+            case '"': reference = "&quot;"; break;
+            case '\n': reference = "&#10;"; break;
+            case '\r': reference = "&#13;"; break;
+            case '\t': reference = "&#9;"; break;
+            default: continue;
+        }
+        out.append(value, done, i - done);
+        out.append(reference);
+        done = i + 1;
+    }
+    out.append(value, done, std::string::npos);
+}
+
+void AppendCodePoint(std::string& out, unsigned long c) {
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+// An attribute value as the serialiser wrote it, read back: the named
+// references and character references it writes.
+std::string Unescaped(const std::string& written) {
+    static const std::pair<const char*, char> kNamed[] = {
+        {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&quot;", '"'}, {"&apos;", '\''}};
+    std::string out;
+    for (size_t i = 0; i < written.size();) {
+        if (written[i] != '&') {
+            out.push_back(written[i++]);
+            continue;
+        }
+        const size_t end = written.find(';', i);
+        if (end == std::string::npos) ZLR_THROW_COM(E_FAIL, u"");
+        const std::string reference = written.substr(i, end + 1 - i);
+        bool named = false;
+        for (const auto& entry : kNamed) {
+            if (reference == entry.first) {
+                out.push_back(entry.second);
+                named = true;
+            }
+        }
+        if (!named) {
+            if (reference.size() < 4 || reference[1] != '#') ZLR_THROW_COM(E_FAIL, u"");
+            const bool hex = reference[2] == 'x';
+            AppendCodePoint(out, std::strtoul(reference.c_str() + (hex ? 3 : 2), nullptr, hex ? 16 : 10));
+        }
+        i = end + 1;
+    }
+    return out;
+}
+
+}  // namespace
+
+struct XmlOutputDocument::State {
+    std::vector<Node> nodes;  // the root element first
+    std::string prolog;       // everything before the root element
+
+    Node& At(int index) { return nodes[static_cast<size_t>(index)]; }
+    int Add(bool element, std::string text) {
+        nodes.emplace_back();
+        nodes.back().element = element;
+        nodes.back().text = std::move(text);
+        return static_cast<int>(nodes.size() - 1);
+    }
+    bool IsAncestorOrSelf(int candidate, int node) {
+        for (int at = node; at != kNone; at = At(at).parent)
+            if (at == candidate) return true;
+        return false;
+    }
+    void Unlink(int child) {
+        Node& node = At(child);
+        if (node.parent == kNone) return;
+        Node& parent = At(node.parent);
+        (node.previous != kNone ? At(node.previous).next : parent.first) = node.next;
+        (node.next != kNone ? At(node.next).previous : parent.last) = node.previous;
+        node.parent = node.previous = node.next = kNone;
+    }
+    void Append(int parent, int child) {
+        if (!At(parent).element || IsAncestorOrSelf(child, parent)) ZLR_THROW_COM(E_INVALIDARG, u"");
+        Unlink(child);
+        Node& node = At(child);
+        Node& owner = At(parent);
+        node.parent = parent;
+        node.previous = owner.last;
+        (owner.last != kNone ? At(owner.last).next : owner.first) = child;
+        owner.last = child;
+    }
+    void Write(std::string& out, int index) const {
+        const Node& node = nodes[static_cast<size_t>(index)];
+        if (!node.element) {
+            AppendEscapedText(out, node.text);
+            return;
+        }
+        out.push_back('<');
+        out.append(node.text);
+        for (const Attribute& attribute : node.attributes) {
+            out.push_back(' ');
+            out.append(attribute.name);
+            out.append("=\"");
+            AppendEscapedAttribute(out, attribute.value);
+            out.push_back('"');
+        }
+        if (node.first == kNone) {
+            out.append("/>");
+            return;
+        }
+        out.push_back('>');
+        for (int child = node.first; child != kNone; child = nodes[static_cast<size_t>(child)].next) Write(out, child);
+        out.append("</");
+        out.append(node.text);
+        out.push_back('>');
+    }
+};
+
+namespace {
+
+using State = XmlOutputDocument::State;
+
+class OutputNamedNodeMap : public XmlDomNamedNodeMap {
+public:
+    OutputNamedNodeMap() = default;
+    OutputNamedNodeMap(std::shared_ptr<State> state, int node) : m_state(std::move(state)), m_node(node) {}
+    std::unique_ptr<XmlDomNode> getNamedItem(const CZString& name) override;
+    explicit operator bool() const override {
+        return m_state && !m_state->At(m_node).attributes.empty();
+    }
+
+private:
+    std::shared_ptr<State> m_state;
+    int m_node = kNone;
+};
+
+// An element, a text or (with an attribute index) an attribute.
+class OutputNode : public XmlDomNode {
+public:
+    OutputNode() = default;
+    OutputNode(std::shared_ptr<State> state, int node, int attribute = kNone)
+        : m_state(node != kNone ? std::move(state) : nullptr), m_node(node), m_attribute(attribute) {}
+
+    UINT getNumChildNodes() const override {
+        const Node& node = Required();
+        if (m_attribute != kNone) return 0;
+        UINT count = 0;
+        for (int child = node.first; child != kNone; child = m_state->At(child).next) ++count;
+        return count;
+    }
+    CZString getNodeName() const override {
+        const Node& node = Required();
+        if (m_attribute != kNone) return FromXmlText(reinterpret_cast<const xmlChar*>(AttributeOf(node).name.c_str()));
+        if (!node.element) return CZString(u"#text");
+        return FromXmlText(node.text.data(), node.text.size());
+    }
+    CZString getNodeValue() const override {
+        const Node& node = Required();
+        if (m_attribute != kNone) {
+            const std::string& value = AttributeOf(node).value;
+            return FromXmlText(value.data(), value.size());
+        }
+        return node.element ? CZString() : FromXmlText(node.text.data(), node.text.size());
+    }
+    void setNodeValue(const CZString& value) override {
+        Node& node = Required();
+        if (m_attribute != kNone) {
+            node.attributes[static_cast<size_t>(m_attribute)].value = Utf8(value);
+        } else if (!node.element) {
+            node.text = Utf8(value);
+        } else {
+            ZLR_THROW_COM(E_FAIL, u"");
+        }
+    }
+    std::unique_ptr<XmlDomNode> getFirstChild() override {
+        const Node& node = Required();
+        return std::make_unique<OutputNode>(m_state, m_attribute != kNone ? kNone : node.first);
+    }
+    std::unique_ptr<XmlDomNode> getNextSibling() override {
+        const Node& node = Required();
+        return std::make_unique<OutputNode>(m_state, m_attribute != kNone ? kNone : node.next);
+    }
+    std::unique_ptr<XmlDomNamedNodeMap> getAttributes() override {
+        const Node& node = Required();
+        if (m_attribute != kNone || !node.element) return std::make_unique<OutputNamedNodeMap>();
+        return std::make_unique<OutputNamedNodeMap>(m_state, m_node);
+    }
+    bool isElementNode() const override { return m_attribute == kNone && Required().element; }
+    explicit operator bool() const override { return m_state != nullptr; }
+    CZString getDomNodeTypeDebugDisplayString() override { return CZString(); }
+    bool isTextNode() const override { return m_attribute == kNone && !Required().element; }
+    std::unique_ptr<XmlDomNode> appendChild(XmlDomNode& child) override {
+        Required();
+        if (typeid(child) != typeid(*this)) return getNullNode();
+        OutputNode& ours = static_cast<OutputNode&>(child);
+        ours.Required();
+        if (ours.m_state != m_state || ours.m_attribute != kNone || m_attribute != kNone)
+            ZLR_THROW_COM(E_INVALIDARG, u"");
+        m_state->Append(m_node, ours.m_node);
+        return std::make_unique<OutputNode>(m_state, ours.m_node);
+    }
+    std::unique_ptr<XmlDomNode> removeChild(XmlDomNode& child) override {
+        Required();
+        if (typeid(child) != typeid(*this)) return getNullNode();
+        OutputNode& ours = static_cast<OutputNode&>(child);
+        const Node& node = ours.Required();
+        if (ours.m_state != m_state || ours.m_attribute != kNone || node.parent != m_node || m_attribute != kNone)
+            ZLR_THROW_COM(E_INVALIDARG, u"");
+        m_state->Unlink(ours.m_node);
+        return std::make_unique<OutputNode>(m_state, ours.m_node);
+    }
+
+protected:
+    std::unique_ptr<XmlDomNode> getNullNode() override { return std::make_unique<OutputNode>(); }
+
+private:
+    Node& Required() const {
+        if (!m_state) ZLR_THROW_COM(E_POINTER, u"");
+        return m_state->At(m_node);
+    }
+    const Attribute& AttributeOf(const Node& node) const { return node.attributes[static_cast<size_t>(m_attribute)]; }
+
+    std::shared_ptr<State> m_state;
+    int m_node = kNone;
+    int m_attribute = kNone;
+};
+
+std::unique_ptr<XmlDomNode> OutputNamedNodeMap::getNamedItem(const CZString& name) {
+    if (!m_state) ZLR_THROW_COM(E_POINTER, u"");
+    const std::string wanted = ToXmlText(name);
+    const std::vector<Attribute>& attributes = m_state->At(m_node).attributes;
+    for (size_t i = 0; i < attributes.size(); ++i)
+        if (attributes[i].name == wanted) return std::make_unique<OutputNode>(m_state, m_node, static_cast<int>(i));
+    return std::make_unique<OutputNode>();
+}
+
+class OutputText : public XmlDomText {
+public:
+    OutputText(std::shared_ptr<State> state, int node) : state(std::move(state)), node(node) {}
+    std::shared_ptr<State> state;
+    int node;
+};
+
+class OutputElement : public XmlDomElement {
+public:
+    OutputElement() = default;
+    OutputElement(std::shared_ptr<State> state, int node) : m_state(std::move(state)), m_node(node) {}
+
+    explicit operator bool() const override { return m_state != nullptr; }
+    std::unique_ptr<XmlDomNode> getAsDomNode() override { return std::make_unique<OutputNode>(m_state, m_node); }
+    void setAttribute(const CZString& name, const CZString& value) override {
+        Node& node = Required();
+        std::string key = ToXmlText(name);
+        CheckName(key);
+        const size_t nul = key.find('\0');
+        if (nul != std::string::npos) key.resize(nul);
+        for (Attribute& attribute : node.attributes) {
+            if (attribute.name == key) {
+                attribute.value = Utf8(value);
+                return;
+            }
+        }
+        node.attributes.push_back(Attribute{std::move(key), Utf8(value)});
+    }
+    void appendChild(XmlDomText& text) override {
+        Required();
+        if (typeid(text) != typeid(OutputText)) return;
+        OutputText& ours = static_cast<OutputText&>(text);
+        if (ours.state != m_state) ZLR_THROW_COM(E_INVALIDARG, u"");
+        m_state->Append(m_node, ours.node);
+    }
+    std::unique_ptr<XmlDomElement> appendChild(XmlDomElement& child) override {
+        Required();
+        if (typeid(child) != typeid(*this)) return std::make_unique<OutputElement>();
+        OutputElement& ours = static_cast<OutputElement&>(child);
+        ours.Required();
+        if (ours.m_state != m_state) ZLR_THROW_COM(E_INVALIDARG, u"");
+        m_state->Append(m_node, ours.m_node);
+        return std::make_unique<OutputElement>(m_state, ours.m_node);
+    }
+
+private:
+    Node& Required() const {
+        if (!m_state) ZLR_THROW_COM(E_POINTER, u"");
+        return m_state->At(m_node);
+    }
+
+    std::shared_ptr<State> m_state;
+    int m_node = kNone;
+};
+
+}  // namespace
+
+XmlOutputDocument::XmlOutputDocument(std::shared_ptr<State> state) : m_state(std::move(state)) {}
+
+XmlOutputDocument::~XmlOutputDocument() = default;
+
+std::unique_ptr<XmlOutputDocument> XmlOutputDocument::FromTemplate(const unsigned char* bytes, size_t count) {
+    // libxml2 reads the template and writes it out once: the prolog is kept
+    // as written and the root's start tag read back.
+    MicrosoftXmlParser parser(CZString(), false);
+    ByteBuffer copy(bytes, static_cast<unsigned long>(count));
+    parser.parse(copy.data(), static_cast<UINT>(copy.size()));
+    std::unique_ptr<XmlDomElement> root = parser.getDocument()->getDocumentElement();
+    if (!root || !*root || root->getAsDomNode()->getNumChildNodes() != 0) return nullptr;
+    ByteBuffer written;
+    XmlOutputByteBufferCallback sink(written);
+    parser.convertToXmlStream(sink);
+    const std::string text(written.begin(), written.end());
+    static const char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    if (text.compare(0, sizeof(kDeclaration) - 1, kDeclaration) != 0) return nullptr;
+    const size_t start = text.rfind('<');
+    if (start == std::string::npos || text.size() < start + 3 || text.compare(text.size() - 2, 2, "/>") != 0)
+        return nullptr;
+    const std::string name = ToXmlText(root->getAsDomNode()->getNodeName());
+    if (text.compare(start + 1, name.size(), name) != 0) return nullptr;
+
+    std::shared_ptr<State> state = std::make_shared<State>();
+    state->prolog = text.substr(0, start);
+    state->nodes.reserve(256);
+    Node& element = state->At(state->Add(true, name));
+    // ' name="value"' pairs up to the "/>"; a value as written holds no quote.
+    size_t at = start + 1 + name.size();
+    const size_t end = text.size() - 2;
+    while (at < end) {
+        if (text[at] != ' ') return nullptr;
+        const size_t equals = text.find("=\"", at);
+        const size_t close = equals == std::string::npos ? equals : text.find('"', equals + 2);
+        if (close == std::string::npos || close >= end) return nullptr;
+        element.attributes.push_back(
+            Attribute{text.substr(at + 1, equals - at - 1), Unescaped(text.substr(equals + 2, close - equals - 2))});
+        at = close + 1;
+    }
+    return std::unique_ptr<XmlOutputDocument>(new XmlOutputDocument(std::move(state)));
+}
+
+std::unique_ptr<XmlDomElement> XmlOutputDocument::getDocumentElement() {
+    return std::make_unique<OutputElement>(m_state, 0);
+}
+
+std::unique_ptr<XmlDomElement> XmlOutputDocument::createElement(const CZString& tagName) {
+    std::string name = ToXmlText(tagName);
+    CheckName(name);
+    const size_t nul = name.find('\0');
+    if (nul != std::string::npos) name.resize(nul);
+    return std::make_unique<OutputElement>(m_state, m_state->Add(true, std::move(name)));
+}
+
+std::unique_ptr<XmlDomText> XmlOutputDocument::createTextNode(const CZString& text) {
+    return std::make_unique<OutputText>(m_state, m_state->Add(false, Utf8(text)));
+}
+
+void XmlOutputDocument::Serialise(ByteBuffer& out) const {
+    std::string text;
+    text.reserve(m_state->prolog.size() + 64 * m_state->nodes.size());
+    text.append(m_state->prolog);
+    m_state->Write(text, 0);
+    out.insert(out.end(), text.begin(), text.end());
+}
