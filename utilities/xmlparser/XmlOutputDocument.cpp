@@ -10,7 +10,8 @@
 #include "utilities/xmlparser/XmlTree.h"
 #include "platform/WinError.h"
 
-namespace {
+// Named, not anonymous: the document's state, a class with linkage, holds these.
+namespace xmloutput {
 
 constexpr int kNone = -1;
 
@@ -29,6 +30,14 @@ struct Node {
     int previous = kNone;
     int next = kNone;
 };
+
+}  // namespace xmloutput
+
+namespace {
+
+using xmloutput::Attribute;
+using xmloutput::kNone;
+using xmloutput::Node;
 
 // As libxml2 keeps a text: up to its first NUL.
 std::string Utf8(const CZString& text) {
