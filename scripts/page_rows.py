@@ -749,8 +749,9 @@ class PageTable:
             errors += problems
             for _, cells in rows:
                 self.features.setdefault(cells[1], int(cells[0]))
-        if "private-values" in d:
-            rows, problems = row_files.read_rows(os.path.join(self.root, d["private-values"]), d["private-values"],
+        private = d.get("private-values", [])
+        for relative in [private] if isinstance(private, str) else private:
+            rows, problems = row_files.read_rows(os.path.join(self.root, relative), relative,
                                                  ["feature", "number", "keyword"])
             errors += problems
             for _, cells in rows:

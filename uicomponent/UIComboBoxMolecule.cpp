@@ -30,7 +30,8 @@ void UIComboBoxMolecule::readComboDefinition() {
             std::vector<UIListItem> items = makeItems();
             if (m_state) {
                 UIOptionFeatureState::buildItems(items, m_feature, *m_featureServices, m_state->getCapability(),
-                                                 UIOptionFeatureState::kComboOrList, addsMissingValues());
+                                                 UIOptionFeatureState::kComboOrList, addsMissingValues(),
+                                                 m_stringGenerator);
             }
             for (const UIListItem& item : items) {
                 const UIOptionData* option = findOptionOf(item.value);

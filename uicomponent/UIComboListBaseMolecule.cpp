@@ -232,7 +232,7 @@ void UIComboListBaseMolecule::fillList() {
         items.swap(sorted);
     }
     UIOptionFeatureState::buildItems(items, m_feature, *m_featureServices, m_state->getCapability(),
-                                     UIOptionFeatureState::kComboOrList, addsMissingValues());
+                                     UIOptionFeatureState::kComboOrList, addsMissingValues(), m_stringGenerator);
     const UIListItem* userDefined = nullptr;
     for (const UIListItem& item : items) {
         if (item.value == kUserDefined) {

@@ -1,14 +1,20 @@
 #include "uicomponent/UIOptionFeatureState.h"
 
+#include "uicomponent/UIDataDrivenStringGenerator.h"
+#include "datamodel/attributes/FeatureId.h"
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/FeatureServices.h"
+#include "datamodel/datamodeldll/MediaHandler.h"
 #include "datamodel/datamodeldll/OptionCapability.h"
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/PageSize.h"
 #include "constraintengine/InterpretedState.h"
+#include "utilities/debuggingandexceptions/ZelorException.h"
 
 namespace {
 constexpr DataModelIds::tagValueEnum kPickUnspecified = static_cast<DataModelIds::tagValueEnum>(5001);
 constexpr DataModelIds::tagValueEnum kPickUserDefined = static_cast<DataModelIds::tagValueEnum>(1);
+constexpr DataModelIds::tagFeatureEnum kMediaSizeOption = static_cast<DataModelIds::tagFeatureEnum>(168);
 
 UIListItem* FirstPickItemOf(std::vector<UIListItem>& items, DataModelIds::tagValueEnum value) {
     for (UIListItem& item : items) {
@@ -92,9 +98,26 @@ bool UIOptionFeatureState::FindOptionValueByDisplayString(FeatureServices& servi
     return false;
 }
 
+CZString UIOptionFeatureState::valueText(FeatureServices& services, const UIDataDrivenStringGenerator* strings,
+                                         const ValueId& value) {
+    // A paper size shows its page-size text ("8.5 x 11", "A4"), not its keyword.
+    if (value.IsAssociatedWithThisFeature(FeatureId(kMediaSizeOption))) {
+        try {
+            MediaHandler& media = services.GetMediaHandlerRef();
+            if (media.Exists(value)) {
+                const CZString text = media.GetPageSize(value).GetDisplayString();
+                if (!text.IsEmpty()) return text;
+            }
+        } catch (const ZelorException&) {
+            // No page sizes here: the value's own text below.
+        }
+    }
+    return strings != nullptr ? strings->valueText(value.GetValueEnum()) : value.GetDisplayString();
+}
+
 void UIOptionFeatureState::buildItems(std::vector<UIListItem>& items, const FeatureIdWithContext& feature,
                                       FeatureServices& services, const OptionCapability* capability, int listKind,
-                                      bool addMissing) {
+                                      bool addMissing, const UIDataDrivenStringGenerator* strings) {
     if (capability == nullptr) return;
     if (listKind != kComboOrList && listKind != kListBox && listKind != kRadioButtons && listKind != kMenu) {
         return;
@@ -120,11 +143,11 @@ void UIOptionFeatureState::buildItems(std::vector<UIListItem>& items, const Feat
             if (!addMissing) continue;
             items.emplace_back();
             item = &items.back();
-            item->text = option.GetOptionDisplayString();
+            item->text = valueText(services, strings, option.GetValueId());
             item->value = value;
         } else if (item->text.IsEmpty()) {
             // A definition's option without a text of its own shows the value's.
-            item->text = option.GetOptionDisplayString();
+            item->text = valueText(services, strings, option.GetValueId());
         }
         item->supported = true;
         item->enabled = !option.GetInterpretedState().IsDisabled();

@@ -13,6 +13,8 @@
 class FeatureServices;
 class InterpretedState;
 class OptionCapability;
+class UIDataDrivenStringGenerator;
+class ValueId;
 
 // One entry of a pick list while it is built.
 struct KQGUI_API UIListItem {
@@ -60,6 +62,12 @@ public:
     static bool FindOptionValueByDisplayString(FeatureServices& services, const FeatureIdWithContext& feature,
                                                const CZString& text, bool ignoreCase, CZString& displayString);
 
+    // The text a list shows for an offered value without a definition text
+    // of its own: a paper size's page-size text, else the value text of
+    // strings (the product's wording, else the display string).
+    static CZString valueText(FeatureServices& services, const UIDataDrivenStringGenerator* strings,
+                              const ValueId& value);
+
     // Marks items against capability (the unspecified entry 5001 unless the
     // capability is required, each offered value, the user-defined entry 1
     // when user-defined values are allowed); with addMissing, offered values
@@ -67,7 +75,7 @@ public:
     // items alone.
     static void buildItems(std::vector<UIListItem>& items, const FeatureIdWithContext& feature,
                            FeatureServices& services, const OptionCapability* capability, int listKind,
-                           bool addMissing);
+                           bool addMissing, const UIDataDrivenStringGenerator* strings = nullptr);
 
 private:
     FeatureIdWithContext m_feature;

@@ -570,7 +570,7 @@ void UIPopupMenu::buildValueEntries(const UIMenuSectionData& section, std::vecto
     UIOptionFeatureState state(m_featureServices, feature);
     const OptionCapability* capability = state.getCapability();
     UIOptionFeatureState::buildItems(entries, feature, m_featureServices, capability, UIOptionFeatureState::kMenu,
-                                     section.addsCapabilityValues());
+                                     section.addsCapabilityValues(), m_stringGenerator);
     adjustValueEntries(entries, section.addsCapabilityValues());
     const bool capabilityDisabled = capability != nullptr && capability->GetInterpretedState().IsDisabled();
     const int mode = section.getCheckMode();

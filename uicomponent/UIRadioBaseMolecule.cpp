@@ -73,7 +73,7 @@ int UIRadioBaseMolecule::buildEntries() {
     m_entries = makeItems();
     if (m_state) {
         UIOptionFeatureState::buildItems(m_entries, m_feature, *m_featureServices, m_state->getCapability(),
-                                         UIOptionFeatureState::kRadioButtons, false);
+                                         UIOptionFeatureState::kRadioButtons, false, m_stringGenerator);
     }
     int supported = 0;
     for (const UIListItem& entry : m_entries) supported += entry.supported ? 1 : 0;

@@ -652,7 +652,7 @@ std::vector<UIListItem> UITvComboControl::buildList() {
     if (m_state) {
         m_state->readCapability();
         UIOptionFeatureState::buildItems(items, m_context, *m_services, m_state->getCapability(),
-                                         UIOptionFeatureState::kComboOrList, m_definition->showsAll());
+                                         UIOptionFeatureState::kComboOrList, m_definition->showsAll(), m_strings);
     }
     return items;
 }

@@ -311,10 +311,11 @@ private:
 // manager, launcher and event processor, as the UI manager wires them.
 struct Frame {
     explicit Frame(FeatureServices& features) : Frame(features, UI_MODE_DOCUMENT, 8434, 1) {}
-    // Over the root that the mode, the family and the workflow choose.
-    Frame(FeatureServices& features, UIMode mode, int family, int workflow)
+    // Over the root that the mode, the family and the workflow choose; with
+    // loader, values show the product's wording.
+    Frame(FeatureServices& features, UIMode mode, int family, int workflow, ProductStringLoader* loader = nullptr)
         : model(mode, family, workflow),
-          strings(features, nullptr, &product),
+          strings(features, loader, &product),
           launcher(&services, &messages, GetUIDllModuleHandle(), &features, &strings, &product, &model, nullptr, mode),
           events(launcher, features, product, strings) {
         launcher.setEventProcessor(&events);

@@ -6,6 +6,7 @@
 // control and every molecule lies inside its page, area or popup.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@
 #include "uicomponent/UITabManager.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"
+#include "tests/kqgui/PickOneTestSupport.h"
 #include "tests/kqgui/RootTourSupport.h"
 #include "tests/kqgui/SheetTestSupport.h"
 #include "tests/kqgui/UIRuleQueue.h"
@@ -289,8 +291,79 @@ TEST_F(PageTour, ReducedPrinter) {
 TEST_F(PageTour, MainCatalogue) {
     kqguitest::RegisterPrivateFeatures();
     kqguitest::UIRuleQueue queue("OBYC", OfferThePagesAndFax);
-    kqguitest::Frame frame(queue.Queue().Model(), UI_MODE_DOCUMENT, 8430, 1);
+    kqguitest::Frame frame(queue.Queue().Model(), UI_MODE_DOCUMENT, 8430, 1, &queue.Queue().Strings());
     EXPECT_EQ(TourCatalogue(frame, queue.Queue().Model(), 169), "");
+}
+
+// The combo boxes of a popup show their values' words, not keywords: a paper
+// size its page-size text, a unit the product's wording, a LAN-fax choice
+// its definition's text.
+TEST_F(PageTour, ListsShowTheWordsOfTheirValues) {
+    kqguitest::RegisterPrivateFeatures();
+    kqguitest::UIRuleQueue queue("OBYC", OfferThePagesAndFax);
+    FeatureServices& features = queue.Queue().Model();
+    kqguitest::Frame frame(features, UI_MODE_DOCUMENT, 8430, 1, &queue.Queue().Strings());
+    const struct {
+        DialogId key;
+        const char16_t* title;
+        std::string word;
+        std::string keyword;
+    } cases[] = {
+        {40, u"Fit to Paper", "8.5 x 11", "na-letter"},
+        {60, u"Custom Paper Size", "Inches", "drv-units-inches"},
+        {60, u"Custom Paper Size", "Millimeters", "drv-units-millimeters"},
+        {100, u"LAN Fax Preferences", "Personal phonebook", "zdrv-priv-ui-lanfax-default-phonebook-personal"},
+        {100, u"LAN Fax Preferences", "Do not convert", "zdrv-priv-ui-lanfax-phonebook-no-conversion"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        std::vector<std::string> entries;
+        frame.play(c.key, features.GetFeatures(), c.title, [&](HWND popup) {
+            for (HWND child = GetWindow(popup, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+                WCHAR name[16] = {};
+                GetClassNameW(child, name, 16);
+                if (CZString(name).CompareNoCase(u"ComboBox") != 0) continue;
+                for (const std::string& entry : kqguitest::EntriesOf(child)) entries.push_back(entry);
+            }
+        });
+        EXPECT_NE(std::find(entries.begin(), entries.end(), c.word), entries.end());
+        EXPECT_EQ(std::find(entries.begin(), entries.end(), c.keyword), entries.end());
+    }
+}
+
+// The paper summary of page 6: the other families' unlabelled lines under
+// the heading, QuillSP's labelled ones; an unset type or weight reads as
+// the family's default text, not a keyword.
+TEST_F(PageTour, PaperSummaryText) {
+    const struct {
+        const char* queue;
+        std::u16string text;
+    } cases[] = {
+        {"OBYC", u"-8.5 x 11\r\n-Type: Use printer setting\r\n"},
+        {"XALU", u"Size: 8.5 x 11\r\nType: Printer default\r\nWeight: Printer default\r\n"},
+    };
+    kqguitest::RegisterPrivateFeatures();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.queue);
+        kqguitest::UIRuleQueue queue(c.queue, OfferThePagesAndFax, nullptr, kTopAndBottomAreas);
+        kqguitest::CommonSheetRun run{&queue.Manager(), &queue.Queue().Model(), &queue.Queue().Strings()};
+        std::u16string summary = u"not shown";
+        PlatformScriptedUser user([&] {
+            HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
+            ASSERT_NE(sheet, nullptr);
+            PlatformWaitForIdle(sheet, kUserWait);
+            HWND page = kqguitest::CurrentPage(sheet);
+            for (HWND child = GetWindow(page, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+                const std::u16string text = kqguitest::WindowText(child);
+                if (text.find(u"8.5 x 11") != std::u16string::npos) summary = text;
+            }
+            PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
+        });
+        DWORD result = 0;
+        CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
+        EXPECT_EQ(user.Finish(), "");
+        EXPECT_EQ(Narrow(summary), Narrow(c.text));
+    }
 }
 
 // Without fax the LAN-fax features are not declared: the LAN-fax sheet

@@ -404,7 +404,7 @@ root
             settings = json.load(f)["tables"]["ui-pages"]
         shutil.rmtree(self.root, ignore_errors=True)
         d = settings["dictionaries"]
-        files = [d["features"], d["values"], d["private-values"], settings["texts"]] + d["private-features"]
+        files = [d["features"], d["values"], settings["texts"]] + d["private-features"] + d["private-values"]
         for relative in files:
             target = os.path.join(self.root, relative)
             os.makedirs(os.path.dirname(target), exist_ok=True)
