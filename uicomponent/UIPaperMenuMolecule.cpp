@@ -253,8 +253,12 @@ void UIPaperMenu::appendTrayItem(std::unique_ptr<UIPaperTrayMenuItem> item) {
 UIPopupMenuSubMenuItem* UIPaperMenu::createSubMenuItem(const UIMenuItemData& definition) {
     const int kind = definition.getItemKind();
     if (kind != 4 && kind != 5) return UIPopupMenu::createSubMenuItem(definition);
-    const UINT flags =
-        isFeatureEnabled(definition.getGateFeatureIdWithContext(m_features)) ? 0 : (MF_GRAYED | MF_DISABLED);
+    const std::vector<UIMenuSectionData*>& sections = definition.getSubSections();
+    // A size submenu without entries has nothing to offer and is greyed.
+    const bool emptySizeMenu = kind == 4 && (sections.empty() || sections.front()->getItems().empty());
+    const UINT flags = !emptySizeMenu && isFeatureEnabled(definition.getGateFeatureIdWithContext(m_features))
+                           ? 0
+                           : (MF_GRAYED | MF_DISABLED);
     ++m_subMenuCounter;
     UIPopupMenuItemContext context = itemContext(m_menu);
     context.groupKey = m_subMenuCounter;

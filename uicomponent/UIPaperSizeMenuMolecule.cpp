@@ -151,6 +151,8 @@ void UIPaperSizeMenu::build() {
     if (!m_sections.empty() && !m_sections.front()->getItems().empty()) first = m_sections.front()->getItems().front();
     const FeatureIdWithContext feature =
         first != nullptr ? first->getItemFeatureIdWithContext(m_features) : papersize::MenuNone();
+    // Without a size feature there is nothing to list: the menu stays empty.
+    if (feature.GetFeatureId().GetFeatureEnum() == DataModelIds::FEATURE_ANY) return;
 
     OptionFeatureRef option = m_featureServices.GetOptionFeature(feature);
     std::unique_ptr<const OptionCapability> capability = option.GetOptionCapabilities();

@@ -275,8 +275,9 @@ void FillTree(TreePage& t) {
     t.filling = true;  // the selection the rows take with them is not the user's
     SendMessageW(t.tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
     const COMPROPSHEETUI& ui = *t.ui;
-    HTREEITEM heading = InsertRow(t.tree, TVI_ROOT, ui.pOptItemName != nullptr ? ui.pOptItemName : u"",
-                                  TVIS_EXPANDED, -1);
+    // The items' name heads the tree; without one, the caller's name.
+    const WCHAR* title = ui.pOptItemName != nullptr && *ui.pOptItemName != 0 ? ui.pOptItemName : ui.pCallerName;
+    HTREEITEM heading = InsertRow(t.tree, TVI_ROOT, title != nullptr ? title : u"", TVIS_EXPANDED, -1);
     struct Open {
         int level;
         HTREEITEM row;  // null: left out, and so is everything below it

@@ -4,12 +4,13 @@
 // holding its trays, the trays left out, the texts with and without colour
 // support, the current paper checked, the choice of a loaded paper and its
 // effect on the advanced paper state, pre-punched paper's questions, and
-// the removal event.
+// the removal event; a size submenu without entries.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 #include "uicomponent/UIData.h"
+#include "uicomponent/UIEditMolecule.h"
 #include "uicomponent/UIPaperMenuMolecule.h"
 #include "datamodel/datamodeldll/CapabilitiesManager.h"
 #include "datamodel/datamodeldll/ListOfValuesRef.h"
@@ -250,6 +251,28 @@ TEST_F(UIPaperMenuMoleculeTest, ASpecialPagesMenuLeavesTheAdvancedPaperState) {
         EXPECT_EQ(Paper(popup, Path({u"cover-front"})).at(0), Value(u"zdrv-media-size-option", u"na-letter").GetValueEnum());
         EXPECT_EQ(Paper(popup, Path({u"cover-front"})).at(1), Value(u"media-type", u"stationery").GetValueEnum());
         EXPECT_EQ(AdvancedPaperState(popup), kApsForceNone);
+    });
+}
+
+TEST_F(UIPaperMenuMoleculeTest, ASizeSubmenuWithoutSectionsIsAnEmptySubmenuAndThePageIsMade) {
+    features.Support(u"job-name");
+    Open(11, [&](HWND popup) {
+        ASSERT_EQ(molecules->size(), 3u) << "the molecule after the menu is made";
+        EXPECT_NE(dynamic_cast<UIEditMolecule*>(molecules->at(2)), nullptr);
+        const PlatformMenuRecord record = Launch(popup, kMedia);
+        ASSERT_EQ(record.commandIds.size(), 2u);
+        EXPECT_EQ(record.commandIds[0], static_cast<UINT>(-1)) << "the size submenu";
+        FrameMolecule::OnUIThread(popup, [&] {
+            UIPopupMenu& menu = *Molecule<UIPaperMenuMolecule>(1).getMenu();
+            EXPECT_EQ(Describe(record, menu).at(1), "Other size");
+            const UIPopupMenuSubMenuSizeItem* size = nullptr;
+            for (const auto& item : menu.getItems()) {
+                if (auto* found = dynamic_cast<const UIPopupMenuSubMenuSizeItem*>(item.get())) size = found;
+            }
+            ASSERT_NE(size, nullptr);
+            EXPECT_NE(size->getFlags() & MF_GRAYED, 0u) << "an empty submenu is greyed";
+            EXPECT_EQ(GetMenuItemCount(size->getChild()->getMenu()), 0);
+        });
     });
 }
 

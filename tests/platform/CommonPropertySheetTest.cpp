@@ -37,6 +37,7 @@ struct PlugIn {
     WCHAR jobName[16] = u"Report";
     bool refuseItems = false;
     bool addNothing = false;
+    const char16_t* itemName = u"Office Printer Advanced Options";
 
     std::vector<WORD> reasons;
     std::vector<LPARAM> destroyParams;
@@ -124,7 +125,7 @@ LONG PlugInProc(PPROPSHEETUI_INFO info, LPARAM lParam) {
         ui.pOptItem = p.items;
         ui.pDlgPage = p.refuseItems ? nullptr : CPSUI_PDLGPAGE_TREEVIEWONLY;
         ui.cOptItem = 7;
-        ui.pOptItemName = const_cast<LPWSTR>(u"Office Printer Advanced Options");
+        ui.pOptItemName = const_cast<LPWSTR>(p.itemName);
         ui.CallerVersion = 0x100;
         ui.OptItemVersion = 0x400;
         LONG_PTR group = p.function(p.sheet, CPSFUNC_ADD_PCOMPROPSHEETUIW, reinterpret_cast<LPARAM>(&ui),
@@ -238,6 +239,29 @@ TEST_F(CommonPropertySheetTest, PlugInPagesAndItemsBecomeTabsAndTheLastIsRenamed
     SetLastError(0);
     EXPECT_EQ(m_plugIn.function(m_plugIn.sheet, CPSFUNC_GET_PAGECOUNT, 0, 0), 0);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+}
+
+TEST_F(CommonPropertySheetTest, ItemsWithoutANameAreHeadedByTheCallersName) {
+    for (const char16_t* name : {static_cast<const char16_t*>(nullptr), u""}) {
+        m_plugIn.itemName = name;
+        std::u16string heading;
+        PlatformScriptedUser user([&] {
+            HWND frame = PlatformWaitForWindow(nullptr, u"#32770", u"Office Printer Properties", -1, kWait);
+            ASSERT_NE(frame, nullptr);
+            EXPECT_TRUE(SendMessageW(frame, PSM_SETCURSEL, 2, 0));
+            ASSERT_TRUE(PlatformWaitForIdle(frame, kWait));
+            HWND tree = GetDlgItem(reinterpret_cast<HWND>(SendMessageW(frame, PSM_GETCURRENTPAGEHWND, 0, 0)),
+                                   kTreeViewId);
+            std::vector<std::u16string> rows;
+            Rows(tree, reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0)), 0, rows);
+            if (!rows.empty()) heading = rows.front();
+            EXPECT_TRUE(PlatformClickButton(GetDlgItem(frame, IDOK)));
+        });
+        DWORD result = 0;
+        EXPECT_EQ(CommonPropertySheetUIW(nullptr, PlugInProc, 5, &result), CPSUI_OK);
+        EXPECT_EQ(user.Finish(), "");
+        EXPECT_EQ(heading, u"Office Printer") << (name == nullptr ? "null" : "empty");
+    }
 }
 
 TEST_F(CommonPropertySheetTest, RefusedItemsAndASheetWithoutPagesFailWithTheCause) {

@@ -11,7 +11,7 @@
 // A COMPROPSHEETUI with pDlgPage CPSUI_PDLGPAGE_TREEVIEWONLY becomes one
 // page of kTreeViewPageWidth by kTreeViewPageHeight dialog units, its tab
 // reading kTreeViewPageTitle: the tree view kTreeViewId filling it, headed
-// by pOptItemName, lists the caller's OPTITEMs (which must outlive the
+// by pOptItemName (pCallerName when that is null or empty), lists the caller's OPTITEMs (which must outlive the
 // sheet) by Level, each "pName: value" (the OPTPARAM's pData at Sel for
 // TVOT_COMBOBOX, Sel and the OPTPARAM[0] postfix for TVOT_UDARROW, pSel for
 // TVOT_EDITBOX; pName alone for headings, push buttons and other types);
