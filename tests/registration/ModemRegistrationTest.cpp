@@ -131,8 +131,9 @@ const char kAnswer[] = "{\"do\": \"send\", \"records\": [[\"SETF\", \"FNAM\", []
                        "[\"HIDF\", \"-SHX\", [], \"\"], [\"TCMD\", \"????\", [], \">SETHEADER RCVD yes\\r\\n\"]]}";
 
 std::string Exchange(const std::string& answer = kAnswer) {
-    // The service's start comes once the caller's flush of the line is over.
-    return "[{\"do\": \"silence\", \"seconds\": 0.6}, {\"do\": \"nak\"}, {\"do\": \"recv\", \"single\": true}, {\"do\": \"recv\"}, {\"do\": \"recv\"}, " + answer + "]";
+    // The service's start comes once the caller's flush of the line is over, and
+    // again while the caller stays silent (a fast caller may have flushed it).
+    return "[{\"do\": \"silence\", \"seconds\": 0.6}, {\"do\": \"nak\", \"repeats\": 10}, {\"do\": \"recv\", \"single\": true}, {\"do\": \"recv\"}, {\"do\": \"recv\"}, " + answer + "]";
 }
 
 class ModemRegistrationTest : public ::testing::Test {

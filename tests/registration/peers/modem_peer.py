@@ -12,6 +12,9 @@ FD is the pty's controlling end (inherited), CONFIG a JSON object:
   "steps":  the service's steps after the connection (or at once without
             "modem"), each an object with "do":
               nak | ack      send a start NAK / an ACK packet
+                             (a NAK with "repeats" N is sent again every
+                             "every" seconds, 0.3, while nothing comes
+                             back, at most N times)
               recv           receive data packets until one is good (ACK)
                              or six were bad; "nak_all" refuses every one,
                              "single" takes one field without the end entry
@@ -253,6 +256,17 @@ def run_steps(steps):
         log("step", do=what)
         if what == "nak":
             write(packet("N"))
+            # A receiver's start: the NAK again while the line stays quiet,
+            # as the caller may have flushed it while still settling.
+            for _ in range(step.get("repeats", 0)):
+                if PENDING or time.monotonic() > DEADLINE:
+                    break
+                data = read_some(step.get("every", 0.3))
+                if data:
+                    PENDING.extend(data)
+                    break
+                write(packet("N"))
+                log("nak", again=True)
         elif what == "ack":
             write(packet("Y"))
         elif what == "recv":
