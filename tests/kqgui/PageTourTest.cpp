@@ -34,7 +34,7 @@ namespace page_tour_test {
 
 namespace {
 
-using kqguitest::ControlsOutside;
+using kqguitest::ControlsOutsidePopup;
 using kqguitest::Narrow;
 using kqguitest::SeenPage;
 using kqguitest::VisitEveryPage;
@@ -161,20 +161,8 @@ std::string TourCatalogue(kqguitest::Frame& frame, FeatureServices& features, si
             const std::string molecules = kqguitest::MoleculesOutside(*popup, 0, 0, size.first, size.second);
             if (!molecules.empty()) outside += std::to_string(key) + " laid out: " + molecules + "\n";
         }
-        std::string found = "not shown";
-        PlatformScriptedUser user([&] {
-            HWND window = PlatformWaitForWindow(nullptr, u"#32770", caption.c_str(), -1, kUserWait);
-            ASSERT_NE(window, nullptr) << key;
-            PlatformWaitForIdle(window, kUserWait);
-            found = ControlsOutside(window);
-            PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
-        });
-        try {
-            frame.events.displayDialog(key, features.GetFeatures(), nullptr);
-        } catch (const ZelorException& raised) {
-            found = std::string("raised ") + raised.what();
-        }
-        EXPECT_EQ(user.Finish(), "") << key;
+        const std::string found =
+            ControlsOutsidePopup(caption, [&] { frame.events.displayDialog(key, features.GetFeatures(), nullptr); });
         if (!found.empty()) outside += std::to_string(key) + ": " + found + "\n";
     }
     return outside;

@@ -42,16 +42,8 @@ using namespace DataModelIds;
 
 const std::string kMain = "AddQuillSPUIConstraints";
 
-std::vector<int> Range(int first, int last) {
-    std::vector<int> out;
-    for (int n = first; n <= last; ++n) out.push_back(n);
-    return out;
-}
-std::vector<int> Join(std::initializer_list<std::vector<int>> parts) {
-    std::vector<int> out;
-    for (const auto& part : parts) out.insert(out.end(), part.begin(), part.end());
-    return out;
-}
+using kqrows::Join;
+using kqrows::Range;
 
 FeatureId F(const char16_t* keyword) { return FeatureId(CZString(keyword)); }
 FeatureIdWithContext At(std::initializer_list<const char16_t*> keywords) {

@@ -23,6 +23,7 @@
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"
 #include "tests/kqgui/SheetTestSupport.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinMessageBox.h"
 #include "platform/WinPropSheet.h"
@@ -173,6 +174,28 @@ inline std::string ControlsOutside(HWND page) {
         }
     }
     return outside;
+}
+
+// Runs OPEN, which shows the popup captioned CAPTION modally; once it has
+// settled (leaving its picture) the scripted user cancels it. Answers the
+// controls reaching outside it, "not shown" when it never appeared, or what
+// OPEN raised.
+inline std::string ControlsOutsidePopup(const std::u16string& caption, const std::function<void()>& open) {
+    std::string found = "not shown";
+    PlatformScriptedUser user([&] {
+        HWND window = PlatformWaitForWindow(nullptr, u"#32770", caption.c_str(), -1, kUserWait);
+        ASSERT_NE(window, nullptr) << Narrow(caption);
+        PlatformWaitForIdle(window, kUserWait);
+        found = ControlsOutside(window);
+        PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+    });
+    try {
+        open();
+    } catch (const ZelorException& raised) {
+        found = std::string("raised ") + raised.what();
+    }
+    EXPECT_EQ(user.Finish(), "") << Narrow(caption);
+    return found;
 }
 
 // The molecules of a laid-out container that reach outside the rectangle

@@ -106,16 +106,8 @@ struct MemberRun {
     }
 };
 
-std::vector<int> Range(int first, int last) {
-    std::vector<int> out;
-    for (int n = first; n <= last; ++n) out.push_back(n);
-    return out;
-}
-std::vector<int> Join(std::initializer_list<std::vector<int>> parts) {
-    std::vector<int> out;
-    for (const auto& part : parts) out.insert(out.end(), part.begin(), part.end());
-    return out;
-}
+using kqrows::Join;
+using kqrows::Range;
 
 // The data line's cells with the call's set for $1 and the member's locals
 // for the family written out; CALL counts the family's calls of the

@@ -26,6 +26,7 @@ using kqguitest::SeenPage;
 using kqguitest::VisitEveryPage;
 using kqguitest::CurrentPage;
 using kqguitest::ControlsOutside;
+using kqguitest::ControlsOutsidePopup;
 
 constexpr DWORD kWait = 5000;
 
@@ -87,16 +88,8 @@ TEST_F(UILibraryRootsTest, EveryPrinterCataloguePopupOpensByItsKeyFromAPrinterRo
         const std::unique_ptr<UIContainerData> popup(frame.model.findPopupContainer(key));
         ASSERT_NE(popup, nullptr) << key;
         const std::u16string caption = popup->getTitle().c_str();
-        std::string outside = "not shown";
-        PlatformScriptedUser user([&] {
-            HWND window = PlatformWaitForWindow(nullptr, u"#32770", caption.c_str(), -1, kWait);
-            ASSERT_NE(window, nullptr) << key;
-            PlatformWaitForIdle(window, kWait);
-            outside = ControlsOutside(window);
-            PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
-        });
-        frame.launcher.launchDialog(key, model->GetFeatures(), nullptr, false);
-        EXPECT_EQ(user.Finish(), "") << key;
+        const std::string outside =
+            ControlsOutsidePopup(caption, [&] { frame.launcher.launchDialog(key, model->GetFeatures(), nullptr, false); });
         EXPECT_EQ(outside, "") << key;
     }
 }

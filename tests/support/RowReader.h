@@ -18,8 +18,10 @@
 // {`a`}), media-size type of `f` in S `CMP` 25009 and media-size range of
 // `f` in S `CMP` 0..216 mm by 0..356 mm (units mm, in, mm/10). Options: "-" or enumerator names and info-button message <n>,
 // separated by commas.
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
+#include <vector>
 #include "constraintengine/Condition.h"
 #include "constraintengine/ConstraintMkIIOptions.h"
 
@@ -53,5 +55,17 @@ public:
 private:
     IConstraintsIntegratorMkII& m_integrator;
 };
+
+// Row numbers first to last, and several such runs one after another.
+inline std::vector<int> Range(int first, int last) {
+    std::vector<int> out;
+    for (int n = first; n <= last; ++n) out.push_back(n);
+    return out;
+}
+inline std::vector<int> Join(std::initializer_list<std::vector<int>> parts) {
+    std::vector<int> out;
+    for (const auto& part : parts) out.insert(out.end(), part.begin(), part.end());
+    return out;
+}
 
 }  // namespace kqrows
