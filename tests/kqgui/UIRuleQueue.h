@@ -80,6 +80,13 @@ public:
         }
     }
 
+    // Drops the UI manager, then the data model it left its sources with;
+    // the next population makes a new UI manager (a benchmark's iterations).
+    void Drop() {
+        m_manager.reset();
+        m_queue.Drop();
+    }
+
     kqrules::DeviceRuleQueue& Queue() { return m_queue; }
     // The UI manager whose sources populated the queue's model (document mode).
     UIManager& Manager() { return *m_manager; }
