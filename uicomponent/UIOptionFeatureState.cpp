@@ -98,19 +98,22 @@ bool UIOptionFeatureState::FindOptionValueByDisplayString(FeatureServices& servi
     return false;
 }
 
+CZString UIOptionFeatureState::pageSizeText(FeatureServices& services, const ValueId& size) {
+    try {
+        MediaHandler& media = services.GetMediaHandlerRef();
+        if (media.Exists(size)) return media.GetPageSize(size).GetDisplayString();
+    } catch (const ZelorException&) {
+        // No page sizes here.
+    }
+    return CZString();
+}
+
 CZString UIOptionFeatureState::valueText(FeatureServices& services, const UIDataDrivenStringGenerator* strings,
                                          const ValueId& value) {
     // A paper size shows its page-size text ("8.5 x 11", "A4"), not its keyword.
     if (value.IsAssociatedWithThisFeature(FeatureId(kMediaSizeOption))) {
-        try {
-            MediaHandler& media = services.GetMediaHandlerRef();
-            if (media.Exists(value)) {
-                const CZString text = media.GetPageSize(value).GetDisplayString();
-                if (!text.IsEmpty()) return text;
-            }
-        } catch (const ZelorException&) {
-            // No page sizes here: the value's own text below.
-        }
+        const CZString text = pageSizeText(services, value);
+        if (!text.IsEmpty()) return text;
     }
     return strings != nullptr ? strings->valueText(value.GetValueEnum()) : value.GetDisplayString();
 }

@@ -62,6 +62,10 @@ public:
     static bool FindOptionValueByDisplayString(FeatureServices& services, const FeatureIdWithContext& feature,
                                                const CZString& text, bool ignoreCase, CZString& displayString);
 
+    // The page-size text of a paper size ("8.5 x 11", "210 x 297 mm"); empty
+    // when the media handler has none for it.
+    static CZString pageSizeText(FeatureServices& services, const ValueId& size);
+
     // The text a list shows for an offered value without a definition text
     // of its own: a paper size's page-size text, else the value text of
     // strings (the product's wording, else the display string).

@@ -7,6 +7,7 @@
 #include "uicomponent/UIData.h"
 #include "uicomponent/UIDataDrivenStringGenerator.h"
 #include "uicomponent/UIEventProcessor.h"
+#include "uicomponent/UIOptionFeatureState.h"
 #include "uicomponent/UIPaperSizeMenuMolecule.h"
 #include "constraintengine/InterpretedState.h"
 #include "datamodel/attributes/SetOfSettingIds.h"
@@ -359,7 +360,7 @@ void UIPaperMenuMolecule::refreshCaption() {
         return;
     ValueId size;
     if (!m_featureServices->GetOptionFeature(m_shownFeature).GetValue(size, FeatureRef::UFAE_NO_ASSERT)) return;
-    const CZString name = m_featureServices->GetMediaHandlerRef().GetPageSize(size).GetDisplayString();
+    const CZString name = UIOptionFeatureState::pageSizeText(*m_featureServices, size);
     if (!name.IsEmpty()) m_textButton->setButtonDisplayName(name);
 }
 

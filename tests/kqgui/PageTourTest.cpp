@@ -44,6 +44,8 @@ using kqguitest::kUserWait;
 constexpr DialogId kKeyEnd = 400;
 // The off-tab areas a host shows: the top and the bottom strip.
 constexpr unsigned long kTopAndBottomAreas = 3;
+// The queue name of the fixture's family printers.
+constexpr char16_t kFamilyPrinterName[] = u"Tour printer";
 
 // The seeded queues' printers also offer the document pages' features and
 // fax (the LAN-fax sheet).
@@ -92,6 +94,12 @@ void ExpectEveryPageShown(const std::vector<SeenPage>& seen, size_t pages) {
         EXPECT_GT(page.controls, 0) << Narrow(page.title);
         EXPECT_EQ(page.outside, "") << Narrow(page.title);
     }
+}
+
+// The tree-view tab, the sheet's last page, is headed by the printer's name.
+void ExpectTheTreeHeadedBy(const std::vector<SeenPage>& seen, const std::string& printerName) {
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(Narrow(seen.back().treeHeading), printerName);
 }
 
 // The keys of the tabbed popups of the model's root.
@@ -172,7 +180,7 @@ std::string TourCatalogue(kqguitest::Frame& frame, FeatureServices& features, si
 // tree-view tab, each area, then every tabbed popup.
 void TourDocumentRoot(const char* queueName, size_t pages, size_t tabbed) {
     kqguitest::RegisterPrivateFeatures();
-    kqguitest::UIRuleQueue queue(queueName, OfferThePagesAndFax, nullptr, kTopAndBottomAreas);
+    kqguitest::UIRuleQueue queue(queueName, OfferThePagesAndFax, nullptr, kTopAndBottomAreas, queueName);
     UIManager& manager = queue.Manager();
     kqguitest::CommonSheetRun run{&manager, &queue.Queue().Model(), &queue.Queue().Strings()};
     std::vector<SeenPage> seen;
@@ -190,6 +198,7 @@ void TourDocumentRoot(const char* queueName, size_t pages, size_t tabbed) {
     CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
     EXPECT_EQ(user.Finish(), "");
     ExpectEveryPageShown(seen, pages + 1);  // and the tree-view tab
+    ExpectTheTreeHeadedBy(seen, queueName);
     EXPECT_EQ(manager.getTabManager()->getOffTabs().size(), 2u);
     EXPECT_EQ(moleculesOutside, "");
     EXPECT_EQ(TourTabbedPopups(manager, queue.Queue().Model()), tabbed);
@@ -197,6 +206,7 @@ void TourDocumentRoot(const char* queueName, size_t pages, size_t tabbed) {
 
 class PageTour : public kqguitest::LibraryRootsFixture {
 protected:
+    PageTour() { printer.name = kFamilyPrinterName; }
     // The manager's printer root in the common sheet: page 36 and its tree.
     void TourPrinterRoot(int family) {
         Populate(UI_MODE_PRINTER, family);
@@ -204,6 +214,7 @@ protected:
         const std::vector<SeenPage> seen =
             RunCommonSheet("page", [&](HWND) { moleculesOutside = MoleculesOutsideTheirPages(*manager); });
         ExpectEveryPageShown(seen, 2);
+        ExpectTheTreeHeadedBy(seen, Narrow(kFamilyPrinterName));
         EXPECT_EQ(moleculesOutside, "");
         EXPECT_EQ(manager->getPageModel()->getTvTabData()->getControls().size(), 13u);
     }
@@ -263,6 +274,7 @@ TEST_F(PageTour, ReducedDocument) {
         moleculesOutside = MoleculesOutsideTheirPages(*manager);
     });
     ExpectEveryPageShown(seen, 2);
+    ExpectTheTreeHeadedBy(seen, Narrow(kFamilyPrinterName));
     EXPECT_EQ(moleculesOutside, "");
     EXPECT_EQ(manager->getTabManager()->getOffTabs().size(), 1u);
 }
@@ -270,7 +282,9 @@ TEST_F(PageTour, ReducedDocument) {
 // The second workflow's printer root: the tree-view tab of four rows alone.
 TEST_F(PageTour, ReducedPrinter) {
     Populate(UI_MODE_PRINTER, 8430, 2);
-    ExpectEveryPageShown(RunCommonSheet("page"), 1);
+    const std::vector<SeenPage> seen = RunCommonSheet("page");
+    ExpectEveryPageShown(seen, 1);
+    ExpectTheTreeHeadedBy(seen, Narrow(kFamilyPrinterName));
     EXPECT_EQ(manager->getPageModel()->getTvTabData()->getControls().size(), 4u);
 }
 

@@ -23,6 +23,7 @@
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"
 #include "tests/kqgui/SheetTestSupport.h"
+#include "tests/kqgui/TvTabTestSupport.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinMessageBox.h"
@@ -70,6 +71,9 @@ inline void OfferFax(ICapabilitiesIntegrator& caps) {
 class FamilyPrinter : public kqcoretest::JobFeaturesSource {
 public:
     int family = 8430;
+    // The queue's name as its driver gives it ("zdrv-printer-name"), which
+    // the sheet's tree and captions show; none when empty.
+    std::u16string name;
     void IntegrateSourceData(SourceDataIntegratorInterfaces& integrators) override {
         JobFeaturesSource::IntegrateSourceData(integrators);
         ICapabilitiesIntegrator& caps = integrators.GetCapabilitiesIntegrator();
@@ -105,11 +109,18 @@ public:
         }
         caps.AddSupportedFeature(job, Feature(659), true);  // the colour access groups
         OfferFax(caps);
+        if (!name.empty()) caps.AddSupportedFeature(job, FeatureId(CZString(kPrinterName)), true);
     }
     void UpdateCurrentSettings(FeatureServices& services) override {
         JobFeaturesSource::UpdateCurrentSettings(services);
         services.GetOptionFeature(Top(285)).SetValue(Value(family));
+        if (!name.empty())
+            services.GetOptionFeature(FeatureIdWithContext(FeatureId(CZString(kPrinterName))))
+                .SetValue(CZString(name.c_str()));
     }
+
+private:
+    static constexpr char16_t kPrinterName[] = u"zdrv-printer-name";
 };
 
 // What the printer offers besides a seeded queue's features: the features
@@ -225,11 +236,13 @@ inline int VisibleControls(HWND page) {
 }
 
 // What the user saw of each page of a sheet: its tab title, how many
-// controls showed and those outside the page.
+// controls showed, those outside the page and the first row of its tree
+// (empty without a tree).
 struct SeenPage {
     std::u16string title;
     int controls = 0;
     std::string outside;
+    std::u16string treeHeading;
 };
 
 // Visits every page of the sheet in order, leaving a picture of each.
@@ -245,7 +258,9 @@ inline std::vector<SeenPage> VisitEveryPage(HWND sheet, const std::string& pictu
         PostMessageW(sheet, PSM_SETCURSEL, static_cast<WPARAM>(i), 0);
         PlatformWaitForIdle(sheet, kUserWait);
         HWND page = CurrentPage(sheet);
-        seen.push_back(SeenPage{titles[i], VisibleControls(page), ControlsOutside(page)});
+        const std::vector<std::u16string> rows = TvAllRows(GetDlgItem(page, kTreeViewId));
+        seen.push_back(SeenPage{titles[i], VisibleControls(page), ControlsOutside(page),
+                                rows.empty() ? std::u16string() : rows.front()});
         CaptureState(sheet, picture + "-" + std::to_string(i + 1));
     }
     return seen;

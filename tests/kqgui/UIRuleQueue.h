@@ -27,12 +27,15 @@ class UIRuleQueue {
 public:
     // MORE declares further capabilities of the printer, for the behaviours;
     // LATE those of the UI-private features, after the UI manager's sources.
-    // The UI manager shows the off-tab areas of offTabMask.
+    // The UI manager shows the off-tab areas of offTabMask. A printerName
+    // is the queue's name as its driver gives it ("zdrv-printer-name"),
+    // which the sheet's tree and captions show; none when empty.
     explicit UIRuleQueue(const std::string& caseName,
                          std::function<void(ICapabilitiesIntegrator&)> more = nullptr,
-                         std::function<void(ICapabilitiesIntegrator&)> late = nullptr, unsigned long offTabMask = 0)
+                         std::function<void(ICapabilitiesIntegrator&)> late = nullptr, unsigned long offTabMask = 0,
+                         const std::string& printerName = std::string())
         : m_ui(kqrules::ReadUIEndToEndCase(caseName)), m_more(std::move(more)), m_late(std::move(late)),
-          m_offTabMask(offTabMask),
+          m_offTabMask(offTabMask), m_printerName(printerName),
           m_queue(caseName,
                   [this](SourceDataIntegratorInterfaces& integrators) {
                       SetFamily(integrators);
@@ -80,6 +83,13 @@ public:
         }
     }
 
+    // Drops the UI manager, then the data model it left its sources with;
+    // the next population makes a new UI manager (a benchmark's iterations).
+    void Drop() {
+        m_manager.reset();
+        m_queue.Drop();
+    }
+
     kqrules::DeviceRuleQueue& Queue() { return m_queue; }
     // The UI manager whose sources populated the queue's model (document mode).
     UIManager& Manager() { return *m_manager; }
@@ -105,7 +115,7 @@ private:
         }
         std::vector<DataSource*> sources;
         m_manager->addDataSources(sources);
-        if (m_late) sources.push_back(&m_lateSource);
+        if (m_late || !m_printerName.empty()) sources.push_back(&m_lateSource);
         return sources;
     }
 
@@ -113,11 +123,19 @@ private:
     public:
         explicit LateSource(UIRuleQueue& queue) : m_owner(queue) {}
         void IntegrateSourceData(SourceDataIntegratorInterfaces& integrators) override {
-            m_owner.m_late(integrators.GetCapabilitiesIntegrator());
+            ICapabilitiesIntegrator& caps = integrators.GetCapabilitiesIntegrator();
+            if (m_owner.m_late) m_owner.m_late(caps);
+            if (!m_owner.m_printerName.empty())
+                caps.AddSupportedFeatures(FeatureIdWithContext(), {FeatureId(CZString(kPrinterName))}, true);
         }
-        void UpdateCurrentSettings(FeatureServices&) override {}
+        void UpdateCurrentSettings(FeatureServices& services) override {
+            if (m_owner.m_printerName.empty()) return;
+            services.GetOptionFeature(FeatureIdWithContext(FeatureId(CZString(kPrinterName))))
+                .SetValue(CZString(m_owner.m_printerName.c_str()));
+        }
 
     private:
+        static constexpr char16_t kPrinterName[] = u"zdrv-printer-name";
         UIRuleQueue& m_owner;
     };
 
@@ -125,6 +143,7 @@ private:
     std::function<void(ICapabilitiesIntegrator&)> m_more;
     std::function<void(ICapabilitiesIntegrator&)> m_late;
     unsigned long m_offTabMask;
+    std::string m_printerName;
     LateSource m_lateSource{*this};
     int m_hostHandle = 0;
     std::unique_ptr<UIManager> m_manager;  // made by the queue's first population
