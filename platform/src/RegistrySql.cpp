@@ -43,6 +43,11 @@ LONG WindowsErrorFromSqlite(int rc) {
 }
 
 SqlConnection::SqlConnection(const std::string& path) {
+    // The process's SQLite keeps no memory statistics (nothing reads them):
+    // each allocation then takes no global lock. Set before SQLite's first
+    // use only; later it refuses, harmlessly.
+    static const bool kUnmetered = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    (void)kUnmetered;
     int rc = sqlite3_open_v2(path.c_str(), &m_db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
@@ -153,12 +158,16 @@ bool SqlConnection::LeaveBatch() {
         return true;
     } catch (...) {
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        ForgetHint();
         return false;
     }
 }
 
 bool SqlConnection::BatchIntact() {
-    if (!m_batchBroken && sqlite3_get_autocommit(m_db) != 0) m_batchBroken = true;
+    if (!m_batchBroken && sqlite3_get_autocommit(m_db) != 0) {
+        m_batchBroken = true;
+        ForgetHint();
+    }
     return !m_batchBroken;
 }
 
@@ -221,6 +230,15 @@ void SqlStatement::Run() {
     }
 }
 
+bool SqlStatement::TryRun() {
+    for (;;) {
+        int rc = sqlite3_step(m_statement);
+        if (rc == SQLITE_DONE) return true;
+        if ((rc & 0xFF) == SQLITE_CONSTRAINT) return false;
+        if (rc != SQLITE_ROW) throw RegistryError(WindowsErrorFromSqlite(rc));
+    }
+}
+
 std::int64_t SqlStatement::Int(int column) const { return sqlite3_column_int64(m_statement, column); }
 
 bool SqlStatement::IsNull(int column) const { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }
@@ -245,6 +263,7 @@ SqlTransaction::SqlTransaction(SqlConnection& connection, bool write) : m_connec
 
 SqlTransaction::~SqlTransaction() {
     if (!m_open) return;
+    m_connection.ForgetHint();
     try {
         RunCached(m_connection, "ROLLBACK");
     } catch (...) {
@@ -264,6 +283,7 @@ SqlSavepoint::SqlSavepoint(SqlConnection& connection) : m_connection(connection)
 
 SqlSavepoint::~SqlSavepoint() {
     if (!m_open) return;
+    m_connection.ForgetHint();
     try {
         RunCached(m_connection, "ROLLBACK TO call");
         RunCached(m_connection, "RELEASE call");

@@ -67,12 +67,24 @@ public:
     // notes it when not.
     bool BatchIntact();
 
+    // Where the next new value of the key last given new values goes, while
+    // that key's change count is still `changes` (-1: not read yet). Kept
+    // by the value writes; every rollback forgets it.
+    struct AppendHint {
+        std::int64_t key = 0;
+        std::int64_t changes = -1;
+        std::int64_t next = 0;
+    };
+    AppendHint& Hint() { return m_hint; }
+    void ForgetHint() { m_hint = AppendHint(); }
+
 private:
     void FinalizeCached();
 
     sqlite3* m_db = nullptr;
     int m_batchDepth = 0;
     bool m_batchBroken = false;
+    AppendHint m_hint;
     // Keyed by views of the texts they hold.
     std::unordered_map<std::string_view, std::unique_ptr<CachedText>> m_cache;
 };
@@ -102,6 +114,9 @@ public:
     bool Step();
     // Runs a statement that returns no row.
     void Run();
+    // The same, answering false where a constraint failed (SQLite has undone
+    // the statement).
+    bool TryRun();
 
     std::int64_t Int(int column) const;
     bool IsNull(int column) const;

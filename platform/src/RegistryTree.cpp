@@ -353,13 +353,66 @@ std::vector<ValueEntry> Values(SqlConnection& db, std::int64_t key) {
     return out;
 }
 
+namespace {
+
+// A new value at the hint's place, without the probe for an existing one or
+// the search for the key's last: its key's change count still being the one
+// noted after the previous new value means that no value of the key was
+// added or removed since, so that place still follows the key's last. False
+// (nothing written) where that does not hold or the name is taken.
+bool AppendAtHint(SqlConnection& db, std::int64_t key, const std::string& spelling, const std::string& fold,
+                  DWORD type, const BYTE* data, size_t size) {
+    SqlConnection::AppendHint& hint = db.Hint();
+    RowRange rows = ValueRows(key);
+    if (hint.next < rows.first || hint.next > rows.last) {
+        db.ForgetHint();
+        return false;
+    }
+    {
+        SqlStatement insert(db, "INSERT INTO vals(rowid, key, name, fold, type, data) VALUES(?6, ?1, ?2, ?3, ?4, ?5)");
+        insert.Bind(1, key)
+            .BindBlobUncopied(2, spelling)
+            .BindBlobUncopied(3, fold)
+            .Bind(4, type)
+            .BindBlobUncopied(5, data, size)
+            .Bind(6, hint.next);
+        // The name is set already (an overwrite), the place is taken or the
+        // key is gone: the probing way tells which.
+        if (!insert.TryRun()) {
+            db.ForgetHint();
+            return false;
+        }
+    }
+    {
+        SqlStatement touch(db, "UPDATE keys SET written = ?2, changes = changes + 1 WHERE id = ?1 AND changes = ?3");
+        touch.Bind(1, key).Bind(2, FileTimeNow()).Bind(3, hint.changes);
+        touch.Run();
+    }
+    if (sqlite3_changes(db.Handle()) == 0) {
+        // The key changed meanwhile (or went): the row may be out of place.
+        SqlStatement remove(db, "DELETE FROM vals WHERE rowid = ?1");
+        remove.Bind(1, hint.next);
+        remove.Run();
+        db.ForgetHint();
+        return false;
+    }
+    hint.changes += 1;
+    hint.next += 1;
+    return true;
+}
+
+}  // namespace
+
 void SetValue(SqlConnection& db, std::int64_t key, const std::u16string& name, DWORD type, const BYTE* data,
               size_t size) {
     // An existing value keeps its place and spelling. Updating first is the
     // cheaper order for overwrites, the common case; an upsert would pay for
-    // the new row's place on every overwrite.
+    // the new row's place on every overwrite. A key given new values one
+    // after another takes the next one at the place its last one left.
     // The statements are released before these bytes and the caller's go.
     const std::string fold = FoldedBytes(name);
+    SqlConnection::AppendHint& hint = db.Hint();
+    if (hint.key == key && hint.changes >= 0 && AppendAtHint(db, key, NameBytes(name), fold, type, data, size)) return;
     {
         SqlStatement update(db, "UPDATE vals SET type = ?3, data = ?4 WHERE key = ?1 AND fold = ?2");
         update.Bind(1, key).BindBlobUncopied(2, fold).Bind(3, type).BindBlobUncopied(4, data, size);
@@ -368,6 +421,8 @@ void SetValue(SqlConnection& db, std::int64_t key, const std::u16string& name, D
     // A row found means its key is there.
     if (sqlite3_changes(db.Handle()) > 0) {
         Touch(db, key, false);
+        // Overwrites mixed with new values: no run of new values to follow.
+        if (hint.key == key) db.ForgetHint();
         return;
     }
     // None found: a new value, or a deleted key (its values went with it).
@@ -392,7 +447,17 @@ void SetValue(SqlConnection& db, std::int64_t key, const std::u16string& name, D
     }
     // Past the key's range only after four billion values were added behind
     // removed ones; the caller's transaction rolls the row back.
-    if (sqlite3_last_insert_rowid(db.Handle()) > rows.last) throw RegistryError(ERROR_REGISTRY_IO_FAILED);
+    std::int64_t row = sqlite3_last_insert_rowid(db.Handle());
+    if (row > rows.last) throw RegistryError(ERROR_REGISTRY_IO_FAILED);
+    // The second new value in a row notes the key's count, so that the next
+    // ones take the hint's way; a single one costs nothing more.
+    if (hint.key == key) {
+        hint.changes = Changes(db, key);
+    } else {
+        db.ForgetHint();
+        hint.key = key;
+    }
+    hint.next = row + 1;
 }
 
 bool DeleteValue(SqlConnection& db, std::int64_t key, const std::u16string& name) {
@@ -401,6 +466,7 @@ bool DeleteValue(SqlConnection& db, std::int64_t key, const std::u16string& name
     remove.Run();
     if (sqlite3_changes(db.Handle()) == 0) return false;
     Touch(db, key, true);
+    if (db.Hint().key == key) db.ForgetHint();
     return true;
 }
 

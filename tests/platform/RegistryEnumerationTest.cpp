@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "platform/WinError.h"
 #include "platform/WinRegistry.h"
 #include "tests/platform/RegistryTestKey.h"
+#include "tests/platform/RegistryTestSqlite.h"
 #include "platform/WinSecurity.h"
 
 namespace registry_enumeration_test {
@@ -280,6 +282,131 @@ TEST_F(RegistryEnumerationTest, ChangesBetweenCallsAnswerAsTheKeyIsNow) {
     // The key made after index 0 sorts first, so SOFTWARE's neighbour repeats.
     ASSERT_GE(first.size(), 2u);
     EXPECT_EQ(first[0], first[1]);
+}
+
+// A key given new values one after another, with something between two runs
+// of them: it enumerates as the model says, and its change count (read from
+// the hive) grows by one for each value or subkey added or removed.
+TEST_F(RegistryEnumerationTest, RunsOfNewValuesKeepTheirOrderAndCounts) {
+    RegistryTestSqlite sqlite;
+    ASSERT_TRUE(sqlite.Ready());
+    const std::string hive = kqtest::MachineRoot() + "/registry/machine.db";
+    auto otherProcess = [](const std::u16string& path, const std::function<bool(HKEY)>& work) {
+        pid_t child = fork();
+        if (child == 0) {
+            Key own;
+            _exit(Create(HKEY_LOCAL_MACHINE, path, own.Out()) == ERROR_SUCCESS && work(own) ? 0 : 1);
+        }
+        int status = 0;
+        return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
+    struct Case {
+        const char* what;
+        // Changes the key (or not) between the runs and the model with it;
+        // answers how many additions and removals it made.
+        std::function<int(const std::u16string& path, HKEY key, Model& model)> between;
+    };
+    const Case cases[] = {
+        {"nothing", [](const std::u16string&, HKEY, Model&) { return 0; }},
+        {"an overwrite in another spelling",
+         [](const std::u16string&, HKEY key, Model& model) {
+             EXPECT_EQ(ERROR_SUCCESS, SetNumber(key, u"A1", 100));
+             model.Set(u"a1", 100);
+             return 0;
+         }},
+        {"the last value removed",
+         [](const std::u16string&, HKEY key, Model& model) {
+             EXPECT_EQ(ERROR_SUCCESS, RegDeleteValueW(key, u"a2"));
+             model.values.pop_back();
+             return 1;
+         }},
+        {"the last value removed by another process",
+         [&](const std::u16string& path, HKEY, Model& model) {
+             EXPECT_TRUE(otherProcess(path, [](HKEY own) { return RegDeleteValueW(own, u"a2") == ERROR_SUCCESS; }));
+             model.values.pop_back();
+             return 1;
+         }},
+        {"another process adds two values and removes the first",
+         [&](const std::u16string& path, HKEY, Model& model) {
+             EXPECT_TRUE(otherProcess(path, [](HKEY own) {
+                 return SetNumber(own, u"c0", 7) == ERROR_SUCCESS && SetNumber(own, u"c1", 8) == ERROR_SUCCESS &&
+                        RegDeleteValueW(own, u"c0") == ERROR_SUCCESS;
+             }));
+             model.Set(u"c1", 8);
+             return 3;
+         }},
+        {"another process removes the last value and adds one",
+         [&](const std::u16string& path, HKEY, Model& model) {
+             EXPECT_TRUE(otherProcess(path, [](HKEY own) {
+                 return RegDeleteValueW(own, u"a2") == ERROR_SUCCESS && SetNumber(own, u"c0", 7) == ERROR_SUCCESS;
+             }));
+             model.values.pop_back();
+             model.Set(u"c0", 7);
+             return 2;
+         }},
+        {"a subkey added",
+         [](const std::u16string&, HKEY key, Model& model) {
+             HKEY child = nullptr;
+             EXPECT_EQ(ERROR_SUCCESS, Create(key, u"sub", &child));
+             RegCloseKey(child);
+             model.subKeys.push_back(u"sub");
+             return 1;
+         }},
+        {"a new value of another key",
+         [](const std::u16string& path, HKEY, Model&) {
+             Key elsewhere;
+             EXPECT_EQ(ERROR_SUCCESS, Create(HKEY_LOCAL_MACHINE, path + u"Elsewhere", elsewhere.Out()));
+             EXPECT_EQ(ERROR_SUCCESS, SetNumber(elsewhere, u"e0", 1));
+             return 0;
+         }},
+        {"new values in a batch",
+         [](const std::u16string&, HKEY key, Model& model) {
+             RegistryBatch batch(key);
+             for (DWORD i = 0; i < 3; ++i) {
+                 std::u16string name = kqtest::W(("d" + std::to_string(i)).c_str());
+                 EXPECT_EQ(ERROR_SUCCESS, SetNumber(key, name, 20 + i));
+                 model.Set(name, 20 + i);
+             }
+             EXPECT_EQ(ERROR_SUCCESS, batch.Commit());
+             return 3;
+         }},
+    };
+    int serial = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::u16string leaf = kqtest::W(("RunOfNewValues" + std::to_string(serial++)).c_str());
+        const std::u16string path = u"SOFTWARE\\" + leaf;
+        Key key;
+        ASSERT_EQ(ERROR_SUCCESS, Create(HKEY_LOCAL_MACHINE, path, key.Out()));
+        Model model;
+        auto run = [&](const char* prefix) {
+            for (DWORD i = 0; i < 3; ++i) {
+                std::u16string name = kqtest::W((prefix + std::to_string(i)).c_str());
+                ASSERT_EQ(ERROR_SUCCESS, SetNumber(key, name, i));
+                model.Set(name, i);
+            }
+        };
+        run("a");
+        int counted = 3 + c.between(path, key, model);
+        run("b");
+        counted += 3;
+        for (DWORD i = 0; i <= model.values.size(); ++i) EXPECT_EQ(model.Value(i), ValueAt(key, i)) << "index " << i;
+        std::vector<std::string> rows;
+        ASSERT_TRUE(
+            sqlite.Run(hive, "SELECT changes FROM keys WHERE fold = " + RegistryTestSqlite::Hex(leaf, true), &rows));
+        EXPECT_EQ(std::vector<std::string>{std::to_string(counted)}, rows);
+    }
+
+    // A key removed by another process after a run refuses the next value.
+    Key gone;
+    const std::u16string path = u"SOFTWARE\\RunOfNewValuesGone";
+    ASSERT_EQ(ERROR_SUCCESS, Create(HKEY_LOCAL_MACHINE, path, gone.Out()));
+    for (DWORD i = 0; i < 3; ++i) {
+        ASSERT_EQ(ERROR_SUCCESS, SetNumber(gone, kqtest::W(("g" + std::to_string(i)).c_str()), i));
+    }
+    ASSERT_TRUE(otherProcess(u"SOFTWARE",
+                             [](HKEY own) { return RegDeleteKeyW(own, u"RunOfNewValuesGone") == ERROR_SUCCESS; }));
+    EXPECT_EQ(ERROR_KEY_DELETED, SetNumber(gone, u"g3", 3));
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 // answer and enumerate as they did.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "platform/WinRegistry.h"
 #include "platform/WinSecurity.h"
 #include "tests/platform/RegistryTestNames.h"
+#include "tests/platform/RegistryTestSqlite.h"
 
 namespace registry_old_store_test {
 
@@ -55,59 +55,9 @@ CREATE TRIGGER keys_removed AFTER DELETE ON keys BEGIN
 END;
 )sql";
 
-// SQLite is the platform's; the test reaches it through the loaded library.
-class Sqlite {
-public:
-    Sqlite() {
-        m_library = dlopen("libsqlite3.so.0", RTLD_NOW | RTLD_NOLOAD);
-        if (m_library == nullptr) m_library = dlopen("libsqlite3.so.0", RTLD_NOW);
-        if (m_library == nullptr) return;
-        m_open = reinterpret_cast<Open>(dlsym(m_library, "sqlite3_open"));
-        m_exec = reinterpret_cast<Exec>(dlsym(m_library, "sqlite3_exec"));
-        m_close = reinterpret_cast<Close>(dlsym(m_library, "sqlite3_close"));
-    }
-    ~Sqlite() {
-        if (m_library != nullptr) dlclose(m_library);
-    }
-    bool Ready() const { return m_open != nullptr && m_exec != nullptr && m_close != nullptr; }
-    // Runs sql; rows, when given, gets each answer row's columns joined by ','.
-    bool Run(const std::string& path, const std::string& sql, std::vector<std::string>* rows = nullptr) {
-        void* db = nullptr;
-        if (m_open(path.c_str(), &db) != 0) return false;
-        bool ok = m_exec(db, sql.c_str(), rows != nullptr ? reinterpret_cast<void*>(&Collect) : nullptr, rows,
-                         nullptr) == 0;
-        m_close(db);
-        return ok;
-    }
+using Sqlite = RegistryTestSqlite;
 
-private:
-    using Open = int (*)(const char*, void**);
-    using Exec = int (*)(void*, const char*, void*, void*, char**);
-    using Close = int (*)(void*);
-    static int Collect(void* rows, int count, char** columns, char**) {
-        std::string row;
-        for (int i = 0; i < count; ++i) row += (i > 0 ? "," : "") + std::string(columns[i] ? columns[i] : "NULL");
-        static_cast<std::vector<std::string>*>(rows)->push_back(row);
-        return 0;
-    }
-    void* m_library = nullptr;
-    Open m_open = nullptr;
-    Exec m_exec = nullptr;
-    Close m_close = nullptr;
-};
-
-// A name as stored: UTF-16LE, and its folded twin (upper case, UTF-16BE).
-std::string Hex(const std::u16string& text, bool folded) {
-    std::string out = "x'";
-    char piece[8];
-    for (char16_t c : text) {
-        if (folded && c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 0x20);
-        unsigned high = c >> 8, low = c & 0xFF;
-        std::snprintf(piece, sizeof piece, "%02x%02x", folded ? high : low, folded ? low : high);
-        out += piece;
-    }
-    return out + "'";
-}
+std::string Hex(const std::u16string& text, bool folded) { return RegistryTestSqlite::Hex(text, folded); }
 
 std::string KeyRow(int id, int parent, const std::u16string& name) {
     return "INSERT INTO keys(id, parent, name, fold, class, volatile, written) VALUES(" + std::to_string(id) + ", " +
