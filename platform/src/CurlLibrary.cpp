@@ -39,7 +39,9 @@ const Entries* LoadCurlOnce() {
                        BindLazyEntry(library, "curl_easy_perform", entries.easy_perform) &&
                        BindLazyEntry(library, "curl_slist_append", entries.slist_append) &&
                        BindLazyEntry(library, "curl_slist_free_all", entries.slist_free_all) &&
-                       BindLazyEntry(library, "SSL_CTX_get_cert_store", entries.ssl_ctx_get_cert_store);
+                       BindLazyEntry(library, "SSL_CTX_get_cert_store", entries.ssl_ctx_get_cert_store) &&
+                       BindLazyEntry(library, "X509_STORE_load_locations", entries.x509_store_load_locations) &&
+                       BindLazyEntry(library, "OPENSSL_thread_stop", entries.openssl_thread_stop);
     if (!bound || entries.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
         dlclose(library);
         return nullptr;
@@ -54,6 +56,10 @@ const Entries* Load() {
     static const Entries* loaded = nullptr;
     std::call_once(once, [] { loaded = LoadCurlOnce(); });
     return loaded;
+}
+
+void StopThreadTls() {
+    if (const Entries* curl = Load()) curl->openssl_thread_stop();
 }
 
 }  // namespace kqcurl

@@ -3,7 +3,9 @@
 // HTTP session never loads libcurl nor the many libraries it needs, which
 // would otherwise make every load of the platform layer slower.
 #include <curl/curl.h>
+#include <openssl/crypto.h>
 #include <openssl/ssl.h>
+#include <openssl/x509_vfy.h>
 
 // The run-time name libcurl is loaded by (the build reads it from the library).
 #ifndef KQ_CURL_SONAME
@@ -39,6 +41,10 @@ struct Entries {
     // Of libssl, which libcurl's TLS needs: the store of a transfer's TLS
     // context.
     decltype(&::SSL_CTX_get_cert_store) ssl_ctx_get_cert_store;
+    // Of libcrypto, which libssl needs: extra authorities into that store, and
+    // the end of a thread's TLS state.
+    decltype(&::X509_STORE_load_locations) x509_store_load_locations;
+    decltype(&::OPENSSL_thread_stop) openssl_thread_stop;
 };
 
 // The entry points, loaded and curl_global_init run once per process; null
@@ -47,5 +53,9 @@ const Entries* Load();
 
 // The entry points once Load has answered them.
 inline const Entries& Curl() { return *Load(); }
+
+// Ends the TLS library's state of this thread (its error queue), where libcurl
+// is loaded.
+void StopThreadTls();
 
 }  // namespace kqcurl

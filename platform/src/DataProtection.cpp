@@ -18,15 +18,13 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
+#include "platform/src/CryptoLibrary.h"
 #include "platform/src/Identity.h"
 #include "platform/MachineRoot.h"
 #include "platform/WinError.h"
@@ -46,10 +44,13 @@ constexpr size_t kTagSize = 16;
 
 typedef std::vector<unsigned char> Bytes;
 
+// Callers have loaded libcrypto (kqcrypto::Load) before any key or text exists.
+void Wipe(void* bytes, size_t length) { kqcrypto::Crypto().cleanse(bytes, length); }
+
 // Wipes the key when it leaves scope.
 struct Key {
     unsigned char bytes[kKeySize];
-    ~Key() { OPENSSL_cleanse(bytes, sizeof(bytes)); }
+    ~Key() { Wipe(bytes, sizeof(bytes)); }
 };
 
 void AppendDword(Bytes& out, DWORD value) {
@@ -109,7 +110,7 @@ int ReadKeyFile(const std::string& path, Key& key) {
 // sees a partial key and two creators agree on the first one linked.
 bool CreateKeyFile(const std::string& path) {
     Key fresh;
-    if (RAND_bytes(fresh.bytes, kKeySize) != 1) return false;
+    if (kqcrypto::Crypto().rand_bytes(fresh.bytes, kKeySize) != 1) return false;
     static std::atomic<unsigned> counter{0};
     std::string temporary = path + ".new." + std::to_string(getpid()) + "." + std::to_string(++counter);
     int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -203,28 +204,29 @@ Bytes AssociatedData(unsigned char scope, const std::u16string& sid, const DATA_
 }
 
 struct CipherDeleter {
-    void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
+    void operator()(EVP_CIPHER_CTX* context) const { kqcrypto::Crypto().cipher_ctx_free(context); }
 };
 typedef std::unique_ptr<EVP_CIPHER_CTX, CipherDeleter> Cipher;
 
 int AsInt(size_t length) { return static_cast<int>(length); }
 
 bool Seal(unsigned char scope, const Key& key, const Bytes& aad, const Bytes& clear, Bytes& blob) {
+    const kqcrypto::Entries& crypto = kqcrypto::Crypto();
     blob.assign(kMagic, kMagic + kHeaderSize);
     blob[kHeaderSize - 1] = scope;
     blob.resize(kHeaderSize + kNonceSize + clear.size() + kTagSize);
     unsigned char* nonce = blob.data() + kHeaderSize;
     unsigned char* sealed = nonce + kNonceSize;
-    if (RAND_bytes(nonce, kNonceSize) != 1) return false;
-    Cipher context(EVP_CIPHER_CTX_new());
+    if (crypto.rand_bytes(nonce, kNonceSize) != 1) return false;
+    Cipher context(crypto.cipher_ctx_new());
     int length = 0;
-    if (!context || EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, key.bytes, nonce) != 1 ||
-        EVP_EncryptUpdate(context.get(), nullptr, &length, aad.data(), AsInt(aad.size())) != 1)
+    if (!context || crypto.encrypt_init(context.get(), crypto.aes_256_gcm(), nullptr, key.bytes, nonce) != 1 ||
+        crypto.encrypt_update(context.get(), nullptr, &length, aad.data(), AsInt(aad.size())) != 1)
         return false;
-    if (!clear.empty() && EVP_EncryptUpdate(context.get(), sealed, &length, clear.data(), AsInt(clear.size())) != 1)
+    if (!clear.empty() && crypto.encrypt_update(context.get(), sealed, &length, clear.data(), AsInt(clear.size())) != 1)
         return false;
-    if (EVP_EncryptFinal_ex(context.get(), sealed + clear.size(), &length) != 1) return false;
-    return EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, AsInt(kTagSize), sealed + clear.size()) == 1;
+    if (crypto.encrypt_final(context.get(), sealed + clear.size(), &length) != 1) return false;
+    return crypto.cipher_ctx_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, AsInt(kTagSize), sealed + clear.size()) == 1;
 }
 
 // The scope a blob was sealed in; 0 when it is no blob of ours.
@@ -236,23 +238,32 @@ unsigned char ScopeOf(const DATA_BLOB& blob) {
 }
 
 bool Open(const Key& key, const Bytes& aad, const DATA_BLOB& blob, Bytes& clear) {
+    const kqcrypto::Entries& crypto = kqcrypto::Crypto();
     const unsigned char* nonce = blob.pbData + kHeaderSize;
     const unsigned char* sealed = nonce + kNonceSize;
     size_t sealedSize = blob.cbData - kHeaderSize - kNonceSize - kTagSize;
     Bytes tag(sealed + sealedSize, sealed + sealedSize + kTagSize);
     clear.assign(sealedSize, 0);
-    Cipher context(EVP_CIPHER_CTX_new());
+    Cipher context(crypto.cipher_ctx_new());
     int length = 0;
-    if (!context || EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, key.bytes, nonce) != 1 ||
-        EVP_DecryptUpdate(context.get(), nullptr, &length, aad.data(), AsInt(aad.size())) != 1)
+    if (!context || crypto.decrypt_init(context.get(), crypto.aes_256_gcm(), nullptr, key.bytes, nonce) != 1 ||
+        crypto.decrypt_update(context.get(), nullptr, &length, aad.data(), AsInt(aad.size())) != 1)
         return false;
-    if (sealedSize > 0 && EVP_DecryptUpdate(context.get(), clear.data(), &length, sealed, AsInt(sealedSize)) != 1)
+    if (sealedSize > 0 && crypto.decrypt_update(context.get(), clear.data(), &length, sealed, AsInt(sealedSize)) != 1)
         return false;
-    if (EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, AsInt(kTagSize), tag.data()) != 1) return false;
+    if (crypto.cipher_ctx_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, AsInt(kTagSize), tag.data()) != 1) return false;
     unsigned char last[16];
-    bool ok = EVP_DecryptFinal_ex(context.get(), last, &length) == 1;
-    if (!ok) OPENSSL_cleanse(clear.data(), clear.size());
+    bool ok = crypto.decrypt_final(context.get(), last, &length) == 1;
+    if (!ok) Wipe(clear.data(), clear.size());
     return ok;
+}
+
+// libcrypto, loaded by the first call that needs it; false (last error set)
+// when it cannot be.
+bool CryptoLoaded() {
+    if (kqcrypto::Load() != nullptr) return true;
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return false;
 }
 
 // A LocalAlloc copy (at least one byte, so an empty result still has a block).
@@ -275,6 +286,7 @@ KQPLATFORM_API BOOL CryptProtectData(DATA_BLOB* dataIn, LPCWSTR description, DAT
         return FALSE;
     }
     const unsigned char scope = (flags & CRYPTPROTECT_LOCAL_MACHINE) ? kMachineScope : kUserScope;
+    if (!CryptoLoaded()) return FALSE;
     std::u16string sid;
     Key key;
     if (!ScopeKey(scope, sid, key)) return FALSE;
@@ -285,7 +297,7 @@ KQPLATFORM_API BOOL CryptProtectData(DATA_BLOB* dataIn, LPCWSTR description, DAT
     if (dataIn->cbData > 0) clear.insert(clear.end(), dataIn->pbData, dataIn->pbData + dataIn->cbData);
     Bytes blob;
     bool sealed = Seal(scope, key, AssociatedData(scope, sid, optionalEntropy), clear, blob);
-    OPENSSL_cleanse(clear.data(), clear.size());
+    Wipe(clear.data(), clear.size());
     if (!sealed) {
         SetLastError(ERROR_INVALID_DATA);
         return FALSE;
@@ -311,6 +323,7 @@ KQPLATFORM_API BOOL CryptUnprotectData(DATA_BLOB* dataIn, LPWSTR* description, D
         SetLastError(ERROR_INVALID_DATA);
         return FALSE;
     }
+    if (!CryptoLoaded()) return FALSE;
     std::u16string sid;
     Key key;
     if (!ScopeKey(scope, sid, key)) return FALSE;
@@ -322,7 +335,7 @@ KQPLATFORM_API BOOL CryptUnprotectData(DATA_BLOB* dataIn, LPWSTR* description, D
     DWORD units = static_cast<DWORD>(clear[0]) | static_cast<DWORD>(clear[1]) << 8 |
                   static_cast<DWORD>(clear[2]) << 16 | static_cast<DWORD>(clear[3]) << 24;
     if (units > (clear.size() - 4) / 2) {
-        OPENSSL_cleanse(clear.data(), clear.size());
+        Wipe(clear.data(), clear.size());
         SetLastError(ERROR_INVALID_DATA);
         return FALSE;
     }
@@ -331,7 +344,7 @@ KQPLATFORM_API BOOL CryptUnprotectData(DATA_BLOB* dataIn, LPWSTR* description, D
     if (description) {
         text = static_cast<LPWSTR>(LocalAlloc(LMEM_FIXED, (static_cast<size_t>(units) + 1) * sizeof(WCHAR)));
         if (!text) {
-            OPENSSL_cleanse(clear.data(), clear.size());
+            Wipe(clear.data(), clear.size());
             SetLastError(ERROR_NOT_ENOUGH_MEMORY);
             return FALSE;
         }
@@ -340,7 +353,7 @@ KQPLATFORM_API BOOL CryptUnprotectData(DATA_BLOB* dataIn, LPWSTR* description, D
         text[units] = 0;
     }
     bool handed = HandOut(clear.data() + dataStart, clear.size() - dataStart, dataOut);
-    OPENSSL_cleanse(clear.data(), clear.size());
+    Wipe(clear.data(), clear.size());
     if (!handed) {
         if (text) LocalFree(text);
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);

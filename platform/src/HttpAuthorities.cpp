@@ -44,7 +44,7 @@ CURLcode AddExtraAuthorities(CURL*, void* sslContext, void* userData) {
     const std::string* file = static_cast<const std::string*>(userData);
     // Called by libcurl, so its entries are bound.
     X509_STORE* store = kqcurl::Curl().ssl_ctx_get_cert_store(static_cast<SSL_CTX*>(sslContext));
-    if (store != nullptr && !file->empty()) X509_STORE_load_locations(store, file->c_str(), nullptr);
+    if (store != nullptr && !file->empty()) kqcurl::Curl().x509_store_load_locations(store, file->c_str(), nullptr);
     return CURLE_OK;
 }
 

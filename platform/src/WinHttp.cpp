@@ -2,7 +2,6 @@
 // thread that drives a curl multi handle, follows redirects itself and
 // issues every notification of the request, so the callback never runs on
 // the caller's thread except for HANDLE_CLOSING of handles without a worker.
-#include <openssl/crypto.h>
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -563,7 +562,7 @@ struct Request : HttpObject, std::enable_shared_from_this<Request> {
         }
         // The TLS library's state of this thread (its error queue) goes
         // before the caller learns that the handle is gone.
-        OPENSSL_thread_stop();
+        kqcurl::StopThreadTls();
         HINTERNET value = handle;
         Notify(*this, handle, ctx, WINHTTP_CALLBACK_STATUS_HANDLE_CLOSING, &value, sizeof(value));
     }

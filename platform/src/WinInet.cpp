@@ -5,7 +5,6 @@
 // transfer is still running at the close, else by the closing call.
 #include "platform/WinInet.h"
 
-#include <openssl/crypto.h>
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
@@ -615,7 +614,7 @@ BOOL HttpSendRequestW(HINTERNET handle, LPCWSTR headers, DWORD headersLength, LP
             INTERNET_ASYNC_RESULT result{error == 0 ? static_cast<DWORD_PTR>(TRUE) : 0, error};
             InetNotify(*request, handle, INTERNET_STATUS_REQUEST_COMPLETE, &result, sizeof(result));
         }
-        OPENSSL_thread_stop();
+        kqcurl::StopThreadTls();
     });
     SetLastError(ERROR_IO_PENDING);
     return FALSE;

@@ -1,14 +1,19 @@
-// The HTTP and directory libraries load with the first call that needs them,
+// The HTTP, directory and crypto libraries load with the first call that needs them,
 // not with the platform layer (each test runs in a process of its own).
 #include <gtest/gtest.h>
 #include <fstream>
 #include <string>
+#include <vector>
+#include "platform/WinCrypt.h"
 #include "platform/WinHttp.h"
 #include "platform/WinLdap.h"
+#include "platform/WinSecurity.h"
 
 namespace lazy_library_test {
 
 namespace {
+
+typedef std::vector<BYTE> Bytes;
 
 // Whether a file whose name holds part is mapped into the process.
 bool IsMapped(const std::string& part) {
@@ -45,6 +50,26 @@ TEST(LazyLibraryTest, HttpAndDirectoryLibrariesLoadWithTheirFirstUse) {
     EXPECT_TRUE(IsMapped("libcurl"));
     EXPECT_TRUE(IsMapped("libssl"));
     EXPECT_TRUE(WinHttpCloseHandle(session));
+}
+
+TEST(LazyLibraryTest, CryptoLibraryLoadsWithTheFirstDataProtection) {
+    EXPECT_FALSE(IsMapped("libcrypto"));
+
+    // A call refused for its arguments needs no library.
+    DATA_BLOB out{};
+    EXPECT_FALSE(CryptProtectData(nullptr, nullptr, nullptr, nullptr, nullptr, 0, &out));
+    EXPECT_FALSE(IsMapped("libcrypto"));
+
+    ASSERT_TRUE(PlatformSetProcessIdentity(u"alice", nullptr, FALSE));
+    BYTE clear[] = {1, 2, 3};
+    DATA_BLOB in{sizeof(clear), clear};
+    ASSERT_TRUE(CryptProtectData(&in, u"test", nullptr, nullptr, nullptr, 0, &out));
+    EXPECT_TRUE(IsMapped("libcrypto"));
+    DATA_BLOB back{};
+    ASSERT_TRUE(CryptUnprotectData(&out, nullptr, nullptr, nullptr, nullptr, 0, &back));
+    EXPECT_EQ(Bytes(clear, clear + sizeof(clear)), Bytes(back.pbData, back.pbData + back.cbData));
+    LocalFree(out.pbData);
+    LocalFree(back.pbData);
 }
 
 }  // namespace lazy_library_test

@@ -19,7 +19,8 @@
 // well-formed trailer or whose trailer holds no detached SignedData;
 // TRUST_E_SUBJECT_NOT_TRUSTED when the signature does not verify, no
 // authority file is set or loads, or a signer may not sign code;
-// TRUST_E_PROVIDER_UNKNOWN for another action, TRUST_E_SUBJECT_FORM_UNKNOWN
+// TRUST_E_PROVIDER_UNKNOWN for another action or when libcrypto cannot be
+// loaded (it is loaded by the first check), TRUST_E_SUBJECT_FORM_UNKNOWN
 // for another subject than a file; a file that cannot be read answers its
 // Win32 error as an HRESULT. WTD_STATEACTION_CLOSE answers 0 (no state is
 // kept). Nothing is shown, whatever dwUIChoice says.
