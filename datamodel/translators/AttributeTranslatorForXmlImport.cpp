@@ -115,9 +115,8 @@ void AttributeTranslatorForXml::ImportFromBuffer(const ByteBuffer& buffer, Sourc
     std::unique_ptr<ImportDestinationSnapshot> snapshot;
     try {
         std::unique_ptr<MicrosoftXmlParser> parser = CreateParser(E_PARSE_WITH_VALIDATION);
-        // The parser only reads the bytes.
-        parser->parse(const_cast<unsigned char*>(buffer.data()), static_cast<UINT>(buffer.size()));
-        std::unique_ptr<XmlDomDocument> document = parser->getDocument();
+        std::unique_ptr<XmlDomDocument> document =
+            parser->parseForReading(buffer.data(), static_cast<UINT>(buffer.size()));
         std::unique_ptr<XmlDomElement> rootElement = document->getDocumentElement();
         if (!rootElement || !*rootElement)
             ZLR_THROW_ZPIF(ZpifParseException::PARSE_RESULTED_IN_EMPTY_DOM_DOCUMENT,

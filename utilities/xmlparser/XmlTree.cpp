@@ -28,6 +28,16 @@ std::shared_ptr<XmlTree> NewEmptyXmlTree() {
     return std::make_shared<XmlTree>(doc);
 }
 
+xmlParserCtxtPtr NewXmlParserContext(const unsigned char* bytes, size_t count) {
+    xmlParserCtxtPtr parser = xmlCreateMemoryParserCtxt(reinterpret_cast<const char*>(bytes), static_cast<int>(count));
+    if (parser == nullptr) return nullptr;
+    xmlCtxtUseOptions(parser, XML_PARSE_NONET | XML_PARSE_NODICT | XML_PARSE_BIG_LINES);
+    parser->replaceEntities = 0;
+    parser->loadsubset = 0;
+    parser->validate = 0;
+    return parser;
+}
+
 // Text below U+0080 is the same unit for unit in UTF-16 and UTF-8, and most
 // names and values of a document are: they are copied without the code page
 // conversion.
