@@ -43,8 +43,22 @@ CZString Trimmed(CZString text) {
     return text;
 }
 
-bool GetAttributeText(XmlDomNode& element, const char16_t* name, CZString& value) {
-    return element.isElementNode() && element.GetAttribute(CZString(name), value);
+bool GetAttributeText(XmlDomNode& element, const CZString& name, CZString& value) {
+    return element.isElementNode() && element.GetAttribute(name, value);
+}
+
+// The attribute names every element is asked for, made once.
+const CZString& SyntaxName() {
+    static const CZString name(u"syntax");
+    return name;
+}
+const CZString& SpaceName() {
+    static const CZString name(u"xml:space");
+    return name;
+}
+const CZString& TypeName() {
+    static const CZString name(u"type");
+    return name;
 }
 
 CZString FirstChildValue(XmlDomNode& element) {
@@ -212,7 +226,7 @@ void AttributeTranslatorForXml::ImportDomTree(const AttributeFilter& filter, Sou
         }
         if (stampKind != kEveryElement && !MayNameStampFeature(*child, stampKind)) continue;
         CZString syntax;
-        if (!GetAttributeText(*child, u"syntax", syntax)) continue;
+        if (!GetAttributeText(*child, SyntaxName(), syntax)) continue;
         ImportDomNodeInstance(filter, source, action, state, parentContext, document, *child, syntax, changed,
                               parentNotCreated, isListOfFeatures, childCount, itemCount, parentList);
     }
@@ -256,7 +270,7 @@ void AttributeTranslatorForXml::ImportDomNodeInstance(const AttributeFilter& fil
         if (GetUpgradeServicesFor(settings) && source == E_EXTERNAL_DATA_MAY_BE_OLD_VERSION)
             state.FeatureImported().InsertSetting(*context);
         CZString space;
-        const bool preserve = GetAttributeText(element, u"xml:space", space) && space.Compare(u"preserve") == 0;
+        const bool preserve = GetAttributeText(element, SpaceName(), space) && space.Compare(u"preserve") == 0;
         CZString text = FirstChildValue(element);
         if (!preserve) text = Trimmed(text);
         // A value longer than its syntax allows refuses the document (the
@@ -350,7 +364,7 @@ std::unique_ptr<AttributeId> AttributeTranslatorForXml::ConvertToAttributeId(con
     if (!m_bFeatureNamesFirst && CapabilityNameExists(name)) return std::unique_ptr<AttributeId>(new CapabilityId(name));
     if (const FeatureDictionaryRow* row = FindFeatureNamed(name)) {
         CZString type;
-        if (GetAttributeText(element, u"type", type)) {
+        if (GetAttributeText(element, TypeName(), type)) {
             type = Trimmed(type);
             if (!type.IsEmpty()) return std::unique_ptr<AttributeId>(new CapabilityId(name, type));
         }
@@ -481,7 +495,7 @@ unsigned AttributeTranslatorForXml::CountNewOptionKeywords(XmlDomNode& root) con
                 if (!child->isElementNode()) continue;
                 const CZString name = Trimmed(child->getNodeName());
                 CZString syntax;
-                const bool hasSyntax = GetAttributeText(*child, u"syntax", syntax);
+                const bool hasSyntax = GetAttributeText(*child, SyntaxName(), syntax);
                 syntax = Trimmed(syntax);
                 const bool optionText = hasSyntax && (syntax.Compare(u"keyword") == 0 || syntax.Compare(u"name") == 0 ||
                                                       syntax.Compare(u"uri") == 0 || syntax.Compare(u"enum") == 0 ||
