@@ -101,8 +101,9 @@ const FeatureDictionaryRow* FindFeatureNamed(const CZString& name) {
 bool MayNameStampFeature(XmlDomNode& element, int kind) {
     const FeatureDictionaryRow* row = FindFeatureNamed(Trimmed(element.getNodeName()));
     if (!row) return false;
-    const FeatureId feature(row->GetFeatureEnum());
-    return feature.IsCpssContextFeature() || DriverVersionAttributes::IsDriverVersionAttributeFeature(feature, kind);
+    // The row found by name answers for the feature (no second look-up).
+    if (row->GetProperty(FeatureDictionaryRow::PROP_PARENT_FEATURE) == PFE_CPSS_CONTEXT_PARENT) return true;
+    return DriverVersionAttributes::IsDriverVersionAttributeFeature(FeatureId(row->GetFeatureEnum()), kind);
 }
 
 bool CapabilityNameExists(const CZString& name) {
@@ -293,14 +294,14 @@ void AttributeTranslatorForXml::ImportDomNodeInstance(const AttributeFilter& fil
                 else
                     value.reset(new RangeOfDimensionValue(lower, upper, Dimension::HUNDREDTHS_OF_MILLIMETERS));
                 ImportNewAttribute(action, state, parentContext, parentList, *context, forceChanged,
-                                   insideImportedParent, isListOfFeatures, id->Clone(), std::move(value));
+                                   insideImportedParent, isListOfFeatures, std::move(id), std::move(value));
                 break;
             }
             case AttributeValue::AVTE_RESOLUTION: {
                 CZString crossFeed, feed, units;
                 GetNamedValues(element, {{u"cross-feed", &crossFeed}, {u"feed-direction", &feed}, {u"units", &units}});
                 ImportNewAttribute(action, state, parentContext, parentList, *context, forceChanged,
-                                   insideImportedParent, isListOfFeatures, id->Clone(),
+                                   insideImportedParent, isListOfFeatures, std::move(id),
                                    std::unique_ptr<AttributeValue>(new ResolutionValue(crossFeed, feed, units)));
                 break;
             }
@@ -329,7 +330,7 @@ void AttributeTranslatorForXml::ImportDomNodeInstance(const AttributeFilter& fil
                         state.ParentSpecifiedOrCreated().InsertSetting(*context);
                     }
                     std::unique_ptr<AttributeValue> owned(created.release());
-                    parentList.AddAttribute(std::unique_ptr<Attribute>(new Attribute(id->Clone(), std::move(owned))));
+                    parentList.AddAttribute(std::unique_ptr<Attribute>(new Attribute(std::move(id), std::move(owned))));
                     if (parentIsValues && AreNotificationsWanted(settings, parentContext))
                         state.ValueChanged().InsertSetting(parentContext);
                 }
@@ -340,7 +341,7 @@ void AttributeTranslatorForXml::ImportDomNodeInstance(const AttributeFilter& fil
                 std::unique_ptr<AttributeValue> value = ConvertToAttributeValue(type, *context, syntax, text);
                 if (value)
                     ImportNewAttribute(action, state, parentContext, parentList, *context, forceChanged,
-                                       insideImportedParent, isListOfFeatures, id->Clone(), std::move(value));
+                                       insideImportedParent, isListOfFeatures, std::move(id), std::move(value));
                 break;
             }
         }
@@ -434,15 +435,12 @@ bool AttributeTranslatorForXml::ConvertToAttributeValueSyntax(const SettingId& s
 
 unsigned AttributeTranslatorForXml::GetMaxValueTextLength(const SettingId& setting) {
     const unsigned kIdentifier = 255;
+    const AttributeValue::AttributeValueEnum syntax = setting.GetSyntax();
+    if (syntax == AttributeValue::AVTE_STRING) return kMaxStringValueLength;
+    if (syntax == AttributeValue::AVTE_BYTES) return 2 * kMaxStringValueLength;
     const CpssSyntax::CpssSyntaxEnum leaf = setting.GetCpssSyntax().GetLeafSyntax().GetCpssSyntaxEnum();
-    switch (setting.GetSyntax()) {
-        case AttributeValue::AVTE_STRING: return kMaxStringValueLength;
-        case AttributeValue::AVTE_BYTES: return 2 * kMaxStringValueLength;
-        case AttributeValue::AVTE_OPTION:
-            // A keyword, enumeration, media type or name that names a value.
-            return leaf == CpssSyntax::ECPSS_URI ? kMaxStringValueLength : kIdentifier;
-        default: break;
-    }
+    // A keyword, enumeration, media type or name that names a value.
+    if (syntax == AttributeValue::AVTE_OPTION) return leaf == CpssSyntax::ECPSS_URI ? kMaxStringValueLength : kIdentifier;
     switch (leaf) {
         case CpssSyntax::ECPSS_TEXT:
         case CpssSyntax::ECPSS_NAME:
