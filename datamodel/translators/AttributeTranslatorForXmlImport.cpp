@@ -43,8 +43,22 @@ CZString Trimmed(CZString text) {
     return text;
 }
 
-bool GetAttributeText(XmlDomNode& element, const char16_t* name, CZString& value) {
-    return element.isElementNode() && element.GetAttribute(CZString(name), value);
+bool GetAttributeText(XmlDomNode& element, const CZString& name, CZString& value) {
+    return element.isElementNode() && element.GetAttribute(name, value);
+}
+
+// The attribute names every element is asked for, made once.
+const CZString& SyntaxName() {
+    static const CZString name(u"syntax");
+    return name;
+}
+const CZString& SpaceName() {
+    static const CZString name(u"xml:space");
+    return name;
+}
+const CZString& TypeName() {
+    static const CZString name(u"type");
+    return name;
 }
 
 CZString FirstChildValue(XmlDomNode& element) {
@@ -87,8 +101,9 @@ const FeatureDictionaryRow* FindFeatureNamed(const CZString& name) {
 bool MayNameStampFeature(XmlDomNode& element, int kind) {
     const FeatureDictionaryRow* row = FindFeatureNamed(Trimmed(element.getNodeName()));
     if (!row) return false;
-    const FeatureId feature(row->GetFeatureEnum());
-    return feature.IsCpssContextFeature() || DriverVersionAttributes::IsDriverVersionAttributeFeature(feature, kind);
+    // The row found by name answers for the feature (no second look-up).
+    if (row->GetProperty(FeatureDictionaryRow::PROP_PARENT_FEATURE) == PFE_CPSS_CONTEXT_PARENT) return true;
+    return DriverVersionAttributes::IsDriverVersionAttributeFeature(FeatureId(row->GetFeatureEnum()), kind);
 }
 
 bool CapabilityNameExists(const CZString& name) {
@@ -115,9 +130,8 @@ void AttributeTranslatorForXml::ImportFromBuffer(const ByteBuffer& buffer, Sourc
     std::unique_ptr<ImportDestinationSnapshot> snapshot;
     try {
         std::unique_ptr<MicrosoftXmlParser> parser = CreateParser(E_PARSE_WITH_VALIDATION);
-        // The parser only reads the bytes.
-        parser->parse(const_cast<unsigned char*>(buffer.data()), static_cast<UINT>(buffer.size()));
-        std::unique_ptr<XmlDomDocument> document = parser->getDocument();
+        std::unique_ptr<XmlDomDocument> document =
+            parser->parseForReading(buffer.data(), static_cast<UINT>(buffer.size()));
         std::unique_ptr<XmlDomElement> rootElement = document->getDocumentElement();
         if (!rootElement || !*rootElement)
             ZLR_THROW_ZPIF(ZpifParseException::PARSE_RESULTED_IN_EMPTY_DOM_DOCUMENT,
@@ -213,7 +227,7 @@ void AttributeTranslatorForXml::ImportDomTree(const AttributeFilter& filter, Sou
         }
         if (stampKind != kEveryElement && !MayNameStampFeature(*child, stampKind)) continue;
         CZString syntax;
-        if (!GetAttributeText(*child, u"syntax", syntax)) continue;
+        if (!GetAttributeText(*child, SyntaxName(), syntax)) continue;
         ImportDomNodeInstance(filter, source, action, state, parentContext, document, *child, syntax, changed,
                               parentNotCreated, isListOfFeatures, childCount, itemCount, parentList);
     }
@@ -257,7 +271,7 @@ void AttributeTranslatorForXml::ImportDomNodeInstance(const AttributeFilter& fil
         if (GetUpgradeServicesFor(settings) && source == E_EXTERNAL_DATA_MAY_BE_OLD_VERSION)
             state.FeatureImported().InsertSetting(*context);
         CZString space;
-        const bool preserve = GetAttributeText(element, u"xml:space", space) && space.Compare(u"preserve") == 0;
+        const bool preserve = GetAttributeText(element, SpaceName(), space) && space.Compare(u"preserve") == 0;
         CZString text = FirstChildValue(element);
         if (!preserve) text = Trimmed(text);
         // A value longer than its syntax allows refuses the document (the
@@ -280,14 +294,14 @@ void AttributeTranslatorForXml::ImportDomNodeInstance(const AttributeFilter& fil
                 else
                     value.reset(new RangeOfDimensionValue(lower, upper, Dimension::HUNDREDTHS_OF_MILLIMETERS));
                 ImportNewAttribute(action, state, parentContext, parentList, *context, forceChanged,
-                                   insideImportedParent, isListOfFeatures, id->Clone(), std::move(value));
+                                   insideImportedParent, isListOfFeatures, std::move(id), std::move(value));
                 break;
             }
             case AttributeValue::AVTE_RESOLUTION: {
                 CZString crossFeed, feed, units;
                 GetNamedValues(element, {{u"cross-feed", &crossFeed}, {u"feed-direction", &feed}, {u"units", &units}});
                 ImportNewAttribute(action, state, parentContext, parentList, *context, forceChanged,
-                                   insideImportedParent, isListOfFeatures, id->Clone(),
+                                   insideImportedParent, isListOfFeatures, std::move(id),
                                    std::unique_ptr<AttributeValue>(new ResolutionValue(crossFeed, feed, units)));
                 break;
             }
@@ -316,7 +330,7 @@ void AttributeTranslatorForXml::ImportDomNodeInstance(const AttributeFilter& fil
                         state.ParentSpecifiedOrCreated().InsertSetting(*context);
                     }
                     std::unique_ptr<AttributeValue> owned(created.release());
-                    parentList.AddAttribute(std::unique_ptr<Attribute>(new Attribute(id->Clone(), std::move(owned))));
+                    parentList.AddAttribute(std::unique_ptr<Attribute>(new Attribute(std::move(id), std::move(owned))));
                     if (parentIsValues && AreNotificationsWanted(settings, parentContext))
                         state.ValueChanged().InsertSetting(parentContext);
                 }
@@ -327,7 +341,7 @@ void AttributeTranslatorForXml::ImportDomNodeInstance(const AttributeFilter& fil
                 std::unique_ptr<AttributeValue> value = ConvertToAttributeValue(type, *context, syntax, text);
                 if (value)
                     ImportNewAttribute(action, state, parentContext, parentList, *context, forceChanged,
-                                       insideImportedParent, isListOfFeatures, id->Clone(), std::move(value));
+                                       insideImportedParent, isListOfFeatures, std::move(id), std::move(value));
                 break;
             }
         }
@@ -351,7 +365,7 @@ std::unique_ptr<AttributeId> AttributeTranslatorForXml::ConvertToAttributeId(con
     if (!m_bFeatureNamesFirst && CapabilityNameExists(name)) return std::unique_ptr<AttributeId>(new CapabilityId(name));
     if (const FeatureDictionaryRow* row = FindFeatureNamed(name)) {
         CZString type;
-        if (GetAttributeText(element, u"type", type)) {
+        if (GetAttributeText(element, TypeName(), type)) {
             type = Trimmed(type);
             if (!type.IsEmpty()) return std::unique_ptr<AttributeId>(new CapabilityId(name, type));
         }
@@ -421,15 +435,12 @@ bool AttributeTranslatorForXml::ConvertToAttributeValueSyntax(const SettingId& s
 
 unsigned AttributeTranslatorForXml::GetMaxValueTextLength(const SettingId& setting) {
     const unsigned kIdentifier = 255;
+    const AttributeValue::AttributeValueEnum syntax = setting.GetSyntax();
+    if (syntax == AttributeValue::AVTE_STRING) return kMaxStringValueLength;
+    if (syntax == AttributeValue::AVTE_BYTES) return 2 * kMaxStringValueLength;
     const CpssSyntax::CpssSyntaxEnum leaf = setting.GetCpssSyntax().GetLeafSyntax().GetCpssSyntaxEnum();
-    switch (setting.GetSyntax()) {
-        case AttributeValue::AVTE_STRING: return kMaxStringValueLength;
-        case AttributeValue::AVTE_BYTES: return 2 * kMaxStringValueLength;
-        case AttributeValue::AVTE_OPTION:
-            // A keyword, enumeration, media type or name that names a value.
-            return leaf == CpssSyntax::ECPSS_URI ? kMaxStringValueLength : kIdentifier;
-        default: break;
-    }
+    // A keyword, enumeration, media type or name that names a value.
+    if (syntax == AttributeValue::AVTE_OPTION) return leaf == CpssSyntax::ECPSS_URI ? kMaxStringValueLength : kIdentifier;
     switch (leaf) {
         case CpssSyntax::ECPSS_TEXT:
         case CpssSyntax::ECPSS_NAME:
@@ -482,7 +493,7 @@ unsigned AttributeTranslatorForXml::CountNewOptionKeywords(XmlDomNode& root) con
                 if (!child->isElementNode()) continue;
                 const CZString name = Trimmed(child->getNodeName());
                 CZString syntax;
-                const bool hasSyntax = GetAttributeText(*child, u"syntax", syntax);
+                const bool hasSyntax = GetAttributeText(*child, SyntaxName(), syntax);
                 syntax = Trimmed(syntax);
                 const bool optionText = hasSyntax && (syntax.Compare(u"keyword") == 0 || syntax.Compare(u"name") == 0 ||
                                                       syntax.Compare(u"uri") == 0 || syntax.Compare(u"enum") == 0 ||

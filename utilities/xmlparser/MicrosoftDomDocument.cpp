@@ -17,23 +17,14 @@
 
 namespace {
 
-// No network, no external subset or entity loading, no entity substitution
-// (so external entities are never read) and libxml2's default expansion limits.
-const int kParseOptions = XML_PARSE_NONET | XML_PARSE_NODICT | XML_PARSE_BIG_LINES;
-
 struct DocFree {
     void operator()(xmlDocPtr doc) const { xmlFreeDoc(doc); }
 };
 using OwnedDoc = std::unique_ptr<xmlDoc, DocFree>;
 
 OwnedDoc ParseBytes(const unsigned char* bytes, size_t count, const XmlErrorCapture& capture) {
-    xmlParserCtxtPtr parser = xmlCreateMemoryParserCtxt(reinterpret_cast<const char*>(bytes), static_cast<int>(count));
+    xmlParserCtxtPtr parser = NewXmlParserContext(bytes, count);
     if (parser == nullptr) ZLR_THROW_EMPTY(ExceptionOutOfMemory);
-    xmlCtxtUseOptions(parser, kParseOptions);
-    // Whatever the process-wide defaults say.
-    parser->replaceEntities = 0;
-    parser->loadsubset = 0;
-    parser->validate = 0;
     xmlParseDocument(parser);
     OwnedDoc doc(parser->myDoc);
     parser->myDoc = nullptr;

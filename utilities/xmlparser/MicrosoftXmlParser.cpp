@@ -1,9 +1,11 @@
 #include "utilities/xmlparser/MicrosoftXmlParser.h"
 
 #include <algorithm>
+#include <new>
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "utilities/xmlparser/XmlFiles.h"
+#include "utilities/xmlparser/XmlOutputDocument.h"
 #include "utilities/utilitiesdll/ZelorUtilities.h"
 #include "utilities/debuggingandexceptions/ZpifParseException.h"
 #include "platform/WinError.h"
@@ -104,6 +106,18 @@ void MicrosoftXmlParser::Parse(const unsigned char* bytes, UINT count, const CZS
         ZLR_THROW_ZPIF(ZpifParseException::ERROR_REPORTED_DURING_PARSE, u"%s",
                        RefusalText(source, m_document.getParseError()).c_str());
     }
+}
+
+std::unique_ptr<XmlDomDocument> MicrosoftXmlParser::parseForReading(const unsigned char* bytes, UINT count) {
+    if (!doValidationOnParse()) {
+        try {
+            if (std::unique_ptr<XmlOutputDocument> table = XmlOutputDocument::Read(bytes, count)) return table;
+        } catch (const std::bad_alloc&) {
+            // The tree's parse below reports it.
+        }
+    }
+    Parse(bytes, count, CZString());
+    return getDocument();
 }
 
 void MicrosoftXmlParser::convertToXmlStream(XmlOutputCallback& sink) {

@@ -29,6 +29,11 @@ public:
     // As written, with the XML declaration, without a final line break.
     void convertToXmlStream(XmlOutputCallback& sink) override;
     std::unique_ptr<XmlDomDocument> getDocument() override;
+    // For a reading walk: the bytes as an XmlOutputDocument table where
+    // that can stand for the tree (not validating, see XmlOutputDocument::
+    // Read; the parser's own document is then left as it was), else parses
+    // them as parse does and gives getDocument.
+    std::unique_ptr<XmlDomDocument> parseForReading(const unsigned char* bytes, UINT count);
     // Indented UTF-8 without an XML declaration or a final line break.
     void convertToFormattedXmlStream(XmlOutputCallback& sink);
 

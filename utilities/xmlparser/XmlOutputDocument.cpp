@@ -1,11 +1,16 @@
 #include "utilities/xmlparser/XmlOutputDocument.h"
 
+#include <libxml/SAX2.h>
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 
+#include <climits>
 #include <cstring>
 #include <typeinfo>
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "utilities/xmlparser/MicrosoftXmlParser.h"
+#include "utilities/xmlparser/XmlErrorCapture.h"
 #include "utilities/xmlparser/XmlOutputCallback.h"
 #include "utilities/xmlparser/XmlTree.h"
 #include "platform/WinError.h"
@@ -45,6 +50,17 @@ std::string Utf8(const CZString& text) {
     const size_t nul = out.find('\0');
     if (nul != std::string::npos) out.resize(nul);
     return out;
+}
+
+// Whether name is the UTF-8 of wide, without converting an ASCII name.
+bool SameName(const std::string& name, const CZString& wide) {
+    const char16_t* units = wide.c_str();
+    const size_t length = static_cast<size_t>(wide.GetLength());
+    for (size_t i = 0; i < length; ++i) {
+        if (units[i] >= 0x80) return name == ToXmlText(wide);
+        if (i >= name.size() || static_cast<unsigned char>(name[i]) != units[i]) return false;
+    }
+    return name.size() == length;
 }
 
 void CheckName(const std::string& name) {
@@ -222,9 +238,35 @@ private:
     int m_node = kNone;
 };
 
+// The blocks of wrappers a thread deleted, for its next ones: a walk makes
+// and drops a wrapper at every step.
+struct SpareBlocks {
+    static constexpr int kKept = 32;
+    void* blocks[kKept];
+    int count = 0;
+    ~SpareBlocks() {
+        while (count > 0) ::operator delete(blocks[--count]);
+    }
+};
+thread_local SpareBlocks t_spareBlocks;
+
 // An element, a text or (with an attribute index) an attribute.
 class OutputNode : public XmlDomNode {
 public:
+    static void* operator new(size_t size) {
+        SpareBlocks& spare = t_spareBlocks;
+        if (size == sizeof(OutputNode) && spare.count > 0) return spare.blocks[--spare.count];
+        return ::operator new(size);
+    }
+    static void operator delete(void* block, size_t size) {
+        SpareBlocks& spare = t_spareBlocks;
+        if (size == sizeof(OutputNode) && spare.count < SpareBlocks::kKept) {
+            spare.blocks[spare.count++] = block;
+            return;
+        }
+        ::operator delete(block);
+    }
+
     OutputNode() = default;
     OutputNode(std::shared_ptr<State> state, int node, int attribute = kNone)
         : m_state(node != kNone ? std::move(state) : nullptr), m_node(node), m_attribute(attribute) {}
@@ -273,6 +315,17 @@ public:
         if (m_attribute != kNone || !node.element) return std::make_unique<OutputNamedNodeMap>();
         return std::make_unique<OutputNamedNodeMap>(m_state, m_node);
     }
+    bool GetAttribute(const CZString& name, CZString& value) override {
+        const Node& node = Required();
+        if (m_attribute != kNone || !node.element) ZLR_THROW_COM(E_POINTER, u"");
+        for (const Attribute& attribute : node.attributes) {
+            if (SameName(attribute.name, name)) {
+                value = FromXmlText(attribute.value.data(), attribute.value.size());
+                return true;
+            }
+        }
+        return false;
+    }
     bool isElementNode() const override { return m_attribute == kNone && Required().element; }
     explicit operator bool() const override { return m_state != nullptr; }
     CZString getDomNodeTypeDebugDisplayString() override { return CZString(); }
@@ -315,10 +368,9 @@ private:
 
 std::unique_ptr<XmlDomNode> OutputNamedNodeMap::getNamedItem(const CZString& name) {
     if (!m_state) ZLR_THROW_COM(E_POINTER, u"");
-    const std::string wanted = ToXmlText(name);
     const std::vector<Attribute>& attributes = m_state->At(m_node).attributes;
     for (size_t i = 0; i < attributes.size(); ++i)
-        if (attributes[i].name == wanted) return std::make_unique<OutputNode>(m_state, m_node, static_cast<int>(i));
+        if (SameName(attributes[i].name, name)) return std::make_unique<OutputNode>(m_state, m_node, static_cast<int>(i));
     return std::make_unique<OutputNode>();
 }
 
@@ -377,6 +429,122 @@ private:
     int m_node = kNone;
 };
 
+// Builds the table from libxml2's SAX2 events as its tree builder would
+// build the tree, blank texts dropped as MicrosoftDomDocument::load drops
+// them. Whatever that builder would do more than link names, attributes
+// and texts (declarations, entity references, comments, instructions,
+// CDATA sections, IDs) stops the read: such a document takes the tree.
+struct TableReader {
+    State& state;
+    int open = kNone;  // the element being read
+    unsigned depth = 0;
+    bool needsTree = false;
+
+    static TableReader& Of(void* context) {
+        return *static_cast<TableReader*>(static_cast<xmlParserCtxtPtr>(context)->_private);
+    }
+    static void NeedsTree(void* context) {
+        Of(context).needsTree = true;
+        xmlStopParser(static_cast<xmlParserCtxtPtr>(context));
+    }
+    static bool IsBlank(const std::string& text) {
+        return text.find_first_not_of(" \t\r\n") == std::string::npos;
+    }
+    // A text ends where an element starts or ends.
+    void EndText() {
+        if (open == kNone) return;
+        const int last = state.At(open).last;
+        if (last == kNone || state.At(last).element || !IsBlank(state.At(last).text)) return;
+        state.Unlink(last);
+        if (last + 1 == static_cast<int>(state.nodes.size())) state.nodes.pop_back();
+    }
+    static std::string Qualified(const xmlChar* prefix, const xmlChar* local) {
+        std::string name;
+        if (prefix != nullptr) {
+            name = reinterpret_cast<const char*>(prefix);
+            name.push_back(':');
+        }
+        name.append(reinterpret_cast<const char*>(local));
+        return name;
+    }
+
+    // Nothing may unwind through libxml2's frames.
+    static void StartElement(void* context, const xmlChar* local, const xmlChar* prefix, const xmlChar* uri, int,
+                             const xmlChar**, int count, int defaulted, const xmlChar** attributes) {
+        try {
+            Start(context, local, prefix, uri, count, defaulted, attributes);
+        } catch (...) {
+            NeedsTree(context);
+        }
+    }
+    static void Start(void* context, const xmlChar* local, const xmlChar* prefix, const xmlChar* uri, int count,
+                      int defaulted, const xmlChar** attributes) {
+        TableReader& reader = Of(context);
+        if (reader.needsTree) return;
+        const xmlDoc* doc = static_cast<xmlParserCtxtPtr>(context)->myDoc;
+        // Declarations may default attributes, declare entities and IDs.
+        if (reader.open == kNone &&
+            (doc == nullptr || !reader.state.nodes.empty() ||
+             (doc->intSubset != nullptr && doc->intSubset->children != nullptr)))
+            return NeedsTree(context);
+        if (++reader.depth > xmlParserMaxDepth || (prefix != nullptr && uri == nullptr)) return NeedsTree(context);
+        reader.EndText();
+        Node element;
+        element.element = true;
+        element.text = Qualified(prefix, local);
+        // Defaulted attributes come last; the tree leaves them out.
+        const int given = count - defaulted;
+        element.attributes.reserve(static_cast<size_t>(given > 0 ? given : 0));
+        for (int i = 0; i < given; ++i) {
+            const xmlChar* const* attribute = attributes + 5 * i;
+            const xmlChar* const value = attribute[3];
+            const size_t length = static_cast<size_t>(attribute[4] - value);
+            if (attribute[1] != nullptr && attribute[2] == nullptr) return NeedsTree(context);
+            if (xmlStrEqual(attribute[1], BAD_CAST "xml") && xmlStrEqual(attribute[0], BAD_CAST "id"))
+                return NeedsTree(context);
+            // A value the parser copied ends in a NUL; a reference in it
+            // becomes more than one node of the tree.
+            if (*attribute[4] == 0 && std::memchr(value, '&', length) != nullptr) return NeedsTree(context);
+            element.attributes.push_back(
+                Attribute{Qualified(attribute[1], attribute[0]), std::string(reinterpret_cast<const char*>(value), length)});
+        }
+        State& state = reader.state;
+        state.nodes.push_back(std::move(element));
+        const int index = static_cast<int>(state.nodes.size() - 1);
+        if (reader.open != kNone) state.Append(reader.open, index);
+        reader.open = index;
+    }
+    static void EndElement(void* context, const xmlChar*, const xmlChar*, const xmlChar*) {
+        TableReader& reader = Of(context);
+        if (reader.needsTree || reader.open == kNone) return;
+        reader.EndText();
+        reader.open = reader.state.At(reader.open).parent;
+        --reader.depth;
+    }
+    static void Characters(void* context, const xmlChar* text, int length) {
+        TableReader& reader = Of(context);
+        if (reader.needsTree || reader.open == kNone || length <= 0) return;
+        try {
+            State& state = reader.state;
+            int last = state.At(reader.open).last;
+            if (last == kNone || state.At(last).element) {
+                last = state.Add(false, std::string());
+                state.Append(reader.open, last);
+            }
+            std::string& content = state.At(last).text;
+            // The tree builder refuses a longer text.
+            if (content.size() + static_cast<size_t>(length) > XML_MAX_TEXT_LENGTH) return NeedsTree(context);
+            content.append(reinterpret_cast<const char*>(text), static_cast<size_t>(length));
+        } catch (...) {
+            NeedsTree(context);
+        }
+    }
+    static void Reference(void* context, const xmlChar*) { NeedsTree(context); }
+    static void Comment(void* context, const xmlChar*) { NeedsTree(context); }
+    static void Instruction(void* context, const xmlChar*, const xmlChar*) { NeedsTree(context); }
+    static void Cdata(void* context, const xmlChar*, int) { NeedsTree(context); }
+};
+
 }  // namespace
 
 XmlOutputDocument::XmlOutputDocument(std::shared_ptr<State> state) : m_state(std::move(state)) {}
@@ -419,6 +587,39 @@ std::unique_ptr<XmlOutputDocument> XmlOutputDocument::FromTemplate(const unsigne
             Attribute{text.substr(at + 1, equals - at - 1), Unescaped(text.substr(equals + 2, close - equals - 2))});
         at = close + 1;
     }
+    return std::unique_ptr<XmlOutputDocument>(new XmlOutputDocument(std::move(state)));
+}
+
+std::unique_ptr<XmlOutputDocument> XmlOutputDocument::Read(const unsigned char* bytes, size_t count) {
+    if (bytes == nullptr || count == 0 || count > static_cast<size_t>(INT_MAX)) return nullptr;
+    XmlErrorCapture capture;
+    xmlParserCtxtPtr parser = NewXmlParserContext(bytes, count);
+    if (parser == nullptr) return nullptr;
+    std::shared_ptr<State> state = std::make_shared<State>();
+    state->nodes.reserve(count / 32 + 4);
+    TableReader reader{*state};
+    xmlSAXHandler& sax = *parser->sax;
+    // Blanks the parser may call ignorable would need the tree to tell.
+    if (sax.ignorableWhitespace != sax.characters) {
+        xmlFreeParserCtxt(parser);
+        return nullptr;
+    }
+    sax.startElementNs = &TableReader::StartElement;
+    sax.endElementNs = &TableReader::EndElement;
+    sax.characters = &TableReader::Characters;
+    sax.ignorableWhitespace = &TableReader::Characters;
+    sax.reference = &TableReader::Reference;
+    sax.comment = &TableReader::Comment;
+    sax.processingInstruction = &TableReader::Instruction;
+    sax.cdataBlock = &TableReader::Cdata;
+    parser->_private = &reader;
+    xmlParseDocument(parser);
+    const bool read = parser->wellFormed != 0 && !reader.needsTree && !capture.HasError() && reader.open == kNone &&
+                      !state->nodes.empty();
+    xmlFreeDoc(parser->myDoc);
+    parser->myDoc = nullptr;
+    xmlFreeParserCtxt(parser);
+    if (!read) return nullptr;
     return std::unique_ptr<XmlOutputDocument>(new XmlOutputDocument(std::move(state)));
 }
 

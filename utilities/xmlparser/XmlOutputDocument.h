@@ -11,6 +11,11 @@
 // wrappers follow XmlDom.h; adjacent texts stay separate nodes, as the
 // libxml2 wrappers keep them. A text or name is cut at its first NUL, as
 // libxml2 copies it.
+//
+// Read makes the same table from a document's bytes, for reading (a walk
+// that may still add and move nodes, not Serialise): libxml2 parses them
+// as MicrosoftDomDocument::load does, through its SAX2 interface, without
+// building or freeing a tree.
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +30,13 @@ public:
     // malformed template raises ZpifParseException as MicrosoftXmlParser's
     // parse does.
     static std::unique_ptr<XmlOutputDocument> FromTemplate(const unsigned char* bytes, size_t count);
+    // The elements, attributes and texts (white-space-only ones dropped)
+    // the libxml2 wrappers of a non-validating load give. Null, nothing
+    // reported, for bytes that do not load, and for a document that needs
+    // libxml2's tree: a declaration in its internal type definition, an
+    // entity reference, a comment, processing instruction or CDATA section,
+    // an xml:id, an attribute value with a reference libxml2 keeps.
+    static std::unique_ptr<XmlOutputDocument> Read(const unsigned char* bytes, size_t count);
     ~XmlOutputDocument() override;
 
     std::unique_ptr<XmlDomElement> getDocumentElement() override;

@@ -28,6 +28,16 @@ std::shared_ptr<XmlTree> NewEmptyXmlTree() {
     return std::make_shared<XmlTree>(doc);
 }
 
+xmlParserCtxtPtr NewXmlParserContext(const unsigned char* bytes, size_t count) {
+    xmlParserCtxtPtr parser = xmlCreateMemoryParserCtxt(reinterpret_cast<const char*>(bytes), static_cast<int>(count));
+    if (parser == nullptr) return nullptr;
+    xmlCtxtUseOptions(parser, XML_PARSE_NONET | XML_PARSE_NODICT | XML_PARSE_BIG_LINES);
+    parser->replaceEntities = 0;
+    parser->loadsubset = 0;
+    parser->validate = 0;
+    return parser;
+}
+
 // Text below U+0080 is the same unit for unit in UTF-16 and UTF-8, and most
 // names and values of a document are: they are copied without the code page
 // conversion.
@@ -47,14 +57,14 @@ std::string ToXmlText(const CZString& text) {
 
 CZString FromXmlText(const char* text, size_t length) {
     if (text == nullptr || length == 0) return CZString();
-    size_t ascii = 0;
-    while (ascii < length && static_cast<unsigned char>(text[ascii]) < 0x80) ++ascii;
-    if (ascii == length) {
+    {
+        // Copied while checked, in one pass; left at the first unit beyond ASCII.
         CZString out;
         WCHAR* units = out.GetBufferSetLength(static_cast<int>(length));
-        for (size_t i = 0; i < length; ++i) units[i] = static_cast<WCHAR>(text[i]);
-        out.ReleaseBuffer(static_cast<int>(length));
-        return out;
+        size_t i = 0;
+        for (; i < length && static_cast<unsigned char>(text[i]) < 0x80; ++i) units[i] = static_cast<WCHAR>(text[i]);
+        out.ReleaseBuffer(static_cast<int>(i));
+        if (i == length) return out;
     }
     int count = static_cast<int>(length);
     int needed = MultiByteToWideChar(CP_UTF8, 0, text, count, nullptr, 0);

@@ -2,6 +2,7 @@
 // Internal to the XML wrappers: one libxml2 tree with the detached nodes
 // that belong to it, the document slot that document wrappers share, and
 // text conversion between CZString and libxml2's UTF-8.
+#include <libxml/parser.h>
 #include <libxml/tree.h>
 
 #include <memory>
@@ -37,6 +38,13 @@ struct XmlDocumentState {
     bool validateOnParse = false;
     MicrosoftDomParseError parseError;
 };
+
+// A parser of count bytes (at most INT_MAX) with the options every load
+// uses: no network, no external subset or entity loading, no entity
+// substitution (so external entities are never read), libxml2's default
+// expansion limits, whatever the process-wide defaults say. Null when it
+// cannot be made.
+xmlParserCtxtPtr NewXmlParserContext(const unsigned char* bytes, size_t count);
 
 std::string ToXmlText(const CZString& text);
 CZString FromXmlText(const xmlChar* text);
