@@ -128,6 +128,7 @@ public:
     // record when the key has no non-zero item.
     FeatureInfo* GetGenericFeatureInfo();
     std::shared_ptr<FeatureInfo> GetJobLevelFeatureInfo() const { return m_jobLevel; }
+    FeatureInfo* GetJobLevelRecord() const { return m_jobLevel.get(); }
     std::shared_ptr<FeatureInfo> GetOwningFeatureInfo();
 
     // Computed on first use; the reference stays valid with the record.
@@ -205,6 +206,10 @@ private:
     int& CapabilityState(CapabilityEnum which);
     bool AskHost(CapabilityEnum which, const FeatureIdWithContext& key);
     void NotifyTriggerConstraints();
+    // GetOwningFeatureInfo without a copy of the pointer.
+    FeatureInfo* OwningRecord();
+    // The key's feature is the job-level root feature (2).
+    bool IsJobFeatureKey();
     // The side of the constraint that holds this record's key
     // (FeatureParticipationInConstraintEnum), kept for the participating
     // constraints until the key changes.
@@ -223,6 +228,7 @@ private:
     int m_stateOnly;
     int m_valueState;
     int m_scopeRoot;
+    int m_jobFeatureKey;
     AttributeValueSharedPtr m_value;
     AttributeValueSharedPtr m_remembered;
     AttributeValueSharedPtr m_default;
