@@ -148,11 +148,6 @@ bool FeatureInfo::CachedCapability(CapabilityEnum which) {
     return state == TS_YES;
 }
 
-bool FeatureInfo::IsApplicable() { return CachedCapability(CAP_APPLICABLE); }
-bool FeatureInfo::IsSupported() { return CachedCapability(CAP_SUPPORTED); }
-bool FeatureInfo::IsRequired() { return CachedCapability(CAP_REQUIRED); }
-bool FeatureInfo::AcceptsDynamicValues() { return CachedCapability(CAP_DYNAMIC); }
-bool FeatureInfo::IsStateOnly() { return CachedCapability(CAP_STATE_ONLY); }
 bool FeatureInfo::IsImmutable() { return CachedCapability(CAP_IMMUTABLE) && !IsStateOnly(); }
 
 bool FeatureInfo::IsValueScopeRoot() {

@@ -110,11 +110,12 @@ public:
     IConstraintEngineMkIIHost& GetHost() const;
 
     bool IsValueChanged() const { return m_changed; }
-    bool IsApplicable();
-    bool IsSupported();
-    bool IsRequired();
-    bool AcceptsDynamicValues();
-    bool IsStateOnly();
+    // The record's own answer when it has one, else CachedCapability's.
+    bool IsApplicable() { return m_applicable != TS_UNKNOWN ? m_applicable == TS_YES : CachedCapability(CAP_APPLICABLE); }
+    bool IsSupported() { return m_supported != TS_UNKNOWN ? m_supported == TS_YES : CachedCapability(CAP_SUPPORTED); }
+    bool IsRequired() { return m_required != TS_UNKNOWN ? m_required == TS_YES : CachedCapability(CAP_REQUIRED); }
+    bool AcceptsDynamicValues() { return m_dynamic != TS_UNKNOWN ? m_dynamic == TS_YES : CachedCapability(CAP_DYNAMIC); }
+    bool IsStateOnly() { return m_stateOnly != TS_UNKNOWN ? m_stateOnly == TS_YES : CachedCapability(CAP_STATE_ONLY); }
     bool IsImmutable();
     bool IsValueScopeRoot();
 

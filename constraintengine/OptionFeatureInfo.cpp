@@ -21,6 +21,16 @@ ValueId IdOf(const AttributeValueSharedPtr& value) {
     return static_cast<const OptionValue&>(*value).GetValueIdValueIncludeUnspecified();
 }
 
+// IdOf without a copy (the wildcard for an unspecified option value).
+const ValueId& IdRefOf(const AttributeValueSharedPtr& value) {
+    static const ValueId wildcard;
+    if (!IsOption(value)) return kUnspecifiedId;
+    const OptionValue& option = static_cast<const OptionValue&>(*value);
+    // An option that holds no value id raises, as IdOf does.
+    if (option.GetValue().GetAttributeIdType() != AttributeId::AIDE_VALUE) option.GetValueIdValueIncludeUnspecified();
+    return option.IsSpecified() ? option.GetValueIdValueStaticCast() : wildcard;
+}
+
 ValSet OneValueSet(const AttributeValueSharedPtr& value) {
     ValSet set;
     if (value) set.Add(IdOf(value));
@@ -50,7 +60,7 @@ OptionStateMapSharedPtr OptionBaseFeatureInfo::GetOptionStates() {
 bool OptionBaseFeatureInfo::IsValueSupported(const AttributeValueSharedPtr& value) {
     if (!value) return !IsRequired();
     if (!IsOption(value)) return false;
-    ValueId id = IdOf(value);
+    const ValueId& id = IdRefOf(value);
     if (OptionTable().count(id)) return true;
     if (id == kUnspecifiedId) return !IsRequired();
     if (id.IsDynamicallyGeneratedAttributeId()) return AcceptsDynamicValues();
@@ -269,7 +279,7 @@ FeatureInfo::ComparisonOutcomeEnum OptionFeatureInfo::EvaluateComparison(tagComp
     } else {
         current = &CurrentOption();
     }
-    ValueId id = IdOf(value);
+    const ValueId& id = IdRefOf(value);
     bool holds;
     if (comparison == EQUAL_TO)
         holds = *current == id;
