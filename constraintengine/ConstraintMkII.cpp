@@ -5,6 +5,7 @@
 #include "datamodel/datamodeldll/SettingsNotificationManager.h"
 #include "utilities/debuggingandexceptions/ExecutionContext.h"
 #include "utilities/debuggingandexceptions/ExecutionContextIds.h"
+#include "utilities/utilitiesdll/UtilitiesDllPerThreadStorage.h"
 
 using namespace DataModelIds;
 
@@ -31,6 +32,32 @@ public:
 
 private:
     IConstraintEngineMkIIHost* m_host;
+};
+
+// Marks a run on the thread's stack of execution contexts, also when it is
+// left by an exception. The context is made once per thread and entered
+// again by every run: it never changes, and the stack shares it.
+class RunContext {
+public:
+    RunContext() : m_stack(UtilitiesDllPerThreadStorage::GetExecutionContextStack()), m_context(Shared()) {
+        m_stack.PushContext(m_context);
+    }
+    ~RunContext() { m_stack.PopContext(m_context); }
+    RunContext(const RunContext&) = delete;
+    RunContext& operator=(const RunContext&) = delete;
+
+private:
+    static const ExecutionContextPtr& Shared() {
+        // The names are made once (and kept to the end of the process).
+        static const CZString& file = *new CZString(u"constraintengine\\constraintmkii");
+        static const CZString& function = *new CZString(u"ConstraintMkII::Run");
+        thread_local const ExecutionContextPtr context(
+            new BasicExecutionContext(ECIE_EXECUTE_CONSTRAINT, file, function, 0, false, CZString()));
+        return context;
+    }
+
+    ExecutionContextStack& m_stack;
+    const ExecutionContextPtr& m_context;
 };
 
 }  // namespace
@@ -139,12 +166,14 @@ IConditionMkII::RectifyConditionResultEnum ConstraintMkII::Ask(IConditionMkII& c
     return condition.AttemptToRectifyCondition(wanted, this, valueHolds, mode, blocker, blocking);
 }
 
+void ConstraintMkII::Ask(IConditionMkII& condition, State wanted, bool valueHolds, Mode mode) {
+    FeaturePriority blocker;
+    IConditionMkIISharedPtr blocking;
+    condition.AttemptToRectifyCondition(wanted, this, valueHolds, mode, blocker, blocking);
+}
+
 void ConstraintMkII::Run() {
-    // The names are made once (and kept to the end of the process).
-    static const CZString& file = *new CZString(u"constraintengine\\constraintmkii");
-    static const CZString& function = *new CZString(u"ConstraintMkII::Run");
-    ExecutionContextLifetime context(std::unique_ptr<ExecutionContextBase>(
-        new BasicExecutionContext(ECIE_EXECUTE_CONSTRAINT, file, function, 0, false, CZString())));
+    RunContext context;
     ++m_runs;
     if (m_runs > MAX_RUNS_PER_USER_CHANGE) return;
     if (!m_trigger.Get() || !m_target.Get() || !m_options) return;
@@ -153,7 +182,7 @@ void ConstraintMkII::Run() {
     if (m_trigger->IsConditionInvalidDueToUnsupportedFeatures() ||
         m_target->IsConditionInvalidDueToUnsupportedFeatures() ||
         m_trigger->IsConditionInvalidDueToInvolvingOnlyUnsupportedValues() ||
-        (!m_trigger->GetLowestPriority().IsImmutable() &&
+        (!m_trigger->IsLowestPriorityImmutable() &&
          m_target->IsConditionInvalidDueToInvolvingOnlyUnsupportedValues()))
         return;
 
@@ -179,15 +208,11 @@ void ConstraintMkII::Run() {
 }
 
 void ConstraintMkII::RunRestriction(bool& active, bool& triggered, bool& corrected) {
-    FeaturePriority a;
-    FeaturePriority b;
-    IConditionMkIISharedPtr p;
-    IConditionMkIISharedPtr q;
     State t = CONDITION_RELEASE;
     State g = CONDITION_FALSE;
     if (!m_target->AreFeaturesApplicable() || !m_trigger->AreFeaturesApplicable()) {
         if (m_wasActive) {
-            Ask(*m_target, CONDITION_RELEASE, false, kAvoid, b, p);
+            Ask(*m_target, CONDITION_RELEASE, false, kAvoid);
             m_wasActive = false;
         }
         active = false;
@@ -200,7 +225,7 @@ void ConstraintMkII::RunRestriction(bool& active, bool& triggered, bool& correct
             g = m_target->EvaluateCondition();
             if (g == CONDITION_FALSE_FIXED &&
                 (t == CONDITION_FALSE || t == CONDITION_TRUE || t == CONDITION_TRUE_BY_JOB_LEVEL_VALUE)) {
-                Ask(*m_trigger, CONDITION_FALSE_FIXED, t == CONDITION_FALSE, kAccept, a, q);
+                Ask(*m_trigger, CONDITION_FALSE_FIXED, t == CONDITION_FALSE, kAccept);
                 return;
             }
         }
@@ -217,21 +242,21 @@ void ConstraintMkII::RunRestriction(bool& active, bool& triggered, bool& correct
             bool keep = m_options->GetAllowOrPreventCapabilityRemovalEnum() ==
                             ConstraintMkIIOptions::CRE_PREVENT_CAPABILITY_REMOVAL ||
                         m_target->GetDerivedClassEnum() == IConditionMkII::DCE_DISABLE_CONDITION;
-            Ask(*m_target, keep ? CONDITION_TRUE : CONDITION_TRUE_FIXED, g == CONDITION_TRUE, kAccept, b, p);
+            Ask(*m_target, keep ? CONDITION_TRUE : CONDITION_TRUE_FIXED, g == CONDITION_TRUE, kAccept);
         }
         corrected = true;
         break;
     case CONDITION_TRUE:
     case CONDITION_TRUE_BY_JOB_LEVEL_VALUE:
         if (g != CONDITION_FALSE) {
-            Ask(*m_target, t, true, kAvoid, b, p);
+            Ask(*m_target, t, true, kAvoid);
             corrected = true;
         } else {
             ResolveConflict(triggered, corrected);
         }
         break;
     case CONDITION_FALSE:
-        if (m_hasRun && m_wasTriggered) Ask(*m_target, CONDITION_RELEASE, false, kAvoid, b, p);
+        if (m_hasRun && m_wasTriggered) Ask(*m_target, CONDITION_RELEASE, false, kAvoid);
         triggered = false;
         break;
     default:

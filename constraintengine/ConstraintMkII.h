@@ -67,6 +67,8 @@ private:
     IConditionMkII::RectifyConditionResultEnum Ask(IConditionMkII& condition, State wanted, bool valueHolds,
                                                    IConditionMkII::RectifyConditionEnum mode,
                                                    FeaturePriority& blocker, IConditionMkIISharedPtr& blocking);
+    // The same where the caller reads neither the blocker nor the blocking condition.
+    void Ask(IConditionMkII& condition, State wanted, bool valueHolds, IConditionMkII::RectifyConditionEnum mode);
     void RunRestriction(bool& active, bool& triggered, bool& corrected);
     void ResolveConflict(bool& triggered, bool& corrected);
     void RunPreference(bool& triggered);

@@ -89,6 +89,7 @@ FeatureInfo::FeatureInfo(int kind, const FeatureIdWithContext& key, ConstraintEn
       m_stateOnly(TS_UNKNOWN),
       m_valueState(VS_STALE),
       m_scopeRoot(TS_UNKNOWN),
+      m_jobFeatureKey(TS_UNKNOWN),
       m_defaultFetched(false),
       m_specifiedDefaultFetched(false),
       m_changed(false),
@@ -147,11 +148,6 @@ bool FeatureInfo::CachedCapability(CapabilityEnum which) {
     return state == TS_YES;
 }
 
-bool FeatureInfo::IsApplicable() { return CachedCapability(CAP_APPLICABLE); }
-bool FeatureInfo::IsSupported() { return CachedCapability(CAP_SUPPORTED); }
-bool FeatureInfo::IsRequired() { return CachedCapability(CAP_REQUIRED); }
-bool FeatureInfo::AcceptsDynamicValues() { return CachedCapability(CAP_DYNAMIC); }
-bool FeatureInfo::IsStateOnly() { return CachedCapability(CAP_STATE_ONLY); }
 bool FeatureInfo::IsImmutable() { return CachedCapability(CAP_IMMUTABLE) && !IsStateOnly(); }
 
 bool FeatureInfo::IsValueScopeRoot() {
@@ -184,7 +180,7 @@ AttributeValueSharedPtr FeatureInfo::GetValue() {
 }
 
 bool FeatureInfo::IsValueSpecified() {
-    GetValue();
+    if (m_valueState == VS_STALE) GetValue();
     return m_valueState == VS_SPECIFIED;
 }
 
@@ -250,13 +246,24 @@ int FeatureInfo::Participation(const ConstraintMkII* constraint) const {
 }
 
 bool FeatureInfo::IsOwningValueSpecified() {
-    std::shared_ptr<FeatureInfo> current = GetOwningFeatureInfo();
-    while (current && !current->IsValueScopeRoot() && current->m_key.GetFeatureId().GetFeatureEnum() != 2) {
-        std::shared_ptr<FeatureInfo> next = current->GetOwningFeatureInfo();
+    // Raw pointers: each record keeps its owner alive.
+    FeatureInfo* current = OwningRecord();
+    while (current && !current->IsValueScopeRoot() && !current->IsJobFeatureKey()) {
+        FeatureInfo* next = current->OwningRecord();
         if (!next) break;
         current = next;
     }
     return current ? current->IsValueSpecified() : true;
+}
+
+FeatureInfo* FeatureInfo::OwningRecord() {
+    if (!m_owningFetched) GetOwningFeatureInfo();
+    return m_owning.get();
+}
+
+bool FeatureInfo::IsJobFeatureKey() {
+    if (m_jobFeatureKey == TS_UNKNOWN) m_jobFeatureKey = m_key.GetFeatureId().GetFeatureEnum() == 2 ? TS_YES : TS_NO;
+    return m_jobFeatureKey == TS_YES;
 }
 
 // Related records ---------------------------------------------------------
@@ -557,6 +564,7 @@ void FeatureInfo::ChangeListItem(const FeatureIdWithContext& list, bool absolute
     result.PushListOfValuesItemId(items);
     result.PushSettingIdWithContext(rest);
     m_key = result;
+    m_jobFeatureKey = TS_UNKNOWN;
     std::fill(m_participation.begin(), m_participation.end(), kUnknownParticipation);
     m_sharedKey = SharedPtr<SettingIdWithContext>();
 }

@@ -110,11 +110,12 @@ public:
     IConstraintEngineMkIIHost& GetHost() const;
 
     bool IsValueChanged() const { return m_changed; }
-    bool IsApplicable();
-    bool IsSupported();
-    bool IsRequired();
-    bool AcceptsDynamicValues();
-    bool IsStateOnly();
+    // The record's own answer when it has one, else CachedCapability's.
+    bool IsApplicable() { return m_applicable != TS_UNKNOWN ? m_applicable == TS_YES : CachedCapability(CAP_APPLICABLE); }
+    bool IsSupported() { return m_supported != TS_UNKNOWN ? m_supported == TS_YES : CachedCapability(CAP_SUPPORTED); }
+    bool IsRequired() { return m_required != TS_UNKNOWN ? m_required == TS_YES : CachedCapability(CAP_REQUIRED); }
+    bool AcceptsDynamicValues() { return m_dynamic != TS_UNKNOWN ? m_dynamic == TS_YES : CachedCapability(CAP_DYNAMIC); }
+    bool IsStateOnly() { return m_stateOnly != TS_UNKNOWN ? m_stateOnly == TS_YES : CachedCapability(CAP_STATE_ONLY); }
     bool IsImmutable();
     bool IsValueScopeRoot();
 
@@ -128,6 +129,7 @@ public:
     // record when the key has no non-zero item.
     FeatureInfo* GetGenericFeatureInfo();
     std::shared_ptr<FeatureInfo> GetJobLevelFeatureInfo() const { return m_jobLevel; }
+    FeatureInfo* GetJobLevelRecord() const { return m_jobLevel.get(); }
     std::shared_ptr<FeatureInfo> GetOwningFeatureInfo();
 
     // Computed on first use; the reference stays valid with the record.
@@ -205,6 +207,10 @@ private:
     int& CapabilityState(CapabilityEnum which);
     bool AskHost(CapabilityEnum which, const FeatureIdWithContext& key);
     void NotifyTriggerConstraints();
+    // GetOwningFeatureInfo without a copy of the pointer.
+    FeatureInfo* OwningRecord();
+    // The key's feature is the job-level root feature (2).
+    bool IsJobFeatureKey();
     // The side of the constraint that holds this record's key
     // (FeatureParticipationInConstraintEnum), kept for the participating
     // constraints until the key changes.
@@ -223,6 +229,7 @@ private:
     int m_stateOnly;
     int m_valueState;
     int m_scopeRoot;
+    int m_jobFeatureKey;
     AttributeValueSharedPtr m_value;
     AttributeValueSharedPtr m_remembered;
     AttributeValueSharedPtr m_default;

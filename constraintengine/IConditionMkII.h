@@ -77,6 +77,8 @@ public:
                                                                  FeaturePriority& blockingPriority,
                                                                  IConditionMkIISharedPtr& unchangedCondition) = 0;
     virtual FeaturePriority GetLowestPriority() const = 0;
+    // GetLowestPriority().IsImmutable(), without the copy where a kind can.
+    virtual bool IsLowestPriorityImmutable() const { return GetLowestPriority().IsImmutable(); }
     // Appends one entry per operand, in the order Specialize consumes records.
     virtual void GetRepresentedFeatures(std::vector<RepresentedFeaturesSharedPtr>& entries) const = 0;
     // Binds each operand to records[index] in turn, advancing index by one

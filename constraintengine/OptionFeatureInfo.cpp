@@ -21,6 +21,16 @@ ValueId IdOf(const AttributeValueSharedPtr& value) {
     return static_cast<const OptionValue&>(*value).GetValueIdValueIncludeUnspecified();
 }
 
+// IdOf without a copy (the wildcard for an unspecified option value).
+const ValueId& IdRefOf(const AttributeValueSharedPtr& value) {
+    static const ValueId wildcard;
+    if (!IsOption(value)) return kUnspecifiedId;
+    const OptionValue& option = static_cast<const OptionValue&>(*value);
+    // An option that holds no value id raises, as IdOf does.
+    if (option.GetValue().GetAttributeIdType() != AttributeId::AIDE_VALUE) option.GetValueIdValueIncludeUnspecified();
+    return option.IsSpecified() ? option.GetValueIdValueStaticCast() : wildcard;
+}
+
 ValSet OneValueSet(const AttributeValueSharedPtr& value) {
     ValSet set;
     if (value) set.Add(IdOf(value));
@@ -50,8 +60,8 @@ OptionStateMapSharedPtr OptionBaseFeatureInfo::GetOptionStates() {
 bool OptionBaseFeatureInfo::IsValueSupported(const AttributeValueSharedPtr& value) {
     if (!value) return !IsRequired();
     if (!IsOption(value)) return false;
-    ValueId id = IdOf(value);
-    if (GetOptionStates()->count(id)) return true;
+    const ValueId& id = IdRefOf(value);
+    if (OptionTable().count(id)) return true;
     if (id == kUnspecifiedId) return !IsRequired();
     if (id.IsDynamicallyGeneratedAttributeId()) return AcceptsDynamicValues();
     return false;
@@ -100,6 +110,7 @@ void OptionBaseFeatureInfo::ApplyDisableOutcome(ConditionStateEnum wanted, const
     }
     if (!IsInTarget(constraint)) return;
     bool add = wanted == CONDITION_TRUE;
+    if (add) m_holders.insert(constraint);
     bool tell = false;
     for (auto& entry : *GetOptionStates()) {
         if (values.Contains(entry.first) != (includeOrExclude == SET_INCLUDE)) continue;
@@ -115,7 +126,9 @@ void OptionBaseFeatureInfo::ApplyDisableOutcome(ConditionStateEnum wanted, const
 }
 
 bool OptionBaseFeatureInfo::HoldsStatesOf(const ConstraintMkII* constraint) const {
+    if (m_holders.empty() && GetDisablingSet().empty() && GetUnspecifiedDisablingSet().empty()) return false;
     if (GetDisablingSet().count(constraint) != 0 || GetUnspecifiedDisablingSet().count(constraint) != 0) return true;
+    if (m_holders.count(constraint) == 0) return false;
     if (m_options)
         for (const auto& entry : *m_options)
             if (entry.second.constraints.count(constraint) != 0) return true;
@@ -137,6 +150,7 @@ void OptionBaseFeatureInfo::ClearConstraintStates(const ConstraintMkII* constrai
         it->second.constraints.erase(constraint);
         it = it->second.constraints.empty() ? m_preferences.erase(it) : std::next(it);
     }
+    m_holders.erase(constraint);
     FeatureInfo::ClearConstraintStates(constraint, flag);
 }
 
@@ -150,6 +164,7 @@ void OptionBaseFeatureInfo::RegisterPreference(ConditionStateEnum wanted, tagCom
                        (comparison == NOT_EQUAL_TO && !values.Contains(option));
         if (!matches) continue;
         if (wanted == CONDITION_TRUE) {
+            m_holders.insert(constraint);
             m_preferences[option].constraints.insert(constraint);
             if (option == kUnspecifiedId) AddUnspecifiedPreferenceConstraint(constraint);
         } else {
@@ -171,6 +186,7 @@ void OptionBaseFeatureInfo::ApplyRestrictionToOptions(ConditionStateEnum wanted,
                  (comparison == EQUAL_TO && target && values.GetSize() == 1);
     bool tell = false;
     if (comparison == EQUAL_TO || comparison == NOT_EQUAL_TO) {
+        if (wanted == CONDITION_TRUE || wanted == CONDITION_FALSE) m_holders.insert(constraint);
         for (auto& entry : *GetOptionStates()) {
             bool member = values.Contains(entry.first);
             // Members of an EQUAL_TO set (non-members of a NOT_EQUAL_TO set)
@@ -222,7 +238,9 @@ OptionFeatureInfo::OptionFeatureInfo(const FeatureIdWithContext& key, Constraint
 
 OptionFeatureInfo::~OptionFeatureInfo() = default;
 
-ValueId OptionFeatureInfo::GetCurrentOption() {
+ValueId OptionFeatureInfo::GetCurrentOption() { return CurrentOption(); }
+
+const ValueId& OptionFeatureInfo::CurrentOption() {
     if (!m_current) {
         AttributeValueSharedPtr value = GetValue();
         if (IsOption(value)) {
@@ -249,27 +267,30 @@ FeatureInfo::ComparisonOutcomeEnum OptionFeatureInfo::EvaluateComparison(tagComp
                                                                         const AttributeValueSharedPtr& value,
                                                                         const ConditionOptions& options) {
     bool inherited = false;
-    ValueId current = kUnspecifiedId;
-    OptionFeatureInfo* job = dynamic_cast<OptionFeatureInfo*>(GetJobLevelFeatureInfo().get());
+    // Only option records are of this kind (FIK_OPTION).
+    FeatureInfo* jobLevel = GetJobLevelRecord();
+    OptionFeatureInfo* job =
+        jobLevel && jobLevel->GetKind() == FIK_OPTION ? static_cast<OptionFeatureInfo*>(jobLevel) : nullptr;
+    const ValueId* current;
     if (job && !IsValueSpecified() &&
         options.GetInterpretedTreatmentOfUnspecifiedInSpecialPages() == ConditionOptions::USE_JOB_LEVEL_VALUE) {
-        current = job->GetCurrentOption();
+        current = &job->CurrentOption();
         inherited = true;
     } else {
-        current = GetCurrentOption();
+        current = &CurrentOption();
     }
-    ValueId id = IdOf(value);
+    const ValueId& id = IdRefOf(value);
     bool holds;
     if (comparison == EQUAL_TO)
-        holds = current == id;
+        holds = *current == id;
     else if (comparison == NOT_EQUAL_TO)
-        holds = !(current == id);
+        holds = !(*current == id);
     else
         return CO_TRUE;
     if (!holds) return CO_FALSE;
     if (inherited) return CO_TRUE_BY_JOB_LEVEL_VALUE;
-    OptionStateMapSharedPtr table = GetOptionStates();
-    bool fixed = IsImmutable() || table->empty() || (table->size() == 1 && IsRequired());
+    const OptionStateMap& table = OptionTable();
+    bool fixed = IsImmutable() || table.empty() || (table.size() == 1 && IsRequired());
     return fixed ? CO_TRUE_FIXED : CO_TRUE;
 }
 

@@ -40,6 +40,11 @@ protected:
                                    const ValSet& values, const ConstraintMkII* constraint);
     void ResetOptionStates(OptionStateMapSharedPtr table) { m_options = table; }
     bool HasOptionTable() const { return m_options != nullptr; }
+    // GetOptionStates() without a copy of the pointer.
+    const OptionStateMap& OptionTable() {
+        if (!m_options) OptionBaseFeatureInfo::GetOptionStates();
+        return *m_options;
+    }
     // The current value's option (5001 when unspecified).
     virtual ValueId GetCurrentOptionOf() = 0;
 
@@ -50,6 +55,10 @@ private:
 
     OptionStateMapSharedPtr m_options;
     OptionStateMap m_preferences;
+    // Every constraint registered on an option or a preference since it last
+    // withdrew them all (some may hold none any more): the others hold
+    // nothing there.
+    ConstraintSet m_holders;
 };
 
 class KQCORE_API OptionFeatureInfo : public OptionBaseFeatureInfo {
@@ -88,5 +97,7 @@ protected:
 
 private:
     void SetOption(const ValueId& option, const ConstraintMkII* constraint, bool recordRectifier);
+    // GetCurrentOption without a copy.
+    const ValueId& CurrentOption();
     std::shared_ptr<ValueId> m_current;
 };

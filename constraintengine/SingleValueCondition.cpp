@@ -115,6 +115,10 @@ FeaturePriority SingleValueCondition::GetLowestPriority() const {
     return GetFeatureInfo() ? GetFeatureInfo()->GetPriority() : FeaturePriority();
 }
 
+bool SingleValueCondition::IsLowestPriorityImmutable() const {
+    return GetFeatureInfo() ? GetFeatureInfo()->GetPriority().IsImmutable() : FeaturePriority().IsImmutable();
+}
+
 void SingleValueCondition::Specialize(ConstraintMkII* constraint, const FeatureInfoVector& records, unsigned& index,
                                       bool isTrigger) {
     SimpleCondition::Specialize(constraint, records, index, isTrigger);

@@ -40,6 +40,7 @@ public:
                                                          RectifyConditionEnum mode, FeaturePriority& blockingPriority,
                                                          IConditionMkIISharedPtr& unchangedCondition) override;
     FeaturePriority GetLowestPriority() const override;
+    bool IsLowestPriorityImmutable() const override;
     void GetDriverStateResults(DriverStateResults& results) const override;
     void Specialize(ConstraintMkII* constraint, const FeatureInfoVector& records, unsigned& index,
                     bool isTrigger) override;

@@ -242,6 +242,7 @@ bool SettingIdWithContext::IsEqual(const SettingIdWithContext& other) const {
 }
 
 bool SettingIdWithContext::LessThan(const SettingIdWithContext& other) const {
+    if (this == &other) return false;
     const std::vector<uint32_t>& mine = GetSettingIdWithContextVectorChecksum();
     const std::vector<uint32_t>& theirs = other.GetSettingIdWithContextVectorChecksum();
     if (mine != theirs) return mine < theirs;

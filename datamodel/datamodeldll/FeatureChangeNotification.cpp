@@ -23,7 +23,8 @@ bool FeatureChangeNotification::IsEqual(const INotification& other) const {
     if (!change || !m_subject.IsEqual(change->m_subject)) return false;
     if (!m_spRegisteredSetting || !change->m_spRegisteredSetting)
         return !m_spRegisteredSetting && !change->m_spRegisteredSetting;
-    return m_spRegisteredSetting->IsEqual(*change->m_spRegisteredSetting);
+    return m_spRegisteredSetting == change->m_spRegisteredSetting ||
+           m_spRegisteredSetting->IsEqual(*change->m_spRegisteredSetting);
 }
 
 bool FeatureChangeNotification::LessThan(const INotification& other) const {
@@ -33,6 +34,7 @@ bool FeatureChangeNotification::LessThan(const INotification& other) const {
     if (change->m_subject.LessThan(m_subject)) return false;
     if (!m_spRegisteredSetting) return static_cast<bool>(change->m_spRegisteredSetting);
     if (!change->m_spRegisteredSetting) return false;
+    if (m_spRegisteredSetting == change->m_spRegisteredSetting) return false;
     return m_spRegisteredSetting->LessThan(*change->m_spRegisteredSetting);
 }
 

@@ -108,7 +108,8 @@ unsigned FeatureChangeObserverSubject::CalculateFeatureChangeObserverSubjectChec
 bool FeatureChangeObserverSubject::IsEqual(const IObserverSubject& other) const {
     const FeatureChangeObserverSubject* subject = AsFeatureChangeSubject(other);
     return subject && m_uiHashValue == subject->m_uiHashValue && m_change == subject->m_change &&
-           m_instance == subject->m_instance && m_spSetting->IsEqual(*subject->m_spSetting);
+           m_instance == subject->m_instance &&
+           (m_spSetting.Get() == subject->m_spSetting.Get() || m_spSetting->IsEqual(*subject->m_spSetting));
 }
 
 bool FeatureChangeObserverSubject::IsEqualWithWildcards(const IObserverSubject& other) const {
@@ -131,6 +132,8 @@ bool FeatureChangeObserverSubject::LessThan(const IObserverSubject& other) const
     if (m_uiHashValue != subject->m_uiHashValue) return m_uiHashValue < subject->m_uiHashValue;
     if (m_instance != subject->m_instance) return m_instance < subject->m_instance;
     if (m_change != subject->m_change) return m_change < subject->m_change;
+    // Copies of one subject share their path.
+    if (m_spSetting.Get() == subject->m_spSetting.Get()) return false;
     return m_spSetting->LessThan(*subject->m_spSetting);
 }
 

@@ -159,6 +159,43 @@ TEST(OptionFeatureInfoTest, RestrictionsDisableTheOtherOptionsAndReleaseRollsBac
     }
 }
 
+// Each way a constraint registers on the options is withdrawn by clearing
+// it, also once it was cleared before; clearing another constraint leaves it.
+TEST(OptionFeatureInfoTest, ClearingWithdrawsEachRegistrationEveryTime) {
+    enum Way { kDisable, kRestriction, kPreference };
+    for (Way way : {kDisable, kRestriction, kPreference}) {
+        SCOPED_TRACE(way);
+        OptionFixture f;
+        f.EndPhases();
+        const ConstraintMkII* bystander = f.Make(O(O::CT_INTERATTRIBUTE_RESTRICTION));
+        const ConstraintMkII* k =
+            f.Make(O(way == kPreference ? O::CT_INTERATTRIBUTE_PREFERENCE : O::CT_INTERATTRIBUTE_RESTRICTION));
+        auto registered = [&]() {
+            return way == kPreference ? f.record->GetPreferences().size() == 1u
+                                      : f.record->AreValuesDisabled(ValSet(tagValueEnum(12)), SET_INCLUDE);
+        };
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            switch (way) {
+            case kDisable:
+                f.record->ApplyDisableOutcome(CONDITION_TRUE, k, ValSet(tagValueEnum(12)), SET_INCLUDE);
+                break;
+            case kRestriction:
+                EXPECT_TRUE(f.Choose(CONDITION_TRUE, EQUAL_TO, {11}, k, true));
+                break;
+            case kPreference:
+                EXPECT_TRUE(f.Choose(CONDITION_TRUE, EQUAL_TO, {10}, k, false));
+                break;
+            }
+            EXPECT_TRUE(registered());
+            f.record->ClearConstraintStates(bystander, false);
+            EXPECT_TRUE(registered()) << "clearing another constraint leaves it";
+            f.record->ClearConstraintStates(k, false);
+            EXPECT_FALSE(registered());
+        }
+    }
+}
+
 TEST(OptionFeatureInfoTest, InterpretedStateFollowsTheDisableBehaviour) {
     struct Case {
         O::DisableBehaviorEnum behaviour;

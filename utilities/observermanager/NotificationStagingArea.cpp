@@ -42,6 +42,9 @@ void NotificationStagingArea::EndNotificationReplacement() {
 }
 
 void NotificationStagingArea::NotifyObservers() {
+    // Nothing staged, or only entries of an outer delivery: left at once
+    // (nested calls mostly end here).
+    if (m_staged.empty() || (!m_delivering.empty() && !(m_staged.begin()->first < m_delivering.back()))) return;
     bool havePrevious = false;
     SharedPtr<ObserverRef> previousReference;
     SharedPtr<NotificationBundle> previousBundle;
