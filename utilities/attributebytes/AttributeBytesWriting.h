@@ -1,6 +1,7 @@
 #pragma once
 // Appending the little-endian fields of attribute bytes straight onto the
-// output buffer, in the layouts ByteBuffer's creators give.
+// output buffer, in the layouts ByteBuffer's creators give. Short fields go
+// byte by byte: a resize zero-fills out of line, a range insert moves.
 #include <cstdint>
 #include <cstring>
 #include "utilities/utilitiesdll/ByteBuffer.h"
@@ -11,10 +12,7 @@ namespace attributebyteswriting {
 template <class T>
 inline void AppendLittleEndian(ByteBuffer& out, T value) {
     const std::uint64_t bits = static_cast<std::uint64_t>(value);
-    const std::size_t at = out.size();
-    out.resize(at + sizeof(T));
-    unsigned char* to = out.data() + at;
-    for (std::size_t i = 0; i < sizeof(T); ++i) to[i] = static_cast<unsigned char>(bits >> (8 * i));
+    for (std::size_t i = 0; i < sizeof(T); ++i) out.push_back(static_cast<unsigned char>(bits >> (8 * i)));
 }
 
 inline void AppendByte(ByteBuffer& out, unsigned char value) { out.push_back(value); }

@@ -95,8 +95,9 @@ KQPLATFORM_API BOOL SetupIterateCabinetW(PCWSTR CabinetFile, DWORD Reserved, PSP
 // CompatibleIDs (REG_MULTI_SZ), ClassGUID, Class, DeviceDesc, FriendlyName,
 // Mfg and Driver (REG_SZ), ConfigFlags. A registered device is present until
 // its key goes. Its driver, installed by UpdateDriverForPlugAndPlayDevicesW
-// ("newdev.dll"), has its key HKLM\SYSTEM\CurrentControlSet\Control\Class\
-// {class guid}\<nnnn>, named by the device's Driver value: DriverDesc,
+// ("newdev.dll"), has its key
+// HKLM\SYSTEM\CurrentControlSet\Control\Class\{class guid}\<nnnn>, named by
+// the device's Driver value: DriverDesc,
 // ProviderName, DriverVersion, InfPath, InfSection, MatchingDeviceId and the
 // install section's AddReg HKR values. The machine value InstallNeedsRestart
 // (REG_DWORD) of HKLM\Software\Zelor\Platform\Devices, when not 0, makes
