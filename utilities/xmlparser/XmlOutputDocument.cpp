@@ -28,6 +28,7 @@ struct Attribute {
 struct Node {
     bool element = false;
     std::string text;  // an element's name, a text's content
+    mutable CZString wideName;  // an element's name as asked for, made once
     std::vector<Attribute> attributes;
     int parent = kNone;
     int first = kNone;
@@ -282,7 +283,9 @@ public:
         const Node& node = Required();
         if (m_attribute != kNone) return FromXmlText(reinterpret_cast<const xmlChar*>(AttributeOf(node).name.c_str()));
         if (!node.element) return CZString(u"#text");
-        return FromXmlText(node.text.data(), node.text.size());
+        // An element keeps its name; no name is empty.
+        if (node.wideName.IsEmpty()) node.wideName = FromXmlText(node.text.data(), node.text.size());
+        return node.wideName;
     }
     CZString getNodeValue() const override {
         const Node& node = Required();
