@@ -33,6 +33,18 @@ AllocatedObjects& Allocated() {
 }
 
 std::atomic<DWORD> g_tlsSlot{TLS_OUT_OF_INDEXES};
+
+// Each thread keeps the object its slot last gave it, good while no object
+// has been deleted and the slot not given back since: those bump the
+// generation (under the lock).
+std::atomic<unsigned> g_generation{1};
+struct CachedObject {
+    CoreDllPerThreadStorage* object;
+    unsigned generation;
+};
+thread_local CachedObject t_cached{nullptr, 0};
+
+void InvalidateCachedObjects() { g_generation.fetch_add(1, std::memory_order_acq_rel); }
 // Set once library clean-up has given the slot back: no new slot after that.
 std::atomic<bool> g_slotReleased{false};
 
@@ -82,12 +94,16 @@ size_t CoreDllPerThreadStorage::GetAllocatedObjectCount() {
 }
 
 CoreDllPerThreadStorage& CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObject() {
+    CachedObject& cached = t_cached;
+    // Read before the slot: a deletion after this read fails the next check.
+    const unsigned generation = g_generation.load(std::memory_order_acquire);
+    if (cached.object != nullptr && cached.generation == generation) return *cached.object;
+    CoreDllPerThreadStorage* object = nullptr;
     DWORD slot = g_tlsSlot.load();
-    if (slot != TLS_OUT_OF_INDEXES) {
-        void* value = TlsGetValue(slot);
-        if (value != nullptr) return *static_cast<CoreDllPerThreadStorage*>(value);
-    }
-    return *GetCoreDllPerThreadStorageObjectWorker();
+    if (slot != TLS_OUT_OF_INDEXES) object = static_cast<CoreDllPerThreadStorage*>(TlsGetValue(slot));
+    if (object == nullptr) object = GetCoreDllPerThreadStorageObjectWorker();
+    cached = CachedObject{object, generation};
+    return *object;
 }
 
 CoreDllPerThreadStorage* CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObjectWorker() {
@@ -137,6 +153,7 @@ void CoreDllPerThreadStorage::DeleteCoreDllPerThreadStorageObject() {
     // Cleared first: a destructor that reaches the data model must not see
     // the half-destroyed object.
     TlsSetValue(slot, nullptr);
+    InvalidateCachedObjects();
     DestroyAndFree(object);
 }
 
@@ -153,6 +170,7 @@ void CoreDllPerThreadStorage::DeleteAllCoreDllPerThreadStorageObjects() {
     }
     // Taken out one at a time, so a destructor that reaches the data model
     // never finds a freed object in the vector.
+    InvalidateCachedObjects();
     while (!objects.empty()) {
         CoreDllPerThreadStorage* object = objects.back();
         objects.pop_back();
@@ -163,6 +181,7 @@ void CoreDllPerThreadStorage::DeleteAllCoreDllPerThreadStorageObjects() {
     TlsFree(slot);
     g_tlsSlot.store(TLS_OUT_OF_INDEXES);
     g_slotReleased.store(true);
+    InvalidateCachedObjects();
 }
 
 // ---- Dictionaries -------------------------------------------------------------

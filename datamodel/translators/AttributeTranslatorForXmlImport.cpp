@@ -70,7 +70,10 @@ bool IsNormalisedSyntax(const CZString& syntax) {
     return syntax.Compare(u"integer") == 0 || syntax.Compare(u"enum") == 0 || syntax.Compare(u"rangeOfInteger") == 0;
 }
 
-CZString Normalised(const CZString& text) { return Number(text).GetStringValue(0, 0.499999, false, false, true); }
+CZString Normalised(const CZString& text) {
+    if (Number::IsOwnIntegerText(text, true)) return text;
+    return Number(text).GetStringValue(0, 0.499999, false, false, true);
+}
 
 // (name, text) of the child elements that have a first child.
 std::vector<std::pair<CZString, CZString>> GetIntegerNameValuePairs(XmlDomNode& element) {
@@ -104,6 +107,11 @@ bool MayNameStampFeature(XmlDomNode& element, int kind) {
     // The row found by name answers for the feature (no second look-up).
     if (row->GetProperty(FeatureDictionaryRow::PROP_PARENT_FEATURE) == PFE_CPSS_CONTEXT_PARENT) return true;
     return DriverVersionAttributes::IsDriverVersionAttributeFeature(FeatureId(row->GetFeatureEnum()), kind);
+}
+
+// The value of the feature that keyword names, or null (one look-up).
+const ValueDictionaryRow* FindValueNamed(const FeatureId& feature, const CZString& keyword) {
+    return DataModelDictionaries::GetValueDictionary().FindValue(feature.GetFeatureEnum(), keyword);
 }
 
 bool CapabilityNameExists(const CZString& name) {
@@ -383,8 +391,8 @@ std::unique_ptr<AttributeId> AttributeTranslatorForXml::ConvertToOptionAttribute
         return std::unique_ptr<AttributeId>(new FeatureId(text));
     }
     const FeatureId feature(setting.GetFeatureEnum());
-    if (ValueId::DoesValueIdExist(feature, text))
-        return std::unique_ptr<AttributeId>(new ValueId(ValueId::GetValueIdForStringValue(feature, text)));
+    if (const ValueDictionaryRow* row = FindValueNamed(feature, text))
+        return std::unique_ptr<AttributeId>(new ValueId(row->GetValueEnum()));
     if (XmlDomNode* root = m_pUncountedRoot) {
         // A document naming more unknown values than one import may add is
         // refused before the first is created.
@@ -465,10 +473,9 @@ std::unique_ptr<AttributeValue> AttributeTranslatorForXml::ConvertToAttributeVal
         }
         case AttributeValue::AVTE_INTEGER: {
             const FeatureId feature(context.GetSetting().GetFeatureEnum());
-            if (!raw.IsEmpty() && ValueId::DoesValueIdExist(feature, raw)) {
+            if (const ValueDictionaryRow* row = raw.IsEmpty() ? nullptr : FindValueNamed(feature, raw)) {
                 type = AttributeValue::AVTE_OPTION;
-                return std::unique_ptr<AttributeValue>(
-                    new OptionValue(ValueId(ValueId::GetValueIdForStringValue(feature, raw))));
+                return std::unique_ptr<AttributeValue>(new OptionValue(ValueId(row->GetValueEnum())));
             }
             return std::unique_ptr<AttributeValue>(new IntegerValue(text));
         }

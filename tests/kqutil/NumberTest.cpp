@@ -99,6 +99,25 @@ TEST(NumberTest, StringValues) {
     EXPECT_EQ(S(Number(2.375).GetDumpDisplayString(2, kHalfUp)), u"2.38");
 }
 
+// Text it takes as its own reads back unchanged; the rest it refuses.
+TEST(NumberTest, OwnIntegerTextReadsBackUnchanged) {
+    const struct {
+        const char* text;
+        bool own;
+    } cases[] = {
+        {"0", true}, {"7", true}, {"-42", true}, {"123456789012345", true},
+        {"", false}, {"-", false}, {"-0", false}, {"007", false}, {"+5", false}, {" 5", false},
+        {"5 ", false}, {"1.5", false}, {"1,000", false}, {"0x10", false}, {"1234567890123456", false},
+    };
+    for (const auto& c : cases) {
+        const CZString text(c.text);
+        EXPECT_EQ(Number::IsOwnIntegerText(text, true), c.own) << c.text;
+        EXPECT_EQ(Number::IsOwnIntegerText(text, false), c.own) << c.text;
+        if (c.own)
+            EXPECT_EQ(S(Number(text).GetStringValue(0, kHalfUp, false, false, true)), kqtest::W(c.text)) << c.text;
+    }
+}
+
 TEST(NumberTest, ParsesDecimalAndHexadecimalText) {
     struct Case {
         const char* text;

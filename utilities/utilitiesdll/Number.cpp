@@ -277,6 +277,19 @@ CZString Number::GetStringValueHelper(unsigned decimals, double threshold, bool 
     return text + fractionPart;
 }
 
+bool Number::IsOwnIntegerText(const CZString& text, bool localised) {
+    const WCHAR* s = text.c_str();
+    int length = text.GetLength();
+    int start = length > 0 && s[0] == u'-' ? 1 : 0;
+    int digits = length - start;
+    if (digits < 1 || digits > 15) return false;
+    // "0" alone; "-0" reads as 0 and is written "0".
+    if (s[start] == u'0' && (digits > 1 || start == 1)) return false;
+    for (int i = start; i < length; ++i)
+        if (!IsDigit(s[i])) return false;
+    return !localised || LanguageNumberText(kTextIntegerForm) == u"%I64d";
+}
+
 int Number::ConvertHexStringToDecimalInt(const CZString& source) {
     CZString text(source);
     text.TrimLeft();

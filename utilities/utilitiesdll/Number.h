@@ -61,6 +61,11 @@ public:
     // groups of three integer digits with group. localised takes the
     // separators and integer forms from the language texts.
     CZString GetStringValue(unsigned decimals, double threshold, bool group, bool trim, bool localised) const;
+    // Whether GetStringValue(0, threshold, false, trim, localised), threshold
+    // below 1, gives text back for the value text reads as: an optional "-"
+    // and at most 15 decimal digits without a leading zero ("0" alone), where
+    // the integer form in use is the plain one.
+    static bool IsOwnIntegerText(const CZString& text, bool localised);
     CZString GetDumpDisplayString(unsigned decimals, double threshold) const {
         return GetStringValue(decimals, threshold, false, false, false);
     }

@@ -162,6 +162,17 @@ std::string Unescaped(const std::string& written) {
 struct XmlOutputDocument::State {
     std::vector<Node> nodes;  // the root element first
     std::string prolog;       // everything before the root element
+    // Elements' names as asked for, by node, made once (an element keeps its
+    // name; no name is empty). Apart from the nodes, so they move cheaply.
+    std::vector<CZString> wideNames;
+
+    const CZString& WideName(int index) {
+        const size_t at = static_cast<size_t>(index);
+        if (wideNames.size() <= at) wideNames.resize(nodes.size());
+        CZString& name = wideNames[at];
+        if (name.IsEmpty()) name = FromXmlText(nodes[at].text.data(), nodes[at].text.size());
+        return name;
+    }
 
     Node& At(int index) { return nodes[static_cast<size_t>(index)]; }
     int Add(bool element, std::string text) {
@@ -282,7 +293,7 @@ public:
         const Node& node = Required();
         if (m_attribute != kNone) return FromXmlText(reinterpret_cast<const xmlChar*>(AttributeOf(node).name.c_str()));
         if (!node.element) return CZString(u"#text");
-        return FromXmlText(node.text.data(), node.text.size());
+        return m_state->WideName(m_node);
     }
     CZString getNodeValue() const override {
         const Node& node = Required();
