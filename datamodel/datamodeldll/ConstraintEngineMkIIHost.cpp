@@ -425,8 +425,16 @@ void ConstraintEngineMkIIHost::ScheduleAtPriority(int priority, bool newPriority
 
 void ConstraintEngineMkIIHost::QueueNotifierChange() {
     if (!m_notifier.Get()) return;
-    m_services.GetFeatureChangeObserverManagerRef().AddNotification(kCurrent, m_notifier,
-                                                                     FEAT_CHANGE_STATE_CHANGED);
+    FeatureChangeObserverManager& manager = m_services.GetFeatureChangeObserverManagerRef();
+    // Queued again with nothing delivered, withdrawn or registered since the
+    // last time (which served no one at once), it would reach no one.
+    const UINT64 before = manager.GetStagingGeneration();
+    if (m_notifierQueuedAt == &manager && m_notifierGeneration == before) return;
+    m_notifierQueuedAt = nullptr;
+    manager.AddNotification(kCurrent, m_notifier, FEAT_CHANGE_STATE_CHANGED);
+    if (manager.GetStagingGeneration() != before) return;
+    m_notifierQueuedAt = &manager;
+    m_notifierGeneration = before;
 }
 
 // Deliveries --------------------------------------------------------------

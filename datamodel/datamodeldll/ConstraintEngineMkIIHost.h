@@ -20,6 +20,7 @@
 
 class DataModelFeatureServices;
 class EventNotification;
+class FeatureChangeObserverManager;
 class NotificationBundle;
 
 class KQCORE_API ConstraintEngineMkIIHost : public IConstraintEngineMkIIHost, public IObserver {
@@ -129,4 +130,8 @@ private:
     // notifications are never changed); empty until the engine is set.
     SharedPtr<SettingIdWithContext> m_notifier;
     std::unique_ptr<FeatureIdWithContext> m_root;
+    // The manager and its staging generation right after the last notifier
+    // change that reached only staged bundles.
+    const FeatureChangeObserverManager* m_notifierQueuedAt = nullptr;
+    UINT64 m_notifierGeneration = 0;
 };

@@ -75,8 +75,9 @@ void SettingsNotificationManager::EnableNotifications() {
     if (--m_uDisableCount == 0) m_bKeep = true;
 }
 
-SettingsNotificationManager::PathPtr SettingsNotificationManager::TriggerPath() const {
-    return PathPtr(new FeatureIdWithContext(FeatureId(kDeferredTriggerFeature)));
+const SettingsNotificationManager::PathPtr& SettingsNotificationManager::TriggerPath() const {
+    if (!m_triggerPath.Get()) m_triggerPath = PathPtr(new FeatureIdWithContext(FeatureId(kDeferredTriggerFeature)));
+    return m_triggerPath;
 }
 
 void SettingsNotificationManager::DeferNotifications() {

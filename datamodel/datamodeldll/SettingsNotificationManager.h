@@ -83,7 +83,9 @@ private:
     // queued nor a deferred path is left.
     bool PruneQueued();
     void Renumber(Sets& sets, const PathPtr& list, const Renumbering& renumbering, bool send);
-    PathPtr TriggerPath() const;
+    // The deferral's trigger path, made once: notifications and
+    // registrations share their paths and never change them.
+    const PathPtr& TriggerPath() const;
 
     SettingsInstanceId m_instance;
     FeatureChangeObserverManager* m_pFeatureChanges;
@@ -94,6 +96,7 @@ private:
     bool m_bDeferralRegistered = false;
     unsigned m_uDeferCount = 0;
     Sets m_deferred;
+    mutable PathPtr m_triggerPath;
 };
 
 // Removes the paths inside the given items of a list, revoking their

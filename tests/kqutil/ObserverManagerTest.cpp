@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -236,6 +237,60 @@ TEST_F(ObserverManagerTest, StagedObserversGetOneBundleEachInPriorityOrder) {
     EXPECT_TRUE(log.empty());
 }
 
+// A send of an equal notification is skippable while the staging generation
+// stands still: whatever happened between the two sends, the second would
+// have changed nothing anyone receives.
+TEST(ObserverManagerStagingTest, GenerationMovesWithEverythingThatCanChangeWhatASecondSendDelivers) {
+    struct Setup {
+        ObserverManagerWithNotificationBundling manager{CZString(u"test"), true};
+        Log log;
+        Recorder staged{"staged", log};
+        Recorder now{"now", log};
+        Setup() {
+            for (int key : {1, 2}) manager.RegisterObserver(staged.GetObserverRef(5), TestSubject(key));
+            manager.RegisterObserver(now.GetObserverRef(0), TestSubject(3));
+        }
+        void Add(int key, int value) { manager.AddNotification(TestNotification(key, value), TestSubject(key)); }
+    };
+    struct Case {
+        const char* between;
+        bool moves;
+        std::function<void(Setup&)> act;
+    };
+    const Case cases[] = {
+        {"nothing", false, [](Setup&) {}},
+        {"another staged notification", false, [](Setup& t) { t.Add(2, 1); }},
+        {"a delivery", true, [](Setup& t) { t.manager.NotifyObservers(); }},
+        {"a revocation", true, [](Setup& t) { t.manager.RevokeNotification(TestNotification(3, 3)); }},
+        {"a replacement", true,
+         [](Setup& t) { t.manager.ReplaceNotification(TestNotification(3, 3), TestNotification(3, 4)); }},
+        {"a registration", true,
+         [](Setup& t) { t.manager.RegisterObserver(t.staged.GetObserverRef(4), TestSubject(1)); }},
+        {"a withdrawal", true,
+         [](Setup& t) { t.manager.UnregisterObserver(t.staged.GetObserverRef(5), TestSubject(1)); }},
+        {"an observer served at once", true, [](Setup& t) { t.Add(3, 1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.between);
+        Setup twice;
+        const UINT64 before = twice.manager.GetStagingGeneration();
+        twice.Add(1, 1);
+        EXPECT_EQ(twice.manager.GetStagingGeneration(), before);
+        c.act(twice);
+        EXPECT_EQ(twice.manager.GetStagingGeneration() != before, c.moves);
+        if (c.moves) continue;
+        // Standing still, the second send is a no-op for every observer.
+        Setup once;
+        once.Add(1, 1);
+        c.act(once);
+        once.manager.NotifyObservers();
+        twice.Add(1, 1);
+        twice.manager.NotifyObservers();
+        EXPECT_EQ(twice.log, once.log);
+        EXPECT_FALSE(twice.log.empty());
+    }
+}
+
 TEST_F(ObserverManagerTest, DisabledNotificationNestsAndTheLastEnableDelivers) {
     Recorder r("r", log);
     Register(r, 2, {1});
@@ -428,12 +483,28 @@ private:
 TEST_F(ObserverManagerTest, NotificationThatCannotBeStagedIsReportedAndLeavesNothingStaged) {
     Recorder now("now", log), staged("s", log);
     Register(now, 0, {1});
-    Register(staged, 5, {1});
-    int clonesLeft = 1;  // the delivery copy succeeds, the staged clone fails
+    SharedPtr<ObserverRef> reference = Register(staged, 5, {1});
+    // The send's one copy, shared by every reference it reaches, fails.
+    int clonesLeft = 0;
     EXPECT_EQ(FailureOf([&] { manager.AddNotification(FragileNotification(1, 1, clonesLeft), TestSubject(1)); }),
               "no memory");
     manager.NotifyObservers();
-    EXPECT_EQ(log, (Log{"now:1.1"}));
+    EXPECT_TRUE(log.empty());
+    // A notification staged through a proxy is cloned: its failing clone
+    // leaves no entry behind.
+    NotificationStagingArea area;
+    clonesLeft = 0;
+    EXPECT_EQ(FailureOf([&] { area.AddNotification(reference, FragileNotification(1, 2, clonesLeft)); }),
+              "no memory");
+    area.NotifyObservers();
+    EXPECT_TRUE(log.empty());
+    // One copy however many references it reaches.
+    Recorder later("later", log);
+    Register(later, 6, {1});
+    clonesLeft = 1;
+    manager.AddNotification(FragileNotification(1, 3, clonesLeft), TestSubject(1));
+    manager.NotifyObservers();
+    EXPECT_EQ(log, (Log{"now:1.3", "s:[1.3]", "later:[1.3]"}));
 }
 
 }  // namespace observer_manager_test

@@ -71,6 +71,32 @@ TEST(PerThreadStorageTest, UseAfterCleanUpFallsBackPerThread) {
     EXPECT_EQ(fallback.size(), 1u);
 }
 
+// A thread's stack is found again without the slot, and never outlives what
+// frees or replaces it: the thread's own clean-up, a process clean-up, the
+// fallback giving way to the slot again.
+TEST(PerThreadStorageTest, StackFoundAgainIsTheCurrentOneAfterEveryCleanUp) {
+    Reinitialize restore;
+    ExecutionContextStack& first = Storage::GetExecutionContextStack();
+    EXPECT_EQ(&Storage::GetExecutionContextStack(), &first);
+    std::thread worker([] {
+        Storage::GetExecutionContextStack();
+        const size_t objects = Storage::GetAllocatedObjectCount();
+        Storage::CleanUpDueToThreadDetach(false);
+        EXPECT_EQ(Storage::GetAllocatedObjectCount(), objects - 1);
+        // A fresh object and stack, not the freed one.
+        EXPECT_TRUE(Storage::GetExecutionContextStack().empty());
+        EXPECT_EQ(Storage::GetAllocatedObjectCount(), objects);
+    });
+    worker.join();
+    Storage::CleanUpDueToProcessDetach();
+    EXPECT_THROW(Storage::GetExecutionContextStack(), ExceptionAccessPriorToInitialization);
+    ExecutionContextStack& fallback = Storage::GetExecutionContextStack();
+    EXPECT_EQ(&Storage::GetExecutionContextStack(), &fallback);
+    Storage::InitializeDueToProcessAttach();
+    EXPECT_NE(&Storage::GetExecutionContextStack(), &fallback);
+    EXPECT_TRUE(Storage::GetExecutionContextStack().empty());
+}
+
 TEST(PerThreadStorageTest, CacheGettersBeforeInitializationAlwaysThrow) {
     Reinitialize restore;
     Storage::CleanUpDueToProcessDetach();

@@ -45,6 +45,12 @@ void NotificationBundle::AddNotification(const Notification& notification) {
     m_notifications.insert(position, clone);
 }
 
+void NotificationBundle::AddNotification(const SharedPtr<Notification>& notification) {
+    NotificationSet::iterator position = m_notifications.lower_bound(notification);
+    if (position != m_notifications.end() && !(notification < *position)) return;
+    m_notifications.insert(position, notification);
+}
+
 NotificationBundleIterator NotificationBundle::GetIterator() { return NotificationBundleIterator(*this); }
 
 NotificationBundleIterator NotificationBundle::GetIterator() const {

@@ -29,6 +29,9 @@ public:
 
     // Adds a clone of notification unless an equal one is already held.
     void AddNotification(const Notification& notification);
+    // Holds notification itself (shared, never changed) unless an equal one
+    // is already held.
+    void AddNotification(const SharedPtr<Notification>& notification);
     unsigned GetNumberOfNotifications() const { return static_cast<unsigned>(m_notifications.size()); }
     NotificationBundleIterator GetIterator();
     NotificationBundleIterator GetIterator() const;

@@ -2,12 +2,12 @@
 
 #include <exception>
 
-NotificationStagingArea::NotificationStagingArea() : m_replacing(false) {}
+NotificationStagingArea::NotificationStagingArea() : m_replacing(false), m_removals(0) {}
 
 NotificationStagingArea::~NotificationStagingArea() = default;
 
-void NotificationStagingArea::AddNotification(const SharedPtr<ObserverRef>& reference,
-                                              const Notification& notification) {
+template <typename Held>
+void NotificationStagingArea::Stage(const SharedPtr<ObserverRef>& reference, const Held& notification) {
     if (m_replacing && m_replacementSet.count(reference) == 0) return;
     BundleMap::iterator entry = m_staged.find(reference);
     bool created = false;
@@ -21,16 +21,29 @@ void NotificationStagingArea::AddNotification(const SharedPtr<ObserverRef>& refe
         // A notification that cannot be staged is the sender's error, not a
         // silent loss; an entry made for it alone is not left behind.
         if (created) m_staged.erase(entry);
+        ++m_removals;
         throw;
     }
 }
 
+void NotificationStagingArea::AddNotification(const SharedPtr<ObserverRef>& reference,
+                                              const Notification& notification) {
+    Stage(reference, notification);
+}
+
+void NotificationStagingArea::AddNotification(const SharedPtr<ObserverRef>& reference,
+                                              const SharedPtr<Notification>& notification) {
+    Stage(reference, notification);
+}
+
 void NotificationStagingArea::RevokeNotification(const Notification& notification) {
+    ++m_removals;
     for (BundleMap::value_type& entry : m_staged) entry.second->RemoveNotificationsEqualWithWildcards(notification);
 }
 
 void NotificationStagingArea::BeginNotificationReplacement(const Notification& old) {
     m_replacing = true;
+    ++m_removals;
     for (BundleMap::value_type& entry : m_staged) {
         if (entry.second->RemoveNotificationsEqualWithWildcards(old)) m_replacementSet.insert(entry.first);
     }
@@ -39,6 +52,7 @@ void NotificationStagingArea::BeginNotificationReplacement(const Notification& o
 void NotificationStagingArea::EndNotificationReplacement() {
     m_replacementSet.clear();
     m_replacing = false;
+    ++m_removals;
 }
 
 void NotificationStagingArea::NotifyObservers() {
@@ -57,11 +71,13 @@ void NotificationStagingArea::NotifyObservers() {
         if (havePrevious && entry->first == previousReference) {
             if (++observerRepeats > kMaxObserverRepeats) {
                 m_staged.erase(entry);
+                ++m_removals;
                 continue;
             }
             if (entry->second->IsEqual(*previousBundle)) {
                 if (++bundleRepeats > kMaxEqualBundleRepeats) {
                     m_staged.erase(entry);
+                    ++m_removals;
                     continue;
                 }
             } else {
@@ -78,6 +94,7 @@ void NotificationStagingArea::NotifyObservers() {
         SharedPtr<ObserverRef> reference = entry->first;
         SharedPtr<NotificationBundle> bundle = entry->second;
         m_staged.erase(entry);
+        ++m_removals;
         m_delivering.push_back(reference);
         try {
             reference->Dump(true);
@@ -94,7 +111,10 @@ void NotificationStagingArea::NotifyObservers() {
     if (firstError) std::rethrow_exception(firstError);
 }
 
-void NotificationStagingArea::RemoveObserver(const SharedPtr<ObserverRef>& reference) { m_staged.erase(reference); }
+void NotificationStagingArea::RemoveObserver(const SharedPtr<ObserverRef>& reference) {
+    m_staged.erase(reference);
+    ++m_removals;
+}
 
 NotificationStagingAreaObserverProxy::NotificationStagingAreaObserverProxy(const SharedPtr<ObserverRef>& reference,
                                                                            NotificationStagingArea& area)

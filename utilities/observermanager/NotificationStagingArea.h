@@ -29,6 +29,8 @@ public:
     // Stages a clone of notification for reference (held once per bundle).
     // During a replacement only references in the replacement set are served.
     void AddNotification(const SharedPtr<ObserverRef>& reference, const Notification& notification);
+    // Stages notification itself, shared with its other holders.
+    void AddNotification(const SharedPtr<ObserverRef>& reference, const SharedPtr<Notification>& notification);
     // Removes every staged notification that IsEqualWithWildcards(notification).
     void RevokeNotification(const Notification& notification);
     // Revokes old and limits staging to the references that lost a
@@ -42,8 +44,16 @@ public:
     void NotifyObservers();
     // Drops the bundle staged for reference.
     void RemoveObserver(const SharedPtr<ObserverRef>& reference);
+    // Counts the calls that may have taken staged notifications away or
+    // narrowed whom a notification is staged for (deliveries, drops,
+    // revocations, replacements): unchanged, every notification staged
+    // since is still held.
+    UINT64 GetRemovalCount() const { return m_removals; }
 
 private:
+    template <typename Held>
+    void Stage(const SharedPtr<ObserverRef>& reference, const Held& notification);
+
     using BundleMap = std::map<SharedPtr<ObserverRef>, SharedPtr<NotificationBundle>>;
 
     BundleMap m_staged;
@@ -53,6 +63,7 @@ private:
     std::vector<SharedPtr<ObserverRef>> m_delivering;
     std::set<SharedPtr<ObserverRef>> m_replacementSet;
     bool m_replacing;
+    UINT64 m_removals;
 };
 
 class KQUTIL_API NotificationStagingAreaObserverProxy : public IObserver {

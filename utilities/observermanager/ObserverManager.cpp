@@ -28,12 +28,14 @@ ObserverManager::ObserverManager(const CZString& name, bool useHash)
       m_sendDepth(0),
       m_useHash(useHash),
       m_cleanupPending(false),
+      m_registrationChanges(0),
       m_name(name) {}
 
 ObserverManager::~ObserverManager() = default;
 
 void ObserverManager::RegisterObserver(const SharedPtr<ObserverRef>& reference, const IObserverSubject& subject) {
     AssertUseByOnlyOneThread();
+    ++m_registrationChanges;
     SharedPtr<ObserverSet> observers = FindObserverSet(subject);
     if (observers.Get() == nullptr) {
         SubjectPtr clone(subject.Clone().release());
@@ -57,6 +59,7 @@ void ObserverManager::RegisterObserver(const SharedPtr<ObserverRef>& reference, 
 
 void ObserverManager::UnregisterObserver(const SharedPtr<ObserverRef>& reference, const IObserverSubject& subject) {
     AssertUseByOnlyOneThread();
+    ++m_registrationChanges;
     SubjectPtr registered;
     SharedPtr<ObserverSet> observers = FindObserverSet(subject, registered);
     if (observers.Get() == nullptr) return;
@@ -145,10 +148,11 @@ void ObserverManager::SendNotification(const Notification& notification, const I
 
 void ObserverManager::SendNotificationHelper(const SubjectPtr& registered, const SharedPtr<ObserverSet>& observers,
                                              const Notification& notification, std::exception_ptr& error) {
-    std::unique_ptr<Notification> clone;
+    SharedPtr<Notification> clone;
     try {
-        clone = notification.CloneNotification();
-        clone->ProcessMatchingRegisteredObserverSubject(*registered);
+        std::unique_ptr<Notification> made = notification.CloneNotification();
+        made->ProcessMatchingRegisteredObserverSubject(*registered);
+        clone = SharedPtr<Notification>(made.release());
     } catch (...) {
         if (!error) error = std::current_exception();
         return;
@@ -157,7 +161,7 @@ void ObserverManager::SendNotificationHelper(const SubjectPtr& registered, const
     for (ObserverSet::iterator element = observers->begin(); element != observers->end(); ++element) {
         if (element->second) continue;
         try {
-            DeliverNotification(element->first, *clone);
+            DeliverSharedNotification(element->first, clone);
         } catch (...) {
             if (!error) error = std::current_exception();
         }
@@ -165,6 +169,7 @@ void ObserverManager::SendNotificationHelper(const SubjectPtr& registered, const
 }
 
 void ObserverManager::RemoveMarkedRegistrations() {
+    ++m_registrationChanges;
     const UINT64 destroyed = ObserverRef::GetDestroyedObserverCount();
     if (!m_walkNeeded && destroyed == m_destroyedSeen) {
         // Each mark on its own; one taken back by a new registration, or
@@ -239,4 +244,9 @@ bool ObserverManager::HasObservers() const { return !m_exactEntries.empty() || !
 
 void ObserverManager::DeliverNotification(const SharedPtr<ObserverRef>& reference, const Notification& notification) {
     reference->ProcessNotification(notification, 0);
+}
+
+void ObserverManager::DeliverSharedNotification(const SharedPtr<ObserverRef>& reference,
+                                                const SharedPtr<Notification>& notification) {
+    DeliverNotification(reference, *notification);
 }

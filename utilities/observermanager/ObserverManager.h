@@ -43,10 +43,17 @@ public:
     // bundle order, for its own subject; anything else is ignored.
     void ProcessNotification(const INotification& notification, unsigned priority) override;
     bool HasObservers() const;
+    // Counts the calls that changed the registrations (or may have).
+    UINT64 GetRegistrationChangeCount() const { return m_registrationChanges; }
 
 protected:
     // Hands notification to reference at once.
     virtual void DeliverNotification(const SharedPtr<ObserverRef>& reference, const Notification& notification);
+    // The same for the send's own copy, which every matching reference of a
+    // registration shares (delivered notifications are never changed); by
+    // default DeliverNotification.
+    virtual void DeliverSharedNotification(const SharedPtr<ObserverRef>& reference,
+                                           const SharedPtr<Notification>& notification);
     void AssertUseByOnlyOneThread() const {}
 
 private:
@@ -110,5 +117,6 @@ private:
     LONG m_sendDepth;
     bool m_useHash;
     bool m_cleanupPending;
+    UINT64 m_registrationChanges;
     CZString m_name;
 };

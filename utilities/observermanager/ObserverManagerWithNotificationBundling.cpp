@@ -17,7 +17,7 @@ private:
 }  // namespace
 
 ObserverManagerWithNotificationBundling::ObserverManagerWithNotificationBundling(const CZString& name, bool useHash)
-    : ObserverManager(name, useHash), m_disableCount(0) {}
+    : ObserverManager(name, useHash), m_disableCount(0), m_immediateDeliveries(0) {}
 
 ObserverManagerWithNotificationBundling::~ObserverManagerWithNotificationBundling() = default;
 
@@ -47,7 +47,18 @@ void ObserverManagerWithNotificationBundling::EnableObserverNotification() {
 void ObserverManagerWithNotificationBundling::DeliverNotification(const SharedPtr<ObserverRef>& reference,
                                                                   const Notification& notification) {
     if (reference->GetObserverPriority() == 0) {
+        ++m_immediateDeliveries;
         reference->ProcessNotification(notification, 0);
+    } else {
+        m_stagingArea.AddNotification(reference, notification);
+    }
+}
+
+void ObserverManagerWithNotificationBundling::DeliverSharedNotification(const SharedPtr<ObserverRef>& reference,
+                                                                        const SharedPtr<Notification>& notification) {
+    if (reference->GetObserverPriority() == 0) {
+        ++m_immediateDeliveries;
+        reference->ProcessNotification(*notification, 0);
     } else {
         m_stagingArea.AddNotification(reference, notification);
     }

@@ -25,14 +25,26 @@ public:
     // Delivers the staged bundles unless notification is disabled.
     virtual void NotifyObservers();
 
+    // Unchanged between two sends of equal notifications for one subject, and
+    // unchanged across the first, the second would deliver nothing: every
+    // reference it reaches holds an equal notification staged, none was
+    // served at once, and the registrations are the same.
+    UINT64 GetStagingGeneration() const {
+        return GetRegistrationChangeCount() + m_stagingArea.GetRemovalCount() + m_immediateDeliveries;
+    }
+
     // Disabling nests; the enable that brings the count back to 0 delivers.
     void DisableObserverNotification() { ++m_disableCount; }
     void EnableObserverNotification();
 
 protected:
     void DeliverNotification(const SharedPtr<ObserverRef>& reference, const Notification& notification) override;
+    // Stages the send's copy itself, without a clone of its own.
+    void DeliverSharedNotification(const SharedPtr<ObserverRef>& reference,
+                                   const SharedPtr<Notification>& notification) override;
 
 private:
     NotificationStagingArea m_stagingArea;
     LONG m_disableCount;
+    UINT64 m_immediateDeliveries;
 };

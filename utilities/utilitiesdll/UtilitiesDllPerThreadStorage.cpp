@@ -27,6 +27,22 @@ ProcessState& Process() {
     return *state;
 }
 
+// Counts the changes that can make a thread's stack another one or free it
+// (state changes, objects freed, the slot given back); a thread's remembered
+// stack holds only while the count is the one it was found under.
+std::atomic<UINT64> g_stackGeneration{0};
+
+struct RememberedStack {
+    ExecutionContextStack* stack = nullptr;
+    UINT64 generation = 0;
+};
+thread_local RememberedStack t_stack;
+
+void SetState(ProcessState& process, DWORD state) {
+    process.state.store(state);
+    g_stackGeneration.fetch_add(1);
+}
+
 // In fallback mode each thread gets a stack of its own: a stack shared by
 // threads would interleave their pushes and pops.
 ExecutionContextStack& FallbackStack() {
@@ -83,7 +99,7 @@ UtilitiesDllPerThreadStorage& UtilitiesDllPerThreadStorage::GetUtilitiesDllPerTh
     // A zero-filled block of the local heap, so any thread can free it.
     void* block = LocalAlloc(LMEM_ZEROINIT, sizeof(UtilitiesDllPerThreadStorage));
     if (block == nullptr) {
-        process.state.store(StateFallback);
+        SetState(process, StateFallback);
         ZLR_THROW_EMPTY_NO_STACK(ExceptionOutOfMemory);
     }
     UtilitiesDllPerThreadStorage* object = new (block) UtilitiesDllPerThreadStorage();
@@ -91,31 +107,42 @@ UtilitiesDllPerThreadStorage& UtilitiesDllPerThreadStorage::GetUtilitiesDllPerTh
         process.allocatedObjects.push_back(object);
     } catch (...) {
         DestroyAndFree(object);
-        process.state.store(StateFallback);
+        SetState(process, StateFallback);
         ZLR_THROW_EMPTY_NO_STACK(ExceptionOutOfMemory);
     }
     TlsSetValue(index, object);
-    if (rememberedState == StateFallback) process.state.store(StateInitialized);
+    if (rememberedState == StateFallback) SetState(process, StateInitialized);
     return *object;
 }
 
 ExecutionContextStack& UtilitiesDllPerThreadStorage::GetExecutionContextStack() {
+    // Read before the state: a change made meanwhile fails the next check.
+    const UINT64 generation = g_stackGeneration.load();
+    RememberedStack& remembered = t_stack;
+    if (remembered.stack != nullptr && remembered.generation == generation) return *remembered.stack;
     ProcessState& process = Process();
     DWORD state = process.state.load();
     if (state == StateNotInitialized) {
-        process.state.store(StateFallback);
+        SetState(process, StateFallback);
         ZLR_THROW_EMPTY_NO_STACK(ExceptionAccessPriorToInitialization);
     }
-    if (state == StateFallback) return FallbackStack();
-    UtilitiesDllPerThreadStorage& object = GetUtilitiesDllPerThreadStorageObject();
-    if (object.m_executionContextStack == nullptr) {
-        object.m_executionContextStack = new (std::nothrow) ExecutionContextStack();
+    ExecutionContextStack* stack;
+    if (state == StateFallback) {
+        stack = &FallbackStack();
+    } else {
+        UtilitiesDllPerThreadStorage& object = GetUtilitiesDllPerThreadStorageObject();
         if (object.m_executionContextStack == nullptr) {
-            process.state.store(StateFallback);
-            ZLR_THROW_EMPTY_NO_STACK(ExceptionAutoPtrNull);
+            object.m_executionContextStack = new (std::nothrow) ExecutionContextStack();
+            if (object.m_executionContextStack == nullptr) {
+                SetState(process, StateFallback);
+                ZLR_THROW_EMPTY_NO_STACK(ExceptionAutoPtrNull);
+            }
         }
+        stack = object.m_executionContextStack;
     }
-    return *object.m_executionContextStack;
+    remembered.stack = stack;
+    remembered.generation = generation;
+    return *stack;
 }
 
 void* UtilitiesDllPerThreadStorage::GetCache(CacheKind kind) {
@@ -146,7 +173,7 @@ void UtilitiesDllPerThreadStorage::InitializeDueToProcessAttach() {
     StaticLibCriticalResource::Guard guard(process.lock);
     // The slot may still be held for threads that outlived a clean-up.
     if (process.tlsIndex.load() == TLS_OUT_OF_INDEXES) process.tlsIndex.store(TlsAlloc());
-    process.state.store(StateInitialized);
+    SetState(process, StateInitialized);
 }
 
 void UtilitiesDllPerThreadStorage::CleanUpDueToThreadDetach(bool) {
@@ -159,6 +186,7 @@ void UtilitiesDllPerThreadStorage::CleanUpDueToThreadDetach(bool) {
     auto it = std::find(process.allocatedObjects.begin(), process.allocatedObjects.end(), object);
     if (it != process.allocatedObjects.end()) process.allocatedObjects.erase(it);
     TlsSetValue(index, nullptr);
+    g_stackGeneration.fetch_add(1);
     DestroyAndFree(object);
 }
 
@@ -171,9 +199,10 @@ void UtilitiesDllPerThreadStorage::CleanUpDueToProcessDetach() {
     if (process.tlsIndex.load() == TLS_OUT_OF_INDEXES) return;
     StaticLibCriticalResource::Guard guard(process.lock);
     CleanUpDueToThreadDetach(false);
-    process.state.store(StateNotInitialized);
+    SetState(process, StateNotInitialized);
     if (process.allocatedObjects.empty()) {
         TlsFree(process.tlsIndex.load());
         process.tlsIndex.store(TLS_OUT_OF_INDEXES);
+        g_stackGeneration.fetch_add(1);
     }
 }
