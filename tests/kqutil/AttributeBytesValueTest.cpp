@@ -56,6 +56,23 @@ TEST(AttributeBytesValueTest, WrittenLayouts) {
     }
 }
 
+// The kinds that write type, flag and payload in one call write what the
+// payload alone and the two bytes make, in both flag states.
+TEST(AttributeBytesValueTest, TypeAndValueStateIsTypeFlagAndPayload) {
+    for (const auto& sample : abtest::OneValueOfEveryKind()) {
+        for (bool specified : {true, false}) {
+            SCOPED_TRACE(sample.first + (specified ? " specified" : " unspecified"));
+            std::unique_ptr<AttributeBytesValue> value = sample.second->Clone();
+            value->SetIsSpecified(specified);
+            ByteBuffer expected;
+            expected.push_back(static_cast<unsigned char>(value->GetAttributeBytesValueType()));
+            expected.push_back(specified ? 0 : 1);
+            expected.append(value->GetValueState());
+            EXPECT_EQ(ToHex(value->GetTypeAndValueState()), ToHex(expected));
+        }
+    }
+}
+
 TEST(AttributeBytesValueTest, EveryKindRoundTripsWithItsFlag) {
     for (const auto& sample : abtest::OneValueOfEveryKind()) {
         SCOPED_TRACE(sample.first);

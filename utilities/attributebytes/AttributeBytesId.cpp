@@ -123,6 +123,10 @@ ByteBuffer AttributeBytesFeatureId::GetIdentifierState() const {
 void AttributeBytesFeatureId::AppendIdentifierState(ByteBuffer& out) const {
     AppendLong(out, m_lFeatureId);
 }
+void AttributeBytesFeatureId::AppendTypeAndIdentifierState(ByteBuffer& out) const {
+    AppendByte(out, static_cast<unsigned char>(ABIDE_FEATURE));
+    AppendLong(out, m_lFeatureId);
+}
 void AttributeBytesFeatureId::WalkBufferToSetIdentifier(unsigned char*& cursor, unsigned int& remaining) {
     m_lFeatureId = ByteBuffer::WalkBufferToGetLong(cursor, remaining);
 }

@@ -42,7 +42,7 @@ public:
 
     ByteBuffer GetTypeAndIdentifierState() const;
     // Appends type byte and payload to out.
-    void AppendTypeAndIdentifierState(ByteBuffer& out) const;
+    virtual void AppendTypeAndIdentifierState(ByteBuffer& out) const;
     void GetTypeAndIdentifierState(ByteBuffer& out) const;
     // Copies the state into bytes; raises ExceptionNotEnoughBytesForDesiredDataType
     // when capacity is too small. Returns the number of bytes written.
@@ -89,6 +89,8 @@ public:
     void Dump(bool verbose = false) const override {}
     ByteBuffer GetIdentifierState() const override;
     void AppendIdentifierState(ByteBuffer& out) const override;
+    // The same bytes in one call: the most written identifier.
+    void AppendTypeAndIdentifierState(ByteBuffer& out) const override;
     void WalkBufferToSetIdentifier(unsigned char*& cursor, unsigned int& remaining) override;
 
 private:

@@ -219,7 +219,9 @@ void AttributeBytesIndexedList::AppendAttributeBytesRecords(ByteBuffer& out) con
     for (const auto& entry : m_oRecords) {
         const size_t before = out.size();
         try {
-            entry.second->AppendAttributeBytesState(out);
+            // AppendAttributeBytesState's two parts, without a call per record.
+            entry.second->GetAttributeBytesId().AppendTypeAndIdentifierState(out);
+            entry.second->GetAttributeBytesValue().AppendTypeAndValueState(out);
         } catch (...) {
             out.resize(before);
             throw;

@@ -114,6 +114,9 @@ void AttributeBytesRawList::ImportAttributeBytesRawListState(const unsigned char
 
 void AttributeBytesRawList::ImportFromIndexedList(const AttributeBytesIndexedList& list) {
     DeleteAllAttributeBytes();
+    // Room for typical records at once: growing from empty copies the bytes
+    // written so far at every doubling.
+    m_oRecordBytes.reserve(kReservedBytesPerRecord * list.GetNumberOfAttributeBytes());
     try {
         list.AppendAttributeBytesRecords(m_oRecordBytes);
     } catch (...) {

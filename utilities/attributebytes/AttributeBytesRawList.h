@@ -80,6 +80,10 @@ protected:
     AttributeBytesSharedPtr GetNextAttributeBytesSharedPtr(AttributeBytesListIterator& iterator) const override;
 
 private:
+    // What ImportFromIndexedList reserves per record: a settings record (an
+    // identifier, a value and its flags) mostly fits in it.
+    static constexpr unsigned long kReservedBytesPerRecord = 32;
+
     static const AttributeBytesRawListIterator& GetRawListIteratorFromGenericIterator(
         const AttributeBytesListIterator& iterator);
     static AttributeBytesRawListIterator& GetRawListIteratorFromGenericIterator(AttributeBytesListIterator& iterator);

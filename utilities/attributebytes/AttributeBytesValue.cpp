@@ -36,6 +36,13 @@ bool LessAsKind(const T& self, const AttributeBytesValue& other) {
     return self < static_cast<const T&>(other);
 }
 
+// The type byte and the flag byte (0 when specified) ahead of a payload.
+void AppendTypeAndFlag(ByteBuffer& out, AttributeBytesValue::AttributeBytesValueEnum type,
+                       const AttributeBytesValue& value) {
+    AppendByte(out, static_cast<unsigned char>(type));
+    AppendByte(out, value.IsSpecified() ? 0 : 1);
+}
+
 }  // namespace
 
 // ---- AttributeBytesValue ---------------------------------------------------------------
@@ -52,8 +59,7 @@ CZString AttributeBytesValue::GetDumpDisplayString(bool) const {
 void AttributeBytesValue::AppendValueState(ByteBuffer& out) const { out.append(GetValueState()); }
 
 void AttributeBytesValue::AppendTypeAndValueState(ByteBuffer& out) const {
-    AppendByte(out, static_cast<unsigned char>(GetAttributeBytesValueType()));
-    AppendByte(out, m_bIsSpecified ? 0 : 1);
+    AppendTypeAndFlag(out, GetAttributeBytesValueType(), *this);
     AppendValueState(out);
 }
 
@@ -190,6 +196,10 @@ ByteBuffer AttributeBytesOptionValue::GetValueState() const {
 void AttributeBytesOptionValue::AppendValueState(ByteBuffer& out) const {
     m_pId->AppendTypeAndIdentifierState(out);
 }
+void AttributeBytesOptionValue::AppendTypeAndValueState(ByteBuffer& out) const {
+    AppendTypeAndFlag(out, AttributeBytesOptionValue::GetAttributeBytesValueType(), *this);
+    m_pId->AppendTypeAndIdentifierState(out);
+}
 void AttributeBytesOptionValue::WalkBufferToSetValue(unsigned char*& cursor, unsigned int& remaining) {
     m_pId = AttributeBytesId::WalkBufferToGetTypeAndCreateIdentifier(cursor, remaining);
 }
@@ -223,6 +233,10 @@ ByteBuffer AttributeBytesIntegerValue::GetValueState() const {
 void AttributeBytesIntegerValue::AppendValueState(ByteBuffer& out) const {
     AppendLong(out, m_lValue);
 }
+void AttributeBytesIntegerValue::AppendTypeAndValueState(ByteBuffer& out) const {
+    AppendTypeAndFlag(out, AttributeBytesIntegerValue::GetAttributeBytesValueType(), *this);
+    AppendLong(out, m_lValue);
+}
 void AttributeBytesIntegerValue::WalkBufferToSetValue(unsigned char*& cursor, unsigned int& remaining) {
     m_lValue = ByteBuffer::WalkBufferToGetLong(cursor, remaining);
 }
@@ -253,6 +267,10 @@ ByteBuffer AttributeBytesStringValue::GetValueState() const {
     return state;
 }
 void AttributeBytesStringValue::AppendValueState(ByteBuffer& out) const {
+    AppendCountedString(out, m_sValue);
+}
+void AttributeBytesStringValue::AppendTypeAndValueState(ByteBuffer& out) const {
+    AppendTypeAndFlag(out, AttributeBytesStringValue::GetAttributeBytesValueType(), *this);
     AppendCountedString(out, m_sValue);
 }
 void AttributeBytesStringValue::WalkBufferToSetValue(unsigned char*& cursor, unsigned int& remaining) {
@@ -288,6 +306,10 @@ ByteBuffer AttributeBytesBooleanValue::GetValueState() const {
 void AttributeBytesBooleanValue::AppendValueState(ByteBuffer& out) const {
     AppendByte(out, m_bValue ? 1 : 0);
 }
+void AttributeBytesBooleanValue::AppendTypeAndValueState(ByteBuffer& out) const {
+    AppendTypeAndFlag(out, AttributeBytesBooleanValue::GetAttributeBytesValueType(), *this);
+    AppendByte(out, m_bValue ? 1 : 0);
+}
 void AttributeBytesBooleanValue::WalkBufferToSetValue(unsigned char*& cursor, unsigned int& remaining) {
     m_bValue = ByteBuffer::WalkBufferToGetBool(cursor, remaining);
 }
@@ -320,6 +342,11 @@ ByteBuffer AttributeBytesRangeValue::GetValueState() const {
     return state;
 }
 void AttributeBytesRangeValue::AppendValueState(ByteBuffer& out) const {
+    AppendLong(out, m_lLow);
+    AppendLong(out, m_lHigh);
+}
+void AttributeBytesRangeValue::AppendTypeAndValueState(ByteBuffer& out) const {
+    AppendTypeAndFlag(out, AttributeBytesRangeValue::GetAttributeBytesValueType(), *this);
     AppendLong(out, m_lLow);
     AppendLong(out, m_lHigh);
 }
@@ -443,6 +470,12 @@ void AttributeBytesResolutionValue::AppendValueState(ByteBuffer& out) const {
     AppendLong(out, m_lCrossFeed);
     AppendShort(out, m_sUnits);
 }
+void AttributeBytesResolutionValue::AppendTypeAndValueState(ByteBuffer& out) const {
+    AppendTypeAndFlag(out, AttributeBytesResolutionValue::GetAttributeBytesValueType(), *this);
+    AppendLong(out, m_lFeed);
+    AppendLong(out, m_lCrossFeed);
+    AppendShort(out, m_sUnits);
+}
 void AttributeBytesResolutionValue::WalkBufferToSetValue(unsigned char*& cursor, unsigned int& remaining) {
     LONG feed = ByteBuffer::WalkBufferToGetLong(cursor, remaining);
     LONG crossFeed = ByteBuffer::WalkBufferToGetLong(cursor, remaining);
@@ -516,6 +549,12 @@ ByteBuffer AttributeBytesListValue::GetValueState() const {
     return state;
 }
 void AttributeBytesListValue::AppendValueState(ByteBuffer& out) const {
+    AppendByte(out, m_byKindOfList);
+    AppendLong(out, static_cast<LONG>(m_oList.GetAttributeBytesRawListStateSize()));
+    m_oList.AppendAttributeBytesRawListState(out);
+}
+void AttributeBytesListValue::AppendTypeAndValueState(ByteBuffer& out) const {
+    AppendTypeAndFlag(out, AttributeBytesListValue::GetAttributeBytesValueType(), *this);
     AppendByte(out, m_byKindOfList);
     AppendLong(out, static_cast<LONG>(m_oList.GetAttributeBytesRawListStateSize()));
     m_oList.AppendAttributeBytesRawListState(out);

@@ -55,8 +55,9 @@ public:
     void SetIsSpecified(bool specified) { m_bIsSpecified = specified; }
 
     ByteBuffer GetTypeAndValueState() const;
-    // Appends type byte, flag byte and payload to out.
-    void AppendTypeAndValueState(ByteBuffer& out) const;
+    // Appends type byte, flag byte and payload to out; the kinds most written
+    // do it in one call.
+    virtual void AppendTypeAndValueState(ByteBuffer& out) const;
     void GetTypeAndValueState(ByteBuffer& out) const;
     // Raises ExceptionNotEnoughBytesForDesiredDataType when capacity is too
     // small. Returns the number of bytes written.
@@ -116,6 +117,7 @@ public:
     void Dump(bool verbose = false) const override {}
     ByteBuffer GetValueState() const override;
     void AppendValueState(ByteBuffer& out) const override;
+    void AppendTypeAndValueState(ByteBuffer& out) const override;
     void WalkBufferToSetValue(unsigned char*& cursor, unsigned int& remaining) override;
 
 private:
@@ -145,6 +147,7 @@ public:
     void Dump(bool verbose = false) const override {}
     ByteBuffer GetValueState() const override;
     void AppendValueState(ByteBuffer& out) const override;
+    void AppendTypeAndValueState(ByteBuffer& out) const override;
     void WalkBufferToSetValue(unsigned char*& cursor, unsigned int& remaining) override;
 
 private:
@@ -174,6 +177,7 @@ public:
     void Dump(bool verbose = false) const override {}
     ByteBuffer GetValueState() const override;
     void AppendValueState(ByteBuffer& out) const override;
+    void AppendTypeAndValueState(ByteBuffer& out) const override;
     void WalkBufferToSetValue(unsigned char*& cursor, unsigned int& remaining) override;
 
 private:
@@ -203,6 +207,7 @@ public:
     void Dump(bool verbose = false) const override {}
     ByteBuffer GetValueState() const override;
     void AppendValueState(ByteBuffer& out) const override;
+    void AppendTypeAndValueState(ByteBuffer& out) const override;
     void WalkBufferToSetValue(unsigned char*& cursor, unsigned int& remaining) override;
 
 private:
@@ -238,6 +243,7 @@ public:
     void Dump(bool verbose = false) const override {}
     ByteBuffer GetValueState() const override;
     void AppendValueState(ByteBuffer& out) const override;
+    void AppendTypeAndValueState(ByteBuffer& out) const override;
     void WalkBufferToSetValue(unsigned char*& cursor, unsigned int& remaining) override;
 
 private:
@@ -345,6 +351,7 @@ public:
     void Dump(bool verbose = false) const override {}
     ByteBuffer GetValueState() const override;
     void AppendValueState(ByteBuffer& out) const override;
+    void AppendTypeAndValueState(ByteBuffer& out) const override;
     void WalkBufferToSetValue(unsigned char*& cursor, unsigned int& remaining) override;
 
 private:
@@ -416,6 +423,7 @@ public:
     void Dump(bool verbose = false) const override {}
     ByteBuffer GetValueState() const override;
     void AppendValueState(ByteBuffer& out) const override;
+    void AppendTypeAndValueState(ByteBuffer& out) const override;
     void WalkBufferToSetValue(unsigned char*& cursor, unsigned int& remaining) override;
 
 private:
