@@ -7,7 +7,6 @@
 #include <sys/time.h>
 #include <chrono>
 #include <memory>
-#include <mutex>
 #include "platform/src/LazyLibrary.h"
 
 #ifndef KQ_LDAP_SONAME
@@ -41,42 +40,29 @@ struct LdapEntries {
     decltype(&::ber_sockbuf_ctrl) ber_sockbuf_ctrl;
 };
 
-const LdapEntries* LoadLdapOnce() {
-    static LdapEntries entries;
-    void* library = OpenLazyLibrary(KQ_LDAP_SONAME);
-    if (library == nullptr) return nullptr;
-    const bool bound = BindLazyEntry(library, "ldap_initialize", entries.initialize) &&
-                       BindLazyEntry(library, "ldap_set_option", entries.set_option) &&
-                       BindLazyEntry(library, "ldap_connect", entries.connect) &&
-                       BindLazyEntry(library, "ldap_sasl_bind_s", entries.sasl_bind_s) &&
-                       BindLazyEntry(library, "ldap_sasl_interactive_bind_s", entries.sasl_interactive_bind_s) &&
-                       BindLazyEntry(library, "ldap_get_option", entries.get_option) &&
-                       BindLazyEntry(library, "ldap_search_ext", entries.search_ext) &&
-                       BindLazyEntry(library, "ldap_result", entries.result) &&
-                       BindLazyEntry(library, "ldap_parse_result", entries.parse_result) &&
-                       BindLazyEntry(library, "ldap_abandon_ext", entries.abandon_ext) &&
-                       BindLazyEntry(library, "ldap_msgfree", entries.msgfree) &&
-                       BindLazyEntry(library, "ldap_first_attribute", entries.first_attribute) &&
-                       BindLazyEntry(library, "ldap_next_attribute", entries.next_attribute) &&
-                       BindLazyEntry(library, "ldap_get_values_len", entries.get_values_len) &&
-                       BindLazyEntry(library, "ldap_value_free_len", entries.value_free_len) &&
-                       BindLazyEntry(library, "ldap_memfree", entries.memfree) &&
-                       BindLazyEntry(library, "ldap_unbind_ext_s", entries.unbind_ext_s) &&
-                       BindLazyEntry(library, "ber_free", entries.ber_free) &&
-                       BindLazyEntry(library, "ber_sockbuf_ctrl", entries.ber_sockbuf_ctrl);
-    if (!bound) {
-        dlclose(library);
-        return nullptr;
-    }
-    return &entries;
-}
-
 // Loaded once per process; null when libldap or an entry point is missing.
 const LdapEntries* LoadLdap() {
-    static std::once_flag once;
-    static const LdapEntries* loaded = nullptr;
-    std::call_once(once, [] { loaded = LoadLdapOnce(); });
-    return loaded;
+    return LoadLazyEntries<LdapEntries>(KQ_LDAP_SONAME, [](void* library, LdapEntries& entries) {
+        return BindLazyEntry(library, "ldap_initialize", entries.initialize) &&
+               BindLazyEntry(library, "ldap_set_option", entries.set_option) &&
+               BindLazyEntry(library, "ldap_connect", entries.connect) &&
+               BindLazyEntry(library, "ldap_sasl_bind_s", entries.sasl_bind_s) &&
+               BindLazyEntry(library, "ldap_sasl_interactive_bind_s", entries.sasl_interactive_bind_s) &&
+               BindLazyEntry(library, "ldap_get_option", entries.get_option) &&
+               BindLazyEntry(library, "ldap_search_ext", entries.search_ext) &&
+               BindLazyEntry(library, "ldap_result", entries.result) &&
+               BindLazyEntry(library, "ldap_parse_result", entries.parse_result) &&
+               BindLazyEntry(library, "ldap_abandon_ext", entries.abandon_ext) &&
+               BindLazyEntry(library, "ldap_msgfree", entries.msgfree) &&
+               BindLazyEntry(library, "ldap_first_attribute", entries.first_attribute) &&
+               BindLazyEntry(library, "ldap_next_attribute", entries.next_attribute) &&
+               BindLazyEntry(library, "ldap_get_values_len", entries.get_values_len) &&
+               BindLazyEntry(library, "ldap_value_free_len", entries.value_free_len) &&
+               BindLazyEntry(library, "ldap_memfree", entries.memfree) &&
+               BindLazyEntry(library, "ldap_unbind_ext_s", entries.unbind_ext_s) &&
+               BindLazyEntry(library, "ber_free", entries.ber_free) &&
+               BindLazyEntry(library, "ber_sockbuf_ctrl", entries.ber_sockbuf_ctrl);
+    });
 }
 
 // Only once a client holds a handle, so after a successful LoadLdap.
