@@ -140,6 +140,10 @@ TEST(WinHttpAnswerTest, CutOrOversizedAnswersFailAtOnce) {
         // Held open: the bound, not the hang-up, ends it.
         {"headers past the bound", Headers(70 * 1024), true, API_RECEIVE_RESPONSE, 0},
     };
+    // libcurl and its TLS libraries load with the first session: not part of what is timed.
+    HINTERNET first = WinHttpOpen(u"test", WINHTTP_ACCESS_TYPE_NO_PROXY, nullptr, nullptr, WINHTTP_FLAG_ASYNC);
+    ASSERT_NE(nullptr, first);
+    WinHttpCloseHandle(first);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         kqtest::RawTcpPeer peer(kqtest::RawTcpPeer::AfterHttpRequest(c.answer, c.hold));
