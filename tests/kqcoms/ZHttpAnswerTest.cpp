@@ -8,6 +8,7 @@
 #include "tests/support/NetNamespace.h"
 #include "tests/support/RawTcpPeer.h"
 #include "platform/WinError.h"
+#include "platform/WinHttp.h"
 #include "platform/WinRegistry.h"
 
 namespace z_http_answer_test {
@@ -53,6 +54,10 @@ TEST(ZHttpAnswerTest, CutAnswersFailAtOnceAndLeaveTheBuffer) {
             {"chunk cut", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n20\r\nnot thirty-two", false},
             {"headers past the bound", PaddedHeaders(70 * 1024), true},
         };
+        // libcurl and its TLS libraries load with the first session: not part of what is timed.
+        HINTERNET first = WinHttpOpen(u"test", WINHTTP_ACCESS_TYPE_NO_PROXY, nullptr, nullptr, WINHTTP_FLAG_ASYNC);
+        ASSERT_NE(nullptr, first);
+        WinHttpCloseHandle(first);
         for (const auto& c : cases) {
             SCOPED_TRACE(c.name);
             kqtest::RawTcpPeer web(kqtest::RawTcpPeer::AfterHttpRequest(c.answer, c.hold), 80);
