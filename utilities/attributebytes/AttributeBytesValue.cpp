@@ -43,6 +43,19 @@ void AppendTypeAndFlag(ByteBuffer& out, AttributeBytesValue::AttributeBytesValue
     AppendByte(out, value.IsSpecified() ? 0 : 1);
 }
 
+// Payloads written by both appends of their kind, inlined there (a call of
+// the exported append is not).
+void AppendRangePayload(ByteBuffer& out, LONG low, LONG high) {
+    AppendLong(out, low);
+    AppendLong(out, high);
+}
+
+void AppendResolutionPayload(ByteBuffer& out, LONG feed, LONG crossFeed, short units) {
+    AppendLong(out, feed);
+    AppendLong(out, crossFeed);
+    AppendShort(out, units);
+}
+
 }  // namespace
 
 // ---- AttributeBytesValue ---------------------------------------------------------------
@@ -341,14 +354,10 @@ ByteBuffer AttributeBytesRangeValue::GetValueState() const {
     AppendValueState(state);
     return state;
 }
-void AttributeBytesRangeValue::AppendValueState(ByteBuffer& out) const {
-    AppendLong(out, m_lLow);
-    AppendLong(out, m_lHigh);
-}
+void AttributeBytesRangeValue::AppendValueState(ByteBuffer& out) const { AppendRangePayload(out, m_lLow, m_lHigh); }
 void AttributeBytesRangeValue::AppendTypeAndValueState(ByteBuffer& out) const {
     AppendTypeAndFlag(out, AttributeBytesRangeValue::GetAttributeBytesValueType(), *this);
-    AppendLong(out, m_lLow);
-    AppendLong(out, m_lHigh);
+    AppendRangePayload(out, m_lLow, m_lHigh);
 }
 void AttributeBytesRangeValue::WalkBufferToSetValue(unsigned char*& cursor, unsigned int& remaining) {
     LONG low = ByteBuffer::WalkBufferToGetLong(cursor, remaining);
@@ -466,15 +475,11 @@ ByteBuffer AttributeBytesResolutionValue::GetValueState() const {
     return state;
 }
 void AttributeBytesResolutionValue::AppendValueState(ByteBuffer& out) const {
-    AppendLong(out, m_lFeed);
-    AppendLong(out, m_lCrossFeed);
-    AppendShort(out, m_sUnits);
+    AppendResolutionPayload(out, m_lFeed, m_lCrossFeed, m_sUnits);
 }
 void AttributeBytesResolutionValue::AppendTypeAndValueState(ByteBuffer& out) const {
     AppendTypeAndFlag(out, AttributeBytesResolutionValue::GetAttributeBytesValueType(), *this);
-    AppendLong(out, m_lFeed);
-    AppendLong(out, m_lCrossFeed);
-    AppendShort(out, m_sUnits);
+    AppendResolutionPayload(out, m_lFeed, m_lCrossFeed, m_sUnits);
 }
 void AttributeBytesResolutionValue::WalkBufferToSetValue(unsigned char*& cursor, unsigned int& remaining) {
     LONG feed = ByteBuffer::WalkBufferToGetLong(cursor, remaining);
@@ -555,9 +560,8 @@ void AttributeBytesListValue::AppendValueState(ByteBuffer& out) const {
 }
 void AttributeBytesListValue::AppendTypeAndValueState(ByteBuffer& out) const {
     AppendTypeAndFlag(out, AttributeBytesListValue::GetAttributeBytesValueType(), *this);
-    AppendByte(out, m_byKindOfList);
-    AppendLong(out, static_cast<LONG>(m_oList.GetAttributeBytesRawListStateSize()));
-    m_oList.AppendAttributeBytesRawListState(out);
+    // The items outweigh the call.
+    AttributeBytesListValue::AppendValueState(out);
 }
 void AttributeBytesListValue::WalkBufferToSetValue(unsigned char*& cursor, unsigned int& remaining) {
     unsigned char kindOfList = ByteBuffer::WalkBufferToGetByte(cursor, remaining);
