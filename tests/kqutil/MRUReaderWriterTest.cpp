@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 #include "tests/support/ChildProcesses.h"
+#include "tests/support/TestSupport.h"
 #include "utilities/registry/UserRegistryStore.h"
 #include "utilities/utilitiesdll/MRUReaderWriter.h"
 #include "platform/WinError.h"
@@ -93,17 +94,42 @@ TEST_F(MRUReaderWriterTest, KeepsTheTenNewestAndPersists) {
     EXPECT_TRUE(Read().empty());
 }
 
-TEST_F(MRUReaderWriterTest, GapsAreSkippedAndShiftedOnlyWhenReached) {
-    Store(u"MRU0", u"first");
-    Store(u"MRU2", u"third");
-    EXPECT_EQ(Texts({u"first", u"third"}), Read());
-
-    m_mru.UpdateMostRecentlyUsedValues(kJobName, u"new");
-    EXPECT_EQ(CZString(u"new"), Stored(u"MRU0"));
-    EXPECT_EQ(CZString(u"first"), Stored(u"MRU1"));
-    EXPECT_EQ(CZString(u"third"), Stored(u"MRU2"));
-    EXPECT_EQ(CZString(u"third"), Stored(u"MRU3"));
-    EXPECT_EQ(Texts({u"new", u"first", u"third", u"third"}), Read());
+TEST_F(MRUReaderWriterTest, GapsAreSkippedAndFilledByTheShiftWithoutACopyLeftBehind) {
+    struct Case {
+        std::vector<std::pair<const WCHAR*, const WCHAR*>> stored;  // value name, text
+        const WCHAR* update;
+        std::vector<CZString> expected;
+        std::vector<std::pair<const WCHAR*, const WCHAR*>> after;  // value name, text ("<none>": missing)
+    };
+    const Case cases[] = {
+        // The shift fills the first gap and leaves what lies beyond it.
+        {{{u"MRU0", u"first"}, {u"MRU2", u"third"}},
+         u"new",
+         Texts({u"new", u"first", u"third"}),
+         {{u"MRU0", u"new"}, {u"MRU1", u"first"}, {u"MRU2", u"third"}, {u"MRU3", u"<none>"}}},
+        // A value found beyond a gap moves up and leaves a gap, not a copy.
+        {{{u"MRU0", u"A"}, {u"MRU2", u"B"}},
+         u"B",
+         Texts({u"B", u"A"}),
+         {{u"MRU0", u"B"}, {u"MRU1", u"A"}, {u"MRU2", u""}}},
+        // Copies stored before (another writer, an older version) go too.
+        {{{u"MRU0", u"A"}, {u"MRU1", u"B"}, {u"MRU2", u"A"}, {u"MRU5", u"A"}},
+         u"A",
+         Texts({u"A", u"B"}),
+         {{u"MRU0", u"A"}, {u"MRU1", u"B"}, {u"MRU2", u""}, {u"MRU5", u""}}},
+        {{{u"MRU0", u"A"}, {u"MRU1", u"B"}, {u"MRU3", u"C"}, {u"MRU4", u"B"}},
+         u"C",
+         Texts({u"C", u"A", u"B"}),
+         {{u"MRU0", u"C"}, {u"MRU1", u"A"}, {u"MRU2", u"B"}, {u"MRU3", u""}, {u"MRU4", u""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(kqtest::N(c.update));
+        m_mru.ClearMostRecentlyUsedValues(kJobName);
+        for (const auto& [name, text] : c.stored) Store(name, text);
+        m_mru.UpdateMostRecentlyUsedValues(kJobName, c.update);
+        EXPECT_EQ(c.expected, Read());
+        for (const auto& [name, text] : c.after) EXPECT_EQ(CZString(text), Stored(name)) << kqtest::N(name);
+    }
 }
 
 TEST_F(MRUReaderWriterTest, DoesNothingUninitialisedOrForAFeatureWithoutAList) {
@@ -178,12 +204,38 @@ TEST_F(MRUReaderWriterTest, HostileStoredValuesAreGapsAndNeverRaise) {
     raw.Set(u"MRU4", REG_SZ, u"cut\0after", 20);                       // a NUL inside
     EXPECT_EQ(Texts({u"kept", u"cut"}), Read());
 
-    // The update writes over the gaps it reaches and ignores the others.
+    // The update fills the first gap and leaves the others.
     m_mru.UpdateMostRecentlyUsedValues(kJobName, u"new");
-    EXPECT_EQ(Texts({u"new", u"kept", u"kept", u"cut"}), Read());
+    EXPECT_EQ(Texts({u"new", u"kept", u"cut"}), Read());
     EXPECT_EQ(DWORD(REG_SZ), raw.Type(u"MRU0"));
     EXPECT_EQ(DWORD(REG_BINARY), raw.Type(u"MRU1"));
     EXPECT_EQ(CZString(u"beyond"), Stored(u"MRU10"));
+}
+
+TEST_F(MRUReaderWriterTest, LongTextsAndLoneSurrogatesAreRefusedNotCutOrWrittenBack) {
+    RawListKey raw(kListPath);
+    const std::u16string longest(4096, u'x');
+    const std::u16string tooLong(4097, u'y');
+    const std::u16string huge(10u << 20, u'z');  // 20 MB: refused unread
+    raw.SetText(u"MRU0", longest.c_str());
+    raw.SetText(u"MRU1", tooLong.c_str());
+    raw.SetText(u"MRU2", huge.c_str());
+    raw.SetText(u"MRU3", u"lone \xD800 high");
+    raw.SetText(u"MRU4", u"lone \xDC00 low");
+    raw.SetText(u"MRU5", u"pair \xD83D\xDE00 kept");
+    raw.Set(u"MRU6", REG_SZ, u"cut", 5);  // half a character at the end
+    EXPECT_EQ(Texts({longest.c_str(), u"pair \xD83D\xDE00 kept"}), Read());
+
+    // The refused values are gaps: the shift stops at the first and never
+    // writes one back, whole or cut.
+    m_mru.UpdateMostRecentlyUsedValues(kJobName, u"new");
+    EXPECT_EQ(Texts({u"new", longest.c_str(), u"pair \xD83D\xDE00 kept"}), Read());
+    EXPECT_EQ(CZString(longest.c_str()), Stored(u"MRU1"));
+    EXPECT_EQ(CZString(huge.c_str()).GetLength(), Stored(u"MRU2").GetLength()) << "left as it was";
+
+    // A new text longer than a list keeps is not stored.
+    m_mru.UpdateMostRecentlyUsedValues(kJobName, tooLong.c_str());
+    EXPECT_EQ(Texts({u"new", longest.c_str(), u"pair \xD83D\xDE00 kept"}), Read());
 }
 
 TEST_F(MRUReaderWriterTest, SnapshotsBesideTheNamesButNeverOverAName) {

@@ -7,10 +7,16 @@
 #include "platform/WinRegistry.h"
 #include "platform/WinThread.h"
 
+#include <cstring>
+#include <string>
+
 namespace {
 
 const WCHAR* const kApplication = u"PrinterDriver";
 constexpr int kHighestListSize = 10;
+// The longest text a list keeps (names, descriptions and paths); a longer
+// stored value is refused unread, a longer new one is not stored.
+constexpr size_t kLongestText = 4096;
 
 const _MRU_PERSISTENCE_DATA& Row(int index) {
     static const _MRU_PERSISTENCE_DATA rows[] = {
@@ -61,24 +67,44 @@ public:
     HKEY Key() const { return m_key; }
     const CZString& Path() const { return m_path; }
 
-    // A text value; empty when missing, of another type or unreadable.
+    // A text value; empty when missing, of another type, unreadable, longer
+    // than kLongestText, cut inside a character or holding a lone surrogate.
     CZString Text(const CZString& name) const {
         ByteBuffer bytes;
-        if (!Read(name, REG_SZ, bytes)) return CZString();
-        CZString text;
-        for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-            const WCHAR c = static_cast<WCHAR>(bytes[i] | (bytes[i + 1] << 8));
-            if (c == 0) break;
-            text += c;
+        if (!Read(name, REG_SZ, bytes, (kLongestText + 1) * sizeof(WCHAR))) return CZString();
+        if (bytes.size() % 2 != 0) return Refused(name, u"cut inside a character");
+        std::u16string text(bytes.size() / 2, u'\0');
+        if (!text.empty()) std::memcpy(&text[0], bytes.data(), bytes.size());
+        const size_t end = text.find(u'\0');
+        if (end != std::u16string::npos) text.resize(end);
+        if (text.size() > kLongestText) return Refused(name, u"too long");
+        for (size_t i = 0; i < text.size(); ++i) {
+            const char16_t c = text[i];
+            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+                ++i;
+                continue;
+            }
+            if (c >= 0xD800 && c <= 0xDFFF) return Refused(name, u"a lone surrogate");
         }
-        return text;
+        return CZString(text.c_str(), static_cast<int>(text.size()));
     }
-    bool Read(const CZString& name, DWORD wanted, ByteBuffer& bytes) const {
+    CZString Refused(const CZString& name, const WCHAR* why) const {
+        CZString text;
+        text.Format(u"MRUReaderWriter: %s\\%s refused: %s\n", m_path.c_str(), name.c_str(), why);
+        OutputDebugStringW(text.c_str());
+        return CZString();
+    }
+    // limit: the most bytes read; a larger value is refused unread.
+    bool Read(const CZString& name, DWORD wanted, ByteBuffer& bytes, size_t limit = ~size_t{0}) const {
         if (!m_key) return false;
         DWORD type = 0;
         DWORD size = 0;
         LONG status = RegQueryValueExW(m_key, name.c_str(), nullptr, &type, nullptr, &size);
         if (status == ERROR_FILE_NOT_FOUND) return false;
+        if (status == ERROR_SUCCESS && type == wanted && size > limit) {
+            Refused(name, u"too long");
+            return false;
+        }
         if (status == ERROR_SUCCESS && type == wanted) {
             bytes.assign(size, 0);
             status = RegQueryValueExW(m_key, name.c_str(), nullptr, &type, bytes.empty() ? nullptr : bytes.data(),
@@ -156,6 +182,10 @@ void MRUReaderWriter::UpdateList(const CZString& listName, int maximum, const CZ
                                  const ByteBuffer* snapshot) {
     const int count = Bounded(maximum);
     if (!usable() || count == 0) return;
+    if (static_cast<size_t>(value.GetLength()) > kLongestText) {
+        Note(u"storing a text too long for", KeyPathOf(listName), ERROR_INVALID_PARAMETER);
+        return;
+    }
     UserRegistryStore store(kApplication);
     RegistryBatch batch(store.GetHKEY());
     {
@@ -163,19 +193,28 @@ void MRUReaderWriter::UpdateList(const CZString& listName, int maximum, const CZ
         if (!list.Key()) return;
         std::vector<CZString> names;
         for (int i = 0; i < count; ++i) names.push_back(list.Text(ValueName(i)));
-        int start = count - 1;
-        for (int i = 0; i < count; ++i) {
-            if (names[i] == value) {
-                start = i;
+        // The names above the value's old place (or all, when it has none)
+        // move one place down as far as the first gap, which they fill; the
+        // oldest falls off a list without gaps. A name met again further
+        // down becomes a gap, so the list never holds a text twice.
+        int found = count;
+        for (int i = 0; i < count && found == count; ++i)
+            if (names[i] == value) found = i;
+        int stop = found < count ? found : count - 1;
+        for (int i = 0; i < stop; ++i)
+            if (names[i].IsEmpty()) {
+                stop = i;
                 break;
             }
-        }
-        // Each non-empty name moves one place down from the found place on;
-        // gaps stay where they are.
+        std::vector<CZString> after = names;
+        for (int j = stop; j >= 1; --j) after[j] = names[j - 1];
+        after[0] = value;
+        for (int i = 1; i < count; ++i)
+            for (int k = 0; k < i && !after[i].IsEmpty(); ++k)
+                if (after[k] == after[i]) after[i] = CZString();
         bool written = true;
-        for (int j = start; j >= 1 && written; --j)
-            if (!names[j - 1].IsEmpty()) written = list.WriteText(ValueName(j), names[j - 1]);
-        if (written) written = list.WriteText(ValueName(0), value);
+        for (int i = count - 1; i >= 0 && written; --i)
+            if (i == 0 || !(after[i] == names[i])) written = list.WriteText(ValueName(i), after[i]);
         if (written && snapshot && CanHaveSnapshot(value))
             list.Write(value, REG_BINARY, snapshot->empty() ? nullptr : snapshot->data(), snapshot->size());
     }
