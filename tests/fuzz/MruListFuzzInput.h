@@ -3,7 +3,7 @@
 // values found in the user's settings for one list (any type, any bytes,
 // names MRU0 to MRU11), which MRUReaderWriter reads, then updates with a new
 // value and reads again. The lists must keep at most their ten values,
-// never an empty one, and a stored update must come first; a breach aborts.
+// never an empty one, and a storable update must come first; a breach aborts.
 // Needs a machine root.
 //
 // Input: records of <value number (mod 12)> <type (mod 12)> <length> <bytes>;
@@ -60,7 +60,8 @@ inline std::vector<CZString> Run(const uint8_t* data, size_t size) {
     if (values.size() > 10) std::abort();
     for (const CZString& value : values)
         if (value.IsEmpty()) std::abort();
-    if (!update.IsEmpty() && (values.empty() || values.front() != update)) std::abort();
+    if (!update.IsEmpty() && MRUReaderWriter::IsStorableText(update) && (values.empty() || values.front() != update))
+        std::abort();
     lists.ClearMostRecentlyUsedValues(kMediaType);
     PlatformResetHostContext();
     return values;

@@ -233,8 +233,9 @@ TEST_F(MRUReaderWriterTest, LongTextsAndLoneSurrogatesAreRefusedNotCutOrWrittenB
     EXPECT_EQ(CZString(longest.c_str()), Stored(u"MRU1"));
     EXPECT_EQ(CZString(huge.c_str()).GetLength(), Stored(u"MRU2").GetLength()) << "left as it was";
 
-    // A new text longer than a list keeps is not stored.
+    // A new text that a list would refuse is not stored.
     m_mru.UpdateMostRecentlyUsedValues(kJobName, tooLong.c_str());
+    m_mru.UpdateMostRecentlyUsedValues(kJobName, u"lone \xD800");
     EXPECT_EQ(Texts({u"new", longest.c_str(), u"pair \xD83D\xDE00 kept"}), Read());
 }
 

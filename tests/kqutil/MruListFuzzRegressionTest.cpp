@@ -19,8 +19,10 @@ TEST(MruListFuzzRegressionTest, CorpusListsReadAndUpdate) {
     const std::map<std::string, std::vector<CZString>> expected = {
         {"writer-three", {u"Heavy", u"Plain", u"Glossy"}},
         {"writer-ten-and-new", ten},
-        // Gaps are shifted only when reached: "x" is copied up into MRU4.
-        {"gaps-and-beyond", {u"beyond", u"x", u"x"}},
+        // The update fills the first gap; "x" is not copied up a second time.
+        {"gaps-and-beyond", {u"beyond", u"x"}},
+        // An update with a lone surrogate is not stored.
+        {"update-with-lone-surrogate", {}},
         {"nul-inside", {u"ab"}},
     };
     const std::vector<kqtest::CorpusInput> corpus = kqtest::FuzzCorpus("mrulist");

@@ -30,6 +30,18 @@ const _MRU_PERSISTENCE_DATA& Row(int index) {
 }
 constexpr int kRows = 14;
 
+bool HasLoneSurrogate(const WCHAR* text, size_t length) {
+    for (size_t i = 0; i < length; ++i) {
+        const char16_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < length && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            ++i;
+            continue;
+        }
+        if (c >= 0xD800 && c <= 0xDFFF) return true;
+    }
+    return false;
+}
+
 CZString ValueName(int index) {
     CZString name;
     name.Format(u"MRU%ld", static_cast<LONG>(index));
@@ -78,14 +90,7 @@ public:
         const size_t end = text.find(u'\0');
         if (end != std::u16string::npos) text.resize(end);
         if (text.size() > kLongestText) return Refused(name, u"too long");
-        for (size_t i = 0; i < text.size(); ++i) {
-            const char16_t c = text[i];
-            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-                ++i;
-                continue;
-            }
-            if (c >= 0xD800 && c <= 0xDFFF) return Refused(name, u"a lone surrogate");
-        }
+        if (HasLoneSurrogate(text.c_str(), text.size())) return Refused(name, u"a lone surrogate");
         return CZString(text.c_str(), static_cast<int>(text.size()));
     }
     CZString Refused(const CZString& name, const WCHAR* why) const {
@@ -153,6 +158,11 @@ const _MRU_PERSISTENCE_DATA* MRUReaderWriter::findMRUDataByFeature(int feature) 
 
 CZString MRUReaderWriter::KeyPathOf(const CZString& listName) const { return m_printerKeyName + u"\\" + listName; }
 
+bool MRUReaderWriter::IsStorableText(const CZString& text) {
+    const size_t length = static_cast<size_t>(text.GetLength());
+    return length <= kLongestText && !HasLoneSurrogate(text.c_str(), length);
+}
+
 bool MRUReaderWriter::CanHaveSnapshot(const CZString& name) {
     for (int i = 0; i < kHighestListSize; ++i)
         if (name.CompareNoCase(ValueName(i)) == 0) return false;
@@ -182,8 +192,8 @@ void MRUReaderWriter::UpdateList(const CZString& listName, int maximum, const CZ
                                  const ByteBuffer* snapshot) {
     const int count = Bounded(maximum);
     if (!usable() || count == 0) return;
-    if (static_cast<size_t>(value.GetLength()) > kLongestText) {
-        Note(u"storing a text too long for", KeyPathOf(listName), ERROR_INVALID_PARAMETER);
+    if (!IsStorableText(value)) {
+        Note(u"storing a text too long or with a lone surrogate in", KeyPathOf(listName), ERROR_INVALID_PARAMETER);
         return;
     }
     UserRegistryStore store(kApplication);

@@ -14,6 +14,10 @@
 // its names one binary snapshot per name, named by the name (the used
 // background forms); a name equal, ignoring case, to "MRU0".."MRU9" is
 // listed but has no snapshot, as it would overwrite a name of the list.
+//
+// A stored text is read whole and kept only when IsStorableText holds; a
+// value larger than that is refused without being read. An update fills
+// the first gap above the value's old place and leaves no name twice.
 #include <vector>
 #include "utilities/utilitiesdll/ByteBuffer.h"
 #include "utilities/utilitiesdll/CZString.h"
@@ -48,6 +52,9 @@ public:
     void StoreSnapshot(const CZString& listName, const CZString& name, const ByteBuffer& snapshot);
     // A name's snapshot; empty when missing, not binary or unreadable.
     ByteBuffer GetSnapshot(const CZString& listName, const CZString& name) const;
+    // Whether a list keeps the text: at most 4096 characters, no lone
+    // surrogate (a stored value that is not is read as a gap).
+    static bool IsStorableText(const CZString& text);
     // Whether a name can carry a snapshot (it is no "MRU0".."MRU9", any case).
     static bool CanHaveSnapshot(const CZString& name);
 
