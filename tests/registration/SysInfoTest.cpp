@@ -1,6 +1,8 @@
 // The system items of SYSTEMINFO and the parameters of SYSPARAMETER.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/statvfs.h>
 #include <cstring>
 #include <filesystem>
@@ -100,13 +102,21 @@ TEST(SysInfoTest, NamesReachTheirRowsInAnyCaseAndAnswersAreCut) {
 
 TEST(SysInfoTest, DiskSizeIsTheFreeSpaceAndDiskSpaceTheSize) {
     const std::string folder = kqtest::LinuxPath(u"C:\\");
-    struct statvfs drive;
-    ASSERT_EQ(statvfs(folder.c_str(), &drive), 0);
-    const unsigned long long total = static_cast<unsigned long long>(drive.f_blocks) * drive.f_frsize >> 20;
-    const unsigned long long free = static_cast<unsigned long long>(drive.f_bavail) * drive.f_frsize >> 20;
+    // Other tests write meanwhile: the free space reported lies between
+    // what the drive had free just before and just after the question.
+    const auto freeMegabytes = [&folder](unsigned long long* total) {
+        struct statvfs drive;
+        EXPECT_EQ(statvfs(folder.c_str(), &drive), 0);
+        if (total) *total = static_cast<unsigned long long>(drive.f_blocks) * drive.f_frsize >> 20;
+        return static_cast<double>(static_cast<unsigned long long>(drive.f_bavail) * drive.f_frsize >> 20);
+    };
+    unsigned long long total = 0;
+    const double before = freeMegabytes(&total);
     EXPECT_EQ(Parameter(u"DISKSPACE"), Wide(std::to_string(static_cast<long>(static_cast<uint32_t>(total)))));
     const long reported = std::stol(kqtest::N(Parameter(u"DISKSIZE").c_str()));
-    EXPECT_NEAR(static_cast<double>(reported), static_cast<double>(free), 2.0) << "other tests write meanwhile";
+    const double after = freeMegabytes(nullptr);
+    EXPECT_GE(static_cast<double>(reported), std::min(before, after) - 1);
+    EXPECT_LE(static_cast<double>(reported), std::max(before, after) + 1);
 }
 
 TEST(SysInfoTest, ClockTexts) {
