@@ -436,6 +436,7 @@ TEST_F(UIPrintWithListMoleculesTest, ThePopupsOKFollowsTheSelectionListsValidati
                 ASSERT_TRUE(PlatformWaitForIdle(popup, MoleculePage::kWait));
                 enabled.push_back(IsWindowEnabled(ok) != FALSE);
             }
+            kqguitest::CaptureState(popup, c.items.empty() ? "popup-opened-empty" : "popup-emptied");
             PostMessageW(popup, WM_COMMAND, IDCANCEL, 0);
         });
         EXPECT_FALSE(frame.launcher.launchDialog(60, Features().GetFeatures(), nullptr, false));
