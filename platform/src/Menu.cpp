@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 #include <vector>
+#include "platform/src/Hooks.h"
 #include "platform/WinError.h"
 #include "platform/WinMenu.h"
 #include "platform/WinThread.h"
@@ -291,6 +292,23 @@ UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
                            MF_MENUBARBREAK | MF_MENUBREAK);
 }
 
+namespace {
+
+// A key the menu loop reads: offered to the thread's hooks with MSGF_MENU;
+// true when one swallowed it.
+bool MenuKeySwallowed(HWND owner, WPARAM key, int x, int y) {
+    MSG message{};
+    message.hwnd = owner;
+    message.message = WM_KEYDOWN;
+    message.wParam = key;
+    message.lParam = 1;
+    message.time = GetTickCount();
+    message.pt = POINT{x, y};
+    return kqplatform::wm::CallMessageFilter(&message, MSGF_MENU);
+}
+
+}  // namespace
+
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*) {
     if (!IsWindow(owner) || GetWindowThreadProcessId(owner, nullptr) != GetCurrentThreadId()) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -418,6 +436,12 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
     // The picked item (or the sub-menu holding it) is drawn highlighted, as
     // the pointer over it would show it.
     if (!path.empty()) draw(path.front(), ODA_SELECT, true);
+    // The keys that answer the menu pass the thread's message-filter hooks
+    // first (MSGF_MENU): Enter for a pick, Escape for a dismissal. A hook
+    // that swallows Enter leaves the item unchosen and Escape follows; the
+    // script holding no further input, the menu ends dismissed either way.
+    if (answered != 0 && MenuKeySwallowed(owner, VK_RETURN, x, y)) answered = 0;
+    if (answered == 0) MenuKeySwallowed(owner, VK_ESCAPE, x, y);
     {
         std::lock_guard<std::mutex> guard(m.lock);
         DropLastDrawing(m);

@@ -4,15 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <tuple>
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"
 #include "tests/kqgui/PageFixtures.h"
+#include "tests/kqgui/PickOneTestSupport.h"
+#include "tests/kqcore/MediaTestHost.h"
 #include "tests/kqcore/DeviceSourceTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "datamodel/datamodeldll/CapabilitiesManager.h"
 #include "datamodel/datamodeldll/DataModelDictionaries.h"
+#include "datamodel/datamodeldll/MediaHandler.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "platform/WinLocale.h"
 #include "uicomponent/UIContainerData.h"
@@ -235,6 +239,62 @@ TEST_F(UIDataDrivenStringGeneratorKinds, GenerateStringByKindAndState) {
     // The build's version and date.
     EXPECT_EQ(Fresh().Generate(10).rfind("#466(", 0), 0u);
     EXPECT_GT(Fresh().Generate(10).size(), std::string("#466()").size());
+}
+
+// Kind 28 names the effective page size of the asking list (its own
+// context with zdrv-effective-col / media-col / zdrv-media-size-option
+// pushed), as the media handler names it; kind 34 is the combined
+// restriction message of the options of operations, when operations is
+// supported.
+TEST_F(UIDataDrivenStringGeneratorKinds, EffectivePageSizeAndOperationsRestriction) {
+    kqcoretest::MediaTestHost host;
+    kqguitest::PickOneFeatures features;
+    features.GetMediaHandlerRef().SetApplicationFeatureServicesBase(&host);
+    ProductData product;
+    NoFacts facts;
+    ProductStringLoader strings{facts};
+    const UIDataDrivenStringGenerator generator{features, &strings, &product};
+    const auto generate = [&](const ListOfFeaturesRef& list, int kind) {
+        return T(generator.generateString(list, CZString(u"Default"), kind, 1));
+    };
+    const auto name = [&](const char16_t* size) {
+        return "#40940(" + T(host.GetPageSize(kqcoretest::MediaTestHost::Size(size)).GetDisplayString()) + ")";
+    };
+    const ListOfFeaturesRef top = features.GetFeatures();
+    features.GetOptionFeature(NumberPath({477, 210, 168})).SetValue(kqcoretest::MediaTestHost::Size(u"iso-a4"));
+    EXPECT_EQ(generate(top, 28), name(u"iso-a4"));
+    features.GetOptionFeature(NumberPath({477, 210, 168})).SetValue(kqcoretest::MediaTestHost::Size(u"na-letter"));
+    EXPECT_EQ(generate(top, 28), name(u"na-letter"));
+    // A list of its own context reads the size below that context.
+    const ListOfFeaturesRef cover = features.GetListOfFeatures(NumberPath({332}));
+    cover.GetOptionFeature(NumberPath({477, 210, 168})).SetValue(kqcoretest::MediaTestHost::Size(u"iso-a4"));
+    EXPECT_EQ(generate(cover, 28), name(u"iso-a4"));
+    EXPECT_EQ(generate(top, 28), name(u"na-letter"));
+
+    const struct {
+        const char* what;
+        bool supported;
+        std::map<int, InterpretedState> options;
+        const char* expected;
+    } cases[] = {
+        {"not supported", false, {{8745, PickOneStates::Messages(u"", u"Not with booklets", true)}}, ""},
+        {"supported, nothing restricted", true, {}, ""},
+        {"one restricted option", true, {{8745, PickOneStates::Messages(u"", u"Not with booklets", true)}},
+         "Not with booklets"},
+        {"two, in the order of the options", true,
+         {{8745, PickOneStates::Messages(u"", u"Not with booklets", true)},
+          {8746, PickOneStates::Messages(u"", u"; not stapled", true)}},
+         "Not with booklets; not stapled"},
+    };
+    for (const auto& c : cases) {
+        kqguitest::PickOneFeatures operations;
+        operations.states.options = c.options;
+        if (c.supported) operations.Offer(619, {8745, 8746});
+        const UIDataDrivenStringGenerator asked{operations, &strings, &product};
+        EXPECT_EQ(T(asked.generateString(operations.GetFeatures(), CZString(u"Default"), 34, 1)), c.expected)
+            << c.what;
+    }
+    features.GetMediaHandlerRef().SetApplicationFeatureServicesBase(nullptr);
 }
 
 TEST_F(UIDataDrivenStringGeneratorKinds, RangesOfPrivateIntegers) {

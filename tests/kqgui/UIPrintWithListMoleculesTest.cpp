@@ -16,6 +16,7 @@
 #include "uicomponent/UIButtonMolecule.h"
 #include "uicomponent/UIDataSource.h"
 #include "uicomponent/UIListBoxControl.h"
+#include "uicomponent/UIPopupDialog.h"
 #include "uicomponent/UIPrintWithListMolecules.h"
 #include "datamodel/datamodeldll/DataModelManager.h"
 #include "datamodel/datamodeldll/EventNotification.h"
@@ -28,6 +29,7 @@
 #include "tests/kqcore/DataModelManagerTestSupport.h"
 #include "tests/kqcore/DeviceSourceTestSupport.h"
 #include "tests/kqcore/RecordingApplicationServices.h"
+#include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/StandardMoleculeTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "utilities/utilitiesdll/DataEncrypter.h"
@@ -365,6 +367,91 @@ TEST_F(UIPrintWithListMoleculesTest, TheSelectionMovesAndRemovesRowsAndWritesThe
         EXPECT_FALSE(selection.validate()) << "nothing left to print with";
         EXPECT_EQ(Integer(kJobCount), 0);
     });
+}
+
+// The molecules failing by each validation update of the popup.
+struct FailingCounts : IObserver {
+    void ProcessNotification(const INotification& notification, unsigned) override {
+        const auto* event = dynamic_cast<const EventNotification*>(&notification);
+        if (event == nullptr || event->GetParam() == nullptr) return;
+        failing.push_back(static_cast<const UIValidationState*>(event->GetParam())->failing);
+    }
+    std::vector<int> failing;
+};
+
+// Popup 60 of the fixture holds the selection list, its remove button and
+// OK: the list's validation requests reach the popup, which publishes how
+// many of its molecules fail, and OK follows that count.
+TEST_F(UIPrintWithListMoleculesTest, ThePopupsOKFollowsTheSelectionListsValidation) {
+    kqguitest::RecordingFixtureRoot root{"print-with"};
+    PrintWithPrinter printer(false);
+    ProductData product;
+    UIDataSource ui(nullptr, product);
+    kqcoretest::PlainProductFacts facts;
+    ProductStringLoader strings{facts};
+    kqcoretest::RecordingApplicationServices host;
+    manager = std::make_unique<DataModelManager>(DM_MODE_DOCUMENT, CZString(u"/data/files"), strings, &host, false,
+                                                 false);
+    std::vector<DataSource*> sources{&printer, &ui};
+    manager->PopulateFromSourceData(sources, true);
+    const struct {
+        const char* what;
+        std::vector<Item> items;
+        bool enabledAtOpen;
+    } cases[] = {{"two jobs", {{19, kPublic}, {30, kPublic}}, true}, {"none", {}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ListOfValuesRef list = Features().GetListOfValues(Top(kPrintWithSavedJobs));
+        list.DeleteAllItems();
+        for (const Item& item : c.items) {
+            ListOfFeaturesRef made = list.CreateListOfFeatures();
+            made.GetIntegerFeature(F(kJobId)).SetValue(item.id);
+            made.GetOptionFeature(F(kContext)).SetValue(V(item.context));
+        }
+        kqguitest::Frame frame{Features()};
+        FailingCounts updates;
+        Features().RegisterObserver(updates, EventId(EVENT_DRIVER_UI_VALIDATION_UPDATE), 1);
+        std::vector<bool> enabled;
+        PlatformScriptedUser user([&] {
+            HWND popup = PlatformWaitForWindow(nullptr, u"#32770", u"Print with jobs", -1, MoleculePage::kWait);
+            ASSERT_NE(popup, nullptr);
+            ASSERT_TRUE(PlatformWaitForIdle(popup, MoleculePage::kWait));
+            HWND ok = PlatformWaitForWindow(popup, u"Button", u"OK", -1, MoleculePage::kWait);
+            ASSERT_NE(ok, nullptr);
+            enabled.push_back(IsWindowEnabled(ok) != FALSE);
+            if (!c.items.empty()) {
+                // Every row selected, then removed.
+                HWND rows = PlatformWaitForWindow(popup, u"ListBox", nullptr, -1, MoleculePage::kWait);
+                ASSERT_NE(rows, nullptr);
+                for (int row = 0; row < static_cast<int>(c.items.size()); ++row) {
+                    RECT item{};
+                    SendMessageW(rows, LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+                    const POINT middle{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+                    ASSERT_TRUE(PlatformClick(rows, &middle)) << row;
+                    ASSERT_TRUE(PlatformWaitForIdle(popup, MoleculePage::kWait));
+                }
+                enabled.push_back(IsWindowEnabled(ok) != FALSE);
+                PlatformQueueMessageBoxAnswer(IDYES);
+                ASSERT_TRUE(PlatformClick(PlatformWaitForWindow(popup, u"Button", u"Remove", -1, MoleculePage::kWait)));
+                ASSERT_TRUE(PlatformWaitForIdle(popup, MoleculePage::kWait));
+                enabled.push_back(IsWindowEnabled(ok) != FALSE);
+            }
+            kqguitest::CaptureState(popup, c.items.empty() ? "popup-opened-empty" : "popup-emptied");
+            PostMessageW(popup, WM_COMMAND, IDCANCEL, 0);
+        });
+        EXPECT_FALSE(frame.launcher.launchDialog(60, Features().GetFeatures(), nullptr, false));
+        EXPECT_EQ(user.Finish(), "");
+        const std::vector<bool> expected =
+            c.items.empty() ? std::vector<bool>{false} : std::vector<bool>{true, true, false};
+        EXPECT_EQ(enabled, expected);
+        Features().UnregisterObserver(updates, EventId(EVENT_DRIVER_UI_VALIDATION_UPDATE), 1);
+        // At the opening, then after the removal: the list fails once empty.
+        const std::vector<int> failing = c.items.empty() ? std::vector<int>{1} : std::vector<int>{0, 1};
+        ASSERT_FALSE(updates.failing.empty());
+        EXPECT_EQ(updates.failing.front(), failing.front());
+        EXPECT_EQ(updates.failing.back(), failing.back());
+    }
+    manager.reset();
 }
 
 TEST_F(UIPrintWithListMoleculesTest, TheJobsOwnDocumentKeepsItsContextWithoutAStoredJob) {

@@ -7,6 +7,7 @@
 #include "platform/WinBitmapResource.h"
 #include "platform/WinError.h"
 #include "platform/WinGdi.h"
+#include "platform/WinUser.h"
 #include "tests/support/DibWriter.h"
 
 namespace gdi_blit_test {
@@ -232,6 +233,64 @@ TEST(GdiBlitTest, StretchModesDecideHowPixelsShrink) {
     EXPECT_EQ(SetStretchBltMode(dest.dc, 5), 0);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
     EXPECT_EQ(SetStretchBltMode(dest.dc, COLORONCOLOR), HALFTONE);
+}
+
+// Each context maps its logical rectangle through its own layout: a
+// mirrored source is read from its right edge, so a row blitted out of it
+// arrives turned, and blitted onto a mirrored destination turns back.
+TEST(GdiBlitTest, AMirroredSourceIsReadThroughItsLayout) {
+    const COLORREF one = RGB(1, 0, 0), two = RGB(2, 0, 0), three = RGB(3, 0, 0), edge = RGB(9, 9, 9);
+    const struct {
+        const char* what;
+        DWORD source, dest;
+        bool stretch;
+        std::vector<COLORREF> row;  // the destination's pixels, left to right
+    } cases[] = {
+        {"neither", 0, 0, false, {edge, one, two, three, edge}},
+        {"mirrored source", LAYOUT_RTL, 0, false, {edge, three, two, one, edge}},
+        {"mirrored source stretched", LAYOUT_RTL, 0, true, {edge, three, two, one, edge}},
+        {"mirrored destination", 0, LAYOUT_RTL, false, {edge, three, two, one, edge}},
+        {"both mirrored", LAYOUT_RTL, LAYOUT_RTL, false, {edge, one, two, three, edge}},
+        {"both mirrored stretched", LAYOUT_RTL, LAYOUT_RTL, true, {edge, one, two, three, edge}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Source pixels 1, 2, 3 from the left of the bitmap, whatever its layout.
+        Canvas source(3, 1, {one, two, three});
+        Canvas dest(5, 1, std::vector<COLORREF>(5, edge));
+        SetLayout(source.dc, c.source);
+        SetLayout(dest.dc, c.dest);
+        // Logical x 1 of the five-pixel destination is device pixel 1 or 3.
+        if (c.stretch)
+            ASSERT_TRUE(StretchBlt(dest.dc, 1, 0, 3, 1, source.dc, 0, 0, 3, 1, SRCCOPY));
+        else
+            ASSERT_TRUE(BitBlt(dest.dc, 1, 0, 3, 1, source.dc, 0, 0, SRCCOPY));
+        SetLayout(dest.dc, 0);
+        EXPECT_EQ(dest.Pixels(), c.row);
+    }
+    // A part of a mirrored source: logical x 0 and 1 are its two rightmost pixels.
+    Canvas source(3, 1, {one, two, three});
+    Canvas dest(2, 1, std::vector<COLORREF>(2, edge));
+    SetLayout(source.dc, LAYOUT_RTL);
+    ASSERT_TRUE(BitBlt(dest.dc, 0, 0, 2, 1, source.dc, 0, 0, SRCCOPY));
+    EXPECT_EQ(dest.Pixels(), (std::vector<COLORREF>{three, two}));
+
+    // The client context of a right-to-left window is read the same way.
+    for (DWORD exStyle : {0u, static_cast<DWORD>(WS_EX_LAYOUTRTL)}) {
+        SCOPED_TRACE(exStyle);
+        HWND window = CreateWindowExW(exStyle, u"STATIC", u"", WS_POPUP | WS_VISIBLE, 0, 0, 3, 1, nullptr, nullptr,
+                                      nullptr, nullptr);
+        ASSERT_NE(window, nullptr);
+        HDC client = GetDC(window);
+        EXPECT_EQ(GetLayout(client), exStyle ? LAYOUT_RTL : 0u);
+        const COLORREF logical[] = {one, two, three};
+        for (int x = 0; x < 3; ++x) SetPixel(client, x, 0, logical[x]);
+        Canvas copy(3, 1);
+        ASSERT_TRUE(BitBlt(copy.dc, 0, 0, 3, 1, client, 0, 0, SRCCOPY));
+        EXPECT_EQ(copy.Pixels(), (std::vector<COLORREF>{one, two, three})) << "logical onto logical";
+        ReleaseDC(window, client);
+        DestroyWindow(window);
+    }
 }
 
 }  // namespace gdi_blit_test

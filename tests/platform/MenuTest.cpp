@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 #include "platform/WinError.h"
+#include "platform/WinHook.h"
 #include "platform/WinMenu.h"
 #include "platform/WinUserDraw.h"
 
@@ -122,6 +123,78 @@ TEST_F(MenuTest, TrackingMeasuresAndDrawsOwnerDrawnItemsAndAnswersTheScript) {
     EXPECT_EQ(records[1].picked, 11u);
     EXPECT_EQ(records[1].answered, 0u);
     EXPECT_FALSE(TrackPopupMenu(menu, TPM_RETURNCMD, 0, 0, 0, nullptr, nullptr));
+}
+
+// What a message-filter hook saw while a menu was tracked: the code, the
+// message, its window and key; a key it swallows.
+struct Filtered {
+    int code;
+    UINT message;
+    HWND window;
+    WPARAM key;
+};
+std::vector<Filtered>* g_filtered = nullptr;
+HHOOK g_menuHook = nullptr;
+WPARAM g_swallowKey = 0;
+
+LRESULT MenuFilterProc(int code, WPARAM wParam, LPARAM lParam) {
+    const MSG* message = reinterpret_cast<const MSG*>(lParam);
+    g_filtered->push_back({code, message->message, message->hwnd, message->wParam});
+    if (code == MSGF_MENU && message->wParam == g_swallowKey) return 1;
+    return CallNextHookEx(g_menuHook, code, wParam, lParam);
+}
+
+// A tracked menu offers the key that answers it to the thread's hooks with
+// MSGF_MENU: Enter for a pick, Escape for a dismissal; a swallowed Enter
+// leaves the item unchosen.
+TEST_F(MenuTest, TrackingRunsTheMessageFilterHooksWithMsgfMenu) {
+    std::vector<Filtered> filtered;
+    g_filtered = &filtered;
+    g_menuHook = SetWindowsHookExW(WH_MSGFILTER, MenuFilterProc, nullptr, GetCurrentThreadId());
+    ASSERT_NE(g_menuHook, nullptr);
+    const struct {
+        const char* what;
+        UINT pick;
+        UINT flags;
+        WPARAM swallow;
+        int answer;
+        std::vector<WPARAM> keys;
+        std::vector<WPARAM> commands;
+    } cases[] = {
+        {"a pick", 12, TPM_RETURNCMD, 0, 12, {VK_RETURN}, {}},
+        {"a dismissal", 0, TPM_RETURNCMD, 0, 0, {VK_ESCAPE}, {}},
+        {"a grayed item is no pick", 11, TPM_RETURNCMD, 0, 0, {VK_ESCAPE}, {}},
+        {"enter swallowed", 12, TPM_RETURNCMD, VK_RETURN, 0, {VK_RETURN, VK_ESCAPE}, {}},
+        {"escape swallowed", 0, TPM_RETURNCMD, VK_ESCAPE, 0, {VK_ESCAPE}, {}},
+        {"a posted pick", 12, 0, 0, TRUE, {VK_RETURN}, {12}},
+        {"a posted pick swallowed", 12, 0, VK_RETURN, TRUE, {VK_RETURN, VK_ESCAPE}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        filtered.clear();
+        seen.commands.clear();
+        g_swallowKey = c.swallow;
+        if (c.pick != 0) PlatformQueueMenuPick(c.pick);
+        EXPECT_EQ(TrackPopupMenu(menu, c.flags, 0, 0, 0, owner, nullptr), c.answer);
+        MSG message{};
+        while (PeekMessageW(&message, owner, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+        std::vector<WPARAM> keys;
+        for (const Filtered& f : filtered) {
+            EXPECT_EQ(f.code, MSGF_MENU);
+            EXPECT_EQ(f.message, static_cast<UINT>(WM_KEYDOWN));
+            EXPECT_EQ(f.window, owner);
+            keys.push_back(f.key);
+        }
+        EXPECT_EQ(keys, c.keys);
+        EXPECT_EQ(seen.commands, c.commands);
+    }
+    EXPECT_TRUE(UnhookWindowsHookEx(g_menuHook));
+    filtered.clear();
+    PlatformQueueMenuPick(12);
+    EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 0, 0, 0, owner, nullptr), 12);
+    EXPECT_TRUE(filtered.empty()) << "unhooked";
+    g_filtered = nullptr;
+    g_menuHook = nullptr;
 }
 
 // A bar break starts a second column; sub-menu items are picked through

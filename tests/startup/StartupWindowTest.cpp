@@ -12,6 +12,7 @@
 #include "platform/PlatformTesting.h"
 #include "platform/WinCursor.h"
 #include "platform/WinDialog.h"
+#include "platform/WinMenu.h"
 #include "platform/WinMessageBox.h"
 #include "platform/WinSecurity.h"
 #include "platform/WinVersion.h"
@@ -348,6 +349,51 @@ TEST_F(StartupWindowTest, TheAboutBoxAndTheLanguageDialogOverTheMenu) {
     ASSERT_EQ(PlatformShellRequests().size(), 1u);
     EXPECT_EQ(PlatformShellRequests()[0].verb, u"explore");
     EXPECT_EQ(PlatformShellRequests()[0].file, u"D:");
+}
+
+// Menu 109 is among the program's resources (File with Exit 105, Help with
+// About 104), the window is made without it, and its commands are the
+// window's: About opens the About box, Exit ends the window.
+TEST_F(StartupWindowTest, Menu109HoldsExitAndAboutAndIsNotTheWindowsMenu) {
+    ASSERT_TRUE(Open("<DirectoryLevel>2</DirectoryLevel>" + StartupGlobals(0) + StartupClassXml("Startup", Entries(2))));
+    EXPECT_EQ(GetMenu(Main()), nullptr) << "not attached to the window";
+    const HMENU menu = LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(109));
+    ASSERT_NE(menu, nullptr);
+    const struct {
+        const char16_t* title;
+        const char16_t* item;
+        UINT command;
+    } levels[] = {{u"&File", u"E&xit", 105}, {u"&Help", u"&About...", 104}};
+    ASSERT_EQ(GetMenuItemCount(menu), 2);
+    for (int i = 0; i < 2; ++i) {
+        WCHAR text[64] = {};
+        GetMenuStringW(menu, static_cast<UINT>(i), text, 64, MF_BYPOSITION);
+        EXPECT_EQ(std::u16string(text), levels[i].title);
+        const HMENU sub = GetSubMenu(menu, i);
+        ASSERT_NE(sub, nullptr) << i;
+        ASSERT_EQ(GetMenuItemCount(sub), 1);
+        EXPECT_EQ(GetMenuItemID(sub, 0), levels[i].command);
+        GetMenuStringW(sub, 0, text, 64, MF_BYPOSITION);
+        EXPECT_EQ(std::u16string(text), levels[i].item);
+    }
+
+    PlatformScriptedUser about([&] {
+        HWND dialog = PlatformWaitForWindow(nullptr, u"#32770", u"About", -1, kWait);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(PlatformWaitForIdle(dialog, kWait));
+        EXPECT_TRUE(PlatformClickButton(GetDlgItem(dialog, 2)));
+    });
+    PlatformQueueMenuPick(104);
+    ASSERT_TRUE(TrackPopupMenu(GetSubMenu(menu, 1), 0, 0, 0, 0, Main(), nullptr));
+    Pump();
+    EXPECT_EQ(about.Finish(), "");
+    EXPECT_TRUE(IsWindow(Main()));
+    PlatformQueueMenuPick(105);
+    ASSERT_TRUE(TrackPopupMenu(GetSubMenu(menu, 0), 0, 0, 0, 0, Main(), nullptr));
+    Pump();
+    EXPECT_FALSE(IsWindow(Main())) << "Exit destroys the window";
+    StartupData().mainWindow = nullptr;
+    DestroyMenu(menu);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #pragma once
 // Message filter hooks. Only WH_MSGFILTER for the calling thread: every
 // modal dialog loop calls the thread's hooks, newest first, with
-// MSGF_DIALOGBOX and the message before the dialog handles it; a hook
-// answering non-zero swallows the message.
+// MSGF_DIALOGBOX and the message before the dialog handles it, and a
+// tracked popup menu with MSGF_MENU and the key that answers it
+// (TrackPopupMenu, platform/WinMenu.h); a hook answering non-zero swallows
+// the message.
 #include "platform/PlatformApi.h"
 #include "platform/WinUser.h"
 

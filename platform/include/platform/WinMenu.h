@@ -124,8 +124,12 @@ KQPLATFORM_API int GetMenuStringW(HMENU menu, UINT item, LPWSTR text, int most, 
 KQPLATFORM_API UINT GetMenuState(HMENU menu, UINT item, UINT flags);
 // The recorded pick, when it is an enabled item of the menu, is answered
 // (TPM_RETURNCMD) or sent to the owner as WM_COMMAND; else the menu is
-// dismissed and 0 answered. Fails with ERROR_INVALID_WINDOW_HANDLE for an
-// owner that is not a window of the calling thread.
+// dismissed and 0 answered. The key that answers it (WM_KEYDOWN to the
+// owner: VK_RETURN for a pick, VK_ESCAPE for a dismissal) first passes the
+// thread's WH_MSGFILTER hooks with MSGF_MENU (platform/WinHook.h); a hook
+// that swallows Enter leaves the menu dismissed. Fails with
+// ERROR_INVALID_WINDOW_HANDLE for an owner that is not a window of the
+// calling thread.
 KQPLATFORM_API BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner,
                                    const RECT* rect);
 
