@@ -1,7 +1,9 @@
 #pragma once
 // StringFeatureInfo: the record kind of features holding a string value (alone
 // or as list elements); it compares for equality only, exactly in conditions
-// and without regard to case in preferences.
+// and without regard to case in preferences. A control disabled and cleared
+// (DBE_DISABLE_CONTROLS_AND_CLEAR) holds no text: its value becomes the empty
+// unspecified text.
 #include "constraintengine/ScalarFeatureInfo.h"
 #include "datamodel/attributes/StringValue.h"
 
@@ -17,6 +19,9 @@ struct KQCORE_API StringFeatureTraits {
 class KQCORE_API StringFeatureInfo : public ScalarFeatureInfo<StringFeatureTraits> {
 public:
     StringFeatureInfo(const FeatureIdWithContext& key, ConstraintEngineMkII* engine);
+
+    void ApplyDisableOutcome(DataModelIds::ConditionStateEnum wanted, const ConstraintMkII* constraint,
+                             const ValSet& values, DataModelIds::tagSetIncludeOrExcludeEnum includeOrExclude) override;
 
     CZString GetCurrentString() { return GetCurrentValue(); }
     // EQUAL_TO and NOT_EQUAL_TO compare; any other comparison holds.

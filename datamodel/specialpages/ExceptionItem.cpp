@@ -64,6 +64,10 @@ SharedPtr<ExceptionItem> ExceptionItem::CreateCopyButWithDifferentRanges(const F
     Settings::ExcludedFeatures leftOut = excluded;
     leftOut.push_back(SharedPtr<FeatureId>(new FeatureId(kPages)));
     CopyCollectionLeavingOut(settings, source, context, leftOut, false);
+    // The copy takes the source's specified state; a source left unspecified
+    // (the temporary collection after an add) would make an exception that
+    // is never read back, its pages lost from the list.
+    settings.SetIsSpecified(context, true);
     SharedPtr<ExceptionItem> item(new ExceptionItem(settings, context, Unread()));
     item->m_ranges.AddPageRanges(ranges);
     item->WriteRanges();

@@ -102,6 +102,50 @@ TEST_F(SpecialPagesServicesTest, AnOperationThatFailsMidwayLeavesThePartsFollowi
     EXPECT_EQ(V({"E1-2"}), Lines(Summary()));
 }
 
+// Add sequences through the services, which leave the temporary collection
+// unspecified after each add. An add of sides S sets the collection up
+// first; "-" adds from it as the previous add left it (unspecified, its
+// members kept). Every range stored is one line of the list.
+TEST_F(SpecialPagesServicesTest, EveryAddedRangeIsListedWhetherTheTemporaryCollectionIsSpecifiedOrNot) {
+    struct Add {
+        int sides;  // 0: unspecified add
+        unsigned from, to;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Add> adds;
+        V stored;
+        V lines;
+    } cases[] = {
+        {"specified adds", {{kSidesLong, 1, 3}, {kSidesShort, 2, 2}, {kSidesLong, 5, 5}},
+         {"5421:1,3,5", "5422:2"}, {"E1", "E2", "E3", "E5"}},
+        {"an unspecified add after an add", {{kSidesLong, 1, 2}, {0, 5, 6}}, {"5421:1-2", "5421:5-6"},
+         {"E1-2", "E5-6"}},
+        {"an unspecified add takes its pages from the others", {{kSidesLong, 1, 2}, {0, 2, 3}},
+         {"5421:1", "5421:2-3"}, {"E1", "E2-3"}},
+        {"two unspecified adds", {{kSidesShort, 4, 4}, {0, 1, 1}, {0, 9, 9}}, {"5422:4", "5422:1", "5422:9"},
+         {"E1", "E4", "E9"}},
+        {"a specified add after an unspecified one", {{kSidesLong, 1, 5}, {kSidesShort, 3, 3}, {0, 4, 4}, {kSidesLong, 7, 7}},
+         {"5421:1-2,5,7", "5422:3", "5422:4"}, {"E1-2", "E3", "E4", "E5", "E7"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pages.DeleteAllItems();
+        settings.SetIsSpecified(At({sp::kExceptionTempCol}), false);
+        for (const Add& add : c.adds) {
+            if (add.sides) {
+                pages.InitializeTempExceptionCollectionForAddOrEdit(SelectedSpecialPageItems());
+                SetTempSides(sp::kExceptionTempCol, add.sides);
+            }
+            pages.AddExceptions({PageRange(add.from, add.to)}, 250);
+            EXPECT_FALSE(settings.IsSpecified(At({sp::kExceptionTempCol})));
+        }
+        EXPECT_EQ(c.stored, Exceptions());
+        EXPECT_EQ(c.lines, Lines(Summary()));
+        EXPECT_EQ(c.stored.size(), pages.GetExceptions().GetSize());
+    }
+}
+
 TEST_F(SpecialPagesServicesTest, AnUndoneAddLeavesTheListsRebuilt) {
     SetTempSides(sp::kExceptionTempCol, kSidesShort);
     {

@@ -144,6 +144,48 @@ TEST(ValueFeatureInfoTest, RestrictionsAnnounceOnceAndForbidUnspecified) {
     EXPECT_TRUE(f.record->GetRestrictions().empty());
 }
 
+// A restriction that disables a text's control: only "disable and clear"
+// empties the text, and only while it applies.
+TEST(ValueFeatureInfoTest, DisableAndClearLeavesATextHoldingNothing) {
+    struct Case {
+        const char* name;
+        O::DisableBehaviorEnum behavior;
+        ConditionStateEnum wanted;
+        AttributeValueSharedPtr stored;
+        bool cleared;
+    } cases[] = {
+        {"cleared", O::DBE_DISABLE_CONTROLS_AND_CLEAR, CONDITION_TRUE, Text(u"1234"), true},
+        {"cleared through the job level", O::DBE_DISABLE_CONTROLS_AND_CLEAR, CONDITION_TRUE_BY_JOB_LEVEL_VALUE,
+         Text(u"1234"), true},
+        {"an unspecified text is cleared too", O::DBE_DISABLE_CONTROLS_AND_CLEAR, CONDITION_TRUE,
+         [] {
+             AttributeValueSharedPtr v = Text(u"1234");
+             v->SetIsSpecified(false);
+             return v;
+         }(),
+         true},
+        {"withdrawn: kept", O::DBE_DISABLE_CONTROLS_AND_CLEAR, CONDITION_FALSE, Text(u"1234"), false},
+        {"disabled only: kept", O::DBE_DISABLE_CONTROLS, CONDITION_TRUE, Text(u"1234"), false},
+        {"hidden: kept", O::DBE_DISABLE_CONTROLS_AND_HIDE, CONDITION_TRUE, Text(u"1234"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ValueFixture<StringFeatureInfo> f(kStringFeature, c.stored);
+        const ConstraintMkII* k = f.Make(O(O::CT_INTERATTRIBUTE_RESTRICTION) | O(c.behavior));
+        f.record->ApplyDisableOutcome(c.wanted, k, ValSet(), SET_INCLUDE);
+        ASSERT_TRUE(f.Stored());
+        EXPECT_EQ(TextOf(f.Stored()), c.cleared ? u"" : u"1234");
+        EXPECT_EQ(f.Stored()->IsSpecified(), !c.cleared && c.stored->IsSpecified());
+        EXPECT_EQ(f.record->GetCurrentString().c_str(), TextOf(f.Stored())) << "the record reads the stored text";
+    }
+    // A preference disables nothing and clears nothing.
+    ValueFixture<StringFeatureInfo> f(kStringFeature, Text(u"1234"));
+    f.record->ApplyDisableOutcome(
+        CONDITION_TRUE, f.Make(O(O::CT_INTERATTRIBUTE_PREFERENCE) | O(O::DBE_DISABLE_CONTROLS_AND_CLEAR)), ValSet(),
+        SET_INCLUDE);
+    EXPECT_EQ(TextOf(f.Stored()), u"1234");
+}
+
 TEST(ValueFeatureInfoTest, ConflictingCandidatesKeepTheEarlierOfEqualPriority) {
     ValueFixture<StringFeatureInfo> f(kStringFeature, Text(u"A"));
     f.host.At(f.key).required = true;

@@ -15,6 +15,7 @@
 #include "constraintengine/ConstraintEngineMkII.h"
 #include "constraintengine/ConstraintMkII.h"
 #include "constraintengine/ConstraintMkIIDefinition.h"
+#include "constraintengine/DisableCondition.h"
 #include "constraintengine/IStateInfoManager.h"
 #include "constraintengine/InterpretedState.h"
 #include "constraintengine/MultiValueCondition.h"
@@ -861,7 +862,8 @@ TEST_F(UIConstraintTablesTest, FennicRowsFollowTheProductIdAndThePageOverridesFl
     }
     EXPECT_EQ(differing, (std::vector<int>{4, 5, 7, 9, 11, 13, 16, 17, 18}));
 
-    // Rows 32 and 33 compare with the empty text, row 53 with text 321 as loaded.
+    // Rows 32 and 33 compare with the empty text; row 53 locks the user
+    // id's control and writes no text into the id.
     kqrules::FakeGateFacts facts;
     MemberRun run(facts, u"AddFennicUIConstraints", {}, UIRuleRows::kFennic);
     const auto text = [&run, &entry](int row, bool target) {
@@ -872,8 +874,14 @@ TEST_F(UIConstraintTablesTest, FennicRowsFollowTheProductIdAndThePageOverridesFl
         return single ? kqrules::DefinitionText(made) : std::string("none");
     };
     EXPECT_NE(text(32, false), "none");
-    EXPECT_NE(text(53, true), "none");
-    EXPECT_NE(text(53, true).find(kqrules::Narrow(TextResourceLoader::LoadStringW(321))), std::string::npos);
+    EXPECT_EQ(text(53, true), "none");
+    {
+        const auto found = std::find(run.trace.rows.begin(), run.trace.rows.end(), entry + " 53");
+        ASSERT_NE(found, run.trace.rows.end());
+        const ConstraintMkIIDefinition& made = *run.integrator.definitions[found - run.trace.rows.begin()];
+        EXPECT_NE(dynamic_cast<const DisableCondition*>(&made.GetTargetCondition()), nullptr);
+        EXPECT_EQ(made.GetOptions().GetDisableBehaviorEnum(), ConstraintMkIIOptions::DBE_DISABLE_CONTROLS);
+    }
     // Rows 44 and 45 clear the colour summary and options the declaration
     // rows declare (2224, 2330) for a driver language other than PostScript
     // and PCL XL, such as PCL 5.
@@ -1814,15 +1822,23 @@ TEST(UIRulesEndToEndTest, TheFennicRowsActOnAPuklQueue) {
     write([&] { queue.Services().GetStringFeature(At({u"zdrv-job-billing-id"})).SetValue(CZString(u"")); });
     EXPECT_TRUE(state({u"zdrv-job-billing-id-passcode"})->IsDisabled());
     EXPECT_TRUE(state({u"zdrv-job-billing-id-passcode"})->IsCleared());
+    EXPECT_EQ(text(u"zdrv-job-billing-id-passcode"), "") << "a cleared passcode holds nothing";
+    EXPECT_FALSE(queue.Services().GetStringFeature(At({u"zdrv-job-billing-id-passcode"})).IsSpecified());
     write([&] { queue.Services().GetStringFeature(At({u"zdrv-job-billing-id"})).SetValue(CZString(u"4712")); });
     EXPECT_FALSE(state({u"zdrv-job-billing-id-passcode"})->IsDisabled());
 
-    // Row 53: while editing is not allowed the user id is text 321.
+    // Row 53: while editing is not allowed the user id's control is locked;
+    // the id stays the user's (not the lock button's text).
     write([&] {
         queue.Services().GetStringFeature(At({u"zdrv-job-accounting-user-id"})).SetValue(CZString(u"someone"));
         queue.Set(At({u"zdrv-priv-ui-job-accounting-user-id-edit"}), "zdrv-disallow-edit");
     });
-    EXPECT_EQ(text(u"zdrv-job-accounting-user-id"), kqrules::Narrow(TextResourceLoader::LoadStringW(321)));
+    EXPECT_EQ(text(u"zdrv-job-accounting-user-id"), "someone");
+    EXPECT_TRUE(state({u"zdrv-job-accounting-user-id"})->IsDisabled());
+    EXPECT_FALSE(state({u"zdrv-job-accounting-user-id"})->IsCleared());
+    write([&] { queue.Set(At({u"zdrv-priv-ui-job-accounting-user-id-edit"}), "zdrv-allow-edit"); });
+    EXPECT_FALSE(state({u"zdrv-job-accounting-user-id"})->IsDisabled());
+    EXPECT_EQ(text(u"zdrv-job-accounting-user-id"), "someone");
 
     // Row 47: a transparency separator needs a tray of its own, tray 1 preferred.
     EXPECT_EQ(queue.Option(At({u"zdrv-separator-col", u"zdrv-priv-ui-tray"})), "unspecified");
