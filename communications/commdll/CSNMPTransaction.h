@@ -29,8 +29,8 @@ public:
     static const WCHAR* const kVersionMemoryKey;
 
     // The stop event is the caller's and may be null; once it is set no
-    // request starts, and a wait for an SNMPv1 answer or for the SNMPv3
-    // locks ends.
+    // request starts, and a wait for an SNMPv1 answer, for the SNMPv3 locks
+    // or inside an SNMPv3 exchange ends.
     explicit CSNMPTransaction(HANDLE stopEvent = nullptr);
     // Uses the caller's mediator without owning it.
     explicit CSNMPTransaction(CSNMPMediator* mediator);

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -315,6 +316,49 @@ TEST(CSNMPTransactionTest, StopEventSetFirstSendsNothing) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         EXPECT_TRUE(responder.Log().empty());
         CloseHandle(stop);
+    });
+}
+
+TEST(CSNMPTransactionTest, StopEventEndsAnSnmpV3Exchange) {
+    KQ_IN_NAMESPACE({
+        namespace v3 = kqtest::snmpv3wire;
+        // Answers the engine's discovery, never a request.
+        v3::Agent silent(v3::AfterDiscovery([](const v3::Request&) { return std::string(); }), 161, "127.0.0.3");
+        ASSERT_TRUE(silent.Ok());
+        UseUser(kqtest::AgentUsers()[3], "authPriv", "DES");
+        const struct {
+            const char* what;
+            const char16_t* address;
+        } cases[] = {
+            {"waiting for the engine's discovery", u"127.0.0.9"},
+            {"waiting for the answer", u"127.0.0.3"},
+        };
+        for (const auto& c : cases) {
+            HANDLE stop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+            CSNMPTransaction transaction(stop);
+            SimpleOID record = Record(kqtest::kAgentText);
+            std::atomic<int> result{0};
+            std::atomic<DWORD> error{0};
+            std::atomic<bool> done{false};
+            std::thread exchange([&] {
+                result = transaction.ExecuteOneOID(c.address, &record, SNMP_V3_SHA);
+                error = LastError();  // the thread's own
+                done = true;
+            });
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            const auto stopped = std::chrono::steady_clock::now();
+            SetEvent(stop);
+            while (!done && std::chrono::steady_clock::now() - stopped < std::chrono::seconds(10))
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - stopped);
+            exchange.join();
+            EXPECT_LT(waited.count(), 1000) << c.what;
+            EXPECT_EQ(-1, result.load()) << c.what;
+            EXPECT_EQ(ZLR_SNMPV3_NO_ANSWER, error.load()) << c.what;
+            CloseHandle(stop);
+        }
+        EXPECT_GE(silent.Received(), 2);
     });
 }
 
