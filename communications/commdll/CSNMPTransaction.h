@@ -9,7 +9,9 @@
 // machine-wide mutex "Z_SNMPV3_MUTEX".
 //
 // One transaction is used by one thread at a time. Failures are results;
-// the reason is the thread's last error (GetLastError).
+// the reason is the thread's last error (GetLastError). Of the SNMPv3
+// variants one call tries, a request the device could not decrypt is
+// reported (14012) over the other variant's refused authentication.
 #include <map>
 #include <memory>
 #include "communications/commdll/CErrorMap.h"

@@ -394,6 +394,7 @@ bool CZlrSNMPV3::Exchange(int pduType, const CZString& address, SimpleOID* const
         return false;
     }
     netsnmp_session* open = snmp_sess_session(session);
+    bool discovered = false;
     if (open->securityEngineIDLen == 0) {
         netsnmp_pdu* probe = DiscoveryPdu();
         // Sending to an unknown engine would start net-snmp's own discovery.
@@ -412,6 +413,7 @@ bool CZlrSNMPV3::Exchange(int pduType, const CZString& address, SimpleOID* const
             snmp_sess_close(session);
             return false;
         }
+        discovered = true;
     }
     const bool finished = Await(session, pdu, answer, m_stopEvent);
     const int status = finished ? answer.status : STAT_TIMEOUT;
@@ -429,6 +431,13 @@ bool CZlrSNMPV3::Exchange(int pduType, const CZString& address, SimpleOID* const
         m_lastError = status == STAT_SUCCESS ? ZLR_SNMP_NO_USABLE_RESPONSE
                       : finished            ? LibraryError(status, open->s_snmp_errno)
                                             : ZLR_SNMPV3_NO_ANSWER;
+        // The agent answered its discovery, so it is there: at authPriv a
+        // request it authenticated but could not decrypt is dropped without
+        // a report (snmpd), while a refused digest or user is reported.
+        if (finished && status == STAT_TIMEOUT && discovered &&
+            m_session->templateSession.securityLevel == SNMP_SEC_LEVEL_AUTHPRIV) {
+            m_lastError = ZLR_SNMPV3_DECRYPTION_FAILURE;
+        }
         // Names the session only; no user name or pass phrase.
         if (finished && pduType == SNMP_MSG_GET && count > 1) snmp_sess_perror("snmpget", open);
     }

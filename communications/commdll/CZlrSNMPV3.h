@@ -46,7 +46,9 @@ public:
     netSnmpResult getLastStatus() const { return m_lastStatus; }
     // The last exchange's failure as a library code (CErrorMap): 0 after a
     // success, 14010 authentication refused, 14011 unknown user, 14012 not
-    // decrypted, 14013 no answer, 14000 any other failure.
+    // decrypted (reported, or at authPriv an agent that answered the engine's
+    // discovery and then dropped the request, as snmpd does with what it
+    // cannot decrypt), 14013 no answer, 14000 any other failure.
     DWORD getLastError() const { return m_lastError; }
 
     // The net-snmp peer name of an address ("udp6:[...]" for IPv6).

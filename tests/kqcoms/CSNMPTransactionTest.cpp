@@ -362,6 +362,26 @@ TEST(CSNMPTransactionTest, StopEventEndsAnSnmpV3Exchange) {
     });
 }
 
+TEST(CSNMPTransactionTest, WrongPrivacyPassPhraseIsReportedThroughEveryVersion) {
+    KQ_IN_NAMESPACE({
+        kqtest::TempFolder folder;
+        START_AGENT(agent, folder);
+        // snmpd drops a request it cannot decrypt; the other variant's
+        // digest is refused with a report.
+        for (size_t index : {3u, 6u}) {  // SHA and DES, MD5 and AES
+            const kqtest::SnmpUser& user = kqtest::AgentUsers()[index];
+            UseUser(user, "authPriv", user.priv);
+            SetSetting(u"PrivPassPhrase", "wrong-priv-phrase-XYZQ");
+            CSNMPTransaction transaction(static_cast<HANDLE>(nullptr));
+            ASSERT_TRUE(transaction.initialize("kq-no-such-read", "kq-no-such-write"));  // no SNMPv1 answer
+            SimpleOID record = Record(kqtest::kAgentText);
+            EXPECT_FALSE(transaction.ExecuteOneOID(u"127.0.0.1", &record)) << user.name;
+            EXPECT_EQ(ZLR_SNMPV3_DECRYPTION_FAILURE, LastError()) << user.name;
+            EXPECT_EQ(-1, Remembered("127.0.0.1")) << user.name;
+        }
+    });
+}
+
 TEST(CSNMPTransactionTest, AnotherAddressReadsTheMemoryAgain) {
     KQ_IN_NAMESPACE({
         kqtest::TempFolder folder;
