@@ -404,10 +404,9 @@ bool CZlrSNMPV3::Exchange(int pduType, const CZString& address, SimpleOID* const
         // The agent's report names its engine; then the user's keys are
         // made for that engine, as net-snmp does after its own discovery.
         if (!finished || open->securityEngineIDLen == 0 || create_user_from_session(open) != SNMPERR_SUCCESS) {
-            m_lastStatus = finished ? NETSNMP_FAILURE : NETSNMP_TIMEOUT;
+            // As a session that did not open: the agent was not found.
             m_lastError = finished ? LibraryError(discovery.status, open->s_snmp_errno) : ZLR_SNMPV3_NO_ANSWER;
             if (m_lastError == ZLR_SNMP_NO_USABLE_RESPONSE) m_lastError = ZLR_SNMPV3_NO_ANSWER;
-            if (m_lastError == ZLR_SNMPV3_NO_ANSWER) m_lastStatus = NETSNMP_TIMEOUT;
             snmp_free_pdu(pdu);
             ForgetUser(open);
             snmp_sess_close(session);
