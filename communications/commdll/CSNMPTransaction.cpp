@@ -251,9 +251,24 @@ bool CSNMPTransaction::RunAllVersions(const CZString& deviceAddress, Operation o
                                       const WCHAR* startOid) {
     if (deviceAddress.IsBlank() || list == nullptr) return false;
     SelectDevice(deviceAddress);
+    // A variant whose request the device could not decrypt had passed its
+    // authentication: the other variant's refused digest that follows does
+    // not hide that the privacy pass phrase or protocol failed.
+    bool undecrypted = false;
+    auto run = [&](SNMP_VERSION_SUPPORTED version) {
+        const int result = RunVersion(deviceAddress, operation, list, startOid, version);
+        if (result == -1 && (version == SNMP_V3_SHA || version == SNMP_V3_MD5)) {
+            const DWORD error = PeekLastError();
+            if (error == ZLR_SNMPV3_DECRYPTION_FAILURE) undecrypted = true;
+            if (error == ZLR_SNMPV3_AUTHENTICATION_FAILURE && undecrypted) {
+                CErrorMap::GetInstance()->SetErrorCode(ZLR_SNMPV3_DECRYPTION_FAILURE);
+            }
+        }
+        return result;
+    };
     const SNMP_VERSION_SUPPORTED remembered = m_version;
     if (remembered != SNMP_VERSION_UNKNOWN) {
-        int result = RunVersion(deviceAddress, operation, list, startOid, remembered);
+        int result = run(remembered);
         if (result == 1) return true;
         if (result != -1) return false;
     }
@@ -262,7 +277,7 @@ bool CSNMPTransaction::RunAllVersions(const CZString& deviceAddress, Operation o
     for (SNMP_VERSION_SUPPORTED version : order) {
         if (Stopped() || m_requestsLeft == 0) return false;
         if (version == remembered) continue;
-        int result = RunVersion(deviceAddress, operation, list, startOid, version);
+        int result = run(version);
         if (result == 1) return true;
         if (result == -2) return false;
     }
@@ -344,6 +359,7 @@ bool CSNMPTransaction::PrepareV3(SNMP_VERSION_SUPPORTED version) {
         m_v3.reset();
         return false;
     }
+    m_v3->SetStopEvent(m_stopEvent);
     return true;
 }
 

@@ -9,7 +9,9 @@
 // machine-wide mutex "Z_SNMPV3_MUTEX".
 //
 // One transaction is used by one thread at a time. Failures are results;
-// the reason is the thread's last error (GetLastError).
+// the reason is the thread's last error (GetLastError). Of the SNMPv3
+// variants one call tries, a request the device could not decrypt is
+// reported (14012) over the other variant's refused authentication.
 #include <map>
 #include <memory>
 #include "communications/commdll/CErrorMap.h"
@@ -29,8 +31,8 @@ public:
     static const WCHAR* const kVersionMemoryKey;
 
     // The stop event is the caller's and may be null; once it is set no
-    // request starts, and a wait for an SNMPv1 answer or for the SNMPv3
-    // locks ends.
+    // request starts, and a wait for an SNMPv1 answer, for the SNMPv3 locks
+    // or inside an SNMPv3 exchange ends.
     explicit CSNMPTransaction(HANDLE stopEvent = nullptr);
     // Uses the caller's mediator without owning it.
     explicit CSNMPTransaction(CSNMPMediator* mediator);

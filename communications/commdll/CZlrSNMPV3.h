@@ -28,6 +28,9 @@ public:
     bool initialize(SNMP_VERSION_SUPPORTED version);
     void UnInitialize();
     SNMP_VERSION_SUPPORTED getVersion() const { return m_version; }
+    // The caller's event (may be null): once it is set, a wait for the
+    // engine's discovery or for an answer ends within 50 ms, as no answer.
+    void SetStopEvent(HANDLE stopEvent) { m_stopEvent = stopEvent; }
 
     bool getOneOID(const CZString& address, SimpleOID& record);
     // The start OID is ignored: the record's OID is where it starts.
@@ -43,7 +46,9 @@ public:
     netSnmpResult getLastStatus() const { return m_lastStatus; }
     // The last exchange's failure as a library code (CErrorMap): 0 after a
     // success, 14010 authentication refused, 14011 unknown user, 14012 not
-    // decrypted, 14013 no answer, 14000 any other failure.
+    // decrypted (reported, or at authPriv an agent that answered the engine's
+    // discovery and then dropped the request, as snmpd does with what it
+    // cannot decrypt), 14013 no answer, 14000 any other failure.
     DWORD getLastError() const { return m_lastError; }
 
     // The net-snmp peer name of an address ("udp6:[...]" for IPv6).
@@ -57,4 +62,5 @@ private:
     std::unique_ptr<Session> m_session;
     netSnmpResult m_lastStatus = NETSNMP_FAILURE;
     DWORD m_lastError = 0;
+    HANDLE m_stopEvent = nullptr;
 };

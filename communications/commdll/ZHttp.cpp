@@ -25,6 +25,17 @@ const DWORD kCloseWaitMs = 12000;
 const DWORD kRequestTimeoutMs = 300000;
 const UINT kProgressMessage = WM_APP + 201;
 
+// Makes room for needed bytes within bound, the most a download may hold
+// (the bytes the caller kept, the maximum body and the read that finds it
+// too long): doubling while that stays within half the bound, then the bound
+// at once, so that neither the buffer nor a copy made on growth holds more.
+void GrowFor(ByteBuffer& buffer, std::size_t needed, std::size_t bound) {
+    if (needed <= buffer.capacity()) return;
+    std::size_t wanted = buffer.capacity() * 2 > needed ? buffer.capacity() * 2 : needed;
+    if (wanted > bound / 2) wanted = needed > bound ? needed : bound;
+    buffer.reserve(wanted);
+}
+
 CZString ProtocolKeyPath() { return UserRegistryStore::GetUserBasePathFromRegistry(true) + u"HTTP_DOWNLOAD_PROTOCOLS"; }
 
 // The remembered protocol of host, 1 when none; stored tells whether a value was there.
@@ -288,6 +299,16 @@ bool ZHttp::Attempt(const CZString& host, const CZString& path, ByteBuffer& outp
                         m_expectedLength = 0;
                 }
                 if (status == 200) {
+                    const std::size_t bound = entrySize + maximumBody + kReadSize;
+                    // A body that announces its length within the maximum
+                    // gets its room at once.
+                    DWORD announced = 0;
+                    size = sizeof(announced);
+                    if (WinHttpQueryHeaders(request, WINHTTP_QUERY_CONTENT_LENGTH | WINHTTP_QUERY_FLAG_NUMBER,
+                                            WINHTTP_HEADER_NAME_BY_INDEX, &announced, &size,
+                                            WINHTTP_NO_HEADER_INDEX) &&
+                        announced <= maximumBody)
+                        GrowFor(output, entrySize + announced, bound);
                     unsigned char buffer[kReadSize];
                     context.bytesRead = 0;
                     m_highestPercentageSent = 0;
@@ -306,6 +327,7 @@ bool ZHttp::Attempt(const CZString& host, const CZString& path, ByteBuffer& outp
                             break;
                         }
                         if (context.bytesRead > 0) {
+                            GrowFor(output, output.size() + context.bytesRead, bound);
                             output.appendLpbyte(buffer, context.bytesRead);
                             context.bytesRead = 0;
                         }

@@ -12,7 +12,9 @@
 // credentials already remembered as http. A failed download leaves the
 // buffer as it was on entry; a body above the machine setting
 // "HttpMaximumBodyBytes" (Software\Zelor\PrinterDriver\V5.0\Communications)
-// fails the download.
+// fails the download. The buffer grows to at most what it held on entry,
+// that maximum and one read of 8 KiB, and to a body's Content-Length at once
+// when that is within the maximum.
 #include <map>
 #include "communications/commdll/KqComsApi.h"
 #include "utilities/utilitiesdll/ByteBuffer.h"

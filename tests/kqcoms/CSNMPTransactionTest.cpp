@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -315,6 +316,69 @@ TEST(CSNMPTransactionTest, StopEventSetFirstSendsNothing) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         EXPECT_TRUE(responder.Log().empty());
         CloseHandle(stop);
+    });
+}
+
+TEST(CSNMPTransactionTest, StopEventEndsAnSnmpV3Exchange) {
+    KQ_IN_NAMESPACE({
+        namespace v3 = kqtest::snmpv3wire;
+        // Answers the engine's discovery, never a request.
+        v3::Agent silent(v3::AfterDiscovery([](const v3::Request&) { return std::string(); }), 161, "127.0.0.3");
+        ASSERT_TRUE(silent.Ok());
+        UseUser(kqtest::AgentUsers()[3], "authPriv", "DES");
+        const struct {
+            const char* what;
+            const char16_t* address;
+        } cases[] = {
+            {"waiting for the engine's discovery", u"127.0.0.9"},
+            {"waiting for the answer", u"127.0.0.3"},
+        };
+        for (const auto& c : cases) {
+            HANDLE stop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+            CSNMPTransaction transaction(stop);
+            SimpleOID record = Record(kqtest::kAgentText);
+            std::atomic<int> result{0};
+            std::atomic<DWORD> error{0};
+            std::atomic<bool> done{false};
+            std::thread exchange([&] {
+                result = transaction.ExecuteOneOID(c.address, &record, SNMP_V3_SHA);
+                error = LastError();  // the thread's own
+                done = true;
+            });
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            const auto stopped = std::chrono::steady_clock::now();
+            SetEvent(stop);
+            while (!done && std::chrono::steady_clock::now() - stopped < std::chrono::seconds(10))
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - stopped);
+            exchange.join();
+            EXPECT_LT(waited.count(), 1000) << c.what;
+            EXPECT_EQ(-1, result.load()) << c.what;
+            EXPECT_EQ(ZLR_SNMPV3_NO_ANSWER, error.load()) << c.what;
+            CloseHandle(stop);
+        }
+        EXPECT_GE(silent.Received(), 2);
+    });
+}
+
+TEST(CSNMPTransactionTest, WrongPrivacyPassPhraseIsReportedThroughEveryVersion) {
+    KQ_IN_NAMESPACE({
+        kqtest::TempFolder folder;
+        START_AGENT(agent, folder);
+        // snmpd drops a request it cannot decrypt; the other variant's
+        // digest is refused with a report.
+        for (size_t index : {3u, 6u}) {  // SHA and DES, MD5 and AES
+            const kqtest::SnmpUser& user = kqtest::AgentUsers()[index];
+            UseUser(user, "authPriv", user.priv);
+            SetSetting(u"PrivPassPhrase", "wrong-priv-phrase-XYZQ");
+            CSNMPTransaction transaction(static_cast<HANDLE>(nullptr));
+            ASSERT_TRUE(transaction.initialize("kq-no-such-read", "kq-no-such-write"));  // no SNMPv1 answer
+            SimpleOID record = Record(kqtest::kAgentText);
+            EXPECT_FALSE(transaction.ExecuteOneOID(u"127.0.0.1", &record)) << user.name;
+            EXPECT_EQ(ZLR_SNMPV3_DECRYPTION_FAILURE, LastError()) << user.name;
+            EXPECT_EQ(-1, Remembered("127.0.0.1")) << user.name;
+        }
     });
 }
 

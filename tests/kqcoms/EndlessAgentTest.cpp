@@ -8,11 +8,14 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include "communications/commdll/CSNMPTransaction.h"
 #include "communications/commdll/DeviceDiscovery.h"
 #include "communications/commdll/PrintingDevice.h"
 #include "tests/support/SnmpPeers.h"
 #include "tests/support/NetNamespace.h"
 #include "tests/support/TestSupport.h"
+#include "platform/WinError.h"
+#include "platform/WinRegistry.h"
 
 namespace endless_agent_test {
 
@@ -93,6 +96,40 @@ TEST(EndlessAgentTest, DiscoveryShutDownReturnsAtOnceAndDeliversNothingAfter) {
         const Clock::duration joined = Clock::now() - destroying;
         EXPECT_LT(shutDown, std::chrono::seconds(1));
         EXPECT_LT(joined, std::chrono::seconds(1));
+        EXPECT_EQ(0, delivered.load());
+    }));
+}
+
+TEST(EndlessAgentTest, DiscoveryShutDownEndsAnSnmpV3Exchange) {
+    KQ_REQUIRE_NET_NAMESPACE();
+    EXPECT_EQ(0, WithEndlessAgent([](kqtest::SnmpResponder& agent) {
+        // Remembered as SNMPv3, which the agent never answers: the
+        // validation's first question waits in an SNMPv3 exchange.
+        HKEY key = nullptr;
+        ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CURRENT_USER, CSNMPTransaction::kVersionMemoryKey, 0, nullptr,
+                                                 0, KEY_SET_VALUE, nullptr, &key, nullptr));
+        const DWORD version = SNMP_V3_SHA;
+        RegSetValueExW(key, u"127.0.0.2", 0, REG_BINARY, reinterpret_cast<const BYTE*>(&version), sizeof version);
+        RegCloseKey(key);
+        std::atomic<int> delivered{0};
+        auto callback = [](DeviceDiscovery::DiscoveryCallbackType, PrintingDevice* device, void* data) {
+            ++*static_cast<std::atomic<int>*>(data);
+            DeviceDiscovery::ReleaseObject(device);
+        };
+        Clock::time_point start;
+        {
+            DeviceDiscovery discovery;
+            discovery.Initialize(&delivered, callback, {PrintingDevice::NETWORK_SWEEP}, ModelsToDiscover(),
+                                 CZString(), PrintingDevice::ANY_PDL);
+            discovery.ExtendSearchToNetwork(CZString("255.255.255.252"), CZString("127.0.0.0"));
+            for (int i = 0; i < 100 && agent.CountOf("other 3") == 0; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            EXPECT_GE(agent.CountOf("other 3"), 1);
+            start = Clock::now();
+            discovery.ShutDown();
+        }
+        // ShutDown and the destructor, which joins the discovery's threads.
+        EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count(), 1000);
         EXPECT_EQ(0, delivered.load());
     }));
 }

@@ -267,6 +267,34 @@ TEST(ZHttpTest, BodyAboveTheMaximumFailsAndLeavesTheBuffer) {
     });
 }
 
+TEST(ZHttpTest, BodyBufferHoldsNoMoreThanTheMaximum) {
+    InNamespace([] {
+        kqtest::HttpPeer web("http", {}, 80);
+        constexpr size_t kKept = 4;
+        constexpr size_t kOneRead = 8192;  // the client reads the body 8 KiB at a time
+        const struct {
+            const WCHAR* path;
+            DWORD maximum;
+            bool ok;
+        } cases[] = {
+            {u"endless", 1024 * 1024, false},  // chunked, past the maximum
+            {u"large", 200000, true},          // 200000 bytes with their Content-Length
+        };
+        for (const auto& c : cases) {
+            SetDword(HKEY_LOCAL_MACHINE, kSettings, u"HttpMaximumBodyBytes", c.maximum);
+            ZHttp http(nullptr, 20000, nullptr);
+            ByteBuffer out;
+            out.appendLpbyte(reinterpret_cast<const unsigned char*>("kept"), kKept);
+            EXPECT_EQ(c.ok, http.DownloadHttpContent(kHost, c.path, out, true, nullptr, nullptr,
+                                                     ZHttp::HTTP_PROTOCOL));
+            EXPECT_EQ(c.ok ? kKept + c.maximum : kKept, out.size());
+            // What the buffer holds: the bytes kept, the maximum and at most
+            // the read that found the body too long.
+            EXPECT_LE(out.capacity(), kKept + c.maximum + kOneRead) << kqtest::N(c.path);
+        }
+    });
+}
+
 TEST(ZHttpTest, CertificatesAreChecked) {
     InNamespace([] {
         std::string certs = Certificates();
