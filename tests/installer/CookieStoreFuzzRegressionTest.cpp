@@ -15,7 +15,7 @@ TEST(CookieStoreFuzzRegressionTest, CorpusInputsAskForTheHostsTheyName) {
     const std::map<std::string, int> asked = {
         {"empty", 0},           {"ie-both", 1},           {"ie-other-model", 0},   {"markers-only", 0},
         {"mozilla-no-slash", 0}, {"mozilla-records", 1},  {"netscape-both", 1},    {"netscape-no-newline", 1},
-        {"netscape-odd-host", 1},
+        {"netscape-odd-host", 1}, {"netscape-no-domain", 0},
     };
     const std::vector<kqtest::CorpusInput> corpus = kqtest::FuzzCorpus("cookiestore");
     ASSERT_EQ(corpus.size(), asked.size());
