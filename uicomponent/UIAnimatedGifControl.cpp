@@ -1,5 +1,6 @@
 #include "uicomponent/UIAnimatedGifControl.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include "utilities/utilitiesdll/SimpleFile.h"
@@ -15,6 +16,14 @@ const DWORD kShortestDelay = 5;  // hundredths; shorter delays play at 100 ms
 const DWORD kStopWait = 5000;
 const LONG kHimetricPerInch = 2540;
 const LONG kPixelsPerInch = 96;
+// The largest logical screen, as the picture loader takes GIF screens.
+const uint64_t kMostScreenPixels = uint64_t(1) << 22;
+// What the frames' images may claim together: up to kFreeFramePixels in any
+// number of bytes, more only as far as the bytes could code them (an LZW
+// code stands for at most 4096 pixels), and never more than kMostFramePixels.
+const uint64_t kFreeFramePixels = uint64_t(1) << 22;
+const uint64_t kFramePixelsPerByte = 4096;
+const uint64_t kMostFramePixels = uint64_t(1) << 24;
 
 DWORD Word16(const unsigned char* at) { return static_cast<DWORD>(at[0] | (at[1] << 8)); }
 
@@ -85,16 +94,25 @@ bool UIAnimatedGifControl::Load(const ByteBuffer* bytes) {
         if ((data[10] & 0x80) != 0) globalColorTableSize = 3u << ((data[10] & 7) + 1);
         known = kHeaderLength + globalColorTableSize <= dataLength;
     }
+    const uint64_t screen = uint64_t(width) * uint64_t(height);
+    known = known && screen > 0 && screen <= kMostScreenPixels;
     int graphicBlocks = 0;
+    uint64_t claimed = 0;  // the pixels of the frames' images
     if (known) {
         position = kHeaderLength + globalColorTableSize;
-        while (SkipNextGraphicBlock()) ++graphicBlocks;
+        GraphicBlock block;
+        DWORD start = 0;
+        while (WalkGraphicBlock(block, start)) {
+            ++graphicBlocks;
+            claimed += uint64_t(block.size.cx) * uint64_t(block.size.cy);
+        }
         // The walk ends at the trailer (or a byte that starts no block); a
         // block reaching past the end, or no trailer at all, refuses the file.
         const GIFBlockTypes end = GetNextBlock();
         known = end == BLOCK_TRAILER || (position < dataLength && end == BLOCK_UNKNOWN);
     }
-    if (!known || graphicBlocks < 2) {
+    const uint64_t budget = std::min(kMostFramePixels, std::max(kFreeFramePixels, kFramePixelsPerByte * dataLength));
+    if (!known || graphicBlocks < 2 || claimed > budget) {
         data = nullptr;
         UnLoad(true);
         return false;
@@ -104,6 +122,10 @@ bool UIAnimatedGifControl::Load(const ByteBuffer* bytes) {
         GraphicBlock block;
         HGLOBAL memory = GetNextGraphicBlock(block);
         if (memory == nullptr) break;
+        if (block.offset.cx >= width || block.offset.cy >= height) {
+            GlobalFree(memory);
+            continue;
+        }
         IStream* stream = nullptr;
         if (FAILED(CreateStreamOnHGlobal(memory, TRUE, &stream)) || stream == nullptr) {
             GlobalFree(memory);
@@ -596,6 +618,7 @@ bool UIAnimatedGifControl::WalkGraphicBlock(GraphicBlock& block, DWORD& start) {
     const DWORD image = position;
     if (!SkipNextBlock()) return false;
     if (type == BLOCK_IMAGE) {
+        block.imageAt = image;
         block.offset = SIZE{static_cast<LONG>(Word16(data + image + 1)), static_cast<LONG>(Word16(data + image + 3))};
         block.size = SIZE{static_cast<LONG>(Word16(data + image + 5)), static_cast<LONG>(Word16(data + image + 7))};
     }
@@ -614,5 +637,10 @@ HGLOBAL UIAnimatedGifControl::GetNextGraphicBlock(GraphicBlock& block) {
     std::memcpy(target, data, head);
     std::memcpy(target + head, data + start, range);
     target[head + range] = ';';
+    if (block.imageAt != 0) {
+        // The logical screen of the frame's size, the image at its origin.
+        std::memcpy(target + 6, data + block.imageAt + 5, 4);
+        std::memset(target + head + (block.imageAt - start) + 1, 0, 4);
+    }
     return memory;
 }

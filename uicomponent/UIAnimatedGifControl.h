@@ -1,10 +1,18 @@
 #pragma once
 // UIAnimatedGifControl: plays an animated GIF in a window made elsewhere (a
 // static control, as a rule). The window is subclassed; the GIF is split by
-// the control's own parser into single-image GIFs, one per frame, each
+// the control's own parser into single-image GIFs, one per frame, each on a
+// logical screen of the frame's own size with the image at its origin, and
 // decoded by OleLoadPicture; an animation thread of the control's own
-// composes the frames in a memory DC by their delays and disposal methods,
-// and every WM_PAINT of the window copies the composed picture into it.
+// composes the frames at their offsets in a memory DC of the file's logical
+// screen by their delays and disposal methods, and every WM_PAINT of the
+// window copies the composed picture into it.
+//
+// What a GIF may cost is bounded before anything is decoded: its logical
+// screen no larger than the picture loader takes (2048 x 2048 pixels), and
+// its frames' images together no more than 2^24 pixels and, above 2^22, no
+// more than 4096 pixels a byte of the file (more than LZW codes). A frame
+// wholly off the logical screen is left out.
 //
 // Threads: at most one animation thread; Draw on a playing control starts
 // none and answers true. Composing and the paint's copy hold one lock, so a
@@ -126,6 +134,8 @@ private:
         bool hasTransparentColor = false;
         bool autoTransparent = false;
         DWORD transparentColor = 0;
+        // Where the frame's image descriptor starts; 0 for a plain text frame.
+        DWORD imageAt = 0;
     };
 
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -140,7 +150,8 @@ private:
     // Walks the next frame's blocks, reading their settings into block;
     // start: where the frame's bytes begin. False at the trailer or a fault.
     bool WalkGraphicBlock(GraphicBlock& block, DWORD& start);
-    // A single-image GIF of the next frame in new fixed global memory; null
+    // A single-image GIF of the next frame in new fixed global memory, its
+    // logical screen the frame's size and its image at the origin; null
     // when there is none.
     HGLOBAL GetNextGraphicBlock(GraphicBlock& block);
     // The length of the data sub-blocks starting at offset, with their

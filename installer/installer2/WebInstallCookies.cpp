@@ -130,9 +130,22 @@ void LineAround(const std::string& text, size_t at, size_t& start, size_t& end) 
     if (end == std::string::npos) end = text.size();
 }
 
-// A line's domain: up to its first tab, one leading '.' removed.
-std::string DomainOf(const std::string& line) {
-    std::string domain = line.substr(0, line.find('\t'));
+// The domain of a whole cookie line of cookies.txt naming the cookie: seven
+// tab-separated fields (domain, subdomains flag, path, secure flag, expiry,
+// name, value; a carriage return before the line feed aside) with that name
+// and value; the first field without one leading '.'. Empty for any other
+// line and for a line without a domain.
+std::string CookieDomain(const std::string& line, const char* name, const char* value) {
+    const std::string text = !line.empty() && line.back() == '\r' ? line.substr(0, line.size() - 1) : line;
+    std::vector<std::string> fields;
+    for (size_t from = 0;;) {
+        const size_t tab = text.find('\t', from);
+        fields.push_back(text.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
+        if (tab == std::string::npos) break;
+        from = tab + 1;
+    }
+    if (fields.size() != 7 || fields[5] != name || fields[6] != value) return std::string();
+    std::string domain = fields[0];
     if (!domain.empty() && domain[0] == '.') domain.erase(0, 1);
     return domain;
 }
@@ -156,8 +169,10 @@ NetscapeLines FindNetscapeLines(const std::string& text, const std::string& mode
         if (line.find(model) == std::string::npos) continue;
         const size_t slash = line.find('/');
         if (slash == std::string::npos || line.find('\t', slash) == std::string::npos) continue;
+        const std::string domain = CookieDomain(line, kInfoName, kInfoValue);
+        if (domain.empty()) continue;
         haveInfo = true;
-        infoDomain = DomainOf(line);
+        infoDomain = domain;
         lines.infoStart = start;
         lines.infoEnd = end;
     }
@@ -165,8 +180,8 @@ NetscapeLines FindNetscapeLines(const std::string& text, const std::string& mode
     for (size_t at = text.find(printer); at != std::string::npos; at = text.find(printer, at + 1)) {
         size_t start = 0, end = 0;
         LineAround(text, at, start, end);
-        const std::string domain = DomainOf(text.substr(start, end - start));
-        if (domain != infoDomain) continue;
+        const std::string domain = CookieDomain(text.substr(start, end - start), kPrinterName, kPrinterValue);
+        if (domain.empty() || domain != infoDomain) continue;
         lines.found = true;
         lines.domain = domain;
         lines.printerStart = start;

@@ -1,5 +1,6 @@
 // Global memory, streams over it, and pictures decoded from BMP, JPEG and GIF bytes.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -42,6 +43,11 @@ Block* FindBlock(HGLOBAL memory) {
 
 constexpr SIZE_T kMaxBlock = SIZE_T(1) << 31;
 constexpr int64_t kMaxPixels = int64_t(1) << 26;
+// A picture of up to 2048 x 2048 pixels may come in any number of bytes; a
+// larger one only in as many bytes as its format needs to code its pixels.
+constexpr int64_t kFreePixels = int64_t(1) << 22;
+// Huffman-coded JPEG spends at least one bit on each 8 x 8 block of a scan.
+constexpr int64_t kJpegPixelsPerByte = 512;
 constexpr HRESULT kInvalidPicture = static_cast<HRESULT>(0x800A01E1L);
 
 }  // namespace
@@ -243,8 +249,22 @@ private:
 uint32_t Le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
 uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
+// The most pixels a picture's bitmap was made with (PlatformPictureCanvasPeak).
+std::atomic<int64_t>& CanvasPeak() {
+    static auto* peak = new std::atomic<int64_t>(0);
+    return *peak;
+}
+
+void NoteCanvas(int64_t pixels) {
+    std::atomic<int64_t>& peak = CanvasPeak();
+    int64_t seen = peak.load();
+    while (seen < pixels && !peak.compare_exchange_weak(seen, pixels)) {
+    }
+}
+
 std::shared_ptr<Bitmap> NewBitmap(int64_t width, int64_t height) {
     if (width <= 0 || height <= 0 || width * height > kMaxPixels) return nullptr;
+    NoteCanvas(width * height);
     auto b = std::make_shared<Bitmap>();
     b->surface.width = static_cast<int>(width);
     b->surface.height = static_cast<int>(height);
@@ -296,10 +316,7 @@ std::shared_ptr<Bitmap> DecodeBmp(const uint8_t* d, size_t n) {
     if (height < 0) height = -height;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return nullptr;
     if (!(compression == BI_RGB || (compression == BI_BITFIELDS && (bits == 16 || bits == 32)))) return nullptr;
-    auto b = NewBitmap(width, height);
-    if (!b) return nullptr;
-    b->xPelsPerMeter = xppm;
-    b->yPelsPerMeter = yppm;
+    if (width <= 0 || height == 0 || width * height > kMaxPixels) return nullptr;
     uint32_t masks[3] = {0x7C00, 0x03E0, 0x001F};
     if (bits == 32) masks[0] = 0xFF0000, masks[1] = 0xFF00, masks[2] = 0xFF;
     size_t tableAt = 14 + headerSize;
@@ -312,10 +329,17 @@ std::shared_ptr<Bitmap> DecodeBmp(const uint8_t* d, size_t n) {
             for (int i = 0; i < 3; ++i) masks[i] = Le32(h + 40 + 4 * i);
         }
     }
+    const int count = bits > 8 ? 0 : clrUsed > 0 && clrUsed < (1 << bits) ? clrUsed : (1 << bits);
+    if (tableAt + count * entry > n) return nullptr;
+    // The rows must all be there before the bitmap is made.
+    const size_t stride = ((static_cast<size_t>(width) * bits + 31) / 32) * 4;
+    if (offBits > n || stride * static_cast<size_t>(height) > n - offBits) return nullptr;
+    auto b = NewBitmap(width, height);
+    if (!b) return nullptr;
+    b->xPelsPerMeter = xppm;
+    b->yPelsPerMeter = yppm;
     std::vector<uint32_t> colours;
     if (bits <= 8) {
-        int count = clrUsed > 0 && clrUsed < (1 << bits) ? clrUsed : (1 << bits);
-        if (tableAt + count * entry > n) return nullptr;
         for (int i = 0; i < count; ++i) {
             const uint8_t* e = d + tableAt + i * entry;
             colours.push_back((e[2] << 16) | (e[1] << 8) | e[0]);
@@ -326,8 +350,6 @@ std::shared_ptr<Bitmap> DecodeBmp(const uint8_t* d, size_t n) {
     } else {
         b->bitCount = bits == 16 ? 32 : bits;
     }
-    size_t stride = ((static_cast<size_t>(width) * bits + 31) / 32) * 4;
-    if (offBits > n || stride * height > n - offBits) return nullptr;
     for (int64_t y = 0; y < height; ++y) {
         const uint8_t* row = d + offBits + stride * (bottomUp ? height - 1 - y : y);
         for (int64_t x = 0; x < width; ++x) {
@@ -354,7 +376,8 @@ std::shared_ptr<Bitmap> DecodeBmp(const uint8_t* d, size_t n) {
 
 std::shared_ptr<Bitmap> DecodeJpeg(const uint8_t* d, size_t n) {
     kqplatform::gdi::JpegImage image;
-    if (!kqplatform::gdi::DecodeJpegBytes(d, n, kMaxPixels, image)) return nullptr;
+    const int64_t most = std::min(kMaxPixels, std::max(kFreePixels, static_cast<int64_t>(n) * kJpegPixelsPerByte));
+    if (!kqplatform::gdi::DecodeJpegBytes(d, n, most, image)) return nullptr;
     auto b = NewBitmap(image.width, image.height);
     if (!b) return nullptr;
     b->bitCount = 24;
@@ -529,6 +552,10 @@ HRESULT OleLoadPicture(IStream* stream, LONG size, BOOL, const IID& riid, void**
         new Picture(handle, bitmap->surface.width, bitmap->surface.height, std::move(hidden)));
     return S_OK;
 }
+
+LONGLONG PlatformPictureCanvasPeak() { return CanvasPeak().load(); }
+
+void PlatformResetPictureCanvasPeak() { CanvasPeak().store(0); }
 
 namespace kqplatform::gdi {
 

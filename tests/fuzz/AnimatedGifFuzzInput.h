@@ -1,9 +1,9 @@
 #pragma once
 // One fuzz input through the animated GIF control: the bytes, exactly as
 // given, are loaded from a ByteBuffer into a control on a window, drawn,
-// painted once while playing and unloaded. Inputs whose logical screen
-// exceeds 2^20 pixels are left out: every frame is decoded at the screen's
-// size, and the parse is the same for small screens.
+// painted once while playing and unloaded. Frames are decoded at their own
+// size within the control's budget, so inputs of any logical screen are
+// taken.
 #include <cstddef>
 #include <cstdint>
 #include "uicomponent/UIAnimatedGifControl.h"
@@ -21,9 +21,6 @@ inline HWND FuzzWindow() {
 
 // Whether the control took the bytes.
 inline bool Run(const uint8_t* data, size_t size) {
-    if (size >= 10 && static_cast<uint64_t>(data[6] | data[7] << 8) * (data[8] | data[9] << 8) > (1u << 20)) {
-        return false;
-    }
     ByteBuffer bytes(data, static_cast<unsigned long>(size));
     bytes.shrink_to_fit();
     UIAnimatedGifControl control;

@@ -202,6 +202,54 @@ TEST_F(InstallerWebInstallTest, NetscapeFormatCookies) {
               "lobby.example");
 }
 
+// Only two whole cookie lines of one named host are used: a line without a
+// domain (a leading tab; 85 bytes found by fuzzing), a line whose name or
+// value merely holds the markers, or one of more or fewer fields stays as it
+// is, and no host is asked.
+TEST_F(InstallerWebInstallTest, OnlyWholeCookieLinesOfAHostAreUsed) {
+    const std::u16string store = roaming + u"\\Mozilla\\Firefox\\Profiles\\x1.default\\cookies.txt";
+    const std::string info = "\tFALSE\t/disk0/vntrhd/Lobby5/\tFALSE\t0\tprinterinstallinfo\tthisprinterhasthedata\n";
+    const std::string printerLine = "\tFALSE\t/\tFALSE\t0\tprinter2install\tthisistheprinter\n";
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"two lines starting with a tab",
+         "\t/Lobby5/\tprinterinstallinfo\tthisprinterhasthedata\n\tprinter2install\tthisistheprinter\n"},
+        {"whole cookies without a domain", info + printerLine},
+        {"a domain of a lone dot", "." + info + "." + printerLine},
+        {"the markers inside a longer name",
+         "10.0.0.7\tFALSE\t/disk0/vntrhd/Lobby5/\tFALSE\t0\txprinterinstallinfo\tthisprinterhasthedata\n" +
+             NsPrinter("10.0.0.7")},
+        {"the printer value running on", NsInfo("10.0.0.7", "Lobby5") +
+                                             "10.0.0.7\tFALSE\t/\tFALSE\t0\tprinter2install\tthisistheprinterX\n"},
+        {"the markers as a value's continuation",
+         "10.0.0.7\tFALSE\t/disk0/vntrhd/Lobby5/\tFALSE\t0\tx\tprinterinstallinfo\tthisprinterhasthedata\n" +
+             NsPrinter("10.0.0.7")},
+        {"a field short", "10.0.0.7\t/disk0/vntrhd/Lobby5/\tFALSE\t0\tprinterinstallinfo\tthisprinterhasthedata\n" +
+                              NsPrinter("10.0.0.7")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        printer.asked.clear();
+        PutFile(store, c.text);
+        EXPECT_EQ(NetscapeCookieHost(c.text, "Lobby5"), "");
+        EXPECT_FALSE(Find({u"Lobby5"}));
+        EXPECT_TRUE(printer.asked.empty());
+        EXPECT_EQ(GetFile(store), c.text) << "not a byte changed";
+        std::filesystem::remove(LinuxPath(store));
+    }
+    // Whole lines ending in a carriage return are used; their text goes.
+    std::string crlf = NsInfo("10.0.0.7", "Lobby5") + NsPrinter("10.0.0.7");
+    crlf.insert(crlf.find('\n'), "\r");
+    crlf.insert(crlf.size() - 1, "\r");
+    PutFile(store, crlf);
+    printer.asked.clear();
+    EXPECT_TRUE(Find({u"Lobby5"}));
+    EXPECT_EQ(printer.asked, std::vector<std::string>{"10.0.0.7"});
+    EXPECT_EQ(GetFile(store), "\n\n");
+}
+
 // The mend: the two rows go through SQLite, so the store passes its
 // integrity check and keeps its other cookies; a busy store stays as it is.
 TEST_F(InstallerWebInstallTest, MozillaStoresStayWhole) {

@@ -289,6 +289,121 @@ TEST(UIAnimatedGifControlTest, RefusedFiles) {
     EXPECT_FALSE(control.Load(static_cast<const ByteBuffer*>(nullptr)));
 }
 
+// A GIF89a built byte by byte: a two-colour global table, frames with a
+// graphic control extension each, their images coded with a clear code
+// before every pixel (3-bit codes); coded: how many pixels the data holds
+// (-1: all). padding: bytes of comment before the first frame.
+struct RawFrame {
+    int left, top, width, height;
+    int coded = -1;
+};
+
+std::string RawAnimation(int screenWidth, int screenHeight, const std::vector<RawFrame>& frames, size_t padding = 0) {
+    std::string out = "GIF89a";
+    auto word = [&out](int value) {
+        out += static_cast<char>(value & 0xFF);
+        out += static_cast<char>((value >> 8) & 0xFF);
+    };
+    word(screenWidth);
+    word(screenHeight);
+    out += std::string("\x80\0\0", 3);
+    out += std::string("\xFF\0\0\0\0\xFF", 6);
+    for (; padding > 0; padding -= std::min<size_t>(padding, 255)) {
+        out += std::string("!\xFE", 2);
+        const size_t n = std::min<size_t>(padding, 255);
+        out += static_cast<char>(n);
+        out += std::string(n, 'c');
+        out += '\0';
+    }
+    for (size_t n = 0; n < frames.size(); ++n) {
+        const RawFrame& f = frames[n];
+        out += std::string("!\xF9\x04\x04\x0A\0\0\0", 8);  // disposal 1, 10 hundredths
+        out += ',';
+        word(f.left);
+        word(f.top);
+        word(f.width);
+        word(f.height);
+        out += '\0';
+        out += '\x02';  // minimum code size 2: clear 4, end 5
+        const int64_t all = int64_t(f.width) * f.height;
+        const int64_t pixels = f.coded < 0 ? all : f.coded;
+        std::string data;
+        unsigned bits = 0, count = 0;
+        auto emit = [&](unsigned code) {
+            bits |= code << count;
+            for (count += 3; count >= 8; count -= 8, bits >>= 8) data += static_cast<char>(bits & 0xFF);
+        };
+        for (int64_t i = 0; i < pixels; ++i) {
+            emit(4);
+            emit(static_cast<unsigned>((i + static_cast<int64_t>(n)) % 2));
+        }
+        if (pixels == all) emit(5);
+        if (count > 0) data += static_cast<char>(bits & 0xFF);
+        for (size_t at = 0; at < data.size(); at += 255) {
+            const std::string chunk = data.substr(at, 255);
+            out += static_cast<char>(chunk.size());
+            out += chunk;
+        }
+        out += '\0';
+    }
+    out += ';';
+    return out;
+}
+
+// The pixels of a frame's picture.
+int64_t PicturePixels(IPicture* picture) {
+    OLE_XSIZE_HIMETRIC width = 0;
+    OLE_YSIZE_HIMETRIC height = 0;
+    picture->get_Width(&width);
+    picture->get_Height(&height);
+    return int64_t(MulDiv(width, 96, 2540)) * MulDiv(height, 96, 2540);
+}
+
+// Each frame is decoded at its own size, not the logical screen's: many
+// small frames on a 2048 x 2048 screen cost their pixels (they cost 16 MB a
+// frame before). Frames that together claim more than their bytes could
+// code, or more than the control keeps, and screens larger than the picture
+// loader takes, are refused before anything is decoded.
+TEST(UIAnimatedGifControlTest, FramesCostTheirOwnSizeWithinABudget) {
+    std::vector<RawFrame> small;
+    for (int n = 0; n < 40; ++n) small.push_back({n * 50, n * 40, 1, 1});
+    small.push_back({2048, 0, 1, 1});  // off the screen: left out
+    small.push_back({2040, 2044, 16, 2});  // half off the screen
+    PlatformResetPictureCanvasPeak();
+    {
+        UIAnimatedGifControl control;
+        ASSERT_TRUE(LoadBytes(control, RawAnimation(2048, 2048, small)));
+        EXPECT_EQ(control.GetSize().cx, 2048);
+        const auto& frames = Access::Frames(control);
+        ASSERT_EQ(frames.size(), 41u);
+        int64_t kept = 0;
+        for (const auto& frame : frames) kept += PicturePixels(frame.picture);
+        EXPECT_EQ(kept, 40 + 16 * 2);
+        EXPECT_EQ(frames[40].offset.cx, 2040);
+        EXPECT_EQ(frames[40].size.cx, 16);
+        EXPECT_EQ(PlatformPictureCanvasPeak(), 16 * 2) << "the largest frame's picture";
+    }
+
+    std::vector<RawFrame> claiming;
+    for (int n = 0; n < 8; ++n) claiming.push_back({0, 0, 2048, 2048, 1});
+    const struct {
+        const char* name;
+        std::string bytes;
+    } refused[] = {
+        {"8 frames of the 2048 x 2048 screen in 200 bytes", RawAnimation(2048, 2048, claiming)},
+        {"the same after 40 KB of comment: past what the control keeps", RawAnimation(2048, 2048, claiming, 40000)},
+        {"small frames on a 4096 x 4096 screen", RawAnimation(4096, 4096, {{0, 0, 1, 1}, {1, 1, 1, 1}})},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        PlatformResetPictureCanvasPeak();
+        UIAnimatedGifControl control;
+        EXPECT_FALSE(LoadBytes(control, c.bytes));
+        EXPECT_EQ(control.GetFrameCount(), 0);
+        EXPECT_EQ(PlatformPictureCanvasPeak(), 0) << "nothing decoded";
+    }
+}
+
 // A window to paint into: the GIF 20 x 12 in a 60 x 40 window.
 struct PaintWindow {
     UIRoutingBlock block{nullptr, 1};

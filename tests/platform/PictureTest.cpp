@@ -2,6 +2,7 @@
 // source rectangle as the image library draws pictures.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 #include "platform/WinError.h"
@@ -138,6 +139,102 @@ TEST(PictureTest, TransparentGifLeavesItsTransparentColourOut) {
             }
     }
     picture->Release();
+}
+
+namespace {
+
+void Put16Be(std::vector<BYTE>& bytes, int value) {
+    bytes.push_back(static_cast<BYTE>(value >> 8));
+    bytes.push_back(static_cast<BYTE>(value & 0xFF));
+}
+
+void Put32Le(std::vector<BYTE>& bytes, uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<BYTE>(value >> shift));
+}
+
+// A grey baseline JPEG of the size given in 142 bytes: one quantisation
+// table, one-code Huffman tables (DC difference 0, end of block) and two
+// bytes of data, 8 blocks; the rest of the frame is missing.
+std::vector<BYTE> TinyJpeg(int width, int height) {
+    std::vector<BYTE> bytes = {0xFF, 0xD8, 0xFF, 0xDB, 0x00, 0x43, 0x00};
+    bytes.insert(bytes.end(), 64, 1);
+    bytes.insert(bytes.end(), {0xFF, 0xC0, 0x00, 0x0B, 0x08});
+    Put16Be(bytes, height);
+    Put16Be(bytes, width);
+    bytes.insert(bytes.end(), {0x01, 0x01, 0x11, 0x00});
+    for (BYTE table : {0x00, 0x10}) {
+        bytes.insert(bytes.end(), {0xFF, 0xC4, 0x00, 0x14, table, 0x01});
+        bytes.insert(bytes.end(), 15, 0);
+        bytes.push_back(0x00);
+    }
+    bytes.insert(bytes.end(), {0xFF, 0xDA, 0x00, 0x08, 0x01, 0x01, 0x00, 0x00, 0x3F, 0x00});
+    bytes.insert(bytes.end(), {0x00, 0x00, 0xFF, 0xD9});
+    return bytes;
+}
+
+// A 1-bit BMP of the size given in 62 bytes: the headers and the two-colour
+// table, no rows.
+std::vector<BYTE> RowlessBmp(int width, int height) {
+    std::vector<BYTE> bytes = {'B', 'M'};
+    for (uint32_t v : {62u, 0u, 62u, 40u, static_cast<uint32_t>(width), static_cast<uint32_t>(height)}) Put32Le(bytes, v);
+    bytes.insert(bytes.end(), {1, 0, 1, 0});  // planes, bits
+    for (int i = 0; i < 6; ++i) Put32Le(bytes, 0);
+    bytes.insert(bytes.end(), {0, 0, 0, 0, 255, 255, 255, 0});
+    return bytes;
+}
+
+HRESULT TryLoad(const std::vector<BYTE>& bytes, IPicture** picture) {
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+    std::memcpy(GlobalLock(memory), bytes.data(), bytes.size());
+    GlobalUnlock(memory);
+    IStream* stream = nullptr;
+    EXPECT_EQ(CreateStreamOnHGlobal(memory, TRUE, &stream), S_OK);
+    *picture = nullptr;
+    const HRESULT hr =
+        OleLoadPicture(stream, static_cast<LONG>(bytes.size()), FALSE, IID_IPicture, reinterpret_cast<void**>(picture));
+    stream->Release();
+    return hr;
+}
+
+}  // namespace
+
+// A header claiming a large picture in a few bytes is refused before a
+// bitmap of its size is made: a BMP whose rows are not there, a JPEG whose
+// bytes could not code so many pixels. The same headers of a small size,
+// or with their rows, still load.
+TEST(PictureTest, HostileHeadersCostNoBitmapOfTheirSize) {
+    ASSERT_EQ(TinyJpeg(8192, 8192).size(), 142u);
+    ASSERT_EQ(RowlessBmp(8192, 8192).size(), 62u);
+    std::vector<BYTE> bmpWithRows = RowlessBmp(4096, 2048);
+    bmpWithRows.resize(62 + 4096 / 8 * 2048, 0xF0);
+    const struct {
+        const char* name;
+        std::vector<BYTE> bytes;
+        LONGLONG pixels;  // 0: refused
+    } cases[] = {
+        {"a 142-byte JPEG of 8192 x 8192", TinyJpeg(8192, 8192), 0},
+        {"the JPEG one row past 2048 x 2048", TinyJpeg(2048, 2049), 0},
+        {"a 62-byte BMP of 8192 x 8192", RowlessBmp(8192, 8192), 0},
+        {"a 62-byte BMP of 8192 rows upwards", RowlessBmp(8192, -8192), 0},
+        {"the JPEG at 64 x 64", TinyJpeg(64, 64), 64 * 64},
+        {"the JPEG at 2048 x 2048", TinyJpeg(2048, 2048), 2048 * 2048},
+        {"a BMP of 4096 x 2048 with its rows", bmpWithRows, 4096 * 2048},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlatformResetPictureCanvasPeak();
+        IPicture* picture = nullptr;
+        const HRESULT hr = TryLoad(c.bytes, &picture);
+        EXPECT_EQ(PlatformPictureCanvasPeak(), c.pixels);
+        if (c.pixels == 0) {
+            EXPECT_NE(hr, S_OK);
+            EXPECT_EQ(picture, nullptr);
+            if (picture != nullptr) picture->Release();
+        } else {
+            ASSERT_EQ(hr, S_OK);
+            picture->Release();
+        }
+    }
 }
 
 }  // namespace picture_test
