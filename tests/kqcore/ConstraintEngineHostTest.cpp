@@ -304,20 +304,20 @@ TEST_F(ConstraintEngineHostOnAModelTest, AUsersChangeRunsTheRowsAndTheirEndResto
     EXPECT_FALSE(CopiesDisabled());
 }
 
-// Two rows that undo each other's corrections (one-sided forces one copy,
-// one copy forces two-sided, and each one's end puts back what it
-// replaced): the echoes of the corrections are evaluated a bounded number
-// of times, and the user's change comes to rest.
+// Four rows that undo each other's corrections in a ring (one-sided forces
+// one copy, one copy two-sided, two-sided two copies, two copies
+// one-sided): the echoes of the corrections are evaluated a bounded number
+// of times, and the user's change comes to rest on values of the ring.
 TEST_F(ConstraintEngineHostOnAModelTest, RowsThatUndoEachOtherComeToRest) {
-    Populate({FirstGenerationRow(Sides(kOneSided), Copies(1)),
-              FirstGenerationRow(Copies(1), Sides(kTwoSidedLong))});
-    ASSERT_EQ(2u, Engine().GetConstraints().size());
+    Populate({FirstGenerationRow(Sides(kOneSided), Copies(1)), FirstGenerationRow(Copies(1), Sides(kTwoSidedLong)),
+              FirstGenerationRow(Sides(kTwoSidedLong), Copies(2)), FirstGenerationRow(Copies(2), Sides(kOneSided))});
+    ASSERT_EQ(4u, Engine().GetConstraints().size());
     Change([&](FeatureServices& services) { services.GetIntegerFeature(Top(kCopies)).SetValue(5); });
     SetSides(kOneSided);
     const int sides = CurrentSides();
     EXPECT_TRUE(sides == kOneSided || sides == kTwoSidedLong);
     const int copies = CurrentCopies();
-    EXPECT_TRUE(copies == 1 || copies == 5);
+    EXPECT_TRUE(copies == 1 || copies == 2 || copies == 5);
 }
 
 }  // namespace constraint_engine_host_test
