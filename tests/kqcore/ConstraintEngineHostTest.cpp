@@ -227,11 +227,14 @@ protected:
     static FeatureId F(int feature) { return FeatureId(DataModelIds::tagFeatureEnum(feature)); }
     static FeatureIdWithContext Top(int feature) { return FeatureIdWithContext(F(feature)); }
     static ValueId V(int value) { return ValueId(DataModelIds::tagValueEnum(value)); }
-    static ConstraintMkIIDefinitionSharedPtr FirstGenerationRow(const Condition& trigger, const Condition& target) {
+    static ConstraintMkIIDefinitionSharedPtr FirstGenerationRow(
+        const Condition& trigger, const Condition& target,
+        ConstraintMkIIOptions::AllowOrPreventRollbackEnum rollback = ConstraintMkIIOptions::RB_ALLOW_ROLLBACK) {
         // As a device-sent restriction's row: the capabilities stay.
         return ConstraintMkIIDefinitionSharedPtr(new ConstraintMkIIDefinition(
             trigger, target,
             ConstraintMkIIOptions(ConstraintMkIIOptions::CRE_PREVENT_CAPABILITY_REMOVAL) |
+                ConstraintMkIIOptions(rollback) |
                 ConstraintMkIIOptions(ConstraintMkIIOptions::CDBG_CONSTRAINT_DEBUG_USE_1ST_GEN_ENGINE)));
     }
     static Condition Sides(int value) {
@@ -255,6 +258,9 @@ protected:
                 integrators.GetConstraintsIntegrator().AddConstraintDefinition(row);
         };
         std::vector<DataSource*> sources = {&source};
+        manager.reset();
+        manager.reset(
+            new DataModelManager(DataModelIds::DM_MODE_DOCUMENT, CZString(u"/data/files"), strings, &host, false, false));
         manager->PopulateFromSourceData(sources, true);
     }
     ConstraintEngine& Engine() { return dynamic_cast<ConstraintEngine&>(manager->GetConstraintsIntegrator()); }
@@ -280,28 +286,35 @@ protected:
     RecordingApplicationServices host;
     std::vector<std::string> log;
     LoggingSource source{"S", log};
-    std::unique_ptr<DataModelManager> manager{
-        new DataModelManager(DataModelIds::DM_MODE_DOCUMENT, CZString(u"/data/files"), strings, &host, false, false)};
+    std::unique_ptr<DataModelManager> manager;
 };
 
 // The user's change runs the row: one-sided forces one copy and the copies
 // stand disabled by the row; two-sided again drops the row's record, which
-// releases copies and puts back the user's own choice.
+// releases copies and puts back the user's own choice, unless the row
+// prevents the rollback.
 TEST_F(ConstraintEngineHostOnAModelTest, AUsersChangeRunsTheRowsAndTheirEndRestoresTheUsersValue) {
-    Populate({FirstGenerationRow(Sides(kOneSided), Copies(1))});
-    ASSERT_EQ(1u, Engine().GetConstraints().size());
-    ASSERT_EQ(2, CurrentCopies());
-    Change([&](FeatureServices& services) { services.GetIntegerFeature(Top(kCopies)).SetValue(5); });
-    ASSERT_EQ(5, CurrentCopies());
+    struct Case {
+        ConstraintMkIIOptions::AllowOrPreventRollbackEnum rollback;
+        int copiesAfterTheRow;
+    } const cases[] = {{ConstraintMkIIOptions::RB_ALLOW_ROLLBACK, 5}, {ConstraintMkIIOptions::RB_PREVENT_ROLLBACK, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rollback);
+        Populate({FirstGenerationRow(Sides(kOneSided), Copies(1), c.rollback)});
+        ASSERT_EQ(1u, Engine().GetConstraints().size());
+        ASSERT_EQ(2, CurrentCopies());
+        Change([&](FeatureServices& services) { services.GetIntegerFeature(Top(kCopies)).SetValue(5); });
+        ASSERT_EQ(5, CurrentCopies());
 
-    SetSides(kOneSided);
-    EXPECT_EQ(kOneSided, CurrentSides());
-    EXPECT_EQ(1, CurrentCopies());
-    EXPECT_TRUE(CopiesDisabled());
+        SetSides(kOneSided);
+        EXPECT_EQ(kOneSided, CurrentSides());
+        EXPECT_EQ(1, CurrentCopies());
+        EXPECT_TRUE(CopiesDisabled());
 
-    SetSides(kTwoSidedLong);
-    EXPECT_EQ(5, CurrentCopies()) << "the user's value, not the row's";
-    EXPECT_FALSE(CopiesDisabled());
+        SetSides(kTwoSidedLong);
+        EXPECT_EQ(c.copiesAfterTheRow, CurrentCopies());
+        EXPECT_FALSE(CopiesDisabled());
+    }
 }
 
 // Four rows that undo each other's corrections in a ring (one-sided forces
