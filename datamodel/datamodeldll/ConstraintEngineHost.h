@@ -16,11 +16,11 @@
 
 class CapabilitiesManager;
 class DataModelFeatureServices;
-class NotificationBundle;
 class EventObserverManager;
 class FeatureChangeObserverManager;
 class FeaturePolicies;
 class IConstraintEngineMkIIHost;
+class NotificationBundle;
 class Settings;
 
 class KQCORE_API ConstraintEngineHost : public IConstraintEngineHost, public IObserver {
