@@ -92,6 +92,7 @@ FeatureInfo::FeatureInfo(int kind, const FeatureIdWithContext& key, ConstraintEn
       m_jobFeatureKey(TS_UNKNOWN),
       m_defaultFetched(false),
       m_specifiedDefaultFetched(false),
+      m_priorityRefreshed(false),
       m_changed(false),
       m_genericState(TS_UNKNOWN),
       m_owningFetched(false) {
@@ -162,10 +163,12 @@ bool FeatureInfo::IsValueScopeRoot() {
 void FeatureInfo::ResetCapabilityState() {
     m_applicable = m_supported = m_required = m_dynamic = TS_UNKNOWN;
     m_priority = FeaturePriority();
+    m_priorityRefreshed = false;
 }
 
 bool FeatureInfo::RefreshCapabilities() {
     m_applicable = m_supported = m_required = m_dynamic = TS_UNKNOWN;
+    m_priorityRefreshed = m_priority.IsInitialized();
     return true;
 }
 
@@ -317,7 +320,14 @@ void FeatureInfo::ReplaceDependantKeys(const KeyChanges& changes) {
 // Priority ---------------------------------------------------------------
 
 const FeaturePriority& FeatureInfo::GetPriority() {
-    if (m_priority.IsInitialized()) return m_priority;
+    if (m_priority.IsInitialized()) {
+        if (m_priorityRefreshed) {
+            m_priorityRefreshed = false;
+            m_priority.SetFeatureChangePriority(IsImmutable() || !IsSupported() ? FeaturePriority::FCP_IMMUTABLE
+                                                                                : FeaturePriority::FCP_MUTABLE);
+        }
+        return m_priority;
+    }
     FeatureIdWithContext bare;
     m_key.GetCopyWithoutListOfValueItemIds(bare);
     std::vector<FeatureId> features;

@@ -133,6 +133,8 @@ public:
     std::shared_ptr<FeatureInfo> GetOwningFeatureInfo();
 
     // Computed on first use; the reference stays valid with the record.
+    // After RefreshCapabilities its fixed-or-mutable element is read again
+    // (the support it came from may have changed); the change priorities stay.
     const FeaturePriority& GetPriority();
     const std::vector<ConstraintMkII*>& GetParticipatingConstraints() const { return m_participating; }
     void GetObserverPriorities(std::vector<unsigned>& priorities) const;
@@ -244,6 +246,8 @@ private:
     ConstraintSet m_unspecifiedDisabling;
     ConstraintSet m_unspecifiedPreference;
     FeaturePriority m_priority;
+    // RefreshCapabilities came after m_priority was computed.
+    bool m_priorityRefreshed;
     bool m_changed;
     int m_genericState;
     std::shared_ptr<FeatureInfo> m_generic;

@@ -13,6 +13,7 @@
 #include "datamodel/datamodeldll/EventNotification.h"
 #include "datamodel/datamodeldll/EventObserverManager.h"
 #include "datamodel/datamodeldll/EventObserverSubject.h"
+#include "datamodel/datamodeldll/FeatureChangeNotification.h"
 #include "datamodel/datamodeldll/FeatureChangeObserverManager.h"
 #include "datamodel/datamodeldll/FeaturePolicies.h"
 #include "datamodel/datamodeldll/FeatureRef.h"
@@ -89,7 +90,8 @@ ConstraintEngineHost::ConstraintEngineHost(Settings& current, CapabilitiesManage
       m_mkIIHost(mkIIHost),
       m_started(false),
       m_restrictionActive(false),
-      m_eventsRegistered(false) {
+      m_eventsRegistered(false),
+      m_correctionRounds(0) {
     m_collections.emplace_back(FeatureId(DataModelIds::tagFeatureEnum(kPageOverrides)));
     m_collections.emplace_back(FeatureId(DataModelIds::tagFeatureEnum(kInsertSheet)));
 }
@@ -141,12 +143,34 @@ void ConstraintEngineHost::AttachToDataModel(IConstraintEngine* engine, FeatureC
     }
 }
 
+void ConstraintEngineHost::NoteChanges(const NotificationBundle& bundle) {
+    const SettingsInstanceId current(DataModelIds::SETTINGS_CURRENT);
+    std::vector<FeatureIdWithContext> changed;
+    std::vector<FeatureIdWithContext> corrected;
+    for (NotificationBundleIterator it = bundle.GetIterator(); it.MoreNotifications();) {
+        const FeatureChangeNotification* change = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
+        if (!change || !(change->GetSettingsInstanceId() == current) ||
+            change->GetFeatureChangeId().GetFeatureChangeEnum() != DataModelIds::FEAT_CHANGE_VALUE_CHANGED ||
+            change->GetSettingIdWithContext().GetSettingIdType() != AttributeId::AIDE_FEATURE)
+            continue;
+        FeatureIdWithContext feature = Feature(change->GetSettingIdWithContext());
+        (m_corrected.count(feature) ? corrected : changed).push_back(std::move(feature));
+    }
+    if (changed.empty() && corrected.empty()) return;
+    m_corrected.clear();
+    m_correctionRounds = changed.empty() ? m_correctionRounds + 1 : 0;
+    if (m_correctionRounds > kMaxCorrectionRounds) return;
+    m_engine->NoteFeatureChanges(changed, true);
+    m_engine->NoteFeatureChanges(corrected, false);
+}
+
 void ConstraintEngineHost::ProcessNotification(const INotification& notification, unsigned) {
     if (!m_engine) return;
-    if (dynamic_cast<const NotificationBundle*>(&notification)) {
+    if (const NotificationBundle* bundle = dynamic_cast<const NotificationBundle*>(&notification)) {
         ExecutionContextLifetime marker(std::unique_ptr<ExecutionContextBase>(new BasicExecutionContext(
             kExecutionContextId, CZString(u"datamodel/datamodeldll/constraintenginehost"),
             CZString(u"ConstraintEngineHost::ProcessNotification"), 460, false, CZString())));
+        NoteChanges(*bundle);
         m_engine->ResetValueForced();
         m_engine->EvaluateConstraints(0, m_started, false);
         m_engine->EvaluateConstraints(0, m_started, true);
@@ -615,12 +639,14 @@ bool ConstraintEngineHost::SetValue(const FeatureIdWithContext& feature, const A
             if (checkOnly) return true;
             m_current.SetIsSpecified(feature, false);
             wasChanged = true;
+            m_corrected.insert(feature);
             return true;
         }
         if (markSpecifiedOnly) {
             if (checkOnly) return true;
             m_current.SetIsSpecified(feature, true);
             wasChanged = true;
+            m_corrected.insert(feature);
             return true;
         }
         if (!value) return true;
@@ -628,6 +654,7 @@ bool ConstraintEngineHost::SetValue(const FeatureIdWithContext& feature, const A
         if (checkOnly) return true;
         m_current.SetValue(feature, value->Clone());
         wasChanged = true;
+        m_corrected.insert(feature);
         return true;
     } catch (const ZelorException&) {
         wasChanged = false;

@@ -2,9 +2,10 @@
 // ConstraintEngineHost: the first-generation engine's view of the data
 // model. It answers the engine's questions about features, values and
 // contexts, writes its corrections into the current settings and the
-// capabilities, and, as the observer of feature changes, runs the engine's
-// two evaluation passes after every delivered bundle. The engine owns it;
-// it keeps the second-generation host alive while it lives.
+// capabilities, and, as the observer of feature changes, queues the value
+// changes of every delivered bundle for the engine and runs its two
+// evaluation passes. The engine owns it; it keeps the second-generation
+// host alive while it lives.
 #include <memory>
 #include <set>
 #include <vector>
@@ -19,10 +20,16 @@ class EventObserverManager;
 class FeatureChangeObserverManager;
 class FeaturePolicies;
 class IConstraintEngineMkIIHost;
+class NotificationBundle;
 class Settings;
 
 class KQCORE_API ConstraintEngineHost : public IConstraintEngineHost, public IObserver {
 public:
+    // Bundles in a row that hold nothing but echoes of the engine's own
+    // corrections, whose changes are still queued; later ones are evaluated
+    // without them, so two rows that correct each other come to rest.
+    static constexpr unsigned kMaxCorrectionRounds = 20;
+
     // A level of a setting's path: the feature and, when the level names
     // exactly one list item, that item.
     struct ContextPathStep {
@@ -115,6 +122,10 @@ public:
 
 private:
     void Subscribe(const FeatureIdWithContext& feature, unsigned priority, bool add);
+    // Queues the bundle's value changes of the current settings: a change
+    // the engine's correction made without its value (so that it is not
+    // recorded as the value to restore), any other with it.
+    void NoteChanges(const NotificationBundle& bundle);
     void OnPreImportZpif();
     void OnPostImportZpif();
     bool IsCollection(const FeatureIdWithContext& feature) const;
@@ -139,4 +150,8 @@ private:
     // Every subscription made, to cancel in the destructor.
     Subscriptions m_subscriptions;
     bool m_eventsRegistered;
+    // Features SetValue changed since the last bundle with value changes.
+    std::set<FeatureIdWithContext> m_corrected;
+    // Bundles in a row whose value changes were all corrections.
+    unsigned m_correctionRounds;
 };

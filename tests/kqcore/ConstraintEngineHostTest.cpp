@@ -1,20 +1,37 @@
 // The first-generation host on a small data model: evaluation after
 // bundles, subscriptions around imports, the context list, restrictions,
-// context roots, value comparison and the user's info-text switch.
+// context roots, value comparison and the user's info-text switch; and on a
+// populated model, the user's changes reaching the first-generation rows.
 #include <gtest/gtest.h>
+#include <functional>
+#include <string>
+#include <vector>
+#include "constraintengine/Condition.h"
+#include "constraintengine/ConstrainableFeature.h"
 #include "constraintengine/ConstraintEngine.h"
 #include "constraintengine/ConstraintEngineMkII.h"
 #include "constraintengine/ConstraintForceSelection.h"
+#include "constraintengine/ConstraintMkIIDefinition.h"
+#include "constraintengine/ConstraintMkIIOptions.h"
 #include "constraintengine/FeatureFactory.h"
 #include "constraintengine/FeatureSelection.h"
+#include "constraintengine/StateInfoManager.h"
+#include "constraintengine/ValSet.h"
 #include "datamodel/attributes/IntegerValue.h"
 #include "datamodel/attributes/OptionValue.h"
 #include "datamodel/attributes/StringValue.h"
 #include "datamodel/datamodeldll/ConstraintEngineHost.h"
 #include "datamodel/datamodeldll/ConstraintEngineHostContextRows.h"
+#include "datamodel/datamodeldll/DataModelManager.h"
 #include "datamodel/datamodeldll/EventNotification.h"
+#include "datamodel/datamodeldll/ListOfFeaturesRef.h"
+#include "datamodel/datamodeldll/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/ScalarFeatureRefs.h"
+#include "datamodel/datamodeldll/TransactionRef.h"
 #include "tests/kqcore/CapabilitiesTestServices.h"
+#include "tests/kqcore/DataModelManagerTestSupport.h"
 #include "tests/kqcore/PathBuilder.h"
+#include "tests/kqcore/RecordingApplicationServices.h"
 #include "tests/kqcore/SmallFeatureDictionary.h"
 #include "utilities/observermanager/NotificationBundle.h"
 #include "utilities/registry/RegistryKey.h"
@@ -199,6 +216,121 @@ TEST_F(ConstraintEngineHostTest, SubContextsShowTheJobLevelValueUnlessTheEngineH
     IntegerValue five(5);
     EXPECT_FALSE(host->SetValue(Path({43}), &five, &changed, false, false));
     EXPECT_FALSE(changed);
+}
+
+// A model populated as a queue's (the internal sources included) from a
+// source of sides (one-sided, two-sided-long-edge) and copies (1 to 99),
+// with first-generation rows: one-sided forces one copy.
+class ConstraintEngineHostOnAModelTest : public ::testing::Test {
+protected:
+    enum : int { kCopies = 43, kSides = 46, kOneSided = 5420, kTwoSidedLong = 5421 };
+    static FeatureId F(int feature) { return FeatureId(DataModelIds::tagFeatureEnum(feature)); }
+    static FeatureIdWithContext Top(int feature) { return FeatureIdWithContext(F(feature)); }
+    static ValueId V(int value) { return ValueId(DataModelIds::tagValueEnum(value)); }
+    static ConstraintMkIIDefinitionSharedPtr FirstGenerationRow(
+        const Condition& trigger, const Condition& target,
+        ConstraintMkIIOptions::AllowOrPreventRollbackEnum rollback = ConstraintMkIIOptions::RB_ALLOW_ROLLBACK) {
+        // As a device-sent restriction's row: the capabilities stay.
+        return ConstraintMkIIDefinitionSharedPtr(new ConstraintMkIIDefinition(
+            trigger, target,
+            ConstraintMkIIOptions(ConstraintMkIIOptions::CRE_PREVENT_CAPABILITY_REMOVAL) |
+                ConstraintMkIIOptions(rollback) |
+                ConstraintMkIIOptions(ConstraintMkIIOptions::CDBG_CONSTRAINT_DEBUG_USE_1ST_GEN_ENGINE)));
+    }
+    static Condition Sides(int value) {
+        return Condition(ConstrainableFeature(DataModelIds::tagFeatureEnum(kSides)), DataModelIds::EQUAL_TO,
+                         ValSet(ValSet::V(value)));
+    }
+    static Condition Copies(int value) {
+        return Condition(ConstrainableFeature(DataModelIds::tagFeatureEnum(kCopies)), DataModelIds::EQUAL_TO, value);
+    }
+
+    void Populate(const std::vector<ConstraintMkIIDefinitionSharedPtr>& rows) {
+        source.onIntegrate = [rows](SourceDataIntegratorInterfaces& integrators) {
+            ICapabilitiesIntegrator& caps = integrators.GetCapabilitiesIntegrator();
+            caps.AddSupportedFeatures(FeatureIdWithContext(), {F(kSides), F(kCopies)}, true);
+            caps.SetSupportedValues(Top(kSides), {V(kOneSided), V(kTwoSidedLong)}, false);
+            caps.SetIntRange(Top(kCopies), 1, 99);
+            ListOfFeaturesRef defaults = integrators.GetDefaultSettings();
+            defaults.GetOptionFeature(F(kSides)).SetValue(V(kTwoSidedLong));
+            defaults.GetIntegerFeature(F(kCopies)).SetValue(2);
+            for (ConstraintMkIIDefinitionSharedPtr row : rows)
+                integrators.GetConstraintsIntegrator().AddConstraintDefinition(row);
+        };
+        std::vector<DataSource*> sources = {&source};
+        manager.reset();
+        manager.reset(
+            new DataModelManager(DataModelIds::DM_MODE_DOCUMENT, CZString(u"/data/files"), strings, &host, false, false));
+        manager->PopulateFromSourceData(sources, true);
+    }
+    ConstraintEngine& Engine() { return dynamic_cast<ConstraintEngine&>(manager->GetConstraintsIntegrator()); }
+    // One user change, delivered as the user interface delivers it.
+    void Change(const std::function<void(FeatureServices&)>& writes) {
+        std::unique_ptr<TransactionRef> transaction = manager->GetOpenTransactionRef();
+        writes(manager->GetFeatureServices());
+        transaction->Close(true);
+    }
+    void SetSides(int value) {
+        Change([&](FeatureServices& services) { services.GetOptionFeature(Top(kSides)).SetValue(V(value)); });
+    }
+    int CurrentSides() { return manager->GetOptionFeature(Top(kSides)).GetValue().GetValueEnum(); }
+    int CurrentCopies() {
+        int copies = 0;
+        manager->GetIntegerFeature(Top(kCopies)).GetValue(copies);
+        return copies;
+    }
+    bool CopiesDisabled() { return Engine().GetStateInfoManager()->GetInterpretedState(Top(kCopies))->IsDisabled(); }
+
+    PlainProductFacts facts;
+    ProductStringLoader strings{facts};
+    RecordingApplicationServices host;
+    std::vector<std::string> log;
+    LoggingSource source{"S", log};
+    std::unique_ptr<DataModelManager> manager;
+};
+
+// The user's change runs the row: one-sided forces one copy and the copies
+// stand disabled by the row; two-sided again drops the row's record, which
+// releases copies and puts back the user's own choice, unless the row
+// prevents the rollback.
+TEST_F(ConstraintEngineHostOnAModelTest, AUsersChangeRunsTheRowsAndTheirEndRestoresTheUsersValue) {
+    struct Case {
+        ConstraintMkIIOptions::AllowOrPreventRollbackEnum rollback;
+        int copiesAfterTheRow;
+    } const cases[] = {{ConstraintMkIIOptions::RB_ALLOW_ROLLBACK, 5}, {ConstraintMkIIOptions::RB_PREVENT_ROLLBACK, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rollback);
+        Populate({FirstGenerationRow(Sides(kOneSided), Copies(1), c.rollback)});
+        ASSERT_EQ(1u, Engine().GetConstraints().size());
+        ASSERT_EQ(2, CurrentCopies());
+        Change([&](FeatureServices& services) { services.GetIntegerFeature(Top(kCopies)).SetValue(5); });
+        ASSERT_EQ(5, CurrentCopies());
+
+        SetSides(kOneSided);
+        EXPECT_EQ(kOneSided, CurrentSides());
+        EXPECT_EQ(1, CurrentCopies());
+        EXPECT_TRUE(CopiesDisabled());
+
+        SetSides(kTwoSidedLong);
+        EXPECT_EQ(c.copiesAfterTheRow, CurrentCopies());
+        EXPECT_FALSE(CopiesDisabled());
+    }
+}
+
+// Four rows that undo each other's corrections in a ring (one-sided forces
+// one copy, one copy two-sided, two-sided two copies, two copies
+// one-sided): the echoes of the corrections are evaluated a bounded number
+// of times, and the user's change comes to rest on values of the ring.
+TEST_F(ConstraintEngineHostOnAModelTest, RowsThatUndoEachOtherComeToRest) {
+    Populate({FirstGenerationRow(Sides(kOneSided), Copies(1)), FirstGenerationRow(Copies(1), Sides(kTwoSidedLong)),
+              FirstGenerationRow(Sides(kTwoSidedLong), Copies(2)), FirstGenerationRow(Copies(2), Sides(kOneSided))});
+    ASSERT_EQ(4u, Engine().GetConstraints().size());
+    Change([&](FeatureServices& services) { services.GetIntegerFeature(Top(kCopies)).SetValue(5); });
+    SetSides(kOneSided);
+    const int sides = CurrentSides();
+    EXPECT_TRUE(sides == kOneSided || sides == kTwoSidedLong);
+    const int copies = CurrentCopies();
+    EXPECT_TRUE(copies == 1 || copies == 2 || copies == 5);
 }
 
 }  // namespace constraint_engine_host_test

@@ -204,6 +204,33 @@ TEST(ConstraintEngineMkIIHostTest, AFeatureSupportedAfterInitialisationTakesPart
     EXPECT_EQ(8072, f.OptionOf(kSaved));
 }
 
+// A device-sent restriction whose target is unsupported when its constraint
+// is made ranks the target as fixed. Once the target is supported and its
+// record refreshed, the target is ranked by its own order again: the user's
+// trigger stays and the target is corrected, not the other way round.
+TEST(ConstraintEngineMkIIHostTest, ARefreshedTargetLosesTheFixedRankOfItsUnsupportedDays) {
+    HostFixture f;
+    CapabilitiesManager& capabilities = f.services.GetCapabilitiesRef();
+    capabilities.MakeFeatureUnsupported(Path({kSaved}));
+    f.services.NotifyObservers();
+    f.Row(Condition(kJobType, EQUAL_TO, tagValueEnum(7891)), Condition(kSaved, NOT_EQUAL_TO, tagValueEnum(8070)),
+          ConstraintMkIIOptions(ConstraintMkIIOptions::CRE_PREVENT_CAPABILITY_REMOVAL) |
+              ConstraintMkIIOptions(ConstraintMkIIOptions::CBR_TRUE));
+    f.Initialize({kJobType});
+    const FeatureInfoSharedPtr target = f.host->GetFeatureInfo(Path({kSaved}), true);
+    ASSERT_TRUE(target->GetPriority().IsImmutable());
+
+    capabilities.AddSupportedFeatures(FeatureIdWithContext(), kqcoretest::Features({kSaved}), true);
+    capabilities.SetSupportedValues(Path({kSaved}), HostFixture::Values({8070, 8071, 8072}), false);
+    f.services.NotifyObservers();
+    ASSERT_TRUE(target->IsSupported());
+    EXPECT_FALSE(target->GetPriority().IsImmutable());
+
+    f.UserSets(kJobType, 7891);
+    EXPECT_EQ(7891, f.OptionOf(kJobType));
+    EXPECT_NE(8070, f.OptionOf(kSaved));
+}
+
 // Destroying the engine first (the manager's order) leaves a host that is
 // no longer registered and holds no records; destroying the host then
 // withdraws nothing twice. Under ASan a delivery reaching freed objects
