@@ -93,7 +93,7 @@ TEST(ZelorExceptionTest, AUserIsShownTheCauseOnOneLineAndTheDebugOutputGetsTheDe
          u"cannot read x.zpf: line 3"},
         {"no message", [] { ZLR_THROW_EMPTY(ExceptionRegistryRequest); }, u"ExceptionRegistryRequest"},
         {"COM", [] { ZLR_THROW_COM(E_FAIL, u"the parser"); }, u"the parser: COM Error HRESULT = 0x80004005"},
-        {"standard", [] { throw std::runtime_error("plain\ntext"); }, u"plain text"},
+        {"standard", [] { throw std::runtime_error("plain\ntext,\r\n indented"); }, u"plain text, indented"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -128,19 +128,20 @@ CZString ZelorException::GetExceptionCauseForUserDisplay(const std::exception& e
             const char* what = e.what();
             cause = CZString(what != nullptr ? what : "");
         }
-        // One line: each run of line breaks and tabs becomes one blank.
+        // One line: a run of line breaks and tabs between two words becomes one blank.
         CZString line;
-        bool blank = false;
+        bool broken = false;
         for (int i = 0; i < cause.GetLength(); ++i) {
             const WCHAR c = cause[i];
             if (c == u'\r' || c == u'\n' || c == u'\t') {
-                blank = true;
+                broken = true;
                 continue;
             }
-            if (blank && !line.IsEmpty() && line[line.GetLength() - 1] != u' ') line += u' ';
-            blank = false;
+            if (broken && c != u' ' && !line.IsEmpty() && line[line.GetLength() - 1] != u' ') line += u' ';
+            broken = false;
             line += c;
         }
+        line.TrimLeft(u" ");
         line.TrimRight(u" ");
         return line;
     } catch (...) {
