@@ -20,6 +20,7 @@
 #include "utilities/attributebytes/AttributeBytesIndexedList.h"
 #include "utilities/attributebytes/AttributeBytesRawList.h"
 #include "utilities/attributebytes/AttributeBytesValue.h"
+#include "utilities/debuggingandexceptions/ZelorException.h"
 #include "utilities/utilitiesdll/ByteBuffer.h"
 #include "utilities/utilitiesdll/CZString.h"
 
@@ -42,7 +43,7 @@ std::unique_ptr<Printer> Open(const CZString& queue, bool allAccess) {
                      allAccess ? " to change it" : "", PlatformMachineRoot().c_str(),
                      blank ? "an empty name names no queue" : "does the machine KQ_MACHINE_SEED describes have it",
                      allAccess && !blank ? ", and may the identity KQ_IDENTITY change it?" : blank ? "" : "?",
-                     e.what());
+                     Text(ZelorException::ReportExceptionForUserDisplay(e)).data());
         return nullptr;
     }
 }
@@ -99,6 +100,10 @@ int main(int argc, char** argv) {
     }
     try {
         return Run(CZString(argc == 2 ? argv[1] : "Example"));
+    } catch (const ZelorException& e) {
+        // The cause; its description goes to the debug output (KQ_DEBUG_OUTPUT=1).
+        std::fprintf(stderr, "error: %s\n", Text(ZelorException::ReportExceptionForUserDisplay(e)).data());
+        return 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "error: %s\n", e.what());
         return 1;

@@ -60,6 +60,7 @@
 #include "platform/WinTabControl.h"
 #include "platform/WinUser.h"
 #include "uicomponent/UIManager.h"
+#include "utilities/debuggingandexceptions/ZelorException.h"
 #include "utilities/observermanager/DataSource.h"
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/utilitiesdll/ProductStringLoader.h"
@@ -404,7 +405,7 @@ int Run(const std::string& folder, const CZString& queue) {
         throw std::runtime_error("cannot open queue \"" + queueName + "\" on the machine " + PlatformMachineRoot() +
                                  (blank ? " (an empty name names no queue)"
                                         : " (does the machine KQ_MACHINE_SEED describes have it?)") +
-                                 "\n" + e.what());
+                                 "\n" + Text(ZelorException::ReportExceptionForUserDisplay(e)).data());
     }
     const CZString dataFiles = PrintDriver::GetZelorDriverDataFilePathFromHandle(printer->GetPrinterHandle(false));
     if (dataFiles.IsEmpty()) throw std::runtime_error("queue \"" + queueName + "\" has no driver data folder");
@@ -506,6 +507,10 @@ int main(int argc, char** argv) {
     }
     try {
         return Run(argv[1], CZString(argc == 3 ? argv[2] : "Example"));
+    } catch (const ZelorException& e) {
+        // The cause; its description goes to the debug output (KQ_DEBUG_OUTPUT=1).
+        std::fprintf(stderr, "error: %s\n", Text(ZelorException::ReportExceptionForUserDisplay(e)).data());
+        return 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "error: %s\n", e.what());
         return 1;

@@ -6,6 +6,7 @@
 #include "registration/AccessibilitySettings.h"
 #include "registration/Displayer.h"
 #include "registration/ElementRect.h"
+#include "registration/RegWind.h"
 #include "registration/ScriptReader.h"
 
 PmDibWind::PmDibWind(PmStrStream& stream, PmWind* owner) : PmWind(owner) {
@@ -20,8 +21,10 @@ PmDibWind::PmDibWind(PmStrStream& stream, PmWind* owner) : PmWind(owner) {
     AddStyle(static_cast<unsigned>(style));
     bool loaded = false;
     if (name.Left(5).CompareNoCase(u"file:") == 0) {
-        // The path as written: substitution of its tag references comes with the wizard.
-        loaded = LoadFile(name.Mid(5));
+        // The path may name fields and application values ("<FDIR>\\logo.bmp").
+        PmString path = name.Mid(5);
+        if (auto* wizard = dynamic_cast<RegWind*>(FindRoot(owner))) path = wizard->SubstituteText(path, false);
+        loaded = LoadFile(path);
     } else {
         loaded = GetDib().LoadNamed(name.c_str());
     }

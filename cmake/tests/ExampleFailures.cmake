@@ -21,6 +21,13 @@ function(kq_run_example)
   set(run_output "${output}" PARENT_SCOPE)
 endfunction()
 
+# A user reads an exception's cause; its description is for the debug output.
+function(kq_expect_no_exception_dump name output)
+  if(output MATCHES "Object of (class|std::)|thrown from:|\nPath:\t")
+    message(FATAL_ERROR "${name}: the message carries the exception's description:\n${output}")
+  endif()
+endfunction()
+
 # The documents print_settings writes, none of which a failed run may leave.
 set(kq_example_documents settings.zpf job-ticket.pjl capabilities.xml)
 
@@ -37,6 +44,7 @@ function(kq_expect_failure name)
       message(FATAL_ERROR "${name}: the message does not say \"${expected}\":\n${run_output}")
     endif()
   endforeach()
+  kq_expect_no_exception_dump("${name}" "${run_output}")
   if(arg_OUTPUT)
     foreach(document IN LISTS kq_example_documents)
       if(EXISTS "${arg_OUTPUT}/${document}")
@@ -110,6 +118,13 @@ function(kq_example_failures example source work)
     COMMAND ${printing} ${work}/out-queue Nowhere SAYS "cannot open queue \"Nowhere\"")
   kq_expect_failure("missing queue, device settings" ${machine} COMMAND ${devices} Nowhere
     SAYS "cannot open queue \"Nowhere\"")
+  # The debug output, when asked for, carries the exception's description.
+  foreach(arguments "${printing};${work}/out-queue;Nowhere" "${devices};Nowhere")
+    kq_run_example(${machine} KQ_DEBUG_OUTPUT=1 COMMAND ${arguments})
+    if(NOT run_output MATCHES "Object of class ExceptionPrinterFailure thrown from:")
+      message(FATAL_ERROR "missing queue: the debug output has no description of the exception:\n${run_output}")
+    endif()
+  endforeach()
   kq_expect_failure("blank queue name" OUTPUT "${work}/out-queue" ${machine}
     COMMAND ${printing} ${work}/out-queue " " SAYS "cannot open queue \" \"")
   # An empty argument does not pass through a function's list: run it here.
@@ -124,6 +139,7 @@ function(kq_example_failures example source work)
     if(result EQUAL 0 OR NOT output MATCHES "cannot open queue \"\"")
       message(FATAL_ERROR "empty queue name: not refused (${result}):\n${output}")
     endif()
+    kq_expect_no_exception_dump("empty queue name" "${output}")
   endforeach()
   foreach(document IN LISTS kq_example_documents)
     if(EXISTS "${work}/out-queue/${document}")

@@ -430,7 +430,7 @@ std::string Directory(int many) {
     return ldif;
 }
 
-void StoreDirectory(LanFaxRig& rig, int port) {
+void StoreDirectory(LanFaxRig& rig, int port, const char16_t* root = u"o=zelor") {
     CZString queuePort;
     Printer(CZString(rig.QueueName().c_str()), false).GetPrinterPort(queuePort);
     User user(u"PrinterDriver");
@@ -438,7 +438,7 @@ void StoreDirectory(LanFaxRig& rig, int port) {
                                                                                    queuePort, nullptr);
     user.StoreUserDataStringInRegistry(key, u"ZLDAPPriHostName", false, CZString(u"127.0.0.1"), false);
     user.StoreUserDataLongInRegistry(key, u"ZLDAPPriPort", false, static_cast<LONG>(port), false);
-    user.StoreUserDataStringInRegistry(key, u"ZLDAPDirRoot", false, CZString(u"o=zelor"), false);
+    user.StoreUserDataStringInRegistry(key, u"ZLDAPDirRoot", false, CZString(root), false);
     user.StoreUserDataStringInRegistry(key, u"ZLDAPAttribName", false, CZString(u"cn"), false);
     user.StoreUserDataStringInRegistry(key, u"ZLDAPAttribFax", false, CZString(u"facsimileTelephoneNumber"), false);
 }
@@ -510,6 +510,28 @@ TEST(UIPhonebookRecipientsDirectoryTest, SearchesByNamePrefixRetriesWhenNothingI
         ASSERT_EQ(PlatformMessageBoxRecords().size(), 1u);
         EXPECT_EQ(PlatformMessageBoxRecords()[0].text, kqtest::W(N(LoadText(34600)).c_str()));
         EXPECT_EQ(again.OptionOn(popup, kLdapState), kLdapUnavailable);
+    });
+}
+
+TEST(UIPhonebookRecipientsDirectoryTest, ASearchTheDirectoryFailsEveryTimeWarnsAndShowsNoCount) {
+    kqtest::SlapdPeer slapd(kqtest::MachineRoot() + "/slapd-phonebook-failing", kSuffix, Directory(0),
+                            {"/etc/ldap/schema/cosine.schema", "/etc/ldap/schema/inetorgperson.schema"}, {}, true);
+    if (!slapd.Running()) {
+        if (InCi()) FAIL() << "slapd (Debian slapd) is needed in CI";
+        GTEST_SKIP() << "slapd could not start";
+    }
+    LanFaxRig rig;
+    // A search root the server does not hold: it answers each search with an error.
+    StoreDirectory(rig, slapd.Port(), u"o=elsewhere");
+    SetOptionIn(rig, kDefaultPhonebook, kDefaultDirectory);
+    rig.Run(kPhonebookDialog, kDialog, [&](HWND popup) {
+        EXPECT_TRUE(Search(rig, popup, u"ann").empty());
+        EXPECT_EQ(slapd.CountLogged("(cn=ann*)"), 3) << "asked three times";
+        EXPECT_EQ(Status(rig, popup), "") << "no count";
+        ASSERT_EQ(PlatformMessageBoxRecords().size(), 1u);
+        EXPECT_EQ(PlatformMessageBoxRecords()[0].text, kqtest::W(N(LoadText(34600)).c_str()));
+        EXPECT_EQ(PlatformMessageBoxRecords()[0].caption, kqtest::W(N(LoadText(34601)).c_str()));
+        kqguitest::CaptureState(popup, "directory-failed");
     });
 }
 

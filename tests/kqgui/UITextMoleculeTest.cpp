@@ -1,8 +1,9 @@
 // The text, hyperlink, web-link and tree-view molecules on the pages of
 // tests/fixtures/pages/texts.txt: a text following its string feature, the
 // read-only rule and its flag, a link whose shown text follows the feature
-// while its URL stays, clicks that reach the browser only for web
-// addresses, web links without their link, and the tree view's place.
+// while its URL stays, a link to the default address of the text table,
+// clicks that reach the browser only for web addresses, web links without
+// their link, and the tree view's place.
 #include <gtest/gtest.h>
 
 #include "uicomponent/InfoButton.h"
@@ -13,6 +14,7 @@
 #include "uicomponent/UITreeViewMolecule.h"
 #include "uicomponent/UIWebLinkMolecule.h"
 #include "tests/kqgui/StandardMoleculeTestSupport.h"
+#include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "platform/WinCommonControls.h"
 
 namespace ui_text_molecule_test {
@@ -159,6 +161,26 @@ TEST_F(UITextMoleculeTest, TheLinkOpensTheAddressItWasMadeWithOnceForEachClick) 
     const auto opened = PlatformShellOpenRecords();
     ASSERT_EQ(opened.size(), 2u);
     for (const auto& record : opened) EXPECT_EQ(CZString(record.url.c_str()), kAddress);
+}
+
+TEST_F(UITextMoleculeTest, ALinkOfAddressSourceZeroOpensTheDefaultAddressOfTheTextTable) {
+    features.Support(kSystemLink);
+    const CZString address = TextResourceLoader::LoadStringW(40007);
+    ASSERT_FALSE(address.IsEmpty()) << "the English text table holds the default link address";
+    MoleculePage page(features, "texts", 5, u"Default link");
+    auto& web = Molecule<UIWebLinkMolecule>(page.Build(), 0);
+    ASSERT_NE(web.getLink(), nullptr);
+    page.Run([&](HWND popup) {
+        HWND link = web.getLink()->getControl()->UIControl::getHwnd();
+        EXPECT_EQ(TextOf(link), CZString(u"Zelor on the web"));
+        EXPECT_TRUE(IsWindowEnabled(link));
+        kqguitest::CaptureState(popup, "default-link");
+        ASSERT_TRUE(PlatformClick(link, &kOnText));
+        ASSERT_TRUE(PlatformWaitForIdle(popup, MoleculePage::kWait));
+    });
+    const auto opened = PlatformShellOpenRecords();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(CZString(opened[0].url.c_str()), address);
 }
 
 TEST_F(UITextMoleculeTest, AFileOrProgramAddressOpensNothing) {

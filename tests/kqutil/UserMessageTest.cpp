@@ -10,6 +10,7 @@
 #include "utilities/utilitiesdll/UserMessage.h"
 #include "utilities/debuggingandexceptions/ZpifParseException.h"
 #include "platform/HostContext.h"
+#include "platform/PlatformDebug.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinMessageBox.h"
 
@@ -270,6 +271,25 @@ TEST_F(UserMessageTest, ExceptionDisplayTextsFollowTheKindOfException) {
         EXPECT_EQ(box.caption, Text(35003)) << c.name;
         EXPECT_EQ(box.type & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR)) << c.name;
     }
+}
+
+TEST_F(UserMessageTest, AShownExceptionLeavesItsDescriptionInTheDebugOutputNotInTheBox) {
+    PlatformClearDebugOutput();
+    try {
+        ZLR_THROW(ExceptionPrinterFailure, u"cannot open the queue %s", u"Nowhere");
+    } catch (const std::exception& e) {
+        ZelorException::DisplayExceptionMessage(false, false, &e, u"f.cpp", 1, u"F", nullptr, Owner(), 0u,
+                                                CZString());
+    }
+    const PlatformMessageBoxRecord box = OnlyBox();
+    EXPECT_EQ(box.text.find(u"Object of class"), std::u16string::npos);
+    EXPECT_EQ(box.text.find(u"thrown from"), std::u16string::npos);
+    bool described = false;
+    for (const std::u16string& line : PlatformRecentDebugOutput()) {
+        described = described || (line.find(u"Object of class ExceptionPrinterFailure thrown from:") == 0 &&
+                                  line.find(u"cannot open the queue Nowhere") != std::u16string::npos);
+    }
+    EXPECT_TRUE(described) << "the description goes to the debug output";
 }
 
 TEST_F(UserMessageTest, ExceptionDisplayTitleComesFromTheOwnerOrItsParent) {

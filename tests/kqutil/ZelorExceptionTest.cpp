@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "tests/support/TestSupport.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/debuggingandexceptions/ZelorComException.h"
+#include "platform/PlatformDebug.h"
+#include "platform/WinError.h"
 
 namespace zelor_exception_test {
 
@@ -75,6 +79,40 @@ TEST(ZelorExceptionTest, WhatReturnsTheSameBuffer) {
     // A description longer than the buffer stays a terminated string in it.
     ExceptionOutOfMemory big = GetExceptionOutOfMemory(CZString(u'x', 5000), CZString(u"f.cpp"), 1, CZString(u"F"), nullptr);
     EXPECT_EQ(std::strlen(big.what()), static_cast<size_t>(ZelorException::kDescriptionBufferSize - 1));
+}
+
+TEST(ZelorExceptionTest, AUserIsShownTheCauseOnOneLineAndTheDebugOutputGetsTheDescription) {
+    const struct {
+        const char* name;
+        std::function<void()> thrower;
+        std::u16string cause;
+    } cases[] = {
+        {"message", [] { ZLR_THROW(ExceptionPrinterFailure, u"cannot open the queue %s", u"Nowhere"); },
+         u"cannot open the queue Nowhere"},
+        {"lines", [] { ZLR_THROW(ExceptionReadFile, u"cannot read x.zpf:\r\n\tline 3\r\n"); },
+         u"cannot read x.zpf: line 3"},
+        {"no message", [] { ZLR_THROW_EMPTY(ExceptionRegistryRequest); }, u"ExceptionRegistryRequest"},
+        {"COM", [] { ZLR_THROW_COM(E_FAIL, u"the parser"); }, u"the parser: COM Error HRESULT = 0x80004005"},
+        {"standard", [] { throw std::runtime_error("plain\ntext,\r\n indented"); }, u"plain text, indented"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlatformClearDebugOutput();
+        try {
+            c.thrower();
+            FAIL();
+        } catch (const std::exception& e) {
+            const std::u16string shown = S(ZelorException::ReportExceptionForUserDisplay(e));
+            EXPECT_EQ(shown.substr(0, c.cause.size()), c.cause);
+            EXPECT_EQ(shown.find_first_of(u"\r\n\t"), std::u16string::npos) << "one line";
+            EXPECT_EQ(shown.find(u"Object of class"), std::u16string::npos);
+            EXPECT_EQ(S(ZelorException::GetExceptionCauseForUserDisplay(e)), shown);
+            const std::vector<std::u16string> debug = PlatformRecentDebugOutput();
+            ASSERT_FALSE(debug.empty());
+            EXPECT_EQ(debug.back(), S(ZelorException::GetExceptionDescription(e)) + u"\r\n");
+            EXPECT_EQ(debug.back().find(u"Object of class"), 0u);
+        }
+    }
 }
 
 TEST(ZelorExceptionTest, CopiesAreIndependent) {

@@ -15,6 +15,7 @@
 #include "platform/WinRegistry.h"
 #include "registration/RegAppSupport.h"
 #include "tests/registration/WizardScripts.h"
+#include "tests/support/DibWriter.h"
 
 namespace reg_wind_substitute_test {
 
@@ -98,6 +99,38 @@ TEST(RegWindSubstituteTest, ApplicationValuesWithASetDateAndLocation) {
               directory + PmString(u"\\"));
     SetWizardClock(nullptr);
     PlatformSetUserDefaultUILanguage(0x0409);
+}
+
+TEST(RegWindSubstituteTest, ABitmapFilePathIsSubstitutedBeforeItIsRead) {
+    ASSERT_TRUE(CreateDirectoryW(u"C:\\pictures", nullptr));
+    const std::vector<BYTE> bitmap =
+        kqtest::BmpFile(kqtest::DibShape{6, 4, 24, false, {}, std::vector<unsigned>(24, 0xFF00)});
+    HANDLE file = CreateFileW(u"C:\\pictures\\six.bmp", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(file, bitmap.data(), static_cast<DWORD>(bitmap.size()), &written, nullptr);
+    CloseHandle(file);
+
+    ParsedWizard w(FivePageScript(u"0", u"EN",
+                                  u">SETFIELD PDIR C:\\pictures\r\n"
+                                  u">SETFIELD PNAM six\r\n"
+                                  u">GRAPHIC -PIC 5 5 0 file:<PDIR>\\<PNAM>.bmp\r\n"
+                                  u">GRAPHIC -RAW 5 20 0 file:C:\\pictures\\six.bmp\r\n"
+                                  u">GRAPHIC -NON 5 40 0 file:<NONE>\\six.bmp\r\n"));
+    const struct {
+        const char* tag;
+        LONG width, height;
+    } cases[] = {{"-PIC", 6, 4}, {"-RAW", 6, 4}, {"-NON", 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag);
+        PmWind* picture = w.Element(c.tag);
+        ASSERT_NE(picture, nullptr);
+        RECT at{};
+        GetWindowRect(picture->GetHwnd(), &at);
+        EXPECT_EQ(at.right - at.left, c.width);
+        EXPECT_EQ(at.bottom - at.top, c.height);
+    }
 }
 
 // A manipulate record: command, length, tag and a text or raw payload.

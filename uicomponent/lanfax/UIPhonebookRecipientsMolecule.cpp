@@ -254,6 +254,12 @@ void UIPhonebookRecipientsMolecule::SearchLDAPPhonebook(const CZString& text) {
             }
             Sleep(kSearchRetryPause);
         }
+        if (m_lastResultCount == LDAPPhonebook::kSearchFailed) {
+            // The directory failed the search on each try: a warning, and no count.
+            MessageBeep(MB_ICONWARNING);
+            MessageBoxW(m_parentWindow, UILANFaxRecipientList::LoadText(34600).c_str(),
+                        UILANFaxRecipientList::LoadText(34601).c_str(), MB_ICONEXCLAMATION | MB_SETFOREGROUND);
+        }
     } catch (const std::exception& e) {
         PhonebookFailure(&e, __LINE__, u"UIPhonebookRecipientsMolecule::SearchLDAPPhonebook", m_parentWindow);
     } catch (...) {
@@ -271,6 +277,10 @@ void UIPhonebookRecipientsMolecule::ProcessSearchPhonebookEvent() {
         SearchLDAPPhonebook(text);
         FillListView(true);
         indicator.StopActivity();
+    }
+    if (m_lastResultCount == LDAPPhonebook::kSearchFailed) {
+        SetSearchMessage(CZString());
+        return;
     }
     if (m_overLimit) return;
     if (m_lastResultCount != 0) {

@@ -81,6 +81,7 @@ private:
     FaxRecipientList m_entries;
     FaxRecipientList m_batch;
     FaxRecipientList m_mirror;
+    // The last search's count; LDAPPhonebook::kSearchFailed when the directory failed it.
     int m_lastResultCount = 0;
     bool m_overLimit = false;
     bool m_editVisible = true;

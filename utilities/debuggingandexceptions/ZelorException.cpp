@@ -6,6 +6,7 @@
 #include <typeinfo>
 #include "utilities/debuggingandexceptions/ZelorComException.h"
 #include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "platform/WinThread.h"
 
 CZString GetRunTimeClassName(const std::type_info& type) {
     int status = 0;
@@ -108,6 +109,57 @@ CZString ZelorException::GetExceptionDescription(const std::exception& e) {
         description += u"\r\n\r\n\tNo additional information available.\r\n";
     }
     return description;
+}
+
+CZString ZelorException::GetExceptionCauseForUserDisplay(const std::exception& e) {
+    CZString cause;
+    try {
+        if (const ZelorException* zelor = dynamic_cast<const ZelorException*>(&e)) {
+            cause = zelor->m_message;
+            if (const ZelorComException* com = dynamic_cast<const ZelorComException*>(&e)) {
+                const CZString result = ZelorComException::GetAdditionalExceptionDescription(com);
+                cause = cause.IsEmpty() ? result : cause + u": " + result;
+            }
+            if (cause.IsEmpty()) {
+                cause = zelor->GetExceptionType();
+                if (cause.Left(6) == u"class ") cause = cause.Mid(6);
+            }
+        } else {
+            const char* what = e.what();
+            cause = CZString(what != nullptr ? what : "");
+        }
+        // One line: a run of line breaks and tabs between two words becomes one blank.
+        CZString line;
+        bool broken = false;
+        for (int i = 0; i < cause.GetLength(); ++i) {
+            const WCHAR c = cause[i];
+            if (c == u'\r' || c == u'\n' || c == u'\t') {
+                broken = true;
+                continue;
+            }
+            if (broken && c != u' ' && !line.IsEmpty() && line[line.GetLength() - 1] != u' ') line += u' ';
+            broken = false;
+            line += c;
+        }
+        line.TrimLeft(u" ");
+        line.TrimRight(u" ");
+        return line;
+    } catch (...) {
+        return cause.IsEmpty() ? CZString(u"an error whose text cannot be read") : cause;
+    }
+}
+
+void ZelorException::WriteExceptionDescriptionToDebugOutput(const std::exception& e) {
+    try {
+        OutputDebugStringW((GetExceptionDescription(e) + u"\r\n").c_str());
+    } catch (...) {
+        // Nothing to write with.
+    }
+}
+
+CZString ZelorException::ReportExceptionForUserDisplay(const std::exception& e) {
+    WriteExceptionDescriptionToDebugOutput(e);
+    return GetExceptionCauseForUserDisplay(e);
 }
 
 const char* ZelorException::what() const noexcept {

@@ -39,6 +39,18 @@ public:
 
     // Never throws.
     static CZString GetExceptionDescription(const std::exception& e);
+    // The cause on one line, for a user: a ZelorException's message (a COM
+    // exception's with its HRESULT text), its class's name when the message
+    // is empty, what() of any other exception; line breaks and tabs become
+    // blanks. Never throws.
+    static CZString GetExceptionCauseForUserDisplay(const std::exception& e);
+    // The description of e to the debug output, on a line of its own. Never
+    // throws.
+    static void WriteExceptionDescriptionToDebugOutput(const std::exception& e);
+    // For every place that shows or prints e to a user: writes the
+    // description of e to the debug output and returns its cause, the text
+    // to show. Never throws.
+    static CZString ReportExceptionForUserDisplay(const std::exception& e);
 
     // Shows e (may be null) to the user in an error box titled with the
     // owner's text (or its parent's, or the library's error title); the

@@ -87,6 +87,8 @@ void UserMessage::SetMessageBoxFlags(UINT flags) {
 
 void UserMessage::SetAssociatedException(const std::exception& e) {
     m_hasException = true;
+    // The box shows the identifier; the description is for the debug output.
+    ZelorException::WriteExceptionDescriptionToDebugOutput(e);
     m_exceptionIdentifier = ZelorException::GetExceptionIdentifierForUserDisplay(e);
     ModifyMessageWithExceptionInfo();
 }

@@ -38,7 +38,8 @@ public:
     void SetMessageSeverity(MessageSeverityEnum severity);
     void SetMessageBoxFlags(UINT flags);
     // Appends e's identifier to the current message and to every message set
-    // later. Only the identifier is kept: e need not outlive this object.
+    // later, and writes e's description to the debug output. Only the
+    // identifier is kept: e need not outlive this object.
     void SetAssociatedException(const std::exception& e);
 
     // The button pressed.
