@@ -3,13 +3,16 @@
 // contact-and-location page over SNMPv1 from an agent on 127.0.0.1:161 and
 // written back: byte 0 chooses the page's format (bits 0-1: 0 to 3; the
 // page knows 1 and 2), byte 1 is the length of the contact text that
-// follows, the rest is the location text; the agent answers every GET of
-// the contact's or the location's object with its text as an OCTET STRING
-// and keeps what a SET brings. The page's parts must hold no "; " split
-// left in them (no ';' in the three fields, the rest neither starting with a
-// blank nor ending with ';'), the fields and the location must fit one value
-// (255 characters), the rest twice that, and what is written back must fit
-// one value; else the run aborts. Needs a machine root and a network of its own (port 161).
+// follows, the rest is the location text (at most kLocationLimit bytes, so
+// that an answer fits the client's 1472-byte datagram and never falls back
+// to SNMPv3's waits). The agent answers every GET of the contact's or the
+// location's object with its text as an OCTET STRING and keeps what a SET
+// brings. The page's parts must hold no "; " split left in them (no ';' in
+// the three fields, the rest neither starting with a blank nor ending with
+// ';'), the fields and the location must fit one value (255 characters),
+// the rest twice that, and what is written back must fit one value; else
+// the run aborts. Needs a machine root and a network of its own (port 161).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -25,6 +28,8 @@
 namespace contactlocationfuzz {
 
 namespace ber = kqtest::berwire;
+
+constexpr size_t kLocationLimit = 1024;
 
 inline const char* ContactOid() { return "1.3.6.1.2.1.1.4.0"; }
 inline const char* LocationOid() { return "1.3.6.1.2.1.1.6.0"; }
@@ -136,7 +141,8 @@ inline Outcome Run(const uint8_t* data, size_t size) {
     {
         std::lock_guard<std::mutex> guard(peer.lock);
         peer.texts.contact.assign(reinterpret_cast<const char*>(data) + contactStart, contactEnd - contactStart);
-        peer.texts.location.assign(reinterpret_cast<const char*>(data) + contactEnd, size - contactEnd);
+        peer.texts.location.assign(reinterpret_cast<const char*>(data) + contactEnd,
+                                   std::min(size - contactEnd, kLocationLimit));
         peer.texts.written.clear();
     }
     static const PageResources resources;
