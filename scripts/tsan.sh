@@ -58,6 +58,18 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DKQ_TSAN=ON -DKQ_BUILD_TESTS=ON -DKQ_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$jobs" --target "${targets[@]}"
 
-regex="^($(printf '%s|' "${suites[@]}" | sed -e 's/|$//' -e 's/\./\\./g'))$"
+# The chosen suites by their ctest names; a parameterised suite is listed as
+# "<program>.<instantiation>/<suite>".
+declare -A chosen=()
+for suite in "${suites[@]}"; do chosen[$suite]=1; done
+names=()
+while read -r name; do
+  if [ -n "${chosen[${name%%.*}.${name##*[./]}]:-}" ]; then names+=("$name"); fi
+done < <(ctest --test-dir "$build" -N | sed -nE 's/^ *Test +#[0-9]+: (.*)$/\1/p')
+if [ ${#names[@]} -eq 0 ]; then
+  echo "tsan.sh: none of the chosen suites is a test of $build" >&2
+  exit 1
+fi
+regex="^($(printf '%s|' "${names[@]}" | sed -e 's/|$//' -e 's/\./\\./g'))$"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:history_size=4:suppressions=$PWD/tests/tsan-suppressions.txt"
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 -R "$regex"
