@@ -64,15 +64,23 @@ void RequestContext::ReleaseIfNotCreated(HINTERNET created) {
     if (created == nullptr) delete this;
 }
 
+void RequestContext::PublishHandle(HINTERNET created) {
+    std::lock_guard<std::mutex> guard(targetLock);
+    if (handleTarget != nullptr) *handleTarget = created;
+    handleTarget = nullptr;
+}
+
 void InternetStatusCallback(HINTERNET, DWORD_PTR value, DWORD status, LPVOID information, DWORD) {
     auto* context = reinterpret_cast<RequestContext*>(value);
     if (context == nullptr) return;
     switch (status) {
-        case INTERNET_STATUS_HANDLE_CREATED:
+        case INTERNET_STATUS_HANDLE_CREATED: {
+            std::lock_guard<std::mutex> guard(context->targetLock);
             if (context->handleTarget != nullptr && information != nullptr)
                 *context->handleTarget = reinterpret_cast<HINTERNET>(static_cast<INTERNET_ASYNC_RESULT*>(information)->dwResult);
             context->handleCreated.store(true);
             break;
+        }
         case INTERNET_STATUS_REQUEST_COMPLETE:
             if (information != nullptr) {
                 const auto* result = static_cast<INTERNET_ASYNC_RESULT*>(information);

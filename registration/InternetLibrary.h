@@ -3,6 +3,7 @@
 // every caller of it shares: the request context its status callback fills,
 // the wait that keeps the windows alive, and the "offline by the user" test.
 #include <atomic>
+#include <mutex>
 
 #include "platform/WinInet.h"
 
@@ -34,8 +35,10 @@ const InternetEntries& WinInet();
 // Handed as the context of every handle request. The status callback frees
 // it when the library reports the closing of its handle, so a context
 // stays valid for a wait that was given up; a handle that was never made
-// leaves it to its caller (ReleaseIfNotCreated).
+// leaves it to its caller (ReleaseIfNotCreated). The callback runs on the
+// library's thread: the handle target is written under targetLock only.
 struct RequestContext {
+    std::mutex targetLock;
     HINTERNET* handleTarget = nullptr;
     std::atomic<bool> handleCreated{false};
     std::atomic<bool> requestComplete{false};
@@ -46,6 +49,10 @@ struct RequestContext {
     DWORD_PTR Value() { return reinterpret_cast<DWORD_PTR>(this); }
     // Frees the context when created is null (the open failed).
     void ReleaseIfNotCreated(HINTERNET created);
+    // Stores the handle the open returned through the target and detaches
+    // the target: from then on the variable is the caller's alone and the
+    // callback's creation report no longer writes it.
+    void PublishHandle(HINTERNET created);
 };
 
 // 60 stores the new handle through the target and sets handle-created; 100

@@ -100,6 +100,7 @@ UpdateWorker::UpdateWorker(const FieldList& updateData, HWND dialog, HKEY produc
       m_dialog(dialog),
       m_productKey(productKey),
       m_language(language) {
+    for (int n = 0; n < kTextCount; ++n) m_texts[n] = UpdateText(n);
     BindWinInet();
 }
 
@@ -177,36 +178,36 @@ void UpdateWorker::Run() {
     UpdateOffered() = false;
     bool ended = false;  // 0x436 sent
     auto end = [&](int n) {
-        SetProgress(0, UpdateText(n));
+        SetProgress(0, Text(n));
         Send(kMessageUpdateEnded);
         ended = true;
     };
-    SetProgress(0, UpdateText(4));
+    SetProgress(0, Text(4));
     bool ready = false;
     if (IsWinInetBound()) {
-        SetProgress(5, UpdateText(4));
+        SetProgress(5, Text(4));
         if (WinInet().attemptConnect(0) == 0) {
-            SetProgress(5, UpdateText(4));
+            SetProgress(5, Text(4));
             ready = true;
         }
     }
     if (!ready) end(5);
     if (ready && !IsStopped()) {
-        SetProgress(0, UpdateText(6));
+        SetProgress(0, Text(6));
         m_root = WinInet().open(u"Tamrelon", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
         if (m_root == nullptr) {
             end(5);
         } else if (!IsStopped()) {
-            SetProgress(5, UpdateText(6));
+            SetProgress(5, Text(6));
             m_connection = WinInet().connect(m_root, DeployedUpdateHost().c_str(), INTERNET_DEFAULT_HTTPS_PORT, nullptr,
                                              nullptr, INTERNET_SERVICE_HTTP, 0, 0);
             if (m_connection == nullptr) end(5);
-            else if (!IsStopped()) SetProgress(5, UpdateText(6));
+            else if (!IsStopped()) SetProgress(5, Text(6));
         }
     }
     if (!ended && m_connection != nullptr && !IsStopped()) {
         [&] {
-            SetProgress(0, UpdateText(7));
+            SetProgress(0, Text(7));
             RpcCall check(m_connection, PmString(kUpdatePath), PmString(u"appUpdateCheck"), true);
             check.AddIntParam(static_cast<int>(wcstol(kUpdateRevisionText + 6, nullptr, 10)));
             for (const char* tag : {"PROD", "BlVr", "VERS"}) check.AddStringParam(m_updateData.GetValue(FieldTag(tag)));
@@ -216,14 +217,14 @@ void UpdateWorker::Run() {
                 return;
             }
             if (IsStopped()) return;
-            SetProgress(10, UpdateText(9));
+            SetProgress(10, Text(9));
             PmString identifier;
             if (!check.GetStringResult(identifier)) return;
             RpcCall download(m_connection, PmString(kUpdatePath), PmString(u"appUpdateDownload"), true);
             download.AddStringParam(identifier);
             if (!download.Execute(false)) return end(10);
             if (IsStopped()) return;
-            SetProgress(30, UpdateText(9));
+            SetProgress(30, Text(9));
             const BYTE* bytes = nullptr;
             size_t count = 0;
             if (!download.GetBase64Result(bytes, count)) return;
@@ -245,16 +246,16 @@ void UpdateWorker::Run() {
             verify.AddStringParam(identifier);
             if (!verify.Execute(false)) return end(10);
             if (IsStopped()) return;
-            SetProgress(7, UpdateText(11));
+            SetProgress(7, Text(11));
             int expected = 0;
             if (!verify.GetIntResult(expected)) return;
             if (static_cast<uint32_t>(expected) != sum) return end(12);
             m_downloaded = text;
             if (!IsStopped()) {
-                SetProgress(7, UpdateText(11));
+                SetProgress(7, Text(11));
                 SaveUpdatedPages();
                 if (!IsStopped()) {
-                    SetProgress(6, UpdateText(11));
+                    SetProgress(6, Text(11));
                     m_success = true;
                 }
             }

@@ -56,9 +56,16 @@ public:
     void Run();
 
 private:
+    // The progress texts the run shows, numbers below kTextCount of the
+    // "RUPD" table, read when the worker is made on the dialog's thread: the
+    // run never reads the process-wide tables, which the dialog's thread
+    // replaces or clears, also while a cancelled run is still ending.
+    static constexpr int kTextCount = 17;
+    const PmString& Text(int n) const { return m_texts[n]; }
     void Send(UINT message);
     bool SaveUpdatedPages();
 
+    PmString m_texts[kTextCount];
     PmString m_text;
     std::mutex m_lock;
     HANDLE m_stopEvent;

@@ -123,7 +123,7 @@ bool RpcCall::Execute(bool waitWithMessages) {
         Fail(static_cast<LONG>(error), u"Unable to send request");
         return false;
     }
-    request = opened;
+    context->PublishHandle(opened);
     if (waitWithMessages && !WaitForFlag(context->handleCreated, 0, true)) {
         closeRequest();
         restore();

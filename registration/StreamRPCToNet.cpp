@@ -34,6 +34,7 @@ HINTERNET OpenAndWait(HINTERNET* target, Open open) {
     HINTERNET made = open(context->Value());
     context->ReleaseIfNotCreated(made);
     if (made == nullptr) return nullptr;
+    context->PublishHandle(made);
     if (!WaitForFlag(context->handleCreated, 0, true)) {
         WinInet().closeHandle(made);
         *target = nullptr;
@@ -252,7 +253,7 @@ void StreamRPCToNet::OpenDocumentRequest(HINTERNET root, const PmString& url) {
             CloseDocumentRequest();
             return;
         }
-        m_documentRequest = made;
+        context->PublishHandle(made);
         if (!WaitForFlag(context->handleCreated, 0, true)) {
             CloseDocumentRequest();
             return;

@@ -17,13 +17,28 @@ build=build-tsan
 thread_starters='std::thread|PlatformScriptedUser|std::jthread|std::async|CreateThread|_beginthreadex|StartThread|ThreadedBidi|ThreadedWsd|K52ColorPin|K52CustomType|QuentaVCDs|BasicDeviceDetection|DeviceStatus|JobStatus|AutoConfig|ContextBasedRestrictions|DeviceInterface|DeviceDiscovery|CSNMPTransaction|ZHttp|WinHttp|WinInet|LdapClient|LDAPPhonebook|ActiveDirectory'
 
 # The suites: "<program>.<suite>" for each TEST, TEST_F and TEST_P of a test
-# file of tests/<library>/ that names a thread starter.
-declare -A programs=([platform]=platform_tests [kqutil]=kqutil_tests [kqcore]=kqcore_tests
-                     [kqcoms]=kqcoms_tests [kqgui]=kqgui_tests [afx]=afx_tests
-                     [registration]=registration_tests)
+# file of tests/<folder>/ that names a thread starter. The programs and their
+# folders are read from the kq_add_test_suite calls of tests/CMakeLists.txt,
+# so a test program added there is chosen from with no change here; a folder
+# of test files that no call names stops the run.
+declare -A programs=()
+while read -r program folder; do
+  programs[$folder]=$program
+done < <(sed -nE 's/^[[:space:]]*kq_add_test_suite\([[:space:]]*([A-Za-z0-9_]+)[[:space:]]+([A-Za-z0-9_]+).*/\1 \2/p' tests/CMakeLists.txt)
+if [ ${#programs[@]} -eq 0 ]; then
+  echo "tsan.sh: no kq_add_test_suite call in tests/CMakeLists.txt" >&2
+  exit 1
+fi
+for dir in tests/*/; do
+  folder=$(basename "$dir")
+  if compgen -G "$dir*Test.cpp" >/dev/null && [ -z "${programs[$folder]:-}" ]; then
+    echo "tsan.sh: tests/$folder has test files but no test program in tests/CMakeLists.txt" >&2
+    exit 1
+  fi
+done
 suites=()
 targets=()
-for folder in "${!programs[@]}"; do
+for folder in $(printf '%s\n' "${!programs[@]}" | sort); do
   [ -d "tests/$folder" ] || continue
   found=$(grep -lE "$thread_starters" "tests/$folder"/*Test.cpp 2>/dev/null | xargs -r \
             grep -hoE '^(TEST|TEST_F|TEST_P)\(\s*[A-Za-z0-9_]+' | sed -E 's/.*\(\s*//' | sort -u || true)
@@ -43,6 +58,18 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DKQ_TSAN=ON -DKQ_BUILD_TESTS=ON -DKQ_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$jobs" --target "${targets[@]}"
 
-regex="^($(printf '%s|' "${suites[@]}" | sed -e 's/|$//' -e 's/\./\\./g'))$"
+# The chosen suites by their ctest names; a parameterised suite is listed as
+# "<program>.<instantiation>/<suite>".
+declare -A chosen=()
+for suite in "${suites[@]}"; do chosen[$suite]=1; done
+names=()
+while read -r name; do
+  if [ -n "${chosen[${name%%.*}.${name##*[./]}]:-}" ]; then names+=("$name"); fi
+done < <(ctest --test-dir "$build" -N | sed -nE 's/^ *Test +#[0-9]+: (.*)$/\1/p')
+if [ ${#names[@]} -eq 0 ]; then
+  echo "tsan.sh: none of the chosen suites is a test of $build" >&2
+  exit 1
+fi
+regex="^($(printf '%s|' "${names[@]}" | sed -e 's/|$//' -e 's/\./\\./g'))$"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:history_size=4:suppressions=$PWD/tests/tsan-suppressions.txt"
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 -R "$regex"

@@ -971,8 +971,10 @@ TEST(DeviceDiscoveryPageTest, SavedSubnetsAreSweptAtStart) {
         host.init.subnetList = &subnets;
         host.Open();
         ASSERT_TRUE(host.PumpUntil([&] { return !host.SentOf(Page::kMessageDiscoveryFinished).empty(); }));
-        PlatformPumpMessagesUntilIdle(200);
+        // The swept printer's answer may come after the search's end.
         const int list = Page::kDiscoveryListId;
+        ASSERT_TRUE(host.PumpUntil([&] { return host.Count(list) >= 1; }, 20000)) << host.Count(list);
+        PlatformPumpMessagesUntilIdle(200);
         ASSERT_EQ(host.Count(list), 1);
         EXPECT_EQ(N(host.Data(list, 0)->element->GetDevice()->m_IPAddress), "127.0.0.2");
     });

@@ -8,7 +8,6 @@
 #include <chrono>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/PlatformTesting.h"
@@ -61,6 +60,34 @@ struct UrlCase {
     bool secure;
     const char16_t* path;
 };
+
+// The library reports a new handle on its own thread, before or after its
+// open returns: the caller's variable ends with the returned handle, and a
+// report after the caller took it writes the variable no more.
+TEST(InternetTransportTest, CreationReportAndThePublishedHandle) {
+    const HINTERNET returned = reinterpret_cast<HINTERNET>(0x1234);
+    const struct {
+        const char* name;
+        bool reportFirst;
+    } cases[] = {{"reported before the open returned", true}, {"reported after", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HINTERNET handle = nullptr;
+        RequestContext* context = RequestContext::Create(&handle);
+        // Another value than the returned one, to see which write stayed.
+        INTERNET_ASYNC_RESULT report{0x5678, 0};
+        auto reportCreated = [&] {
+            InternetStatusCallback(returned, context->Value(), INTERNET_STATUS_HANDLE_CREATED, &report, sizeof(report));
+        };
+        if (c.reportFirst) reportCreated();
+        context->PublishHandle(returned);
+        if (!c.reportFirst) reportCreated();
+        EXPECT_EQ(returned, handle);
+        EXPECT_TRUE(context->handleCreated.load());
+        HINTERNET closing = returned;
+        InternetStatusCallback(returned, context->Value(), INTERNET_STATUS_HANDLE_CLOSING, &closing, sizeof(closing));
+    }
+}
 
 TEST(InternetTransportTest, ServerUrlFromTheRedirectDocument) {
     KQ_REQUIRE_NET_NAMESPACE();
@@ -299,17 +326,19 @@ TEST(InternetTransportTest, CancelWhileSendingEndsTheCall) {
         ASSERT_TRUE(peer.Started());
         StreamRPCToNet transport(nullptr);
         ASSERT_TRUE(transport.Connect(kRedirect));
-        // The status window's Cancel, from the user's side.
+        // The status window's Cancel, pressed on the caller's own thread
+        // while the call's wait pumps its messages.
         TransferCancelFlag() = 0;
-        std::thread user([] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const UINT_PTR cancelTimer = SetTimer(nullptr, 0, 500, [](HWND, UINT, UINT_PTR id, DWORD) {
+            KillTimer(nullptr, id);
             TransferCancelFlag() = 1;
         });
+        ASSERT_NE(0u, cancelTimer);
         const auto start = std::chrono::steady_clock::now();
         RpcCall call(transport.GetConnection(), transport.GetObjectPath(), PmString(u"sendRegistration"), false);
         call.AddBase64Param(PmString(u"ABCD"));
         EXPECT_FALSE(call.Execute(true));
-        user.join();
+        KillTimer(nullptr, cancelTimer);
         EXPECT_EQ(-2, call.GetStatus());
         EXPECT_EQ(std::u16string(u"Cancelled by user."), call.GetErrorText().c_str());
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));

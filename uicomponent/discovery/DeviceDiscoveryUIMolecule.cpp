@@ -160,6 +160,9 @@ void DeviceDiscoveryUIMolecule::InitializeState(UIServices& services, _DDUIInitS
     // Not held while discovery starts: its threads call back holding the
     // discovery's lock and then take this one.
     ZLR_OWN_RESOURCE(m_pageLock);
+    // Before the device list: the status threads of the user's printers
+    // post their changes to the host window from their start.
+    m_parentWindow = init.parentWindow;
     m_readOnlyPreferences = init.readOnlyPreferences;
     m_preferencesKey = RegistryKey::CreateRegistryKey(init.settingsKey, CZString(u"Preferences"), kFullAccess, false);
     m_makerOnlyOptionAvailable = init.makerOnlyOptionAvailable;
@@ -186,7 +189,6 @@ void DeviceDiscoveryUIMolecule::InitializeState(UIServices& services, _DDUIInitS
 
 void DeviceDiscoveryUIMolecule::Initialize(UIServices& services, _DDUIInitStruct& init) {
     InitializeState(services, init);
-    m_parentWindow = init.parentWindow;
     m_toolTips.reset(new UIToolTips(m_parentWindow));
     m_area = init.area;
     m_dialogFont = reinterpret_cast<HFONT>(SendMessageW(m_parentWindow, WM_GETFONT, 0, 0));

@@ -12,9 +12,13 @@ namespace {
 constexpr size_t kFirstSweep = 16;
 }  // namespace
 
-IObserver::IObserver() : m_nextSweep(kFirstSweep), m_uiObserverId(++s_uiLastObserverId) {}
+// Observers are made on several threads at once (the printers' status
+// threads): each takes the next number atomically, so no two share one.
+IObserver::IObserver()
+    : m_nextSweep(kFirstSweep), m_uiObserverId(__atomic_add_fetch(&s_uiLastObserverId, 1, __ATOMIC_RELAXED)) {}
 
-IObserver::IObserver(const IObserver&) : m_nextSweep(kFirstSweep), m_uiObserverId(++s_uiLastObserverId) {}
+IObserver::IObserver(const IObserver&)
+    : m_nextSweep(kFirstSweep), m_uiObserverId(__atomic_add_fetch(&s_uiLastObserverId, 1, __ATOMIC_RELAXED)) {}
 
 IObserver& IObserver::operator=(const IObserver&) { return *this; }
 
