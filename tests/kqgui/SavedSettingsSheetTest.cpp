@@ -1,11 +1,11 @@
 // Saved settings through the sheet's bottom strip, as a user keeps one: the
 // saved-settings menu's Save As, a name typed, OK, the sheet closed; then, in
 // a new process on the same machine root, the name in the menu, chosen, its
-// values back in the data model, and the Share dialog sharing and unsharing
-// it. The host, which keeps the sets, is played by the test: each set is a
+// values back in the data model, the Share dialog sharing and unsharing it
+// and Rename renaming it. The host, which keeps the sets, is played by the test: each set is a
 // value of the user's hive (below the printer's key, "SavedSettings" for the
 // user's own list, "SharedSavedSettings" for the shared one) holding the
-// copies it was saved with; it answers add, load, share and unshare.
+// copies it was saved with; it answers add, modify, load, share and unshare.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +22,7 @@
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinGdi.h"
+#include "platform/WinInput.h"
 #include "platform/WinListView.h"
 #include "platform/WinMenu.h"
 #include "platform/WinRegistry.h"
@@ -47,7 +48,7 @@ using kqguitest::kUserWait;
 using kqguitest::Narrow;
 using kqguitest::WindowText;
 
-constexpr int kSaved = 220, kShared = 565, kShareCommand = 2227, kSaveAsCommand = 1;
+constexpr int kSaved = 220, kShared = 565, kShareCommand = 2227, kRenameCommand = 2003, kSaveAsCommand = 1;
 constexpr int kBuiltIns[] = {7280, 7281, 7282, 7283};
 constexpr unsigned long kTopAndBottomAreas = 3;
 constexpr char kPrinter[] = "Saved settings printer";
@@ -113,8 +114,8 @@ public:
     }
     void Watch(FeatureServices& features) {
         m_features = &features;
-        for (EventEnum event : {EVENT_DRIVER_UI_ADD, EVENT_DRIVER_UI_LOAD, EVENT_SHARE_SAVED_SETTING,
-                                EVENT_UNSHARE_SAVED_SETTING})
+        for (EventEnum event : {EVENT_DRIVER_UI_ADD, EVENT_DRIVER_UI_MODIFY, EVENT_DRIVER_UI_LOAD,
+                                EVENT_SHARE_SAVED_SETTING, EVENT_UNSHARE_SAVED_SETTING})
             features.RegisterObserver(*this, EventId(event), 1);
     }
     void ProcessNotification(const INotification& notification, unsigned) override {
@@ -129,6 +130,22 @@ public:
                 offerLists();
                 m_features->GetOptionFeature(Feature(feature)).SetValue(CZString(name.c_str()));
                 ++added;
+                break;
+            }
+            case EVENT_DRIVER_UI_MODIFY: {
+                // The set in effect takes the new name.
+                if (feature != kSaved && feature != kShared) return;
+                const std::u16string name = static_cast<const CZString*>(event->GetParam())->c_str();
+                const ValueId current = m_features->GetOptionFeature(Feature(feature)).GetValue();
+                const std::u16string old = current.GetDisplayString().c_str();
+                const std::map<std::u16string, DWORD> sets = StoredSets(feature);
+                const auto found = sets.find(old);
+                if (found == sets.end()) return;
+                StoreSet(feature, name, found->second);
+                ForgetSet(feature, old);
+                offerLists();
+                m_features->GetOptionFeature(Feature(feature)).SetValue(CZString(name.c_str()));
+                moved.push_back("rename " + Narrow(old) + " " + Narrow(name));
                 break;
             }
             case EVENT_DRIVER_UI_LOAD: {
@@ -346,8 +363,8 @@ int SaveAsQuarterly() {
 }
 
 // Opens the sheet again: "Quarterly" chosen from the menu loads its copies;
-// then shared and unshared in the Share dialog.
-int ChooseShareAndUnshareQuarterly() {
+// then shared and unshared in the Share dialog, then renamed "Yearly".
+int ChooseShareUnshareAndRenameQuarterly() {
     // The dialogs' own pictures beside the first process's, not over them.
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
     PlatformSetRunningTestName((std::string(test->test_suite_name()) + "." + test->name() + "-reopened").c_str());
@@ -401,23 +418,49 @@ int ChooseShareAndUnshareQuarterly() {
         }
         PlatformClickButton(ButtonNamed(dialog, u"OK"));
         WaitGone(dialog);
+
+        // Rename shows the set in effect; OK renames it.
+        const UINT rename = CommandOf(molecule, shown, [](const UIMenuItemBaseData& item) {
+            return item.getItemKind() == 1 && item.getValue() == kRenameCommand;
+        });
+        ASSERT_NE(rename, 0u);
+        OpenMenu(frame, molecule, rename);
+        dialog = PlatformWaitForWindow(nullptr, u"#32770", u"Rename Saved Settings", -1, kUserWait);
+        ASSERT_NE(dialog, nullptr);
+        PlatformWaitForIdle(dialog, kUserWait);
+        HWND name = FindWindowExW(dialog, nullptr, u"Edit", nullptr);
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(Narrow(WindowText(name)), "Quarterly");
+        PlatformClick(name);
+        PlatformWaitForIdle(dialog, kUserWait);
+        PlatformPressKey(name, VK_END);
+        for (size_t i = 0; i < std::string("Quarterly").size(); ++i) PlatformPressKey(name, VK_BACK);
+        PlatformType(name, u"Yearly");
+        PlatformWaitForIdle(dialog, kUserWait);
+        EXPECT_EQ(Narrow(WindowText(name)), "Yearly");
+        kqguitest::CaptureState(dialog, "rename");
+        EXPECT_TRUE(PlatformClickButton(ButtonNamed(dialog, u"OK")));
+        WaitGone(dialog);
+        for (int i = 0; i < 200 && WindowText(button) != u"Yearly"; ++i) Sleep(10);
+        EXPECT_EQ(Narrow(WindowText(button)), "Yearly");
         PlatformClickButton(GetDlgItem(frame, IDOK));
     });
     EXPECT_EQ(host.loaded, std::vector<std::string>{"Quarterly"});
     EXPECT_EQ(CopiesOf(sheet.Model()), 3);
-    EXPECT_EQ(host.moved, (std::vector<std::string>{"share Quarterly", "unshare Quarterly"}));
+    EXPECT_EQ(host.moved,
+              (std::vector<std::string>{"share Quarterly", "unshare Quarterly", "rename Quarterly Yearly"}));
     return ::testing::Test::HasFailure() ? 1 : 0;
 }
 
 }  // namespace
 
 // Each sheet in a process of its own, both on the test's machine root.
-TEST(SavedSettingsSheetTest, ASetSavedUnderANameIsChosenAgainInANewProcessAndShared) {
+TEST(SavedSettingsSheetTest, ASetSavedUnderANameIsChosenAgainInANewProcessSharedAndRenamed) {
     PlatformResetMenus();
     ASSERT_EQ(kqtest::RunInChildren(1, [](int) { return SaveAsQuarterly(); }), std::vector<int>{0});
     EXPECT_EQ(StoredSets(kSaved), (std::map<std::u16string, DWORD>{{u"Quarterly", 3}}));
-    ASSERT_EQ(kqtest::RunInChildren(1, [](int) { return ChooseShareAndUnshareQuarterly(); }), std::vector<int>{0});
-    EXPECT_EQ(StoredSets(kSaved), (std::map<std::u16string, DWORD>{{u"Quarterly", 3}}));
+    ASSERT_EQ(kqtest::RunInChildren(1, [](int) { return ChooseShareUnshareAndRenameQuarterly(); }), std::vector<int>{0});
+    EXPECT_EQ(StoredSets(kSaved), (std::map<std::u16string, DWORD>{{u"Yearly", 3}}));
     EXPECT_TRUE(StoredSets(kShared).empty());
 }
 
