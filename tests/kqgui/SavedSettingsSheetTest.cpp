@@ -2,10 +2,11 @@
 // saved-settings menu's Save As, a name typed, OK, the sheet closed; then, in
 // a new process on the same machine root, the name in the menu, chosen, its
 // values back in the data model, the Share dialog sharing and unsharing it
-// and Rename renaming it. The host, which keeps the sets, is played by the test: each set is a
-// value of the user's hive (below the printer's key, "SavedSettings" for the
-// user's own list, "SharedSavedSettings" for the shared one) holding the
-// copies it was saved with; it answers add, modify, load, share and unshare.
+// and Rename renaming it. The host, which keeps the sets, is played by the
+// test: each set is a value of the user's hive (below the printer's key,
+// "SavedSettings" for the user's own list, "SharedSavedSettings" for the
+// shared one) holding the copies it was saved with; it answers add, modify,
+// load, share and unshare.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -109,7 +110,8 @@ public:
     // During population: the lists' features and their sets.
     void Offer(ICapabilitiesIntegrator& caps) {
         m_caps = &caps;
-        for (int feature : {kSaved, kShared}) caps.AddSupportedFeature(FeatureIdWithContext(), Feature(feature).GetFeatureId(), true);
+        for (int feature : {kSaved, kShared})
+            caps.AddSupportedFeature(FeatureIdWithContext(), Feature(feature).GetFeatureId(), true);
         offerLists();
     }
     void Watch(FeatureServices& features) {
@@ -187,8 +189,10 @@ private:
             std::vector<ValueId> values;
             if (feature == kSaved)
                 for (int builtIn : kBuiltIns) values.emplace_back(static_cast<tagValueEnum>(builtIn));
-            for (const auto& set : StoredSets(feature))
-                values.push_back(m_caps->GetValueIdForStringValue(Feature(feature).GetFeatureId(), CZString(set.first.c_str())));
+            for (const auto& set : StoredSets(feature)) {
+                values.push_back(
+                    m_caps->GetValueIdForStringValue(Feature(feature).GetFeatureId(), CZString(set.first.c_str())));
+            }
             m_caps->SetSupportedValues(Feature(feature), values, false);
         }
     }
@@ -459,7 +463,8 @@ TEST(SavedSettingsSheetTest, ASetSavedUnderANameIsChosenAgainInANewProcessShared
     PlatformResetMenus();
     ASSERT_EQ(kqtest::RunInChildren(1, [](int) { return SaveAsQuarterly(); }), std::vector<int>{0});
     EXPECT_EQ(StoredSets(kSaved), (std::map<std::u16string, DWORD>{{u"Quarterly", 3}}));
-    ASSERT_EQ(kqtest::RunInChildren(1, [](int) { return ChooseShareUnshareAndRenameQuarterly(); }), std::vector<int>{0});
+    ASSERT_EQ(kqtest::RunInChildren(1, [](int) { return ChooseShareUnshareAndRenameQuarterly(); }),
+              std::vector<int>{0});
     EXPECT_EQ(StoredSets(kSaved), (std::map<std::u16string, DWORD>{{u"Yearly", 3}}));
     EXPECT_TRUE(StoredSets(kShared).empty());
 }
