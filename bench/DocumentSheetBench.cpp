@@ -11,6 +11,7 @@
 #include "platform/PlatformTesting.h"
 #include "platform/WinUser.h"
 #include "tests/kqgui/FrameTestSupport.h"
+#include "tests/kqgui/SheetTestSupport.h"
 #include "tests/kqgui/UIRuleQueue.h"
 #include "uicomponent/UIManager.h"
 
@@ -34,7 +35,8 @@ Clock::time_point OpenUntilPainted(kqguitest::UIRuleQueue& queue, std::string& f
         painted = Clock::now();
         PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
     }, 20000);
-    queue.Manager().runAsPropertySheet(queue.Queue().Model(), queue.Queue().Strings(), nullptr);
+    // As a host: the cancelled sheet's changes are undone.
+    kqguitest::RunSheetAsHost(queue.Manager(), queue.Queue().Model(), queue.Queue().Strings());
     failure = user.Finish();
     return painted;
 }

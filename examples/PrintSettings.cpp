@@ -3,7 +3,7 @@
 // a setting on it, changes more job settings in code and writes the
 // documents a print job and a settings dialog produce from it.
 //
-//   print_settings <output folder> [queue]     (default queue: "Example")
+//   print_settings [--cancel] <output folder> [queue]     (default queue: "Example")
 //
 // A small data source declares the queue's name, its controller family and
 // four job features (job type, hold, copies, sides) with their supported
@@ -11,7 +11,10 @@
 // document pages, under a caption naming the queue;
 // the scripted user chooses "2-sided, flip on long edge" in the sides combo
 // box of the first page, shows every page and presses OK. Copies and the job
-// type then change through the feature references. The folder gets
+// type then change through the feature references. With --cancel the user
+// makes the same choice and presses Cancel instead: the program discards
+// the sheet's changes (the group transaction it opened around the sheet is
+// undone), says so, writes nothing and exits with 3. The folder gets
 // "settings.zpf" (the settings file), "job-ticket.pjl" (the job ticket as
 // "@PJL ZCPT " lines), "capabilities.xml" (the capability document) and a
 // picture of each page ("page-<n>-<tab>.png"), all or none: they are written
@@ -48,6 +51,7 @@
 #include "datamodel/datamodeldll/ListOfFeaturesRef.h"
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
+#include "datamodel/datamodeldll/TransactionRef.h"
 #include "datamodel/translators/ZpifTranslator.h"
 #include "environment/PrintDriver.h"
 #include "environment/Printer.h"
@@ -305,10 +309,10 @@ struct SheetVisit {
 
 // Opens the document sheet through the UI manager; the user chooses the
 // sides value on the first page, shows every page (each page's picture is
-// written where PATH puts its name as it shows) and presses OK. True when the sheet
-// closed with accepted changes.
+// written where PATH puts its name as it shows) and presses OK, or Cancel
+// when CANCEL is set. True when the sheet closed with accepted changes.
 bool RunSheet(UIManager& ui, FeatureServices& services, ProductStringLoader& strings,
-              const std::function<std::string(const std::string&)>& path, SheetVisit& visit) {
+              const std::function<std::string(const std::string&)>& path, bool cancel, SheetVisit& visit) {
     PlatformScriptedUser user(
         [&] {
             HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", nullptr, -1, kWait);
@@ -333,9 +337,16 @@ bool RunSheet(UIManager& ui, FeatureServices& services, ProductStringLoader& str
                     throw std::runtime_error("cannot write the picture " + path(name));
                 visit.pictures.push_back(name);
             }
-            if (!PlatformClickButton(GetDlgItem(sheet, IDOK))) throw std::runtime_error("OK could not be pressed");
+            const int button = cancel ? IDCANCEL : IDOK;
+            if (!PlatformClickButton(GetDlgItem(sheet, button)))
+                throw std::runtime_error(std::string(cancel ? "Cancel" : "OK") + " could not be pressed");
         },
         20000);
+    // A false answer leaves the sheet's changes in the model: the group
+    // transaction around the sheet keeps them on OK and undoes them
+    // otherwise (also when the sheet raises).
+    services.RecordTransactions();
+    std::unique_ptr<TransactionRef> sheetChanges = services.GetOpenGroupTransactionRef();
     bool accepted = false;
     try {
         accepted = ui.runAsPropertySheet(services, strings, nullptr);
@@ -343,9 +354,13 @@ bool RunSheet(UIManager& ui, FeatureServices& services, ProductStringLoader& str
         visit.failure = user.Finish();
         throw;
     }
+    sheetChanges->Close(accepted);
     visit.failure = user.Finish();
     return accepted;
 }
+
+// The exit status of a run whose sheet was cancelled: nothing written.
+constexpr int kCancelled = 3;
 
 // A temporary folder inside the output folder: the documents are written
 // there and moved into place together, or not at all.
@@ -395,7 +410,7 @@ private:
     std::string m_staging;
 };
 
-int Run(const std::string& folder, const CZString& queue) {
+int Run(const std::string& folder, const CZString& queue, bool cancel) {
     const std::string queueName = Text(queue).data();
     std::unique_ptr<Printer> printer;
     try {
@@ -429,10 +444,17 @@ int Run(const std::string& folder, const CZString& queue) {
 
     // The user's change on the sheet.
     SheetVisit visit;
-    const bool accepted =
-        RunSheet(ui, services, strings, [&staging](const std::string& name) { return staging.Path(name); }, visit);
+    const bool accepted = RunSheet(
+        ui, services, strings, [&staging](const std::string& name) { return staging.Path(name); }, cancel, visit);
     if (!visit.failure.empty()) throw std::runtime_error("on the property sheet: " + visit.failure);
-    if (!accepted) throw std::runtime_error("the property sheet closed without accepting the change");
+    if (!accepted) {
+        std::printf("document property sheet cancelled: its changes are discarded and nothing is written\n");
+        std::printf("data model: job type %s, hold %s, %d copies, %s\n", Option(services, kJobType).c_str(),
+                    Option(services, kHold).c_str(), Copies(services), Option(services, kSides).c_str());
+        if (!cancel) throw std::runtime_error("the property sheet closed without accepting the change");
+        return kCancelled;
+    }
+    if (cancel) throw std::runtime_error("the property sheet accepted the change although Cancel was pressed");
     std::string tabs;
     for (const std::u16string& tab : visit.tabs) tabs += (tabs.empty() ? "" : ", ") + Narrow(tab);
     if (Narrow(visit.caption) != queueName)
@@ -501,12 +523,14 @@ int Run(const std::string& folder, const CZString& queue) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: %s <output folder> [queue]\n", argv[0]);
+    const bool cancel = argc > 1 && std::strcmp(argv[1], "--cancel") == 0;
+    const int first = cancel ? 2 : 1;
+    if (argc < first + 1 || argc > first + 2) {
+        std::fprintf(stderr, "usage: %s [--cancel] <output folder> [queue]\n", argv[0]);
         return 2;
     }
     try {
-        return Run(argv[1], CZString(argc == 3 ? argv[2] : "Example"));
+        return Run(argv[first], CZString(argc == first + 2 ? argv[first + 1] : "Example"), cancel);
     } catch (const ZelorException& e) {
         // The cause; its description goes to the debug output (KQ_DEBUG_OUTPUT=1).
         std::fprintf(stderr, "error: %s\n", Text(ZelorException::ReportExceptionForUserDisplay(e)).data());

@@ -75,7 +75,22 @@ public:
 
     // A modal sheet of its own, without Apply, captioned with the page
     // model's title or, where the root has none, the printer's name; true
-    // when it closed with accepted changes.
+    // when it closed with accepted changes (OK).
+    // False means Cancel (or a sheet that could not be shown): the user
+    // accepted nothing, yet the data model still holds every change made
+    // on the sheet's pages before Cancel (popups confirmed with their OK
+    // included); the sheet does not undo them. The host discards them: it
+    // switches the history on and opens one group transaction around the
+    // call, and closes it with the answer, which undoes the whole sheet on
+    // false:
+    //     features.RecordTransactions();
+    //     std::unique_ptr<TransactionRef> sheet = features.GetOpenGroupTransactionRef();
+    //     const bool accepted = ui.runAsPropertySheet(features, strings, nullptr);
+    //     sheet->Close(accepted);
+    // (a reference left by an exception closes itself with undo). A host
+    // that keeps no live model may instead drop it and build it again from
+    // the settings it stored; either way it stores, prints or exports
+    // nothing of the cancelled sheet.
     bool runAsPropertySheet(FeatureServices& features, ProductStringLoader& strings, void* activationContext);
     // Adds the pages to the open sheet with PSM_ADDPAGE and returns.
     void initialize(HWND sheet, FeatureServices& features, ProductStringLoader& strings, void* activationContext);

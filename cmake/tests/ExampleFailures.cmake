@@ -62,6 +62,7 @@ function(kq_expect_failure name)
   endif()
   message(STATUS "example failure \"${name}\": refused as expected")
   set(run_output "${run_output}" PARENT_SCOPE)
+  set(run_result "${run_result}" PARENT_SCOPE)
 endfunction()
 
 # A run that must work: exit 0 and each SAYS expression.
@@ -146,6 +147,15 @@ function(kq_example_failures example source work)
       message(FATAL_ERROR "an empty queue name left ${document}")
     endif()
   endforeach()
+
+  # The user cancels the sheet after changing the sides: the changes are
+  # discarded (the model is as before the sheet) and nothing is written.
+  kq_expect_failure("cancelled sheet" OUTPUT "${work}/out-cancel" ${machine}
+    COMMAND ${printing} --cancel ${work}/out-cancel
+    SAYS "document property sheet cancelled: its changes are discarded and nothing is written\ndata model: job type normal-print, hold no-hold, 1 copies, one-sided\n")
+  if(NOT run_result EQUAL 3)
+    message(FATAL_ERROR "cancelled sheet: exit status ${run_result}, not 3:\n${run_output}")
+  endif()
 
   # An output folder that cannot be made, and one that cannot be written.
   file(WRITE "${work}/out-file" "not a folder\n")

@@ -15,6 +15,7 @@
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"
 #include "tests/kqgui/RootTourSupport.h"
+#include "tests/kqgui/SheetTestSupport.h"
 #include "tests/kqgui/UIRuleQueue.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinPropSheet.h"
@@ -52,7 +53,7 @@ std::u16string RunSheet(kqguitest::UIRuleQueue& queue, const std::function<void(
         if (more) more(sheet);
         PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
     }, 20000);
-    EXPECT_FALSE(queue.Manager().runAsPropertySheet(queue.Queue().Model(), queue.Queue().Strings(), nullptr));
+    EXPECT_FALSE(kqguitest::RunSheetAsHost(queue.Manager(), queue.Queue().Model(), queue.Queue().Strings()));
     EXPECT_EQ(user.Finish(), "");
     return tabs;
 }

@@ -20,6 +20,7 @@
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "tests/kqgui/GuiTestSupport.h"
 #include "tests/kqgui/PickOneTestSupport.h"
+#include "tests/kqgui/SheetTestSupport.h"
 #include "tests/kqgui/UIRuleQueue.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinDialog.h"
@@ -86,7 +87,7 @@ public:
             PlatformWaitForIdle(sheet, kWait);
             PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
         }, 20000);
-        EXPECT_FALSE(queue.Manager().runAsPropertySheet(queue.Queue().Model(), queue.Queue().Strings(), nullptr));
+        EXPECT_FALSE(kqguitest::RunSheetAsHost(queue.Manager(), queue.Queue().Model(), queue.Queue().Strings()));
         EXPECT_EQ(user.Finish(), "");
     }
 

@@ -231,7 +231,7 @@ protected:
             moleculesOutside = MoleculesOutsideTheirPages(*manager);
             PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
         });
-        EXPECT_FALSE(manager->runAsPropertySheet(*model, strings, nullptr));
+        EXPECT_FALSE(kqguitest::RunSheetAsHost(*manager, *model, strings));
         EXPECT_EQ(user.Finish(), "");
         ExpectEveryPageShown(seen, pages);
         EXPECT_EQ(moleculesOutside, "");

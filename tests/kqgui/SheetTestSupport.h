@@ -1,9 +1,12 @@
 #pragma once
 // The UI manager's sheets as tests play them: the printer-properties
 // plug-in of the print system's common sheet, which initialises the manager
-// there.
+// there, and the manager's own sheet run as a host runs it.
+#include <memory>
 #include <string>
 #include "uicomponent/UIManager.h"
+#include "datamodel/datamodeldll/FeatureServices.h"
+#include "datamodel/datamodeldll/TransactionRef.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "platform/WinComPropSheet.h"
 #include "platform/WinPropSheet.h"
@@ -34,6 +37,17 @@ inline LONG CommonSheetPlugIn(PPROPSHEETUI_INFO info, LPARAM lParam) {
         return -1;
     }
     return 1;
+}
+
+// The manager's own sheet as a host shows it: inside one group transaction,
+// closed with the sheet's answer, so a cancelled sheet's changes are
+// undone (and undone when the sheet raises); the answer.
+inline bool RunSheetAsHost(UIManager& manager, FeatureServices& features, ProductStringLoader& strings) {
+    features.RecordTransactions();
+    std::unique_ptr<TransactionRef> sheet = features.GetOpenGroupTransactionRef();
+    const bool accepted = manager.runAsPropertySheet(features, strings, nullptr);
+    sheet->Close(accepted);
+    return accepted;
 }
 
 }  // namespace kqguitest

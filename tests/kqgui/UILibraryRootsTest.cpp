@@ -16,6 +16,7 @@
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"
 #include "tests/kqgui/RootTourSupport.h"
+#include "tests/kqgui/SheetTestSupport.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinPropSheet.h"
 
@@ -106,7 +107,7 @@ TEST_F(UILibraryRootsTest, TheLanFaxSheetShowsItsThreePages) {
         seen = VisitEveryPage(sheet, "lanfax");
         PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
     });
-    EXPECT_FALSE(manager->runAsPropertySheet(*model, strings, nullptr));
+    EXPECT_FALSE(kqguitest::RunSheetAsHost(*manager, *model, strings));
     EXPECT_EQ(user.Finish(), "");
     ASSERT_EQ(seen.size(), 3u);
     const std::u16string titles[] = {u"Recipients", u"Fax Cover Sheet", u"Fax Options"};
@@ -167,7 +168,7 @@ TEST_F(UILibraryRootsTest, TheConfirmationPageOpensTheLanFaxSheetAsTabbedPopup35
         PlatformWaitForIdle(sheet, kWait);
         PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
     });
-    EXPECT_FALSE(manager->runAsPropertySheet(*model, strings, nullptr));
+    EXPECT_FALSE(kqguitest::RunSheetAsHost(*manager, *model, strings));
     EXPECT_EQ(user.Finish(), "");
     EXPECT_EQ(confirmation.title, u"Recipients");
     EXPECT_EQ(confirmation.outside, "");

@@ -240,7 +240,7 @@ TEST_F(UIManagerTest, ItsSourcesPopulateANewModelOnceTheFirstIsGone) {
         });
         PlatformClickButton(GetDlgItem(sheet, IDOK));
     });
-    EXPECT_TRUE(manager->runAsPropertySheet(*model, strings, nullptr));
+    EXPECT_TRUE(kqguitest::RunSheetAsHost(*manager, *model, strings));
     EXPECT_EQ(user.Finish(), "");
     EXPECT_EQ(Copies(), 7);
 }
@@ -282,7 +282,7 @@ TEST_F(UIManagerTest, TheFamilyIsReadWhenShownFromThePopulatedModel) {
             tabs = TabTitles(sheet);
             PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
         });
-        EXPECT_FALSE(manager->runAsPropertySheet(*model, strings, nullptr));
+        EXPECT_FALSE(kqguitest::RunSheetAsHost(*manager, *model, strings));
         EXPECT_EQ(user.Finish(), "");
         EXPECT_EQ(tabs, c.tabs) << c.populated << " " << c.beforeShowing;
         manager.reset();
@@ -313,15 +313,14 @@ TEST_F(UIManagerTest, TheOwnSheetHasNoApplyAndAnswersWhetherChangesWereAccepted)
             if (accept) kqguitest::CaptureState(sheet, "own-sheet");
             PlatformClickButton(GetDlgItem(sheet, accept ? IDOK : IDCANCEL));
         });
-        EXPECT_EQ(manager->runAsPropertySheet(*model, strings, nullptr), accept);
+        EXPECT_EQ(kqguitest::RunSheetAsHost(*manager, *model, strings), accept);
         EXPECT_EQ(user.Finish(), "");
         EXPECT_FALSE(applyShown);
         EXPECT_TRUE(recording);
         EXPECT_EQ(events.Count(EVENT_DRIVER_UI_MAIN_OK), accept ? 1 : 0);
         EXPECT_EQ(events.Count(EVENT_DRIVER_UI_MAIN_CANCEL), accept ? 0 : 1);
-        if (accept) {
-            EXPECT_EQ(Copies(), 5);
-        }
+        // The host's discard undid the cancelled sheet's change.
+        EXPECT_EQ(Copies(), accept ? 5 : 3);
         manager.reset();
         model.reset();
         sources.clear();
@@ -343,7 +342,7 @@ TEST_F(UIManagerTest, AnUntitledRootsSheetCarriesThePrintersName) {
             caption = text;
             PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
         });
-        EXPECT_FALSE(manager->runAsPropertySheet(*model, strings, nullptr));
+        EXPECT_FALSE(kqguitest::RunSheetAsHost(*manager, *model, strings));
         EXPECT_EQ(user.Finish(), "");
         EXPECT_EQ(caption, named ? u"Office Printer" : u"") << named;
         manager.reset();
@@ -364,7 +363,7 @@ TEST_F(UIManagerTest, AnOwnSheetOfMoreThanSixteenPagesHoldsThemAll) {
         tabs = SendDlgItemMessageW(sheet, kSheetTabControlId, TCM_GETITEMCOUNT, 0, 0);
         PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
     });
-    EXPECT_FALSE(manager->runAsPropertySheet(*model, strings, nullptr));
+    EXPECT_FALSE(kqguitest::RunSheetAsHost(*manager, *model, strings));
     EXPECT_EQ(user.Finish(), "");
     EXPECT_EQ(tabs, 18);
 }
