@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <fcntl.h>
 #include <map>
+#include <mutex>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -69,7 +70,15 @@ private:
     static void Run() {
         for (;;) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            if (s_blocked.exchange(false)) WaitHub::Notify();
+            if (s_blocked.exchange(false)) {
+                // The wait that noted the block did so under the hub lock and
+                // sleeps by releasing it: taking the lock first makes sure it
+                // sleeps before it is woken, so the wake-up is not lost between
+                // its check and its sleep (it would then sleep until its time
+                // ran out, for ever when it has none).
+                { std::lock_guard<std::mutex> hub(WaitHub::Lock()); }
+                WaitHub::Notify();
+            }
         }
     }
     static std::atomic<bool> s_blocked;

@@ -7,9 +7,11 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 #include "platform/WinError.h"
 #include "platform/WinMutex.h"
 #include "platform/WinThread.h"
+#include "tests/support/ChildProcesses.h"
 #include "tests/support/TestSupport.h"
 
 namespace named_mutex_test {
@@ -181,6 +183,33 @@ TEST(NamedMutexTest, OwnerProcessEndingReleasesOrAbandons) {
         EXPECT_TRUE(ReleaseMutex(mutex));
         CloseHandle(mutex);
     }
+}
+
+// Two processes taking one named mutex in turns, each hold a moment: every
+// wait that found the mutex held by the other process must be woken when it
+// is released, not only by its own time running out. A wake-up lost between
+// a wait's check and its sleep leaves that wait asleep until its time ends.
+TEST(NamedMutexTest, AWaitBlockedByAnotherProcessWakesWhenItIsReleased) {
+    const std::vector<int> answers = kqtest::RunInChildren(2, [](int) {
+        HANDLE mutex = CreateMutexW(nullptr, FALSE, u"Global\\TakenInTurns");
+        if (mutex == nullptr) return 3;
+        int late = 0;
+        for (int i = 0; i < 500; ++i) {
+            // Far longer than any turn of the other process takes.
+            const DWORD waited = WaitForSingleObject(mutex, 3000);
+            if (waited == WAIT_TIMEOUT) {
+                ++late;
+                continue;
+            }
+            if (waited != WAIT_OBJECT_0) return 4;
+            usleep(50);  // the other process blocks on it meanwhile
+            ReleaseMutex(mutex);
+            usleep(50);  // and takes it now
+        }
+        CloseHandle(mutex);
+        return late == 0 ? 0 : 5;
+    });
+    EXPECT_EQ(answers, std::vector<int>({0, 0})) << "5: a wait slept until its time ran out";
 }
 
 TEST(NamedMutexTest, ClosingTheLastHandleWhileOwningAbandonsIt) {
