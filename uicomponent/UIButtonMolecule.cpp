@@ -118,7 +118,7 @@ bool ParameterIsFeature(int action) {
 
 bool ParameterIsNumber(int action) {
     switch (action) {
-        case 25: case 26: case 27: case 30: case 32: case 35:
+        case 25: case 26: case 27: case 30: case 32: case 35: case 68:
             return true;
         default:
             return false;
@@ -172,7 +172,7 @@ const UIControlData* UIButtonBaseMolecule::scanControls(int buttonKind, bool rec
 void UIButtonBaseMolecule::collectSettingIds(SetOfSettingIds&, std::set<DialogId>& dialogs,
                                              std::set<DialogId>& propertySheets) {
     const int action = getButtonAction();
-    if (action == 25 || action == 26) dialogs.insert(getActionParameter());
+    if (action == 25 || action == 26 || action == 68) dialogs.insert(getActionParameter());
     if (action == 35) propertySheets.insert(getActionParameter());
 }
 
@@ -417,6 +417,9 @@ bool UIButtonBaseMolecule::handleButtonClick(const _UIWindowsMessage& message) {
             break;
         case 62:
             events.notifyDataModel(DataModelIds::EVENT_DRIVER_UI_CENTER, window);
+            break;
+        case 68:
+            events.displayNewItemDialog(getActionParameter(), features, window);
             break;
         case 66:
             setAndDisplay(window, true);

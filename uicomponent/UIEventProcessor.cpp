@@ -198,6 +198,10 @@ bool UIEventProcessor::displayDialog(DialogId id, ListOfFeaturesRef features, HW
     return m_launcher.launchDialog(id, features, owner, false);
 }
 
+bool UIEventProcessor::displayNewItemDialog(DialogId id, ListOfFeaturesRef features, HWND owner) const {
+    return m_launcher.launchNewItemDialog(id, features, owner);
+}
+
 bool UIEventProcessor::displayConditionalDialog(DialogId id, ListOfFeaturesRef features, HWND owner) {
     if (!m_doNotShow->shouldShowDialog(id)) return true;
     return displayDialog(id, features, owner);

@@ -68,6 +68,9 @@ public:
 
     // ---- Dialogs; true when the user confirmed ----
     bool displayDialog(DialogId id, ListOfFeaturesRef features, HWND owner) const;
+    // The popup creates a new item (the watermark editor's New) rather than
+    // edits the selected one.
+    bool displayNewItemDialog(DialogId id, ListOfFeaturesRef features, HWND owner) const;
     // True without a dialog when the user chose not to see it again.
     bool displayConditionalDialog(DialogId id, ListOfFeaturesRef features, HWND owner);
     bool displayCustomDialog(DialogId id, ListOfFeaturesRef features, HWND owner, void* param);

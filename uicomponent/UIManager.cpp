@@ -14,6 +14,7 @@
 #include "uicomponent/UIFinishingHandler.h"
 #include "uicomponent/UIGreenFeaturesHandler.h"
 #include "uicomponent/UIMRUHandler.h"
+#include "uicomponent/watermark/UIWatermarkListHandler.h"
 #include "uicomponent/UIMessageManager.h"
 #include "uicomponent/UINaturalLanguageColorHandler.h"
 #include "uicomponent/UIOffsetHandler.h"
@@ -65,6 +66,7 @@ UIManager::UIManager(ProductData& productData, void* hostHandle, UIMode uiMode, 
       m_usedBGFSettingsHandler(nullptr),
       m_naturalLanguageColorHandler(nullptr),
       m_greenFeaturesHandler(nullptr),
+      m_watermarkListHandler(nullptr),
       m_tabManager(nullptr),
       m_treeViewTabManager(nullptr),
       m_messageManager(nullptr),
@@ -97,6 +99,7 @@ UIManager::UIManager(ProductData& productData, void* hostHandle, UIMode uiMode, 
     m_usedBGFSettingsHandler = new UIUsedBGFSettingsHandler();
     m_naturalLanguageColorHandler = new UINaturalLanguageColorHandler();
     m_greenFeaturesHandler = new UIGreenFeaturesHandler();
+    m_watermarkListHandler = new UIWatermarkListHandler();
     m_offsetHandler = new UIOffsetHandler();
     m_clearCoatHandler = new UIClearCoatHandler();
     guard.manager = nullptr;
@@ -128,6 +131,7 @@ void UIManager::deleteDataSources() {
     delete m_usedBGFSettingsHandler;
     delete m_naturalLanguageColorHandler;
     delete m_greenFeaturesHandler;
+    delete m_watermarkListHandler;
 }
 
 void UIManager::addDataSources(std::vector<DataSource*>& sources) const {
@@ -137,7 +141,8 @@ void UIManager::addDataSources(std::vector<DataSource*>& sources) const {
     sources.insert(sources.end(), {m_colorAccessPinHandler, m_exceptionsAndInsertsSource});
     if (m_clearCoatHandler) sources.push_back(m_clearCoatHandler);
     sources.insert(sources.end(), {m_colorHandler, m_delayHandler, m_mruHandler, m_specialFeatureHandler,
-                                   m_usedBGFSettingsHandler, m_naturalLanguageColorHandler, m_greenFeaturesHandler});
+                                   m_usedBGFSettingsHandler, m_naturalLanguageColorHandler, m_greenFeaturesHandler,
+                                   m_watermarkListHandler});
 }
 
 void UIManager::initializePartI(FeatureServices& features, ProductStringLoader& strings, void* activationContext,

@@ -35,6 +35,7 @@ class UIEventProcessor;
 class UIExceptionsAndInsertsDataSource;
 class UIFinishingHandler;
 class UIGreenFeaturesHandler;
+class UIWatermarkListHandler;
 class UIMessageManager;
 class UIMRUHandler;
 class UINaturalLanguageColorHandler;
@@ -137,6 +138,7 @@ private:
     UIUsedBGFSettingsHandler* m_usedBGFSettingsHandler;
     UINaturalLanguageColorHandler* m_naturalLanguageColorHandler;
     UIGreenFeaturesHandler* m_greenFeaturesHandler;
+    UIWatermarkListHandler* m_watermarkListHandler;
     UITabManager* m_tabManager;           // not in dialog mode
     UITvTabManager* m_treeViewTabManager;  // common sheet with a tree-view tab only
     UIMessageManager* m_messageManager;

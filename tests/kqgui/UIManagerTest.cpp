@@ -185,7 +185,7 @@ TEST_F(UIManagerTest, TheThirteenSourcesAreListedInTheModelsOrderAndMadeInTheirO
     Populate(UI_MODE_DOCUMENT);
     std::vector<DataSource*> listed;
     manager->addDataSources(listed);
-    ASSERT_EQ(listed.size(), 13u);
+    ASSERT_EQ(listed.size(), 14u);
     std::vector<std::string> names;
     for (DataSource* source : listed) names.push_back(ClassName(source));
     EXPECT_EQ(names, (std::vector<std::string>{
@@ -193,7 +193,8 @@ TEST_F(UIManagerTest, TheThirteenSourcesAreListedInTheModelsOrderAndMadeInTheirO
                          "class UIColorAccessPinHandler", "class UIExceptionsAndInsertsDataSource",
                          "class UIClearCoatHandler", "class UIColorHandler", "class UIDelayHandler",
                          "class UIMRUHandler", "class UISpecialFeatureHandler", "class UIUsedBGFSettingsHandler",
-                         "class UINaturalLanguageColorHandler", "class UIGreenFeaturesHandler"}));
+                         "class UINaturalLanguageColorHandler", "class UIGreenFeaturesHandler",
+                         "class UIWatermarkListHandler"}));
     // Observer ids count up as objects are made: the constructor's order.
     std::vector<DataSource*> made = listed;
     std::sort(made.begin(), made.end(), [](DataSource* a, DataSource* b) {
@@ -206,11 +207,11 @@ TEST_F(UIManagerTest, TheThirteenSourcesAreListedInTheModelsOrderAndMadeInTheirO
                          "class UIExceptionsAndInsertsDataSource", "class UIColorHandler", "class UIDelayHandler",
                          "class UIMRUHandler", "class UISpecialFeatureHandler", "class UIUsedBGFSettingsHandler",
                          "class UINaturalLanguageColorHandler", "class UIGreenFeaturesHandler",
-                         "class UIOffsetHandler", "class UIClearCoatHandler"}));
+                         "class UIWatermarkListHandler", "class UIOffsetHandler", "class UIClearCoatHandler"}));
     // The model was populated with these very objects, first of all.
-    ASSERT_GT(sources.size(), 14u);
+    ASSERT_GT(sources.size(), 15u);
     EXPECT_TRUE(std::equal(listed.begin(), listed.end(), sources.begin()));
-    EXPECT_EQ(sources[13], &printer);
+    EXPECT_EQ(sources[14], &printer);
     EXPECT_EQ(manager->getUIDataSource(), listed[0]);
     EXPECT_EQ(manager->getUIDataSource()->getHostHandle(), &hostHandle);
     EXPECT_EQ(&dynamic_cast<UIFinishingHandler*>(listed[1])->getProductData(), &product);

@@ -82,7 +82,8 @@ TEST(UIRuleHandlerFrameTest, HandOverOrderIsTheManagersAndKeptWithoutOffsetAndCl
                                         "UIColorAccessPinHandler", "UIExceptionsAndInsertsDataSource",
                                         "UIClearCoatHandler", "UIColorHandler", "UIDelayHandler", "UIMRUHandler",
                                         "UISpecialFeatureHandler", "UIUsedBGFSettingsHandler",
-                                        "UINaturalLanguageColorHandler", "UIGreenFeaturesHandler"}));
+                                        "UINaturalLanguageColorHandler", "UIGreenFeaturesHandler",
+                                        "UIWatermarkListHandler"}));
 
     rig.Populate();
     ExpectEveryStepInHandOverOrder(rig);
@@ -94,7 +95,8 @@ TEST(UIRuleHandlerFrameTest, HandOverOrderIsTheManagersAndKeptWithoutOffsetAndCl
               (std::vector<std::string>{"UIDataSource", "UIFinishingHandler", "UIColorAccessPinHandler",
                                         "UIExceptionsAndInsertsDataSource", "UIColorHandler", "UIDelayHandler",
                                         "UIMRUHandler", "UISpecialFeatureHandler", "UIUsedBGFSettingsHandler",
-                                        "UINaturalLanguageColorHandler", "UIGreenFeaturesHandler"}));
+                                        "UINaturalLanguageColorHandler", "UIGreenFeaturesHandler",
+                                        "UIWatermarkListHandler"}));
     without.printer.declare = [](ICapabilitiesIntegrator& caps, SourceDataIntegratorInterfaces& integrators) {
         caps.AddSupportedFeatures(FeatureIdWithContext(), {F(55), F(231)}, true);
         caps.SetSupportedValues(Job(231), {V(7361), V(7363)}, false);

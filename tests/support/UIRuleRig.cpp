@@ -23,16 +23,17 @@ UIRuleRig::UIRuleRig(RuleRigOptions options) : m_mode(options.mode) {
     usedBGFSettings = std::make_unique<Counted<UIUsedBGFSettingsHandler>>();
     naturalLanguageColor = std::make_unique<Counted<UINaturalLanguageColorHandler>>();
     greenFeatures = std::make_unique<Counted<UIGreenFeaturesHandler>>();
+    watermarkList = std::make_unique<Counted<UIWatermarkListHandler>>();
     // The UI manager's hand-over order, absent handlers left out.
     for (DataSource* source : std::initializer_list<DataSource*>{
              uiDataSource.get(), finishing.get(), offset.get(), colorAccessPin.get(), exceptionsAndInserts.get(),
              clearCoat.get(), color.get(), delay.get(), mru.get(), specialFeature.get(), usedBGFSettings.get(),
-             naturalLanguageColor.get(), greenFeatures.get()})
+             naturalLanguageColor.get(), greenFeatures.get(), watermarkList.get()})
         if (source) m_uiSources.push_back(source);
     for (auto* counted : {&uiDataSource->steps, &colorAccessPin->steps,
                           &exceptionsAndInserts->steps, &color->steps, &delay->steps, &mru->steps,
                           &specialFeature->steps, &usedBGFSettings->steps, &naturalLanguageColor->steps,
-                          &greenFeatures->steps})
+                          &greenFeatures->steps, &watermarkList->steps})
         *counted = &steps;
     if (finishing) finishing->steps = &steps;
     if (offset) offset->steps = &steps;

@@ -25,6 +25,7 @@
 #include "uicomponent/UIExceptionsAndInsertsDataSource.h"
 #include "uicomponent/UIFinishingHandler.h"
 #include "uicomponent/UIGreenFeaturesHandler.h"
+#include "uicomponent/watermark/UIWatermarkListHandler.h"
 #include "uicomponent/UIMRUHandler.h"
 #include "uicomponent/UINaturalLanguageColorHandler.h"
 #include "uicomponent/UIOffsetHandler.h"
@@ -142,6 +143,7 @@ public:
     std::unique_ptr<Counted<UIUsedBGFSettingsHandler>> usedBGFSettings;
     std::unique_ptr<Counted<UINaturalLanguageColorHandler>> naturalLanguageColor;
     std::unique_ptr<Counted<UIGreenFeaturesHandler>> greenFeatures;
+    std::unique_ptr<Counted<UIWatermarkListHandler>> watermarkList;
 
     static FeatureId F(int number) { return FeatureId(static_cast<DataModelIds::tagFeatureEnum>(number)); }
     static ValueId V(int number) { return ValueId(static_cast<DataModelIds::tagValueEnum>(number)); }

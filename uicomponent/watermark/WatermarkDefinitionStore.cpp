@@ -6,6 +6,7 @@
 
 #include "environment/User.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/utilitiesdll/OperatingSystem.h"
 #include "utilities/utilitiesdll/UTF8Ini.h"
 #include "watermark/WatermarkStore.h"
 #include "platform/WinFile.h"
@@ -299,6 +300,13 @@ bool WatermarkDefinitionStore::readWatermarkDefinition() {
 
 bool WatermarkDefinitionStore::saveWatermark(HWND owner) {
     const CZString path = storePath();
+    // The user's "Zelor" folder is made on the first save: without it the
+    // watermark would be lost while the editor closes as if saved.
+    const int slash = path.ReverseFind(u'\\');
+    if (slash > 0) {
+        const CZString folder = path.Left(slash);
+        if (!OperatingSystem::FileExists(folder)) OperatingSystem::CreateDirectoryW(folder);
+    }
     if (m_definition.id == 0) {
         const int id = allocateWatermarkId();
         if (id <= 0) {
