@@ -1,5 +1,7 @@
 #include "tests/support/ChildProcesses.h"
 
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,6 +24,10 @@ std::vector<int> RunInChildren(int count, const std::function<int(int index)>& b
             break;
         }
         if (child == 0) {
+            // A child outlives no timed-out test: it would hold the test's
+            // output open, so the runner would wait for it.
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (getppid() == 1) _exit(101);
             close(gate[1]);
             char go = 0;
             if (read(gate[0], &go, 1) != 1) _exit(100);
