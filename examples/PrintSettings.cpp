@@ -1,7 +1,8 @@
 // Builds the data model of a queue as the driver does, with the data model's
-// own sources and the printer-properties UI's, opens the queue's document property sheet as a user who changes
-// a setting on it, changes more job settings in code and writes the
-// documents a print job and a settings dialog produce from it.
+// own sources and the printer-properties UI's, opens the queue's document
+// property sheet as a user who changes a setting on it, changes more job
+// settings in code and writes the documents a print job and a settings
+// dialog produce from it.
 //
 //   print_settings <output folder> [queue]     (default queue: "Example")
 //
