@@ -1,7 +1,8 @@
-// Builds the data model of a queue with the printer-properties UI's data
-// sources, opens the queue's document property sheet as a user who changes
-// a setting on it, changes more job settings in code and writes the
-// documents a print job and a settings dialog produce from it.
+// Builds the data model of a queue as the driver does, with the data model's
+// own sources and the printer-properties UI's, opens the queue's document
+// property sheet as a user who changes a setting on it, changes more job
+// settings in code and writes the documents a print job and a settings
+// dialog produce from it.
 //
 //   print_settings [--cancel] <output folder> [queue]     (default queue: "Example")
 //
@@ -88,6 +89,7 @@ const char16_t kJobType[] = u"zdrv-job-type";
 const char16_t kHold[] = u"job-hold-until";
 const char16_t kCopies[] = u"copies";
 const char16_t kSides[] = u"sides";
+const char16_t kJobPassword[] = u"job-password";
 const char16_t* const kFeatures[] = {kJobType, kHold, kCopies, kSides};
 
 // The controller family of the queue's model (OBYC); it chooses the pages.
@@ -118,6 +120,9 @@ public:
         ICapabilitiesIntegrator& capabilities = integrators.GetCapabilitiesIntegrator();
         capabilities.AddSupportedFeatures(FeatureIdWithContext(), {Id(kJobType), Id(kHold), Id(kCopies), Id(kSides)},
                                           true);
+        // The driver's job-type handler offers secure print where the
+        // printer takes a job password.
+        capabilities.AddSupportedFeature(FeatureIdWithContext(), Id(kJobPassword), true);
         capabilities.SetSupportedValues(Feature(kJobType),
                                         {Value(kJobType, u"normal-print"), Value(kJobType, u"secure-print"),
                                          Value(kJobType, u"fax")},
@@ -437,7 +442,7 @@ int Run(const std::string& folder, const CZString& queue, bool cancel) {
     UIManager ui(product, &host, UI_MODE_DOCUMENT, 0, 1);
     std::vector<DataSource*> sources = {&source};
     ui.addDataSources(sources);
-    manager.PopulateFromSourceData(sources, false);
+    manager.PopulateFromSourceData(sources, true);
     FeatureServices& services = manager.GetFeatureServices();
     std::printf("data model: job type %s, hold %s, %d copies, %s\n", Option(services, kJobType).c_str(),
                 Option(services, kHold).c_str(), Copies(services), Option(services, kSides).c_str());

@@ -316,16 +316,24 @@ int TakeInput(ThreadQueue& queue, std::unique_lock<std::mutex>& lock, HWND filte
         Routed routed = RouteLocked(queue, input, event, transparent);
         const bool mouse = !GoesToFocus(event.message);
         HWND target = routed.message.hwnd;
-        if (target != nullptr && mouse && input.capture == nullptr && target != tested) {
-            // The window under the pointer says whether it is there for the mouse.
+        // The window under the pointer says whether it is there for the
+        // mouse. Under a capture the message goes to the capture window, but
+        // the window under the pointer (for the leave tracking) is still
+        // found past those that let the mouse through.
+        HWND probe = target;
+        if (input.capture != nullptr) {
+            std::shared_ptr<Window> hit = routed.hit != nullptr ? FindLocked(routed.hit) : nullptr;
+            probe = hit && hit->queue.get() == &queue ? routed.hit : nullptr;
+        }
+        if (probe != nullptr && mouse && probe != tested) {
             lock.unlock();
-            LRESULT code = SendMessageW(target, WM_NCHITTEST, 0, PointParam(event.point.x, event.point.y));
+            LRESULT code = SendMessageW(probe, WM_NCHITTEST, 0, PointParam(event.point.x, event.point.y));
             lock.lock();
             if (index >= input.events.size()) return -1;
             if (code == HTTRANSPARENT) {
-                transparent.push_back(target);
+                transparent.push_back(probe);
             } else {
-                tested = target;
+                tested = probe;
                 hitCode = code;
             }
             continue;
@@ -529,9 +537,22 @@ SHORT GetAsyncKeyState(int key) {
 }
 
 HWND WindowFromPoint(POINT point) {
-    std::lock_guard<std::mutex> guard(GetState().lock);
-    Hit hit = HitLocked(point);
-    return hit.window ? hit.window->handle : nullptr;
+    // As on Windows: a window of the calling thread that answers
+    // HTTRANSPARENT lets the point through to what lies beneath.
+    std::shared_ptr<ThreadQueue> queue = CurrentQueue();
+    Transparent transparent;
+    std::unique_lock<std::mutex> lock(GetState().lock);
+    for (;;) {
+        Hit hit = HitLocked(point, transparent);
+        if (!hit.window) return nullptr;
+        const HWND handle = hit.window->handle;
+        if (hit.window->queue != queue) return handle;
+        lock.unlock();
+        const LRESULT code = SendMessageW(handle, WM_NCHITTEST, 0, PointParam(point.x, point.y));
+        lock.lock();
+        if (code != HTTRANSPARENT) return handle;
+        transparent.push_back(handle);
+    }
 }
 
 HWND ChildWindowFromPoint(HWND parent, POINT point) {

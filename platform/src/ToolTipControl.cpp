@@ -541,6 +541,17 @@ LRESULT ToolTipProc(HWND tip, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(FontOf(*state));
+    case WM_GETTEXTLENGTH:
+        return static_cast<LRESULT>(state->shownText.size());
+    case WM_GETTEXT: {
+        // The text of the tip shown last, cut to the buffer.
+        auto* buffer = reinterpret_cast<LPWSTR>(lParam);
+        if (buffer == nullptr || wParam == 0) return 0;
+        const size_t length = std::min<size_t>(state->shownText.size(), static_cast<size_t>(wParam) - 1);
+        std::copy_n(state->shownText.data(), length, buffer);
+        buffer[length] = 0;
+        return static_cast<LRESULT>(length);
+    }
     case TTM_ACTIVATE:
         state->active = wParam != 0;
         if (!state->active) {

@@ -274,6 +274,52 @@ TEST_F(InputTest, CaptureKeepsMouseMessagesOnTheCapturingWindow) {
     EXPECT_EQ(MessagesOf(b, {WM_MOUSEMOVE}).size(), 1u);
 }
 
+// A press and release through a window above that lets the mouse through
+// (as a sheet's tab control over its page): the window pressed holds the
+// capture meanwhile, and the pointer never left it.
+TEST_F(InputTest, APressThroughATransparentWindowAboveKeepsTheLeaveTrackingOfTheWindowPressed) {
+    HWND cover = CreateWindowExW(0, u"KqInputPlain", nullptr, WS_CHILD | WS_VISIBLE, 10, 10, 100, 50, frame,
+                                 reinterpret_cast<HMENU>(static_cast<LONG_PTR>(3)), nullptr, nullptr);
+    ASSERT_NE(cover, nullptr);
+    SetWindowPos(cover, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    g_handler = [this, cover](HWND window, UINT message, WPARAM, LPARAM, bool* handled) -> LRESULT {
+        if (window == cover && message == WM_NCHITTEST) {
+            *handled = true;
+            return HTTRANSPARENT;
+        }
+        if (window != a) return 0;
+        if (message == WM_MOUSEMOVE) {
+            TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, a, HOVER_DEFAULT};
+            EXPECT_TRUE(TrackMouseEvent(&track));
+        } else if (message == WM_LBUTTONDOWN) {
+            SetCapture(a);
+        } else if (message == WM_LBUTTONUP) {
+            ReleaseCapture();
+        }
+        return 0;
+    };
+    const POINT middle{50, 25};
+    ASSERT_TRUE(PlatformMoveMouse(a, middle));
+    Pump();
+    ASSERT_EQ(MessagesOf(a, {WM_MOUSEMOVE}).size(), 1u);
+    ASSERT_TRUE(PlatformMouseDown(a, &middle));
+    ASSERT_TRUE(PlatformMouseUp(a, &middle));
+    ASSERT_TRUE(PlatformMoveMouse(a, POINT{51, 25}));
+    Pump();
+    EXPECT_EQ(MessagesOf(a, {WM_LBUTTONDOWN, WM_LBUTTONUP}), (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP}));
+    EXPECT_TRUE(MessagesOf(a, {WM_MOUSELEAVE}).empty());
+    EXPECT_TRUE(MessagesOf(cover).empty());
+    TRACKMOUSEEVENT query{sizeof(query), TME_QUERY, nullptr, 0};
+    ASSERT_TRUE(TrackMouseEvent(&query));
+    EXPECT_EQ(query.hwndTrack, a);
+    // The point lies in a as well, for this thread's windows.
+    EXPECT_EQ(WindowFromPoint(POINT{160, 135}), a);
+    // Leaving for b ends it as before.
+    ASSERT_TRUE(PlatformMoveMouse(b, POINT{5, 5}));
+    Pump();
+    EXPECT_EQ(MessagesOf(a, {WM_MOUSELEAVE}).size(), 1u);
+}
+
 TEST_F(InputTest, TrackMouseEventGivesOneLeaveAndOneHover) {
     // As controls do: ask for the leave on every move.
     g_handler = [this](HWND window, UINT message, WPARAM, LPARAM, bool*) {

@@ -396,6 +396,12 @@ TEST_F(ToolTipTest, ATrackingTipShowsAtItsPositionAtOnceKeptOnTheScreen) {
     EXPECT_EQ(RectOf(tip).left, window.rcWindow.left);
     EXPECT_EQ(RectOf(tip).top, window.rcWindow.top + 16);
     EXPECT_TRUE(SendMessageW(tip, TTM_GETCURRENTTOOLW, 0, 0));
+    // Its window text is the text it shows, cut to the buffer.
+    WCHAR text[64] = {};
+    EXPECT_EQ(GetWindowTextW(tip, text, 64), 31);
+    EXPECT_EQ(std::u16string(text), u"Restricted by the administrator");
+    EXPECT_EQ(GetWindowTextW(tip, text, 11), 10);
+    EXPECT_EQ(std::u16string(text), u"Restricted");
     // Hovering another tool does not replace it; it does not hide by itself.
     SendMessageW(tip, TTM_SETDELAYTIME, TTDT_AUTOPOP, 30);
     ASSERT_TRUE(Add(finishing, u"Finishing"));
