@@ -10,6 +10,7 @@
 #include "platform/WinError.h"
 #include "platform/WinGdi.h"
 #include "platform/WinPicture.h"
+#include "tests/platform/PictureLoading.h"
 #include "tests/support/ScreenCanvas.h"
 
 namespace gif_picture_test {
@@ -66,18 +67,7 @@ std::vector<BYTE> Gif(int screenWidth, int screenHeight, const GifImage& image) 
     return bytes;
 }
 
-HRESULT Load(const std::vector<BYTE>& bytes, IPicture** picture) {
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
-    std::memcpy(GlobalLock(memory), bytes.data(), bytes.size());
-    GlobalUnlock(memory);
-    IStream* stream = nullptr;
-    EXPECT_EQ(CreateStreamOnHGlobal(memory, TRUE, &stream), S_OK);
-    *picture = nullptr;
-    const HRESULT hr =
-        OleLoadPicture(stream, static_cast<LONG>(bytes.size()), FALSE, IID_IPicture, reinterpret_cast<void**>(picture));
-    stream->Release();
-    return hr;
-}
+HRESULT Load(const std::vector<BYTE>& bytes, IPicture** picture) { return kqtest::LoadPictureBytes(bytes, picture); }
 
 // The picture drawn at its pixel size onto a grey canvas of that size: the
 // colour of each pixel, by row.

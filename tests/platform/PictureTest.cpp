@@ -8,6 +8,7 @@
 #include "platform/WinError.h"
 #include "platform/WinGdi.h"
 #include "platform/WinPicture.h"
+#include "tests/platform/PictureLoading.h"
 #include "tests/support/DibWriter.h"
 #include "tests/support/ScreenCanvas.h"
 
@@ -19,15 +20,9 @@ constexpr COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 200, 0), kBlue = RGB(0
                    kYellow = RGB(255, 255, 0), kGrey = RGB(90, 90, 90);
 
 IPicture* Load(const std::vector<BYTE>& bytes) {
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
-    std::memcpy(GlobalLock(memory), bytes.data(), bytes.size());
-    GlobalUnlock(memory);
-    IStream* stream = nullptr;
-    EXPECT_EQ(CreateStreamOnHGlobal(memory, TRUE, &stream), S_OK);
-    void* picture = nullptr;
-    EXPECT_EQ(OleLoadPicture(stream, static_cast<LONG>(bytes.size()), FALSE, IID_IPicture, &picture), S_OK);
-    stream->Release();
-    return static_cast<IPicture*>(picture);
+    IPicture* picture = nullptr;
+    EXPECT_EQ(kqtest::LoadPictureBytes(bytes, &picture), S_OK);
+    return picture;
 }
 
 // 96 x 48 pixels in quadrants: red, green over blue, yellow.
@@ -183,18 +178,6 @@ std::vector<BYTE> RowlessBmp(int width, int height) {
     return bytes;
 }
 
-HRESULT TryLoad(const std::vector<BYTE>& bytes, IPicture** picture) {
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
-    std::memcpy(GlobalLock(memory), bytes.data(), bytes.size());
-    GlobalUnlock(memory);
-    IStream* stream = nullptr;
-    EXPECT_EQ(CreateStreamOnHGlobal(memory, TRUE, &stream), S_OK);
-    *picture = nullptr;
-    const HRESULT hr =
-        OleLoadPicture(stream, static_cast<LONG>(bytes.size()), FALSE, IID_IPicture, reinterpret_cast<void**>(picture));
-    stream->Release();
-    return hr;
-}
 
 }  // namespace
 
@@ -224,7 +207,7 @@ TEST(PictureTest, HostileHeadersCostNoBitmapOfTheirSize) {
         SCOPED_TRACE(c.name);
         PlatformResetPictureCanvasPeak();
         IPicture* picture = nullptr;
-        const HRESULT hr = TryLoad(c.bytes, &picture);
+        const HRESULT hr = kqtest::LoadPictureBytes(c.bytes, &picture);
         EXPECT_EQ(PlatformPictureCanvasPeak(), c.pixels);
         if (c.pixels == 0) {
             EXPECT_NE(hr, S_OK);
