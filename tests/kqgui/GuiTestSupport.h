@@ -191,20 +191,25 @@ inline std::u16string WindowText(HWND window) {
     return std::u16string(text);
 }
 
+// The number of tabs of a property sheet, and the title of one.
+inline int TabCount(HWND sheet) {
+    return static_cast<int>(SendMessageW(GetDlgItem(sheet, kSheetTabControlId), TCM_GETITEMCOUNT, 0, 0));
+}
+inline std::u16string TabTitle(HWND sheet, int index) {
+    WCHAR text[64] = {};
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = text;
+    item.cchTextMax = 64;
+    SendMessageW(GetDlgItem(sheet, kSheetTabControlId), TCM_GETITEMW, static_cast<WPARAM>(index),
+                 reinterpret_cast<LPARAM>(&item));
+    return text;
+}
+
 // The tab titles of a property sheet, joined by "|".
 inline std::u16string TabTitles(HWND sheet) {
-    HWND tabs = GetDlgItem(sheet, kSheetTabControlId);
     std::u16string titles;
-    const int count = static_cast<int>(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        WCHAR text[64] = {};
-        TCITEMW item{};
-        item.mask = TCIF_TEXT;
-        item.pszText = text;
-        item.cchTextMax = 64;
-        SendMessageW(tabs, TCM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
-        titles += (i > 0 ? u"|" : u"") + std::u16string(text);
-    }
+    for (int i = 0; i < TabCount(sheet); ++i) titles += (i > 0 ? u"|" : u"") + TabTitle(sheet, i);
     return titles;
 }
 

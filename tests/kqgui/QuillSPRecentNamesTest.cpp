@@ -15,6 +15,7 @@
 #include "platform/WinSecurity.h"
 #include "platform/WinTabControl.h"
 #include "platform/WinUser.h"
+#include "tests/kqgui/GuiTestSupport.h"
 #include "tests/kqgui/UIRuleQueue.h"
 #include "uicomponent/UIManager.h"
 #include "utilities/utilitiesdll/MRUReaderWriter.h"
@@ -40,24 +41,9 @@ const std::vector<RecentNames> kRecentNames = {
     {2176, {u"Bob Example", u"Carol Example", u"Dan Example"}},  // recipient name
 };
 
-std::u16string TextOf(HWND window) {
-    WCHAR text[256] = {};
-    GetWindowTextW(window, text, 256);
-    return text;
-}
-
 int TabTitled(HWND sheet, const std::u16string& title) {
-    HWND tabs = GetDlgItem(sheet, kSheetTabControlId);
-    const int count = static_cast<int>(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        WCHAR text[64] = {};
-        TCITEMW item{};
-        item.mask = TCIF_TEXT;
-        item.pszText = text;
-        item.cchTextMax = 64;
-        SendMessageW(tabs, TCM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
-        if (title == text) return i;
-    }
+    for (int i = 0; i < kqguitest::TabCount(sheet); ++i)
+        if (kqguitest::TabTitle(sheet, i) == title) return i;
     return -1;
 }
 
@@ -115,7 +101,7 @@ TEST_F(QuillSPRecentNamesTest, TheListButtonsOfferTheStoredJobSenderAndRecipient
                     PlatformQueueMenuPick(id);
                     ASSERT_TRUE(PlatformClickButton(button));
                     ASSERT_TRUE(PlatformWaitForIdle(sheet, kWait));
-                    const std::u16string shown = TextOf(box);
+                    const std::u16string shown = kqguitest::WindowText(box);
                     if (std::find(list.names.begin(), list.names.end(), shown) != list.names.end() &&
                         std::find(offered.begin(), offered.end(), shown) == offered.end())
                         offered.push_back(shown);

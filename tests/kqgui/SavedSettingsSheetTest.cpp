@@ -270,6 +270,19 @@ UINT CommandOf(UISavedSettingsMolecule& molecule, const PlatformMenuRecord& show
     return 0;
 }
 
+// The command of the shown action item of the given command value.
+UINT ActionCommand(UISavedSettingsMolecule& molecule, const PlatformMenuRecord& shown, int command) {
+    return CommandOf(molecule, shown, [command](const UIMenuItemBaseData& item) {
+        return item.getItemKind() == 1 && item.getValue() == command;
+    });
+}
+
+// Waits, bounded, for the button to read text; answers what it reads.
+std::string ButtonTextAfterWait(HWND button, const std::u16string& text) {
+    for (int i = 0; i < 200 && WindowText(button) != text; ++i) Sleep(10);
+    return Narrow(WindowText(button));
+}
+
 // The drawing of the last menu, kept in the test's screenshots as name: the
 // number of bands of rows holding text (in the menu's text colour or the
 // grey of a disabled item) right of the check-mark room, top to bottom; -1
@@ -341,9 +354,7 @@ int SaveAsQuarterly() {
         const PlatformMenuRecord shown = OpenMenu(frame, molecule, 0);
         // Default Settings, Save As..., Rename..., Share...: each item paints its text.
         EXPECT_EQ(TextBandsOfLastMenu("saved-settings-menu.png"), 4);
-        const UINT saveAs = CommandOf(molecule, shown, [](const UIMenuItemBaseData& item) {
-            return item.getItemKind() == 1 && item.getValue() == kSaveAsCommand;
-        });
+        const UINT saveAs = ActionCommand(molecule, shown, kSaveAsCommand);
         ASSERT_NE(saveAs, 0u);
         OpenMenu(frame, molecule, saveAs);
         HWND dialog = PlatformWaitForWindow(nullptr, u"#32770", u"Save Settings As", -1, kUserWait);
@@ -358,8 +369,7 @@ int SaveAsQuarterly() {
         kqguitest::CaptureState(dialog, "save-as");
         EXPECT_TRUE(PlatformClickButton(ButtonNamed(dialog, u"OK")));
         WaitGone(dialog);
-        for (int i = 0; i < 200 && WindowText(button) != u"Quarterly"; ++i) Sleep(10);
-        EXPECT_EQ(Narrow(WindowText(button)), "Quarterly");
+        EXPECT_EQ(ButtonTextAfterWait(button, u"Quarterly"), "Quarterly");
         PlatformClickButton(GetDlgItem(frame, IDOK));
     });
     EXPECT_EQ(host.added, 1);
@@ -384,12 +394,9 @@ int ChooseShareUnshareAndRenameQuarterly() {
         ASSERT_NE(quarterly, 0u) << "the stored set is not in the menu";
         OpenMenu(frame, molecule, quarterly);
         HWND button = molecule.getTextButton()->getHwnd();
-        for (int i = 0; i < 200 && WindowText(button) != u"Quarterly"; ++i) Sleep(10);
-        EXPECT_EQ(Narrow(WindowText(button)), "Quarterly");
+        EXPECT_EQ(ButtonTextAfterWait(button, u"Quarterly"), "Quarterly");
 
-        const UINT share = CommandOf(molecule, shown, [](const UIMenuItemBaseData& item) {
-            return item.getItemKind() == 1 && item.getValue() == kShareCommand;
-        });
+        const UINT share = ActionCommand(molecule, shown, kShareCommand);
         ASSERT_NE(share, 0u);
         OpenMenu(frame, molecule, share);
         HWND dialog = PlatformWaitForWindow(nullptr, u"#32770", u"Share Saved Settings", -1, kUserWait);
@@ -424,9 +431,7 @@ int ChooseShareUnshareAndRenameQuarterly() {
         WaitGone(dialog);
 
         // Rename shows the set in effect; OK renames it.
-        const UINT rename = CommandOf(molecule, shown, [](const UIMenuItemBaseData& item) {
-            return item.getItemKind() == 1 && item.getValue() == kRenameCommand;
-        });
+        const UINT rename = ActionCommand(molecule, shown, kRenameCommand);
         ASSERT_NE(rename, 0u);
         OpenMenu(frame, molecule, rename);
         dialog = PlatformWaitForWindow(nullptr, u"#32770", u"Rename Saved Settings", -1, kUserWait);
@@ -445,8 +450,7 @@ int ChooseShareUnshareAndRenameQuarterly() {
         kqguitest::CaptureState(dialog, "rename");
         EXPECT_TRUE(PlatformClickButton(ButtonNamed(dialog, u"OK")));
         WaitGone(dialog);
-        for (int i = 0; i < 200 && WindowText(button) != u"Yearly"; ++i) Sleep(10);
-        EXPECT_EQ(Narrow(WindowText(button)), "Yearly");
+        EXPECT_EQ(ButtonTextAfterWait(button, u"Yearly"), "Yearly");
         PlatformClickButton(GetDlgItem(frame, IDOK));
     });
     EXPECT_EQ(host.loaded, std::vector<std::string>{"Quarterly"});
