@@ -353,6 +353,42 @@ TEST(CSNMPTransactionTest, StopEventSetFirstSendsNothing) {
     });
 }
 
+// SNMPv3 answers are matched by their message id: an answer to an earlier
+// message and many copies of the right one leave the next requests
+// answered by their own.
+TEST(CSNMPTransactionTest, AnSnmpV3AnswerIsMatchedByItsMessageId) {
+    KQ_IN_NAMESPACE({
+        namespace v3 = kqtest::snmpv3wire;
+        v3::Agent agent(
+            [](const std::string& datagram) {
+                std::vector<std::string> out;
+                v3::Request request;
+                if (!v3::Parse(datagram, request)) return out;
+                if (request.discovery) {
+                    out.push_back(v3::Report(request, v3::kUnknownEngineIds));
+                    return out;
+                }
+                v3::Request older = request;
+                older.messageId -= 1;
+                older.requestId -= 1;
+                out.push_back(v3::Message(older, 0xA2, 0, v3::Binding(kqtest::kAgentText, v3::Tlv(0x04, "older"))));
+                const std::string answer =
+                    v3::Message(request, 0xA2, 0, v3::Binding(kqtest::kAgentText, v3::Tlv(0x04, "copy")));
+                for (int copy = 0; copy < 50; ++copy) out.push_back(answer);
+                return out;
+            },
+            161, "127.0.0.3");
+        ASSERT_TRUE(agent.Ok());
+        UseUser(kqtest::AgentUsers()[0], "noAuthNoPriv", "DES");
+        CSNMPTransaction transaction(static_cast<HANDLE>(nullptr));
+        for (int request = 0; request < 3; ++request) {
+            SimpleOID record = Record(kqtest::kAgentText);
+            ASSERT_EQ(1, transaction.ExecuteOneOID(u"127.0.0.3", &record, SNMP_V3_SHA)) << "request " << request;
+            EXPECT_EQ("copy", Value(record));
+        }
+    });
+}
+
 TEST(CSNMPTransactionTest, StopEventEndsAnSnmpV3Exchange) {
     KQ_IN_NAMESPACE({
         namespace v3 = kqtest::snmpv3wire;
