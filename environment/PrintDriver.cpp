@@ -695,10 +695,13 @@ bool PrintDriver::AddPrintDriver(const CZString& infFile, const CZString& modelN
             break;
         default:
             FreeLibrary(library);
+            SetLastError(ERROR_NOT_SUPPORTED);
             return false;
     }
     const DWORD result = entry(nullptr, nullptr, command, 5);
     FreeLibrary(library);
+    // The entry answers its error rather than setting it.
+    if (result != 0) SetLastError(result);
     return result == 0;
 }
 

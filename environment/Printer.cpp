@@ -677,7 +677,11 @@ bool Printer::TestPrinterHandle(HANDLE printer, CZString& details) {
 CZString Printer::UniqueQueueName(const CZString& name, const ByteBuffer& locals, DWORD count) {
     CZString candidate = name;
     for (int counter = 2; IsLocalNameTaken(candidate, locals, count); ++counter) {
-        candidate.Format(u"%s-%d", name.c_str(), counter);
+        CZString number;
+        number.Format(u"-%d", counter);
+        // The counter stays within the longest name a queue may have.
+        const int room = MAX_PRINTER_NAME - number.GetLength();
+        candidate = (name.GetLength() > room ? name.Left(room) : name) + number;
     }
     return candidate;
 }

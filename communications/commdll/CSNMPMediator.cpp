@@ -1,8 +1,11 @@
 #include "communications/commdll/CSNMPMediator.h"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include "communications/commdll/CErrorMap.h"
+#include "communications/commdll/CSNMPWrapper.h"
+#include "communications/commdll/CUtilBase.h"
 #include "platform/WinSock.h"
 #include "platform/WinThread.h"
 
@@ -71,25 +74,38 @@ int CSNMPMediator::SendRequest(const CZString& deviceAddress, CUtilBase& request
 int CSNMPMediator::GetResponse(CUtilBase& request, INT32* responseId, CZString* sender) {
     if (sender != nullptr) sender->Empty();
     if (!m_initialized) return -1;
-    // In slices, so that the stop event ends the wait early.
-    int ready = 0;
-    for (int waited = 0; waited < kResponseWaitMs && ready == 0; waited += kStopSliceMs) {
-        if (m_stopEvent != nullptr && WaitForSingleObject(m_stopEvent, 0) == WAIT_OBJECT_0) break;
-        TIMEVAL wait{0, kStopSliceMs * 1000};
-        ready = m_socket.SelectForRead(&wait);
+    // A request of ours is answered only by a response of its request id
+    // (callers that ask for the id match it themselves): a late or repeated
+    // answer to an earlier request, or anything else, is dropped and the
+    // wait goes on for the rest of its time.
+    const auto* own = responseId == nullptr ? dynamic_cast<const CSNMPUtilBase*>(&request) : nullptr;
+    const ULONGLONG deadline = GetTickCount64() + kResponseWaitMs;
+    for (;;) {
+        // In slices, so that the stop event ends the wait early.
+        int ready = 0;
+        for (ULONGLONG now = GetTickCount64(); now < deadline && ready == 0; now = GetTickCount64()) {
+            if (m_stopEvent != nullptr && WaitForSingleObject(m_stopEvent, 0) == WAIT_OBJECT_0) break;
+            const ULONGLONG slice = std::min<ULONGLONG>(deadline - now, kStopSliceMs);
+            TIMEVAL wait{0, static_cast<LONG>(slice * 1000)};
+            ready = m_socket.SelectForRead(&wait);
+        }
+        if (ready < 0) return -1;
+        if (ready == 0) {
+            CErrorMap::GetInstance()->SetErrorCode(ZLR_SNMP_TIMEOUT);
+            return 0;
+        }
+        RecvFromInfo info;
+        int received = m_socket.RecvFrom(info);
+        if (received < 0) return -1;
+        std::vector<BYTE> data(static_cast<size_t>(received) + 1);
+        info.GetData(data.data(), received);
+        if (own != nullptr) {
+            INT32 id = 0;
+            if (!CSNMPWrapper::ResponseRequestId(data.data(), received, id) || id != own->GetRequestId()) continue;
+        }
+        if (sender != nullptr) *sender = info.GetSender().GetAddrStr(nullptr, CIPAddress::ADDR_NUMERIC);
+        return request.ParseResponse(data.data(), received, responseId);
     }
-    if (ready < 0) return -1;
-    if (ready == 0) {
-        CErrorMap::GetInstance()->SetErrorCode(ZLR_SNMP_TIMEOUT);
-        return 0;
-    }
-    RecvFromInfo info;
-    int received = m_socket.RecvFrom(info);
-    if (received < 0) return -1;
-    if (sender != nullptr) *sender = info.GetSender().GetAddrStr(nullptr, CIPAddress::ADDR_NUMERIC);
-    std::vector<BYTE> data(static_cast<size_t>(received) + 1);
-    info.GetData(data.data(), received);
-    return request.ParseResponse(data.data(), received, responseId);
 }
 
 int CSNMPMediator::Execute(const CZString& deviceAddress, CUtilBase& request, INT32* responseId) {

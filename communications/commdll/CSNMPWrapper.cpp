@@ -217,22 +217,31 @@ struct Binding {
 
 // Walks to binding index. 1 found, 0 no binding there, -1 not an error-free
 // SNMPv1 GetResponse.
-int FindBinding(const BYTE* data, int size, int index, int32_t* requestId, Binding& binding) {
-    if (data == nullptr || size <= 0 || index < 0) return -1;
+// Reads an SNMPv1 GetResponse up to its error index; the reader is left at
+// the binding list.
+bool ResponseHeader(const BYTE* data, int size, Reader& pdu, int32_t& id, int32_t& status, int32_t& errorIndex) {
+    if (data == nullptr || size <= 0) return false;
     Reader message(data, 0, size);
     int length;
-    if (!message.Expect(SNMP_TAG_SEQUENCE, length)) return -1;
+    if (!message.Expect(SNMP_TAG_SEQUENCE, length)) return false;
     Reader outer(data, message.Pos(), message.Pos() + length);
     int32_t version;
-    if (!outer.Integer(version) || version != 0) return -1;
+    if (!outer.Integer(version) || version != 0) return false;
     uint32_t tag;
-    if (!outer.Header(tag, length)) return -1;  // the community, not compared
+    if (!outer.Header(tag, length)) return false;  // the community, not compared
     outer.Skip(length);
-    if (!outer.Expect(SNMP_PDU_RESPONSE, length)) return -1;
-    Reader pdu(data, outer.Pos(), outer.Pos() + length);
+    if (!outer.Expect(SNMP_PDU_RESPONSE, length)) return false;
+    pdu = Reader(data, outer.Pos(), outer.Pos() + length);
+    return pdu.Integer(id) && pdu.Integer(status) && pdu.Integer(errorIndex);
+}
+
+int FindBinding(const BYTE* data, int size, int index, int32_t* requestId, Binding& binding) {
+    if (data == nullptr || size <= 0 || index < 0) return -1;
+    Reader pdu(data, 0, 0);
     int32_t id, status, errorIndex;
-    if (!pdu.Integer(id) || !pdu.Integer(status) || !pdu.Integer(errorIndex)) return -1;
+    if (!ResponseHeader(data, size, pdu, id, status, errorIndex)) return -1;
     if (status != 0 || errorIndex != 0) return -1;
+    int length;
     if (requestId != nullptr) *requestId = id;
     if (!pdu.Expect(SNMP_TAG_SEQUENCE, length)) return -1;
     Reader list(data, pdu.Pos(), pdu.Pos() + length);
@@ -425,6 +434,12 @@ int CSNMPWrapper::BuildSetRequestMulti(BYTE* out, int outSize, const char* commu
     const char* const* oids = values.GetOIDs();
     return Build(out, outSize, SNMP_PDU_SET, community, oids, values.GetTypes(), values.GetValues(),
                  values.GetLengths(), requestId);
+}
+
+bool CSNMPWrapper::ResponseRequestId(const BYTE* data, int size, int32_t& requestId) {
+    Reader pdu(data, 0, 0);
+    int32_t status, errorIndex;
+    return ResponseHeader(data, size, pdu, requestId, status, errorIndex);
 }
 
 int CSNMPWrapper::ResponseType(const BYTE* data, int size, int index, int32_t* requestId, char* oidText,

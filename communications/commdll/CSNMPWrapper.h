@@ -104,6 +104,9 @@ public:
     int BuildSetRequestMulti(BYTE* out, int outSize, const char* community, CSNMPAttributesArray& values,
                              int32_t requestId);
 
+    // Whether the datagram is an SNMPv1 GetResponse (whatever its error
+    // status), and its request id.
+    static bool ResponseRequestId(const BYTE* data, int size, int32_t& requestId);
     // The BER tag of binding index's value; 0 when the message has no binding
     // there; -1 when it is not an error-free SNMPv1 GetResponse. requestId
     // and oidText (oidSize bytes with the NUL) are filled when given.

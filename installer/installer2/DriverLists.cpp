@@ -5,6 +5,7 @@
 
 #include "environment/ProductData.h"
 #include "installer/installer2/InstallerDataModule.h"
+#include "platform/WinSpool.h"
 #include "utilities/utilitiesdll/OperatingSystem.h"
 
 namespace {
@@ -32,6 +33,23 @@ const char16_t* SystemNameSuffix(int driverType) {
     case 8: return u" XPS";
     default: return u"";
     }
+}
+
+// A queue name from a printer's system name: the characters a queue's name
+// may not hold (backslash and comma) become blanks, runs of blanks one, and the
+// name is cut to leave room for the suffix. Empty when nothing is left.
+CZString QueueNameFromSystemName(const CZString& systemName, const CZString& suffix) {
+    std::u16string name;
+    for (const char16_t c : std::u16string(systemName.c_str())) {
+        const char16_t kept = c == u'\\' || c == u',' ? u' ' : c;
+        if (kept == u' ' && (name.empty() || name.back() == u' ')) continue;
+        name += kept;
+    }
+    const size_t room = MAX_PRINTER_NAME - static_cast<size_t>(suffix.GetLength());
+    if (name.size() > room) name.resize(room);
+    while (!name.empty() && name.back() == u' ') name.pop_back();
+    if (name.empty()) return CZString();
+    return CZString(name.c_str()) + suffix;
 }
 
 }  // namespace
@@ -143,9 +161,9 @@ bool InstallerDataModule::BuildDriverListForPrinter(const PrintingDevice* device
             element.queueName = entry.name;
             FillConnection(*device, element);
             if (device->m_DiscoveryType == PrintingDevice::USB) element.usbPort = device->m_PnpID;
-            if (element.connection == 2 && kind != 2 && !device->m_SystemName.IsBlank()) {
-                element.queueName = device->m_SystemName;
-                element.queueName += SystemNameSuffix(driverType);
+            if (element.connection == 2 && kind != 2) {
+                const CZString named = QueueNameFromSystemName(device->m_SystemName, SystemNameSuffix(driverType));
+                if (!named.IsBlank()) element.queueName = named;
             }
             auto described = std::find_if(modelInfos.begin(), modelInfos.end(), [&](const ModelDescription& info) {
                 return info.modelName == device->m_Model;

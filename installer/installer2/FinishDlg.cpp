@@ -101,6 +101,18 @@ void FinishDlg::LayOut() {
 }
 
 void FinishDlg::StartReport() {
+    if (!parameters->reportError.IsEmpty()) {
+        // No report to show: the reason stands in the report's place.
+        HWND area = GetDlgItem(window, kReportAreaId);
+        RECT rect{};
+        GetWindowRect(area, &rect);
+        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rect), 2);
+        HWND text = CreateWindowExW(0, u"Static", parameters->reportError.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT,
+                                    rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, window,
+                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(kReportErrorId)), nullptr, nullptr);
+        SendMessageW(text, WM_SETFONT, static_cast<WPARAM>(SendMessageW(window, WM_GETFONT, 0, 0)), TRUE);
+        return;
+    }
     if (parameters->reportPath.IsEmpty() || !OperatingSystem::FileExists(parameters->reportPath)) return;
     if (!oleStarted) oleStarted = SUCCEEDED(OleInitialize(nullptr));
     RECT rect{};

@@ -14,6 +14,7 @@ class ProgressDlg;
 struct FinishParameters {
     const PageResources* resources = nullptr;
     CZString reportPath;
+    CZString reportError;  // why the report could not be written, shown in its place
     bool anythingInstalled = false;
     bool printersInstalled = false;  // allows the contact-and-location button
     int setAsDefault = 0;
@@ -29,6 +30,8 @@ public:
     static constexpr int kFinishId = 1036;
     static constexpr int kContactLocationId = 1037;
     static constexpr int kReportAreaId = 1038;
+    // The text in the report's place when it could not be written.
+    static constexpr int kReportErrorId = 1045;
     static constexpr int kDefaultPrinterId = 1039;
     static constexpr int kTestPageId = 1040;
     static constexpr int kShareId = 1041;

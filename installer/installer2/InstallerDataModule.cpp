@@ -324,6 +324,8 @@ void InstallerDataModule::AddFolderVariables() {
     addFolder(u"!TEMPDIR!", TemporaryPath());
 }
 
+CZString InstallerDataModule::InstallerHtmlFolder() const { return TemporaryPath() + u"\\Zelor\\Installer2\\HTML"; }
+
 CZString InstallerDataModule::TemporaryPath() const {
     return TemporaryFolderFor(OperatingSystem::GetTempPathW(), OperatingSystem::GetWindowsDirectoryW());
 }

@@ -251,6 +251,12 @@ public:
     bool softwareInstalled = false;
     bool cancelled = false;
     int installOutcome = 0;
+    // The report's folder as the temporary folders make it ("\\Zelor\\Installer2\\HTML"
+    // in the temporary folder), whether or not it could be made.
+    CZString InstallerHtmlFolder() const;
+    // Why a silent run's printer was not identified, shown on the search
+    // page it falls back to; empty otherwise.
+    CZString identificationFailure;
 
 private:
     // The connection and addresses of an element for the device.

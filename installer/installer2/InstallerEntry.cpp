@@ -1,13 +1,20 @@
 #include "installer/installer2/InstallerEntry.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <string>
 #include <memory>
 
 #include "installer/installer2/InstallerDataModule.h"
 #include "installer/installer2/InstallerWizard.h"
 #include "platform/WinError.h"
+#include "platform/WinMessageBox.h"
+#include "platform/WinRegistry.h"
 #include "platform/WinFile.h"
 #include "platform/WinMutex.h"
 #include "platform/WinThread.h"
+#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/ZelorUtilities.h"
 
 namespace {
 
@@ -19,6 +26,40 @@ void MakeProgramFolderCurrent() {
     if (slash < 0) return;
     folder = folder.Left(slash + 1);
     SetCurrentDirectoryW(folder.c_str());
+}
+
+// The error of a write to the user's part of the machine store (what a
+// read-only or full machine root refuses first); ERROR_SUCCESS when it takes
+// writes. Nothing is left behind.
+LSTATUS StoreWriteError() {
+    HKEY key = nullptr;
+    LSTATUS status = RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Zelor\\Installer2", 0, nullptr,
+                                     REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr, &key, nullptr);
+    if (status != ERROR_SUCCESS) return status;
+    const DWORD one = 1;
+    status = RegSetValueExW(key, u"StoreCheck", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), sizeof one);
+    if (status == ERROR_SUCCESS) status = RegDeleteValueW(key, u"StoreCheck");
+    RegCloseKey(key);
+    return status;
+}
+
+// Says why nothing can be installed when the store takes no writes: in a
+// message box and on standard error. False then.
+bool StoreWritable() {
+    const LSTATUS error = StoreWriteError();
+    if (error == ERROR_SUCCESS) return true;
+    const CZString cause = error == ERROR_DISK_FULL
+                               ? CZString(u"the disk of this computer's settings store is full")
+                               : CZString(u"this computer's settings store could not be written");
+    CZString text = CZString(u"The installation cannot start: ") + cause + u". " +
+                    ZelorUtilities::FormatLastErrorDisplayString(static_cast<DWORD>(error));
+    text.TrimRight();
+    const ByteBuffer utf8 = ZelorUtilities::UTF8_Encode(text.c_str(), text.GetLength());
+    std::string line(utf8.begin(), utf8.end());
+    line.erase(std::remove(line.begin(), line.end(), '\0'), line.end());
+    std::fprintf(stderr, "ZDriverInstaller: %s\n", line.c_str());
+    MessageBoxW(nullptr, text.c_str(), u"Zelor Print Driver Installer", MB_OK | MB_ICONERROR);
+    return false;
 }
 
 }  // namespace
@@ -43,15 +84,26 @@ bool RunWizardIfOnlyInstance(InstallerDataModule& module, SingleInstanceMutex& m
     return true;
 }
 
+int ExitStatusOf(const InstallerDataModule& module) {
+    switch (module.installOutcome) {
+    case 1: return kExitInstalled;
+    case 2: return kExitSomeFailed;
+    default: return kExitNothing;
+    }
+}
+
 int RunInstaller(const char* commandLine) {
+    int status = kExitNotRun;
     try {
         MakeProgramFolderCurrent();
+        if (!StoreWritable()) return kExitNotRun;
         SingleInstanceMutex mutex;
         auto module = std::make_unique<InstallerDataModule>(CZString(commandLine != nullptr ? commandLine : ""));
-        if (module->LoadConfiguration()) RunWizardIfOnlyInstance(*module, mutex);
+        if (module->LoadConfiguration() && RunWizardIfOnlyInstance(*module, mutex)) status = ExitStatusOf(*module);
         // The module goes first: its folder is removed while the mutex is held.
         module.reset();
     } catch (...) {
+        status = kExitNotRun;
     }
-    return 0;
+    return status;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The installer's start: the program's folder made current, the data
 // module built and loaded, the single-instance mutex taken, the wizard run.
-// Every path, an escaping exception included, answers 0.
+// The exit status tells a deployment script what happened (InstallerExit).
 #include "platform/WinTypes.h"
 
 class InstallerDataModule;
@@ -25,5 +25,15 @@ private:
 // Runs the wizard on the loaded module when this instance takes the mutex;
 // false, with nothing done, when another instance has it.
 bool RunWizardIfOnlyInstance(InstallerDataModule& module, SingleInstanceMutex& mutex);
+
+// The program's exit status.
+enum InstallerExit {
+    kExitInstalled = 0,     // every element tried was installed
+    kExitSomeFailed = 1,    // some elements failed, others were installed
+    kExitNothing = 2,       // nothing installed: every element failed, or the run stopped before
+    kExitNotRun = 3,        // no configuration, another instance running, or an unexpected error
+};
+// The status of a wizard that ran, from its outcome.
+int ExitStatusOf(const InstallerDataModule& module);
 
 int RunInstaller(const char* commandLine);

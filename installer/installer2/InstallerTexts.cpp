@@ -10,3 +10,8 @@ CZString WithValue(const CZString& text, const CZString& value) {
 CZString TextWithValue(UINT id, const CZString& value) { return WithValue(TextResourceLoader::LoadStringW(id), value); }
 
 CZString LanguageText(UINT id) { return TextResourceLoader::LoadStringW(id); }
+
+CZString LanguageTextOr(UINT id, const char16_t* english) {
+    const CZString text = TextResourceLoader::LoadStringW(id);
+    return text.IsEmpty() ? CZString(english) : text;
+}

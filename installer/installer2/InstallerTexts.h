@@ -9,3 +9,5 @@ CZString LanguageText(UINT id);
 CZString TextWithValue(UINT id, const CZString& value);
 // The same for a text in hand.
 CZString WithValue(const CZString& text, const CZString& value);
+// A language text, or the English one when the table lacks it.
+CZString LanguageTextOr(UINT id, const char16_t* english);

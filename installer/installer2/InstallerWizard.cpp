@@ -9,6 +9,7 @@
 #include "installer/installer2/ContactLocationDlg.h"
 #include "installer/installer2/FinishDlg.h"
 #include "installer/installer2/InstallerDataModule.h"
+#include "installer/installer2/InstallerTexts.h"
 #include "installer/installer2/InternetShortcuts.h"
 #include "installer/installer2/LaunchConfiguredExecutable.h"
 #include "installer/installer2/LicenseDlg.h"
@@ -162,8 +163,18 @@ void RunInstallWizard(InstallerDataModule& module) {
 
 void FinishInstallWizard(InstallerDataModule& module, bool anything) {
     UnpackHtmlPackage(module);
-    const CZString reportPath = Variable(module, u"!INSTALLERHTMLDIR!") + u"\\status.htm";
-    WriteStatusPage(module.installOutcome, reportPath, module.pathVariables, module);
+    // Without its folder (the temporary folder could not be made) the report
+    // goes where that folder would be, and the failure is said there.
+    CZString reportFolder = Variable(module, u"!INSTALLERHTMLDIR!");
+    if (reportFolder.IsEmpty()) reportFolder = module.InstallerHtmlFolder();
+    const CZString reportPath = reportFolder + u"\\status.htm";
+    CZString reportError;
+    const bool reportDue = module.installOutcome != 0 && module.elementsToInstall.GetCount() > 0;
+    if (!WriteStatusPage(module.installOutcome, reportPath, module.pathVariables, module) && reportDue) {
+        reportError = WithValue(LanguageTextOr(41479, u"The installation report could not be written to %s."),
+                                reportPath);
+        OutputDebugStringW((CZString(u"ZDriverInstaller: ") + reportError).c_str());
+    }
     if (module.shortcutsEnabled && anything) MakeShortcuts(module);
 
     if (module.contactLocationBehavior != 0) {
@@ -175,9 +186,17 @@ void FinishInstallWizard(InstallerDataModule& module, bool anything) {
     contact.Configure(module.pageResources, module.contactLocationBehavior, module.contactLocationAddress,
                       module.deviceContactOid, module.deviceLocationOid, module.defaultDeviceContact,
                       module.defaultDeviceLocation, module.supportedContactFields);
-    module.finishParameters = FinishParameters{
-        &module.pageResources, reportPath,          anything, module.printersInstalled, module.setAsDefault,
-        module.printTestPage,  module.sharePrinter, module.progressPage.get(), module.finalProgressState, &contact};
+    module.finishParameters = FinishParameters{&module.pageResources,
+                                               reportPath,
+                                               reportError,
+                                               anything,
+                                               module.printersInstalled,
+                                               module.setAsDefault,
+                                               module.printTestPage,
+                                               module.sharePrinter,
+                                               module.progressPage.get(),
+                                               module.finalProgressState,
+                                               &contact};
     LaunchConfiguredExecutable(module, 3);
     const bool finishShown = !(module.silentInstall && anything && module.softwareInstalled);
     if (finishShown) {

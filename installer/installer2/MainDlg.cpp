@@ -3,6 +3,7 @@
 #include "communications/commdll/CIPAddress.h"
 #include "installer/installer2/InstallerDataModule.h"
 #include "installer/installer2/InstallerResources.h"
+#include "installer/installer2/InstallerTexts.h"
 #include "installer/installer2/InvalidPrinterDlg.h"
 #include "platform/WinDialog.h"
 #include "platform/WinMessageBox.h"
@@ -59,8 +60,10 @@ _DDUIInitStruct MainDlg::DiscoveryInit() const {
     init.acceptUnidentifiedAddress = !parameters.forcePrinterDetection;
     init.anyModel = globalDriver;
     init.initialSearchCriteria = parameters.gatewayAndSubnet;
-    init.initialManualAddress =
-        parameters.portValue.IsBlank() ? CZString(u"<") + Text(40583) + u">" : parameters.portValue;
+    // Without a configured address the field is empty and shows the hint
+    // as a cue, never as text that could become part of an address.
+    init.initialManualAddress = parameters.portValue.IsBlank() ? CZString() : parameters.portValue;
+    init.manualAddressCue = CZString(u"<") + Text(40583) + u">";
     CZString walkup = parameters.walkupHtmlFile;
     module.pathVariables.Expand(walkup);
     init.walkupPageUrl = walkup;
@@ -143,7 +146,16 @@ INT_PTR MainDlg::HandleMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM 
         _DDUIInitStruct init = DiscoveryInit();
         discovery->Initialize(*services, init);
         firstShow = false;
+        if (!module.identificationFailure.IsEmpty()) PostMessageW(dialog, kMessageIdentificationFailure, 0, 0);
         return 0;
+    }
+    case kMessageIdentificationFailure: {
+        const CZString reason = module.identificationFailure;
+        module.identificationFailure.Empty();
+        if (!reason.IsEmpty())
+            MessageBoxW(dialog, reason.c_str(), LanguageTextOr(40534, u"Printer Not Identified").c_str(),
+                        MB_OK | MB_ICONWARNING);
+        return TRUE;
     }
     case WM_COMMAND:
         switch (LOWORD(wParam)) {

@@ -30,6 +30,9 @@ public:
     static constexpr int kPlaceholderId = 1086;
     // The installer's settings key of the control, below HKEY_LOCAL_MACHINE.
     static constexpr char16_t kSettingsKey[] = u"Software\\Zelor\\Installer3";
+    // Posted at the start: the box saying why a silent run's printer was
+    // not identified, once the page shows.
+    static constexpr UINT kMessageIdentificationFailure = WM_APP + 301;
 
     MainDlg(InstallerDataModule& module, SearchParameters& parameters);
     ~MainDlg();

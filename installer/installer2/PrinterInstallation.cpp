@@ -1,5 +1,8 @@
 #include "installer/installer2/PrinterInstallation.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "environment/PrintDriver.h"
 #include "environment/Printer.h"
 #include "environment/ProductData.h"
@@ -8,6 +11,9 @@
 #include "installer/installer2/InstallerDataModule.h"
 #include "installer/installer2/InstallerTexts.h"
 #include "platform/WinError.h"
+#include "platform/WinPrintUi.h"
+#include "platform/WinSpool.h"
+#include "utilities/utilitiesdll/ByteBuffer.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 
 namespace {
@@ -32,13 +38,74 @@ void StartPrinterProgress(InstallerDataModule& module) {
                          std::move(steps));
 }
 
+bool DriverPresent(const CZString& name) {
+    ByteBuffer buffer;
+    DWORD count = 0;
+    if (!PrintDriver::EnumeratePrinterDrivers(1, buffer, &count)) return false;
+    const auto* drivers = reinterpret_cast<const DRIVER_INFO_1W*>(buffer.data());
+    for (DWORD i = 0; i < count; ++i)
+        if (drivers[i].pName != nullptr && name.CompareNoCase(drivers[i].pName) == 0) return true;
+    return false;
+}
+
+std::vector<CZString> PortNames() {
+    DWORD needed = 0, count = 0;
+    EnumPortsW(nullptr, 1, nullptr, 0, &needed, &count);
+    std::vector<CZString> names;
+    if (needed == 0) return names;
+    std::vector<BYTE> buffer(needed);
+    if (!EnumPortsW(nullptr, 1, buffer.data(), needed, &needed, &count)) return names;
+    const auto* ports = reinterpret_cast<const PORT_INFO_1W*>(buffer.data());
+    for (DWORD i = 0; i < count; ++i)
+        if (ports[i].pName != nullptr) names.emplace_back(ports[i].pName);
+    return names;
+}
+
+// The port and driver an element's run added, taken back when its queue
+// cannot be made: nothing is left half installed.
+struct AddedPieces {
+    CZString driver;
+    CZString port;
+
+    void TakeBack() const {
+        if (!port.IsEmpty()) {
+            std::vector<WCHAR> name(port.c_str(), port.c_str() + port.GetLength() + 1);
+            DeletePortW(nullptr, nullptr, name.data());
+        }
+        if (!driver.IsEmpty()) {
+            std::vector<WCHAR> name(driver.c_str(), driver.c_str() + driver.GetLength() + 1);
+            DeletePrinterDriverW(nullptr, nullptr, name.data());
+        }
+    }
+};
+
+// The error of a failed driver installation with the file or folder it
+// concerned.
+CZString DriverErrorSubject() {
+    WCHAR path[MAX_PATH * 2] = {};
+    const DWORD length = PrintUIFailedPathW(path, MAX_PATH * 2);
+    return length > 0 && length < MAX_PATH * 2 ? CZString(path) : CZString();
+}
+
 // False when the element failed (its failure recorded).
 bool InstallOne(InstallerDataModule& module, int index) {
     ElementToInstall& element = module.elementsToInstall.At(index);
     ProgressDlg& progress = *module.progressPage;
+    AddedPieces added;
+    auto failWith = [&](UINT text, DWORD error, const CZString& subject) {
+        added.TakeBack();
+        FailElement(module, index, LanguageText(text), &error);
+        if (!subject.IsEmpty()) {
+            element.errorText.TrimRight();
+            element.errorText += CZString(u" \"") + subject + u"\"";
+        }
+        return false;
+    };
     auto fail = [&](UINT text, bool withError) {
         const DWORD error = GetLastError();
-        FailElement(module, index, LanguageText(text), withError ? &error : nullptr);
+        if (withError) return failWith(text, error, CZString());
+        added.TakeBack();
+        FailElement(module, index, LanguageText(text), nullptr);
         return false;
     };
 
@@ -56,17 +123,31 @@ bool InstallOne(InstallerDataModule& module, int index) {
     }
 
     PreparePackagePaths(module, element);
-    if (!module.fetcher.Fetch(&element.driver, &element.target)) return fail(41402, true);
+    if (!module.fetcher.Fetch(&element.driver, &element.target)) {
+        const DWORD error = GetLastError();
+        return failWith(41402, error, element.target.tempPath);
+    }
     progress.AdvanceToStep(CZString());
 
     const bool usb = element.connection == 1;
     if (!usb) {
-        if (!PrintDriver::AddPrintDriver(element.target.inf, element.driver.name, element.target.tempPath))
-            return fail(41403, true);
+        const bool driverThere = DriverPresent(element.driver.name);
+        if (!PrintDriver::AddPrintDriver(element.target.inf, element.driver.name, element.target.tempPath)) {
+            const DWORD error = GetLastError();
+            CZString subject = DriverErrorSubject();
+            if (subject.IsEmpty()) subject = element.target.tempPath + u"\\" + element.target.inf;
+            return failWith(41403, error, subject);
+        }
+        if (!driverThere) added.driver = element.driver.name;
         progress.AdvanceToStep(CZString());
         TCPMonPort port;
+        const std::vector<CZString> portsBefore = PortNames();
         if (!port.AddTCPPort(element.address, TCPMonPort::PortTypeRaw)) return fail(41404, true);
         element.portName = port.GetPortName();
+        const bool portThere = std::any_of(portsBefore.begin(), portsBefore.end(), [&](const CZString& before) {
+            return before.CompareNoCase(element.portName.c_str()) == 0;
+        });
+        if (!portThere) added.port = element.portName;
     }
 
     Printer printer;
@@ -79,7 +160,10 @@ bool InstallOne(InstallerDataModule& module, int index) {
     } else if (element.connection == 2) {
         created = printer.AddLocalPrinter(element.queueName, element.driver.name, element.portName, false, false);
     }
-    if (!created) return fail(41405, true);
+    if (!created) {
+        const DWORD error = GetLastError();
+        return failWith(41405, error, element.queueName);
+    }
 
     element.result = 1;
     CZString name;

@@ -1,21 +1,53 @@
 #include "installer/installer2/SilentInstall.h"
 
 #include "installer/installer2/InstallerDataModule.h"
+#include "installer/installer2/InstallerTexts.h"
 #include "installer/installer2/InvalidPrinterDlg.h"
+#include "utilities/utilitiesdll/OperatingSystem.h"
+
+namespace {
+
+// Why the printer of a silent run is not installed without the search page:
+// the medium has no product data, the printer did not answer, gave no
+// model, or is no model of the medium.
+CZString IdentificationFailure(const InstallerDataModule& module, const PrintingDevice& device, bool answered) {
+    const CZString address = module.silentDeviceAddress;
+    const CZString cabinet = module.pathVariables.GetValue(CZString(u"!INSTALLERDIR!")) + u"\\ProductData.cab";
+    if (!OperatingSystem::FileExists(cabinet)) {
+        return WithValue(LanguageTextOr(41478, u"The installation has no product data (ProductData.cab), so the "
+                                               u"printer at %s could not be identified. Choose the printer here."),
+                         address);
+    }
+    if (device.m_SysObjectID.IsBlank()) {
+        return WithValue(LanguageTextOr(41475, u"The printer at %s did not answer. Choose the printer here."), address);
+    }
+    if (!answered || device.m_Model.IsBlank()) {
+        return WithValue(LanguageTextOr(41476, u"The printer at %s did not give its model. Choose the printer here."),
+                         address);
+    }
+    return WithValue(LanguageTextOr(41477, u"The printer at %s is not a model this installation installs. Choose the "
+                                           u"printer here."),
+                     address + u" (" + device.m_Model + u")");
+}
+
+}  // namespace
 
 bool PrepareSilentInstall(InstallerDataModule& module) {
     if (!module.silentInstall) return false;
     module.UnpackMediumProductData();
 
     PrintingDevice device;
+    module.identificationFailure.Empty();
     if (device.GetIdentification(module.silentDeviceAddress, true, false, true, CZString())) {
         device.m_DiscoveryType = PrintingDevice::SNMP_BROADCAST;
     } else {
         const bool scannerType = module.installType == 2 || module.installType == 3 || module.installType == 5 ||
                                  module.installType == 6;
         if ((module.InstallTypeIncludesPrinters() && module.forcePrinterDetection) ||
-            (scannerType && module.forceScannerDetection))
+            (scannerType && module.forceScannerDetection)) {
+            module.identificationFailure = IdentificationFailure(module, device, false);
             return false;
+        }
         InvalidPrinterDlg page(module.pageResources, module.instance);
         page.SetModelNames(InvalidPrinterDlg::ModelNamesOf(module.modelsToDiscover));
         if (page.Show(nullptr) != 1) return false;
@@ -29,5 +61,7 @@ bool PrepareSilentInstall(InstallerDataModule& module) {
     }
     module.searchMode = 1;
     module.selectedDevices = {device};
-    return module.BuildDefaultDriverLists();
+    if (module.BuildDefaultDriverLists()) return true;
+    module.identificationFailure = IdentificationFailure(module, device, true);
+    return false;
 }

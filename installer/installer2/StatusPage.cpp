@@ -24,10 +24,20 @@ namespace {
 
 const CZString kEnd(u"\r\n");
 
-// A language text, escaped.
-CZString ReportText(UINT id) { return EscapeXhtml(TextResourceLoader::LoadStringW(id)); }
-CZString ReportText(UINT id, const CZString& value) {
-    return WithValue(EscapeXhtml(TextResourceLoader::LoadStringW(id)), EscapeXhtml(value));
+// The installer's own texts (language texts, the template, the configured
+// URL) have their path variables expanded; values put into them (device
+// names, models, error texts) are data and are never expanded.
+CZString Expanded(const PathVariableTable& variables, CZString text) {
+    variables.Expand(text);
+    return text;
+}
+
+// A language text, expanded and escaped.
+CZString ReportText(const PathVariableTable& variables, UINT id) {
+    return EscapeXhtml(Expanded(variables, TextResourceLoader::LoadStringW(id)));
+}
+CZString ReportText(const PathVariableTable& variables, UINT id, const CZString& value) {
+    return WithValue(ReportText(variables, id), EscapeXhtml(value));
 }
 
 CZString Item(const CZString& text) { return CZString(u"\t\t\t\t<br /><em>- ") + text + u"</em>" + kEnd; }
@@ -36,11 +46,11 @@ CZString Block(const CZString& heading, const CZString& items) {
     return CZString(u"\t\t\t<p class=\"style2\">") + heading + kEnd + items + u"\t\t\t</p>" + kEnd;
 }
 
-CZString ErrorLine(const ElementToInstall& element) {
+CZString ErrorLine(const PathVariableTable& variables, const ElementToInstall& element) {
     CZString line;
     const CZString word = DriverTypeToString(element.driver.driverType);
     if (!word.IsEmpty()) line += CZString(u"[") + word + u"] ";
-    line += element.resultText;
+    line += Expanded(variables, element.resultText);
     if (!element.errorText.IsEmpty() && element.errorText.Find(u"operation completed successfully") < 0) {
         CZString error = element.errorText;
         error.Remove(u'\n');
@@ -68,41 +78,41 @@ CZString Wrapped(const CZString& text) {
     return CZString(u"<td width=\"292\" valign=\"top\"><p class=\"style2\">") + text + u"</p>";
 }
 
-CZString WrappedTwoLines(const CZString& second) {
-    return CZString(u"<td width=\"292\" valign=\"top\"><p class=\"style2\">") + ReportText(41416) + u"<br />" + kEnd +
+CZString WrappedTwoLines(const PathVariableTable& variables, const CZString& second) {
+    return CZString(u"<td width=\"292\" valign=\"top\"><p class=\"style2\">") + ReportText(variables, 41416) + u"<br />" + kEnd +
            u"\t\t\t" + second + u"</p>";
 }
 
 // The text cell; illustration set when it replaces the icon cell.
-CZString TextCell(int outcome, int installType, const CZString& model, bool& illustration) {
+CZString TextCell(const PathVariableTable& variables, int outcome, int installType, const CZString& model, bool& illustration) {
     illustration = false;
     if (outcome == 1) {
         switch (installType) {
-        case 2: case 5: return WrappedTwoLines(ReportText(41461, model));
-        case 3: case 6: return WrappedTwoLines(ReportText(41462, model));
-        case 7: return WrappedTwoLines(ReportText(41418));
+        case 2: case 5: return WrappedTwoLines(variables, ReportText(variables, 41461, model));
+        case 3: case 6: return WrappedTwoLines(variables, ReportText(variables, 41462, model));
+        case 7: return WrappedTwoLines(variables, ReportText(variables, 41418));
         case 8:
             illustration = true;
-            return CZString(u"<td><p class=\"style2\">") + ReportText(41416) + u"<br />" + kEnd + u"\t\t\t" + ReportText(41419) +
+            return CZString(u"<td><p class=\"style2\">") + ReportText(variables, 41416) + u"<br />" + kEnd + u"\t\t\t" + ReportText(variables, 41419) +
                    u"</p>";
-        default: return WrappedTwoLines(ReportText(41417, model));
+        default: return WrappedTwoLines(variables, ReportText(variables, 41417, model));
         }
     }
-    if (outcome == 2) return installType == 7 ? Wrapped(ReportText(41421)) : Wrapped(ReportText(41420, model));
-    if (installType == 7) return Wrapped(ReportText(41423));
+    if (outcome == 2) return installType == 7 ? Wrapped(ReportText(variables, 41421)) : Wrapped(ReportText(variables, 41420, model));
+    if (installType == 7) return Wrapped(ReportText(variables, 41423));
     if (installType == 8) {
         illustration = true;
-        return CZString(u"<td><p class=\"style2\">") + ReportText(41424) + u"</p>";
+        return CZString(u"<td><p class=\"style2\">") + ReportText(variables, 41424) + u"</p>";
     }
-    return Wrapped(ReportText(41422, model));
+    return Wrapped(ReportText(variables, 41422, model));
 }
 
-CZString HelpBlock(const ElementToInstall& first) {
-    CZString help = CZString(u"\t\t\t<p class=\"style9\">") + ReportText(41430) + u"</p>" + kEnd;
+CZString HelpBlock(const PathVariableTable& variables, const ElementToInstall& first) {
+    CZString help = CZString(u"\t\t\t<p class=\"style9\">") + ReportText(variables, 41430) + u"</p>" + kEnd;
     if (!first.modelInfo.failedUrl.IsEmpty()) {
-        help += CZString(u"\t\t\t<p class=\"style9\">") + kEnd + u"\t\t\t\t" + ReportText(41431) + u"<br />" + kEnd +
-                u"\t\t\t\t<a href=\"" + EscapeXhtml(first.modelInfo.failedUrl) + u"\" TARGET=\"_blank\">" +
-                ReportText(40437) + u"</a>" + kEnd + u"\t\t\t</p>" + kEnd;
+        help += CZString(u"\t\t\t<p class=\"style9\">") + kEnd + u"\t\t\t\t" + ReportText(variables, 41431) + u"<br />" + kEnd +
+                u"\t\t\t\t<a href=\"" + EscapeXhtml(Expanded(variables, first.modelInfo.failedUrl)) + u"\" TARGET=\"_blank\">" +
+                ReportText(variables, 40437) + u"</a>" + kEnd + u"\t\t\t</p>" + kEnd;
     }
     return help;
 }
@@ -120,24 +130,24 @@ CZString StyleSheet() {
     return sheet;
 }
 
-std::vector<CZString> Pieces(int outcome, InstallerDataModule& module) {
+std::vector<CZString> Pieces(const PathVariableTable& variables, int outcome, InstallerDataModule& module) {
     CZString succeeded, failed, errors;
     for (int i = 0; i < module.elementsToInstall.GetCount(); ++i) {
         const ElementToInstall& element = module.elementsToInstall.At(i);
         if (element.result != 1 && element.result != 2) continue;
         CZString lines;
         if (element.driver.kind == 2) {
-            lines = Item(ReportText(42318, element.driver.name));
+            lines = Item(ReportText(variables, 42318, element.driver.name));
         } else {
-            lines = Item(ReportText(41425) + u" " + EscapeXhtml(element.queueName)) +
-                    Item(ReportText(41426) + u" " + EscapeXhtml(element.driver.name));
+            lines = Item(ReportText(variables, 41425) + u" " + EscapeXhtml(element.queueName)) +
+                    Item(ReportText(variables, 41426) + u" " + EscapeXhtml(element.driver.name));
         }
         (element.result == 1 ? succeeded : failed) += lines;
-        if (element.result == 2) errors += Item(ErrorLine(element));
+        if (element.result == 2) errors += Item(ErrorLine(variables, element));
     }
     const ElementToInstall& first = module.elementsToInstall.At(0);
     bool illustration = false;
-    const CZString textCell = TextCell(outcome, module.installType, first.modelInfo.modelName, illustration);
+    const CZString textCell = TextCell(variables, outcome, module.installType, first.modelInfo.modelName, illustration);
     const CZString iconCell =
         illustration ? CZString(u"<td align=\"center\"><img src=\"Illustration_WRD.gif\" width=\"200\" height=\"100\" "
                                 u"/></td>") + kEnd + u"\t</tr>" + kEnd + u"\t<tr>"
@@ -145,11 +155,11 @@ std::vector<CZString> Pieces(int outcome, InstallerDataModule& module) {
                            u"\" width=\"48\" height=\"48\" /></td>";
     CZString table = CZString(u"<table width=\"350\" height=\"312\" border=\"0\">") + kEnd + u"\t<tr>" + kEnd +
                      u"\t\t" + iconCell + kEnd + u"\t\t" + textCell + kEnd;
-    if (outcome != 3 && !succeeded.IsEmpty()) table += Block(ReportText(41427), succeeded);
+    if (outcome != 3 && !succeeded.IsEmpty()) table += Block(ReportText(variables, 41427), succeeded);
     if (outcome != 1) {
-        if (!failed.IsEmpty()) table += Block(ReportText(41428), failed);
-        if (!errors.IsEmpty()) table += Block(ReportText(41429), errors);
-        table += HelpBlock(first);
+        if (!failed.IsEmpty()) table += Block(ReportText(variables, 41428), failed);
+        if (!errors.IsEmpty()) table += Block(ReportText(variables, 41429), errors);
+        table += HelpBlock(variables, first);
     }
     table += CZString(u"\t\t</td>") + kEnd + u"\t</tr>" + kEnd + u"</table>" + kEnd;
 
@@ -159,7 +169,7 @@ std::vector<CZString> Pieces(int outcome, InstallerDataModule& module) {
             kEnd + u"<html xmlns=\"http://www.w3.org/1999/xhtml\">" + kEnd,
         CZString(u"<!-- START OF HEADER -->") + kEnd + u"<head>" + kEnd,
         CZString(u"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\" />") + kEnd + u"<title>" +
-            ReportText(41433) + u"</title>" + kEnd + StyleSheet(),
+            ReportText(variables, 41433) + u"</title>" + kEnd + StyleSheet(),
         CZString(u"</head>") + kEnd + u"<!-- END OF HEADER -->" + kEnd + kEnd,
         CZString(u"<!-- START OF BODY -->") + kEnd + u"<body>" + kEnd,
         table,
@@ -172,7 +182,7 @@ std::vector<CZString> Pieces(int outcome, InstallerDataModule& module) {
 }
 
 // The template's text with every marker replaced, or empty when it lacks one.
-CZString FilledTemplate(const CZString& path, const std::vector<CZString>& pieces) {
+CZString FilledTemplate(const CZString& path, const PathVariableTable& variables, const std::vector<CZString>& pieces) {
     if (!OperatingSystem::FileExists(path)) return CZString();
     ByteBuffer bytes;
     try {
@@ -181,6 +191,7 @@ CZString FilledTemplate(const CZString& path, const std::vector<CZString>& piece
         return CZString();
     }
     CZString page = bytes.getAsStringValueFromAnsiBuffer();
+    variables.Expand(page);
     for (const WCHAR* marker : kStatusPageMarkers)
         if (page.Find(marker) < 0) return CZString();
     for (size_t i = 0; i < pieces.size(); ++i) page.Replace(kStatusPageMarkers[i], pieces[i].c_str());
@@ -222,12 +233,11 @@ bool WriteStatusPage(int outcome, const CZString& reportPath, const PathVariable
         if (OperatingSystem::FileExists(folder)) SetCurrentDirectoryW(folder.c_str());
     }
 
-    const std::vector<CZString> pieces = Pieces(outcome, module);
-    CZString page = FilledTemplate(reportPath, pieces);
+    const std::vector<CZString> pieces = Pieces(variables, outcome, module);
+    CZString page = FilledTemplate(reportPath, variables, pieces);
     if (page.IsEmpty()) {
         for (const CZString& piece : pieces) page += piece;
     }
-    variables.Expand(page);
 
     const ByteBuffer bytes = ZelorUtilities::UTF8_Encode(page.c_str(), -1);
     OperatingSystem::DeleteFileW(reportPath);

@@ -65,6 +65,9 @@ struct EditState {
     size_t topLine = 0;
     int preferredX = -1;  // the column Up and Down keep
     bool dragging = false;
+    // EM_SETCUEBANNER's text, and whether it shows while focused.
+    std::u16string cue;
+    bool cueWhenFocused = false;
     // The caret is made when the edit takes WM_SETFOCUS: a subclass that
     // swallows the message leaves the focused edit without one.
     bool hasCaret = false;
@@ -685,6 +688,10 @@ void Paint(HWND edit, EditState& s) {
     const size_t high = std::max(s.anchor, s.caret);
     EditMeasure measure(edit, s);
     HBRUSH highlight = GetSysColorBrush(COLOR_HIGHLIGHT);
+    if (s.text.empty() && !s.cue.empty() && (!focused || s.cueWhenFocused)) {
+        SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+        TextOutW(dc, rect.left, LineTop(edit, s, s.topLine), s.cue.c_str(), static_cast<int>(s.cue.size()));
+    }
     for (size_t index = s.topLine; index < s.lines.size(); ++index) {
         const int top = LineTop(edit, s, index);
         if (top >= rect.bottom) break;
@@ -948,6 +955,19 @@ LRESULT Handle(HWND edit, EditState& s, UINT message, WPARAM wParam, LPARAM lPar
         SetStyleBit(edit, ES_READONLY, wParam != 0);
         Redraw(edit);
         return TRUE;
+    case EM_SETCUEBANNER:
+        s.cue = lParam != 0 ? std::u16string(reinterpret_cast<const WCHAR*>(lParam)) : std::u16string();
+        s.cueWhenFocused = wParam != 0;
+        Redraw(edit);
+        return TRUE;
+    case EM_GETCUEBANNER: {
+        auto* buffer = reinterpret_cast<WCHAR*>(wParam);
+        const size_t size = static_cast<size_t>(lParam);
+        if (buffer == nullptr || size <= s.cue.size()) return FALSE;
+        std::copy(s.cue.begin(), s.cue.end(), buffer);
+        buffer[s.cue.size()] = 0;
+        return TRUE;
+    }
     case EM_CHARFROMPOS: {
         const POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
         const size_t index = IndexAt(edit, s, point, true);

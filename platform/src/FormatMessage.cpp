@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include "platform/WinError.h"
+#include "platform/WinSpool.h"
 #include "platform/WinString.h"
 #include "platform/WinThread.h"
 #include "platform/src/InternetMessages.h"
@@ -55,6 +56,9 @@ const std::map<DWORD, const char16_t*>& SystemMessages() {
         {ERROR_GEN_FAILURE, u"A device attached to the system is not functioning.\r\n"},
         {ERROR_BAD_NETPATH, u"The network path was not found.\r\n"},
         {ERROR_DISK_FULL, u"There is not enough space on the disk.\r\n"},
+        {ERROR_BUSY, u"The requested resource is in use.\r\n"},
+        {ERROR_CANTOPEN, u"The configuration registry key could not be opened.\r\n"},
+        {ERROR_PRINTER_DRIVER_IN_USE, u"The specified printer driver is currently in use.\r\n"},
         {ERROR_INVALID_LEVEL, u"The system call level is not correct.\r\n"},
         {ERROR_BAD_PATHNAME, u"The specified path is invalid.\r\n"},
         {ERROR_DIRECTORY, u"The directory name is invalid.\r\n"},

@@ -228,6 +228,27 @@ BOOL EnumPrinterDriversW(LPWSTR pName, LPWSTR pEnvironment, DWORD Level, LPBYTE 
     });
 }
 
+BOOL DeletePrinterDriverW(LPWSTR pName, LPWSTR pEnvironment, LPWSTR pDriverName) {
+    return GuardedBool([&]() -> DWORD {
+        if (!IsLocalServer(pName)) return ERROR_INVALID_NAME;
+        if (pDriverName == nullptr || *pDriverName == 0) return ERROR_INVALID_PARAMETER;
+        std::u16string environment = CanonicalEnvironment(pEnvironment);
+        if (environment.empty()) return ERROR_INVALID_ENVIRONMENT;
+        if (!EffectiveIdentity()->admin) return ERROR_ACCESS_DENIED;
+        const std::u16string name = pDriverName;
+        return SpoolStore::Current()->Write([&](SqlConnection& db) -> DWORD {
+            if (!FindDriver(db, name, environment)) return ERROR_UNKNOWN_PRINTER_DRIVER;
+            SqlStatement users(db, "SELECT driver FROM printers");
+            while (users.Step()) {
+                if (SameName(TextAt(users, 0), name)) return ERROR_PRINTER_DRIVER_IN_USE;
+            }
+            SqlStatement remove(db, "DELETE FROM drivers WHERE fold = ?1 AND env_fold = ?2");
+            remove.BindBlob(1, Folded(name)).BindBlob(2, Folded(environment)).Run();
+            return ERROR_SUCCESS;
+        });
+    });
+}
+
 BOOL GetPrinterDriverDirectoryW(LPWSTR pName, LPWSTR pEnvironment, DWORD Level, LPBYTE pDriverDirectory,
                                 DWORD cbDriverDirectory, LPDWORD pcbNeeded) {
     return GuardedBool([&]() -> DWORD {

@@ -226,6 +226,38 @@ DWORD MonitorCall(const SpoolHandle& handle, const std::u16string& name, const B
 
 }  // namespace
 
+BOOL DeletePortW(LPWSTR pName, HWND hWnd, LPWSTR pPortName) {
+    (void)hWnd;
+    return GuardedBool([&]() -> DWORD {
+        if (!IsLocalServer(pName)) return ERROR_INVALID_NAME;
+        if (pPortName == nullptr || *pPortName == 0) return ERROR_INVALID_PARAMETER;
+        if (!EffectiveIdentity()->admin) return ERROR_ACCESS_DENIED;
+        const std::u16string name = pPortName;
+        return SpoolStore::Current()->Write([&](SqlConnection& db) -> DWORD {
+            bool known = false;
+            for (const PortRow& row : PortsOf(db, std::u16string())) known = known || SameName(row.name, name);
+            if (!known) return ERROR_UNKNOWN_PORT;
+            SqlStatement users(db, "SELECT port FROM printers");
+            while (users.Step()) {
+                std::u16string ports = TextAt(users, 0);
+                for (size_t start = 0; start <= ports.size();) {
+                    size_t comma = ports.find(u',', start);
+                    if (comma == std::u16string::npos) comma = ports.size();
+                    std::u16string one = ports.substr(start, comma - start);
+                    while (!one.empty() && one.front() == u' ') one.erase(0, 1);
+                    if (SameName(one, name)) return ERROR_BUSY;
+                    start = comma + 1;
+                }
+            }
+            SqlStatement remove(db, "DELETE FROM ports WHERE server_fold = ?1 AND fold = ?2");
+            remove.BindBlob(1, Folded(std::u16string())).BindBlob(2, Folded(name)).Run();
+            SqlStatement config(db, "DELETE FROM port_config WHERE server_fold = ?1 AND fold = ?2");
+            config.BindBlob(1, Folded(std::u16string())).BindBlob(2, Folded(name)).Run();
+            return ERROR_SUCCESS;
+        });
+    });
+}
+
 BOOL XcvDataW(HANDLE hXcv, PCWSTR pszDataName, PBYTE pInputData, DWORD cbInputData, PBYTE pOutputData,
               DWORD cbOutputData, PDWORD pcbOutputNeeded, PDWORD pdwStatus) {
     return GuardedBool([&]() -> DWORD {

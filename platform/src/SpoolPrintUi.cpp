@@ -96,14 +96,27 @@ std::u16string EnvironmentOf(const std::u16string& architecture) {
     return std::u16string();
 }
 
+// The file or folder the calling thread's last /ia command failed on.
+thread_local std::u16string t_failedPath;
+
+DWORD Failed(DWORD error, const std::u16string& path) {
+    t_failedPath = path;
+    return error;
+}
+
 DWORD InstallDriver(const Options& options) {
+    t_failedPath.clear();
     if (!EffectiveIdentity()->admin) return ERROR_ACCESS_DENIED;
     std::u16string environment = EnvironmentOf(options.architecture);
     if (environment.empty()) return ERROR_INVALID_ENVIRONMENT;
     std::string infPath;
-    if (!PlatformWindowsPathToLinux(options.inf.c_str(), infPath)) return ERROR_PATH_NOT_FOUND;
+    if (!PlatformWindowsPathToLinux(options.inf.c_str(), infPath)) return Failed(ERROR_PATH_NOT_FOUND, options.inf);
     InfFile inf;
-    if (!inf.Load(infPath)) return ERROR_FILE_NOT_FOUND;
+    if (!inf.Load(infPath)) {
+        std::error_code error;
+        const bool present = std::filesystem::is_regular_file(infPath, error);
+        return Failed(present ? ERROR_INVALID_DATA : ERROR_FILE_NOT_FOUND, options.inf);
+    }
     const bool amd64 = environment == u"Windows x64";
 
     // The model among the manufacturers' model sections.
@@ -116,9 +129,9 @@ DWORD InstallDriver(const Options& options) {
         if (!model.ids.empty()) hardwareId = model.ids[0];
         break;
     }
-    if (installSection.empty()) return ERROR_UNKNOWN_PRINTER_DRIVER;
+    if (installSection.empty()) return Failed(ERROR_UNKNOWN_PRINTER_DRIVER, options.inf);
     std::u16string install = inf.DecoratedSection(installSection, amd64);
-    if (!inf.Has(install)) return ERROR_UNKNOWN_PRINTER_DRIVER;
+    if (!inf.Has(install)) return Failed(ERROR_UNKNOWN_PRINTER_DRIVER, options.inf);
 
     // The driver's files: from the install section, or its data section.
     std::u16string dataSection = inf.Value(install, u"DataSection");
@@ -130,7 +143,7 @@ DWORD InstallDriver(const Options& options) {
     std::u16string dataFile = file(u"DataFile");
     std::u16string configFile = file(u"ConfigFile");
     std::u16string helpFile = file(u"HelpFile");
-    if (driverFile.empty()) return ERROR_INVALID_DATA;
+    if (driverFile.empty()) return Failed(ERROR_INVALID_DATA, options.inf);
     std::vector<std::u16string> copied;
     for (const InfLine& line : inf.Section(install)) {
         if (!SameInfName(line.key, u"CopyFiles")) continue;
@@ -155,23 +168,28 @@ DWORD InstallDriver(const Options& options) {
     // Copy every file from the INF's folder into the driver directory.
     size_t slash = options.inf.find_last_of(u'\\');
     std::u16string sourceFolder = slash == std::u16string::npos ? std::u16string(u".") : options.inf.substr(0, slash);
-    std::vector<std::pair<std::string, std::string>> copies;
+    struct Copy {
+        std::string source, target;
+        std::u16string windowsTarget;
+    };
+    std::vector<Copy> copies;
     for (const std::u16string& name : copied) {
         // Plain file names only: the INF may not lead a copy out of the two folders.
-        if (name.find_first_of(u"\\/") != std::u16string::npos) return ERROR_INVALID_DATA;
+        if (name.find_first_of(u"\\/") != std::u16string::npos) return Failed(ERROR_INVALID_DATA, options.inf);
+        const std::u16string sourcePath = sourceFolder + u"\\" + name;
+        const std::u16string targetPath = DriverFilePath(environment, 3, name);
         std::string source, target;
-        if (!PlatformWindowsPathToLinux((sourceFolder + u"\\" + name).c_str(), source) ||
-            !PlatformWindowsPathToLinux(DriverFilePath(environment, 3, name).c_str(), target)) {
-            return ERROR_PATH_NOT_FOUND;
-        }
+        if (!PlatformWindowsPathToLinux(sourcePath.c_str(), source)) return Failed(ERROR_PATH_NOT_FOUND, sourcePath);
+        if (!PlatformWindowsPathToLinux(targetPath.c_str(), target)) return Failed(ERROR_PATH_NOT_FOUND, targetPath);
         std::error_code error;
-        if (!std::filesystem::is_regular_file(source, error)) return ERROR_FILE_NOT_FOUND;
-        copies.emplace_back(source, target);
+        if (!std::filesystem::is_regular_file(source, error)) return Failed(ERROR_FILE_NOT_FOUND, sourcePath);
+        copies.push_back({source, target, targetPath});
     }
-    for (const auto& copy : copies) {
+    for (const Copy& copy : copies) {
         std::error_code error;
-        std::filesystem::copy_file(copy.first, copy.second, std::filesystem::copy_options::overwrite_existing, error);
-        if (error) return ERROR_ACCESS_DENIED;
+        std::filesystem::copy_file(copy.source, copy.target, std::filesystem::copy_options::overwrite_existing, error);
+        if (error) return Failed(error == std::errc::no_space_on_device ? ERROR_DISK_FULL : ERROR_ACCESS_DENIED,
+                                 copy.windowsTarget);
     }
 
     DriverRow driver;
@@ -192,7 +210,11 @@ DWORD InstallDriver(const Options& options) {
     driver.hardwareId = hardwareId;
     driver.manufacturer = manufacturer;
     driver.infPath = options.inf;
-    SpoolStore::Current()->Write([&](SqlConnection& db) { SaveDriver(db, driver); });
+    try {
+        SpoolStore::Current()->Write([&](SqlConnection& db) { SaveDriver(db, driver); });
+    } catch (const RegistryError& error) {
+        return Failed(static_cast<DWORD>(error.Code()), PlatformLinuxPathToWindows(SpoolStorePath()));
+    }
     return ERROR_SUCCESS;
 }
 
@@ -217,6 +239,13 @@ DWORD PrintTestPage(const Options& options) {
 }
 
 }  // namespace
+
+DWORD PrintUIFailedPathW(LPWSTR buffer, DWORD size) {
+    const DWORD needed = static_cast<DWORD>(t_failedPath.size() + 1);
+    if (buffer == nullptr || size < needed) return needed;
+    std::memcpy(buffer, t_failedPath.c_str(), needed * sizeof(WCHAR));
+    return needed - 1;
+}
 
 DWORD PrintUIEntryW(HWND hwnd, HINSTANCE hinst, LPCWSTR pszCmdLine, int nCmdShow) {
     return GuardedStatus([&]() -> DWORD {

@@ -387,7 +387,9 @@ HANDLE AddPrinterW(LPWSTR pName, DWORD Level, LPBYTE pPrinter) {
         if (!who->admin) return ERROR_ACCESS_DENIED;
         const PRINTER_INFO_2W& info = *reinterpret_cast<const PRINTER_INFO_2W*>(pPrinter);
         std::u16string name = WideFrom(info.pPrinterName);
-        if (name.empty() || name.find_first_of(u"\\,") != std::u16string::npos) return ERROR_INVALID_PRINTER_NAME;
+        if (name.empty() || name.size() > MAX_PRINTER_NAME || name.find_first_of(u"\\,") != std::u16string::npos) {
+            return ERROR_INVALID_PRINTER_NAME;
+        }
         if (info.pPortName == nullptr || info.pDriverName == nullptr || info.pPrintProcessor == nullptr) {
             return ERROR_INVALID_PARAMETER;
         }

@@ -381,6 +381,9 @@ PrinterRow QueueOf(const Section& s, bool connection) {
         row.attributes = PRINTER_ATTRIBUTE_NETWORK | PRINTER_ATTRIBUTE_DO_COMPLETE_FIRST;
     } else if (s.name.find_first_of(u"\\,") != std::u16string::npos) {
         throw SeedError{s.line, s.Header() + ": a queue's name holds no \"\\\" or \",\""};
+    } else if (s.name.size() > MAX_PRINTER_NAME) {
+        throw SeedError{s.line, s.Header() + ": a queue's name has at most " + std::to_string(MAX_PRINTER_NAME) +
+                                    " characters"};
     }
     row.driver = s.Get("driver");
     row.port = s.Get("port");

@@ -206,6 +206,8 @@ SpoolStore::SpoolStore(const std::string& path) : m_connection(path) {
     });
 }
 
+std::string SpoolStorePath() { return PlatformMachineRoot() + "/spool/spooler.db"; }
+
 std::shared_ptr<SpoolStore> SpoolStore::Current() {
     std::string root = PlatformMachineRoot();
     std::shared_ptr<SpoolStore> made;

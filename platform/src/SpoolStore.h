@@ -19,6 +19,9 @@
 namespace kqplatform {
 namespace spool {
 
+// The database file of the current machine root.
+std::string SpoolStorePath();
+
 // Text as stored, and its folded form.
 std::string Bytes(const std::u16string& text);
 std::string Folded(const std::u16string& text);

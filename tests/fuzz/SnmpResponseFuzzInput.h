@@ -26,6 +26,14 @@ inline bool Run(const std::uint8_t* data, std::size_t size) {
     const int length = static_cast<int>(size > 4096 ? 4096 : size);
     std::vector<BYTE> datagram(data, data + length);
     CSNMPWrapper codec;
+    // The request id the mediator matches answers by: read whatever the
+    // error status, and the same id the bindings' reader sees.
+    std::int32_t answerId = 0;
+    const bool answer = CSNMPWrapper::ResponseRequestId(datagram.data(), length, answerId);
+    std::int32_t bindingId = 0;
+    if (codec.ResponseType(datagram.data(), length, 0, &bindingId) >= 0 && (!answer || bindingId != answerId)) {
+        return false;
+    }
     for (int index = 0; index < 4; ++index) {
         std::int32_t id = 0;
         char oid[512];

@@ -16,6 +16,7 @@
 #include "installer/installer2/SilentInstall.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinDialog.h"
+#include "platform/WinEdit.h"
 #include "platform/WinListBox.h"
 #include "platform/WinSetupApi.h"
 #include "tests/support/NetNamespace.h"
@@ -643,9 +644,10 @@ TEST_F(InstallerSearchPageTest, TheDiscoveryControlsStartUpSettings) {
         EXPECT_EQ(init.anyModel, c.globalDriver);
         EXPECT_FALSE(init.acceptUnidentifiedAddress) << "detection forced";
         EXPECT_EQ(kqtest::N(init.initialSearchCriteria.c_str()), "10.0.0.1/24");
-        const std::string port =
-            c.port != nullptr ? c.port : "<" + kqtest::N(TextResourceLoader::LoadStringW(40583).c_str()) + ">";
-        EXPECT_EQ(kqtest::N(init.initialManualAddress.c_str()), port);
+        // The hint is a cue, not text of the field.
+        EXPECT_EQ(kqtest::N(init.initialManualAddress.c_str()), c.port != nullptr ? c.port : "");
+        EXPECT_EQ(kqtest::N(init.manualAddressCue.c_str()),
+                  "<" + kqtest::N(TextResourceLoader::LoadStringW(40583).c_str()) + ">");
         EXPECT_EQ(init.walkupPageUrl.Find(u"!INSTALLERDIR!"), -1) << "path variables expanded";
         EXPECT_EQ(init.addressOptionLabel.Compare(TextResourceLoader::LoadStringW(11189)), 0);
         EXPECT_EQ(kqtest::N(init.communityName.c_str()), "public");
@@ -828,6 +830,64 @@ void PutProductDataCabinet(const std::string& temporary) {
 // The medium's folder is the installer's own.
 void UseInstallerFolder(InstallerDataModule& module) {
     module.pathVariables.Set(CZString(u"!INSTALLERDIR!"), CZString(kqtest::kInstallerFolder.c_str()));
+}
+
+// Without a configured address the field is empty and shows the hint as a
+// grey cue: a click in it and the typed address give that address alone.
+TEST_F(InstallerSearchPageTest, TheAddressHintIsACueAndNeverPartOfTheAddress) {
+    KQ_REQUIRE_NET_NAMESPACE();
+    KQ_REQUIRE_TOOL("gcab");
+    const int status = InNamespace([&](const std::string& temporary) {
+        PutProductDataCabinet(temporary);
+        UseInstallerFolder(*module);
+        kqtest::SimulatedPrinter foreign;
+        foreign.sysObjectId = ".1.3.6.1.4.1.9999.1";
+        foreign.sysName = "other";
+        foreign.description = "Printer X;FW 1";
+        kqtest::SnmpAgent agent;
+        ASSERT_TRUE(agent.StartPrinter(temporary, "other", "127.0.0.13", foreign)) << agent.Error();
+        module->defaultPrintDriverTypes = {0};
+        parameters.featureFlags = 0x02 | 0x10;
+        parameters.portValue = u"";
+        parameters.forcePrinterDetection = true;
+        PlatformResetMessageBoxes();
+        MainDlg page(*module, parameters);
+        std::u16string before, cue(64, u'\0');
+        PlatformScriptedUser user(
+            [&] {
+                HWND search =
+                    PlatformWaitForWindow(nullptr, nullptr, TextResourceLoader::LoadStringW(41336).c_str(), -1, kWait);
+                ASSERT_NE(search, nullptr);
+                ASSERT_TRUE(PlatformWaitForIdle(search, kWait));
+                using Control = DeviceDiscoveryUIMolecule;
+                EXPECT_TRUE(PlatformClick(GetDlgItem(search, Control::kManualSearchViewButtonId)));
+                ASSERT_TRUE(PlatformWaitForIdle(search, kWait));
+                HWND edit = GetDlgItem(search, Control::kManualSearchEditId);
+                WCHAR text[128] = {};
+                GetWindowTextW(edit, text, 128);
+                before = text;
+                SendMessageW(edit, EM_GETCUEBANNER, reinterpret_cast<WPARAM>(&cue[0]), 64);
+                kqtest::PageScreenshot(search, "address-cue");
+                EXPECT_TRUE(PlatformClick(edit));
+                EXPECT_TRUE(PlatformType(edit, u"127.0.0.13"));
+                ASSERT_TRUE(PlatformWaitForIdle(search, kWait));
+                kqtest::PageScreenshot(search, "address-typed");
+                PlatformQueueMessageBoxAnswer(IDOK);
+                PostMessageW(GetDlgItem(search, Control::kManualSearchButtonId), BM_CLICK, 0, 0);
+                ASSERT_TRUE(PlatformWaitForIdle(search, kWait));
+                PlatformQueueMessageBoxAnswer(IDYES);  // the cancel question
+                EXPECT_TRUE(PlatformClickButton(GetDlgItem(search, BaseWindow::kCancelId)));
+            },
+            20000);
+        page.Show();
+        EXPECT_EQ(user.Finish(), "");
+        EXPECT_EQ(kqtest::N(before.c_str()), "") << "the hint is not the field's text";
+        EXPECT_EQ(kqtest::N(cue.c_str()), "<" + kqtest::N(TextResourceLoader::LoadStringW(40583).c_str()) + ">");
+        const auto boxes = PlatformMessageBoxRecords();
+        ASSERT_GE(boxes.size(), 1u);
+        EXPECT_EQ(kqtest::N(boxes[0].text.c_str()), "No printer answered at 127.0.0.13.");
+    });
+    EXPECT_EQ(status, 0);
 }
 
 // The user types an address in the manual search: another maker's printer is

@@ -14,6 +14,7 @@
 #include "platform/WinSecurity.h"
 #include "platform/WinSpool.h"
 #include "tests/installer/InstallerTestSupport.h"
+#include "tests/support/MountNamespace.h"
 #include "tests/support/SeededMachine.h"
 #include "tests/support/TestSupport.h"
 
@@ -172,6 +173,111 @@ TEST_F(InstallerPrinterInstallTest, EachElementsResultAndTheOutcomeAfterIt) {
         }
     }
     EXPECT_EQ(PortOf(u"Desk-2"), "USB001") << "the USB queue joins its driver's port";
+}
+
+bool PortKnown(const std::u16string& name) {
+    DWORD needed = 0, count = 0;
+    EnumPortsW(nullptr, 1, nullptr, 0, &needed, &count);
+    std::vector<BYTE> bytes(needed + 1);
+    if (!EnumPortsW(nullptr, 1, bytes.data(), needed, &needed, &count)) return false;
+    const auto* ports = reinterpret_cast<const PORT_INFO_1W*>(bytes.data());
+    for (DWORD i = 0; i < count; ++i)
+        if (name == ports[i].pName) return true;
+    return false;
+}
+
+bool DriverKnown(const std::u16string& name) {
+    DWORD needed = 0, count = 0;
+    EnumPrinterDriversW(nullptr, nullptr, 1, nullptr, 0, &needed, &count);
+    std::vector<BYTE> bytes(needed + 1);
+    if (!EnumPrinterDriversW(nullptr, nullptr, 1, bytes.data(), needed, &needed, &count)) return false;
+    const auto* drivers = reinterpret_cast<const DRIVER_INFO_1W*>(bytes.data());
+    for (DWORD i = 0; i < count; ++i)
+        if (name == drivers[i].pName) return true;
+    return false;
+}
+
+// A queue the print system refuses leaves nothing of its run behind: the
+// port and the driver it added go again; what was there before stays.
+TEST_F(InstallerPrinterInstallTest, ARefusedQueueTakesBackThePortAndDriverItsRunAdded) {
+    ElementToInstall refused = Network(u"Sales, 2nd floor PS", u"Lobby 5 PS", 0, u"10.0.0.7");
+    module->elementsToInstall.Append(refused);
+    InstallPrinterQueues(*module);
+    const ElementToInstall& first = module->elementsToInstall.At(0);
+    EXPECT_EQ(first.result, 2);
+    EXPECT_EQ(kqtest::N(first.resultText.c_str()), "No queue.");
+    EXPECT_NE(kqtest::N(first.errorText.c_str()).find("The printer name is invalid."), std::string::npos)
+        << kqtest::N(first.errorText.c_str());
+    EXPECT_NE(kqtest::N(first.errorText.c_str()).find("\"Sales, 2nd floor PS\""), std::string::npos);
+    EXPECT_FALSE(PortKnown(u"Z_10_0_0_7")) << "the port this run made";
+    EXPECT_FALSE(DriverKnown(u"Lobby 5 PS")) << "the driver this run installed";
+    EXPECT_EQ(module->installOutcome, 3);
+
+    // The driver installed by an earlier queue stays; the new port goes.
+    module->elementsToInstall.Clear();
+    module->elementsToInstall.Append(Network(u"Lobby PS", u"Lobby 5 PS", 0, u"10.0.0.8"));
+    module->elementsToInstall.Append(Network(std::u16string(MAX_PRINTER_NAME + 1, u'n').c_str(), u"Lobby 5 PS", 0,
+                                             u"10.0.0.9"));
+    InstallPrinterQueues(*module);
+    EXPECT_EQ(module->elementsToInstall.At(0).result, 1);
+    EXPECT_EQ(module->elementsToInstall.At(1).result, 2) << "longer than a queue's name may be";
+    EXPECT_TRUE(DriverKnown(u"Lobby 5 PS"));
+    EXPECT_TRUE(PortKnown(u"Z_10_0_0_8"));
+    EXPECT_FALSE(PortKnown(u"Z_10_0_0_9"));
+}
+
+// A failed driver installation names the error of the step that failed and
+// the file or folder it concerns, never a stale "no more files".
+TEST_F(InstallerPrinterInstallTest, DriverFailuresNameTheirErrorAndFile) {
+    const std::string driverFolder = LinuxPath(u"C:\\WINDOWS\\system32\\spool\\DRIVERS\\x64\\3");
+    std::filesystem::create_directories(driverFolder);
+    struct Case {
+        const char* name;
+        const char16_t* inf;
+        const char16_t* dropped;    // a file missing on the disc
+        std::string readOnly;       // a folder made read-only
+        bool full;                  // the folder is full rather than read-only
+        const char* error;
+        const char* subject;
+    };
+    const Case cases[] = {
+        {"a missing INF", u"missing.inf", nullptr, "", false, "The system cannot find the file specified.",
+         "\\Lobby\\missing.inf\""},
+        {"a missing data file", u"lobby.inf", u"zLOB5.gpd", "", false, "The system cannot find the file specified.",
+         "\\Lobby\\zLOB5.gpd\""},
+        {"a read-only driver folder", u"lobby.inf", nullptr, driverFolder, false, "Access is denied.",
+         "\\spool\\DRIVERS\\x64\\3\\"},
+        {"a full driver folder", u"lobby.inf", nullptr, driverFolder, true, "There is not enough space on the disk.",
+         "\\spool\\DRIVERS\\x64\\3\\"},
+        {"a read-only spool store", u"lobby.inf", nullptr, kqtest::MachineRoot() + "/spool", false,
+         "Access is denied.", "spooler.db\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.readOnly.empty()) KQ_REQUIRE_MOUNT_NAMESPACE();
+        kqtest::PutFile(u"D:\\Drivers\\Lobby\\zLOB5.gpd", "driver file");
+        if (c.dropped != nullptr) std::filesystem::remove(LinuxPath(u"D:\\Drivers\\Lobby\\" + std::u16string(c.dropped)));
+        const int status = kqtest::RunInMountNamespace([&] {
+            if (!c.readOnly.empty()) {
+                EXPECT_TRUE(c.full ? kqtest::MountFull(c.readOnly) : kqtest::MountReadOnly(c.readOnly));
+            }
+            ElementToInstall element = Network(u"Lobby PS", u"Lobby 5 PS", 0, u"10.0.0.6");
+            element.target.inf = c.inf;
+            module->elementsToInstall.Clear();
+            module->elementsToInstall.Append(element);
+            InstallPrinterQueues(*module);
+            const ElementToInstall& done = module->elementsToInstall.At(0);
+            const std::string error = kqtest::N(done.errorText.c_str());
+            EXPECT_EQ(done.result, 2);
+            EXPECT_EQ(kqtest::N(done.resultText.c_str()), "The print driver could not be installed.");
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+            EXPECT_NE(error.find(c.subject), std::string::npos) << error;
+            EXPECT_EQ(error.find("There are no more files."), std::string::npos) << error;
+            EXPECT_FALSE(DriverKnown(u"Lobby 5 PS"));
+            return ::testing::Test::HasFailure() ? 1 : 0;
+        });
+        EXPECT_EQ(status, 0);
+    }
 }
 
 TEST_F(InstallerPrinterInstallTest, TheVldQueueNamesAndAModelWithoutProductData) {

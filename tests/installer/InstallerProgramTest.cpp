@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "installer/installer2/InstallerEntry.h"
 #include "platform/PlatformRecords.h"
 #include "platform/WinFile.h"
 #include "platform/WinMutex.h"
@@ -14,6 +15,7 @@
 #include "platform/WinThread.h"
 #include "tests/installer/InstallerTestSupport.h"
 #include "tests/support/Medium.h"
+#include "tests/support/MountNamespace.h"
 #include "tests/support/NetNamespace.h"
 #include "tests/support/SnmpPeers.h"
 #include "tests/support/ProgramRun.h"
@@ -76,7 +78,7 @@ CZString InstallerTemporaryFolder() {
     return folder + u"\\Zelor\\Installer2";
 }
 
-TEST(InstallerProgramTest, EndsWithZeroWithoutOrWithABrokenConfiguration) {
+TEST(InstallerProgramTest, EndsAsNotRunWithoutOrWithABrokenConfiguration) {
     InstallerFolder folder;
     const kqtest::Medium medium("installer");
     medium.Drop(kInstallerPath + u"ZDriverInstaller.xml");
@@ -87,7 +89,7 @@ TEST(InstallerProgramTest, EndsWithZeroWithoutOrWithABrokenConfiguration) {
         if (content != nullptr) folder.Put("ZDriverInstaller.xml", content);
         const kqtest::ProgramResult result = FromMedium(medium).Run();
         ASSERT_FALSE(result.timedOut) << result.standardError;
-        EXPECT_EQ(result.status, 0) << result.standardError;
+        EXPECT_EQ(result.status, kExitNotRun) << result.standardError;
         const auto boxes = Boxes();
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0][0], u"Error");
@@ -97,7 +99,7 @@ TEST(InstallerProgramTest, EndsWithZeroWithoutOrWithABrokenConfiguration) {
     kqtest::PutFile(u"D:\\Windows Utilities\\LanguageFiles\\en-us\\kqtxt.dll",
                     "11024\tInstaller failure\n40953\tCannot read %s.\n");
     std::filesystem::remove(kqtest::MachineRoot() + "/records/message-boxes");
-    EXPECT_EQ(FromMedium(medium).Run().status, 0);
+    EXPECT_EQ(FromMedium(medium).Run().status, kExitNotRun);
     const auto boxes = Boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0][0], u"Installer failure");
@@ -107,7 +109,7 @@ TEST(InstallerProgramTest, EndsWithZeroWithoutOrWithABrokenConfiguration) {
     kqtest::PutFile(u"D:\\Windows Utilities\\LanguageFiles\\en-us\\kqtxt.dll",
                     "11024\tInstaller failure\n40953\t%s: %s %n %d%%\n");
     std::filesystem::remove(kqtest::MachineRoot() + "/records/message-boxes");
-    EXPECT_EQ(FromMedium(medium).Run().status, 0);
+    EXPECT_EQ(FromMedium(medium).Run().status, kExitNotRun);
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0][1], u"ZDriverInstaller.xml: %s %n %d%%");
 }
@@ -121,8 +123,8 @@ TEST(InstallerProgramTest, ShowsTheAdminBoxAndReadsTheXmlOfItsOwnName) {
     folder.Put("Other.xml",
                "<Installer><AdminSection><AdminDialog>1</AdminDialog><AdminDialogCaption>Other</AdminDialogCaption>"
                "<AdminDialogMessage>Own name</AdminDialogMessage></AdminSection>" + EverySystem() + "</Installer>");
-    EXPECT_EQ(WithUser(FromMedium(medium)).Run().status, 0);
-    EXPECT_EQ(WithUser(FromMedium(medium, "Other.exe")).Run().status, 0);
+    EXPECT_EQ(WithUser(FromMedium(medium)).Run().status, kExitNothing);
+    EXPECT_EQ(WithUser(FromMedium(medium, "Other.exe")).Run().status, kExitNothing);
     const auto boxes = Boxes();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0][0], u"Admin");
@@ -185,8 +187,8 @@ std::string TwoInstanceConfiguration(const char* message) {
 constexpr char kWindowsXp[] = "5.1.2600 x86";
 
 // The first instance owns the mutex and waits in the start check's box; a
-// second one loads its configuration (its box shown), ends at once with 0
-// and leaves the first's folder, which the first removes at its end.
+// second one loads its configuration (its box shown), ends at once as not
+// run and leaves the first's folder, which the first removes at its end.
 TEST(InstallerProgramTest, ASecondInstanceEndsAtOnceAndLeavesTheFirstsFolders) {
     InstallerFolder folder;
     const kqtest::Medium medium("installer");
@@ -198,11 +200,11 @@ TEST(InstallerProgramTest, ASecondInstanceEndsAtOnceAndLeavesTheFirstsFolders) {
     kqtest::PutFile(package.c_str(), "the first's report");
 
     const kqtest::ProgramResult second = FromMedium(medium).Run();
-    EXPECT_EQ(second.status, 0) << second.standardError;
+    EXPECT_EQ(second.status, kExitNotRun) << second.standardError;
     EXPECT_EQ(kqtest::GetFile(package.c_str()), "the first's report");
     kqtest::PutFile(u"C:\\first-answers", "");
     const kqtest::ProgramResult result = first.Finish();
-    EXPECT_EQ(result.status, 0) << result.standardError;
+    EXPECT_EQ(result.status, kExitNothing) << result.standardError;
     EXPECT_FALSE(Exists(InstallerTemporaryFolder())) << "the owner removes its folder at its end";
     const auto boxes = Boxes();
     ASSERT_EQ(boxes.size(), 3u) << "each instance's AdminDialog box, the first's start check";
@@ -230,11 +232,11 @@ TEST(InstallerProgramTest, AnInstanceThatProbedBeforeTheOwnerLeavesTheOwnersFold
 
     kqtest::PutFile(u"C:\\a-answers", "");
     const kqtest::ProgramResult endedA = a.Finish();
-    EXPECT_EQ(endedA.status, 0) << endedA.standardError;
+    EXPECT_EQ(endedA.status, kExitNotRun) << endedA.standardError;
     EXPECT_EQ(kqtest::GetFile(package.c_str()), "B's package") << "A did not own the mutex";
     kqtest::PutFile(u"C:\\b-answers", "");
     const kqtest::ProgramResult endedB = b.Finish();
-    EXPECT_EQ(endedB.status, 0) << endedB.standardError;
+    EXPECT_EQ(endedB.status, kExitNothing) << endedB.standardError;
     EXPECT_FALSE(Exists(temporary)) << "B owned the mutex and ran the wizard";
     EXPECT_EQ(Boxes().size(), 3u);
 }
@@ -255,14 +257,16 @@ TEST(InstallerProgramTest, TheStartCheckByVersionAndIdentity) {
         const char* answer;  // the script's answer to the next box, or null
         const char* box;     // the text of the one box, or null
         bool printerStep;  // agreed to the licence, reached the printer step
+        int status = kExitNothing;
     } cases[] = {
         {"6.1.7601 x64", nullptr, 1, nullptr, nullptr, true},
         {"5.1.2600 x86", nullptr, 1, nullptr, "printers", false},
         {"6.0.6002 x64", nullptr, 2, nullptr, "scanners", false},
         {"6.1.7601 x64", "NEWPC\\newuser", 1, "7", "go on?", false},
         // Going on without the rights: the search page cannot make its
-        // settings key below HKEY_LOCAL_MACHINE, and the run ends there.
-        {"6.1.7601 x64", "NEWPC\\newuser", 1, "6", "go on?", false},
+        // settings key below HKEY_LOCAL_MACHINE, and the run ends there,
+        // on the error.
+        {"6.1.7601 x64", "NEWPC\\newuser", 1, "6", "go on?", false, kExitNotRun},
         {"6.1.7601 x64", "NEWPC\\newuser,admin", 1, nullptr, nullptr, true},
     };
     for (const auto& c : cases) {
@@ -279,7 +283,7 @@ TEST(InstallerProgramTest, TheStartCheckByVersionAndIdentity) {
         if (c.identity != nullptr) run.Setting("KQ_IDENTITY", c.identity);
         const kqtest::ProgramResult result = run.Run();
         ASSERT_FALSE(result.timedOut) << result.standardError;
-        EXPECT_EQ(result.status, 0) << result.standardError;
+        EXPECT_EQ(result.status, c.status) << result.standardError;
         const auto boxes = Boxes();
         ASSERT_EQ(boxes.size(), c.box != nullptr ? 1u : 0u);
         if (c.box != nullptr) {
@@ -308,7 +312,7 @@ TEST(InstallerProgramTest, StartsTheConfiguredProgramsOfTheFirstStage) {
             "<Status>9</Status></LaunchExecutable></AdminSection>" + EverySystem());
         const kqtest::ProgramResult result =
             WithUser(FromMedium(medium)).Setting("KQ_RECORDER_DELAY_MS", wait == 2 ? "300" : "0").Run();
-        EXPECT_EQ(result.status, 0) << result.standardError;
+        EXPECT_EQ(result.status, kExitNothing) << result.standardError;
         if (wait == 2) {
             EXPECT_EQ(PlatformReadRecords("programs").size(), 1u) << "waited for the program's end";
         }
@@ -331,7 +335,7 @@ TEST(InstallerProgramTest, TheMediumAsBuiltByIdentity) {
                                             .Setting("KQ_WINDOWS_VERSION", "6.1.7601 x64")
                                             .Setting("KQ_DEBUG_OUTPUT", "1")
                                             .Run();
-    EXPECT_EQ(admin.status, 0) << admin.standardError;
+    EXPECT_EQ(admin.status, kExitNothing) << admin.standardError;
     EXPECT_TRUE(ReachedThePrinterStep()) << admin.standardError;
     EXPECT_TRUE(Boxes().empty());
     EXPECT_TRUE(PlatformReadRecords("user-script").empty());
@@ -341,7 +345,7 @@ TEST(InstallerProgramTest, TheMediumAsBuiltByIdentity) {
                                            .Setting("KQ_IDENTITY", "NEWPC\\newuser")
                                            .Setting("KQ_DEBUG_OUTPUT", "1")
                                            .Run();
-    EXPECT_EQ(user.status, 0) << user.standardError;
+    EXPECT_EQ(user.status, kExitNothing) << user.standardError;
     EXPECT_EQ(user.standardError.find("the wizard ends before"), std::string::npos) << user.standardError;
     auto boxes = Boxes();
     ASSERT_EQ(boxes.size(), 1u);
@@ -354,7 +358,7 @@ TEST(InstallerProgramTest, TheMediumAsBuiltByIdentity) {
                                             .Setting("KQ_IDENTITY", "NEWPC\\newuser")
                                             .Setting("KQ_DEBUG_OUTPUT", "1")
                                             .Run();
-    EXPECT_EQ(going.status, 0) << going.standardError;
+    EXPECT_EQ(going.status, kExitNotRun) << going.standardError;
     EXPECT_FALSE(ReachedThePrinterStep()) << "no settings key for the search page without the rights";
     boxes = Boxes();
     ASSERT_EQ(boxes.size(), 1u);
@@ -393,6 +397,245 @@ std::string SilentConfiguration(const std::string& address) {
            "<ModelInfoL5><FullModel>Zelor Lobby 5</FullModel></ModelInfoL5></ModelSection>"
            "<FilesSection><Lobby><CD>!CDROOT!\\Drivers\\Lobby</CD><Temp>!INSTALLERTEMPDIR!\\Lobby</Temp>"
            "<IsFolderOnCD>1</IsFolderOnCD></Lobby></FilesSection>";
+}
+
+// The medium of a silent run: its configuration for the address, the
+// driver package on the disc and, unless left out, the product data (made
+// by gcab) that knows the model. drivers: the SupportedPrintDrivers' extra
+// entries and the model's extra drivers.
+void PrepareSilentMedium(const InstallerFolder& folder, const kqtest::Medium& medium, bool productData = true,
+                         const std::string& configuration = "") {
+    folder.Configuration(configuration.empty() ? SilentConfiguration("127.0.0.1") : configuration);
+    kqtest::PutFile(u"D:\\Drivers\\Lobby\\lobby.inf", kLobbyInf);
+    for (const char16_t* file : {u"unidrv.dll", u"unidrvui.dll", u"zLOB5.gpd"})
+        kqtest::PutFile(u"D:\\Drivers\\Lobby\\" + std::u16string(file), "driver file");
+    medium.Link(KQ_RECORDER, kInstallerPath + u"Orchelan.exe");
+    if (!productData) return;
+    const std::string packing = kqtest::MachineRoot() + "/productdata";
+    std::filesystem::create_directories(packing + "/V5.0");
+    std::ofstream(packing + "/V5.0/models.map", std::ios::binary)
+        << "Model:Zelor Lobby 5, 1.3.6.1.4.1.32473.1.5\r\nFAMPATH:LOB5\r\nPRINTERLANG:pscript,pcl5\r\n";
+    ASSERT_EQ(kqtest::RunCommand("cd '" + packing + "' && gcab -c -z ProductData.cab V5.0/models.map"), 0);
+    folder.Put("ProductData.cab", kqtest::GetFile(kqtest::W((packing + "/ProductData.cab").c_str())));
+}
+
+std::u16string ReportOfTheRun() { return std::u16string(InstallerTemporaryFolder().c_str()) + u"\\HTML\\status.htm"; }
+
+// A silent run against a simulated printer of that system name at
+// 127.0.0.1 (none when empty), in a namespace of its own; the report is kept
+// as C:\kept-report.htm.
+kqtest::ProgramResult SilentRun(const kqtest::Medium& medium, const char* systemName, const std::string& script = "",
+                                const std::string& sysObjectId = ".1.3.6.1.4.1.32473.1.5") {
+    kqtest::ProgramResult result;
+    std::filesystem::remove(kqtest::LinuxPath(u"C:\\kept-report.htm"));
+    const int status = kqtest::RunInNetNamespace([&]() -> int {
+        kqtest::TempFolder agentFolder;
+        kqtest::SimulatedPrinter lobby;
+        lobby.sysName = systemName != nullptr ? systemName : "";
+        lobby.sysObjectId = sysObjectId;
+        kqtest::SnmpAgent agent;
+        if (systemName != nullptr) {
+            EXPECT_TRUE(agent.StartPrinter(agentFolder.Path(), "lobby", "127.0.0.1", lobby)) << agent.Error();
+        }
+        kqtest::ProgramRun run = FromMedium(medium)
+                                     .Setting("KQ_DEBUG_OUTPUT", "1")
+                                     .Setting("KQ_RECORDER_COPY", kqtest::N(ReportOfTheRun().c_str()) + "|C:\\kept-report.htm");
+        if (!script.empty()) {
+            kqtest::PutFile(u"C:\\user-script.txt", script);
+            run.Setting("KQ_USER_SCRIPT", kqtest::LinuxPath(u"C:\\user-script.txt"));
+        }
+        const kqtest::ProgramResult ran = run.Run(60000);
+        EXPECT_FALSE(ran.timedOut) << ran.standardError;
+        // The child's result goes back through a file.
+        std::ofstream(kqtest::MachineRoot() + "/silent-run", std::ios::binary)
+            << ran.status << "\n" << ran.standardError;
+        return ::testing::Test::HasFailure() ? 1 : 0;
+    });
+    EXPECT_EQ(status, 0);
+    std::ifstream in(kqtest::MachineRoot() + "/silent-run", std::ios::binary);
+    in >> result.status;
+    result.standardError.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return result;
+}
+
+std::string QueueDriver(const std::u16string& queue) {
+    HANDLE printer = nullptr;
+    if (!OpenPrinterW(const_cast<LPWSTR>(queue.c_str()), &printer, nullptr)) return "(no queue)";
+    DWORD needed = 0;
+    GetPrinterW(printer, 2, nullptr, 0, &needed);
+    std::vector<BYTE> bytes(needed);
+    std::string driver;
+    if (GetPrinterW(printer, 2, bytes.data(), needed, &needed))
+        driver = kqtest::N(reinterpret_cast<const PRINTER_INFO_2W*>(bytes.data())->pDriverName);
+    ClosePrinter(printer);
+    return driver;
+}
+
+// The queue's name is the printer's system name and the suffix, made a
+// name the print system takes: its forbidden characters blanks, its length
+// within a queue name's; the report shows the printer's texts as they are,
+// a variable's name among them.
+TEST(InstallerProgramTest, SystemNamesBecomeQueueNamesThePrintSystemTakes) {
+    KQ_REQUIRE_NET_NAMESPACE();
+    KQ_REQUIRE_TOOL("gcab");
+    InstallerFolder folder;
+    const kqtest::Medium medium("installer");
+    PrepareSilentMedium(folder, medium);
+    const std::string longName(255, 'n');
+    const struct {
+        std::string systemName;
+        std::string queue;
+    } cases[] = {
+        {"Sales, 2nd floor", "Sales 2nd floor PS"},
+        {"Lab\\Room", "Lab Room PS"},
+        {"!INSTALLERDIR! lobby", "!INSTALLERDIR! lobby PS"},
+        {longName, std::string(MAX_PRINTER_NAME - 3, 'n') + " PS"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.systemName);
+        const kqtest::ProgramResult result = SilentRun(medium, c.systemName.c_str());
+        EXPECT_EQ(result.status, kExitInstalled) << result.standardError;
+        EXPECT_EQ(QueueDriver(kqtest::W(c.queue.c_str())), "Lobby 5 PS");
+        const std::string report = kqtest::GetFile(u"C:\\kept-report.htm");
+        EXPECT_NE(report.find("<em>- Printer: " + c.queue + "</em>"), std::string::npos) << report;
+    }
+}
+
+// The exit status says what a run installed; a failed run's finish page
+// has its report.
+TEST(InstallerProgramTest, TheExitStatusSaysWhatTheRunInstalled) {
+    KQ_REQUIRE_NET_NAMESPACE();
+    KQ_REQUIRE_TOOL("gcab");
+    InstallerFolder folder;
+    const kqtest::Medium medium("installer");
+    std::string both = SilentConfiguration("127.0.0.1");
+    // A PCL 6 driver the model's languages lack fails; PostScript installs.
+    both.replace(both.find("</SupportedPrintDrivers>"), 0,
+                 std::string("<PrintDriver><Name>PCL6</Name><Default>1</Default><OSList>") + kqtest::kEverySystem +
+                     "</OSList></PrintDriver>");
+    both.replace(both.find("</PrinterToInstall>"), 0,
+                 std::string("<Driver><Name>Lobby 5 PCL6</Name><DriverType>PCL6</DriverType><TargetEnv><inf>lobby.inf"
+                             "</inf><OS>") + kqtest::kEverySystem +
+                     "</OS><FilePackData>Lobby</FilePackData></TargetEnv></Driver>");
+    std::string broken = SilentConfiguration("127.0.0.1");
+    broken.replace(broken.find("<inf>lobby.inf</inf>"), 20, "<inf>gone.inf</inf>");
+    const struct {
+        const char* name;
+        std::string configuration;
+        int status;
+    } cases[] = {
+        {"everything installed", SilentConfiguration("127.0.0.1"), kExitInstalled},
+        {"one of two drivers failed", both, kExitSomeFailed},
+        {"the only driver failed", broken, kExitNothing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrepareSilentMedium(folder, medium, true, c.configuration);
+        std::filesystem::remove(kqtest::MachineRoot() + "/records/message-boxes");
+        const kqtest::ProgramResult result =
+            SilentRun(medium, "lobby", c.status == kExitInstalled ? "" : "window Installation Report\ncapture finish\nclick 1036\n");
+        EXPECT_EQ(result.status, c.status) << result.standardError;
+    }
+}
+
+// A silent run whose printer cannot be identified falls back to the search
+// page, which says why in a box when it opens; cancelled there, the run
+// installed nothing.
+TEST(InstallerProgramTest, AnUnidentifiedPrinterOfASilentRunIsExplainedOnTheSearchPage) {
+    KQ_REQUIRE_NET_NAMESPACE();
+    KQ_REQUIRE_TOOL("gcab");
+    InstallerFolder folder;
+    const kqtest::Medium medium("installer");
+    const struct {
+        const char* name;
+        const char* systemName;  // null: no printer answers
+        const char* sysObjectId;
+        bool productData;
+        const char* reason;
+    } cases[] = {
+        {"the printer is off", nullptr, ".1.3.6.1.4.1.32473.1.5", true,
+         "The printer at 127.0.0.1 did not answer. Choose the printer here."},
+        {"an unknown model", "other", ".1.3.6.1.4.1.9999.1", true,
+         "The printer at 127.0.0.1 (Zelor Model 9) is not a model this installation installs. Choose the printer here."},
+        {"no product data", "lobby", ".1.3.6.1.4.1.32473.1.5", false,
+         "The installation has no product data (ProductData.cab), so the printer at 127.0.0.1 could not be "
+         "identified. Choose the printer here."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(kqtest::LinuxPath(u"D:\\Windows Utilities\\Installer64\\ProductData.cab"));
+        PrepareSilentMedium(folder, medium, c.productData);
+        std::filesystem::remove(kqtest::MachineRoot() + "/records/message-boxes");
+        const kqtest::ProgramResult result =
+            SilentRun(medium, c.systemName,
+                      "answer 1\nwindow Zelor Printer Driver Install\ncapture fallback-search-page\nanswer 6\nclick 1056\n",
+                      c.sysObjectId);
+        EXPECT_EQ(result.status, kExitNothing) << result.standardError;
+        const auto boxes = PlatformReadRecords("message-boxes");
+        ASSERT_GE(boxes.size(), 2u) << result.standardError;
+        EXPECT_EQ(kqtest::N(boxes[0][0].c_str()), "Printer Not Identified");
+        EXPECT_EQ(kqtest::N(boxes[0][1].c_str()), c.reason);
+        EXPECT_EQ(kqtest::N(boxes[1][0].c_str()), "Cancel Installation");
+    }
+}
+
+// With a temporary folder that takes no writes nothing can be fetched, and
+// the finish page says that the report could not be written, and where.
+TEST(InstallerProgramTest, AnUnwritableTemporaryFolderIsSaidOnTheFinishPage) {
+    KQ_REQUIRE_NET_NAMESPACE();
+    KQ_REQUIRE_MOUNT_NAMESPACE();
+    KQ_REQUIRE_TOOL("gcab");
+    InstallerFolder folder;
+    const kqtest::Medium medium("installer");
+    PrepareSilentMedium(folder, medium);
+    WCHAR temporary[MAX_PATH + 1] = {};
+    GetTempPathW(MAX_PATH + 1, temporary);
+    const std::string linuxTemporary = kqtest::LinuxPath(temporary);
+    std::filesystem::create_directories(linuxTemporary);
+    const int status = kqtest::RunInMountNamespace([&] {
+        EXPECT_TRUE(kqtest::MountReadOnly(linuxTemporary));
+        const kqtest::ProgramResult result =
+            SilentRun(medium, "lobby", "window Installation Report\ncapture unwritable-report\nclick 1036\n");
+        EXPECT_EQ(result.status, kExitNothing) << result.standardError;
+        const std::string expected = "The installation report could not be written to " +
+                                     kqtest::N(ReportOfTheRun().c_str()) + ".";
+        EXPECT_NE(result.standardError.find(expected), std::string::npos) << result.standardError;
+        EXPECT_EQ(result.standardError.find("network paths"), std::string::npos) << result.standardError;
+        EXPECT_TRUE(PlatformReadRecords("user-script").empty());
+        return ::testing::Test::HasFailure() ? 1 : 0;
+    });
+    EXPECT_EQ(status, 0);
+}
+
+// A machine root that takes no writes (read-only, or its disk full): the
+// run names the cause in a box and on standard error and ends as not run.
+TEST(InstallerProgramTest, AMachineRootThatTakesNoWritesIsNamed) {
+    KQ_REQUIRE_MOUNT_NAMESPACE();
+    InstallerFolder folder;
+    const kqtest::Medium medium("installer");
+    folder.Configuration(EverySystem());
+    const struct {
+        const char* name;
+        bool full;
+        const char* cause;
+    } cases[] = {
+        {"read-only", false, "this computer's settings store could not be written"},
+        {"full", true, "the disk of this computer's settings store is full"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const kqtest::ProgramRun run = FromMedium(medium);
+        const int status = kqtest::RunInMountNamespace([&] {
+            EXPECT_TRUE(c.full ? kqtest::MountFull(kqtest::MachineRoot()) : kqtest::MountReadOnly(kqtest::MachineRoot()));
+            const kqtest::ProgramResult result = run.Run();
+            EXPECT_EQ(result.status, kExitNotRun) << result.standardError;
+            EXPECT_NE(result.standardError.find(std::string("ZDriverInstaller: The installation cannot start: ") + c.cause),
+                      std::string::npos)
+                << result.standardError;
+            return ::testing::Test::HasFailure() ? 1 : 0;
+        });
+        EXPECT_EQ(status, 0);
+    }
 }
 
 // The silent run end to end, against one simulated printer: its queue in
@@ -434,7 +677,7 @@ TEST(InstallerProgramTest, ASilentRunInstallsTheSimulatedPrinterFromTheMedium) {
                 .Setting("KQ_RECORDER_COPY", kqtest::N(report.c_str()) + "|C:\\kept-report.htm")
                 .Run(60000);
         EXPECT_FALSE(result.timedOut) << result.standardError;
-        EXPECT_EQ(result.status, 0) << result.standardError << "\nwaits: " << [] { std::ifstream in(kqtest::MachineRoot() + "/records/user-waits"); return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()); }() << "\nprograms: " << [] { std::ifstream in(kqtest::MachineRoot() + "/records/programs"); return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()); }();
+        EXPECT_EQ(result.status, kExitInstalled) << result.standardError << "\nwaits: " << [] { std::ifstream in(kqtest::MachineRoot() + "/records/user-waits"); return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()); }() << "\nprograms: " << [] { std::ifstream in(kqtest::MachineRoot() + "/records/programs"); return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()); }();
         EXPECT_EQ(result.standardError.find("the wizard ends before"), std::string::npos) << result.standardError;
         return ::testing::Test::HasFailure() ? 1 : 0;
     }));

@@ -183,6 +183,28 @@ TEST_F(InstallerStatusPageTest, EveryInsertedTextIsEscapedBeforeTheVariablesAreE
         << "the URL escaped, its variable expanded after";
 }
 
+// Texts from the printer and the error texts are data: a variable's name in
+// them stays as written, while the installer's own texts and template are
+// expanded.
+TEST_F(InstallerStatusPageTest, VariablesInValuesFromThePrinterAreNotExpanded) {
+    KQ_REQUIRE_TOOL("xmllint");
+    ElementToInstall installed = Element(u"!INSTALLERDIR! lobby PS", u"Lobby 5 PS", 0, 0, 1);
+    installed.modelInfo.modelName = u"Lobby !INSTALLERDIR!";
+    ElementToInstall failed = Element(u"hall!INSTALLERDIR! PS", u"Lobby 5 PS", 0, 0, 2);
+    failed.resultText = u"The driver in !INSTALLERDIR! could not be installed.";  // the installer's own text
+    failed.errorText = u"The file !INSTALLERDIR!\\lobby.inf was not found.";
+    module->installType = 1;
+    Elements({installed, failed});
+    const std::string page = Write(2);
+    const std::string folder = kqtest::N(kqtest::kInstallerFolder.c_str());
+    EXPECT_NE(page.find("<em>- Printer: !INSTALLERDIR! lobby PS</em>"), std::string::npos) << page;
+    EXPECT_NE(page.find("<em>- Printer: hall!INSTALLERDIR! PS</em>"), std::string::npos);
+    EXPECT_NE(page.find("Parts of Lobby !INSTALLERDIR! failed."), std::string::npos);
+    EXPECT_NE(page.find("[PS] The driver in " + folder + " could not be installed. The file !INSTALLERDIR!\\lobby.inf "
+                        "was not found."),
+              std::string::npos);
+}
+
 TEST_F(InstallerStatusPageTest, ATemplateOfTheHtmlPackageTakesThePiecesOnlyWithAllItsMarkers) {
     KQ_REQUIRE_TOOL("xmllint");
     KQ_REQUIRE_TOOL("gcab");

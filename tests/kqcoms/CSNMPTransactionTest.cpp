@@ -259,16 +259,50 @@ TEST(CSNMPTransactionTest, StaleAnswerIsDrainedBeforeTheNextRequest) {
     });
 }
 
+// Each answer is matched to its request by request id: 200 copies of an
+// answer do not answer the requests after it, and answers to other
+// requests or noise before the real one are dropped while the wait goes on.
+TEST(CSNMPTransactionTest, OnlyTheAnswerOfItsRequestIsTaken) {
+    KQ_IN_NAMESPACE({
+        kqtest::TempFolder folder;
+        kqtest::SnmpResponder responder;
+        ASSERT_TRUE(responder.Start(folder.Path(), "copies:200,copies:200,copies:200,others-first,copies:200",
+                                    "127.0.0.2", 10));
+        WithoutCrypto();
+        CSNMPTransaction transaction(static_cast<HANDLE>(nullptr));
+        for (int request = 0; request < 3; ++request) {
+            SimpleOID record = Record(kqtest::kAgentText);
+            ASSERT_EQ(1, transaction.ExecuteOneOID(u"127.0.0.2", &record, SNMP_V1)) << "request " << request;
+            EXPECT_EQ("copy", Value(record));
+        }
+        SimpleOID record = Record(kqtest::kAgentText);
+        ASSERT_EQ(1, transaction.ExecuteOneOID(u"127.0.0.2", &record, SNMP_V1));
+        EXPECT_EQ("fresh", Value(record));
+        CSimpleOIDList list;
+        list.AddOID(W(kqtest::kAgentText).c_str());
+        list.AddOID(W(kqtest::kAgentNumber).c_str());
+        ASSERT_EQ(1, transaction.ExecuteMultOID(u"127.0.0.2", &list, SNMP_V1));
+        EXPECT_EQ("copy", Value(*list[1]));
+        EXPECT_EQ(5, responder.CountOf("v1 a0")) << "one request each, no retry";
+    });
+}
+
 TEST(CSNMPTransactionTest, UnusableAnswersAreRefused) {
     KQ_IN_NAMESPACE({
         kqtest::TempFolder folder;
         START_RESPONDER(responder, folder, "foreign,truncated,v2c,pdu_a8,null,wrongoid2");
         CSNMPTransaction transaction(static_cast<HANDLE>(nullptr));
-        for (const char* mode : {"foreign", "truncated", "v2c", "pdu_a8", "null"}) {
+        // Not an answer to the request (another request id, unreadable, not
+        // SNMPv1, another PDU): dropped, so no answer came within the wait.
+        for (const char* mode : {"foreign", "truncated", "v2c", "pdu_a8"}) {
             SimpleOID record = Record(kqtest::kAgentText);
-            EXPECT_EQ(-2, transaction.ExecuteOneOID(u"127.0.0.2", &record, SNMP_V1)) << mode;
-            EXPECT_EQ(14000u, LastError()) << mode;
+            EXPECT_EQ(-1, transaction.ExecuteOneOID(u"127.0.0.2", &record, SNMP_V1)) << mode;
+            EXPECT_EQ(14005u, LastError()) << mode;
         }
+        // The answer, but with a NULL value.
+        SimpleOID record = Record(kqtest::kAgentText);
+        EXPECT_EQ(-2, transaction.ExecuteOneOID(u"127.0.0.2", &record, SNMP_V1));
+        EXPECT_EQ(14000u, LastError());
         // The second binding names another OID: it fails, the first keeps its value.
         CSimpleOIDList list;
         list.AddOID(W(kqtest::kAgentText).c_str());
@@ -316,6 +350,42 @@ TEST(CSNMPTransactionTest, StopEventSetFirstSendsNothing) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         EXPECT_TRUE(responder.Log().empty());
         CloseHandle(stop);
+    });
+}
+
+// SNMPv3 answers are matched by their message id: an answer to an earlier
+// message and many copies of the right one leave the next requests
+// answered by their own.
+TEST(CSNMPTransactionTest, AnSnmpV3AnswerIsMatchedByItsMessageId) {
+    KQ_IN_NAMESPACE({
+        namespace v3 = kqtest::snmpv3wire;
+        v3::Agent agent(
+            [](const std::string& datagram) {
+                std::vector<std::string> out;
+                v3::Request request;
+                if (!v3::Parse(datagram, request)) return out;
+                if (request.discovery) {
+                    out.push_back(v3::Report(request, v3::kUnknownEngineIds));
+                    return out;
+                }
+                v3::Request older = request;
+                older.messageId -= 1;
+                older.requestId -= 1;
+                out.push_back(v3::Message(older, 0xA2, 0, v3::Binding(kqtest::kAgentText, v3::Tlv(0x04, "older"))));
+                const std::string answer =
+                    v3::Message(request, 0xA2, 0, v3::Binding(kqtest::kAgentText, v3::Tlv(0x04, "copy")));
+                for (int copy = 0; copy < 50; ++copy) out.push_back(answer);
+                return out;
+            },
+            161, "127.0.0.3");
+        ASSERT_TRUE(agent.Ok());
+        UseUser(kqtest::AgentUsers()[0], "noAuthNoPriv", "DES");
+        CSNMPTransaction transaction(static_cast<HANDLE>(nullptr));
+        for (int request = 0; request < 3; ++request) {
+            SimpleOID record = Record(kqtest::kAgentText);
+            ASSERT_EQ(1, transaction.ExecuteOneOID(u"127.0.0.3", &record, SNMP_V3_SHA)) << "request " << request;
+            EXPECT_EQ("copy", Value(record));
+        }
     });
 }
 

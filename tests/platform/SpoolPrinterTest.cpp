@@ -264,6 +264,41 @@ TEST_F(SpoolTest, AddedQueueTakesLevelTwoSettings) {
     EXPECT_FALSE(ClosePrinter(added));
 }
 
+// A queue's name: not empty, no backslash or comma, at most MAX_PRINTER_NAME
+// characters; a port or driver a queue uses is not deleted.
+TEST_F(SpoolTest, QueueNamesAndTheDeletionOfPortsAndDrivers) {
+    PRINTER_INFO_2W add{};
+    add.pPortName = const_cast<LPWSTR>(u"IP_10.0.0.5");
+    add.pDriverName = const_cast<LPWSTR>(u"Zelor Universal");
+    add.pPrintProcessor = const_cast<LPWSTR>(u"WinPrint");
+    add.pDatatype = const_cast<LPWSTR>(u"RAW");
+    const std::u16string longest(MAX_PRINTER_NAME, u'q');
+    const struct {
+        std::u16string name;
+        bool taken;
+    } names[] = {
+        {longest, true}, {longest + u"q", false}, {u"Sales, 2nd floor", false}, {u"Lab\\Room", false}, {u"", false},
+    };
+    for (const auto& n : names) {
+        SCOPED_TRACE(n.name.size());
+        std::u16string name = n.name;
+        add.pPrinterName = name.data();
+        add.pShareName = name.data();
+        HANDLE added = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&add));
+        EXPECT_EQ(added != nullptr, n.taken);
+        if (added != nullptr) ClosePrinter(added);
+        else EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PRINTER_NAME));
+    }
+    EXPECT_FALSE(DeletePortW(nullptr, nullptr, const_cast<LPWSTR>(u"IP_10.0.0.5")));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BUSY));
+    EXPECT_FALSE(DeletePrinterDriverW(nullptr, nullptr, const_cast<LPWSTR>(u"Zelor Universal")));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PRINTER_DRIVER_IN_USE));
+    EXPECT_FALSE(DeletePortW(nullptr, nullptr, const_cast<LPWSTR>(u"No Such Port")));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_UNKNOWN_PORT));
+    EXPECT_FALSE(DeletePrinterDriverW(nullptr, nullptr, const_cast<LPWSTR>(u"No Such Driver")));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_UNKNOWN_PRINTER_DRIVER));
+}
+
 TEST_F(SpoolTest, RefusedLevelAnswersInvalidLevel) {
     Printer office(u"Office");
     PlatformSpoolRefuseLevel(5, TRUE);

@@ -321,6 +321,10 @@ void DeviceDiscoveryUIMolecule::CreateControls(const _DDUIInitStruct& init) {
             m_manualSearchEdit->setText(init.initialManualAddress);
             m_manualSearchEdit->setSelection(0, -1);
         }
+        if (!init.manualAddressCue.IsEmpty()) {
+            SendMessageW(m_manualSearchEdit->getHwnd(), EM_SETCUEBANNER, TRUE,
+                         reinterpret_cast<LPARAM>(init.manualAddressCue.c_str()));
+        }
         m_manualSearchButton.reset(new UIButtonControl(parent, kManualSearchButtonId, services, font,
                                                        POINT{L + W - 60, T + 56}, SIZE{60, 13}, true, false));
         m_manualSearchButton->UIControl::setText(Text(kTextManualSearch));

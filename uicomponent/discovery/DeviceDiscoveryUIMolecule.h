@@ -68,6 +68,8 @@ struct _DDUIInitStruct {
     bool anyModel = false;
     CZString initialSearchCriteria;
     CZString initialManualAddress;
+    // The grey hint the empty address field shows until the user types.
+    CZString manualAddressCue;
     CZString walkupPageUrl;
     CZString helpFilePath;
     CZString addressOptionLabel;

@@ -93,3 +93,7 @@
 #define EM_GETLIMITTEXT 0x00D5
 #define EM_POSFROMCHAR 0x00D6        // wParam an index; MAKELONG(x, y) in the client area, -1 past the text
 #define EM_CHARFROMPOS 0x00D7        // lParam MAKELPARAM(x, y) in the client area; MAKELONG(the nearest caret index, its line)
+// The cue shown in grey while the edit is empty (multi-line edits too);
+// wParam TRUE keeps it while the edit has the focus. TRUE.
+#define EM_SETCUEBANNER 0x1501       // lParam the text (null: none)
+#define EM_GETCUEBANNER 0x1502       // wParam the buffer, lParam its characters; TRUE when copied

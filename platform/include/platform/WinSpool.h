@@ -179,10 +179,23 @@ KQPLATFORM_API BOOL SetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, D
 // queues). Levels 1, 2, 4 and 5. *pcReturned is the record count.
 KQPLATFORM_API BOOL EnumPrintersW(DWORD Flags, LPWSTR Name, DWORD Level, LPBYTE pPrinterEnum, DWORD cbBuf,
                                   LPDWORD pcbNeeded, LPDWORD pcReturned);
+// Removes a local port no queue uses (ERROR_UNKNOWN_PORT, ERROR_BUSY).
+// Administrators only.
+KQPLATFORM_API BOOL DeletePortW(LPWSTR pName, HWND hWnd, LPWSTR pPortName);
+#define ERROR_PRINTER_DRIVER_IN_USE 3001L
+// Removes a local driver of the environment (null: the local one) that no
+// queue uses (ERROR_UNKNOWN_PRINTER_DRIVER, ERROR_PRINTER_DRIVER_IN_USE); its
+// files stay. Administrators only.
+KQPLATFORM_API BOOL DeletePrinterDriverW(LPWSTR pName, LPWSTR pEnvironment, LPWSTR pDriverName);
+// The longest name of a local queue, in characters; a queue's name holds no
+// backslash and no comma.
+#define MAX_PRINTER_NAME 220
 // Level 2 on the local machine (pName null or the local name). The driver,
 // the port and the print processor must exist (ERROR_UNKNOWN_PRINTER_DRIVER,
 // ERROR_UNKNOWN_PORT, ERROR_UNKNOWN_PRINTPROCESSOR), the name must be new
-// (ERROR_PRINTER_ALREADY_EXISTS). The handle has PRINTER_ALL_ACCESS.
+// (ERROR_PRINTER_ALREADY_EXISTS) and valid (ERROR_INVALID_PRINTER_NAME: empty,
+// longer than MAX_PRINTER_NAME, or holding "\" or ","). The handle has
+// PRINTER_ALL_ACCESS.
 KQPLATFORM_API HANDLE AddPrinterW(LPWSTR pName, DWORD Level, LPBYTE pPrinter);
 
 // The calling user's default printer (each user has their own).

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """An SNMPv1 agent that answers each request as told: late, with another
 request id, truncated, with an error status, as SNMPv2c, with another PDU
-tag or with chosen values. Bounded in requests and seconds; every request is
+tag, many times over, after answers to other requests, or with chosen values. Bounded in requests and seconds; every request is
 logged as one line ("v1 <pdu>" or "other <version>")."""
 import argparse
 import socket
@@ -156,6 +156,20 @@ def main():
             reply = answer(community, request_id, items, "value:" + mode[5:])
         elif mode == "foreign":
             reply = answer(community, request_id + 1, items, "ok")
+        elif mode.startswith("copies:"):
+            # The same valid answer many times over (a duplicating network).
+            count = int(mode.split(":")[1])
+            reply = answer(community, request_id, items, "value:copy")
+            for _ in range(count - 1):
+                sock.sendto(reply, peer)
+        elif mode == "others-first":
+            # Answers to other requests and noise before the real one.
+            for other in (answer(community, request_id - 1, items, "value:older"),
+                          answer(community, request_id + 1, items, "value:foreign"),
+                          answer(community, request_id, items, "ok", version=1),
+                          b"\x30\x03noise"):
+                sock.sendto(other, peer)
+            reply = answer(community, request_id, items, "value:fresh")
         elif mode == "truncated":
             reply = answer(community, request_id, items, "ok")
             reply = reply[: len(reply) // 2]
