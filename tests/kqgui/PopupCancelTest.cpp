@@ -150,20 +150,6 @@ Outcome CancelPopup(kqguitest::Frame& frame, DataModelManager& model, DialogId k
     return outcome;
 }
 
-const std::string kWatermarkMediaLeft =
-    "+ /zdrv-watermark-col [list]\n+ /zdrv-watermark-col/media-col [list]\n"
-    "+ /zdrv-watermark-col/media-col/media-size [list]\n"
-    "+ /zdrv-watermark-col/media-col/media-size/x-dimension = 21590\n"
-    "+ /zdrv-watermark-col/media-col/media-size/y-dimension = 27940\n"
-    "+ /zdrv-watermark-col/media-col/zdrv-media-size-option = na-letter\n";
-
-const std::string kLanFaxCoverSheetLeft =
-    "+ /fax-out-col [list]\n+ /fax-out-col/zdrv-lanfax-coversheet = lanfax-coversheet-off\n"
-    "+ /fax-out-col/zdrv-lanfax-coversheet-col [list]\n"
-    "+ /fax-out-col/zdrv-lanfax-coversheet-col/zdrv-lanfax-coversheet-media-size = na-letter\n"
-    "+ /fax-out-col/zdrv-lanfax-recipientinfo = lanfax-recipientinfo-show\n"
-    "+ /fax-out-col/zdrv-lanfax-senderinfo = lanfax-senderinfo-show\n";
-
 // What cancelling every popup of a catalogue showed: the keys whose
 // controls wrote a setting, and those a control closed as confirmed (no
 // Cancel then), each as "key key ...".
@@ -188,14 +174,7 @@ Tally CancelEveryPopup(kqguitest::Frame& frame, DataModelManager& model) {
             tally.confirmed += (tally.confirmed.empty() ? "" : " ") + std::to_string(key);
             continue;
         }
-        // Known and left standing: the watermark editors' paper-size lists
-        // (add-missing) create the watermark's media collection (240) or the
-        // fax cover sheet's (241), which their handlers fill; the rollback
-        // keeps the created lists. Any other leftover still fails.
-        const bool known = (key == 240 && outcome.kept == kWatermarkMediaLeft) ||
-                           (key == 241 && outcome.kept == kLanFaxCoverSheetLeft);
-        if (!known)
-            EXPECT_EQ(outcome.kept, "") << "popup " << key << " wrote before Cancel:\n" << outcome.wrote;
+        EXPECT_EQ(outcome.kept, "") << "popup " << key << " wrote before Cancel:\n" << outcome.wrote;
     }
     return tally;
 }
