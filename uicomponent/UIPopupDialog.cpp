@@ -78,6 +78,10 @@ bool UIPopupDialog::handleMessage(const _UIWindowsMessage& message) {
             return false;
         case WM_DESTROY:
             savePageState();
+            // The launcher commits or rolls back after the window is gone:
+            // a molecule still listening would answer the rollback's
+            // notifications by writing again, past the undo.
+            unregisterMolecules();
             break;
         case WM_INITDIALOG: {
             HWND window = message.hwnd;

@@ -3,8 +3,9 @@
 // current settings of a data model as lines, one per stored value and per
 // list holding values ("path = value", "(unspecified)" marked), in the
 // tree's order, so that two snapshots are equal exactly when the model
-// holds the same values (taken on the model's UI thread only); and work
-// run on a window's UI thread from the scripted user's.
+// holds the same values (taken on the model's UI thread only); work run on
+// a window's UI thread from the scripted user's; and the controls of a
+// dialog worked as a user would before its Cancel.
 #include <algorithm>
 #include <functional>
 #include <iterator>
@@ -20,6 +21,10 @@
 #include "datamodel/attributes/ListValueIterator.h"
 #include "datamodel/datamodeldll/DataModelFeatureServices.h"
 #include "datamodel/datamodeldll/Settings.h"
+#include "tests/kqgui/GuiTestSupport.h"
+#include "platform/PlatformTesting.h"
+#include "platform/WinDialog.h"
+#include "platform/WinEdit.h"
 #include "platform/WinUser.h"
 
 namespace kqguitest {
@@ -109,5 +114,86 @@ private:
         return CallWindowProcW(call.previous, window, message, wParam, lParam);
     }
 };
+
+inline std::u16string WindowClass(HWND window) {
+    WCHAR name[32] = {};
+    GetClassNameW(window, name, 32);
+    return name;
+}
+
+inline std::vector<HWND> AllDescendants(HWND window) {
+    std::vector<HWND> found;
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM data) -> BOOL {
+            reinterpret_cast<std::vector<HWND>*>(data)->push_back(child);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+inline bool UsableControl(HWND control) {
+    return IsWindow(control) && IsWindowVisible(control) && IsWindowEnabled(control);
+}
+
+// Another dialog the work opened over the popup (a nested popup, a
+// sheet): cancelled, so that the popup's own Cancel is what the test sees.
+inline void CancelDialogsOver(HWND popup) {
+    for (int round = 0; round < 4; ++round) {
+        struct Search {
+            HWND popup;
+            HWND over = nullptr;
+        } search{popup};
+        EnumWindows(
+            [](HWND window, LPARAM data) -> BOOL {
+                auto& search = *reinterpret_cast<Search*>(data);
+                if (window != search.popup && WindowClass(window) == u"#32770" && IsWindowVisible(window) &&
+                    GetWindow(window, GW_OWNER) == search.popup)
+                    search.over = window;
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        if (search.over == nullptr) return;
+        PostMessageW(search.over, WM_COMMAND, IDCANCEL, 0);
+        PlatformWaitForIdle(popup, kUserWait);
+    }
+}
+
+// Changes what each control of the popup shows, as a user would: every
+// check box and every radio button not chosen is clicked, every combo box
+// and list box with a choice gets another item, every edit gets text.
+inline void WorkTheControls(HWND popup) {
+    for (HWND control : AllDescendants(popup)) {
+        if (!IsWindow(popup)) return;
+        if (!UsableControl(control)) continue;
+        const std::u16string kind = WindowClass(control);
+        const LONG style = GetWindowLongW(control, GWL_STYLE);
+        const int id = GetDlgCtrlID(control);
+        if (kind == u"Button") {
+            if (id == IDOK || id == IDCANCEL) continue;
+            const LONG type = style & BS_TYPEMASK;
+            const bool check = type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE ||
+                               type == BS_AUTO3STATE;
+            const bool radio = type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
+            if (!check && !(radio && SendMessageW(control, BM_GETCHECK, 0, 0) != BST_CHECKED)) continue;
+            PlatformClickButton(control);
+        } else if (kind == u"ComboBox" || kind == u"ListBox") {
+            const bool combo = kind == u"ComboBox";
+            const LRESULT count = SendMessageW(control, combo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0);
+            if (count < 2) continue;
+            const LRESULT current = SendMessageW(control, combo ? CB_GETCURSEL : LB_GETCURSEL, 0, 0);
+            PlatformChooseItem(control, static_cast<int>(current < 0 ? 0 : (current + 1) % count));
+        } else if (kind == u"Edit") {
+            if ((style & ES_READONLY) != 0) continue;
+            SetFocus(control);
+            PlatformType(control, (style & ES_NUMBER) != 0 ? u"7" : u"Q7");
+        } else {
+            continue;
+        }
+        PlatformWaitForIdle(popup, kUserWait);
+        CancelDialogsOver(popup);
+    }
+}
 
 }  // namespace kqguitest

@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 #include "uicomponent/IDataUpdater.h"
 #include "uicomponent/UIData.h"
@@ -38,7 +39,9 @@
 namespace kqguitest {
 
 // A UI-private feature as the UI data source registers it, shaped like a
-// data-model feature of the same syntax.
+// data-model feature of the same syntax. Like every feature the source
+// declares, it takes part in no settings format: no ticket or settings
+// file, DEVMODE, saved or default settings, or stock list.
 struct PrivateFeatureRow {
     int feature;
     const char16_t* name;
@@ -59,6 +62,18 @@ inline void RegisterFeatureRows(std::initializer_list<PrivateFeatureRow> rows) {
         for (int p = 0; p < FeatureDictionaryRow::PROP_COUNT; ++p) {
             added.properties[p] = like->GetProperty(static_cast<FeatureDictionaryRow::PropertyEnum>(p));
         }
+        using namespace DataModelIds;
+        const std::pair<FeatureDictionaryRow::PropertyEnum, int> kPrivate[] = {
+            {FeatureDictionaryRow::PROP_ZPIF_CAPABLE, ZCE_ZPIF_NONE},
+            {FeatureDictionaryRow::PROP_SAVE_IN_DEVMODE, SIDE_OMIT_FROM_DEVMODE},
+            {FeatureDictionaryRow::PROP_LOAD_DEVMODE, LDE_LOAD_DEVMODE_IGNORES},
+            {FeatureDictionaryRow::PROP_SAVED_SETTINGS, SSSE_OMIT_FROM_SAVED_SETTINGS},
+            {FeatureDictionaryRow::PROP_LOAD_SETTINGS, LSSE_LOAD_SETTINGS_IGNORES},
+            {FeatureDictionaryRow::PROP_SAVE_DEFAULTS, SDSE_OMIT_FROM_DEFAULT_SETTINGS},
+            {FeatureDictionaryRow::PROP_LOAD_DEFAULTS, LDSE_LOAD_DEFAULT_SETTINGS_IGNORES},
+            {FeatureDictionaryRow::PROP_STOCK_LIST, SLPE_NOT_IN_STOCK_LIST},
+        };
+        for (const auto& property : kPrivate) added.properties[property.first] = property.second;
         added.cpssSyntax = like->GetCpssSyntax();
         added.name = CZString(row.name);
         added.displayString = added.name;

@@ -28,88 +28,10 @@ namespace popup_cancel_test {
 namespace {
 
 using kqguitest::Narrow;
+using kqguitest::WorkTheControls;
 using kqguitest::kUserWait;
 
 constexpr DialogId kKeyEnd = 400;
-
-std::u16string ClassOf(HWND window) {
-    WCHAR name[32] = {};
-    GetClassNameW(window, name, 32);
-    return name;
-}
-
-std::vector<HWND> Descendants(HWND window) {
-    std::vector<HWND> found;
-    EnumChildWindows(
-        window,
-        [](HWND child, LPARAM data) -> BOOL {
-            reinterpret_cast<std::vector<HWND>*>(data)->push_back(child);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-}
-
-bool Usable(HWND control) { return IsWindow(control) && IsWindowVisible(control) && IsWindowEnabled(control); }
-
-// Another dialog the work opened over the popup (a nested popup, a
-// sheet): cancelled, so that the popup's own Cancel is what the test sees.
-void CancelDialogsOver(HWND popup) {
-    for (int round = 0; round < 4; ++round) {
-        struct Search {
-            HWND popup;
-            HWND over = nullptr;
-        } search{popup};
-        EnumWindows(
-            [](HWND window, LPARAM data) -> BOOL {
-                auto& search = *reinterpret_cast<Search*>(data);
-                if (window != search.popup && ClassOf(window) == u"#32770" && IsWindowVisible(window) &&
-                    GetWindow(window, GW_OWNER) == search.popup)
-                    search.over = window;
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&search));
-        if (search.over == nullptr) return;
-        PostMessageW(search.over, WM_COMMAND, IDCANCEL, 0);
-        PlatformWaitForIdle(popup, kUserWait);
-    }
-}
-
-// Changes what each control of the popup shows, as a user would: every
-// check box and every radio button not chosen is clicked, every combo box
-// and list box with a choice gets another item, every edit gets text.
-void WorkTheControls(HWND popup) {
-    for (HWND control : Descendants(popup)) {
-        if (!IsWindow(popup)) return;
-        if (!Usable(control)) continue;
-        const std::u16string kind = ClassOf(control);
-        const LONG style = GetWindowLongW(control, GWL_STYLE);
-        const int id = GetDlgCtrlID(control);
-        if (kind == u"Button") {
-            if (id == IDOK || id == IDCANCEL) continue;
-            const LONG type = style & BS_TYPEMASK;
-            const bool check = type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE ||
-                               type == BS_AUTO3STATE;
-            const bool radio = type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
-            if (!check && !(radio && SendMessageW(control, BM_GETCHECK, 0, 0) != BST_CHECKED)) continue;
-            PlatformClickButton(control);
-        } else if (kind == u"ComboBox" || kind == u"ListBox") {
-            const bool combo = kind == u"ComboBox";
-            const LRESULT count = SendMessageW(control, combo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0);
-            if (count < 2) continue;
-            const LRESULT current = SendMessageW(control, combo ? CB_GETCURSEL : LB_GETCURSEL, 0, 0);
-            PlatformChooseItem(control, static_cast<int>(current < 0 ? 0 : (current + 1) % count));
-        } else if (kind == u"Edit") {
-            if ((style & ES_READONLY) != 0) continue;
-            SetFocus(control);
-            PlatformType(control, (style & ES_NUMBER) != 0 ? u"7" : u"Q7");
-        } else {
-            continue;
-        }
-        PlatformWaitForIdle(popup, kUserWait);
-        CancelDialogsOver(popup);
-    }
-}
 
 struct Outcome {
     bool shown = false;
@@ -150,20 +72,6 @@ Outcome CancelPopup(kqguitest::Frame& frame, DataModelManager& model, DialogId k
     return outcome;
 }
 
-const std::string kWatermarkMediaLeft =
-    "+ /zdrv-watermark-col [list]\n+ /zdrv-watermark-col/media-col [list]\n"
-    "+ /zdrv-watermark-col/media-col/media-size [list]\n"
-    "+ /zdrv-watermark-col/media-col/media-size/x-dimension = 21590\n"
-    "+ /zdrv-watermark-col/media-col/media-size/y-dimension = 27940\n"
-    "+ /zdrv-watermark-col/media-col/zdrv-media-size-option = na-letter\n";
-
-const std::string kLanFaxCoverSheetLeft =
-    "+ /fax-out-col [list]\n+ /fax-out-col/zdrv-lanfax-coversheet = lanfax-coversheet-off\n"
-    "+ /fax-out-col/zdrv-lanfax-coversheet-col [list]\n"
-    "+ /fax-out-col/zdrv-lanfax-coversheet-col/zdrv-lanfax-coversheet-media-size = na-letter\n"
-    "+ /fax-out-col/zdrv-lanfax-recipientinfo = lanfax-recipientinfo-show\n"
-    "+ /fax-out-col/zdrv-lanfax-senderinfo = lanfax-senderinfo-show\n";
-
 // What cancelling every popup of a catalogue showed: the keys whose
 // controls wrote a setting, and those a control closed as confirmed (no
 // Cancel then), each as "key key ...".
@@ -188,14 +96,7 @@ Tally CancelEveryPopup(kqguitest::Frame& frame, DataModelManager& model) {
             tally.confirmed += (tally.confirmed.empty() ? "" : " ") + std::to_string(key);
             continue;
         }
-        // Known and left standing: the watermark editors' paper-size lists
-        // (add-missing) create the watermark's media collection (240) or the
-        // fax cover sheet's (241), which their handlers fill; the rollback
-        // keeps the created lists. Any other leftover still fails.
-        const bool known = (key == 240 && outcome.kept == kWatermarkMediaLeft) ||
-                           (key == 241 && outcome.kept == kLanFaxCoverSheetLeft);
-        if (!known)
-            EXPECT_EQ(outcome.kept, "") << "popup " << key << " wrote before Cancel:\n" << outcome.wrote;
+        EXPECT_EQ(outcome.kept, "") << "popup " << key << " wrote before Cancel:\n" << outcome.wrote;
     }
     return tally;
 }

@@ -1,8 +1,11 @@
 // The watermark list of the layout page in the common sheet of a seeded
-// queue: the list's New button opens the editor for a new watermark, OK
-// stores it in the user's store, lists and selects it, and the settings
-// file and the ticket carry it; a new process on the same machine root
-// lists the watermark and, with the settings file, shows it chosen.
+// queue of each family: the list's New button opens the editor for a new
+// watermark, OK stores it in the user's store, lists and selects it, and
+// the document's settings carry it. The settings file and the ticket are
+// written after the sheet closes; the watermark features take part in
+// neither, as the feature table has it. A new process on the same machine
+// root lists the watermark, reads the settings file back and, with the
+// document's settings, shows it chosen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +18,7 @@
 #include "datamodel/datamodeldll/DataModelManager.h"
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
 #include "datamodel/translators/AttributeBytesListTranslator.h"
+#include "datamodel/translators/ZpifTranslator.h"
 #include "utilities/attributebytes/AttributeBytesId.h"
 #include "utilities/attributebytes/AttributeBytesIndexedList.h"
 #include "tests/kqgui/FrameTestSupport.h"
@@ -36,7 +40,8 @@ namespace {
 
 using kqguitest::kUserWait;
 
-constexpr char kQueue[] = "OBYC";
+// A seeded queue of each controller family.
+const char* const kQueues[] = {"OBYC", "DG48", "XALU", "VSJG", "PUKL"};
 constexpr char16_t kNewButton[] = u"New watermark...";
 constexpr char16_t kEditorTitle[] = u"Watermark";
 
@@ -116,6 +121,18 @@ std::unique_ptr<AttributeBytesListTranslator> DevmodeTranslator(DataModelFeature
                                                  DataModelIds::IOEFE_INCLUSIVE);
 }
 
+// The settings file as the sheet's export writes it, or the ticket as a
+// print job carries it in its PJL header.
+std::string ExportTicket(DataModelFeatureServices& model, DataModelIds::FeaturesParticipatingInFormatEnum purpose) {
+    ByteBuffer out;
+    model.GetZpifTranslator(purpose)->ExportToBuffer(
+        out,
+        purpose == DataModelIds::FPE_ZPIF_FILE_FEATURES ? AttributeTranslatorForXml::E_RAW_XML_OUTPUT
+                                                        : AttributeTranslatorForXml::E_EACH_LINE_STARTS_WITH_ZCPT_PJL_COMMENT,
+        true);
+    return std::string(out.begin(), out.end());
+}
+
 // The settings hold a value of "zdrv-watermark".
 bool HoldsAWatermark(const AttributeBytesRawList& settings) {
     constexpr LONG kWatermarkFeature = 155;
@@ -132,20 +149,31 @@ enum ChildAnswer : int {
     kNoListOnAnyPage = 12,
     kNotChosenInTheList = 13,
     kFailed = 14,
+    kSettingsFileRefused = 15,
 };
 
 // In a thread of its own, so that no dictionary value made by the parent's
 // thread is seen: the queue populated anew, the settings file read, and
 // the sheet's watermark list looked at.
-int OpenAgain(const AttributeBytesRawList& devmode) {
+int OpenAgain(const char* queueName, const AttributeBytesRawList& devmode, const std::string& settingsFile) {
     int answer = kFailed;
-    std::thread([&answer, &devmode] {
+    std::thread([&answer, &devmode, &settingsFile, queueName] {
         try {
             kqguitest::RegisterPrivateFeatures();
-            kqguitest::UIRuleQueue queue(kQueue, OfferTheWatermarkList, nullptr, 0, kQueue);
+            kqguitest::UIRuleQueue queue(queueName, OfferTheWatermarkList, nullptr, 0, queueName);
             DataModelFeatureServices& model = queue.Queue().Model();
             if (!ValueId::DoesValueIdExist(FeatureId(CZString(u"zdrv-watermark")), CZString(u"1"))) {
                 answer = kNotListed;
+                return;
+            }
+            try {
+                model.GetZpifTranslator(DataModelIds::FPE_ZPIF_FILE_FEATURES)
+                    ->ImportFromBuffer(ByteBuffer(reinterpret_cast<const unsigned char*>(settingsFile.data()),
+                                                  static_cast<unsigned long>(settingsFile.size())),
+                                       AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION,
+                                       AttributeTranslator::E_ACTION_REPLACE);
+            } catch (...) {
+                answer = kSettingsFileRefused;
                 return;
             }
             DevmodeTranslator(model)->ImportSettings(devmode, AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION,
@@ -164,7 +192,7 @@ int OpenAgain(const AttributeBytesRawList& devmode) {
                 if (list == nullptr) {
                     answer = kNoListOnAnyPage;
                 } else {
-                    kqguitest::CaptureState(sheet, "watermark-list-reopened");
+                    kqguitest::CaptureState(sheet, std::string("watermark-list-reopened-") + queueName);
                     answer = ItemText(list, SendMessageW(list, CB_GETCURSEL, 0, 0)) == u"DRAFT" ? kShown
                                                                                               : kNotChosenInTheList;
                 }
@@ -182,11 +210,16 @@ int OpenAgain(const AttributeBytesRawList& devmode) {
 
 }  // namespace
 
-TEST(WatermarkListSheetTest, ANewWatermarkIsStoredListedChosenAndFoundAgainByANewProcess) {
+class WatermarkListSheet : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(WatermarkListSheet, ANewWatermarkIsStoredListedChosenWrittenAndFoundAgainByANewProcess) {
+    const char* const queueName = GetParam();
     kqguitest::RegisterPrivateFeatures();
     AttributeBytesRawList devmode;
+    std::string settingsFile;
+    std::string ticket;
     {
-        kqguitest::UIRuleQueue queue(kQueue, OfferTheWatermarkList, nullptr, 0, kQueue);
+        kqguitest::UIRuleQueue queue(queueName, OfferTheWatermarkList, nullptr, 0, queueName);
         DataModelFeatureServices& model = queue.Queue().Model();
         EXPECT_FALSE(model.GetOptionFeature(Watermark()).IsSpecified());
         UIManager& manager = queue.Manager();
@@ -203,7 +236,7 @@ TEST(WatermarkListSheetTest, ANewWatermarkIsStoredListedChosenAndFoundAgainByANe
             HWND editor = PlatformWaitForWindow(nullptr, u"#32770", kEditorTitle, -1, kUserWait);
             ASSERT_NE(editor, nullptr);
             PlatformWaitForIdle(editor, kUserWait);
-            kqguitest::CaptureState(editor, "watermark-editor-new");
+            kqguitest::CaptureState(editor, std::string("watermark-editor-new-") + queueName);
             // Name, then text: the shown edits of the first column, top down.
             std::vector<HWND> edits;
             RECT frame{};
@@ -225,14 +258,14 @@ TEST(WatermarkListSheetTest, ANewWatermarkIsStoredListedChosenAndFoundAgainByANe
             PlatformWaitForIdle(editor, kUserWait);
             // The name follows the text.
             EXPECT_EQ(kqguitest::WindowText(edits[0]), u"DRAFT");
-            kqguitest::CaptureState(editor, "watermark-editor-draft");
+            kqguitest::CaptureState(editor, std::string("watermark-editor-draft-") + queueName);
             PostMessageW(editor, WM_COMMAND, IDOK, 0);
             PlatformWaitForIdle(sheet, kUserWait);
             EXPECT_FALSE(IsWindow(editor));
             HWND list = ListNaming(kqguitest::CurrentPage(sheet), u"DRAFT");
             ASSERT_NE(list, nullptr) << "the new watermark is not listed";
             EXPECT_EQ(ItemText(list, SendMessageW(list, CB_GETCURSEL, 0, 0)), u"DRAFT");
-            kqguitest::CaptureState(sheet, "watermark-list-new");
+            kqguitest::CaptureState(sheet, std::string("watermark-list-new-") + queueName);
             PlatformClickButton(GetDlgItem(sheet, IDOK));
         });
         DWORD result = 0;
@@ -242,13 +275,28 @@ TEST(WatermarkListSheetTest, ANewWatermarkIsStoredListedChosenAndFoundAgainByANe
         EXPECT_EQ(ReadStore(u"1", u"NAME"), u"DRAFT");
         EXPECT_EQ(ReadStore(u"1", u"Text"), u"DRAFT");
         EXPECT_EQ(ReadStore(u"General", u"NextID"), u"2");
-        // ...the model chose it, and the settings file and the ticket carry it.
+        // ...the model chose it...
         EXPECT_EQ(model.GetOptionFeature(Watermark()).GetValue().GetValueName(), u"1");
         // ...and the document's settings the spooler keeps carry it.
         devmode = DevmodeTranslator(model)->ExportSettings();
         EXPECT_TRUE(HoldsAWatermark(devmode));
+        // The settings file and the ticket are written after the sheet
+        // closes, with the sheet's settings and without the watermark.
+        ASSERT_NO_THROW(settingsFile = ExportTicket(model, DataModelIds::FPE_ZPIF_FILE_FEATURES));
+        ASSERT_NO_THROW(ticket = ExportTicket(model, DataModelIds::FPE_ZPIF_PRINT_FEATURES));
+        for (const std::string* document : {&settingsFile, &ticket}) {
+            EXPECT_NE(document->find("<job-template-attributes"), std::string::npos) << *document;
+            EXPECT_EQ(document->find("zdrv-watermark"), std::string::npos) << *document;
+            EXPECT_EQ(document->find("zdrv-priv-"), std::string::npos) << *document;
+        }
+        EXPECT_EQ(ticket.compare(0, 10, "@PJL ZCPT "), 0) << ticket;
     }
-    EXPECT_EQ(kqtest::RunInChildren(1, [&devmode](int) { return OpenAgain(devmode); }), std::vector<int>{kShown});
+    EXPECT_EQ(kqtest::RunInChildren(
+                  1, [&](int) { return OpenAgain(queueName, devmode, settingsFile); }),
+              std::vector<int>{kShown});
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryFamily, WatermarkListSheet, ::testing::ValuesIn(kQueues),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace watermark_list_sheet_test
