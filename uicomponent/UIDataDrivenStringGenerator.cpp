@@ -387,7 +387,8 @@ CZString UIDataDrivenStringGenerator::valueRule(Asker asker, const ListOfFeature
     switch (kind) {
         case 0:
             if (option) return name;
-            if (summary) return name.IsEmpty() ? ValueId(value).GetDisplayString() : name;
+            // An entry without a text shows the value's words, not its keyword.
+            if (summary) return name.IsEmpty() ? valueText(value) : name;
             break;
         case 1:
             return getFamilyText(features);
@@ -399,7 +400,7 @@ CZString UIDataDrivenStringGenerator::valueRule(Asker asker, const ListOfFeature
                 return text(kind == 2 ? 42213 : 42211);
             return getFamilyText(features);
         case 5:
-            return ValueId(value).GetDisplayString();
+            return valueText(value);
         case 13:
             if (isProductionProduct()) {
                 bool found = false;

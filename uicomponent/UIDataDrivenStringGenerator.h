@@ -75,7 +75,7 @@ public:
     CZString getProductSpecificString(const ListOfFeaturesRef& features, const UIOptionData& option) const;
     // The text a summary shows for a value, by the string kind of the
     // summary feature's entry for it (0: the entry's text, else the value's
-    // display string); empty without a summary feature.
+    // text); empty without a summary feature.
     CZString getValueString(const ListOfFeaturesRef& features, const UIFeatureObserverData* summary,
                             DataModelIds::tagValueEnum value) const;
     // The label of a popup-menu item whose string kind is not 0; empty for

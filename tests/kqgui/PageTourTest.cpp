@@ -22,6 +22,7 @@
 #include "uicomponent/UITabManager.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"
+#include "tests/kqgui/KeywordTextSupport.h"
 #include "tests/kqgui/PickOneTestSupport.h"
 #include "tests/kqgui/RootTourSupport.h"
 #include "tests/kqgui/SheetTestSupport.h"
@@ -132,17 +133,20 @@ size_t TourTabbedPopups(UIManager& manager, FeatureServices& features) {
         SCOPED_TRACE("tabbed popup " + std::to_string(key));
         const std::u16string title = manager.getPageModel()->getTabbedPopupTitle(key).c_str();
         std::vector<SeenPage> seen;
+        std::string keywords = "not shown";
         PlatformScriptedUser user([&] {
             HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", title.c_str(), -1, kUserWait);
             ASSERT_NE(sheet, nullptr);
             PlatformWaitForIdle(sheet, kUserWait);
             seen = VisitEveryPage(sheet, "tabbed-" + std::to_string(key));
+            keywords = kqguitest::KeywordsOnEveryPage(sheet);
             PostMessageW(sheet, WM_COMMAND, IDCANCEL, 0);
         });
         manager.getEventProcessor()->displayPropertySheet(key, features.GetFeatures(), nullptr, nullptr);
         EXPECT_EQ(user.Finish(), "");
         EXPECT_FALSE(seen.empty());
         for (const SeenPage& page : seen) EXPECT_EQ(page.outside, "") << Narrow(page.title);
+        EXPECT_EQ(keywords, "");
         ++opened;
     }
     return opened;
@@ -172,6 +176,9 @@ std::string TourCatalogue(kqguitest::Frame& frame, FeatureServices& features, si
         const std::string found =
             ControlsOutsidePopup(caption, [&] { frame.events.displayDialog(key, features.GetFeatures(), nullptr); });
         if (!found.empty()) outside += std::to_string(key) + ": " + found + "\n";
+        const std::string keywords =
+            kqguitest::KeywordsInPopup(caption, [&] { frame.events.displayDialog(key, features.GetFeatures(), nullptr); });
+        if (!keywords.empty()) outside += std::to_string(key) + " shows keywords: " + keywords + "\n";
     }
     return outside;
 }
@@ -185,11 +192,13 @@ void TourDocumentRoot(const char* queueName, size_t pages, size_t tabbed) {
     kqguitest::CommonSheetRun run{&manager, &queue.Queue().Model(), &queue.Queue().Strings()};
     std::vector<SeenPage> seen;
     std::string moleculesOutside = "not shown";
+    std::string keywords = "not shown";
     PlatformScriptedUser user([&] {
         HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
         ASSERT_NE(sheet, nullptr);
         PlatformWaitForIdle(sheet, kUserWait);
         seen = VisitEveryPage(sheet, "page");
+        keywords = kqguitest::KeywordsOnEveryPage(sheet);
         CaptureAreas(manager, sheet);
         moleculesOutside = MoleculesOutsideTheirPages(manager);
         PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
@@ -201,6 +210,7 @@ void TourDocumentRoot(const char* queueName, size_t pages, size_t tabbed) {
     ExpectTheTreeHeadedBy(seen, queueName);
     EXPECT_EQ(manager.getTabManager()->getOffTabs().size(), 2u);
     EXPECT_EQ(moleculesOutside, "");
+    EXPECT_EQ(keywords, "");
     EXPECT_EQ(TourTabbedPopups(manager, queue.Queue().Model()), tabbed);
 }
 
@@ -211,11 +221,15 @@ protected:
     void TourPrinterRoot(int family) {
         Populate(UI_MODE_PRINTER, family);
         std::string moleculesOutside = "not shown";
-        const std::vector<SeenPage> seen =
-            RunCommonSheet("page", [&](HWND) { moleculesOutside = MoleculesOutsideTheirPages(*manager); });
+        std::string keywords = "not shown";
+        const std::vector<SeenPage> seen = RunCommonSheet("page", [&](HWND sheet) {
+            moleculesOutside = MoleculesOutsideTheirPages(*manager);
+            keywords = kqguitest::KeywordsOnEveryPage(sheet);
+        });
         ExpectEveryPageShown(seen, 2);
         ExpectTheTreeHeadedBy(seen, Narrow(kFamilyPrinterName));
         EXPECT_EQ(moleculesOutside, "");
+        EXPECT_EQ(keywords, "");
         EXPECT_EQ(manager->getPageModel()->getTvTabData()->getControls().size(), 13u);
     }
     // The manager's root as a sheet of its own: its pages, then its tabbed
