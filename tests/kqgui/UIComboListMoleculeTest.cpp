@@ -43,7 +43,7 @@ TEST_F(UIComboListMoleculeTest, TheEntriesFollowTheDefinitionsTheCapabilityAndTh
         {820, {kOneSided, kLongEdge}, false, kOneSided, {"None", "One-sided", "Long edge"}, 1},
         // Add-missing appends the offered value without an option after B.
         {821, {kOneSided, kLongEdge, kShortEdge}, false, kOneSided,
-         {"None", "One-sided", "Long edge", "two-sided-short-edge"}, 1},
+         {"None", "One-sided", "Long edge", "2-Sided, Short Edge"}, 1},
         // A value no entry has: the user-defined entry, shown last, is selected.
         {822, {kOneSided, kLongEdge, kShortEdge}, true, kShortEdge, {"One-sided", "Long edge", "Custom"}, 2},
     };
@@ -262,6 +262,37 @@ TEST_F(UIComboListMoleculeTest, TheInterpretedStateDisablesClearsAndMarksRestric
                 ASSERT_TRUE(PlatformPressKey(combo, VK_ESCAPE));
             }
         });
+    }
+}
+
+// A disabled list shows the value the job gets: the one set, or none when
+// nothing is set and the list has no unspecified entry (not the default its
+// read would fill in, which the job does not get).
+TEST_F(UIComboListMoleculeTest, ADisabledListShowsTheValueTheJobGets) {
+    using kqguitest::PickOneStates;
+    features.Offer(kSides, {kOneSided, kLongEdge});
+    const struct {
+        const char* name;
+        InterpretedState state;
+        int value;  // 0: none set
+        int selected;
+    } cases[] = {
+        {"disabled, none set", PickOneStates::Disabled(), 0, -1},
+        {"disabled, long edge set", PickOneStates::Disabled(), kLongEdge, 1},
+        {"enabled, long edge set", PickOneStates::Enabled(), kLongEdge, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        features.states.feature = c.state;
+        if (c.value != 0) features.Set(kSides, c.value);
+        Play(823, [&](HWND popup) {
+            HWND combo = Find(popup, u"ComboBox");
+            ASSERT_NE(combo, nullptr);
+            EXPECT_EQ(SelectionOf(combo), c.selected);
+            if (c.selected < 0) EXPECT_EQ(kqguitest::Narrow(kqguitest::WindowText(combo)), "");
+            kqguitest::CaptureState(popup, std::string("job-value-") + (c.value != 0 ? "set-" : "unset-") +
+                                               (c.state.IsDisabled() ? "disabled" : "enabled"));
+        }, false);
     }
 }
 
