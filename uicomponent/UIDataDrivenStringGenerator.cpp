@@ -576,6 +576,8 @@ CZString UIDataDrivenStringGenerator::getStringForValue(DataModelIds::tagValueEn
 CZString UIDataDrivenStringGenerator::valueText(DataModelIds::tagValueEnum value) const {
     CZString product = getStringForValue(value);
     if (!product.IsEmpty()) return product;
+    // No value: the words of the setting left to the printer, not the keyword.
+    if (value == kGeneratorNone) return getFamilyText(m_features.GetFeatures());
     return ValueId(value).GetDisplayString();
 }
 

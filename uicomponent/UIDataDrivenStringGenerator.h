@@ -42,7 +42,8 @@ public:
     CZString getProductDependentText(DataModelIds::tagValueEnum bin, bool& found) const;
     // The product text of the value; empty without one.
     CZString getStringForValue(DataModelIds::tagValueEnum value) const;
-    // The product text of the value, else its display string.
+    // The product text of the value, else its display string; for no value
+    // (5001) without a product text, the family text.
     CZString valueText(DataModelIds::tagValueEnum value) const;
     // The name of an input tray, a data-model tray or a UI tray value, from
     // its feed, paper path and fuser position in the tray list.

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 #include "uicomponent/UIMolecule.h"
+#include "datamodel/attributes/ValueId.h"
 
 class UIListViewControl;
 class UIListViewControlData;
