@@ -4,6 +4,7 @@
 // product's words belong.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <functional>
 #include <fstream>
@@ -102,7 +103,8 @@ inline std::vector<std::string> ShownPieces(const std::string& text) {
         }
         for (const std::string& part : parts) {
             const std::string trimmed = TrimmedText(part);
-            if (!trimmed.empty()) pieces.push_back(trimmed);
+            if (!trimmed.empty() && std::find(pieces.begin(), pieces.end(), trimmed) == pieces.end())
+                pieces.push_back(trimmed);
         }
     }
     return pieces;
@@ -141,9 +143,19 @@ inline void CollectKeywordsShown(HWND control, std::string& found) {
     const std::set<std::string>& keywords = DictionaryKeywords();
     WCHAR name[32] = {};
     GetClassNameW(control, name, 32);
-    for (const std::string& text : ShownTexts(control)) {
-        for (const std::string& piece : ShownPieces(text)) {
-            if (keywords.count(piece) != 0) found += Narrow(std::u16string(name)) + " '" + piece + "'; ";
+    const std::vector<std::string> texts = ShownTexts(control);
+    // A list's entry is one value's text ("G3, automatic"): read whole. The
+    // control's own text may be a summary of several.
+    const bool entries = CZString(name).CompareNoCase(u"ComboBox") == 0 || CZString(name).CompareNoCase(u"ListBox") == 0 ||
+                         CZString(name).CompareNoCase(WC_LISTVIEWW) == 0;
+    for (const std::string& text : texts) {
+        const std::vector<std::string> pieces =
+            entries ? std::vector<std::string>{TrimmedText(text)} : ShownPieces(text);
+        for (const std::string& piece : pieces) {
+            if (keywords.count(piece) == 0) continue;
+            // The control's id and its first texts say which one it is.
+            found += Narrow(std::u16string(name)) + " " + std::to_string(GetDlgCtrlID(control)) + " '" + piece +
+                     "' (of '" + texts.front() + (texts.size() > 1 ? "', '" + texts[1] : std::string()) + "'); ";
         }
     }
     for (HWND child = GetWindow(control, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {

@@ -405,7 +405,7 @@ TEST_F(PageTour, ATabbedPopupWhosePagesRaiseLeavesNothingBehind) {
 // The printer catalogue's popups, by key, from the Ostrel printer root.
 TEST_F(PageTour, PrinterCatalogue) {
     Populate(UI_MODE_PRINTER, 8431);
-    kqguitest::Frame frame(*model, UI_MODE_PRINTER, 8431, 1);
+    kqguitest::Frame frame(*model, UI_MODE_PRINTER, 8431, 1, &strings);
     EXPECT_EQ(TourCatalogue(frame, *model, 23), "");
 }
 

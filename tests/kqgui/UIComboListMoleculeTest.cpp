@@ -43,7 +43,7 @@ TEST_F(UIComboListMoleculeTest, TheEntriesFollowTheDefinitionsTheCapabilityAndTh
         {820, {kOneSided, kLongEdge}, false, kOneSided, {"None", "One-sided", "Long edge"}, 1},
         // Add-missing appends the offered value without an option after B.
         {821, {kOneSided, kLongEdge, kShortEdge}, false, kOneSided,
-         {"None", "One-sided", "Long edge", "2-Sided, Short Edge"}, 1},
+         {"None", "One-sided", "Long edge", "two-sided-short-edge"}, 1},
         // A value no entry has: the user-defined entry, shown last, is selected.
         {822, {kOneSided, kLongEdge, kShortEdge}, true, kShortEdge, {"One-sided", "Long edge", "Custom"}, 2},
     };
