@@ -289,7 +289,9 @@ TEST_F(UIComboListMoleculeTest, ADisabledListShowsTheValueTheJobGets) {
             HWND combo = Find(popup, u"ComboBox");
             ASSERT_NE(combo, nullptr);
             EXPECT_EQ(SelectionOf(combo), c.selected);
-            if (c.selected < 0) EXPECT_EQ(kqguitest::Narrow(kqguitest::WindowText(combo)), "");
+            if (c.selected < 0) {
+                EXPECT_EQ(kqguitest::Narrow(kqguitest::WindowText(combo)), "");
+            }
             kqguitest::CaptureState(popup, std::string("job-value-") + (c.value != 0 ? "set-" : "unset-") +
                                                (c.state.IsDisabled() ? "disabled" : "enabled"));
         }, false);
