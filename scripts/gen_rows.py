@@ -9,6 +9,7 @@ its columns and their kinds, the keys that must be unique, the row counts
   gen_rows.py --table NAME --out-dir DIR   write one table's files under DIR
   gen_rows.py --check [--table NAME]       check tables, write nothing
   gen_rows.py --list NAME                  print the table's inputs and outputs
+  gen_rows.py --write-texts --table NAME   rewrite the table's language section
 
 Data files: one row a line, cells separated by one tab, a first line naming
 the columns in the manifest's order; lines starting with '#' and empty lines
@@ -23,6 +24,13 @@ literal $ is written $$.
 Tallies ("tallies": {column: {cell: count}}) count the rows whose cell in
 that column is the given text, wherever they stand; a cell written "!text"
 counts the rows whose cell is anything else.
+
+A table with "language" ({"texts": file, "section": title, "number": column,
+"words": column}) also gives the words of its text numbers: the section of
+the language table between "# @begin <title>" and "# @end <title>" must hold
+each number of its rows once, with the row's words, and no line outside the
+section may define one of them. --write-texts rewrites the section from the
+rows.
 
 A table of "kind": "rules" is a folder of device rule tables instead; its
 settings and data are described in rule_rows.py. A table of "kind": "pages"
@@ -109,7 +117,7 @@ COLUMN_SETTINGS = {
 }
 SIZED_INTS = {"int16": (-32768, 32767), "uint8": (0, 255)}
 TABLE_SETTINGS = {"kind", "data", "columns", "keys", "sorted", "count", "groups", "tallies", "ranges", "row", "files",
-                  "array"}
+                  "array", "language"}
 
 
 def column_settings(where, name, settings):
@@ -246,9 +254,71 @@ class Table:
     def outputs(self):
         return list(self.settings["files"].keys())
 
+    def inputs(self):
+        language = self.settings.get("language")
+        return [self.data] + ([language["texts"]] if language else [])
+
+    # The language section: the words of the rows' text numbers.
+
+    def language_lines(self):
+        """The section's lines (number, tab, words), by number; a number given
+        two wordings fails."""
+        language = self.settings["language"]
+        words = {}
+        errors = []
+        for row in self.rows:
+            number = row.cells[language["number"]].key
+            text = row.cells[language["words"]].text
+            if number in words and words[number][0] != text:
+                errors.append("%s:%d: text %d is %r here and %r at line %d"
+                              % (self.data, row.line, number, text, words[number][0], words[number][1]))
+            words.setdefault(number, (text, row.line))
+        if errors:
+            raise Failure(errors)
+        return ["%d\t%s" % (number, words[number][0]) for number in sorted(words)]
+
+    def language_file(self):
+        """(path shown, the file's lines, index of the begin line, of the end line)."""
+        language = self.settings["language"]
+        shown = language["texts"]
+        try:
+            with open(os.path.join(self.root, shown), encoding="utf-8", newline="") as f:
+                lines = f.read().split("\n")
+        except OSError as e:
+            raise Failure(["%s: cannot read: %s" % (shown, e.strerror)])
+        begin, end = "# @begin " + language["section"], "# @end " + language["section"]
+        if lines.count(begin) != 1 or lines.count(end) != 1 or lines.index(begin) > lines.index(end):
+            raise Failure(["%s: no single section %r ... %r" % (shown, begin, end)])
+        return shown, lines, lines.index(begin), lines.index(end)
+
+    def check_language(self):
+        if "language" not in self.settings:
+            return []
+        wanted = self.language_lines()
+        shown, lines, begin, end = self.language_file()
+        errors = []
+        if lines[begin + 1:end] != wanted:
+            errors.append("%s:%d: the section is not what %s gives; run scripts/gen_rows.py --write-texts --table %s"
+                          % (shown, begin + 1, self.data, self.name))
+        numbers = {line.split("\t", 1)[0] for line in wanted}
+        for index, line in enumerate(lines):
+            if begin <= index <= end or line.startswith("#"):
+                continue
+            if line.split("\t", 1)[0] in numbers:
+                errors.append("%s:%d: text %s is also in the section of %s" % (shown, index + 1, line.split("\t")[0],
+                                                                              self.data))
+        return errors
+
+    def write_language(self):
+        shown, lines, begin, end = self.language_file()
+        lines[begin + 1:end] = self.language_lines()
+        with open(os.path.join(self.root, shown), "w", encoding="utf-8", newline="") as f:
+            f.write("\n".join(lines))
+
     # Reading and checking.
 
-    def load(self):
+    def load(self, language=True):
+        """Reads and checks the rows; with language, the language section too."""
         errors = []
         path = self.data
         names = list(self.columns.keys())
@@ -270,6 +340,10 @@ class Table:
         errors += self.check_keys()
         errors += self.check_sorted()
         errors += self.check_counts()
+        if errors:
+            raise Failure(errors)
+        if language:
+            errors += self.check_language()
         if errors:
             raise Failure(errors)
 
@@ -501,6 +575,7 @@ def main(argv):
     parser.add_argument("--out-dir", help="write the tables' files under this folder")
     parser.add_argument("--check", action="store_true", help="check the tables, write nothing")
     parser.add_argument("--list", metavar="TABLE", help="print the table's data file and outputs")
+    parser.add_argument("--write-texts", action="store_true", help="rewrite the tables' language sections")
     args = parser.parse_args(argv)
     try:
         manifest = load_manifest(args.manifest)
@@ -516,6 +591,12 @@ def main(argv):
                 print("output:" + relative)
             for pattern in (table.globs() if hasattr(table, "globs") else []):
                 print("glob:" + pattern)
+            return 0
+        if args.write_texts:
+            for name in args.table or [n for n, t in tables.items() if "language" in t]:
+                table = make_table(name, tables[name], templates, args.root, args.manifest)
+                table.load(language=False)
+                table.write_language()
             return 0
         if not args.check and not args.out_dir:
             parser.error("give --out-dir or --check")

@@ -269,6 +269,12 @@ int UIComboListBaseMolecule::selectCurrentValue() {
             m_list->setCurSel(unspecified);
             return kUnspecified;
         }
+        // A disabled list without that entry shows none: the job gets no
+        // value of it, not the default its read fills in.
+        if (m_state && stateDisables(m_state->getInterpretedState())) {
+            m_list->setCurSel(-1);
+            return kUnspecified;
+        }
     }
     const int current = getCurrentValue();
     int index = m_list->findItemByValue(current);
@@ -433,7 +439,10 @@ void UIComboListBaseMolecule::ProcessNotification(const INotification& notificat
     if (changes.value) updatePictures(selectCurrentValue());
     if (changes.state || changes.optionStates || changes.unspecifiedState) {
         m_state->readCapability();
-        if (changes.state) applyInterpretedState();
+        if (changes.state) {
+            applyInterpretedState();
+            if (!changes.value) updatePictures(selectCurrentValue());
+        }
         if (changes.optionStates) applyEntryStates();
         if (changes.unspecifiedState) applyUnspecifiedState();
     }

@@ -387,7 +387,8 @@ CZString UIDataDrivenStringGenerator::valueRule(Asker asker, const ListOfFeature
     switch (kind) {
         case 0:
             if (option) return name;
-            if (summary) return name.IsEmpty() ? ValueId(value).GetDisplayString() : name;
+            // An entry without a text shows the value's words, not its keyword.
+            if (summary) return name.IsEmpty() ? valueText(value) : name;
             break;
         case 1:
             return getFamilyText(features);
@@ -399,7 +400,7 @@ CZString UIDataDrivenStringGenerator::valueRule(Asker asker, const ListOfFeature
                 return text(kind == 2 ? 42213 : 42211);
             return getFamilyText(features);
         case 5:
-            return ValueId(value).GetDisplayString();
+            return valueText(value);
         case 13:
             if (isProductionProduct()) {
                 bool found = false;
@@ -575,6 +576,8 @@ CZString UIDataDrivenStringGenerator::getStringForValue(DataModelIds::tagValueEn
 CZString UIDataDrivenStringGenerator::valueText(DataModelIds::tagValueEnum value) const {
     CZString product = getStringForValue(value);
     if (!product.IsEmpty()) return product;
+    // No value: the words of the setting left to the printer, not the keyword.
+    if (value == kGeneratorNone) return getFamilyText(m_features.GetFeatures());
     return ValueId(value).GetDisplayString();
 }
 

@@ -42,7 +42,8 @@ public:
     CZString getProductDependentText(DataModelIds::tagValueEnum bin, bool& found) const;
     // The product text of the value; empty without one.
     CZString getStringForValue(DataModelIds::tagValueEnum value) const;
-    // The product text of the value, else its display string.
+    // The product text of the value, else its display string; for no value
+    // (5001) without a product text, the family text.
     CZString valueText(DataModelIds::tagValueEnum value) const;
     // The name of an input tray, a data-model tray or a UI tray value, from
     // its feed, paper path and fuser position in the tray list.
@@ -75,7 +76,7 @@ public:
     CZString getProductSpecificString(const ListOfFeaturesRef& features, const UIOptionData& option) const;
     // The text a summary shows for a value, by the string kind of the
     // summary feature's entry for it (0: the entry's text, else the value's
-    // display string); empty without a summary feature.
+    // text); empty without a summary feature.
     CZString getValueString(const ListOfFeaturesRef& features, const UIFeatureObserverData* summary,
                             DataModelIds::tagValueEnum value) const;
     // The label of a popup-menu item whose string kind is not 0; empty for

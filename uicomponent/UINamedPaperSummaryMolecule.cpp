@@ -418,7 +418,7 @@ void UINamedPaperSummaryMolecule::setOptionCell(int row, int column, const Featu
         static_cast<size_t>(column) < m_columnEntries.size() ? m_columnEntries[static_cast<size_t>(column)] : nullptr;
     if (entry == nullptr) return;
     CZString text = m_stringGenerator->getValueString(getFeatures(), entry, value.GetValueEnum());
-    if (text.IsEmpty()) text = value.GetDisplayString();
+    if (text.IsEmpty()) text = m_stringGenerator->valueText(value.GetValueEnum());
     m_list->changeRowData(row, column, text);
 }
 

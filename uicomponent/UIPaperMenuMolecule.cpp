@@ -89,6 +89,7 @@ CZString UIPaperTrayMenuItem::valueText(const FeatureIdWithContext& feature, int
                 m_stringGenerator->getValueString(m_features, entry, static_cast<DataModelIds::tagValueEnum>(value));
             if (!text.IsEmpty()) return text;
         }
+        return m_stringGenerator->valueText(static_cast<DataModelIds::tagValueEnum>(value));
     }
     return id.GetDisplayString();
 }

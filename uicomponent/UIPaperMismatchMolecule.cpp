@@ -154,6 +154,7 @@ CZString UIPaperMismatchMolecule::valueText(const FeatureIdWithContext& feature,
             if (!text.IsEmpty()) return text;
         }
     }
+    if (m_stringGenerator != nullptr) return m_stringGenerator->valueText(static_cast<DataModelIds::tagValueEnum>(value));
     return ValueId(static_cast<DataModelIds::tagValueEnum>(value)).GetDisplayString();
 }
 

@@ -4,6 +4,7 @@
 #include "uicomponent/IDataUpdater.h"
 #include "uicomponent/UIControlData.h"
 #include "uicomponent/UIControlIdAllocator.h"
+#include "uicomponent/UIDataDrivenStringGenerator.h"
 #include "uicomponent/UIListViewControl.h"
 #include "uicomponent/UIMoleculeData.h"
 #include "uicomponent/UIOptionFeatureState.h"
@@ -31,6 +32,8 @@ constexpr int kListViewKind = 18;
 constexpr int kSavedSettings = 220;
 constexpr int kSharedSavedSettings = 565;
 constexpr int kDefaultSettings = 7280;
+// The first value made at run time: a set the user saved.
+constexpr int kFirstRunTimeValue = 10146;
 constexpr int kRowCount = 2228;
 constexpr int kSelectionCount = 2229;
 constexpr int kStatus = 2232;
@@ -181,11 +184,12 @@ void UIShareSavedSettingsMolecule::fillList() {
     HWND list = m_listView->getWindow();
     SendMessageW(list, WM_SETREDRAW, FALSE, 0);
     m_listView->deleteAllData();
-    LONG parameter = 0;
+    m_requestNames.clear();
     const auto append = [&](const ValueId& value, UINT state) {
-        const int row = m_listView->insertRowLparam(parameter++, 0);
+        const int row = m_listView->insertRowLparam(static_cast<LONG>(m_requestNames.size()), 0);
         if (row < 0) return;
-        m_listView->changeRowData(row, 0, value.GetDisplayString());
+        m_requestNames.push_back(value.GetDisplayString());
+        m_listView->changeRowData(row, 0, shownName(value));
         m_listView->changeRowData(row, 1, Text(state));
     };
     for (const ValueId& value : OfferedValues(*m_featureServices, kSavedSettings)) {
@@ -222,6 +226,22 @@ CZString UIShareSavedSettingsMolecule::cellText(int row, int column) {
     }
 }
 
+CZString UIShareSavedSettingsMolecule::shownName(const ValueId& value) const {
+    // A built-in set is named by its words; a set the user saved by its name.
+    if (static_cast<int>(value.GetValueEnum()) >= kFirstRunTimeValue || m_stringGenerator == nullptr)
+        return value.GetDisplayString();
+    return m_stringGenerator->substituteToken(L'%', m_stringGenerator->valueText(value.GetValueEnum()));
+}
+
+CZString UIShareSavedSettingsMolecule::requestName(int row) {
+    LVITEMW item{};
+    item.mask = LVIF_PARAM;
+    item.iItem = row;
+    if (!m_listView->getItem(item) || item.lParam < 0 || static_cast<size_t>(item.lParam) >= m_requestNames.size())
+        return CZString();
+    return m_requestNames[static_cast<size_t>(item.lParam)];
+}
+
 bool UIShareSavedSettingsMolecule::isRowShared(int row) { return cellText(row, 1) == Text(kSharedText); }
 
 bool UIShareSavedSettingsMolecule::confirmOverwrite(const CZString& name, int feature) {
@@ -242,7 +262,7 @@ void UIShareSavedSettingsMolecule::moveSelected(bool toShared) {
     std::vector<CZString> names;
     for (int row = m_listView->getSelection(0); row >= 0; row = m_listView->getSelection(row + 1)) {
         if (isRowShared(row) == toShared) continue;
-        CZString name = cellText(row, 0);
+        CZString name = requestName(row);
         if (!name.IsEmpty()) names.push_back(name);
     }
     const int other = toShared ? kSharedSavedSettings : kSavedSettings;

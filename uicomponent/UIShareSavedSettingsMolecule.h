@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 #include "uicomponent/UIMolecule.h"
+#include "datamodel/attributes/ValueId.h"
 
 class UIListViewControl;
 class UIListViewControlData;
@@ -43,6 +44,10 @@ private:
     // The whole text of a cell, however long; empty when it cannot be read.
     CZString cellText(int row, int column);
     bool confirmOverwrite(const CZString& name, int feature);
+    // The name a row shows: a built-in set's words, else the set's name.
+    CZString shownName(const ValueId& value) const;
+    // The name the host knows the row's set by (its display string).
+    CZString requestName(int row);
     // Share (toShared) or unshare the selected rows of the other state.
     void moveSelected(bool toShared);
     void shareSelected() { moveSelected(true); }
@@ -50,6 +55,8 @@ private:
     void sortByColumn(int column);
 
     std::unique_ptr<UIListViewControl> m_listView;
+    // By the rows' item values: the names the host knows the sets by.
+    std::vector<CZString> m_requestNames;
     const UIListViewControlData* m_listDefinition;
     int m_listHeight;
     bool m_sorted;

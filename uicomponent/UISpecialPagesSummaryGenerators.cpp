@@ -283,7 +283,7 @@ CZString UISpecialPagesSummaryGenerator::shortOptionText(const OptionFeatureRef&
         if (!shown.IsEmpty()) return shown;
     }
     return withLabelSeparator(labelWithFallback(entry, option.GetFeatureIdWithContextRef())) +
-           ValueId(value).GetDisplayString();
+           stringGenerator->valueText(value);
 }
 
 CZString UISpecialPagesSummaryGenerator::mediaTypeText(const OptionFeatureRef& option, int number) {
@@ -326,8 +326,8 @@ CZString UISpecialPagesSummaryGenerator::insertMediaText(const ListOfFeaturesRef
     }
     const CZString leadIn = SpText(kSpInsertMediaText);
     const tagValueEnum keyValue = featureServices->GetOptionFeature(key).GetValue().GetValueEnum();
-    if (keyValue != DataModelIds::VALUE_ANY) return leadIn + u" " + ValueId(keyValue).GetDisplayString();
-    if (mediaValue != DataModelIds::VALUE_ANY) return leadIn + u" " + ValueId(mediaValue).GetDisplayString();
+    if (keyValue != DataModelIds::VALUE_ANY) return leadIn + u" " + stringGenerator->valueText(keyValue);
+    if (mediaValue != DataModelIds::VALUE_ANY) return leadIn + u" " + stringGenerator->valueText(mediaValue);
     return CZString();
 }
 

@@ -185,7 +185,8 @@ CZString UISummaryGenerator::labelWithFallback(const UIFeatureObserverData* entr
 
 CZString UISummaryGenerator::valueTextWithFallback(const UIFeatureObserverData* entry, tagValueEnum value) const {
     const CZString shown = valueText(entry, value);
-    return shown.IsEmpty() ? ValueId(value).GetDisplayString() : shown;
+    if (!shown.IsEmpty()) return shown;
+    return stringGenerator != nullptr ? stringGenerator->valueText(value) : ValueId(value).GetDisplayString();
 }
 
 CZString UISummaryGenerator::pageSizeText(tagValueEnum value) const {

@@ -27,6 +27,7 @@
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
 #include "platform/WinPaint.h"
+#include "platform/WinUser.h"
 #include "datamodel/datamodeldll/EventNotification.h"
 #include "datamodel/datamodeldll/FeatureChangeNotification.h"
 #include "datamodel/datamodeldll/FeatureServices.h"
@@ -441,6 +442,13 @@ void UISummaryMolecule::refreshText() {
         const int picture = pictureOf(index);
         if (picture != 0) m_images[index]->setImage(module, m_imageDefinitions[index]->getKindWord0(), picture);
     }
+    showHeading();
+}
+
+void UISummaryMolecule::showHeading() {
+    if (m_label == nullptr || m_textBox == nullptr || m_button != nullptr || !m_images.empty()) return;
+    const bool boxShown = (GetWindowLongW(m_textBox->getHwnd(), GWL_STYLE) & WS_VISIBLE) != 0;
+    m_label->UIControl::setShow(boxShown && !m_textBox->getText().IsEmpty());
 }
 
 void UISummaryMolecule::updateState() {
@@ -467,6 +475,7 @@ void UISummaryMolecule::updateState() {
     if (m_label != nullptr) m_label->UIControl::setShow(shown);
     if (m_textBox != nullptr) m_textBox->setShow(shown);
     if (m_button != nullptr) m_button->setShow(shown);
+    showHeading();
 }
 
 void UISummaryMolecule::clearText() {

@@ -84,6 +84,9 @@ private:
     // The width the button takes off the text box.
     int buttonWidth() const;
     int boxTop() const;
+    // A heading over a summary of text alone shows while the text is shown
+    // and not empty: a heading with nothing under it is not shown.
+    void showHeading();
 
     UIEditControl* m_textBox;
     UITextControl* m_label;

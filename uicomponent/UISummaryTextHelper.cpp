@@ -42,7 +42,7 @@ CZString UISummaryTextHelper::coatingText(const ListOfFeaturesRef& list) const {
     CZString label = entry->getLabel();
     if (label.IsEmpty()) label = coating.GetFeatureId().GetUniqueName();
     CZString valueText = m_stringGenerator->getValueString(m_context, entry, value);
-    if (valueText.IsEmpty()) valueText = ValueId(value).GetDisplayString();
+    if (valueText.IsEmpty()) valueText = m_stringGenerator->valueText(value);
     return label + u": " + valueText + u" - " + sidesText;
 }
 

@@ -279,6 +279,7 @@ CZString UITraySummaryMolecule::getTrayValueText(const FeatureIdWithContext& pat
         const UIFeatureObserverData* entry =
             m_summaryDefinition->findFeature(static_cast<int>(path.GetFeatureId().GetFeatureEnum()), features);
         if (entry != nullptr) text = m_stringGenerator->getValueString(features, entry, value.GetValueEnum());
+        if (text.IsEmpty()) text = m_stringGenerator->valueText(value.GetValueEnum());
     }
     return text.IsEmpty() ? value.GetDisplayString() : text;
 }

@@ -680,7 +680,7 @@ void UITvComboControl::Initialize(OPTITEM* item) {
     for (size_t n = 0; n < listed.size(); ++n) {
         const size_t i = listed[n];
         const bool fromDefinition = i < options.size();
-        m_texts.push_back(fromDefinition ? options[i].getText() : ValueId(items[i].value).GetDisplayString());
+        m_texts.push_back(fromDefinition ? options[i].getText() : items[i].text);
         m_actionKinds.push_back(fromDefinition ? options[i].getActionKind() : 0);
         m_actionArguments.push_back(fromDefinition ? options[i].getActionArgument() : 0);
         m_params[n].Flags = items[i].enabled ? 0 : OPTPF_DISABLED;

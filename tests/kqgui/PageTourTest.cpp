@@ -22,6 +22,7 @@
 #include "uicomponent/UITabManager.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"
+#include "tests/kqgui/KeywordTextSupport.h"
 #include "tests/kqgui/PickOneTestSupport.h"
 #include "tests/kqgui/RootTourSupport.h"
 #include "tests/kqgui/SheetTestSupport.h"
@@ -132,17 +133,20 @@ size_t TourTabbedPopups(UIManager& manager, FeatureServices& features) {
         SCOPED_TRACE("tabbed popup " + std::to_string(key));
         const std::u16string title = manager.getPageModel()->getTabbedPopupTitle(key).c_str();
         std::vector<SeenPage> seen;
+        std::string keywords = "not shown";
         PlatformScriptedUser user([&] {
             HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", title.c_str(), -1, kUserWait);
             ASSERT_NE(sheet, nullptr);
             PlatformWaitForIdle(sheet, kUserWait);
             seen = VisitEveryPage(sheet, "tabbed-" + std::to_string(key));
+            keywords = kqguitest::KeywordsOnEveryPage(sheet);
             PostMessageW(sheet, WM_COMMAND, IDCANCEL, 0);
         });
         manager.getEventProcessor()->displayPropertySheet(key, features.GetFeatures(), nullptr, nullptr);
         EXPECT_EQ(user.Finish(), "");
         EXPECT_FALSE(seen.empty());
         for (const SeenPage& page : seen) EXPECT_EQ(page.outside, "") << Narrow(page.title);
+        EXPECT_EQ(keywords, "");
         ++opened;
     }
     return opened;
@@ -172,6 +176,9 @@ std::string TourCatalogue(kqguitest::Frame& frame, FeatureServices& features, si
         const std::string found =
             ControlsOutsidePopup(caption, [&] { frame.events.displayDialog(key, features.GetFeatures(), nullptr); });
         if (!found.empty()) outside += std::to_string(key) + ": " + found + "\n";
+        const std::string keywords =
+            kqguitest::KeywordsInPopup(caption, [&] { frame.events.displayDialog(key, features.GetFeatures(), nullptr); });
+        if (!keywords.empty()) outside += std::to_string(key) + " shows keywords: " + keywords + "\n";
     }
     return outside;
 }
@@ -185,11 +192,13 @@ void TourDocumentRoot(const char* queueName, size_t pages, size_t tabbed) {
     kqguitest::CommonSheetRun run{&manager, &queue.Queue().Model(), &queue.Queue().Strings()};
     std::vector<SeenPage> seen;
     std::string moleculesOutside = "not shown";
+    std::string keywords = "not shown";
     PlatformScriptedUser user([&] {
         HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
         ASSERT_NE(sheet, nullptr);
         PlatformWaitForIdle(sheet, kUserWait);
         seen = VisitEveryPage(sheet, "page");
+        keywords = kqguitest::KeywordsOnEveryPage(sheet);
         CaptureAreas(manager, sheet);
         moleculesOutside = MoleculesOutsideTheirPages(manager);
         PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
@@ -201,6 +210,7 @@ void TourDocumentRoot(const char* queueName, size_t pages, size_t tabbed) {
     ExpectTheTreeHeadedBy(seen, queueName);
     EXPECT_EQ(manager.getTabManager()->getOffTabs().size(), 2u);
     EXPECT_EQ(moleculesOutside, "");
+    EXPECT_EQ(keywords, "");
     EXPECT_EQ(TourTabbedPopups(manager, queue.Queue().Model()), tabbed);
 }
 
@@ -211,11 +221,15 @@ protected:
     void TourPrinterRoot(int family) {
         Populate(UI_MODE_PRINTER, family);
         std::string moleculesOutside = "not shown";
-        const std::vector<SeenPage> seen =
-            RunCommonSheet("page", [&](HWND) { moleculesOutside = MoleculesOutsideTheirPages(*manager); });
+        std::string keywords = "not shown";
+        const std::vector<SeenPage> seen = RunCommonSheet("page", [&](HWND sheet) {
+            moleculesOutside = MoleculesOutsideTheirPages(*manager);
+            keywords = kqguitest::KeywordsOnEveryPage(sheet);
+        });
         ExpectEveryPageShown(seen, 2);
         ExpectTheTreeHeadedBy(seen, Narrow(kFamilyPrinterName));
         EXPECT_EQ(moleculesOutside, "");
+        EXPECT_EQ(keywords, "");
         EXPECT_EQ(manager->getPageModel()->getTvTabData()->getControls().size(), 13u);
     }
     // The manager's root as a sheet of its own: its pages, then its tabbed
@@ -333,6 +347,81 @@ TEST_F(PageTour, ListsShowTheWordsOfTheirValues) {
     }
 }
 
+// The seeded queues' printers offering the lists of the paper page with
+// many values: print quality, output bins, colour mode, offset, stapling and
+// punching.
+void OfferThePagesListsValues(ICapabilitiesIntegrator& caps) {
+    OfferThePagesAndFax(caps);
+    const struct {
+        const char16_t* feature;
+        std::vector<const char16_t*> values;
+    } offered[] = {
+        {u"print-quality-level", {u"enhanced", u"standard", u"photographic", u"fast-draft", u"fast-color",
+                                  u"automatic", u"highest-quality", u"high-speed", u"toner-saver"}},
+        {u"output-bin", {u"automatic", u"top", u"bottom", u"center", u"center-top", u"right-top", u"right-middle",
+                         u"right-bottom", u"stacker", u"stacker-1", u"stacker-2", u"finisher-output", u"side",
+                         u"mailbox-1"}},
+        {u"color-effects-type", {u"color", u"monochrome-grayscale"}},
+        {u"job-offset", {u"none", u"offset-job", u"offset-set"}},
+        {u"zdrv-ui-finshing-simple-staple", {u"zdrv-20", u"zdrv-28", u"zdrv-2000"}},
+        {u"zdrv-ui-finshing-hole-punch", {u"zdrv-90", u"zdrv-91", u"zdrv-holepunch-on"}},
+    };
+    const FeatureIdWithContext job;
+    for (const auto& offer : offered) {
+        const FeatureId feature{CZString(offer.feature)};
+        caps.AddSupportedFeatures(job, {feature}, true);
+        std::vector<ValueId> values;
+        for (const char16_t* value : offer.values) values.emplace_back(feature, CZString(value));
+        caps.SetSupportedValues(FeatureIdWithContext(feature), values, false);
+    }
+}
+
+// With those lists offered, every family's pages show the values' words:
+// no keyword on any page, and the words of print quality and output bins
+// among the paper page's entries.
+TEST_F(PageTour, TheFamiliesListsShowTheWordsOfTheirValues) {
+    kqguitest::RegisterPrivateFeatures();
+    const struct {
+        const char* queue;
+        std::vector<std::string> words;
+    } families[] = {
+        {"OBYC", {"Standard", "High Speed", "Right Middle Tray", "Grayscale"}},
+        {"DG48", {"Standard", "High Speed", "Right Middle Tray"}},
+        {"XALU", {"Standard", "High Speed", "Right Middle Tray"}},
+        {"PUKL", {"Standard", "High Speed", "Right Middle Tray"}},
+        {"VSJG", {"Right Middle Tray"}},  // its paper page lists no print quality
+    };
+    for (const auto& family : families) {
+        const char* queueName = family.queue;
+        SCOPED_TRACE(queueName);
+        kqguitest::UIRuleQueue queue(queueName, OfferThePagesListsValues, nullptr, kTopAndBottomAreas, queueName);
+        kqguitest::CommonSheetRun run{&queue.Manager(), &queue.Queue().Model(), &queue.Queue().Strings()};
+        std::string keywords = "not shown";
+        std::vector<std::string> entries;
+        PlatformScriptedUser user([&] {
+            HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
+            ASSERT_NE(sheet, nullptr);
+            PlatformWaitForIdle(sheet, kUserWait);
+            HWND page = kqguitest::CurrentPage(sheet);
+            for (HWND child = GetWindow(page, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+                WCHAR name[16] = {};
+                GetClassNameW(child, name, 16);
+                if (CZString(name).CompareNoCase(u"ComboBox") != 0) continue;
+                for (const std::string& entry : kqguitest::EntriesOf(child)) entries.push_back(entry);
+            }
+            kqguitest::CaptureState(sheet, std::string("lists-") + queueName);
+            keywords = kqguitest::KeywordsOnEveryPage(sheet);
+            PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
+        });
+        DWORD result = 0;
+        CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
+        EXPECT_EQ(user.Finish(), "");
+        EXPECT_EQ(keywords, "");
+        for (const std::string& word : family.words)
+            EXPECT_NE(std::find(entries.begin(), entries.end(), word), entries.end()) << word;
+    }
+}
+
 // The paper summary of page 6: the other families' unlabelled lines under
 // the heading, QuillSP's labelled ones; an unset type or weight reads as
 // the family's default text, not a keyword.
@@ -391,7 +480,7 @@ TEST_F(PageTour, ATabbedPopupWhosePagesRaiseLeavesNothingBehind) {
 // The printer catalogue's popups, by key, from the Ostrel printer root.
 TEST_F(PageTour, PrinterCatalogue) {
     Populate(UI_MODE_PRINTER, 8431);
-    kqguitest::Frame frame(*model, UI_MODE_PRINTER, 8431, 1);
+    kqguitest::Frame frame(*model, UI_MODE_PRINTER, 8431, 1, &strings);
     EXPECT_EQ(TourCatalogue(frame, *model, 23), "");
 }
 

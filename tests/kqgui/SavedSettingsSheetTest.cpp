@@ -404,10 +404,10 @@ int ChooseShareUnshareAndRenameQuarterly() {
         PlatformWaitForIdle(dialog, kUserWait);
         HWND list = FindWindowExW(dialog, nullptr, u"SysListView32", nullptr);
         ASSERT_NE(list, nullptr);
-        // Every set but the default settings, by the display strings of their values.
-        const std::vector<std::string> own = {
-            "drv-saved-settings-admin-settings | Not shared", "drv-saved-settings-user-settings | Not shared",
-            "drv-saved-settings-app-settings | Not shared", "Quarterly | Not shared"};
+        // Every set but the default settings: the built-in ones by their words
+        // (no application named here), the user's by its name.
+        const std::vector<std::string> own = {"Administrator Settings | Not shared", "My Default Settings | Not shared",
+                                              " Settings | Not shared", "Quarterly | Not shared"};
         EXPECT_EQ(Rows(list), own);
         const struct {
             const char16_t* button;

@@ -265,6 +265,39 @@ TEST_F(UIComboListMoleculeTest, TheInterpretedStateDisablesClearsAndMarksRestric
     }
 }
 
+// A disabled list shows the value the job gets: the one set, or none when
+// nothing is set and the list has no unspecified entry (not the default its
+// read would fill in, which the job does not get).
+TEST_F(UIComboListMoleculeTest, ADisabledListShowsTheValueTheJobGets) {
+    using kqguitest::PickOneStates;
+    features.Offer(kSides, {kOneSided, kLongEdge});
+    const struct {
+        const char* name;
+        InterpretedState state;
+        int value;  // 0: none set
+        int selected;
+    } cases[] = {
+        {"disabled, none set", PickOneStates::Disabled(), 0, -1},
+        {"disabled, long edge set", PickOneStates::Disabled(), kLongEdge, 1},
+        {"enabled, long edge set", PickOneStates::Enabled(), kLongEdge, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        features.states.feature = c.state;
+        if (c.value != 0) features.Set(kSides, c.value);
+        Play(823, [&](HWND popup) {
+            HWND combo = Find(popup, u"ComboBox");
+            ASSERT_NE(combo, nullptr);
+            EXPECT_EQ(SelectionOf(combo), c.selected);
+            if (c.selected < 0) {
+                EXPECT_EQ(kqguitest::Narrow(kqguitest::WindowText(combo)), "");
+            }
+            kqguitest::CaptureState(popup, std::string("job-value-") + (c.value != 0 ? "set-" : "unset-") +
+                                               (c.state.IsDisabled() ? "disabled" : "enabled"));
+        }, false);
+    }
+}
+
 }  // namespace
 
 }  // namespace ui_combo_list_molecule_test

@@ -232,7 +232,7 @@ TEST_F(UIDataDrivenStringGeneratorKinds, GenerateStringByKindAndState) {
         KindWorld& w = Fresh();
         c.state(w);
         const std::string expected = c.expected == std::string("#27:bypass-tray")
-                                         ? T(ValueId(V(7151)).GetDisplayString())
+                                         ? T(w.generator.valueText(V(7151)))
                                          : std::string(c.expected);
         EXPECT_EQ(w.Generate(c.kind, c.bound), expected) << c.what << " (kind " << c.kind << ")";
     }
@@ -483,8 +483,9 @@ TEST_F(UIDataDrivenStringGeneratorKinds, SummaryAndMenuTexts) {
     const ListOfFeaturesRef top = w.features.GetFeatures();
     const UIFeatureObserverData* sides = summary->findFeature(46, top);
     ASSERT_NE(sides, nullptr);
-    EXPECT_EQ(T(w.generator.getValueString(top, sides, V(5420))), T(ValueId(V(5420)).GetDisplayString()))
-        << "an entry without text shows the display string";
+    EXPECT_EQ(T(w.generator.getValueString(top, sides, V(5420))), T(w.generator.valueText(V(5420))))
+        << "an entry without text shows the value's text";
+    EXPECT_NE(T(w.generator.getValueString(top, sides, V(5420))), "one-sided") << "not its keyword";
     EXPECT_EQ(T(w.generator.getValueString(top, sides, V(5421))), "") << "kind 59 has no fallback";
     EXPECT_EQ(T(w.generator.getValueString(top, sides, V(5422))), "#10029");
     EXPECT_EQ(T(w.generator.getValueString(top, nullptr, V(5422))), "");
@@ -501,7 +502,7 @@ TEST_F(UIDataDrivenStringGeneratorKinds, SummaryAndMenuTexts) {
     EXPECT_EQ(T(w.generator.getValueString(top, staple, V(8066))), "#11110");
     EXPECT_EQ(T(w.generator.getValueString(top, staple, V(8061))), "#40101");
     EXPECT_EQ(T(w.generator.getValueString(top, staple, V(8062))), "#40100");
-    EXPECT_EQ(T(w.generator.getValueString(top, staple, V(8063))), T(ValueId(V(8063)).GetDisplayString()));
+    EXPECT_EQ(T(w.generator.getValueString(top, staple, V(8063))), T(w.generator.valueText(V(8063))));
     w.Option({285}, 8432);
     EXPECT_EQ(T(w.generator.getValueString(top, staple, V(8061))), "#40152");
     EXPECT_EQ(T(w.generator.getValueString(top, staple, V(8062))), "#40150");

@@ -68,8 +68,8 @@ TEST_F(UIImageShiftSummary, SidesFollowTheOptionsAndTheSides) {
 }
 
 TEST_F(UIImageShiftSummary, DialogLabelsTheSizeAndTheSides) {
-    const std::string unset = T(ValueId(DataModelIds::VALUE_ANY).GetDisplayString());
-    EXPECT_EQ(Text<UIImageShiftDlgSummaryGenerator>(), "Size: #10133\r\nSides: " + unset + "\r\n");
+    EXPECT_EQ(Text<UIImageShiftDlgSummaryGenerator>(), "Size: #10133\r\nSides: #10133\r\n")
+        << "unset sides read as the default text, not the keyword";
     features.GetOptionFeature(Path({u"zdrv-effective-col", u"media-col", u"zdrv-media-size-option"}))
         .SetValue(Value(u"zdrv-media-size-option", u"Mixed_Sizes"));
     features.SetOption(u"sides", u"one-sided");

@@ -41,7 +41,8 @@ struct UIPaperSummary : ::testing::Test {
         return T(generator.generate());
     }
     void Family(const char16_t* family) { features.SetOption(u"zdrv-printer-controller-family", family); }
-    const std::string unset = T(ValueId(DataModelIds::VALUE_ANY).GetDisplayString());
+    // An unset value reads as the family's default text, not the keyword.
+    const std::string unset = "#10133", unsetQuillsp = "#400";
     ScopedFixtureRoot root{"summaries"};
     UIData model{UI_MODE_DOCUMENT, 8434, 0};
     FrameFeatureServices features;
@@ -66,7 +67,7 @@ TEST_F(UIPaperSummary, QuillspByNameAndWithoutJobTicket) {
 
     features.SetOption(u"zdrv-send-zelor-job-ticket", u"On");
     features.Support(179);
-    EXPECT_EQ(Text(), "Name: transparency\r\nSize: #400\r\nColour: " + unset + "\r\nType: " + unset +
+    EXPECT_EQ(Text(), "Name: transparency\r\nSize: #400\r\nColour: " + unsetQuillsp + "\r\nType: " + unsetQuillsp +
                           "\r\nWeight: #400\r\n");
 }
 
@@ -111,9 +112,9 @@ TEST_F(UIPaperSummary, FamilyIsReadOnce) {
     const std::string first = T(generator.generate());
     EXPECT_EQ(first, "-Size: #10133\r\n-Type: " + unset + "\r\n");
     Family(u"zdrv-quillsp");
-    EXPECT_EQ(T(generator.generate()), "-Size: #400\r\n-Type: " + unset + "\r\n")
+    EXPECT_EQ(T(generator.generate()), "-Size: #400\r\n-Type: " + unsetQuillsp + "\r\n")
         << "still the lines of the first family (the default text follows the data model)";
-    EXPECT_EQ(Text(), "Size: #400\r\nType: " + unset + "\r\n") << "a new generator reads the family";
+    EXPECT_EQ(Text(), "Size: #400\r\nType: " + unsetQuillsp + "\r\n") << "a new generator reads the family";
 }
 
 }  // namespace ui_paper_summary_generator_test

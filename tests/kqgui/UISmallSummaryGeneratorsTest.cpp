@@ -45,8 +45,8 @@ struct UISmallSummaryGenerators : ::testing::Test {
 }  // namespace
 
 TEST_F(UISmallSummaryGenerators, SingleValueDropsTheLineBreak) {
-    EXPECT_EQ(Text<UISingleValueSummaryGenerator>(2), "Sides: " + T(ValueId(DataModelIds::VALUE_ANY).GetDisplayString()))
-        << "an unset option gives its labelled line";
+    EXPECT_EQ(Text<UISingleValueSummaryGenerator>(2), "Sides: #10133")
+        << "an unset option gives its labelled line with the default text, not a keyword";
     features.SetOption(u"sides", u"one-sided");
     EXPECT_EQ(Text<UISingleValueSummaryGenerator>(2), "One");
     EXPECT_EQ(Text<UISingleValueSummaryGenerator>(3), "#10133") << "an unset size gives the default text";

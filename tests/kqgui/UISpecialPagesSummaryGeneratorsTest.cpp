@@ -145,8 +145,9 @@ TEST_F(UISpecialPagesSummaryGeneratorsTest, GroupsWithoutPiecesAddNothingAndSepa
     EXPECT_EQ(Exception(), "Two-sided;  White;  #308;  Trapping: All, Lightness: 10");
     features.GetOptionFeature(In(Item(kPageOverrides), {kSides})).SetIsSpecified(false);
     SetOption(In(Item(kPageOverrides), {kMediaCol, kColor}), kPink);
-    EXPECT_EQ(Exception(), "Colour: " + T(V(kPink).GetDisplayString()) + ";  #308;  Trapping: All, Lightness: 10")
-        << "a colour without its own text: label and display string";
+    EXPECT_EQ(Exception(), "Colour: " + T(generatorStrings.valueText(V(kPink).GetValueEnum())) +
+                               ";  #308;  Trapping: All, Lightness: 10")
+        << "a colour without its own text: label and the value's words";
 }
 
 TEST_F(UISpecialPagesSummaryGeneratorsTest, AnInsertShowsItsOwnQuantityWhateverItsCountHolds) {
@@ -180,9 +181,10 @@ TEST_F(UISpecialPagesSummaryGeneratorsTest, AnInsertsPaperNamesTheInserterTheKey
     SetOption(In(Item(kInsertSheet), {kMedia}), kPostFuserInserter);
     EXPECT_EQ(Insert(1), "Inserter tray") << "the product's text, without #11041";
     SetOption(In(Item(kInsertSheet), {kMedia}), kPreCutTabsMedia);
-    EXPECT_EQ(Insert(1), "#11041 " + T(V(kPreCutTabsMedia).GetDisplayString()));
+    EXPECT_EQ(Insert(1), "#11041 " + T(generatorStrings.valueText(V(kPreCutTabsMedia).GetValueEnum())));
     SetOption(In(Item(kInsertSheet), {kMediaCol, kMediaKey}), kOrderedStockMedia);
-    EXPECT_EQ(Insert(1), "#11041 " + T(V(kOrderedStockMedia).GetDisplayString())) << "the key before the media";
+    EXPECT_EQ(Insert(1), "#11041 " + T(generatorStrings.valueText(V(kOrderedStockMedia).GetValueEnum())))
+        << "the key before the media";
 }
 
 TEST_F(UISpecialPagesSummaryGeneratorsTest, OrderedStockShowsItsOrderCount) {

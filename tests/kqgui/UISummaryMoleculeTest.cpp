@@ -272,6 +272,35 @@ TEST_F(UISummaryMoleculeTest, PicturesFollowTheirKindsAndTheClearedOwnFeatureEmp
     });
 }
 
+// A heading with nothing under it is not shown: the heading of a summary
+// of text alone hides while the text is empty and comes back with it.
+TEST_F(UISummaryMoleculeTest, AHeadingOverAnEmptySummaryIsNotShown) {
+    features.Support(kSides);
+    Play(944, [&](HWND popup) {
+        HWND box = Box(popup, 0), heading = nullptr;
+        OnUI(popup, [&] { heading = Summary(0).getLabel()->getHwnd(); });
+        EXPECT_EQ(Text(box), "One");
+        EXPECT_NE(IsWindowVisible(heading), FALSE) << "over a text";
+        OnUI(popup, [&] {
+            features.states.state = InterpretedState(false, true, false, CZString(), CZString(),
+                                                     InterpretedState::NOT_CONSTRAINED_PRIORITY);
+            Announce(kSides);
+        });
+        PlatformWaitForIdle(popup, kWait);
+        EXPECT_EQ(Text(box), "");
+        EXPECT_EQ(IsWindowVisible(heading), FALSE) << "over an empty summary";
+        kqguitest::CaptureState(popup, "heading-hidden");
+        OnUI(popup, [&] {
+            features.states.state = InterpretedState(false, CZString(), CZString());
+            Announce(kSides);
+            Sides(kTwoSided);
+        });
+        PlatformWaitForIdle(popup, kWait);
+        EXPECT_EQ(Text(box), "Two");
+        EXPECT_NE(IsWindowVisible(heading), FALSE) << "shown again with its text";
+    });
+}
+
 TEST_F(UISummaryMoleculeTest, PictureClicksOpenPopupsAndSheetsOrSendTheFinishingEvent) {
     features.Support(kSides);
     features.Support(kCopies);

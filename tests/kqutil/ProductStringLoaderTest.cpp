@@ -57,8 +57,9 @@ TEST(ProductStringLoaderTest, ValueTextNumbersFollowTheLayers) {
         {"no bds 6857", FakeFacts(kFennic, u"PRZB"), 6857, 42422},
         {"no bds 6822 DRUE", FakeFacts(kFennic, u"DRUE"), 6822, 32033},
         {"VBUE with bds", FakeFacts(kFennic, u"VBUE", u"", kBdsAndCpt), 6873, 42409},
-        {"PRZK skips the layer", FakeFacts(kFennic, u"PRZK"), 6873, 0},
-        {"bds set skips the layer", FakeFacts(kFennic, u"ABCD", u"", kBdsAndCpt), 6873, 0},
+        // Skipping the layer reaches the general table's words of the value.
+        {"PRZK skips the layer", FakeFacts(kFennic, u"PRZK"), 6873, 48712},
+        {"bds set skips the layer", FakeFacts(kFennic, u"ABCD", u"", kBdsAndCpt), 6873, 48712},
         // Product rules.
         {"1873 5470", FakeFacts(kQuillsp, u"ABCD", u"1873", kBdsAndCpt), 5470, 1681},
         {"8883 5471", FakeFacts(kQuillsp, u"8883", u"", kBdsAndCpt), 5471, 40379},
@@ -67,7 +68,7 @@ TEST(ProductStringLoaderTest, ValueTextNumbersFollowTheLayers) {
         {"quillsp 5472 general", FakeFacts(kQuillsp, u"ABCD"), 5472, 42201},
         // Family rules: only the first group that applies.
         {"caldris old", FakeFacts(kCaldris, u"PRZK", u"", {}, 1.2), 6405, 1451},
-        {"caldris old unlisted skips PRZK", FakeFacts(kCaldris, u"PRZK", u"", {}, 1.2), 6381, 0},
+        {"caldris old unlisted skips PRZK", FakeFacts(kCaldris, u"PRZK", u"", {}, 1.2), 6381, 48607},
         {"caldris new PRZK", FakeFacts(kCaldris, u"PRZK", u"", {}, 1.3), 6381, 40994},
         {"ostrel", FakeFacts(kOstrel, u"ABCD", u"", kBdsAndCpt), 6384, 10304},
         {"fennic no cpt PDKL", FakeFacts(kFennic, u"PDKL", u"", {u"ZBDS_SUPPORT"}), 6389, 10302},

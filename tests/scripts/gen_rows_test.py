@@ -217,6 +217,46 @@ class GenRowsTest(unittest.TestCase):
         self.assertEqual(status, 1)
         self.assertFalse(os.path.exists(os.path.join(self.folder, "out/tiny.cpp")))
 
+    def test_language_sections_hold_the_rows_words(self):
+        manifest = dict(MANIFEST)
+        manifest["tables"] = {"words": {
+            "data": "words.tsv",
+            "columns": {"value": {"type": "int"}, "text": {"type": "int"}, "words": {"type": "text"}},
+            "keys": [["value"]],
+            "row": "    {${value}, ${text}},",
+            "language": {"texts": "texts.txt", "section": "Words", "number": "text", "words": "words"},
+            "files": {"out/words.cpp": ["@rows@"]}}}
+        with open(os.path.join(self.folder, "rows.json"), "w") as f:
+            json.dump(manifest, f)
+        self.write("words.tsv", "value\ttext\twords\n5\t20\tTop tray\n6\t10\tStacker\n7\t20\tTop tray\n")
+        texts = "# texts\n1\tOther\n# @begin Words\n9\tOld\n# @end Words\n"
+        self.write("texts.txt", texts)
+        status, _, err = self.run_generator("--check")
+        self.assertEqual(status, 1)
+        self.assertIn("texts.txt:3: the section is not what words.tsv gives", err)
+        status, _, err = self.run_generator("--write-texts")
+        self.assertEqual(status, 0, err)
+        self.assertEqual(self.read("texts.txt"),
+                         "# texts\n1\tOther\n# @begin Words\n10\tStacker\n20\tTop tray\n# @end Words\n")
+        status, _, err = self.run_generator("--check")
+        self.assertEqual(status, 0, err)
+        self.assertEqual(self.run_generator("--list", "words")[1],
+                         "input:words.tsv\ninput:texts.txt\noutput:out/words.cpp\n")
+        cases = [
+            ("a number given two wordings", "value\ttext\twords\n5\t20\tTop tray\n7\t20\tTop\n", texts,
+             "words.tsv:3: text 20 is 'Top' here and 'Top tray' at line 2"),
+            ("a number also outside the section", "value\ttext\twords\n5\t1\tOther\n",
+             "1\tOther\n# @begin Words\n1\tOther\n# @end Words\n", "texts.txt:1: text 1 is also in the section"),
+            ("no section", "value\ttext\twords\n5\t20\tTop tray\n", "1\tOther\n", "no single section"),
+        ]
+        for name, rows, table, message in cases:
+            with self.subTest(name):
+                self.write("words.tsv", rows)
+                self.write("texts.txt", table)
+                status, _, err = self.run_generator("--check")
+                self.assertEqual(status, 1, err)
+                self.assertIn(message, err)
+
     def test_committed_tables_pass(self):
         status, _, err = self.run_generator("--check", manifest=False)
         self.assertEqual(status, 0, err)

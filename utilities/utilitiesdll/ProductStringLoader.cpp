@@ -2,50 +2,20 @@
 
 #include <algorithm>
 #include <initializer_list>
-#include <iterator>
+#include "utilities/utilitiesdll/ProductStringLoaderRows.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 
 namespace {
 
 const UINT kNone = 0;
 
-struct Row {
-    int value;
-    UINT text;
-};
-
-// The fixed rows of the general value table, sorted by value.
-const Row kGeneralRows[] = {
-    {5420, 10063}, {5470, 434},   {5471, 10345}, {5472, 42201}, {5473, 104},   {5474, 1423},
-    {5475, 353},   {5478, 10500}, {5479, 257},   {5480, 10499}, {5481, 41300}, {5970, 11090},
-    {6018, 11090}, {7154, 10350}, {7155, 10351}, {7156, 10352}, {7159, 10355}, {7160, 10356},
-    {7161, 10357}, {7490, 48400}, {7491, 48401}, {7492, 48402}, {7789, 1452},  {7790, 1451},
-    {8510, 40790}, {8511, 40791}, {8512, 40792}, {8745, 11089}, {9163, 36056}, {9440, 42427},
-    {9450, 1675},  {9488, 1737},  {9489, 1738},
-};
-
-// Runs of consecutive values with consecutive text numbers.
-struct Run {
-    int firstValue;
-    int lastValue;
-    UINT firstText;
-};
-
-const Run kGeneralRuns[] = {
-    {7460, 7468, 48415}, {8775, 8781, 41007}, {9451, 9461, 1685}, {9462, 9465, 1730}, {9480, 9487, 41047},
-};
-
+// The fixed rows of the general value table (rows/ProductValueTexts.tsv).
 UINT FixedGeneralRow(int value) {
-    const Row* end = std::end(kGeneralRows);
-    const Row* found =
-        std::lower_bound(std::begin(kGeneralRows), end, value, [](const Row& row, int v) { return row.value < v; });
-    if (found != end && found->value == value) return found->text;
-    for (const Run& run : kGeneralRuns) {
-        if (value >= run.firstValue && value <= run.lastValue) {
-            return run.firstText + static_cast<UINT>(value - run.firstValue);
-        }
-    }
-    return kNone;
+    using ProductStringLoaderRows::Row;
+    const Row* begin = ProductStringLoaderRows::kGeneralRows;
+    const Row* end = begin + ProductStringLoaderRows::kGeneralRowCount;
+    const Row* found = std::lower_bound(begin, end, value, [](const Row& row, int v) { return row.value < v; });
+    return found != end && found->value == value ? found->text : kNone;
 }
 
 // The product's facts as the rules ask for them.
