@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
+#include "uicomponent/UICompositeMolecule.h"
 #include "uicomponent/UIContainerData.h"
 #include "uicomponent/UIData.h"
 #include "uicomponent/UIEventProcessor.h"
@@ -393,6 +395,89 @@ TEST_F(PageTour, PrinterCatalogue) {
     Populate(UI_MODE_PRINTER, 8431);
     kqguitest::Frame frame(*model, UI_MODE_PRINTER, 8431, 1);
     EXPECT_EQ(TourCatalogue(frame, *model, 23), "");
+}
+
+// ---- The specialised molecules of the popups ---------------------------------------------
+
+namespace {
+
+// The types of the molecules and of their children, at any depth.
+void CollectMoleculeTypes(const std::vector<UIMolecule*>& molecules, std::set<int>& types) {
+    for (const UIMolecule* molecule : molecules) {
+        types.insert(molecule->getDefinition().getType());
+        if (const auto* composite = dynamic_cast<const UICompositeMolecule*>(molecule)) {
+            CollectMoleculeTypes(composite->getChildren(), types);
+        }
+    }
+}
+
+// A popup of the frame's root opened by its key: the molecule types its
+// dialog created (empty when none was made), and its picture as the user
+// saw it.
+std::set<int> OpenedPopupTypes(kqguitest::Frame& frame, FeatureServices& features, DialogId key) {
+    std::set<int> types;
+    const std::unique_ptr<UIContainerData> shown(frame.model.findPopupContainer(key));
+    if (!shown) return types;
+    {
+        UIContainerData* definition = nullptr;
+        const std::unique_ptr<UIPopupDialog> popup(
+            frame.launcher.createPopupForDialogId(key, features.GetFeatures(), definition));
+        const std::unique_ptr<UIContainerData> owned(definition);
+        if (popup) CollectMoleculeTypes(popup->getMolecules(), types);
+    }
+    const std::u16string title = shown->getTitle().c_str();
+    frame.play(key, features.GetFeatures(), title.c_str(),
+               [&](HWND popup) { kqguitest::CaptureState(popup, "popup-" + std::to_string(key)); });
+    return types;
+}
+
+struct PopupMolecules {
+    DialogId key;
+    std::set<int> types;  // each must be among those the popup made
+};
+
+void ExpectPopupMolecules(kqguitest::Frame& frame, FeatureServices& features,
+                          const std::vector<PopupMolecules>& cases) {
+    for (const PopupMolecules& c : cases) {
+        SCOPED_TRACE("popup " + std::to_string(c.key));
+        const std::set<int> made = OpenedPopupTypes(frame, features, c.key);
+        for (int type : c.types) EXPECT_EQ(made.count(type), 1u) << "type " << type;
+    }
+}
+
+}  // namespace
+
+// The popups whose own molecules the main catalogue places, each on a
+// seeded queue of a family whose pages open it.
+TEST_F(PageTour, MainCataloguePopupsShowTheirOwnMolecules) {
+    const struct {
+        const char* queue;
+        int family;
+        std::vector<PopupMolecules> popups;
+    } cases[] = {
+        {"OBYC", 8430,
+         {{60, {38, 26, 23, 24, 8}}, {61, {38}}, {62, {38}}, {63, {38}}, {177, {61, 12, 16}}, {195, {78}},
+          {94, {71}}, {97, {54}}, {100, {58}}, {101, {58}}, {108, {56}}, {92, {57, 55}}, {84, {59, 60}},
+          {112, {75}}, {240, {86}}, {241, {86}}, {66, {46}}, {72, {72}}, {40, {64}}, {88, {73, 24}}, {121, {29}}}},
+        {"XALU", 8432, {{70, {48, 16}}, {87, {47, 12}}, {117, {50, 12, 8}}, {120, {52, 6, 15, 40}}}},
+        {"DG48", 8431, {{125, {87, 17, 16}}}},
+    };
+    kqguitest::RegisterPrivateFeatures();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.queue);
+        kqguitest::UIRuleQueue queue(c.queue, OfferThePagesAndFax);
+        FeatureServices& features = queue.Queue().Model();
+        kqguitest::Frame frame(features, UI_MODE_DOCUMENT, c.family, 1, &queue.Queue().Strings());
+        ExpectPopupMolecules(frame, features, c.popups);
+    }
+}
+
+// The accounting popups of the printer catalogue, from the Ostrel printer
+// root.
+TEST_F(PageTour, AccountingPopupsShowTheAccountingMolecules) {
+    Populate(UI_MODE_PRINTER, 8431);
+    kqguitest::Frame frame(*model, UI_MODE_PRINTER, 8431, 1);
+    ExpectPopupMolecules(frame, *model, {{158, {79, 80}}, {159, {80}}, {160, {81}}, {162, {83}}});
 }
 
 }  // namespace page_tour_test
