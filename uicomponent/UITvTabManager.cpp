@@ -268,12 +268,13 @@ bool UITvTabManager::handleTabMessage(HWND dialog, UINT message, WPARAM wParam, 
         answer = record.result;
         return true;
     }
-    // The sheet's own page hears its notices too; the page's answer stays.
+    // The sheet's own page hears its notices too; the tab's answer (the
+    // dialog's message result) is the one the sheet gets.
     auto previous = reinterpret_cast<WNDPROC>(GetPropW(dialog, kTvPreviousProc));
     const LONG_PTR kept = GetWindowLongPtrW(dialog, DWLP_MSGRESULT);
     if (previous != nullptr) CallWindowProcW(previous, dialog, message, wParam, lParam);
     SetWindowLongPtrW(dialog, DWLP_MSGRESULT, kept);
-    answer = TRUE;
+    answer = kept;
     return true;
 }
 

@@ -326,6 +326,8 @@ TEST_F(PageTour, ListsShowTheWordsOfTheirValues) {
             for (HWND child = GetWindow(popup, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
                 WCHAR name[16] = {};
                 GetClassNameW(child, name, 16);
+                // The custom size's units are radio buttons.
+                if (CZString(name).CompareNoCase(u"Button") == 0) entries.push_back(Narrow(kqguitest::WindowText(child)));
                 if (CZString(name).CompareNoCase(u"ComboBox") != 0) continue;
                 for (const std::string& entry : kqguitest::EntriesOf(child)) entries.push_back(entry);
             }

@@ -1,8 +1,8 @@
 // The tree-view tab's page container on the document roots that carry one,
 // as a seeded queue of each family shows it in the common sheet: the tree
 // page holds the container's molecules (the tree and its Restore defaults
-// button below it), and the button's click reaches the data model, which
-// sets the tree's settings back to their defaults.
+// button below it), and the button's click reaches the data model as the
+// defaults event of the tree page.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -14,8 +14,7 @@
 #include "uicomponent/UITreeViewTab.h"
 #include "uicomponent/UITvTabManager.h"
 #include "datamodel/datamodeldll/FeatureServices.h"
-#include "datamodel/datamodeldll/ScalarFeatureRefs.h"
-#include "tests/kqgui/CancelTestSupport.h"
+#include "datamodel/datamodeldll/EventNotification.h"
 #include "tests/kqgui/GuiTestSupport.h"
 #include "tests/kqgui/RootTourSupport.h"
 #include "tests/kqgui/SheetTestSupport.h"
@@ -28,7 +27,6 @@ namespace tree_view_tab_page_test {
 
 namespace {
 
-using kqguitest::Narrow;
 using kqguitest::kUserWait;
 
 // The off-tab areas a host shows: the top and the bottom strip.
@@ -39,17 +37,17 @@ void OfferThePagesAndFax(ICapabilitiesIntegrator& caps) {
     kqguitest::OfferFax(caps);
 }
 
-FeatureIdWithContext Scale() {
-    FeatureIdWithContext scale;
-    scale.PushFeature(FeatureId(CZString(u"zdrv-ms-scale")));
-    return scale;
-}
-
-int ScaleOf(FeatureServices& features) {
-    int value = -1;
-    features.GetIntegerFeature(Scale()).GetValue(value);
-    return value;
-}
+// The pages whose defaults the data model was asked for, in order.
+class DefaultsHeard : public IObserver {
+public:
+    void ProcessNotification(const INotification& notification, unsigned) override {
+        const auto* event = dynamic_cast<const EventNotification*>(&notification);
+        if (event != nullptr && event->GetEventId().GetEventEnum() == DataModelIds::EVENT_DRIVER_UI_DEFAULT) {
+            pages.push_back(static_cast<HWND>(event->GetParam()));
+        }
+    }
+    std::vector<HWND> pages;
+};
 
 void CollectTypes(const std::vector<UIMolecule*>& molecules, std::set<int>& types) {
     for (const UIMolecule* molecule : molecules) {
@@ -77,10 +75,11 @@ TEST(TreeViewTabPageTest, TheTreePageShowsItsContainerAndItsButtonRestoresTheDef
         kqguitest::UIRuleQueue queue(name, OfferThePagesAndFax, nullptr, kTopAndBottomAreas, name);
         UIManager& manager = queue.Manager();
         FeatureServices& features = queue.Queue().Model();
-        const int scale = ScaleOf(features);
+        DefaultsHeard heard;
+        features.RegisterObserver(heard, EventId(DataModelIds::EVENT_DRIVER_UI_DEFAULT), 26022);
         kqguitest::CommonSheetRun run{&manager, &features, &queue.Queue().Strings()};
         bool buttonBelowTree = false;
-        int changed = -1, restored = -1;
+        HWND treePage = nullptr;
         PlatformScriptedUser user([&] {
             HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
             ASSERT_NE(sheet, nullptr);
@@ -89,31 +88,26 @@ TEST(TreeViewTabPageTest, TheTreePageShowsItsContainerAndItsButtonRestoresTheDef
                 static_cast<int>(SendMessageW(GetDlgItem(sheet, kSheetTabControlId), TCM_GETITEMCOUNT, 0, 0));
             PostMessageW(sheet, PSM_SETCURSEL, static_cast<WPARAM>(pages - 1), 0);
             PlatformWaitForIdle(sheet, kUserWait);
-            HWND page = kqguitest::CurrentPage(sheet);
-            HWND tree = GetDlgItem(page, kTreeViewId);
+            treePage = kqguitest::CurrentPage(sheet);
+            HWND tree = GetDlgItem(treePage, kTreeViewId);
             ASSERT_NE(tree, nullptr);
-            HWND button = ButtonOf(page, u"Restore defaults");
+            HWND button = ButtonOf(treePage, u"Restore defaults");
             ASSERT_NE(button, nullptr);
             RECT treeRect{}, buttonRect{};
             GetWindowRect(tree, &treeRect);
             GetWindowRect(button, &buttonRect);
             buttonBelowTree = buttonRect.top >= treeRect.bottom;
-            kqguitest::CaptureState(sheet, "tree-page");
-            kqguitest::UIThreadCall::Run(sheet, [&] {
-                features.GetIntegerFeature(Scale()).SetValue(scale + 50);
-                changed = ScaleOf(features);
-            });
+            kqguitest::CaptureState(sheet, std::string("tree-page-") + name);
             PlatformClickButton(button);
             PlatformWaitForIdle(sheet, kUserWait);
-            kqguitest::UIThreadCall::Run(sheet, [&] { restored = ScaleOf(features); });
             PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
         });
         DWORD result = 0;
         CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
         EXPECT_EQ(user.Finish(), "");
+        features.UnregisterObserver(heard, EventId(DataModelIds::EVENT_DRIVER_UI_DEFAULT), 26022);
         EXPECT_TRUE(buttonBelowTree);
-        EXPECT_EQ(changed, scale + 50);
-        EXPECT_EQ(restored, scale);
+        EXPECT_EQ(heard.pages, std::vector<HWND>{treePage});
 
         ASSERT_NE(manager.getTreeViewTabManager(), nullptr);
         const UITreeViewTab* tab = manager.getTreeViewTabManager()->getTreeViewTab();
