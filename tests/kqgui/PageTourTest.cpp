@@ -433,6 +433,56 @@ std::set<int> OpenedPopupTypes(kqguitest::Frame& frame, FeatureServices& feature
     return types;
 }
 
+// What the seeded queues do not offer of the features these popups show:
+// the web links, image shift, copies selection, the saved job's context
+// and the accounting entries; late, the UI's own page range.
+void OfferThePopupsFeatures(ICapabilitiesIntegrator& caps) {
+    OfferThePagesAndFax(caps);
+    const FeatureIdWithContext job;
+    for (const char16_t* keyword :
+         {u"web-link-system", u"web-link-support", u"web-link-supplies", u"web-link-documentation",
+          u"zdrv-image-shift-options", u"x-side1-image-shift", u"y-side1-image-shift", u"x-side2-image-shift",
+          u"y-side2-image-shift", u"zdrv-image-shift-units", u"zdrv-copies-selection", u"job-account-type",
+          u"zdrv-job-accounting-user-id", u"zdrv-job-account-id", u"zdrv-job-billing-id", u"job-accounting-system"}) {
+        caps.AddSupportedFeatures(job, {FeatureId(CZString(keyword))}, true);
+    }
+    caps.AddSupportedFeatures(job, {FeatureId(static_cast<DataModelIds::tagFeatureEnum>(831))}, true);
+    FeatureIdWithContext saveInfo;
+    saveInfo.PushFeature(FeatureId(CZString(u"job-save-disposition")));
+    caps.AddSupportedFeatures(job, {FeatureId(CZString(u"job-save-disposition"))}, true);
+    caps.AddSupportedFeatures(saveInfo, {FeatureId(CZString(u"save-info"))}, true);
+    saveInfo.PushFeature(FeatureId(CZString(u"save-info")));
+    const FeatureId context{CZString(u"save-context")};
+    caps.AddSupportedFeatures(saveInfo, {context}, true);
+    FeatureIdWithContext saveContext = saveInfo;
+    saveContext.PushFeature(context);
+    caps.SetSupportedValues(saveContext, {ValueId(context, CZString(u"public")), ValueId(context, CZString(u"private"))},
+                            false);
+    caps.AddSupportedFeatures(job, {FeatureId(CZString(u"page-ranges"))}, true);
+    // The PCL trays' scratch item, whose paper the tray popup's summary shows.
+    const auto path = [](std::initializer_list<const char16_t*> keywords) {
+        FeatureIdWithContext at;
+        for (const char16_t* keyword : keywords) at.PushFeature(FeatureId(CZString(keyword)));
+        return at;
+    };
+    caps.AddSupportedFeatures(job, {FeatureId(CZString(u"zdrv-ui-pcl-tray-temp-col"))}, true);
+    caps.AddSupportedFeatures(path({u"zdrv-ui-pcl-tray-temp-col"}),
+                              {FeatureId(CZString(u"zdrv-effective-col")), FeatureId(CZString(u"media-col"))}, true);
+    caps.AddSupportedFeatures(path({u"zdrv-ui-pcl-tray-temp-col", u"zdrv-effective-col"}),
+                              {FeatureId(CZString(u"media-col"))}, true);
+    caps.AddSupportedFeatures(path({u"zdrv-ui-pcl-tray-temp-col", u"zdrv-effective-col", u"media-col"}),
+                              {FeatureId(CZString(u"zdrv-media-size-option")), FeatureId(CZString(u"media-type"))},
+                              true);
+    caps.AddSupportedFeatures(path({u"zdrv-ui-pcl-tray-temp-col", u"media-col"}),
+                              {FeatureId(CZString(u"media-color"))}, true);
+}
+
+void OfferThePageRange(ICapabilitiesIntegrator& caps) {
+    for (const char16_t* keyword : {u"zdrv-priv-range-enabled", u"zdrv-priv-range-low", u"zdrv-priv-range-high"}) {
+        caps.AddSupportedFeatures(FeatureIdWithContext(), {FeatureId(CZString(keyword))}, true);
+    }
+}
+
 struct PopupMolecules {
     DialogId key;
     std::set<int> types;  // each must be among those the popup made
@@ -460,14 +510,14 @@ TEST_F(PageTour, MainCataloguePopupsShowTheirOwnMolecules) {
         {"OBYC", 8430,
          {{60, {38, 26, 23, 24, 8}}, {61, {38}}, {62, {38}}, {63, {38}}, {177, {61, 12, 16}}, {195, {78}},
           {94, {71}}, {97, {54}}, {100, {58}}, {101, {58}}, {108, {56}}, {92, {57, 55}}, {84, {59, 60}},
-          {112, {75}}, {240, {86}}, {241, {86}}, {66, {46}}, {72, {72}}, {40, {64}}, {88, {73, 24}}, {121, {29}}}},
-        {"XALU", 8432, {{70, {48, 16}}, {87, {47, 12}}, {117, {50, 12, 8}}, {120, {52, 6, 15, 40}}}},
+          {112, {75}}, {240, {86}}, {241, {86}}, {66, {46}}, {72, {72}}, {40, {64}}, {88, {73, 24}}}},
+        {"XALU", 8432, {{70, {48, 16}}, {87, {47, 12}}, {117, {50, 12, 8}}, {120, {52, 6, 15, 40}}, {121, {29}}}},
         {"DG48", 8431, {{125, {87, 17, 16}}}},
     };
     kqguitest::RegisterPrivateFeatures();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.queue);
-        kqguitest::UIRuleQueue queue(c.queue, OfferThePagesAndFax);
+        kqguitest::UIRuleQueue queue(c.queue, OfferThePopupsFeatures, OfferThePageRange);
         FeatureServices& features = queue.Queue().Model();
         kqguitest::Frame frame(features, UI_MODE_DOCUMENT, c.family, 1, &queue.Queue().Strings());
         ExpectPopupMolecules(frame, features, c.popups);
@@ -475,11 +525,13 @@ TEST_F(PageTour, MainCataloguePopupsShowTheirOwnMolecules) {
 }
 
 // The accounting popups of the printer catalogue, from the Ostrel printer
-// root.
+// root over a seeded Ostrel queue.
 TEST_F(PageTour, AccountingPopupsShowTheAccountingMolecules) {
-    Populate(UI_MODE_PRINTER, 8431);
-    kqguitest::Frame frame(*model, UI_MODE_PRINTER, 8431, 1);
-    ExpectPopupMolecules(frame, *model, {{158, {79, 80}}, {159, {80}}, {160, {81}}, {162, {83}}});
+    kqguitest::RegisterPrivateFeatures();
+    kqguitest::UIRuleQueue queue("DG48", OfferThePopupsFeatures);
+    FeatureServices& features = queue.Queue().Model();
+    kqguitest::Frame frame(features, UI_MODE_PRINTER, 8431, 1, &queue.Queue().Strings());
+    ExpectPopupMolecules(frame, features, {{158, {79, 80}}, {159, {80}}, {160, {81}}, {162, {83}}});
 }
 
 }  // namespace page_tour_test
