@@ -22,6 +22,10 @@
 #include "uicomponent/UIPopupLauncher.h"
 #include "uicomponent/UITab.h"
 #include "uicomponent/UITabManager.h"
+#include "datamodel/datamodeldll/CapabilitiesManager.h"
+#include "datamodel/datamodeldll/DataModelManager.h"
+#include "datamodel/datamodeldll/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"
 #include "tests/kqgui/PickOneTestSupport.h"
@@ -475,6 +479,38 @@ void OfferThePopupsFeatures(ICapabilitiesIntegrator& caps) {
                               true);
     caps.AddSupportedFeatures(path({u"zdrv-ui-pcl-tray-temp-col", u"media-col"}),
                               {FeatureId(CZString(u"media-color"))}, true);
+    const FeatureId copies{CZString(u"zdrv-copies-selection")};
+    caps.SetSupportedValues(path({u"zdrv-copies-selection"}),
+                            {ValueId(copies, CZString(u"Use-Application-Copies")),
+                             ValueId(copies, CZString(u"Override-Application-Copies")),
+                             ValueId(copies, CZString(u"Printer-Default-Copies"))},
+                            false);
+}
+
+// What a user has chosen before opening some of the popups: a custom size
+// of 8.5 by 11 inches, and a secure print job (the passcodes' popup); and
+// the sizes the printer takes, 3 to 12 inches wide and 5 to 18 long.
+void ChooseBeforeThePopups(DataModelManager& features) {
+    const auto at = [](std::initializer_list<const char16_t*> keywords) {
+        FeatureIdWithContext feature;
+        for (const char16_t* keyword : keywords) feature.PushFeature(FeatureId(CZString(keyword)));
+        return feature;
+    };
+    CapabilitiesManager& caps = features.GetCapabilitiesRef();
+    caps.AddSupportedFeature(FeatureIdWithContext(), FeatureId(CZString(u"media-col")), true);
+    caps.AddSupportedFeature(at({u"media-col"}), FeatureId(CZString(u"media-size")), true);
+    for (const char16_t* bound : {u"x-dimension", u"y-dimension"}) {
+        caps.AddSupportedFeature(at({u"media-col", u"media-size"}), FeatureId(CZString(bound)), true);
+    }
+    caps.SetDimensionRange(at({u"media-col", u"media-size", u"x-dimension"}), Dimension(3.0, Dimension::INCHES),
+                           Dimension(12.0, Dimension::INCHES));
+    caps.SetDimensionRange(at({u"media-col", u"media-size", u"y-dimension"}), Dimension(5.0, Dimension::INCHES),
+                           Dimension(18.0, Dimension::INCHES));
+    features.GetDimensionFeature(at({u"zdrv-media-size-custom-width"})).SetValue(Dimension(8.5, Dimension::INCHES));
+    features.GetDimensionFeature(at({u"zdrv-media-size-custom-length"})).SetValue(Dimension(11.0, Dimension::INCHES));
+    const FeatureId jobType{CZString(u"zdrv-job-type")};
+    features.GetOptionFeature(at({u"zdrv-job-type"})).SetValue(ValueId(jobType, CZString(u"secure-print")), true,
+                                                               false);
 }
 
 void OfferThePageRange(ICapabilitiesIntegrator& caps) {
@@ -519,6 +555,7 @@ TEST_F(PageTour, MainCataloguePopupsShowTheirOwnMolecules) {
         SCOPED_TRACE(c.queue);
         kqguitest::UIRuleQueue queue(c.queue, OfferThePopupsFeatures, OfferThePageRange);
         FeatureServices& features = queue.Queue().Model();
+        ChooseBeforeThePopups(queue.Queue().Model());
         kqguitest::Frame frame(features, UI_MODE_DOCUMENT, c.family, 1, &queue.Queue().Strings());
         ExpectPopupMolecules(frame, features, c.popups);
     }
