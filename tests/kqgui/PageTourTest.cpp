@@ -447,7 +447,8 @@ void OfferThePopupsFeatures(ICapabilitiesIntegrator& caps) {
          {u"web-link-system", u"web-link-support", u"web-link-supplies", u"web-link-documentation",
           u"zdrv-image-shift-options", u"x-side1-image-shift", u"y-side1-image-shift", u"x-side2-image-shift",
           u"y-side2-image-shift", u"zdrv-image-shift-units", u"zdrv-copies-selection", u"job-account-type",
-          u"zdrv-job-accounting-user-id", u"zdrv-job-account-id", u"zdrv-job-billing-id", u"job-accounting-system"}) {
+          u"zdrv-job-accounting-user-id", u"zdrv-job-account-id", u"zdrv-job-billing-id", u"job-accounting-system",
+          u"job-password"}) {
         caps.AddSupportedFeatures(job, {FeatureId(CZString(keyword))}, true);
     }
     caps.AddSupportedFeatures(job, {FeatureId(static_cast<DataModelIds::tagFeatureEnum>(831))}, true);
