@@ -5,6 +5,7 @@
 #include "uicomponent/UIDataDrivenStringGenerator.h"
 #include "uicomponent/UIDllMain.h"
 #include "uicomponent/UIEventProcessor.h"
+#include "uicomponent/UITreeViewTab.h"
 #include "datamodel/attributes/SetOfSettingIds.h"
 #include "datamodel/datamodeldll/EventNotification.h"
 #include "datamodel/datamodeldll/FeatureRef.h"
@@ -70,15 +71,18 @@ void SendPageNotice(WNDPROC previous, HWND dialog, UINT code) {
 }  // namespace
 
 UITvTabManager::UITvTabManager(const UITvTabData* definition, HINSTANCE module, HANDLE sheet,
-                               PFNCOMPROPSHEET sheetFunction, UIEventProcessor* eventProcessor, UIServices*,
+                               PFNCOMPROPSHEET sheetFunction, UIEventProcessor* eventProcessor, UIServices* services,
                                FeatureServices* featureServices, UIMode mode, UIDataDrivenStringGenerator* strings,
-                               ProductData*)
+                               ProductData* product)
     : IDataUpdater(*featureServices),
       m_definition(definition),
       m_sheet(sheet),
       m_sheetFunction(sheetFunction),
       m_eventProcessor(eventProcessor),
+      m_services(services),
       m_featureServices(featureServices),
+      m_strings(strings),
+      m_product(product),
       m_mode(mode) {
     for (DataModelIds::EventEnum event : kTvTabEvents) {
         m_featureServices->RegisterObserver(*this, EventId(event), kTvTabOrderKey);
@@ -194,7 +198,16 @@ void UITvTabManager::onSetActive(HWND dialog) {
         SetPropW(dialog, kTvPreviousProc, reinterpret_cast<HANDLE>(previous));
         SetPropW(dialog, kTvManager, reinterpret_cast<HANDLE>(this));
         m_dialogSubclassed = true;
-        m_eventProcessor->incrementVisitedTabCount();
+        UIContainerData* container = m_definition->getContainer();
+        if (container != nullptr) {
+            m_treeViewTab = std::make_unique<UITreeViewTab>(m_featureServices, m_strings, m_eventProcessor, m_services,
+                                                            m_featureServices->GetFeatures(), m_product,
+                                                            GetDlgItem(dialog, kTreeViewId));
+            m_treeViewTab->initializePage(container);
+            PostMessageW(dialog, kActivateMessage, 0, 0);
+        } else {
+            m_eventProcessor->incrementVisitedTabCount();
+        }
     }
     for (std::unique_ptr<UITvControl>& control : m_controls) control->refresh();
     if (m_mode == UI_MODE_PRINTER && m_hook == nullptr && User(CZString(u"PrinterDriver")).IsUserAdmin()) {
@@ -230,7 +243,43 @@ void UITvTabManager::reinitItems(HWND dialog) {
     SendPageNotice(previous, dialog, PSN_SETACTIVE);
 }
 
-bool UITvTabManager::handleDialogMessage(HWND dialog, UINT message, WPARAM, LPARAM lParam, LRESULT&) {
+// The container's molecules made on the page, shown, registered and
+// announced; its help id is the current one.
+void UITvTabManager::activateTab(HWND dialog) {
+    const _UIWindowsMessage first{0, dialog, WM_INITDIALOG, 0, 0, 0};
+    m_treeViewTab->initDialog(first, m_definition->getContainer()->getId());
+    SetForegroundWindow(GetParent(dialog));
+    m_treeViewTab->registerMolecules();
+    m_featureServices->ProcessEvent(
+        EventNotification(EventId(DataModelIds::EVENT_DRIVER_UI_TAB_ACTIVATED), m_treeViewTab->getDialog()));
+    m_eventProcessor->setHelpId(m_definition->getContainer()->getHelpId());
+}
+
+bool UITvTabManager::handleTabMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& answer) {
+    if (message == kActivateMessage) {
+        if (m_treeViewTab->getDialog() == nullptr) activateTab(dialog);
+        return false;
+    }
+    if (message == kRefreshMessage) reinitItems(dialog);
+    if (message == kAdminDialogMessage) return false;
+    const _UIWindowsMessage record{0, dialog, message, wParam, lParam, 0};
+    if (!m_treeViewTab->handleMessage(record)) return false;
+    if (message != WM_NOTIFY) {
+        answer = record.result;
+        return true;
+    }
+    // The sheet's own page hears its notices too; the tab's answer (the
+    // dialog's message result) is the one the sheet gets.
+    auto previous = reinterpret_cast<WNDPROC>(GetPropW(dialog, kTvPreviousProc));
+    const LONG_PTR kept = GetWindowLongPtrW(dialog, DWLP_MSGRESULT);
+    if (previous != nullptr) CallWindowProcW(previous, dialog, message, wParam, lParam);
+    SetWindowLongPtrW(dialog, DWLP_MSGRESULT, kept);
+    answer = kept;
+    return true;
+}
+
+bool UITvTabManager::handleDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& answer) {
+    if (m_treeViewTab) return handleTabMessage(dialog, message, wParam, lParam, answer);
     if (message == kRefreshMessage) {
         reinitItems(dialog);
     } else if (message == kAdminDialogMessage) {

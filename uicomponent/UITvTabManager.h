@@ -23,6 +23,7 @@ class ProductData;
 class UIDataDrivenStringGenerator;
 class UIEventProcessor;
 class UIServices;
+class UITreeViewTab;
 
 class KQGUI_API UITvTabManager : public IObserver, public IDataUpdater {
 public:
@@ -50,6 +51,9 @@ public:
     OPTITEM* getItems() { return m_items.data(); }
     HWND getDialog() const { return m_dialog; }
     bool hookInstalled() const { return m_hook != nullptr; }
+    // The page container's tab: none until the page is first shown, and
+    // none for a definition without a container.
+    UITreeViewTab* getTreeViewTab() const { return m_treeViewTab.get(); }
 
 private:
     static LONG SheetCallback(CPSUICBPARAM* param);
@@ -58,6 +62,9 @@ private:
     void removeHook();
     // The manager's part of the page's messages; true when it answered.
     bool handleDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& answer);
+    // The container's part of the page's messages, with a tab.
+    bool handleTabMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& answer);
+    void activateTab(HWND dialog);
     void reinitItems(HWND dialog);
     void restoreDefaults();
     void renameLastPage();
@@ -69,13 +76,17 @@ private:
     HANDLE m_sheet;
     PFNCOMPROPSHEET m_sheetFunction;
     UIEventProcessor* m_eventProcessor;
+    UIServices* m_services;
     FeatureServices* m_featureServices;
+    UIDataDrivenStringGenerator* m_strings;
+    ProductData* m_product;
     HWND m_dialog = nullptr;
     LONG_PTR m_sheetAnswer = 0;
     std::vector<OPTITEM> m_items;
     std::vector<std::unique_ptr<UITvControl>> m_controls;
     CZString m_title;
     CZString m_callerName;
+    std::unique_ptr<UITreeViewTab> m_treeViewTab;
     HHOOK m_hook = nullptr;
     UIMode m_mode;
     bool m_dialogSubclassed = false;

@@ -171,7 +171,7 @@ void FinishInstallWizard(InstallerDataModule& module, bool anything) {
     CZString reportError;
     const bool reportDue = module.installOutcome != 0 && module.elementsToInstall.GetCount() > 0;
     if (!WriteStatusPage(module.installOutcome, reportPath, module.pathVariables, module) && reportDue) {
-        reportError = WithValue(LanguageTextOr(41479, u"The installation report could not be written to %s."),
+        reportError = WithValue(LanguageTextOr(49704, u"The installation report could not be written to %s."),
                                 reportPath);
         OutputDebugStringW((CZString(u"ZDriverInstaller: ") + reportError).c_str());
     }

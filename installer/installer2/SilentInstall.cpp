@@ -14,18 +14,18 @@ CZString IdentificationFailure(const InstallerDataModule& module, const Printing
     const CZString address = module.silentDeviceAddress;
     const CZString cabinet = module.pathVariables.GetValue(CZString(u"!INSTALLERDIR!")) + u"\\ProductData.cab";
     if (!OperatingSystem::FileExists(cabinet)) {
-        return WithValue(LanguageTextOr(41478, u"The installation has no product data (ProductData.cab), so the "
+        return WithValue(LanguageTextOr(49703, u"The installation has no product data (ProductData.cab), so the "
                                                u"printer at %s could not be identified. Choose the printer here."),
                          address);
     }
     if (device.m_SysObjectID.IsBlank()) {
-        return WithValue(LanguageTextOr(41475, u"The printer at %s did not answer. Choose the printer here."), address);
+        return WithValue(LanguageTextOr(49700, u"The printer at %s did not answer. Choose the printer here."), address);
     }
     if (!answered || device.m_Model.IsBlank()) {
-        return WithValue(LanguageTextOr(41476, u"The printer at %s did not give its model. Choose the printer here."),
+        return WithValue(LanguageTextOr(49701, u"The printer at %s did not give its model. Choose the printer here."),
                          address);
     }
-    return WithValue(LanguageTextOr(41477, u"The printer at %s is not a model this installation installs. Choose the "
+    return WithValue(LanguageTextOr(49702, u"The printer at %s is not a model this installation installs. Choose the "
                                            u"printer here."),
                      address + u" (" + device.m_Model + u")");
 }

@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
+#include "uicomponent/UICompositeMolecule.h"
 #include "uicomponent/UIContainerData.h"
 #include "uicomponent/UIData.h"
 #include "uicomponent/UIEventProcessor.h"
@@ -20,6 +22,10 @@
 #include "uicomponent/UIPopupLauncher.h"
 #include "uicomponent/UITab.h"
 #include "uicomponent/UITabManager.h"
+#include "datamodel/datamodeldll/CapabilitiesManager.h"
+#include "datamodel/datamodeldll/DataModelManager.h"
+#include "datamodel/datamodeldll/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"
 #include "tests/kqgui/KeywordTextSupport.h"
@@ -338,6 +344,8 @@ TEST_F(PageTour, ListsShowTheWordsOfTheirValues) {
             for (HWND child = GetWindow(popup, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
                 WCHAR name[16] = {};
                 GetClassNameW(child, name, 16);
+                // The custom size's units are radio buttons.
+                if (CZString(name).CompareNoCase(u"Button") == 0) entries.push_back(Narrow(kqguitest::WindowText(child)));
                 if (CZString(name).CompareNoCase(u"ComboBox") != 0) continue;
                 for (const std::string& entry : kqguitest::EntriesOf(child)) entries.push_back(entry);
             }
@@ -482,6 +490,175 @@ TEST_F(PageTour, PrinterCatalogue) {
     Populate(UI_MODE_PRINTER, 8431);
     kqguitest::Frame frame(*model, UI_MODE_PRINTER, 8431, 1, &strings);
     EXPECT_EQ(TourCatalogue(frame, *model, 23), "");
+}
+
+// ---- The specialised molecules of the popups ---------------------------------------------
+
+namespace {
+
+// The types of the molecules and of their children, at any depth.
+void CollectMoleculeTypes(const std::vector<UIMolecule*>& molecules, std::set<int>& types) {
+    for (const UIMolecule* molecule : molecules) {
+        types.insert(molecule->getDefinition().getType());
+        if (const auto* composite = dynamic_cast<const UICompositeMolecule*>(molecule)) {
+            CollectMoleculeTypes(composite->getChildren(), types);
+        }
+    }
+}
+
+// A popup of the frame's root opened by its key: the molecule types its
+// dialog created (empty when none was made), and its picture as the user
+// saw it.
+std::set<int> OpenedPopupTypes(kqguitest::Frame& frame, FeatureServices& features, DialogId key) {
+    std::set<int> types;
+    const std::unique_ptr<UIContainerData> shown(frame.model.findPopupContainer(key));
+    if (!shown) return types;
+    {
+        UIContainerData* definition = nullptr;
+        const std::unique_ptr<UIPopupDialog> popup(
+            frame.launcher.createPopupForDialogId(key, features.GetFeatures(), definition));
+        const std::unique_ptr<UIContainerData> owned(definition);
+        if (popup) CollectMoleculeTypes(popup->getMolecules(), types);
+    }
+    const std::u16string title = shown->getTitle().c_str();
+    frame.play(key, features.GetFeatures(), title.c_str(),
+               [&](HWND popup) { kqguitest::CaptureState(popup, "popup-" + std::to_string(key)); });
+    return types;
+}
+
+// What the seeded queues do not offer of the features these popups show:
+// the web links, image shift, copies selection, the saved job's context
+// and the accounting entries; late, the UI's own page range.
+void OfferThePopupsFeatures(ICapabilitiesIntegrator& caps) {
+    OfferThePagesAndFax(caps);
+    const FeatureIdWithContext job;
+    for (const char16_t* keyword :
+         {u"web-link-system", u"web-link-support", u"web-link-supplies", u"web-link-documentation",
+          u"zdrv-image-shift-options", u"x-side1-image-shift", u"y-side1-image-shift", u"x-side2-image-shift",
+          u"y-side2-image-shift", u"zdrv-image-shift-units", u"zdrv-copies-selection", u"job-account-type",
+          u"zdrv-job-accounting-user-id", u"zdrv-job-account-id", u"zdrv-job-billing-id", u"job-accounting-system",
+          u"job-password"}) {
+        caps.AddSupportedFeatures(job, {FeatureId(CZString(keyword))}, true);
+    }
+    caps.AddSupportedFeatures(job, {FeatureId(static_cast<DataModelIds::tagFeatureEnum>(831))}, true);
+    FeatureIdWithContext saveInfo;
+    saveInfo.PushFeature(FeatureId(CZString(u"job-save-disposition")));
+    caps.AddSupportedFeatures(job, {FeatureId(CZString(u"job-save-disposition"))}, true);
+    caps.AddSupportedFeatures(saveInfo, {FeatureId(CZString(u"save-info"))}, true);
+    saveInfo.PushFeature(FeatureId(CZString(u"save-info")));
+    const FeatureId context{CZString(u"save-context")};
+    caps.AddSupportedFeatures(saveInfo, {context}, true);
+    FeatureIdWithContext saveContext = saveInfo;
+    saveContext.PushFeature(context);
+    caps.SetSupportedValues(saveContext, {ValueId(context, CZString(u"public")), ValueId(context, CZString(u"private"))},
+                            false);
+    caps.AddSupportedFeatures(job, {FeatureId(CZString(u"page-ranges"))}, true);
+    // The PCL trays' scratch item, whose paper the tray popup's summary shows.
+    const auto path = [](std::initializer_list<const char16_t*> keywords) {
+        FeatureIdWithContext at;
+        for (const char16_t* keyword : keywords) at.PushFeature(FeatureId(CZString(keyword)));
+        return at;
+    };
+    caps.AddSupportedFeatures(job, {FeatureId(CZString(u"zdrv-ui-pcl-tray-temp-col"))}, true);
+    caps.AddSupportedFeatures(path({u"zdrv-ui-pcl-tray-temp-col"}),
+                              {FeatureId(CZString(u"zdrv-effective-col")), FeatureId(CZString(u"media-col"))}, true);
+    caps.AddSupportedFeatures(path({u"zdrv-ui-pcl-tray-temp-col", u"zdrv-effective-col"}),
+                              {FeatureId(CZString(u"media-col"))}, true);
+    caps.AddSupportedFeatures(path({u"zdrv-ui-pcl-tray-temp-col", u"zdrv-effective-col", u"media-col"}),
+                              {FeatureId(CZString(u"zdrv-media-size-option")), FeatureId(CZString(u"media-type"))},
+                              true);
+    caps.AddSupportedFeatures(path({u"zdrv-ui-pcl-tray-temp-col", u"media-col"}),
+                              {FeatureId(CZString(u"media-color"))}, true);
+    const FeatureId copies{CZString(u"zdrv-copies-selection")};
+    caps.SetSupportedValues(path({u"zdrv-copies-selection"}),
+                            {ValueId(copies, CZString(u"Use-Application-Copies")),
+                             ValueId(copies, CZString(u"Override-Application-Copies")),
+                             ValueId(copies, CZString(u"Printer-Default-Copies"))},
+                            false);
+}
+
+// What a user has chosen before opening some of the popups: a custom size
+// of 8.5 by 11 inches, and a secure print job (the passcodes' popup); and
+// the sizes the printer takes, 3 to 12 inches wide and 5 to 18 long.
+void ChooseBeforeThePopups(DataModelManager& features) {
+    const auto at = [](std::initializer_list<const char16_t*> keywords) {
+        FeatureIdWithContext feature;
+        for (const char16_t* keyword : keywords) feature.PushFeature(FeatureId(CZString(keyword)));
+        return feature;
+    };
+    CapabilitiesManager& caps = features.GetCapabilitiesRef();
+    caps.AddSupportedFeature(FeatureIdWithContext(), FeatureId(CZString(u"media-col")), true);
+    caps.AddSupportedFeature(at({u"media-col"}), FeatureId(CZString(u"media-size")), true);
+    for (const char16_t* bound : {u"x-dimension", u"y-dimension"}) {
+        caps.AddSupportedFeature(at({u"media-col", u"media-size"}), FeatureId(CZString(bound)), true);
+    }
+    caps.SetDimensionRange(at({u"media-col", u"media-size", u"x-dimension"}), Dimension(3.0, Dimension::INCHES),
+                           Dimension(12.0, Dimension::INCHES));
+    caps.SetDimensionRange(at({u"media-col", u"media-size", u"y-dimension"}), Dimension(5.0, Dimension::INCHES),
+                           Dimension(18.0, Dimension::INCHES));
+    features.GetDimensionFeature(at({u"zdrv-media-size-custom-width"})).SetValue(Dimension(8.5, Dimension::INCHES));
+    features.GetDimensionFeature(at({u"zdrv-media-size-custom-length"})).SetValue(Dimension(11.0, Dimension::INCHES));
+    const FeatureId jobType{CZString(u"zdrv-job-type")};
+    features.GetOptionFeature(at({u"zdrv-job-type"})).SetValue(ValueId(jobType, CZString(u"secure-print")), true,
+                                                               false);
+}
+
+void OfferThePageRange(ICapabilitiesIntegrator& caps) {
+    for (const char16_t* keyword : {u"zdrv-priv-range-enabled", u"zdrv-priv-range-low", u"zdrv-priv-range-high"}) {
+        caps.AddSupportedFeatures(FeatureIdWithContext(), {FeatureId(CZString(keyword))}, true);
+    }
+}
+
+struct PopupMolecules {
+    DialogId key;
+    std::set<int> types;  // each must be among those the popup made
+};
+
+void ExpectPopupMolecules(kqguitest::Frame& frame, FeatureServices& features,
+                          const std::vector<PopupMolecules>& cases) {
+    for (const PopupMolecules& c : cases) {
+        SCOPED_TRACE("popup " + std::to_string(c.key));
+        const std::set<int> made = OpenedPopupTypes(frame, features, c.key);
+        for (int type : c.types) EXPECT_EQ(made.count(type), 1u) << "type " << type;
+    }
+}
+
+}  // namespace
+
+// The popups whose own molecules the main catalogue places, each on a
+// seeded queue of a family whose pages open it.
+TEST_F(PageTour, MainCataloguePopupsShowTheirOwnMolecules) {
+    const struct {
+        const char* queue;
+        int family;
+        std::vector<PopupMolecules> popups;
+    } cases[] = {
+        {"OBYC", 8430,
+         {{60, {38, 26, 23, 24, 8}}, {61, {38}}, {62, {38}}, {63, {38}}, {177, {61, 12, 16}}, {195, {78}},
+          {94, {71}}, {97, {54}}, {100, {58}}, {101, {58}}, {108, {56}}, {92, {57, 55}}, {84, {59, 60}},
+          {112, {75}}, {240, {86}}, {241, {86}}, {66, {46}}, {72, {72}}, {40, {64}}, {88, {73, 24}}}},
+        {"XALU", 8432, {{70, {48, 16}}, {87, {47, 12}}, {117, {50, 12, 8}}, {120, {52, 6, 15, 40}}, {121, {29}}}},
+        {"DG48", 8431, {{125, {87, 17, 16}}}},
+    };
+    kqguitest::RegisterPrivateFeatures();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.queue);
+        kqguitest::UIRuleQueue queue(c.queue, OfferThePopupsFeatures, OfferThePageRange);
+        FeatureServices& features = queue.Queue().Model();
+        ChooseBeforeThePopups(queue.Queue().Model());
+        kqguitest::Frame frame(features, UI_MODE_DOCUMENT, c.family, 1, &queue.Queue().Strings());
+        ExpectPopupMolecules(frame, features, c.popups);
+    }
+}
+
+// The accounting popups of the printer catalogue, from the Ostrel printer
+// root over a seeded Ostrel queue.
+TEST_F(PageTour, AccountingPopupsShowTheAccountingMolecules) {
+    kqguitest::RegisterPrivateFeatures();
+    kqguitest::UIRuleQueue queue("DG48", OfferThePopupsFeatures);
+    FeatureServices& features = queue.Queue().Model();
+    kqguitest::Frame frame(features, UI_MODE_PRINTER, 8431, 1, &queue.Queue().Strings());
+    ExpectPopupMolecules(frame, features, {{158, {79, 80}}, {159, {80}}, {160, {81}}, {162, {83}}});
 }
 
 }  // namespace page_tour_test

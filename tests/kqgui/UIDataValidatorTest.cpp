@@ -309,10 +309,12 @@ public:
         page = CreateWindowExW(0, u"#32770", u"Page", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr, nullptr,
                                nullptr);
         ASSERT_NE(page, nullptr);
+        // 2056: whether the passcodes' popup may enable its confirmation.
         RegisterFeatureRows({{2055, u"zdrv-priv-ui-secure-print-passcode", 638},
+                             {2056, u"zdrv-priv-ui-ok-to-enable-confirm-passcode", 38},
                              {2141, u"zdrv-priv-mru-save-name", 36},
                              {2142, u"zdrv-priv-mru-save-location", 36}});
-        for (int feature : {2055, 2057, 2058, 2141, 2142}) features.Support(feature);
+        for (int feature : {2055, 2056, 2057, 2058, 2141, 2142}) features.Support(feature);
         for (const char16_t* name : {u"zdrv-ui-save-name", u"zdrv-ui-save-location"}) features.Support(name);
         features.Support(u"job-password");
         features.GetCapabilitiesRef().AddSupportedFeature(FeatureIdWithContext(), FeatureId(CZString(u"job-password")), true);
