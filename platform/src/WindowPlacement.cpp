@@ -155,7 +155,9 @@ BOOL ShowWindow(HWND window, int command) {
         if (!found) return FALSE;
         wasVisible = (found->style & WS_VISIBLE) != 0;
         std::shared_ptr<Window> parent = FindLocked(found->parent);
-        topLevel = !found->messageOnly && (!parent || parent->root);
+        // A dialog is activated by its caller (SetFocus, SetActiveWindow),
+        // not by being shown.
+        topLevel = !found->messageOnly && !found->dialog && (!parent || parent->root);
         if (command == SW_MINIMIZE || command == SW_SHOWMINIMIZED || command == SW_SHOWMINNOACTIVE) {
             found->style |= WS_MINIMIZE;
         } else if (command == SW_SHOWNORMAL || command == SW_SHOWMAXIMIZED || command == SW_RESTORE) {
@@ -167,8 +169,9 @@ BOOL ShowWindow(HWND window, int command) {
     SendMessageW(window, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
     SetWindowPos(window, nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
-    // A top-level window shown with an activating command comes to the
-    // foreground, as the window a program shows for its user does.
+    // A top-level window (not a dialog) shown with an activating command
+    // comes to the foreground, as the window a program shows for its user
+    // does.
     const bool activates = command == SW_SHOWNORMAL || command == SW_SHOW || command == SW_SHOWMAXIMIZED ||
                            command == SW_RESTORE || command == SW_SHOWDEFAULT;
     if (show && activates && topLevel) SetForegroundWindow(window);
