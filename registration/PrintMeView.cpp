@@ -326,10 +326,10 @@ void CPrintMeView::DrawMailCover(HDC dc) {
         Box(dc, 20, -158, 44, -233);
         Box(dc, 786, -158, 810, -233);
         TextAt(dc, 42, -183, tape);
-        // The right-hand label ends at its box, as the left one starts at
-        // its own, so that it stays on the page.
+        // The right-hand label ends just before its box, so that it stays on
+        // the page.
         const UINT align = SetTextAlign(dc, TA_RIGHT | TA_TOP);
-        TextAt(dc, 788, -183, tape);
+        TextAt(dc, 784, -183, tape);
         SetTextAlign(dc, align);
     }
     SelectObject(dc, previousFont);

@@ -227,23 +227,31 @@ TEST_F(PrintFormTest, LinesFillColumnsOfTheirForm) {
 // else the form says the address is missing; every word on the page.
 TEST_F(PrintFormTest, TheMailFormShowsItsMailerParts) {
     KQ_REQUIRE_PRINT_TOOLS();
+    RegisterWizardResources(nullptr);
     const struct {
         const char* name;
+        bool standard;  // the standard script's texts ("Tape Here")
         const char16_t* address;
         std::vector<const char*> shown, left;
     } cases[] = {
-        {"no address", u"", {"postal address is not set"}, {"Please mail to:"}},
-        {"address", u"Zelor Registration\nPO Box 4100\nSpringfield, IL 62701",
+        {"no address", false, u"", {"postal address is not set"}, {"Please mail to:"}},
+        {"address", false, u"Zelor Registration\nPO Box 4100\nSpringfield, IL 62701",
          {"Please mail to:", "Zelor Registration", "PO Box 4100", "Springfield, IL 62701"}, {"is not set"}},
+        {"standard script", true, u"", {"postal address is not set", "Tape Here"}, {"Please mail to:"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SetFormTexts(c.address, u"");
+        std::unique_ptr<PmStrStream> carried(LoadPageScript(LangCode("EN")));
+        kqtest::ParsedWizard w(c.standard ? carried->Str()
+                                          : u">WIND -REG 0 0 300 200 0 Mail\r\n>PAGE -P00 0 0 300 200 1 One\r\n>END\r\n");
+        ASSERT_NE(w.wizard, nullptr);
         FieldList list;
         Set(list, "LNAM", "Smith");
         CPrintMeView view;
         view.SetFields(&list);
-        const std::string pdf = Print(view, 1, std::string("mail-") + (c.address[0] ? "address" : "no-address"));
+        const std::string pdf =
+            Print(view, 1, c.standard ? "mail-standard" : std::string("mail-") + (c.address[0] ? "address" : "no-address"));
         PlatformResetPrintedDocuments();
         ASSERT_FALSE(pdf.empty());
         std::string lines;
