@@ -33,3 +33,10 @@ void RegisterDeployedX25Dialogue(HINSTANCE module) {
     static const WCHAR kDialogue[] = KQ_DEPLOY_X25_DIALOGUE;
     if (kDialogue[0] != 0) PlatformRegisterStringResource(module, kX25DialogueResource, kDialogue);
 }
+
+void RegisterDeployedFormTexts(HINSTANCE module) {
+    static const WCHAR kAddress[] = KQ_DEPLOY_POSTAL_ADDRESS;
+    static const WCHAR kFaxNumbers[] = KQ_DEPLOY_FAX_NUMBERS;
+    if (kAddress[0] != 0) PlatformRegisterStringResource(module, kPostalAddressResource, kAddress);
+    if (kFaxNumbers[0] != u'\n') PlatformRegisterStringResource(module, kFaxNumbersResource, kFaxNumbers);
+}

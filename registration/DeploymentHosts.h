@@ -28,3 +28,12 @@ constexpr unsigned kX25DialogueResource = 803;
 // Registers the deployment's dialogue as that resource of module, when it
 // has one.
 void RegisterDeployedX25Dialogue(HINSTANCE module);
+
+// The printed forms' string resources: the registration service's postal
+// address (its lines separated by line feeds) and its fax numbers (the
+// USA/Canada number, a line feed, the number outside the USA).
+constexpr unsigned kPostalAddressResource = 2032;
+constexpr unsigned kFaxNumbersResource = 2033;
+// Registers the deployment's postal address and fax numbers as those
+// resources of module, each when the deployment has it.
+void RegisterDeployedFormTexts(HINSTANCE module);

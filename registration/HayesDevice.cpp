@@ -42,6 +42,28 @@ PmString HayesWide(const char* text) {
 
 HayesDevice::HayesDevice(const PmString& name) : TapiSerial(name) { SetDefaults(); }
 
+int HayesDevice::ReadRaw(BYTE* buffer, LONG count, LONG* read) {
+    if (read != nullptr) *read = 0;
+    LONG got = 0;
+    const int result = TapiSerial::ReadRaw(buffer, count, &got);
+    if (read != nullptr) *read = got;
+    if (m_connected == 0 || got <= 0) return result;
+    // The modem's verbose report that the carrier is gone, perhaps split
+    // between two reads.
+    static const char kDrop[] = "\r\nNO CARRIER\r";
+    constexpr size_t kDropLength = sizeof(kDrop) - 1;
+    m_lineTail.append(reinterpret_cast<const char*>(buffer), static_cast<size_t>(got));
+    const bool dropped = m_lineTail.find(kDrop) != std::string::npos;
+    if (m_lineTail.size() > kDropLength) m_lineTail.erase(0, m_lineTail.size() - kDropLength);
+    if (!dropped) return result;
+    Trace(u"The modem reports NO CARRIER: the line has dropped");
+    m_lineTail.clear();
+    m_connected = 0;
+    LineDropped();
+    if (read != nullptr) *read = 0;
+    return kCommPortError;
+}
+
 HayesDevice::~HayesDevice() {
     if (m_port != nullptr) SendCommand("S0=0");
 }

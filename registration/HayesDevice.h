@@ -1,6 +1,8 @@
 #pragma once
 // The Hayes AT command layer over a telephony serial device: commands,
 // matching the modem's answers, finding a speed it answers at, and reset.
+#include <string>
+
 #include "registration/TapiSerial.h"
 
 class HayesDevice : public TapiSerial {
@@ -13,6 +15,10 @@ public:
     // Probe, reset to the speed index (0 to 5) and probe again.
     int ResetDevice(int speedIndex = -1) override { return Reset(speedIndex); }
     virtual bool IsConnected() const { return m_connected != 0; }
+    // While connected, the modem's "NO CARRIER" in the data ends the call as
+    // the line's own drop notice does (LineDropped): the read fails as a
+    // port error (-1) and the waits end at once.
+    int ReadRaw(BYTE* buffer, LONG count, LONG* read) override;
 
     void SetDefaults();
     // 'H': prefix "AT"; any other type becomes 'T' with "AAT".
@@ -52,6 +58,8 @@ protected:
     int m_quietTenths = 4;
     int m_speeds[5] = {4, 3, 1, 0, 2};
     int m_connected = 0;
+    // The last bytes read while connected, for a report split between reads.
+    std::string m_lineTail;
     int m_passes = 3;
     int m_speedIndex = 1;
 };

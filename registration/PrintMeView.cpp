@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/WinBitmapResource.h"
@@ -14,19 +15,13 @@
 #include "platform/WinResource.h"
 #include "platform/WinUser.h"
 #include "platform/WinUserDraw.h"
+#include "registration/DeploymentHosts.h"
 #include "registration/FieldList.h"
 #include "registration/Pdf417.h"
 #include "registration/PmStrStream.h"
 #include "registration/PmStringTable.h"
 #include "registration/RegWind.h"
 #include "registration/TextConversion.h"
-
-#ifndef KQ_DEPLOYMENT_FAX_USA
-#define KQ_DEPLOYMENT_FAX_USA u""
-#endif
-#ifndef KQ_DEPLOYMENT_FAX_OTHER
-#define KQ_DEPLOYMENT_FAX_OTHER u""
-#endif
 
 namespace {
 
@@ -40,10 +35,29 @@ bool IsUnprintedTag(const WCHAR* tag) {
 
 PmString FormText(long n, const WCHAR* defaultText) { return GetTableText(defaultText, n, FieldTag("PRVW")); }
 
+// The deployment's fax numbers (resource 2033): USA/Canada, then outside.
+void FaxNumbers(PmString& usa, PmString& other) {
+    WCHAR numbers[256] = {};
+    LoadStringW(GetModuleHandleW(nullptr), kFaxNumbersResource, numbers, 256);
+    const PmString both(numbers);
+    const int feed = both.Find(u'\n');
+    usa = feed < 0 ? both : both.Left(feed);
+    other = feed < 0 ? PmString() : both.Mid(feed + 1);
+}
+
+// The deployment names no fax number: the form says so instead of asking.
+bool NoFaxNumber() {
+    PmString usa, other;
+    FaxNumbers(usa, other);
+    return usa.IsEmpty() && other.IsEmpty();
+}
+
 // The request to fax the form, naming the deployment's numbers.
 PmString FaxRequest() {
-    const PmString usa(KQ_DEPLOYMENT_FAX_USA), other(KQ_DEPLOYMENT_FAX_OTHER);
-    if (usa.IsEmpty() && other.IsEmpty()) return PmString(u"Please fax this form to our registration fax number.");
+    PmString usa, other;
+    FaxNumbers(usa, other);
+    if (usa.IsEmpty() && other.IsEmpty())
+        return PmString(u"The registration service's fax number is not set; ask your supplier for it.");
     const PmString request(u"Please fax this form to ");
     if (usa.IsEmpty() || other.IsEmpty()) return request + (usa.IsEmpty() ? other : usa) + PmString(u".");
     return request + usa + PmString(u" (USA/Canada) or ") + other + PmString(u" (outside the USA).");
@@ -171,9 +185,13 @@ void CPrintMeView::OnDraw(CDC* context) {
     int y = 0, linesPerColumn = 33;
     if (m_kind == 0) {
         const UINT align = SetTextAlign(dc, TA_CENTER | TA_TOP);
-        TextAt(dc, 420, -30, FormText(4, FaxRequest().c_str()));
+        // Without a number, the request has nothing to name and the line
+        // about "this number" nothing to say.
+        const bool noNumber = NoFaxNumber();
+        TextAt(dc, 420, -30, noNumber ? FaxRequest() : FormText(4, FaxRequest().c_str()));
         TextAt(dc, 420, -48, FormText(5, u"Receiving is automated so please do not alter this in any way."));
-        TextAt(dc, 420, -66, FormText(6, u"Do not send a cover sheet or other correspondence to this number."));
+        if (!noNumber)
+            TextAt(dc, 420, -66, FormText(6, u"Do not send a cover sheet or other correspondence to this number."));
         SetTextAlign(dc, align);
         y = -66;
         linesPerColumn = 48;
@@ -248,12 +266,31 @@ void CPrintMeView::DrawMailCover(HDC dc) {
     const int mode = SetMapMode(dc, MM_LOENGLISH);
     HFONT heading = PointFont(dc, 12, 800);
     HGDIOBJ previousFont = SelectObject(dc, heading);
-    WCHAR mailTo[64] = u"Please mail to:";
-    WCHAR loaded[64] = {};
-    if (LoadStringW(GetModuleHandleW(nullptr), 2028, loaded, 64) > 0) std::memcpy(mailTo, loaded, sizeof(mailTo));
+    // The address block: "Please mail to:" and the deployment's postal
+    // address under it; without an address, what is missing instead.
+    WCHAR address[512] = {};
+    LoadStringW(GetModuleHandleW(nullptr), kPostalAddressResource, address, 512);
     RECT block{300, -160, 700, -310};
-    DrawTextW(dc, mailTo, -1, &block, DT_LEFT | DT_TOP);
-    SelectObject(dc, previousFont);
+    if (address[0] != 0) {
+        WCHAR mailTo[64] = u"Please mail to:";
+        WCHAR loaded[64] = {};
+        if (LoadStringW(GetModuleHandleW(nullptr), 2028, loaded, 64) > 0) std::memcpy(mailTo, loaded, sizeof(mailTo));
+        SIZE size{};
+        GetTextExtentPoint32W(dc, mailTo, static_cast<int>(std::char_traits<char16_t>::length(mailTo)), &size);
+        DrawTextW(dc, mailTo, -1, &block, DT_LEFT | DT_TOP);
+        SelectObject(dc, previousFont);
+        HFONT lines = PointFont(dc, 12, 400);
+        SelectObject(dc, lines);
+        // y grows upwards: the lines start one heading lower.
+        RECT below{block.left, block.top - size.cy - 6, block.right, block.bottom};
+        DrawTextW(dc, address, -1, &below, DT_LEFT | DT_TOP | DT_WORDBREAK);
+        SelectObject(dc, previousFont);
+        DeleteObject(lines);
+    } else {
+        WCHAR missing[] = u"The registration service's postal address is not set; ask your supplier for it.";
+        DrawTextW(dc, missing, -1, &block, DT_LEFT | DT_TOP | DT_WORDBREAK);
+        SelectObject(dc, previousFont);
+    }
     DeleteObject(heading);
 
     Box(dc, 650, -20, 725, -120);
@@ -289,7 +326,11 @@ void CPrintMeView::DrawMailCover(HDC dc) {
         Box(dc, 20, -158, 44, -233);
         Box(dc, 786, -158, 810, -233);
         TextAt(dc, 42, -183, tape);
-        TextAt(dc, 808, -183, tape);
+        // The right-hand label ends just before its box, so that it stays on
+        // the page.
+        const UINT align = SetTextAlign(dc, TA_RIGHT | TA_TOP);
+        TextAt(dc, 784, -183, tape);
+        SetTextAlign(dc, align);
     }
     SelectObject(dc, previousFont);
     DeleteObject(sideFont);

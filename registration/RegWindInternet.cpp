@@ -2,9 +2,12 @@
 // the registration service's methods in their order.
 #include <memory>
 
+#include "platform/WinMessageBox.h"
 #include "platform/WinUser.h"
 #include "registration/Attachable.h"
 #include "registration/PmStrStream.h"
+#include "registration/PmStringList.h"
+#include "registration/PmStringTable.h"
 #include "registration/RegWind.h"
 #include "registration/StatusDialog.h"
 #include "registration/StreamRPCToNet.h"
@@ -52,6 +55,7 @@ bool RegWind::SendByXmlRpc() {
     }
 
     bool sent = false;
+    PmString why;
     {
         StreamRPCToNet transport(sink);
         auto failed = [&] {
@@ -89,11 +93,21 @@ bool RegWind::SendByXmlRpc() {
         }();
         if (!sent) {
             transport.ShowStatus(PmString(u" "));
+            // The connection's cause, then the channel's failure.
+            why = transport.GetFailureText();
+            AppendWithSeparator(why, GetTableText(u"Internet send failed.", 8, FieldTag("RFTP")).c_str(), u'\n');
             PerformEvent(kEventRegistrationFailed);
         }
     }
     SetIdleCallback(nullptr, nullptr);
     status.DestroyWindow();
     if (sent) PerformEvent(kEventRegistrationSent);
+    // The status window is gone: a failure the user did not ask for is told
+    // with its cause.
+    if (!sent && TransferCancelFlag() == 0) {
+        WCHAR title[256] = {};
+        if (m_hWnd != nullptr) ::GetWindowTextW(m_hWnd, title, 256);
+        ::MessageBoxW(m_hWnd, why.c_str(), title, MB_OK | MB_ICONEXCLAMATION);
+    }
     return sent;
 }

@@ -55,7 +55,9 @@ void StreamRPCToNet::ShowStatus(const PmString& text) {
 }
 
 void StreamRPCToNet::ShowStatusText(const WCHAR* defaultText, int n) {
-    ShowStatus(GetTableText(defaultText, n, FieldTag("RFTP")));
+    const PmString text = GetTableText(defaultText, n, FieldTag("RFTP"));
+    if (n == 2 || n == 4 || n == 9) m_failureText = text;
+    ShowStatus(text);
 }
 
 void StreamRPCToNet::ResetHandles() {

@@ -36,6 +36,9 @@ public:
     void ShowStatus(const PmString& text);
     // Entry n of "RFTP", or the default text.
     void ShowStatusText(const WCHAR* defaultText, int n);
+    // The last of the connection's failure texts shown (RFTP 2, 4 or 9);
+    // empty when none was.
+    const PmString& GetFailureText() const { return m_failureText; }
     void ResetHandles();
 
     // The server URL the redirect document (or the built-in settings) give,
@@ -50,6 +53,7 @@ private:
     void CloseDocumentRequest();
 
     Displayer* m_displayer;
+    PmString m_failureText;
     HINTERNET m_root = nullptr;
     HINTERNET m_connection = nullptr;
     HINTERNET m_documentRequest = nullptr;

@@ -20,11 +20,13 @@ bool TapiHayes::Dial(const char* number, void*) {
     Trace(u"Back from OpenX");
     Trace(m_port != nullptr ? u"Unit is valid" : u"Unit NOT Valid ! ! ! ");
     m_connected = 1;
+    m_lineTail.clear();
     return true;
 }
 
 int TapiHayes::HangUp() {
     m_lineManager->Shutdown();
     m_port = nullptr;
+    m_connected = 0;
     return 0;
 }

@@ -11,9 +11,20 @@
 #include "utilities/utilitiesdll/CZString.h"
 
 // Slots of the record: the entries and, after the last one, the two
-// resting descriptions, so a class shows at most 18 entries.
+// resting descriptions.
 inline constexpr int kStartupEntrySlots = 20;
-inline constexpr int kStartupMostEntries = kStartupEntrySlots - 2;
+// The window's geometry: entry m lies from top + m * pitch, height high,
+// above the description area; the buttons stand below it.
+inline constexpr int kStartupEntryTop = 80;
+inline constexpr int kStartupEntryPitch = 35;
+inline constexpr int kStartupEntryHeight = 40;
+inline constexpr int kStartupDescriptionTop = 340;
+inline constexpr int kStartupDescriptionBottom = 409;
+// A class shows the entries whose rectangles end above the description
+// area (7); the rest are refused.
+inline constexpr int kStartupMostEntries =
+    (kStartupDescriptionTop - kStartupEntryTop - kStartupEntryHeight) / kStartupEntryPitch + 1;
+static_assert(kStartupMostEntries <= kStartupEntrySlots - 2, "the resting descriptions follow the entries");
 inline constexpr int kStartupMostWindowNames = 4;
 // The previous hover index while none is hovered.
 inline constexpr int kStartupNoHover = 1000;

@@ -264,8 +264,8 @@ bool ReadStartupDefinition(DataBin& bin, StartupDocument& document) {
     }
     if (count > kStartupMostEntries) {
         CZString line;
-        line.Format(u"the menu class %s has %d entries; the first %d are shown", bin.menuClass.c_str(), count,
-                    kStartupMostEntries);
+        line.Format(u"the menu class %s has %d entries; only the first %d fit above the description and are shown",
+                    bin.menuClass.c_str(), count, kStartupMostEntries);
         Debug(line);
         count = kStartupMostEntries;
     }
@@ -309,9 +309,12 @@ bool ReadStartupDefinition(DataBin& bin, StartupDocument& document) {
     if (!TextBelow(root, u"BackGroundBitmap", background, 0x7fffffff)) return false;
     ReadBackground(bin, background);
 
-    for (int i = 0; i < kStartupEntrySlots; ++i) bin.rectangles[i] = RECT{21, 80 + 35 * i, 619, 120 + 35 * i};
+    for (int i = 0; i < kStartupEntrySlots; ++i) {
+        const int top = kStartupEntryTop + kStartupEntryPitch * i;
+        bin.rectangles[i] = RECT{21, top, 619, top + kStartupEntryHeight};
+    }
     for (int m = 0; m < count; ++m) bin.entries[m].enabled = 1;
-    bin.rectangles[kStartupDescriptionArea] = RECT{21, 340, 619, 409};
+    bin.rectangles[kStartupDescriptionArea] = RECT{21, kStartupDescriptionTop, 619, kStartupDescriptionBottom};
     CreateStartupFonts(bin, TextResourceLoader::GetCurrentLanguage());
     RecordProgramFolder(bin.programFolder);
     return true;

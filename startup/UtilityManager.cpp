@@ -124,6 +124,10 @@ void UtilityManager::PaintStartupWindow(HWND window) {
         DrawBackgroundFile(bin.drawDib, dc, bin.background);
     } else if (bin.productBanner == 0 || bin.productBanner == 1) {
         DrawBuiltInBackground(bin, dc, bin.productBanner == 0 ? 144 : 145);
+    } else {
+        // No picture: the window's plain background, so that a hover or a
+        // description repainted without erasing is not drawn over the last.
+        FillRect(dc, &paint.rcPaint, GetSysColorBrush(COLOR_BTNFACE));
     }
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, kLabelColour);

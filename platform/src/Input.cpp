@@ -370,15 +370,18 @@ int TakeInput(ThreadQueue& queue, std::unique_lock<std::mutex>& lock, HWND filte
         const WORD code = static_cast<WORD>(captured ? HTCLIENT : hitCode);
         HWND top = nullptr;
         if (IsButtonDown(event.message)) {
+            // A click on a window that is not the active one, or not in the
+            // foreground, activates it and brings it to the foreground.
             std::shared_ptr<Window> topWindow = TopLevelLocked(FindLocked(target));
-            if (topWindow && topWindow->handle != queue.active) top = topWindow->handle;
+            if (topWindow && (topWindow->handle != queue.active || topWindow->handle != GetState().foreground))
+                top = topWindow->handle;
         }
         lock.unlock();
         bool eaten = false;
         if (top != nullptr) {
             LRESULT answer =
                 SendMessageW(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top), MAKELPARAM(code, event.message));
-            if (answer != MA_NOACTIVATE && answer != MA_NOACTIVATEANDEAT) SetActiveWindow(top);
+            if (answer != MA_NOACTIVATE && answer != MA_NOACTIVATEANDEAT) SetForegroundWindow(top);
             eaten = answer == MA_ACTIVATEANDEAT || answer == MA_NOACTIVATEANDEAT;
         }
         if (!captured && IsWindow(target)) {

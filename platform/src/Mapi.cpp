@@ -1,11 +1,15 @@
 // Simple MAPI over libcurl's SMTP client: the message goes to the server of
-// WIN.INI's [MAIL] setting, to the message's own recipients only.
+// WIN.INI's [MAIL] setting, to the message's own recipients only, from the
+// originator's address or else the setting's account address "SMTPSender"
+// (the envelope sender and the From: address; without one nothing is sent).
 #include <dlfcn.h>
 
+#include <cstdio>
 #include <ctime>
 #include <deque>
 #include <filesystem>
 #include <mutex>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -14,6 +18,7 @@
 #include "platform/WinMapi.h"
 #include "platform/WinProfile.h"
 #include "platform/WinString.h"
+#include "platform/WinThread.h"
 #include "platform/src/CurlLibrary.h"
 
 namespace {
@@ -135,6 +140,28 @@ std::string MailDateNow() {
     return text;
 }
 
+// A display name for From: a quoted string, or an encoded word when it is
+// not ASCII.
+std::string MailDisplayName(const std::string& utf8) {
+    const std::string text = MailHeaderText(utf8);
+    if (text.rfind("=?UTF-8?B?", 0) == 0) return text;
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') quoted += '\\';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+// A unique Message-ID in the sender's domain.
+std::string MailMessageId(const std::string& sender) {
+    std::random_device random;
+    char unique[64];
+    std::snprintf(unique, sizeof(unique), "%08x%08x.%llx", static_cast<unsigned>(random()),
+                  static_cast<unsigned>(random()), static_cast<unsigned long long>(std::time(nullptr)));
+    return "<" + std::string(unique) + sender.substr(sender.find('@')) + ">";
+}
+
 std::string MailSystemFolder() { return PlatformMachineRoot() + "/drive_c/Windows/System32"; }
 
 }  // namespace
@@ -155,6 +182,21 @@ ULONG MAPISendMail(LHANDLE, ULONG_PTR, lpMapiMessage message, ULONG flags, ULONG
         all.push_back(address);
     }
     if (all.empty()) return MAPI_E_UNKNOWN_RECIPIENT;
+    // The sender: the originator's own address, else the mail account's.
+    std::string sender;
+    if (message->lpOriginator != nullptr && message->lpOriginator->lpszAddress != nullptr &&
+        *message->lpOriginator->lpszAddress != 0)
+        sender = MailAddressOf(*message->lpOriginator);
+    if (sender.empty()) {
+        MapiRecipDesc account{};
+        std::string configured = MailProfileText("SMTPSender");
+        account.lpszAddress = configured.data();
+        sender = MailAddressOf(account);
+    }
+    if (sender.empty()) {
+        OutputDebugStringA("MAPISendMail: no sender address (WIN.INI [MAIL] SMTPSender); nothing sent");
+        return MAPI_E_FAILURE;
+    }
 
     PlatformMailLogonAnswer logon;
     const bool wantsLogon = GetPrivateProfileIntA("MAIL", "SMTPLogon", 0, "WIN.INI") != 0;
@@ -175,9 +217,12 @@ ULONG MAPISendMail(LHANDLE, ULONG_PTR, lpMapiMessage message, ULONG flags, ULONG
     MailUpload upload;
     std::string& text = upload.bytes;
     text += "Date: " + MailDateNow() + "\r\n";
+    text += "Message-ID: " + MailMessageId(sender) + "\r\n";
     if (message->lpOriginator != nullptr && message->lpOriginator->lpszName != nullptr &&
         *message->lpOriginator->lpszName != 0)
-        text += "From: " + MailHeaderText(MailAnsiToUtf8(message->lpOriginator->lpszName)) + "\r\n";
+        text += "From: " + MailDisplayName(MailAnsiToUtf8(message->lpOriginator->lpszName)) + " <" + sender + ">\r\n";
+    else
+        text += "From: <" + sender + ">\r\n";
     auto addressLine = [&text](const char* name, const std::vector<std::string>& list) {
         if (list.empty()) return;
         text += name;
@@ -205,6 +250,8 @@ ULONG MAPISendMail(LHANDLE, ULONG_PTR, lpMapiMessage message, ULONG flags, ULONG
     const std::string password = MailWideToBytes(logon.password, CP_UTF8);
     curl->easy_setopt(handle, CURLOPT_URL, url.c_str());
     curl->easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "smtp");
+    const std::string envelopeSender = "<" + sender + ">";
+    curl->easy_setopt(handle, CURLOPT_MAIL_FROM, envelopeSender.c_str());
     curl->easy_setopt(handle, CURLOPT_MAIL_RCPT, recipients);
     curl->easy_setopt(handle, CURLOPT_UPLOAD, 1L);
     curl->easy_setopt(handle, CURLOPT_READFUNCTION, &MailRead);

@@ -14,6 +14,7 @@
 #include "platform/PlatformTesting.h"
 #include "platform/PlatformUserScript.h"
 #include "platform/WinMenu.h"
+#include "platform/WinPrintDlg.h"
 #include "platform/WinDialog.h"
 #include "platform/WinFile.h"
 #include "platform/WinShell.h"
@@ -85,6 +86,12 @@ struct Player {
         }
         if (verb == u"answer") {
             kqplatform::QueueMessageBoxAnswerAfter(std::atoi(kqplatform::NarrowPath(first).c_str()), second);
+            return true;
+        }
+        if (verb == u"print") {
+            // The next print dialog prints on that queue (the default one
+            // when none is named); a dialog left unanswered is cancelled.
+            PlatformQueuePrintDialogAnswer({rest, 1});
             return true;
         }
         if (verb == u"file") {

@@ -185,7 +185,9 @@ HWND CreateWindowInternal(CreateParams params) {
     if (!IsWindow(handle)) return nullptr;
     SendMessageW(handle, WM_SIZE, SIZE_RESTORED, MAKELPARAM(width, height));
     SendMessageW(handle, WM_MOVE, 0, MAKELPARAM(x, y));
-    if ((params.style & WS_VISIBLE) && !window->messageOnly) ShowWindow(handle, SW_SHOW);
+    // Shown without coming to the foreground: that is ShowWindow's, as the
+    // program shows its window for the user.
+    if ((params.style & WS_VISIBLE) && !window->messageOnly) ShowWindow(handle, SW_SHOWNA);
     return IsWindow(handle) ? handle : nullptr;
 }
 

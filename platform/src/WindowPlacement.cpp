@@ -148,11 +148,16 @@ BOOL IsWindowEnabled(HWND window) {
 
 BOOL ShowWindow(HWND window, int command) {
     bool wasVisible = false;
+    bool topLevel = false;
     {
         std::lock_guard<std::mutex> guard(GetState().lock);
         std::shared_ptr<Window> found = FindUsable(window);
         if (!found) return FALSE;
         wasVisible = (found->style & WS_VISIBLE) != 0;
+        std::shared_ptr<Window> parent = FindLocked(found->parent);
+        // A dialog is activated by its caller (SetFocus, SetActiveWindow),
+        // not by being shown.
+        topLevel = !found->messageOnly && !found->dialog && (!parent || parent->root);
         if (command == SW_MINIMIZE || command == SW_SHOWMINIMIZED || command == SW_SHOWMINNOACTIVE) {
             found->style |= WS_MINIMIZE;
         } else if (command == SW_SHOWNORMAL || command == SW_SHOWMAXIMIZED || command == SW_RESTORE) {
@@ -164,6 +169,12 @@ BOOL ShowWindow(HWND window, int command) {
     SendMessageW(window, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
     SetWindowPos(window, nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+    // A top-level window (not a dialog) shown with an activating command
+    // comes to the foreground, as the window a program shows for its user
+    // does.
+    const bool activates = command == SW_SHOWNORMAL || command == SW_SHOW || command == SW_SHOWMAXIMIZED ||
+                           command == SW_RESTORE || command == SW_SHOWDEFAULT;
+    if (show && activates && topLevel) SetForegroundWindow(window);
     return wasVisible;
 }
 

@@ -27,5 +27,6 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show)
     RegisterOwnVersion();
     RegisterWizardResources(instance);
     RegisterDeployedX25Dialogue(instance);
+    RegisterDeployedFormTexts(instance);
     return AfxWinMain(instance, previous, commandLine, show);
 }

@@ -134,6 +134,45 @@ TEST_F(InputTest, ClickGoesToTheWindowUnderThePointerWithItsSendsInWindowsOrder)
     EXPECT_EQ(GetActiveWindow(), frame);
 }
 
+// As on Windows: the window a program shows comes to the foreground, and so
+// does a top-level window the user clicks; a child shown or a window shown
+// without activation leaves the foreground where it is.
+TEST_F(InputTest, AShownWindowAndAClickedOneComeToTheForeground) {
+    const HWND second = CreateWindowExW(0, u"KqInputPlain", u"Second", WS_POPUP, 500, 100, 100, 100, nullptr, nullptr,
+                                        nullptr, nullptr);
+    const HWND quiet = CreateWindowExW(0, u"KqInputPlain", u"Quiet", WS_POPUP, 700, 100, 50, 50, nullptr, nullptr,
+                                       nullptr, nullptr);
+    ASSERT_TRUE(second && quiet);
+    const HWND child = CreateWindowExW(0, u"KqInputPlain", nullptr, WS_CHILD, 10, 100, 20, 20, frame, nullptr, nullptr,
+                                       nullptr);
+    ShowWindow(second, SW_SHOW);
+    EXPECT_EQ(GetForegroundWindow(), second);
+    EXPECT_EQ(GetActiveWindow(), second);
+    ShowWindow(child, SW_SHOW);
+    ShowWindow(quiet, SW_SHOWNA);
+    EXPECT_EQ(GetForegroundWindow(), second) << "a child or a window shown without activation";
+
+    // A click on the frame's child: the frame comes forward first, then
+    // the click is delivered.
+    g_seen.clear();
+    POINT at{5, 6};
+    ASSERT_TRUE(PlatformClick(a, &at));
+    Pump();
+    EXPECT_EQ(GetForegroundWindow(), frame);
+    EXPECT_EQ(GetActiveWindow(), frame);
+    EXPECT_EQ(MessagesOf(a, {WM_MOUSEACTIVATE, WM_LBUTTONDOWN}),
+              (std::vector<UINT>{WM_MOUSEACTIVATE, WM_LBUTTONDOWN}));
+    // Active but behind another program's window: a click still brings it
+    // forward.
+    SetForegroundWindow(quiet);
+    SetActiveWindow(frame);
+    ASSERT_TRUE(PlatformClick(a, &at));
+    Pump();
+    EXPECT_EQ(GetForegroundWindow(), frame);
+    DestroyWindow(second);
+    DestroyWindow(quiet);
+}
+
 TEST_F(InputTest, TransparentWindowsLetTheMouseThroughToWhatLiesBeneath) {
     // Over a: a plain label, a group box and a notifying label on top of it.
     struct Case {

@@ -28,6 +28,12 @@ const char16_t kNotSent[] =
     u"Your registration was not sent, please try again or choose a different registration method.";
 const char16_t kFailed[] = u"Email submission attempt failed.";
 
+// The machine's mail, with the account's address (the sender of its mail).
+void ConfigureMail(const std::u16string& server, bool logon, const char* sender = "ann@example.com") {
+    PlatformConfigureMail(server, logon);
+    WritePrivateProfileStringA("MAIL", "SMTPSender", sender, "WIN.INI");
+}
+
 struct MailWizard {
     explicit MailWizard(const std::u16string& extra = u"") {
         const std::u16string text =
@@ -105,7 +111,7 @@ TEST(EMailTest, TheMessageReachesTheServer) {
     kqtest::SmtpPeer peer;
     ASSERT_TRUE(peer.Started());
     MailWizard w(u">SETMAIL _ register@example.invalid\r\n");
-    PlatformConfigureMail(std::u16string(kqtest::W(peer.Server().c_str())), false);
+    ConfigureMail(std::u16string(kqtest::W(peer.Server().c_str())), false);
     w.Set("LNAM", u"Smith");
     w.Set("FNAM", u"Ann");
     w.Set(";MTH", u";EMR");
@@ -119,7 +125,12 @@ TEST(EMailTest, TheMessageReachesTheServer) {
     const std::string product = kqtest::N(w.wizard->GetProductPacket().GetValue(FieldTag("PROD")).c_str());
     ASSERT_FALSE(product.empty());
     EXPECT_NE(message.data.find("Subject: Smith " + product + " Registration\r\n"), std::string::npos) << message.data;
-    EXPECT_NE(message.data.find("From: Smith\r\n"), std::string::npos);
+    // A From: a mail server takes: the name and the account's address, the
+    // same address as the envelope's sender, a Message-ID and a Date.
+    EXPECT_NE(message.data.find("From: \"Smith\" <ann@example.com>\r\n"), std::string::npos) << message.data;
+    EXPECT_EQ(message.mailFrom, "ann@example.com");
+    EXPECT_NE(message.data.find("Message-ID: <"), std::string::npos);
+    EXPECT_NE(message.data.find("Date: "), std::string::npos);
     EXPECT_NE(message.data.find("Please do not edit this e-mail.\r\n\r\n\r\n[BeginBase64Fields]\r\n"), std::string::npos);
     const std::string fields = DecodedFields(message.data);
     EXPECT_NE(fields.find("LNAM=Smith;"), std::string::npos) << fields;
@@ -135,7 +146,7 @@ TEST(EMailTest, AnEmptyNameSendsAsUnknown) {
     kqtest::SmtpPeer peer;
     ASSERT_TRUE(peer.Started());
     MailWizard w;
-    PlatformConfigureMail(std::u16string(kqtest::W(peer.Server().c_str())), false);
+    ConfigureMail(std::u16string(kqtest::W(peer.Server().c_str())), false);
     EXPECT_TRUE(w.wizard->SendByEMail(false, true));
     kqtest::SmtpMessage message = peer.Message();
     ASSERT_TRUE(message.received);
@@ -157,6 +168,7 @@ TEST(EMailTest, MailFailuresShowTheirBoxes) {
         {"logon cancelled", true, {}, false, {kNotSent}, 1},
         {"logon refused", true, {{true, u"ann", u"wrong"}}, false, {kNotSent}, 1},
         {"send failed", false, {}, false, {kFailed, kNotSent}, 0},
+        {"no sender address", false, {}, false, {kFailed, kNotSent}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -169,7 +181,7 @@ TEST(EMailTest, MailFailuresShowTheirBoxes) {
             server = kqtest::W(peer->Server().c_str());
         }
         MailWizard w;
-        PlatformConfigureMail(server, c.logon);
+        ConfigureMail(server, c.logon, std::string(c.name) == "no sender address" ? "" : "ann@example.com");
         for (const PlatformMailLogonAnswer& answer : c.answers) PlatformQueueMailLogonAnswer(answer);
         if (c.emptyRecipient) w.wizard->SetMailRecipient(PmString());
         EXPECT_FALSE(w.wizard->SendByEMail(false, true));

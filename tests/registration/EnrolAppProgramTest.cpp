@@ -14,6 +14,8 @@
 #include "platform/WinLocale.h"
 #include "platform/WinRegistry.h"
 #include "platform/WinSecurity.h"
+#include "platform/WinSpool.h"
+#include "tests/support/NetNamespace.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/ProgramRun.h"
 
@@ -219,6 +221,60 @@ TEST(EnrolAppProgramTest, ARemindedUserComesBackWhenTheReminderIsDue) {
     for (const auto& row : PlatformReadRecords("user-script")) ADD_FAILURE() << "step " << Narrow(row);
     for (const auto& row : PlatformReadRecords("user-waits")) ADD_FAILURE() << "left waiting in " << Narrow(row);
     EXPECT_TRUE(PlatformScheduledTasks().empty());
+}
+
+// The printed fax form end to end: the program with a page script that
+// offers it, its user typing the name, answering the print dialog with the
+// queue "Forms" and submitting; the form is printed on that queue and the
+// program ends on its success.
+TEST(EnrolAppProgramTest, TheUserPrintsTheFaxFormOnTheQueueHeChooses) {
+    KQ_REQUIRE_TOOL("pdftotext");
+    const std::string machine = kqtest::MachineRoot() + "/machine.ini";
+    std::ofstream(machine, std::ios::binary)
+        << "[driver Zelor Universal]\ndriver = unidrv.dll\n\n[printer Forms]\ndriver = Zelor Universal\nport = LPT1:\n";
+    DWORD line = 0;
+    ASSERT_TRUE(PlatformSeedMachine(kqtest::W(machine.c_str()).c_str(), &line)) << "line " << line;
+    kqtest::PutFile(u"C:\\pages.txt",
+                    ">WIND -REG 0 0 440 340 0 Print Registration\r\n"
+                    ">SETHEADER PROD PRNT\r\n>SETHEADER MFGR Zelor\r\n"
+                    ">REGSUCCESSPAGE QUIT\r\n"
+                    ">PAGE -REG 0 0 440 310 1 Print Registration\r\n"
+                    ">GROUP ;MTH 0 0 0 0 1070 0x105\r\n"
+                    "  >RADIOBUTTON ;FMR 0 0 10 10 1071 0 0 Fax form\r\n"
+                    ">ENDGROUP\r\n"
+                    ">EDIT LNAM 20 60 200 22 _\r\n"
+                    ">CAPTION -LBL 20 36 200 20 Last name:\r\n"
+                    ">PUSHBUTTON -SUB 300 270 80 24 1081 824 8 Submit\r\n"
+                    ">END\r\n");
+    kqtest::PutFile(u"C:\\script.txt",
+                    "window Print Registration\ntype 1 Smith\ncapture print-page\nprint Forms\nclick 1081\n");
+    const kqtest::ProgramResult result = kqtest::ProgramRun(KQ_WIZARD_PAGES_PROGRAM)
+                                             .Arguments({"/language=EN"})
+                                             .Setting("KQ_IDENTITY", "NEWPC\\newuser")
+                                             .Setting("KQ_WINDOWS_VERSION", "6.1.7601 x64")
+                                             .Setting("KQ_SCREENSHOT_NAME", "enrolapp-print")
+                                             .Setting("KQ_WIZARD_PAGES", kqtest::LinuxPath(u"C:\\pages.txt"))
+                                             .Setting("KQ_USER_SCRIPT", kqtest::LinuxPath(u"C:\\script.txt"))
+                                             .Setting("KQ_USER_WAIT_SECONDS", "5")
+                                             .Run();
+    ASSERT_FALSE(result.timedOut) << result.standardError;
+    EXPECT_EQ(result.status, 0) << result.standardError;
+    for (const auto& row : PlatformReadRecords("user-script")) ADD_FAILURE() << "step " << Narrow(row);
+    for (const auto& row : PlatformReadRecords("user-waits")) ADD_FAILURE() << "left waiting in " << Narrow(row);
+    for (const auto& row : PlatformReadRecords("message-boxes")) ADD_FAILURE() << "box " << Narrow(row);
+    std::vector<std::string> printed;
+    std::error_code error;
+    const std::string spool = kqtest::LinuxPath(u"C:\\WINDOWS\\system32\\spool\\PRINTERS");
+    for (auto it = std::filesystem::recursive_directory_iterator(spool, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        if (it->path().extension() == ".pdf") printed.push_back(it->path().string());
+    }
+    ASSERT_EQ(printed.size(), 1u) << "one form, on the queue chosen";
+    EXPECT_NE(printed[0].find("Forms"), std::string::npos) << printed[0];
+    std::string text;
+    kqtest::RunCommand("pdftotext -raw '" + printed[0] + "' -", &text);
+    EXPECT_NE(text.find("<LNAM> Smith"), std::string::npos) << text;
+    EXPECT_NE(text.find("Receiving is automated"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/PlatformTesting.h"
+#include "platform/WinMessageBox.h"
 #include "platform/WinRegistry.h"
 #include "platform/WinUser.h"
 #include "registration/PmStrStream.h"
@@ -210,12 +211,50 @@ TEST(InternetRegistrationTest, ServerAnswerAndFailedConnection) {
     EXPECT_EQ(0, failed);
 }
 
+// A failed registration closes the status window: the user is told why, in
+// a box owned by the wizard, with the connection's own text when it had one.
+TEST(InternetRegistrationTest, AFailureTellsTheUserItsCause) {
+    KQ_REQUIRE_NET_NAMESPACE();
+    kqtest::WriteHostsFile();
+    const int failed = kqtest::RunInNetNamespace([&]() -> int {
+        const struct {
+            const char* name;
+            std::string redirect, service;
+            const char16_t* told;
+        } cases[] = {
+            {"a redirect to a host nobody named", "http://other.test.invalid:8080/xmlrpc",
+             "{\"port\": 8080, \"kind\": \"service\"}", u"Bad URL.\nInternet send failed."},
+            {"the service refuses the call", kServer, "{\"port\": 8080, \"kind\": \"service\", \"fault\": 801}",
+             u"Internet send failed."},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            RegistrationPeer peer(Config(c.redirect, c.service), {80, 8080});
+            InternetWizard w(u"PRNT", u"ZELR");
+            PlatformResetMessageBoxes();
+            EXPECT_FALSE(w.wizard->Register(PmString(u";RPC")));
+            const std::vector<PlatformMessageBoxRecord> boxes = PlatformMessageBoxRecords();
+            EXPECT_EQ(boxes.size(), 1u);
+            if (boxes.size() != 1u) continue;
+            EXPECT_EQ(boxes[0].text, c.told);
+            WCHAR title[64] = {};
+            GetWindowTextW(w.wizard->GetHwnd(), title, 64);
+            EXPECT_EQ(boxes[0].caption, std::u16string(title)) << "the wizard's caption";
+            EXPECT_EQ(boxes[0].owner, w.wizard->GetHwnd());
+            EXPECT_EQ(u'F', w.Status()[0]);
+        }
+        return ::testing::Test::HasFailure() ? 1 : 0;
+    });
+    EXPECT_EQ(0, failed);
+}
+
 TEST(InternetRegistrationTest, CancelInTheStatusWindow) {
     KQ_REQUIRE_NET_NAMESPACE();
     kqtest::WriteHostsFile();
     const int failed = kqtest::RunInNetNamespace([&]() -> int {
         RegistrationPeer peer(Config(kServer, "{\"port\": 8080, \"kind\": \"raw\", \"mode\": \"stall\"}"), {80, 8080});
         InternetWizard w(u"PRNT", u"ZELR");
+        PlatformResetMessageBoxes();
         std::u16string shown;
         PlatformScriptedUser user([&] {
             HWND status = PlatformWaitForWindow(nullptr, nullptr, u"Status", -1, 10000);
@@ -243,6 +282,7 @@ TEST(InternetRegistrationTest, CancelInTheStatusWindow) {
         EXPECT_EQ(u"Sending your information.", shown);
         EXPECT_EQ(u'F', w.Status()[0]);
         EXPECT_EQ(1, peer.Count("\"method\": \"POST\""));
+        EXPECT_TRUE(PlatformMessageBoxRecords().empty()) << "the user's own cancel is not told";
         TransferCancelFlag() = 0;
         return ::testing::Test::HasFailure() ? 1 : 0;
     });

@@ -370,6 +370,30 @@ TEST_F(ModemRegistrationTest, RefusedFailedAndCancelledCalls) {
     }
 }
 
+// The far end hangs up after CONNECT and the modem says "NO CARRIER" while
+// the exchange waits for an answer: the exchange ends on that report, not
+// after the waits of a silent line run out.
+TEST_F(ModemRegistrationTest, ALineThatDropsAfterConnectEndsTheExchangeAtOnce) {
+    kqtest::ModemPeer peer(m_pty, Peer("CONNECT 2400", "[{\"do\": \"silence\", \"seconds\": 0.6}, {\"do\": \"nak\", "
+                                                       "\"repeats\": 10}, {\"do\": \"recv\", \"single\": true}, "
+                                                       "{\"do\": \"no_carrier\", \"stay\": 20}]"));
+    ASSERT_TRUE(peer.Started());
+    ParsedWizard w(ModemWizardScript());
+    Prepare(w, {{"_CAL", u"5551234"}});
+    EXPECT_FALSE(w.wizard->Register(PmString(u";MDR")));
+    EXPECT_TRUE(Saw(u"Connection failed."));
+    EXPECT_EQ(m_events.events, std::vector<int>{kEventRegistrationFailed});
+    EXPECT_EQ(peer.Count("{\"event\": \"no_carrier\"}"), 1) << peer.Log();
+    EXPECT_EQ(peer.Count("{\"event\": \"line_released\"}"), 0) << "the line was still silent";
+    // Once the first packet was sent, no wait ran out its time.
+    const std::u16string& trace = Traced().kept;
+    const size_t sent = trace.find(u"Sending ");
+    ASSERT_NE(sent, std::u16string::npos);
+    EXPECT_EQ(trace.find(u"only got -999", sent), std::u16string::npos) << "a wait ran out after the drop";
+    EXPECT_NE(trace.find(u"NO CARRIER", sent), std::u16string::npos);
+    EXPECT_TRUE(IsWindowEnabled(w.wizard->GetHwnd()));
+}
+
 TEST_F(ModemRegistrationTest, APrefixMakingNineOneOneIsRefused) {
     kqtest::ModemPeer peer(m_pty, Peer("CONNECT 2400", "[]"));
     ASSERT_TRUE(peer.Started());

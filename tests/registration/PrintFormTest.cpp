@@ -23,6 +23,8 @@
 #include "platform/WinMenu.h"
 #include "platform/WinThread.h"
 #include "platform/WinStatusBar.h"
+#include "platform/WinResource.h"
+#include "registration/DeploymentHosts.h"
 #include "registration/FieldList.h"
 #include "registration/Pdf417.h"
 #include "registration/PmStrStream.h"
@@ -105,7 +107,7 @@ std::string ReadSymbol(const std::string& pdf, int x, int y, const std::string& 
 
 struct Word {
     std::string text;
-    double xMin, yMin;
+    double xMin, yMin, xMax = 0;
 };
 
 std::vector<Word> Words(const std::string& pdf) {
@@ -115,9 +117,9 @@ std::vector<Word> Words(const std::string& pdf) {
     size_t at = 0;
     while ((at = boxes.find("<word ", at)) != std::string::npos) {
         Word w;
-        double xMax, yMax;
+        double yMax;
         if (std::sscanf(boxes.c_str() + at, "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"", &w.xMin, &w.yMin,
-                        &xMax, &yMax) == 4) {
+                        &w.xMax, &yMax) == 4) {
             const size_t open = boxes.find('>', at) + 1, close = boxes.find("</word>", open);
             w.text = boxes.substr(open, close - open);
             words.push_back(w);
@@ -125,6 +127,22 @@ std::vector<Word> Words(const std::string& pdf) {
         at += 6;
     }
     return words;
+}
+
+// The page's width in points, as pdftotext reads it.
+double PageWidth(const std::string& pdf) {
+    std::string boxes;
+    kqtest::RunCommand("pdftotext -bbox '" + pdf + "' -", &boxes);
+    double width = 0;
+    const size_t at = boxes.find("<page width=\"");
+    if (at != std::string::npos) std::sscanf(boxes.c_str() + at, "<page width=\"%lf\"", &width);
+    return width;
+}
+
+// The deployment's form texts as a test gives them (empty: none).
+void SetFormTexts(const char16_t* address, const char16_t* faxNumbers) {
+    PlatformRegisterStringResource(GetModuleHandleW(nullptr), kPostalAddressResource, address);
+    PlatformRegisterStringResource(GetModuleHandleW(nullptr), kFaxNumbersResource, faxNumbers);
 }
 
 #define KQ_REQUIRE_PRINT_TOOLS()        \
@@ -205,26 +223,58 @@ TEST_F(PrintFormTest, LinesFillColumnsOfTheirForm) {
     }
 }
 
+// The mailer's parts; "Please mail to:" only with an address to mail to,
+// else the form says the address is missing; every word on the page.
 TEST_F(PrintFormTest, TheMailFormShowsItsMailerParts) {
     KQ_REQUIRE_PRINT_TOOLS();
-    FieldList list;
-    Set(list, "LNAM", "Smith");
-    CPrintMeView view;
-    view.SetFields(&list);
-    const std::string pdf = Print(view, 1, "mail");
-    ASSERT_FALSE(pdf.empty());
-    std::string lines;
-    kqtest::RunCommand("pdftotext -raw '" + pdf + "' -", &lines);
-    for (const char* text : {"Please mail to:", "Place", "Postage", "<LNAM> Smith"})
-        EXPECT_NE(lines.find(text), std::string::npos) << text << " in " << lines;
-    size_t folds = 0, tapes = 0;
-    for (const Word& w : Words(pdf)) {
-        folds += w.text == "Fold";
-        tapes += w.text == "Tape";
+    RegisterWizardResources(nullptr);
+    const struct {
+        const char* name;
+        bool standard;  // the standard script's texts ("Tape Here")
+        const char16_t* address;
+        std::vector<const char*> shown, left;
+    } cases[] = {
+        {"no address", false, u"", {"postal address is not set"}, {"Please mail to:"}},
+        {"address", false, u"Zelor Registration\nPO Box 4100\nSpringfield, IL 62701",
+         {"Please mail to:", "Zelor Registration", "PO Box 4100", "Springfield, IL 62701"}, {"is not set"}},
+        {"standard script", true, u"", {"postal address is not set", "Tape Here"}, {"Please mail to:"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetFormTexts(c.address, u"");
+        std::unique_ptr<PmStrStream> carried(LoadPageScript(LangCode("EN")));
+        kqtest::ParsedWizard w(c.standard ? carried->Str()
+                                          : u">WIND -REG 0 0 300 200 0 Mail\r\n>PAGE -P00 0 0 300 200 1 One\r\n>END\r\n");
+        ASSERT_NE(w.wizard, nullptr);
+        FieldList list;
+        Set(list, "LNAM", "Smith");
+        CPrintMeView view;
+        view.SetFields(&list);
+        const std::string pdf =
+            Print(view, 1, c.standard ? "mail-standard" : std::string("mail-") + (c.address[0] ? "address" : "no-address"));
+        PlatformResetPrintedDocuments();
+        ASSERT_FALSE(pdf.empty());
+        std::string lines;
+        kqtest::RunCommand("pdftotext -raw '" + pdf + "' -", &lines);
+        // The block's words wrap: read its lines as one text.
+        for (char& c : lines) c = c == '\n' ? ' ' : c;
+        for (const char* text : {"Place", "Postage", "<LNAM> Smith"})
+            EXPECT_NE(lines.find(text), std::string::npos) << text << " in " << lines;
+        for (const char* text : c.shown) EXPECT_NE(lines.find(text), std::string::npos) << text << " in " << lines;
+        for (const char* text : c.left) EXPECT_EQ(lines.find(text), std::string::npos) << text << " in " << lines;
+        size_t folds = 0, tapes = 0;
+        const double width = PageWidth(pdf);
+        ASSERT_GT(width, 0);
+        for (const Word& w : Words(pdf)) {
+            folds += w.text == "Fold";
+            tapes += w.text == "Tape";
+            EXPECT_GE(w.xMin, 0) << w.text;
+            EXPECT_LE(w.xMax, width) << w.text << " runs off the page";
+        }
+        EXPECT_EQ(folds, 2u);
+        EXPECT_EQ(tapes, 3u) << "no tape icons: three marks with their text";
     }
-    EXPECT_EQ(folds, 2u);
-    EXPECT_EQ(tapes, 3u) << "no tape icons: three marks with their text";
-    EXPECT_TRUE(Words(pdf).size() > 0);
+    SetFormTexts(u"", u"");
 }
 
 TEST_F(PrintFormTest, ThePreviewShowsTheFormAsPrinted) {
@@ -450,28 +500,47 @@ TEST_F(PrintFormTest, TheFramesCommandsPrintAndPreviewThroughTheView) {
     }
 }
 
-TEST_F(PrintFormTest, TheStandardScriptsFaxFormReadsItsThreeInstructions) {
+// The standard script's fax form with the build's deployment, which names no
+// fax number: the first line says so, the line about "this number" is left
+// out; with numbers, the three instructions name them.
+TEST_F(PrintFormTest, TheFaxFormNamesItsNumbersOrSaysTheyAreMissing) {
     KQ_REQUIRE_PRINT_TOOLS();
     RegisterWizardResources(nullptr);
-    std::unique_ptr<PmStrStream> carried(LoadPageScript(LangCode("EN")));
-    kqtest::ParsedWizard w(carried->Str());
-    ASSERT_NE(w.wizard, nullptr);
-    FieldList list;
-    Set(list, "LNAM", "Smith");
-    CPrintMeView view;
-    view.SetFields(&list);
-    const std::string pdf = Print(view, 0, "fax");
-    ASSERT_FALSE(pdf.empty());
-    std::string lines;
-    kqtest::RunCommand("pdftotext -raw '" + pdf + "' -", &lines);
-    const size_t request = lines.find("Fax this form to");
-    const size_t automated = lines.find("Receiving is automated");
-    const size_t cover = lines.find("Do not send a cover sheet");
-    ASSERT_NE(request, std::string::npos) << lines;
-    EXPECT_LT(request, automated) << lines;
-    EXPECT_LT(automated, cover) << lines;
-    EXPECT_EQ(lines.find("Tape"), std::string::npos) << "a mailer's mark on the fax form";
-    EXPECT_NE(lines.find("(outside the USA)."), std::string::npos) << "the request is cut: " << lines;
+    const struct {
+        const char* name;
+        bool standard;
+        const char16_t* numbers;
+        std::vector<const char*> shown, left;
+    } cases[] = {
+        {"standard script, no numbers", true, u"",
+         {"fax number is not set", "Receiving is automated"}, {"our fax number", "Do not send a cover sheet", "Tape"}},
+        {"numbers", false, u"1-800-555-0100\n+1-425-555-0199",
+         {"Please fax this form to 1-800-555-0100 (USA/Canada) or +1-425-555-0199 (outside the USA).",
+          "Receiving is automated", "Do not send a cover sheet"},
+         {"is not set", "Tape"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetFormTexts(u"", c.numbers);
+        std::unique_ptr<PmStrStream> carried(LoadPageScript(LangCode("EN")));
+        kqtest::ParsedWizard w(c.standard ? carried->Str()
+                                          : u">WIND -REG 0 0 300 200 0 Print\r\n>PAGE -P00 0 0 300 200 1 One\r\n>END\r\n");
+        ASSERT_NE(w.wizard, nullptr);
+        FieldList list;
+        Set(list, "LNAM", "Smith");
+        CPrintMeView view;
+        view.SetFields(&list);
+        const std::string pdf = Print(view, 0, c.standard ? "fax-no-numbers" : "fax-numbers");
+        PlatformResetPrintedDocuments();
+        ASSERT_FALSE(pdf.empty());
+        std::string lines;
+        kqtest::RunCommand("pdftotext -raw '" + pdf + "' -", &lines);
+        for (const char* text : c.shown) EXPECT_NE(lines.find(text), std::string::npos) << text << " in " << lines;
+        for (const char* text : c.left) EXPECT_EQ(lines.find(text), std::string::npos) << text << " in " << lines;
+        const double width = PageWidth(pdf);
+        for (const Word& word : Words(pdf)) EXPECT_LE(word.xMax, width) << word.text << " runs off the page";
+    }
+    SetFormTexts(u"", u"");
 }
 
 TEST_F(PrintFormTest, NothingIsPrintedWhenItCannotBe) {

@@ -106,6 +106,102 @@ TEST(StandardScriptTest, TheEnglishScriptHoldsItsTablesListsAndRules) {
     EXPECT_EQ(GetTableText(u"", 39, FieldTag("CAPT")).str().find(u"Privacy Policy^http://register.zelor.invalid/"), 0u);
 }
 
+// Every entry the code reads, by the role the code gives it: a text that
+// names another step (a modem failure as "X25", the mail preface as a modem
+// answer) is a fault of the table.
+TEST(StandardScriptTest, TheEntriesTheCodeReadsHoldTheTextsOfTheirRoles) {
+    ParsedWizard w(CarriedScript("EN"));
+    ASSERT_NE(w.wizard, nullptr);
+    const struct {
+        const char* table;
+        long entry;
+        const char* role;
+        const char16_t* text;
+    } roles[] = {
+        {"RGWN", 1, "modem: dialling starts", u"Checking for modem."},
+        {"RGWN", 3, "modem: the product packet is sent", u"Sending product information."},
+        {"RGWN", 4, "modem: the user's fields are sent", u"Sending your information."},
+        {"RGWN", 5, "modem: the service's answer is awaited", u"Receiving information."},
+        {"RGWN", 6, "modem: any failure (after \"X25\" for the logon)", u"Connection failed."},
+        {"RGWN", 7, "e-mail: not sent", u"Your registration was not sent, please try again or choose a different "
+                                         u"registration method."},
+        {"RGWN", 8, "e-mail: the file was saved", u"The file %%s has been saved.\n\nPlease attach this file to an "
+                                                   u"e-mail and send the e-mail to %s"},
+        {"RGWN", 9, "e-mail: the preface of the mail text",
+         u"Please do not edit this e-mail. \nDo not remove [BeginBase64Fields], [EndBase64Fields] tags.\n\nThank "
+         u"you.\n\n"},
+        {"RGWN", 11, "e-mail: the proposed file name", u"E-mail to %s.txt"},
+        {"RGWN", 12, "modem: cancelled by the user", u"Connection Cancelled."},
+        {"RGWN", 13, "update: the question's caption", u"Question"},
+        {"RGWN", 14, "update: the question", u"Tamrelon would like to check online for possible updates.  Is this OK?"},
+        {"RGWN", 15, "modem: the refused dialling prefix", u"%s is not a valid dialing prefix."},
+        {"RGWN", 16, "e-mail: the mail system failed", u"Email submission attempt failed."},
+        {"RUPD", 4, "update: internet check", u"Checking for Internet libraries."},
+        {"RUPD", 5, "update: no connection", u"Unable to open an Internet connection."},
+        {"RUPD", 6, "update: connecting", u"Attempting to connect to Internet."},
+        {"RUPD", 7, "update: appUpdateCheck", u"Checking for updates."},
+        {"RUPD", 9, "update: appUpdateDownload", u"Downloading updates."},
+        {"RUPD", 10, "update: download or checksum call failed", u"Download failed."},
+        {"RUPD", 11, "update: checksum, storing", u"Verifying updates."},
+        {"RUPD", 12, "update: checksum mismatch", u"Update verification failed."},
+        {"RUPD", 13, "update: applying", u"Processing updates."},
+        {"RUPD", 14, "update: done", u"Update successful."},
+        {"RUPD", 15, "update: cancelled by the user", u"Cancelled."},
+        {"RUPD", 16, "update: appUpdateCheck failed", u"Update failed."},
+        {"RFTP", 1, "internet: checking", u"Checking for Internet connection."},
+        {"RFTP", 2, "internet: no connection", u"Unable to open an Internet connection."},
+        {"RFTP", 3, "internet: connecting", u"Attempting to connect to Internet."},
+        {"RFTP", 4, "internet: the redirect document could not be read", u"Unable to connect to site."},
+        {"RFTP", 5, "internet: sending", u"Sending your information."},
+        {"RFTP", 6, "internet: the answer", u"Receiving information."},
+        {"RFTP", 7, "internet: sent", u"Registration sent...closing connection."},
+        {"RFTP", 8, "internet: any failure", u"Internet send failed."},
+        {"RFTP", 9, "internet: the server's address is unusable", u"Bad URL."},
+        {"RFTP", 10, "internet: the go-online question",
+         u"To complete your registration, your computer needs to go online.\n\nDo you want to connect to the Internet?"},
+        {"STAT", 1, "status: cancelled", u"Cancelled"},
+        {"STAT", 2, "status: the Cancel button", u"Cancel"},
+        {"STAT", 3, "status: the caption", u"Status"},
+        {"CMGR", 2, "line: dial tone", u"Dial tone."},
+        {"CMGR", 3, "line: dialling", u"Dialing call."},
+        {"CMGR", 4, "line: proceeding", u"Call is proceeding."},
+        {"CMGR", 5, "line: busy", u"Line is busy."},
+        {"CMGR", 6, "line: idle", u"Line is idle."},
+        {"CMGR", 7, "line: special information", u"Special Info, probably couldn't dial number."},
+        {"CMGR", 19, "line: disconnected, unavailable", u"Disconnected: Unavailable."},
+        {"CMGR", 20, "line: disconnected, no dial tone", u"Disconnected: No dial tone."},
+        {"CMGR", 21, "line: connected again", u"Already Connected"},
+        {"CMGR", 22, "line: connected", u"Connected."},
+        {"CMGR", 23, "line error: unavailable", u"The line is unavailable or in use.  Check Control Panels if necessary."},
+        {"CMGR", 24, "line error: blocked", u"The line is blocked and can't be used"},
+        {"CMGR", 25, "line error: no resource", u"There is no line resource available. Check Control Panels if necessary."},
+        {"CMGR", 26, "line error: unknown, with its code", u"An unknown line error has occurred %X"},
+        {"CMGR", 27, "line: ringback", u"RingBack."},
+        {"CMGR", 28, "line: disconnected for an unknown reason", u"Disconnected: LINECALLSTATE; Bad Reason."},
+        {"CMGR", 29, "line: none could be opened",
+         u"There is no line available. Make sure it is not in use or check modem settings."},
+        {"CMGR", 30, "modem list: no modem", u"No Modem Available"},
+        {"CNCL", 1, "cancel dialog: caption", u"Product Registration"},
+        {"CNCL", 3, "cancel dialog: remind button", u"Remind Me in %d Days"},
+        {"CNCL", 4, "cancel dialog: don't remind button", u"Don't Remind Me"},
+        {"CNCL", 5, "cancel dialog: OK button", u"Register Now"},
+        {"RGFL", 1, "failed dialog: caption", u"Registration Failed"},
+        {"RGFL", 3, "failed dialog: OK button", u"OK"},
+        {"RGFL", 4, "failed dialog: Cancel", u"Cancel"},
+        {"PRVW", 1, "mail form: postage box", u"Place Postage Here"},
+        {"PRVW", 2, "mail form: fold marks", u"Fold Here"},
+        {"PRVW", 3, "mail form: tape marks", u"Tape Here"},
+        {"PRVW", 5, "fax form: second line", u"Receiving is automated so please do not alter this in any way."},
+        {"PRVW", 6, "fax form: third line", u"Do not send a cover sheet or other correspondence to this number."},
+        {"DFLD", 1, "date field: day label", u"Day"},
+        {"PARS", 1, "external field file missing", u"An external reg file is missing."},
+    };
+    for (const auto& r : roles) {
+        EXPECT_EQ(GetTableText(u"<missing>", r.entry, FieldTag(r.table)).str(), std::u16string(r.text))
+            << r.table << " " << r.entry << ": " << r.role;
+    }
+}
+
 TEST(StandardScriptTest, EveryLanguageNamesItselfItsPicturesAndReachesTheFourPages) {
     for (const char* language : kLanguages) {
         SCOPED_TRACE(language);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/PlatformDebug.h"
 #include "platform/PlatformRecords.h"
 #include "platform/PlatformShellRequests.h"
 #include "platform/PlatformTesting.h"
@@ -57,7 +58,9 @@ LPARAM At(int x, int y) { return static_cast<LPARAM>((static_cast<unsigned>(y) <
 class StartupWindowTest : public testing::Test {
 protected:
     // The window for a definition; false when CreateStartupWindow ended the start.
-    bool Open(const std::string& content) {
+    // foreground: made the foreground window as a test of the window alone
+    // wants it; false leaves that to the window manager.
+    bool Open(const std::string& content, bool foreground = true) {
         folder.Definition(content);
         document = folder.Open();
         SetStartupDefinitionDocument(document.get());
@@ -67,7 +70,7 @@ protected:
         BuildStartupLanguageTable();
         ReadModelNames(*document);
         const bool shown = CreateStartupWindow(instance, SW_SHOW, *document);
-        if (shown) SetForegroundWindow(Main());
+        if (shown && foreground) SetForegroundWindow(Main());
         return shown;
     }
     void TearDown() override {
@@ -171,6 +174,69 @@ TEST_F(StartupWindowTest, AClickRunsTheEntryOnlyInTheForegroundAndNotWithTheKeys
     DestroyWindow(other);
 }
 
+// The menu as its user meets it: shown, it is the foreground window and
+// follows the pointer; behind another window, a click brings it forward and
+// runs the entry clicked.
+TEST_F(StartupWindowTest, TheShownMenuFollowsThePointerAndAClickBringsItForward) {
+    ASSERT_TRUE(Open("<DirectoryLevel>2</DirectoryLevel>" + StartupGlobals(0) + StartupClassXml("Startup", Entries(3)),
+                     false));
+    PlatformResetHelpAndShellRecords();
+    EXPECT_EQ(GetForegroundWindow(), Main());
+    ASSERT_TRUE(PlatformMoveMouse(Main(), POINT{100, 100}));
+    PlatformPumpMessagesUntilIdle(2000);
+    EXPECT_EQ(StartupData().hoverIndex, 0);
+    EXPECT_EQ(Description(), u"Describes entry 0");
+    Screenshot(Main(), "pointer-on-entry-0");
+
+    const HWND other = CreateWindowExW(0, u"STATIC", u"Other", WS_POPUP, 0, 0, 20, 20, nullptr, nullptr, nullptr,
+                                       nullptr);
+    ShowWindow(other, SW_SHOW);
+    ASSERT_EQ(GetForegroundWindow(), other);
+    POINT second{100, 135};
+    ASSERT_TRUE(PlatformClick(Main(), &second));
+    PlatformPumpMessagesUntilIdle(2000);
+    EXPECT_EQ(GetForegroundWindow(), Main());
+    ASSERT_EQ(PlatformShellOpenRecords().size(), 1u);
+    EXPECT_EQ(PlatformShellOpenRecords()[0].url, u"https://example.test/1");
+    DestroyWindow(other);
+}
+
+// Entries past the seventh would lie on the description area and under the
+// buttons: they are refused, the seven shown stay readable above it.
+TEST_F(StartupWindowTest, EntriesThatDoNotFitAboveTheDescriptionAreRefused) {
+    for (int count : {7, 8, 19}) {
+        SCOPED_TRACE(count);
+        PlatformClearDebugOutput();
+        ASSERT_TRUE(Open("<DirectoryLevel>2</DirectoryLevel>" + StartupGlobals(0) +
+                         StartupClassXml("Startup", Entries(count))));
+        const DataBin& bin = StartupData();
+        EXPECT_EQ(bin.lastEntry, 6);
+        const RECT& description = bin.rectangles[kStartupDescriptionArea];
+        RECT button{};
+        GetWindowRect(GetDlgItem(Main(), 2002), &button);
+        MapWindowPoints(nullptr, Main(), reinterpret_cast<POINT*>(&button), 2);
+        for (int m = 0; m <= bin.lastEntry; ++m) {
+            EXPECT_LE(bin.rectangles[m].bottom, description.top) << "entry " << m;
+            EXPECT_LT(bin.rectangles[m].bottom, button.top) << "entry " << m;
+        }
+        for (int m = bin.lastEntry + 1; m < kStartupEntrySlots; ++m) EXPECT_EQ(bin.entries[m].enabled, 0) << m;
+        bool named = false;
+        for (const std::u16string& line : PlatformRecentDebugOutput()) {
+            if (line.find(u"only the first 7 fit above the description") != std::u16string::npos) named = true;
+        }
+        EXPECT_EQ(named, count > 7);
+        // The seventh entry follows the pointer; the place of an eighth is
+        // empty space, where the description rests.
+        Move(100, 100 + 35 * 6);
+        EXPECT_EQ(Description(), u"Describes entry 6");
+        Screenshot(Main(), "entries-" + std::to_string(count));
+        Move(100, 100 + 35 * 7);
+        EXPECT_EQ(bin.hoverIndex, bin.restingIndex);
+        DestroyWindow(Main());
+        StartupData().mainWindow = nullptr;
+    }
+}
+
 TEST_F(StartupWindowTest, FiltersByWindowsVersion) {
     const struct {
         const char16_t* filter;
@@ -202,9 +268,11 @@ TEST_F(StartupWindowTest, TheActionsOfTheEntries) {
         StartupEntryXml("Manager", "Open EXE", ".\\Orchelan.exe|/setup") +
         StartupEntryXml("Notice", "MessageBox", "MB_OK-MB_ICONINFORMATION,NoticeCaption,NoticeText") +
         StartupEntryXml("Quiet", "MessageBox", "MB_OK,NoticeCaption,NoticeText") +
-        StartupEntryXml("Old", "Open URL", "https://old.example/", "95-Only") +
-        StartupEntryXml("More", "Change XML Stream", "Documents") + StartupEntryXml("Nothing", "Open Sesame", "x");
-    const std::string more = StartupEntryXml("Exit", "Exit Program", "none");
+        StartupEntryXml("More", "Change XML Stream", "Documents");
+    // The seven entries a class shows: the rest in the second class.
+    const std::string more = StartupEntryXml("Exit", "Exit Program", "none") +
+                             StartupEntryXml("Nothing", "Open Sesame", "x") +
+                             StartupEntryXml("Old", "Open URL", "https://old.example/", "95-Only");
     folder.medium().Link(KQ_RECORDER, kqtest::kStartupFolderBelowRoot + u"\\Orchelan.exe");
     ASSERT_TRUE(Open("<DirectoryLevel>2</DirectoryLevel>" + StartupGlobals() +
                      "<NoticeCaption>Notice</NoticeCaption><NoticeText>Read the notes.</NoticeText>" +
@@ -214,7 +282,7 @@ TEST_F(StartupWindowTest, TheActionsOfTheEntries) {
     PlatformResetHelpAndShellRecords();
     PlatformResetShellRequests();
     PlatformResetMessageBoxes();
-    for (int m = 0; m < 7; ++m) ClickEntry(m);
+    for (int m = 0; m < 6; ++m) ClickEntry(m);
     const auto requests = PlatformShellRequests();
     ASSERT_EQ(requests.size(), 3u);
     EXPECT_EQ(requests[0].verb, u"open");
@@ -228,19 +296,23 @@ TEST_F(StartupWindowTest, TheActionsOfTheEntries) {
     EXPECT_EQ(PlatformShellOpenRecords()[0].url, u"https://support.zelor.example/english");
     for (int waited = 0; waited < 5000 && PlatformReadRecords("programs").empty(); waited += 20) Sleep(20);
     ASSERT_EQ(PlatformReadRecords("programs").size(), 1u) << "started as the caller";
-    const auto boxes = PlatformMessageBoxRecords();
-    ASSERT_EQ(boxes.size(), 2u) << "the notice with its one style, the refused entry";
+    auto boxes = PlatformMessageBoxRecords();
+    ASSERT_EQ(boxes.size(), 1u) << "the notice with its one style";
     EXPECT_EQ(boxes[0].caption, u"Notice");
     EXPECT_EQ(boxes[0].text, u"Read the notes.");
     EXPECT_EQ(boxes[0].type, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
+
+    ClickEntry(6);
+    EXPECT_EQ(StartupData().lastEntry, 2) << "the class Documents";
+    EXPECT_EQ(TextOf(Main()), u"Language");
+    ClickEntry(1);  // an unknown action: nothing
+    ClickEntry(2);
+    boxes = PlatformMessageBoxRecords();
+    ASSERT_EQ(boxes.size(), 2u) << "the refused entry";
     EXPECT_EQ(boxes[1].caption, u"Not Available");
     EXPECT_EQ(boxes[1].owner, nullptr);
     EXPECT_EQ(boxes[1].type & MB_ICONQUESTION, static_cast<UINT>(MB_ICONQUESTION));
-
-    ClickEntry(8);  // an unknown action: nothing
-    ClickEntry(7);
-    EXPECT_EQ(StartupData().lastEntry, 0) << "the class Documents";
-    EXPECT_EQ(TextOf(Main()), u"Language");
+    EXPECT_EQ(PlatformShellOpenRecords().size(), 1u) << "nothing opened by them";
     ClickEntry(0);
     MSG message = {};
     bool quit = false;

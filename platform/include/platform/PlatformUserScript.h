@@ -21,6 +21,9 @@
 //                           with a path (Windows form) it waits for that file
 //                           to exist first (at most 10 s), as a user who
 //                           answers later
+//   print [<queue>]         the next print dialog prints on that queue (the
+//                           default queue when none is named); a print
+//                           dialog left unanswered is cancelled
 //   file <path>             wait for the file (Windows form) to exist
 //   capture <name>          a PNG of the last window, <name>.png in
 //                           KQ_SCREENSHOTS/KQ_SCREENSHOT_NAME

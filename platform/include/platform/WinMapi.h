@@ -3,8 +3,10 @@
 // SMTP through the server of the machine's mail setting, to the message's
 // MAPI_TO, MAPI_CC and MAPI_BCC recipients only. The setting is WIN.INI's
 // [MAIL] section: "MAPI" (non-zero: mail is configured), "SMTPServer"
-// (host:port) and "SMTPLogon" (non-zero: the server wants a logon, asked in
-// the logon dialog when the call passes MAPI_LOGON_UI).
+// (host:port), "SMTPLogon" (non-zero: the server wants a logon, asked in
+// the logon dialog when the call passes MAPI_LOGON_UI) and "SMTPSender" (the
+// account's address: the From: address and the envelope's sender unless the
+// originator gives its own; without either nothing is sent).
 #include <string>
 
 #include "platform/PlatformApi.h"

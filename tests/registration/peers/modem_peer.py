@@ -25,6 +25,9 @@ FD is the pty's controlling end (inherited), CONFIG a JSON object:
                              first a head announcing 2 GB, "cut" declares
                              the last record 64 bytes longer
               silence        "seconds" of nothing
+              no_carrier     the modem's report that the far end hung up
+                             ("NO CARRIER"), then "stay" seconds of
+                             nothing before "line_released" is logged
               hangup         close the line
   "x25":    optional; after CONNECT, the X.25 network's logon before the
             steps: awaits "dots" (entry 10 and CR), prompts "logon"
@@ -275,6 +278,11 @@ def run_steps(steps):
             step_send(step)
         elif what == "silence":
             time.sleep(step.get("seconds", 1))
+        elif what == "no_carrier":
+            write(b"\r\nNO CARRIER\r\n")
+            log("no_carrier")
+            time.sleep(step.get("stay", 1))
+            log("line_released")
         elif what == "hangup":
             os.close(FD)
             log("hangup")
