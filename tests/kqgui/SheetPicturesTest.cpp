@@ -21,6 +21,7 @@
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"
 #include "tests/kqgui/PickOneTestSupport.h"
+#include "tests/kqgui/PrinterPicturesSupport.h"
 #include "tests/kqgui/RootTourSupport.h"
 #include "tests/kqgui/UIRuleQueue.h"
 #include "tests/support/TestSupport.h"
@@ -31,10 +32,7 @@
 #include "platform/WinPropSheet.h"
 #include "platform/WinResource.h"
 #include "platform/WinUser.h"
-
-// The mimic pictures and the seeded queues' printer pictures
-// (tests/kqgui/pictures/), carried by the test program.
-void RegisterMimicPictures(HMODULE module);
+#include "platform/WinUserDraw.h"
 
 namespace sheet_pictures_test {
 
@@ -58,33 +56,6 @@ struct Family {
 };
 const Family kFamilies[] = {
     {"OBYC", "Quenta"}, {"DG48", "Ostrel"}, {"XALU", "QuillSP"}, {"PUKL", "Fennic"}, {"VSJG", "Caldris"}};
-
-// The seeded queues' printer pictures, as resources of the test program.
-std::string MimicResource(const char16_t* name) {
-    HRSRC found = FindResourceW(GetUIDllModuleHandle(), name, u"MIMIC");
-    if (found == nullptr) return std::string();
-    const auto* bytes = static_cast<const char*>(LockResource(LoadResource(GetUIDllModuleHandle(), found)));
-    return std::string(bytes, SizeofResource(GetUIDllModuleHandle(), found));
-}
-
-// Puts the printer's pictures and its mimic mapping file where the product
-// data names them, as a product cabinet carries them.
-void SeedPrinterPictures(ProductData& product) {
-    RegisterMimicPictures(GetUIDllModuleHandle());
-    CZString folder, mapping;
-    ASSERT_TRUE(product.GetPath(ProductData::InfoFamPath, folder));
-    ASSERT_TRUE(product.GetPath(ProductData::InfoPmm, mapping));
-    for (const char16_t* name :
-         {u"FamilyPrinter", u"OverlayBypass", u"OverlayTray1", u"OverlayTray2", u"OverlayTray3", u"OverlayTray4",
-          u"OverlayTop", u"OverlayCenter", u"OverlayRightTop", u"OverlayRightMiddle", u"OverlayRightBottom"}) {
-        const std::string bytes = MimicResource(name);
-        ASSERT_FALSE(bytes.empty()) << kqtest::N(name);
-        kqtest::PutFile(std::u16string(folder.c_str()) + u"\\" + name + u".gif", bytes);
-    }
-    const std::string map = MimicResource(u"FamilyPrinterMapping");
-    ASSERT_FALSE(map.empty());
-    kqtest::PutFile(std::u16string(mapping.c_str()), map);
-}
 
 // A window's pixels as the user sees them on the sheet: its rectangle cut
 // out of a picture of the whole sheet window (which has its caption above).
@@ -237,7 +208,7 @@ void OnTheSheet(const char* queueName, const std::function<void(HWND)>& look,
                 const std::function<void(ICapabilitiesIntegrator&)>& more = kqguitest::OfferThePagesFeatures) {
     kqguitest::RegisterPrivateFeatures();
     kqguitest::UIRuleQueue queue(queueName, more, nullptr, kTopAndBottomAreas, queueName);
-    SeedPrinterPictures(queue.Queue().Product());
+    kqguitest::SeedPrinterPictures(queue.Queue().Product());
     PlatformScriptedUser user(
         [&] {
             HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", nullptr, -1, kUserWait);
