@@ -47,8 +47,9 @@ constexpr unsigned long kTopAndBottomAreas = 3;
 constexpr int kFirstInfoButtonId = 60000;
 // The bitmap the buttons showed for every picture: the information sign.
 constexpr int kInformationBitmap = 105;
-// "output-bin" "center".
+// "output-bin" "center" and "sides" "two-sided-long-edge".
 constexpr int kCenterBin = 6382;
+constexpr int kTwoSided = 5421;
 
 struct Family {
     const char* queue;
@@ -73,6 +74,9 @@ Picture Cut(const Picture& sheet, HWND sheetWindow, HWND window) {
         for (int x = 0; x < cut.width; ++x) cut.pixels.push_back(sheet.At(left + x, top + y));
     return cut;
 }
+
+// The green of a lit bin or of the green button's gauge.
+bool IsGreen(COLORREF c) { return GetGValue(c) > GetRValue(c) + 80 && GetGValue(c) > GetBValue(c) + 80; }
 
 size_t Colours(const Picture& picture) {
     return std::set<COLORREF>(picture.pixels.begin(), picture.pixels.end()).size();
@@ -226,7 +230,8 @@ void OnTheSheet(const char* queueName, const std::function<void(HWND)>& look,
 
 // Each of the nine buttons of the special pages shows a picture of its own
 // (from the icon theme), neither the information sign nor its neighbour's;
-// the green button below the pages shows its fill level.
+// the green button below the pages shows its fill level, which grows when
+// the user chooses two-sided printing.
 TEST(SheetPicturesTest, TheSpecialPagesButtonsAndTheGreenButtonShowTheirOwnPictures) {
     for (const Family& family : kFamilies) {
         SCOPED_TRACE(family.name);
@@ -254,6 +259,21 @@ TEST(SheetPicturesTest, TheSpecialPagesButtonsAndTheGreenButtonShowTheirOwnPictu
                 EXPECT_NE(area.pixels, InformationSign(area.width, area.height).pixels) << "the information sign";
                 for (size_t j = 0; j < i; ++j) EXPECT_NE(area.pixels, areas[j].pixels) << "the same as button " << j + 1;
             }
+            // Two-sided printing is a green setting: the green button's gauge turns green.
+            HWND paper = ShowPage(sheet, u"Paper");
+            ASSERT_NE(paper, nullptr);
+            HWND sides = nullptr;
+            for (HWND combo : Find(paper, [](HWND w) { return ClassOf(w) == u"ComboBox" && IsWindowVisible(w); }))
+                if (kqguitest::EntryOfValue(combo, kTwoSided) >= 0) sides = combo;
+            ASSERT_NE(sides, nullptr) << "no 2-sided list";
+            HWND green = buttons.back();
+            const Picture oneSided = Cut(kqguitest::CaptureState(sheet, "one-sided"), sheet, green);
+            ASSERT_TRUE(PlatformChooseItem(sides, kqguitest::EntryOfValue(sides, kTwoSided)));
+            PlatformWaitForIdle(sheet, kUserWait);
+            const Picture twoSided = Cut(kqguitest::CaptureState(sheet, "two-sided"), sheet, green);
+            EXPECT_EQ(std::count_if(oneSided.pixels.begin(), oneSided.pixels.end(), IsGreen), 0);
+            EXPECT_GT(std::count_if(twoSided.pixels.begin(), twoSided.pixels.end(), IsGreen), 4)
+                << "the green button does not count the two sides";
         });
     }
 }
@@ -283,9 +303,8 @@ TEST(SheetPicturesTest, ThePrinterPaperAndLayoutPicturesAreDrawn) {
             const Picture lit = Cut(kqguitest::CaptureState(sheet, std::string("centre-bin-") + family.name), sheet,
                                     printer.front());
             EXPECT_NE(lit.pixels, printerPicture.pixels) << "the printer picture does not follow the bin";
-            const auto green = [](COLORREF c) { return GetGValue(c) > GetRValue(c) + 80 && GetGValue(c) > GetBValue(c) + 80; };
-            EXPECT_EQ(std::count_if(printerPicture.pixels.begin(), printerPicture.pixels.end(), green), 0);
-            EXPECT_GT(std::count_if(lit.pixels.begin(), lit.pixels.end(), green), 40) << "no bin lit";
+            EXPECT_EQ(std::count_if(printerPicture.pixels.begin(), printerPicture.pixels.end(), IsGreen), 0);
+            EXPECT_GT(std::count_if(lit.pixels.begin(), lit.pixels.end(), IsGreen), 40) << "no bin lit";
             // The paper, its orientation, sides and pages per sheet: 65 x 65.
             const std::vector<HWND> paperPicture = OfSize(Find(paper, IsPicture), paper, 65, 65);
             ASSERT_EQ(paperPicture.size(), 1u);
