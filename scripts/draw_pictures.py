@@ -15,12 +15,25 @@ A description file holds pictures of this form ('#' comments, blank lines):
                              (x, y) (a 32-bit one's transparent pixels left out)
     DIGITS <x> <y> <digits> <r> <g> <b>   the digits in a 3 x 5 pixel face,
                              4 pixels apart, the first's top-left at (x, y)
+    GRADIENT <x> <y> <width> <height> <r> <g> <b> <r> <g> <b> <v|h>
+                             a rectangle shading from the first colour to the
+                             second, top to bottom (v) or left to right (h)
+    THEME <x> <y> <scale> <file>   a PNG of the icon theme (--icons: its
+                             folder; the file's path from there), each pixel
+                             <scale> pixels square, its top-left at (x, y);
+                             a pixel at least half opaque is drawn, blended
+                             with what lies beneath (with RGB(240, 240, 240),
+                             a button's face, where that is RGB(0, 128, 0),
+                             the transparent colour; a drawn pixel that
+                             comes out as that colour is made RGB(0, 129, 0)),
+                             the rest left out
     END
     PALETTE <letter> <r> <g> <b>    the colour of a letter in the ROW lines
                                 that follow (in any picture); "-" instead of
                                 the colour leaves the pixel as it is
     ICON <file> <picture>...    <file>.ico with the pictures as its images
-    GIF <file> <picture>        <file>.gif of a 24-bit picture
+    GIF <file> <picture>        <file>.gif of a 24-bit picture, or of a 32-bit
+                                one whose transparent pixels are left out
     ANIMATION <file> <ms> <picture> <picture>...
                                 <file>.gif looping the 24-bit pictures,
                                 each shown for <ms> milliseconds
@@ -30,6 +43,12 @@ A description file holds pictures of this form ('#' comments, blank lines):
                                 its hot spot at x, y
     SHEETS <table>              the pictures of a table file (its path from
                                 the description's folder), see below
+    THEMEICONS <table>          16 x 16 bitmaps T<number>.dib of the icon
+                                theme's PNGs: a table file ('#' comments,
+                                blank lines) of number, the PNG's path in the
+                                theme and what it stands for, parted by tabs;
+                                each drawn as THEME 0 0 1 <file> over
+                                RGB(0, 128, 0)
 
 A SHEETS table has one picture a line ('#' comments, blank lines), its
 fields parted by tabs: number, set, side and marks. The set gives the size
@@ -69,6 +88,7 @@ import argparse
 import pathlib
 import struct
 import sys
+import zlib
 
 
 class Failure(Exception):
@@ -158,8 +178,9 @@ def gif_palette(images, where):
                         raise Failure("%s: a GIF picture has at most 256 colours" % where)
                     palette[pixel] = len(palette)
     table = bytearray(768)
-    for (r, g, b), index in palette.items():
-        table[index * 3:index * 3 + 3] = bytes((r, g, b))
+    for pixel, index in palette.items():
+        if pixel is not None:
+            table[index * 3:index * 3 + 3] = bytes(pixel)
     return palette, bytes(table)
 
 
@@ -191,9 +212,13 @@ def gif_image(width, height, pixels, palette):
 
 
 def gif(width, height, pixels, where):
-    """A GIF89a file of one image with a global table of 256 colours."""
+    """A GIF89a file of one image with a global table of 256 colours; a
+    32-bit picture's transparent pixels are its transparent colour."""
     palette, table = gif_palette([pixels], where)
-    return (b"GIF89a" + struct.pack("<HHBBB", width, height, 0xF7, 0, 0) + table +
+    control = b""
+    if None in palette:
+        control = b"\x21\xf9\x04\x01\x00\x00" + bytes((palette[None],)) + b"\x00"
+    return (b"GIF89a" + struct.pack("<HHBBB", width, height, 0xF7, 0, 0) + table + control +
             gif_image(width, height, pixels, palette) + b"\x3b")
 
 
@@ -217,7 +242,136 @@ DIGIT_FACE = {
 }
 
 
-def draw(path):
+KEY = (0, 128, 0)
+BUTTON_FACE = (240, 240, 240)
+
+
+def png_pixels(path, where):
+    """The RGBA rows of a PNG file: 8 bits a sample, grey, RGB, palette (with
+    its tRNS chunk), grey with alpha or RGBA, not interlaced."""
+    try:
+        data = pathlib.Path(path).read_bytes()
+    except OSError as e:
+        raise Failure("%s: the icon theme's %s cannot be read (%s)" % (where, path, e.strerror))
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise Failure("%s: %s is not a PNG file" % (where, path))
+    at, header, palette, alphas, packed = 8, None, [], b"", bytearray()
+    while at + 8 <= len(data):
+        length, kind = struct.unpack_from(">I4s", data, at)
+        body = data[at + 8:at + 8 + length]
+        at += 12 + length
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"PLTE":
+            palette = [tuple(body[i:i + 3]) for i in range(0, len(body) - 2, 3)]
+        elif kind == b"tRNS":
+            alphas = body
+        elif kind == b"IDAT":
+            packed += body
+        elif kind == b"IEND":
+            break
+    if header is None:
+        raise Failure("%s: %s has no header" % (where, path))
+    width, height, depth, kind, _, _, interlace = header
+    channels = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}.get(kind)
+    if depth != 8 or channels is None or interlace or not (0 < width <= 256 and 0 < height <= 256):
+        raise Failure("%s: %s: only 8-bit, not interlaced PNGs of at most 256 pixels" % (where, path))
+    try:
+        raw = zlib.decompress(bytes(packed))
+    except zlib.error:
+        raise Failure("%s: %s: its pixels do not unpack" % (where, path))
+    stride = width * channels
+    if len(raw) < (stride + 1) * height:
+        raise Failure("%s: %s: its pixels are short" % (where, path))
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        start = y * (stride + 1)
+        method, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
+        for i in range(stride):
+            left = line[i - channels] if i >= channels else 0
+            up = previous[i]
+            corner = previous[i - channels] if i >= channels else 0
+            if method == 1:
+                line[i] = (line[i] + left) & 0xFF
+            elif method == 2:
+                line[i] = (line[i] + up) & 0xFF
+            elif method == 3:
+                line[i] = (line[i] + (left + up) // 2) & 0xFF
+            elif method == 4:
+                estimate = left + up - corner
+                pa, pb, pc = abs(estimate - left), abs(estimate - up), abs(estimate - corner)
+                line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 0xFF
+            elif method != 0:
+                raise Failure("%s: %s: unknown row filter %d" % (where, path, method))
+        previous = line
+        row = []
+        for x in range(width):
+            sample = line[x * channels:(x + 1) * channels]
+            if kind == 0:
+                row.append((sample[0], sample[0], sample[0], 255))
+            elif kind == 2:
+                row.append((sample[0], sample[1], sample[2], 255))
+            elif kind == 3:
+                if sample[0] >= len(palette):
+                    raise Failure("%s: %s: a pixel outside its palette" % (where, path))
+                row.append(palette[sample[0]] + (alphas[sample[0]] if sample[0] < len(alphas) else 255,))
+            elif kind == 4:
+                row.append((sample[0], sample[0], sample[0], sample[1]))
+            else:
+                row.append(tuple(sample))
+        rows.append(row)
+    return width, height, rows
+
+
+def paste_theme(target, width, height, x, y, scale, path, where):
+    """THEME: the PNG's half-opaque pixels blended over the picture's."""
+    if not 1 <= scale <= 16:
+        raise Failure("%s: a scale from 1 to 16" % where)
+    w, h, rows = png_pixels(path, where)
+    for sy in range(h):
+        for sx in range(w):
+            r, g, b, a = rows[sy][sx]
+            if a < 128:
+                continue
+            for py in range(y + sy * scale, y + (sy + 1) * scale):
+                for px in range(x + sx * scale, x + (sx + 1) * scale):
+                    if not (0 <= px < width and 0 <= py < height):
+                        continue
+                    under = target[py][px]
+                    if under is None or under == KEY:
+                        under = BUTTON_FACE
+                    mixed = tuple((c * a + u * (255 - a) + 127) // 255 for c, u in zip((r, g, b), under))
+                    # A drawn pixel never reads as the transparent colour.
+                    target[py][px] = (0, 129, 0) if mixed == KEY else mixed
+
+
+def theme_icons(path, icons, where):
+    """The files of a THEMEICONS table."""
+    files = {}
+    try:
+        lines = pathlib.Path(path).read_text().splitlines()
+    except OSError as e:
+        raise Failure("%s: the table %s cannot be read (%s)" % (where, path, e.strerror))
+    for number, line in enumerate(lines, 1):
+        at = "%s:%d" % (path, number)
+        line = line.split("#", 1)[0].rstrip()
+        if not line.strip():
+            continue
+        fields = line.split("\t")
+        if len(fields) != 3 or not fields[0].isdigit() or not fields[1].endswith(".png"):
+            raise Failure("%s: number, the PNG's path in the theme and what it stands for, parted by tabs" % at)
+        if icons is None:
+            raise Failure("%s: the icon theme's folder is not given (--icons)" % at)
+        pixels = [[KEY] * 16 for _ in range(16)]
+        paste_theme(pixels, 16, 16, 0, 0, 1, pathlib.Path(icons) / fields[1], at)
+        name = "T%s.dib" % fields[0]
+        if name in files:
+            raise Failure("%s: picture %s given twice" % (at, fields[0]))
+        files[name] = dib(16, 16, 24, pixels)
+    return files
+
+
+def draw(path, icons=None):
     """The files of the description, by file name."""
     files = {}
     drawn = {}
@@ -292,8 +446,8 @@ def draw(path):
                 files[name] = ico([(w, h, p) for w, h, b, p in pictures])
             else:
                 width, height, bits, pixels = pictures[0]
-                if any(b != 24 for _, _, b, _ in pictures):
-                    raise Failure("%s: a GIF picture has 24 bits" % where)
+                if any(b != 24 for _, _, b, _ in pictures) and (word != "GIF" or bits != 32):
+                    raise Failure("%s: a GIF picture has 24 bits (32 for one image with transparent pixels)" % where)
                 if any((w, h) != (width, height) for w, h, _, _ in pictures):
                     raise Failure("%s: the frames of an animation have one size" % where)
                 if word == "GIF":
@@ -304,6 +458,13 @@ def draw(path):
             if len(rest) != 1:
                 raise Failure("%s: SHEETS <table>" % where)
             for name, data in sheets(pathlib.Path(path).parent / rest[0], where).items():
+                if name in files:
+                    raise Failure("%s: file %s written twice" % (where, name))
+                files[name] = data
+        elif word == "THEMEICONS" and current is None:
+            if len(rest) != 1:
+                raise Failure("%s: THEMEICONS <table>" % where)
+            for name, data in theme_icons(pathlib.Path(path).parent / rest[0], icons, where).items():
                 if name in files:
                     raise Failure("%s: file %s written twice" % (where, name))
                 files[name] = data
@@ -352,6 +513,24 @@ def draw(path):
                     px, py = x + 4 * index + cell % 3, y + cell // 3
                     if on == "1" and 0 <= px < current[1] and 0 <= py < current[2]:
                         current[4][py][px] = c
+        elif word == "GRADIENT":
+            if len(rest) != 11 or rest[10] not in ("v", "h"):
+                raise Failure("%s: GRADIENT <x> <y> <width> <height> <r> <g> <b> <r> <g> <b> <v|h>" % where)
+            x, y, w, h, *rgb = numbers(rest[:10], 10, where)
+            first, last = colour(rgb[:3], where), colour(rgb[3:], where)
+            span = max(1, (h if rest[10] == "v" else w) - 1)
+            for py in range(max(0, y), min(current[2], y + h)):
+                for px in range(max(0, x), min(current[1], x + w)):
+                    step = (py - y) if rest[10] == "v" else (px - x)
+                    current[4][py][px] = tuple((a * (span - step) + b * step + span // 2) // span
+                                               for a, b in zip(first, last))
+        elif word == "THEME":
+            if len(rest) != 4:
+                raise Failure("%s: THEME <x> <y> <scale> <file>" % where)
+            if icons is None:
+                raise Failure("%s: the icon theme's folder is not given (--icons)" % where)
+            x, y, scale = numbers(rest[:3], 3, where)
+            paste_theme(current[4], current[1], current[2], x, y, scale, pathlib.Path(icons) / rest[3], where)
         elif word in ("RECT", "ELLIPSE"):
             x, y, w, h, *rgb = numbers(rest, 7, where)
             c = colour(rgb, where)
@@ -614,6 +793,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--out", required=True, help="the folder for the files")
     parser.add_argument("--check", action="store_true", help="compare the folder's files with the drawings")
+    parser.add_argument("--icons", help="the icon theme's folder, for THEME and THEMEICONS")
     parser.add_argument("descriptions", nargs="+")
     args = parser.parse_args()
     try:
@@ -622,7 +802,7 @@ def main():
             out.mkdir(parents=True, exist_ok=True)
         stale = []
         for description in args.descriptions:
-            for name, data in draw(description).items():
+            for name, data in draw(description, args.icons).items():
                 target = out / name
                 if not target.exists() or target.read_bytes() != data:
                     if args.check:

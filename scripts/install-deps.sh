@@ -21,6 +21,7 @@ packages=(
   liblitehtml-dev libgumbo-dev libcairo2-dev
   python3-aiosmtpd zxing-cpp-tools poppler-utils
   pciutils
+  tango-icon-theme
 )
 
 missing=()

@@ -694,9 +694,8 @@ void UIBitmapButtonMolecule::ProcessNotification(const INotification& notificati
     for (int i = 0; i < changes; ++i) refreshImages();
 }
 
-// The image requester that picks bitmaps by the current paper and finishing
-// is not part of this build: the definition's bitmaps stay.
-// The green button's fill level, when the image requester answers for it.
+// The green button's fill level, when the image requester answers for it;
+// otherwise the definition's bitmaps stay.
 void UIBitmapButtonMolecule::refreshImages() {
     if (m_bitmapButton == nullptr || m_bitmapDefinition == nullptr) return;
     int normal = 0, pressed = 0;

@@ -169,6 +169,8 @@ public:
     FeatureServices& Services() { return m_manager->GetFeatureServices(); }
     const IStateInfoManager& States() { return *m_manager->GetStateInfoManagerPtr(); }
     DeviceInterface& Device() { return *m_device; }
+    // The queue's product data (its printer's folders and files).
+    ProductData& Product() { return m_machine.Product("Queue"); }
     ConstraintEngineMkII& Engine() { return kqcoretest::SecondGeneration(m_manager->GetConstraintsIntegrator()); }
 
     // An option by keyword ("unspecified" when it is not specified), set by keyword.
@@ -226,6 +228,9 @@ private:
         map += "PLATFORMVERSION:3.5\r\n";
         for (const auto& info : c.info) map += info.first + ":" + info.second + "\r\n";
         for (const std::string& file : c.files) map += file + ":" + c.id + "\\" + file + ".dat\r\n";
+        // The printer picture's mimic mapping file, which the kqgui tests put
+        // into the family folder (none: the printer shows no picture).
+        if (!c.id.empty()) map += "PMM:" + c.id + "\\printer.pmm\r\n";
         map += std::string("ALLOWBWDEVMODE:") + (c.mono ? "y" : "n") + "\r\n";
         map += std::string("ALLOWCOLORCHANGEONDOC:") + (c.colorChange ? "y" : "n") + "\r\n";
         return map;

@@ -30,6 +30,7 @@
 #include "tests/kqgui/GuiTestSupport.h"
 #include "tests/kqgui/KeywordTextSupport.h"
 #include "tests/kqgui/PickOneTestSupport.h"
+#include "tests/kqgui/PrinterPicturesSupport.h"
 #include "tests/kqgui/RootTourSupport.h"
 #include "tests/kqgui/SheetTestSupport.h"
 #include "tests/kqgui/UIRuleQueue.h"
@@ -194,6 +195,7 @@ std::string TourCatalogue(kqguitest::Frame& frame, FeatureServices& features, si
 void TourDocumentRoot(const char* queueName, size_t pages, size_t tabbed) {
     kqguitest::RegisterPrivateFeatures();
     kqguitest::UIRuleQueue queue(queueName, OfferThePagesAndFax, nullptr, kTopAndBottomAreas, queueName);
+    kqguitest::SeedPrinterPictures(queue.Queue().Product());
     UIManager& manager = queue.Manager();
     kqguitest::CommonSheetRun run{&manager, &queue.Queue().Model(), &queue.Queue().Strings()};
     std::vector<SeenPage> seen;

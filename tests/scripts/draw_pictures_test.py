@@ -7,6 +7,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import zlib
 
 DRAW, EMBED = sys.argv[1], sys.argv[2]
 
@@ -15,7 +16,10 @@ REFUSALS = [
     ("ICON I B\n", ":1: picture B is not drawn above"),
     ("PICTURE A 300 2 32\nEND\nICON I A\n", ":3: icon pictures have 24 or 32 bits and at most 256"),
     ("PICTURE A 2 2 32\nEND\n", "the 32-bit picture A is in no icon"),
-    ("PICTURE A 2 2 32\nEND\nGIF G A\n", ":3: a GIF picture has 24 bits"),
+    ("PICTURE A 2 2 32\nEND\nPICTURE B 2 2 32\nEND\nANIMATION G 200 A B\n", ":5: a GIF picture has 24 bits"),
+    ("PICTURE A 2 2 24\nGRADIENT 0 0 2 2 0 0 0 9 9 9 d\nEND\n", ":2: GRADIENT <x> <y> <width>"),
+    ("PICTURE A 2 2 24\nTHEME 0 0 1 x.png\nEND\n", ":2: the icon theme's folder is not given (--icons)"),
+    ("THEMEICONS missing.tsv\n", "missing.tsv"),
     ("PICTURE A 20 20 24\n" + "".join("RECT %d %d 1 1 %d %d 0\n" % (i % 20, i // 20, i % 256, i // 256) for i in range(257)) +
      "END\nGIF G A\n", "a GIF picture has at most 256 colours"),
     ("PICTURE A 2 2 24\nEND\nGIF G A\nGIF G A\n", "file G.gif written twice"),
@@ -242,6 +246,67 @@ with tempfile.TemporaryDirectory() as folder:
     if struct.unpack("<iiHH", swatch[4:16]) != (16, 16, 1, 24) or swatch[40 + 16 * 3 * 8 + 24:40 + 16 * 3 * 8 + 27] != b"\x3c\x28\x14":
         print("S1461.dib: not a 16 x 16 swatch of its colour")
         failed += 1
+    # A shading, a transparent GIF, and the icon theme's PNGs: pasted
+    # where at least half opaque, blended with what lies beneath (the
+    # button face over the transparent colour), refusals naming the line.
+    def png(width, height, rows, kind=6):
+        def chunk(name, body):
+            return struct.pack(">I", len(body)) + name + body + struct.pack(">I", zlib.crc32(name + body) & 0xFFFFFFFF)
+        raw = b"".join(b"\x00" + bytes(v for pixel in row for v in pixel) for row in rows)
+        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, kind, 0, 0, 0)) +
+                chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+    theme = os.path.join(folder, "theme")
+    os.makedirs(os.path.join(theme, "16x16"))
+    with open(os.path.join(theme, "16x16", "two.png"), "wb") as icon_file:
+        icon_file.write(png(3, 1, [[(255, 0, 0, 255), (0, 0, 255, 100), (0, 0, 0, 200)]]))
+    with open(os.path.join(theme, "16x16", "flat.png"), "wb") as icon_file:
+        icon_file.write(b"not a picture")
+    with open(os.path.join(folder, "icons.tsv"), "w") as rows:
+        rows.write("# the theme's icons\n7\t16x16/two.png\ta test button\n")
+    path = os.path.join(folder, "theme.txt")
+    with open(path, "w") as description:
+        description.write("PICTURE GR 3 1 24\nGRADIENT 0 0 3 1 0 0 0 200 100 0 h\nEND\n"
+                          "PICTURE CLEAR 2 1 32\nRECT 0 0 1 1 255 0 0\nEND\nGIF Clear CLEAR\n"
+                          "PICTURE BIG 6 2 24\nFILL 10 20 30\nTHEME 0 0 2 16x16/two.png\nEND\n"
+                          "THEMEICONS icons.tsv\n")
+    subprocess.run([sys.executable, DRAW, "--icons", theme, "--out", folder, path], check=True)
+    shaded = open(os.path.join(folder, "GR.dib"), "rb").read()
+    if shaded[40:49] != b"\x00\x00\x00\x00\x32\x64\x00\x64\xc8":
+        print("GR.dib: not a shading from black to (200, 100, 0): %r" % shaded[40:49])
+        failed += 1
+    clear = open(os.path.join(folder, "Clear.gif"), "rb").read()
+    if clear[13 + 768:13 + 768 + 9] != b"\x21\xf9\x04\x01\x00\x00\x01\x00\x2c" or clear[13:16] != b"\xff\x00\x00":
+        print("Clear.gif: no transparent colour for the pixels left out: %r" % clear[13 + 768:13 + 768 + 9])
+        failed += 1
+    # Doubled, the red pixel covers (0..1, 0..1), the faint blue one is
+    # left out, the dark one is blended over the fill: bottom row first.
+    big = open(os.path.join(folder, "BIG.dib"), "rb").read()
+    dark = bytes((30 * 55 + 127) // 255 for _ in range(1)) + bytes(((20 * 55 + 127) // 255,)) + bytes(((10 * 55 + 127) // 255,))
+    if big[40:58] != b"\x00\x00\xff" * 2 + b"\x1e\x14\x0a" * 2 + dark * 2:
+        print("BIG.dib: not the theme's PNG doubled over the fill: %r" % big[40:58])
+        failed += 1
+    button = open(os.path.join(folder, "T7.dib"), "rb").read()
+    top = 40 + 15 * 16 * 3
+    face = bytes(((240 * 55 + 127) // 255,)) * 3
+    if struct.unpack("<iiHH", button[4:16]) != (16, 16, 1, 24) or \
+            button[top:top + 12] != b"\x00\x00\xff" + b"\x00\x80\x00" + face + b"\x00\x80\x00":
+        print("T7.dib: not the icon over the transparent colour: %r" % button[top:top + 12])
+        failed += 1
+    theme_refusals = [("7\t16x16/none.png\tx\n", ":1: the icon theme's"), ("7\t16x16/flat.png\tx\n", "is not a PNG file"),
+                      ("7\tnone.gif\tx\n", ":1: number, the PNG's path in the theme"),
+                      ("7\t16x16/two.png\tx\n7\t16x16/two.png\ty\n", ":2: picture 7 given twice")]
+    for number, (table, expected) in enumerate(theme_refusals, 1):
+        with open(os.path.join(folder, "icons%d.tsv" % number), "w") as rows:
+            rows.write(table)
+        path = os.path.join(folder, "icons%d.txt" % number)
+        with open(path, "w") as description:
+            description.write("THEMEICONS icons%d.tsv\n" % number)
+        run = subprocess.run([sys.executable, DRAW, "--icons", theme, "--out", folder, path], capture_output=True,
+                             text=True)
+        if run.returncode == 0 or expected not in run.stderr or "icons%d.tsv" % number not in run.stderr:
+            print("icons %d: expected a refusal with %r, got %d: %s" % (number, expected, run.returncode, run.stderr))
+            failed += 1
+
     # Noise past a full code table still decodes.
     sys.path.insert(0, os.path.dirname(DRAW))
     import draw_pictures
