@@ -90,7 +90,7 @@ public:
         : m_sources(std::move(sources)),
           m_case(ReadEndToEndCase(caseName)),
           m_machine(ModelsMap(m_case, familyKey), {{"Queue", Model(m_case)}}, Language(m_case.pdl),
-                    m_case.id.empty() ? "OBYC" : m_case.id),
+                    m_case.id.empty() ? "OBYC" : m_case.id, ProductDocument(m_case)),
           m_capabilities("capabilities", m_log),
           m_after("after", m_log) {
         if (!m_case.mono && m_case.colorChange)
@@ -226,9 +226,21 @@ private:
         map += "PLATFORMVERSION:3.5\r\n";
         for (const auto& info : c.info) map += info.first + ":" + info.second + "\r\n";
         for (const std::string& file : c.files) map += file + ":" + c.id + "\\" + file + ".dat\r\n";
+        if (HasProductDocument(c)) map += "ZCAP:" + c.id + "\\zcap.xml\r\n";
         map += std::string("ALLOWBWDEVMODE:") + (c.mono ? "y" : "n") + "\r\n";
         map += std::string("ALLOWCOLORCHANGEONDOC:") + (c.colorChange ? "y" : "n") + "\r\n";
         return map;
+    }
+
+    // What a printer of the case's family offers: the capability document
+    // of its product data (resources/products), which the models map names;
+    // an empty document, not named, for a queue without product data or of
+    // no family.
+    static bool HasProductDocument(const EndToEndCase& c) {
+        return c.product && c.family >= 8430 && c.family <= 8434;
+    }
+    static std::string ProductDocument(const EndToEndCase& c) {
+        return HasProductDocument(c) ? FamilyProductDocument(c.family) : std::string("<zcap version=\"1\"/>");
     }
 
     // The case's supported and required paths, with their parents, the
