@@ -185,11 +185,13 @@ void TourDocumentRoot(const char* queueName, size_t pages, size_t tabbed) {
     kqguitest::CommonSheetRun run{&manager, &queue.Queue().Model(), &queue.Queue().Strings()};
     std::vector<SeenPage> seen;
     std::string moleculesOutside = "not shown";
+    std::string pageFaults = "not shown";
     PlatformScriptedUser user([&] {
         HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
         ASSERT_NE(sheet, nullptr);
         PlatformWaitForIdle(sheet, kUserWait);
         seen = VisitEveryPage(sheet, "page");
+        pageFaults = kqguitest::FaultsOfEveryPage(sheet);
         CaptureAreas(manager, sheet);
         moleculesOutside = MoleculesOutsideTheirPages(manager);
         PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
@@ -201,6 +203,7 @@ void TourDocumentRoot(const char* queueName, size_t pages, size_t tabbed) {
     ExpectTheTreeHeadedBy(seen, queueName);
     EXPECT_EQ(manager.getTabManager()->getOffTabs().size(), 2u);
     EXPECT_EQ(moleculesOutside, "");
+    EXPECT_EQ(pageFaults, "");
     EXPECT_EQ(TourTabbedPopups(manager, queue.Queue().Model()), tabbed);
 }
 
@@ -211,8 +214,12 @@ protected:
     void TourPrinterRoot(int family) {
         Populate(UI_MODE_PRINTER, family);
         std::string moleculesOutside = "not shown";
-        const std::vector<SeenPage> seen =
-            RunCommonSheet("page", [&](HWND) { moleculesOutside = MoleculesOutsideTheirPages(*manager); });
+        std::string pageFaults = "not shown";
+        const std::vector<SeenPage> seen = RunCommonSheet("page", [&](HWND sheet) {
+            moleculesOutside = MoleculesOutsideTheirPages(*manager);
+            pageFaults = kqguitest::FaultsOfEveryPage(sheet);
+        });
+        EXPECT_EQ(pageFaults, "");
         ExpectEveryPageShown(seen, 2);
         ExpectTheTreeHeadedBy(seen, Narrow(kFamilyPrinterName));
         EXPECT_EQ(moleculesOutside, "");
