@@ -1,10 +1,11 @@
 #pragma once
 // A seeded queue of one end-to-end case of deviceinterface/rules/endtoend.tsv
 // (its product id, model, family, driver language, product keys, colour and
-// capabilities), whose data model is populated through its device interface
-// (bidirectional flag 0, no device asked; the host has the built-in paper
-// sizes), with the runner's trace and the definitions the engine gained
-// during the device interface's integration.
+// capabilities, and what its family's printer offers), whose data model is
+// populated through its device interface (bidirectional flag 0, no device
+// asked; the host has the built-in paper sizes), with the runner's trace and
+// the definitions the engine gained during the device interface's
+// integration.
 // ExpectTheGeneratorsRows checks both against the generator's evaluation of
 // the same facts:
 //
@@ -226,16 +227,19 @@ private:
         map += "PLATFORMVERSION:3.5\r\n";
         for (const auto& info : c.info) map += info.first + ":" + info.second + "\r\n";
         for (const std::string& file : c.files) map += file + ":" + c.id + "\\" + file + ".dat\r\n";
-        if (HasProductDocument(c)) map += "ZCAP:" + c.id + "\\zcap.xml\r\n";
+        if (HasProductDocument(c)) {
+            map += "ZCAP:" + c.id + "\\zcap.xml\r\n";
+            map += std::string("COLORCAPABLE:") + (c.color ? "Color" : "Monochrome") + "\r\n";
+        }
         map += std::string("ALLOWBWDEVMODE:") + (c.mono ? "y" : "n") + "\r\n";
         map += std::string("ALLOWCOLORCHANGEONDOC:") + (c.colorChange ? "y" : "n") + "\r\n";
         return map;
     }
 
     // What a printer of the case's family offers: the capability document
-    // of its product data (resources/products), which the models map names;
-    // an empty document, not named, for a queue without product data or of
-    // no family.
+    // of its product data (resources/products), which the models map names
+    // with the model's colour; an empty document, not named, for a queue
+    // without product data or of no family.
     static bool HasProductDocument(const EndToEndCase& c) {
         return c.product && c.family >= 8430 && c.family <= 8434;
     }
