@@ -86,12 +86,16 @@ public:
     // supported belongs in the case's facts too, or the rows differ.
     // FAMILYKEY, when given, is the product's "CONTROLLERFAMILY" value instead
     // of the case family's letter (a key that names no family reads as Caldris).
+    // PRODUCTDATA: the product data also carries what a printer of the case's
+    // family offers and its colour (ProductDocument); without it the queue
+    // offers what the case and MORE declare.
     explicit DeviceRuleQueue(const std::string& caseName, Capabilities more = nullptr,
-                             const std::string& familyKey = std::string(), Sources sources = nullptr)
+                             const std::string& familyKey = std::string(), Sources sources = nullptr,
+                             bool productData = false)
         : m_sources(std::move(sources)),
           m_case(ReadEndToEndCase(caseName)),
-          m_machine(ModelsMap(m_case, familyKey), {{"Queue", Model(m_case)}}, Language(m_case.pdl),
-                    m_case.id.empty() ? "OBYC" : m_case.id, ProductDocument(m_case)),
+          m_machine(ModelsMap(m_case, familyKey, productData), {{"Queue", Model(m_case)}}, Language(m_case.pdl),
+                    m_case.id.empty() ? "OBYC" : m_case.id, ProductDocument(m_case, productData)),
           m_capabilities("capabilities", m_log),
           m_after("after", m_log) {
         if (!m_case.mono && m_case.colorChange)
@@ -215,7 +219,7 @@ private:
     }
 
     // The queue's product facts as a models map entry.
-    static std::string ModelsMap(const EndToEndCase& c, const std::string& familyKey) {
+    static std::string ModelsMap(const EndToEndCase& c, const std::string& familyKey, bool productData) {
         static const std::map<int, const char*> letters = {
             {8430, "M"}, {8431, "E"}, {8432, "D"}, {8433, "G"}, {8434, "Y"}};
         if (c.product && c.id.empty()) throw std::invalid_argument("a queue with product data has a product id");
@@ -227,9 +231,9 @@ private:
         map += "PLATFORMVERSION:3.5\r\n";
         for (const auto& info : c.info) map += info.first + ":" + info.second + "\r\n";
         for (const std::string& file : c.files) map += file + ":" + c.id + "\\" + file + ".dat\r\n";
-        if (HasProductDocument(c)) {
+        if (HasProductDocument(c, productData)) {
             map += "ZCAP:" + c.id + "\\zcap.xml\r\n";
-            map += std::string("COLORCAPABLE:") + (c.color ? "Color" : "Monochrome") + "\r\n";
+            if (c.color) map += "COLORCAPABLE:Color\r\n";
         }
         map += std::string("ALLOWBWDEVMODE:") + (c.mono ? "y" : "n") + "\r\n";
         map += std::string("ALLOWCOLORCHANGEONDOC:") + (c.colorChange ? "y" : "n") + "\r\n";
@@ -238,13 +242,14 @@ private:
 
     // What a printer of the case's family offers: the capability document
     // of its product data (resources/products), which the models map names
-    // with the model's colour; an empty document, not named, for a queue
-    // without product data or of no family.
-    static bool HasProductDocument(const EndToEndCase& c) {
-        return c.product && c.family >= 8430 && c.family <= 8434;
+    // with the model's colour; an empty document, not named, when not asked
+    // for, for a queue without product data or of no family.
+    static bool HasProductDocument(const EndToEndCase& c, bool productData) {
+        return productData && c.product && c.family >= 8430 && c.family <= 8434;
     }
-    static std::string ProductDocument(const EndToEndCase& c) {
-        return HasProductDocument(c) ? FamilyProductDocument(c.family) : std::string("<zcap version=\"1\"/>");
+    static std::string ProductDocument(const EndToEndCase& c, bool productData) {
+        return HasProductDocument(c, productData) ? FamilyProductDocument(c.family)
+                                                  : std::string("<zcap version=\"1\"/>");
     }
 
     // The case's supported and required paths, with their parents, the

@@ -176,12 +176,13 @@ std::string TourCatalogue(kqguitest::Frame& frame, FeatureServices& features, si
     return outside;
 }
 
-// A seeded queue's document root in the common sheet: every page and the
+// A seeded queue's document root, its product data offering what its
+// family's printer offers, in the common sheet: every page and the
 // tree-view tab, each area, then every tabbed popup. knownFaults: what
 // PageFaults still finds on the pages, to be mended.
 void TourDocumentRoot(const char* queueName, size_t pages, size_t tabbed, const std::string& knownFaults = "") {
     kqguitest::RegisterPrivateFeatures();
-    kqguitest::UIRuleQueue queue(queueName, OfferThePagesAndFax, nullptr, kTopAndBottomAreas, queueName);
+    kqguitest::UIRuleQueue queue(queueName, OfferThePagesAndFax, nullptr, kTopAndBottomAreas, queueName, true);
     UIManager& manager = queue.Manager();
     kqguitest::CommonSheetRun run{&manager, &queue.Queue().Model(), &queue.Queue().Strings()};
     std::vector<SeenPage> seen;
