@@ -231,6 +231,8 @@ void UIButtonBaseMolecule::createLabel(HWND parent, HFONT font, HFONT boldFont, 
         if (m_width > 0 && width > m_width) {
             m_buttonShift = (width - m_width) / 2;
             setSize(width, m_height);
+            // A button made before its label moves over the label's middle too.
+            if (m_button != nullptr) m_button->move(POINT{m_buttonShift, 0});
         }
         location = POINT{m_x + m_width / 2 - width / 2, m_y + getButtonHeight() + 1};
     }
