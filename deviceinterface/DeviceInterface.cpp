@@ -506,8 +506,9 @@ void DeviceInterface::IntegrateSourceData(SourceDataIntegratorInterfaces& integr
     if (!m_capabilitiesDocument.empty()) {
         std::unique_ptr<ZcapTranslator> translator = integrators.GetZcapTranslator(ZcapTranslator::EZCAP_DRIVER);
         ZLR_EXECUTION_CONTEXT(ECIE_INTEGRATE_SOURCE_DATA, CZString(u"DeviceInterface::IntegrateSourceData"));
+        // The document adds to what the sources before this one declared.
         translator->ImportFromBuffer(m_capabilitiesDocument, AttributeTranslator::E_INTERNAL_DATA_CURRENT_VERSION,
-                                     AttributeTranslator::E_ACTION_REPLACE);
+                                     AttributeTranslator::E_ACTION_MERGE);
     }
 
     if (m_deviceState == DEVICE_KNOWN) {

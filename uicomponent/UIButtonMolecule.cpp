@@ -143,6 +143,7 @@ UIButtonBaseMolecule::UIButtonBaseMolecule(const _UIMoleculeInitStruct& init)
       m_buttonFeature(ButtonFeature(DataModelIds::FEATURE_ANY)),
       m_labelPosition(0),
       m_labelHeight(8),
+      m_buttonShift(0),
       m_hasLabel(false),
       m_idAction(-1),
       m_idParameter(0),
@@ -180,7 +181,7 @@ int UIButtonBaseMolecule::getButtonHeight() { return kButtonHeight; }
 int UIButtonBaseMolecule::getLabelWidth() { return -1; }
 
 POINT UIButtonBaseMolecule::buttonLocation() const {
-    return POINT{m_x, m_y + (hasLabelAbove() ? kLabelAboveOffset : 0)};
+    return POINT{m_x + m_buttonShift, m_y + (hasLabelAbove() ? kLabelAboveOffset : 0)};
 }
 
 void UIButtonBaseMolecule::initialize(HWND dialog, HFONT font, HFONT boldFont, UIToolTips* toolTips) {
@@ -224,7 +225,17 @@ void UIButtonBaseMolecule::createLabel(HWND parent, HFONT font, HFONT boldFont, 
     }
     const bool below = m_labelPosition == 1;
     POINT location{m_x, m_y};
-    if (below) location = POINT{m_x + m_width / 2 - width / 2, m_y + getButtonHeight() + 1};
+    if (below) {
+        // A label wider than the button keeps to the molecule's place: the
+        // molecule takes the label's width and the button moves over its middle.
+        if (m_width > 0 && width > m_width) {
+            m_buttonShift = (width - m_width) / 2;
+            setSize(width, m_height);
+            // A button made before its label moves over the label's middle too.
+            if (m_button != nullptr) m_button->move(POINT{m_buttonShift, 0});
+        }
+        location = POINT{m_x + m_width / 2 - width / 2, m_y + getButtonHeight() + 1};
+    }
     m_label = new UITextControl(parent, id, *m_services, font, boldFont, location, SIZE{width, m_labelHeight}, true,
                                 below ? SS_CENTER : 0);
     m_label->boldText(bold);

@@ -75,6 +75,9 @@ protected:
     FeatureIdWithContext m_buttonFeature;
     int m_labelPosition;
     int m_labelHeight;
+    // Dialog units the button stands right of the molecule's x: centred
+    // over a label below it that is wider than the button.
+    int m_buttonShift;
     bool m_hasLabel;
     int m_idAction;
     int m_idParameter;

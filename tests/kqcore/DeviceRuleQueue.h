@@ -1,10 +1,11 @@
 #pragma once
 // A seeded queue of one end-to-end case of deviceinterface/rules/endtoend.tsv
 // (its product id, model, family, driver language, product keys, colour and
-// capabilities), whose data model is populated through its device interface
-// (bidirectional flag 0, no device asked; the host has the built-in paper
-// sizes), with the runner's trace and the definitions the engine gained
-// during the device interface's integration.
+// capabilities, and what its family's printer offers), whose data model is
+// populated through its device interface (bidirectional flag 0, no device
+// asked; the host has the built-in paper sizes), with the runner's trace and
+// the definitions the engine gained during the device interface's
+// integration.
 // ExpectTheGeneratorsRows checks both against the generator's evaluation of
 // the same facts:
 //
@@ -85,12 +86,16 @@ public:
     // supported belongs in the case's facts too, or the rows differ.
     // FAMILYKEY, when given, is the product's "CONTROLLERFAMILY" value instead
     // of the case family's letter (a key that names no family reads as Caldris).
+    // PRODUCTDATA: the product data also carries what a printer of the case's
+    // family offers and its colour (ProductDocument); without it the queue
+    // offers what the case and MORE declare.
     explicit DeviceRuleQueue(const std::string& caseName, Capabilities more = nullptr,
-                             const std::string& familyKey = std::string(), Sources sources = nullptr)
+                             const std::string& familyKey = std::string(), Sources sources = nullptr,
+                             bool productData = false)
         : m_sources(std::move(sources)),
           m_case(ReadEndToEndCase(caseName)),
-          m_machine(ModelsMap(m_case, familyKey), {{"Queue", Model(m_case)}}, Language(m_case.pdl),
-                    m_case.id.empty() ? "OBYC" : m_case.id),
+          m_machine(ModelsMap(m_case, familyKey, productData), {{"Queue", Model(m_case)}}, Language(m_case.pdl),
+                    m_case.id.empty() ? "OBYC" : m_case.id, ProductDocument(m_case, productData)),
           m_capabilities("capabilities", m_log),
           m_after("after", m_log) {
         if (!m_case.mono && m_case.colorChange)
@@ -216,7 +221,7 @@ private:
     }
 
     // The queue's product facts as a models map entry.
-    static std::string ModelsMap(const EndToEndCase& c, const std::string& familyKey) {
+    static std::string ModelsMap(const EndToEndCase& c, const std::string& familyKey, bool productData) {
         static const std::map<int, const char*> letters = {
             {8430, "M"}, {8431, "E"}, {8432, "D"}, {8433, "G"}, {8434, "Y"}};
         if (c.product && c.id.empty()) throw std::invalid_argument("a queue with product data has a product id");
@@ -231,9 +236,25 @@ private:
         // The printer picture's mimic mapping file, which the kqgui tests put
         // into the family folder (none: the printer shows no picture).
         if (!c.id.empty()) map += "PMM:" + c.id + "\\printer.pmm\r\n";
+        if (HasProductDocument(c, productData)) {
+            map += "ZCAP:" + c.id + "\\zcap.xml\r\n";
+            if (c.color) map += "COLORCAPABLE:Color\r\n";
+        }
         map += std::string("ALLOWBWDEVMODE:") + (c.mono ? "y" : "n") + "\r\n";
         map += std::string("ALLOWCOLORCHANGEONDOC:") + (c.colorChange ? "y" : "n") + "\r\n";
         return map;
+    }
+
+    // What a printer of the case's family offers: the capability document
+    // of its product data (resources/products), which the models map names
+    // with the model's colour; an empty document, not named, when not asked
+    // for, for a queue without product data or of no family.
+    static bool HasProductDocument(const EndToEndCase& c, bool productData) {
+        return productData && c.product && c.family >= 8430 && c.family <= 8434;
+    }
+    static std::string ProductDocument(const EndToEndCase& c, bool productData) {
+        return HasProductDocument(c, productData) ? FamilyProductDocument(c.family)
+                                                  : std::string("<zcap version=\"1\"/>");
     }
 
     // The case's supported and required paths, with their parents, the

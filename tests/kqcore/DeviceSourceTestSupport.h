@@ -67,10 +67,12 @@ public:
     // Another models map and queues (queue name to model) than the default
     // ones; pdl: every queue's driver language ("PostScript", "PCLXL", ...);
     // productId: every queue's product id (the driver's product cabinet is
-    // named after its data file, "OBYC", whatever the queue's id).
+    // named after its data file, "OBYC", whatever the queue's id);
+    // capabilities: the capability document of the product id's model.
     explicit DeviceMachine(const std::string& modelsMap = kModelsMap,
                            const std::map<std::string, std::string>& queues = Queues(), const std::string& pdl = "",
-                           const std::string& productId = "OBYC")
+                           const std::string& productId = "OBYC",
+                           const std::string& capabilities = "<zcap version=\"1\"/>")
         : m_queues(queues) {
         ProductData::ResetMappingsForTesting();
         PrintDriver::ClearCapabilityCacheForTesting();
@@ -85,7 +87,7 @@ public:
         EXPECT_TRUE(PlatformSeedMachine(seed.c_str(), &line)) << "line " << line;
         kqtest::PutFile(u"C:\\WINDOWS\\system32\\spool\\DRIVERS\\x64\\3\\kqOBYCQD.cab",
                         productcab::MakeCabinet({{"V5.0\\models.map", modelsMap},
-                                                 {"V5.0\\" + productId + "\\zcap.xml", "<zcap version=\"1\"/>"}}));
+                                                 {"V5.0\\" + productId + "\\zcap.xml", capabilities}}));
         for (const auto& queue : m_queues) Product(queue.first);
         PlatformResetHostContext();
     }

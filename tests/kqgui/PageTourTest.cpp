@@ -190,23 +190,27 @@ std::string TourCatalogue(kqguitest::Frame& frame, FeatureServices& features, si
     return outside;
 }
 
-// A seeded queue's document root in the common sheet: every page and the
-// tree-view tab, each area, then every tabbed popup.
-void TourDocumentRoot(const char* queueName, size_t pages, size_t tabbed) {
+// A seeded queue's document root, its product data offering what its
+// family's printer offers, in the common sheet: every page and the
+// tree-view tab, each area, then every tabbed popup. knownFaults: what
+// PageFaults still finds on the pages, to be mended.
+void TourDocumentRoot(const char* queueName, size_t pages, size_t tabbed, const std::string& knownFaults = "") {
     kqguitest::RegisterPrivateFeatures();
-    kqguitest::UIRuleQueue queue(queueName, OfferThePagesAndFax, nullptr, kTopAndBottomAreas, queueName);
+    kqguitest::UIRuleQueue queue(queueName, OfferThePagesAndFax, nullptr, kTopAndBottomAreas, queueName, true);
     kqguitest::SeedPrinterPictures(queue.Queue().Product());
     UIManager& manager = queue.Manager();
     kqguitest::CommonSheetRun run{&manager, &queue.Queue().Model(), &queue.Queue().Strings()};
     std::vector<SeenPage> seen;
     std::string moleculesOutside = "not shown";
     std::string keywords = "not shown";
+    std::string pageFaults = "not shown";
     PlatformScriptedUser user([&] {
         HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
         ASSERT_NE(sheet, nullptr);
         PlatformWaitForIdle(sheet, kUserWait);
         seen = VisitEveryPage(sheet, "page");
         keywords = kqguitest::KeywordsOnEveryPage(sheet);
+        pageFaults = kqguitest::FaultsOfEveryPage(sheet);
         CaptureAreas(manager, sheet);
         moleculesOutside = MoleculesOutsideTheirPages(manager);
         PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
@@ -219,6 +223,7 @@ void TourDocumentRoot(const char* queueName, size_t pages, size_t tabbed) {
     EXPECT_EQ(manager.getTabManager()->getOffTabs().size(), 2u);
     EXPECT_EQ(moleculesOutside, "");
     EXPECT_EQ(keywords, "");
+    EXPECT_EQ(pageFaults, knownFaults);
     EXPECT_EQ(TourTabbedPopups(manager, queue.Queue().Model()), tabbed);
 }
 
@@ -230,10 +235,13 @@ protected:
         Populate(UI_MODE_PRINTER, family);
         std::string moleculesOutside = "not shown";
         std::string keywords = "not shown";
+        std::string pageFaults = "not shown";
         const std::vector<SeenPage> seen = RunCommonSheet("page", [&](HWND sheet) {
             moleculesOutside = MoleculesOutsideTheirPages(*manager);
             keywords = kqguitest::KeywordsOnEveryPage(sheet);
+            pageFaults = kqguitest::FaultsOfEveryPage(sheet);
         });
+        EXPECT_EQ(pageFaults, "");
         ExpectEveryPageShown(seen, 2);
         ExpectTheTreeHeadedBy(seen, Narrow(kFamilyPrinterName));
         EXPECT_EQ(moleculesOutside, "");
@@ -267,7 +275,11 @@ TEST_F(PageTour, DocumentQuenta) { TourDocumentRoot("OBYC", 4, 5); }
 TEST_F(PageTour, DocumentOstrel) { TourDocumentRoot("DG48", 5, 1); }
 TEST_F(PageTour, DocumentQuillSP) { TourDocumentRoot("XALU", 5, 4); }
 TEST_F(PageTour, DocumentFennic) { TourDocumentRoot("PUKL", 4, 1); }
-TEST_F(PageTour, DocumentCaldris) { TourDocumentRoot("VSJG", 4, 4); }
+// The PCL XL model offers no colour choice: the heading above where it
+// would stand stays.
+TEST_F(PageTour, DocumentCaldris) {
+    TourDocumentRoot("VSJG", 4, 4, "page 'Color':\nheadings over nothing: Static 'Color options' at 0,102-364,118; \n");
+}
 
 TEST_F(PageTour, PrinterQuenta) { TourPrinterRoot(8430); }
 TEST_F(PageTour, PrinterOstrel) { TourPrinterRoot(8431); }

@@ -6,6 +6,7 @@
 // lies inside its page, area or popup.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -187,6 +188,152 @@ inline std::string ControlsOutside(HWND page) {
     return outside;
 }
 
+// ---- What a page shows: overlaps, emptiness and headings ----
+
+// A visible child of a page, with its rectangle in the page's client
+// coordinates.
+struct ShownControl {
+    HWND window = nullptr;
+    std::string kind;  // class name
+    std::string text;
+    RECT rect{};
+    LONG style = 0;
+};
+
+inline std::vector<ShownControl> ShownControls(HWND page) {
+    std::vector<ShownControl> shown;
+    for (HWND child = GetWindow(page, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(child)) continue;
+        ShownControl control;
+        control.window = child;
+        WCHAR name[64] = {};
+        GetClassNameW(child, name, 64);
+        control.kind = Narrow(name);
+        control.text = Narrow(WindowText(child));
+        GetWindowRect(child, &control.rect);
+        MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&control.rect), 2);
+        control.style = GetWindowLongW(child, GWL_STYLE);
+        shown.push_back(control);
+    }
+    return shown;
+}
+
+inline bool IsButtonKind(const ShownControl& control, LONG kind) {
+    return CZString(control.kind.c_str()).CompareNoCase(u"Button") == 0 && (control.style & 0xF) == kind;
+}
+inline bool IsGroupBox(const ShownControl& control) { return IsButtonKind(control, 7); }
+
+// A heading: a group box, or a static text drawn in a bold font.
+inline bool IsHeading(const ShownControl& control) {
+    if (IsGroupBox(control)) return true;
+    if (CZString(control.kind.c_str()).CompareNoCase(u"Static") != 0 || control.text.empty()) return false;
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(control.window, WM_GETFONT, 0, 0));
+    LOGFONTW description{};
+    return font != nullptr && GetObjectW(font, sizeof(description), &description) != 0 &&
+           description.lfWeight >= 600;
+}
+
+// A control that shows a setting's value and lets the user change it.
+inline bool ShowsASetting(const ShownControl& control) {
+    const CZString kind(control.kind.c_str());
+    for (const char16_t* valueKind : {u"ComboBox", u"ListBox", u"Edit", u"msctls_trackbar32", u"msctls_updown32",
+                                      u"SysListView32", u"SysTreeView32"}) {
+        if (kind.CompareNoCase(valueKind) == 0) return true;
+    }
+    // Check boxes and radio buttons of every style.
+    for (LONG buttonKind : {2, 3, 4, 5, 6, 9}) {
+        if (IsButtonKind(control, buttonKind)) return true;
+    }
+    return false;
+}
+
+inline std::string Described(const ShownControl& control) {
+    return control.kind + " '" + control.text + "' at " + std::to_string(control.rect.left) + "," +
+           std::to_string(control.rect.top) + "-" + std::to_string(control.rect.right) + "," +
+           std::to_string(control.rect.bottom);
+}
+
+// A picture that holds another control wholly inside it: a frame.
+inline bool Frames(const ShownControl& outer, const ShownControl& inner) {
+    return CZString(outer.kind.c_str()).CompareNoCase(u"Static") == 0 && outer.text.empty() &&
+           inner.rect.left >= outer.rect.left && inner.rect.top >= outer.rect.top &&
+           inner.rect.right <= outer.rect.right && inner.rect.bottom <= outer.rect.bottom;
+}
+
+// The pairs of visible controls of a page that overlap (a group box may
+// hold controls, a picture may frame one), by class, text and rectangle;
+// empty when none do.
+inline std::string ControlsOverlapping(HWND page) {
+    const std::vector<ShownControl> shown = ShownControls(page);
+    std::string overlapping;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        for (size_t j = i + 1; j < shown.size(); ++j) {
+            const ShownControl& a = shown[i];
+            const ShownControl& b = shown[j];
+            if (IsGroupBox(a) || IsGroupBox(b) || Frames(a, b) || Frames(b, a)) continue;
+            const LONG width = std::min(a.rect.right, b.rect.right) - std::max(a.rect.left, b.rect.left);
+            const LONG height = std::min(a.rect.bottom, b.rect.bottom) - std::max(a.rect.top, b.rect.top);
+            if (width > 0 && height > 0) overlapping += Described(a) + " and " + Described(b) + "; ";
+        }
+    }
+    return overlapping;
+}
+
+// A page that offers the user nothing: no visible, enabled control that
+// shows a setting, and at most one enabled button to open a dialog.
+inline bool IsEmptyPage(HWND page) {
+    int buttons = 0;
+    for (const ShownControl& control : ShownControls(page)) {
+        if (!IsWindowEnabled(control.window)) continue;
+        if (ShowsASetting(control)) return false;
+        if (IsButtonKind(control, 0) || IsButtonKind(control, 1) || IsButtonKind(control, 11)) ++buttons;
+    }
+    return buttons < 2;
+}
+
+// The headings of a page with nothing under them: a group box that holds no
+// visible control, a bold text with no control other than a heading that
+// starts within three of its heights below it and across its width.
+inline std::string OrphanHeadings(HWND page) {
+    const std::vector<ShownControl> shown = ShownControls(page);
+    std::string orphans;
+    for (const ShownControl& heading : shown) {
+        if (!IsHeading(heading)) continue;
+        bool held = false;
+        if (IsGroupBox(heading)) {
+            for (const ShownControl& other : shown) {
+                held = held || (&other != &heading && other.rect.left >= heading.rect.left &&
+                                other.rect.right <= heading.rect.right && other.rect.top >= heading.rect.top &&
+                                other.rect.bottom <= heading.rect.bottom);
+            }
+        } else {
+            const LONG reach = heading.rect.bottom + 3 * (heading.rect.bottom - heading.rect.top);
+            for (const ShownControl& other : shown) {
+                if (&other == &heading || other.rect.top < heading.rect.bottom || other.rect.top > reach) continue;
+                if (other.rect.right <= heading.rect.left || other.rect.left >= heading.rect.right) continue;
+                if (IsHeading(other)) continue;
+                held = true;
+            }
+        }
+        if (!held) orphans += Described(heading) + "; ";
+    }
+    return orphans;
+}
+
+// What is wrong with a page a user sees: controls outside it or over one
+// another, no setting to change, a heading over nothing; empty when none.
+inline std::string PageFaults(HWND page) {
+    std::string faults;
+    const std::string outside = ControlsOutside(page);
+    if (!outside.empty()) faults += "outside the page: " + outside + "\n";
+    const std::string overlapping = ControlsOverlapping(page);
+    if (!overlapping.empty()) faults += "overlapping: " + overlapping + "\n";
+    if (IsEmptyPage(page)) faults += "no setting to change\n";
+    const std::string orphans = OrphanHeadings(page);
+    if (!orphans.empty()) faults += "headings over nothing: " + orphans + "\n";
+    return faults;
+}
+
 // Runs OPEN, which shows the popup captioned CAPTION modally; once it has
 // settled (leaving its picture) the scripted user cancels it. Answers the
 // controls reaching outside it, "not shown" when it never appeared, or what
@@ -264,6 +411,25 @@ inline std::vector<SeenPage> VisitEveryPage(HWND sheet, const std::string& pictu
         CaptureState(sheet, picture + "-" + std::to_string(i + 1));
     }
     return seen;
+}
+
+// Each page of the sheet shown again, with what is wrong with it
+// (PageFaults), by tab title; empty when every page is sound.
+inline std::string FaultsOfEveryPage(HWND sheet) {
+    std::string faults;
+    const std::u16string joined = TabTitles(sheet);
+    std::vector<std::u16string> titles;
+    for (size_t start = 0, end = 0; !joined.empty() && end != std::u16string::npos; start = end + 1) {
+        end = joined.find(u'|', start);
+        titles.push_back(joined.substr(start, end - start));
+    }
+    for (size_t i = 0; i < titles.size(); ++i) {
+        PostMessageW(sheet, PSM_SETCURSEL, static_cast<WPARAM>(i), 0);
+        PlatformWaitForIdle(sheet, kUserWait);
+        const std::string found = PageFaults(CurrentPage(sheet));
+        if (!found.empty()) faults += "page '" + Narrow(titles[i]) + "':\n" + found;
+    }
+    return faults;
 }
 
 // A FamilyPrinter's model populated with the UI manager's sources in one

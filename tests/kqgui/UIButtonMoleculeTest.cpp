@@ -486,10 +486,19 @@ TEST_F(UIButtonMoleculeTest, LabelsStandAboveOrCentredBelowTheirButtons) {
             const POINT buttonUnder = above->getButton()->getControlPtr()->getLocationInDialogUnits();
             EXPECT_EQ(labelAbove.x, above->getX());
             EXPECT_EQ(buttonUnder.y, labelAbove.y + 9);
-            // Below, as wide as the column: centred on the 40-unit button, one unit
-            // under it.
+            // Below, as wide as the column and wider than the 40-unit button: the
+            // molecule takes the label's width, the label starts at its x (never
+            // left of its column) and the button stands over the label's middle;
+            // the label is one unit under it.
             const POINT labelBelow = below->getLabel()->getLocationInDialogUnits();
-            EXPECT_EQ(labelBelow.x, below->getX() + 40 / 2 - below->getColumnWidth() / 2);
+            EXPECT_EQ(below->getWidth(), below->getColumnWidth());
+            EXPECT_EQ(labelBelow.x, below->getX());
+            // Where the button stands now, in pixels: its middle over the label's.
+            const UIControl& label = *below->getLabel();
+            const UIControl& button = *below->getButton()->getControlPtr();
+            const LONG labelMiddle = label.getLocationInPixels().x + label.getDimensionInPixels().cx / 2;
+            const LONG buttonMiddle = button.getLocationInPixels().x + button.getDimensionInPixels().cx / 2;
+            EXPECT_LE(std::abs(labelMiddle - buttonMiddle), 2) << labelMiddle << " " << buttonMiddle;
             EXPECT_EQ(labelBelow.y, below->getY() + 13 + 1);
             EXPECT_EQ(below->getHeight(), 8 + 14);
         });

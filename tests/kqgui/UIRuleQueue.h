@@ -29,11 +29,13 @@ public:
     // LATE those of the UI-private features, after the UI manager's sources.
     // The UI manager shows the off-tab areas of offTabMask. A printerName
     // is the queue's name as its driver gives it ("zdrv-printer-name"),
-    // which the sheet's tree and captions show; none when empty.
+    // which the sheet's tree and captions show; none when empty. PRODUCTDATA:
+    // the queue's product data carries what its family's printer offers
+    // (DeviceRuleQueue).
     explicit UIRuleQueue(const std::string& caseName,
                          std::function<void(ICapabilitiesIntegrator&)> more = nullptr,
                          std::function<void(ICapabilitiesIntegrator&)> late = nullptr, unsigned long offTabMask = 0,
-                         const std::string& printerName = std::string())
+                         const std::string& printerName = std::string(), bool productData = false)
         : m_ui(kqrules::ReadUIEndToEndCase(caseName)), m_more(std::move(more)), m_late(std::move(late)),
           m_offTabMask(offTabMask), m_printerName(printerName),
           m_queue(caseName,
@@ -41,7 +43,7 @@ public:
                       SetFamily(integrators);
                       if (m_more) m_more(integrators.GetCapabilitiesIntegrator());
                   },
-                  std::string(), [this](ProductData* product) { return UISources(product); }) {}
+                  std::string(), [this](ProductData* product) { return UISources(product); }, productData) {}
     // The UI manager goes while the data model exists, then the model.
     ~UIRuleQueue() { m_manager.reset(); }
     UIRuleQueue(const UIRuleQueue&) = delete;

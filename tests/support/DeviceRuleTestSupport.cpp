@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -112,6 +113,17 @@ void RecordingTrace::OnRow(const char16_t* member, int row) {
     std::string name;
     for (const char16_t* c = member; *c; ++c) name += static_cast<char>(*c);
     rows.push_back(name + " " + std::to_string(row));
+}
+
+std::string FamilyProductDocument(int family) {
+    static const std::map<int, const char*> names = {
+        {8430, "quenta"}, {8431, "ostrel"}, {8432, "quillsp"}, {8433, "fennic"}, {8434, "caldris"}};
+    const auto name = names.find(family);
+    if (name == names.end()) throw std::runtime_error("no product data of family " + std::to_string(family));
+    const std::string path = std::string(KQ_PRODUCT_DATA_DIR) + "/" + name->second + ".xml";
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 const std::vector<DataLine>& ReadDataFile(const std::string& member) {

@@ -146,6 +146,11 @@ EndToEndCase ReadUIEndToEndCase(const std::string& name);
 // The cell with the row's bindings written out ("$A" as `cover-none`).
 std::string WithBindings(std::string cell, const std::vector<std::string>& bindings);
 
+// The capability document ("ZCAP") of the product data of a printer of the
+// controller family (8430 to 8434), made from resources/products by
+// scripts/make_product_data.py; throws std::runtime_error for another family.
+std::string FamilyProductDocument(int family);
+
 // Expects GOT (e.g. a trace) to be WANTED line for line; a failure names the
 // first difference with a few lines around it and both counts.
 void ExpectSameLines(const std::vector<std::string>& got, const std::vector<std::string>& wanted);

@@ -1,0 +1,217 @@
+#!/usr/bin/env python3
+"""The capability documents ("ZCAP") of the product data of each controller
+family's printer model, from resources/products/<family>.tsv.
+
+    make_product_data.py <rows folder> <products folder> <output folder>
+
+A family's table has one row per feature path: the path (keywords joined by
+"/", the collections first), what the printer supports (the value keywords
+joined by ",", "lower..upper" for an integer range, "-" for the feature
+alone), the default ("-" for none) and what the document offers: "feature"
+(the feature is supported, with its values) or "values" (its values alone:
+whether the feature is supported is the model's own fact, which the rule
+tables' gates ask). Every keyword is checked against the
+feature and value dictionaries (FeatureDictionary.tsv, ValueDictionary.tsv
+in the rows folder). Each table becomes <output>/<family>.xml: the features
+supported at every level of their paths, their values, and the defaults.
+"""
+
+import os
+import sys
+from xml.sax.saxutils import escape
+
+SYNTAX_OPTION, SYNTAX_INTEGER, SYNTAX_BOOLEAN, SYNTAX_COLLECTION = 2, 3, 6, 12
+
+
+def read_rows(path):
+    """[(line, cells)] of a tab-separated file with a header, no comments."""
+    rows = []
+    header = None
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            line = line.rstrip("\n")
+            if not line or line.startswith("#"):
+                continue
+            cells = line.split("\t")
+            if header is None:
+                header = cells
+                continue
+            if len(cells) != len(header):
+                raise SystemExit("%s:%d: %d cells, the header has %d" % (path, number, len(cells), len(header)))
+            rows.append((number, dict(zip(header, cells))))
+    return rows
+
+
+class Dictionaries:
+    def __init__(self, folder):
+        self.syntax = {}
+        self.number = {}
+        self.lists = set()  # features whose value is a list of values
+        for _, cells in read_rows(os.path.join(folder, "FeatureDictionary.tsv")):
+            self.syntax[cells["keyword"]] = int(cells["syntax"])
+            if cells["shape"] == "list":
+                self.lists.add(cells["keyword"])
+            self.number[cells["keyword"]] = int(cells["number"])
+        self.values = {}  # feature number -> value keywords
+        for _, cells in read_rows(os.path.join(folder, "ValueDictionary.tsv")):
+            for feature in cells["features"].split(","):
+                self.values.setdefault(int(feature), set()).add(cells["keyword"])
+
+
+class Node:
+    """A collection level: its members in order, each with what it supports."""
+
+    def __init__(self):
+        self.members = []
+        self.undeclared = []  # members whose values alone are given
+        self.children = {}
+        self.supported = {}
+        self.defaults = {}
+
+    def member(self, keyword, declared=True):
+        if declared and keyword not in self.members:
+            self.members.append(keyword)
+        if not declared and keyword not in self.members and keyword not in self.undeclared:
+            self.undeclared.append(keyword)
+        return self.children.setdefault(keyword, Node())
+
+
+def build(table, dictionaries):
+    root = Node()
+    for number, cells in read_rows(table):
+        where = "%s:%d" % (table, number)
+        path = cells["path"].split("/")
+        for keyword in path:
+            if keyword not in dictionaries.syntax:
+                raise SystemExit("%s: no feature %s" % (where, keyword))
+        for keyword in path[:-1]:
+            if dictionaries.syntax[keyword] != SYNTAX_COLLECTION:
+                raise SystemExit("%s: %s is no collection" % (where, keyword))
+        node = root
+        for keyword in path[:-1]:
+            node = node.member(keyword)
+        leaf = path[-1]
+        if cells["offered"] not in ("feature", "values"):
+            raise SystemExit("%s: offered is feature or values" % where)
+        node.member(leaf, cells["offered"] == "feature")
+        syntax = dictionaries.syntax[leaf]
+        supported, default = cells["supported"], cells["default"]
+        if supported != "-":
+            if syntax == SYNTAX_INTEGER:
+                lower, _, upper = supported.partition("..")
+                node.supported[leaf] = ("range", int(lower), int(upper))
+            elif syntax == SYNTAX_OPTION:
+                values = supported.split(",")
+                known = dictionaries.values.get(dictionaries.number[leaf], set())
+                for value in values:
+                    if value not in known:
+                        raise SystemExit("%s: %s has no value %s" % (where, leaf, value))
+                node.supported[leaf] = ("values", values)
+            else:
+                raise SystemExit("%s: %s takes no supported values" % (where, leaf))
+        if default != "-":
+            if syntax == SYNTAX_OPTION:
+                if supported == "-" or default not in supported.split(","):
+                    raise SystemExit("%s: the default %s is not supported" % (where, default))
+                node.defaults[leaf] = ("keyword", default, leaf in dictionaries.lists)
+            elif syntax == SYNTAX_INTEGER:
+                node.defaults[leaf] = ("integer", str(int(default)), leaf in dictionaries.lists)
+            elif syntax == SYNTAX_BOOLEAN:
+                if default not in ("true", "false"):
+                    raise SystemExit("%s: a boolean default is true or false" % where)
+                node.defaults[leaf] = ("boolean", default, leaf in dictionaries.lists)
+            else:
+                raise SystemExit("%s: %s takes no default here" % (where, leaf))
+    return root
+
+
+def capabilities(node, depth, top):
+    tab = "\t" * depth
+    lines = []
+    name = "job-creation-attributes-supported" if top else None
+    if top:
+        lines.append('%s<%s syntax="1setOf">' % (tab, name))
+        for member in node.members:
+            lines.append('%s\t<value syntax="keyword">%s</value>' % (tab, escape(member)))
+        lines.append("%s</%s>" % (tab, name))
+    for member in node.members + node.undeclared:
+        child = node.children[member]
+        if child.members:
+            lines.append('%s<%s-supported syntax="1setOf">' % (tab, member))
+            for inner in child.members:
+                lines.append('%s\t<value syntax="keyword">%s</value>' % (tab, escape(inner)))
+            lines.append("%s</%s-supported>" % (tab, member))
+            lines.append('%s<%s syntax="collection">' % (tab, member))
+            lines.extend(capabilities(child, depth + 1, False))
+            lines.append("%s</%s>" % (tab, member))
+        if member in node.supported:
+            kind = node.supported[member]
+            if kind[0] == "range":
+                lines.append('%s<%s-supported syntax="rangeOfInteger">' % (tab, member))
+                lines.append('%s\t<lower-bound syntax="integer">%d</lower-bound>' % (tab, kind[1]))
+                lines.append('%s\t<upper-bound syntax="integer">%d</upper-bound>' % (tab, kind[2]))
+            else:
+                lines.append('%s<%s-supported syntax="1setOf">' % (tab, member))
+                for value in kind[1]:
+                    lines.append('%s\t<value syntax="keyword">%s</value>' % (tab, escape(value)))
+            lines.append("%s</%s-supported>" % (tab, member))
+    return lines
+
+
+def has_defaults(node):
+    return bool(node.defaults) or any(has_defaults(child) for child in node.children.values())
+
+
+def defaults(node, depth):
+    tab = "\t" * depth
+    lines = []
+    for member in node.members:
+        child = node.children[member]
+        if has_defaults(child):
+            lines.append('%s<%s syntax="collection">' % (tab, member))
+            lines.extend(defaults(child, depth + 1))
+            lines.append("%s</%s>" % (tab, member))
+        if member in node.defaults:
+            syntax, value, listed = node.defaults[member]
+            if listed:
+                # A list feature's default: the set of that one value.
+                lines.append('%s<%s syntax="1setOf">' % (tab, member))
+                lines.append('%s\t<value syntax="%s">%s</value>' % (tab, syntax, escape(value)))
+                lines.append("%s</%s>" % (tab, member))
+            else:
+                lines.append('%s<%s syntax="%s">%s</%s>' % (tab, member, syntax, escape(value), member))
+    return lines
+
+
+def document(root):
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>',
+             '<zcap version="2.0" cpss-version="2.05" xml:lang="en-US">',
+             "\t<capabilities-attributes>"]
+    lines.extend(capabilities(root, 2, True))
+    lines.append("\t</capabilities-attributes>")
+    if has_defaults(root):
+        lines.append("\t<default-settings-attributes>")
+        lines.extend(defaults(root, 2))
+        lines.append("\t</default-settings-attributes>")
+    lines.append("</zcap>")
+    return "\r\n".join(lines) + "\r\n"
+
+
+def main(argv):
+    if len(argv) != 4:
+        raise SystemExit(__doc__)
+    dictionaries = Dictionaries(argv[1])
+    os.makedirs(argv[3], exist_ok=True)
+    for name in sorted(os.listdir(argv[2])):
+        if not name.endswith(".tsv"):
+            continue
+        text = document(build(os.path.join(argv[2], name), dictionaries))
+        out = os.path.join(argv[3], name[:-4] + ".xml")
+        old = open(out, encoding="utf-8", newline="").read() if os.path.exists(out) else None
+        if old != text:
+            with open(out, "w", encoding="utf-8", newline="") as f:
+                f.write(text)
+
+
+if __name__ == "__main__":
+    main(sys.argv)

@@ -1,0 +1,86 @@
+#!/usr/bin/env python3
+"""Checks of scripts/make_product_data.py: the committed family tables make
+documents that name what each family offers, and a faulty row is refused
+with its line and cause.
+
+Usage: make_product_data_test.py <make_product_data.py> <rows folder> <products folder>
+"""
+
+import importlib.util
+import os
+import sys
+import tempfile
+import unittest
+import xml.etree.ElementTree as ElementTree
+
+product = None  # the generator module, loaded from the path given
+ROWS = PRODUCTS = None
+HEADER = "path\tsupported\tdefault\toffered\n"
+
+
+def run(folder, out):
+    product.main(["make_product_data.py", ROWS, folder, out])
+
+
+class CommittedTablesTest(unittest.TestCase):
+    def test_every_family_has_a_document_with_its_options(self):
+        with tempfile.TemporaryDirectory() as out:
+            run(PRODUCTS, out)
+            names = sorted(os.listdir(out))
+            self.assertEqual(names, ["caldris.xml", "fennic.xml", "ostrel.xml", "quenta.xml", "quillsp.xml"])
+            for name in names:
+                root = ElementTree.parse(os.path.join(out, name)).getroot()
+                caps = root.find("capabilities-attributes")
+                features = [v.text for v in caps.find("job-creation-attributes-supported")]
+                # Trays, duplex and installable options in every family.
+                for feature in ("input-tray", "sides", "output-bin", "zdrv-device-optional-trays",
+                                "zdrv-device-optional-finisher"):
+                    self.assertIn(feature, features, name)
+                    self.assertIsNotNone(caps.find(feature + "-supported"), name + " " + feature)
+                # Values alone for the gated colour mode: not a supported feature.
+                self.assertNotIn("color-effects-type", features, name)
+                defaults = root.find("default-settings-attributes")
+                self.assertEqual(defaults.find("sides").text, "one-sided", name)
+
+    def test_an_unchanged_document_is_not_written_again(self):
+        with tempfile.TemporaryDirectory() as out:
+            run(PRODUCTS, out)
+            path = os.path.join(out, "quenta.xml")
+            os.utime(path, (1, 1))
+            run(PRODUCTS, out)
+            self.assertEqual(os.stat(path).st_mtime, 1)
+
+
+class RefusalsTest(unittest.TestCase):
+    def refused(self, row, words):
+        with tempfile.TemporaryDirectory() as folder, tempfile.TemporaryDirectory() as out:
+            with open(os.path.join(folder, "family.tsv"), "w", encoding="utf-8") as f:
+                f.write("# a family\n" + HEADER + row + "\n")
+            with self.assertRaises(SystemExit) as caught:
+                run(folder, out)
+            message = str(caught.exception)
+            self.assertIn("family.tsv:3", message)
+            for word in words:
+                self.assertIn(word, message)
+            self.assertEqual(os.listdir(out), [])
+
+    def test_faults_are_named(self):
+        cases = [
+            ("no-such-feature\t-\t-\tfeature", ["no feature no-such-feature"]),
+            ("sides\tone-sided,three-sided\tone-sided\tfeature", ["sides has no value three-sided"]),
+            ("sides\tone-sided\ttwo-sided-long-edge\tfeature", ["default two-sided-long-edge is not supported"]),
+            ("sides/media-type\t-\t-\tfeature", ["sides is no collection"]),
+            ("sides\tone-sided\t-\tsometimes", ["offered is feature or values"]),
+            ("sides\tone-sided", ["2 cells"]),
+        ]
+        for row, words in cases:
+            with self.subTest(row=row):
+                self.refused(row, words)
+
+
+if __name__ == "__main__":
+    spec = importlib.util.spec_from_file_location("make_product_data", sys.argv[1])
+    product = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(product)
+    ROWS, PRODUCTS = sys.argv[2], sys.argv[3]
+    unittest.main(argv=sys.argv[:1])
