@@ -11,6 +11,8 @@
 #   KQ_BENCH_FILTER  a --benchmark_filter regular expression (default: all)
 #   KQ_BENCH_REPETITIONS  runs of each case; the table takes their median (default: 1)
 #   KQ_BENCH_MIN_TIME     minimum seconds per case (default: Google Benchmark's own)
+#   KQ_BENCH_PAIRS        alternating runs of each side of a paired row (bench/PairedRows.h;
+#                         default 3, 1 in the smoke run); the table takes each side's median
 # With --smoke (./test.sh, CI) the tree in KQ_BENCH_DIR is taken as built,
 # whatever its build type, and every *_bench program runs each case once,
 # KQ_JOBS programs at a time; a program that fails fails the run. No table and no callgrind count: the
@@ -60,7 +62,7 @@ if $smoke; then
     local program="$1" name
     name="$(basename "$program")"
     mkdir -p "$results/$name.root"
-    if KQ_MACHINE_ROOT="$results/$name.root" "$program" --benchmark_filter="$filter" --benchmark_format=console \
+    if KQ_BENCH_PAIRS=1 KQ_MACHINE_ROOT="$results/$name.root" "$program" --benchmark_filter="$filter" --benchmark_format=console \
       "${min_time[@]}" >"$results/$name.out" 2>&1; then
       : >"$results/$name.passed"
     fi
@@ -195,7 +197,16 @@ for path in sorted(glob.glob(sys.argv[1] + "/*.json")):
             order.append(case)
         # Cases timed in real time (work on other threads) report that.
         clock = "real_time" if "real_time" in parts else "cpu_time"
-        cases[case][side] = b[clock] * factor[b.get("time_unit", "ns")]
+        cases[case].setdefault(side, []).append(b[clock] * factor[b.get("time_unit", "ns")])
+
+# A paired row's side runs several times, alternating with the other side:
+# its median.
+def median(values):
+    values = sorted(values)
+    return values[len(values) // 2] if len(values) % 2 else (values[len(values) // 2 - 1] + values[len(values) // 2]) / 2
+for case in cases:
+    for side in cases[case]:
+        cases[case][side] = median(cases[case][side])
 
 def show(ns):
     if ns is None:
