@@ -403,14 +403,20 @@ CZString UIJobTicketSettingsSummaryGenerator::specialPagesRowText(SpecialPagesSe
                                                                   const SpecialPagesSummaryItemList& list,
                                                                   const JobTicketSummaryGroup& group) {
     std::vector<CZString> kept;
+    // Each entry's collections are its own: they are read into a map of the
+    // entry's alone, so the look-ups of one entry do not search every other's.
+    std::map<FeatureIdWithContext, std::unique_ptr<ListOfFeaturesCapability>> outer;
+    outer.swap(members);
     for (const auto& shared : list.GetItemList()) {
         const SpecialPageSummaryItem& item = *shared;
         if (item.GetSamePageOrderEnum() == kTicketOrderInsert)
             insertQuantity = static_cast<int>(static_cast<const InsertSummaryItem&>(item).GetQuantity());
+        members.clear();
         CZString text = buildSettingGroup(services.GetSpecialPageFeatureRef(item), group.title, group.rows,
                                           group.rowCount, 1, false, &item);
         if (!text.IsEmpty()) kept.push_back(text);
     }
+    members.swap(outer);
     CZString text;
     for (std::size_t i = 0; i < kept.size(); ++i) {
         if (i != 0) text += CZString(u"\r\n\r\n") + indented(CZString(), 1);
