@@ -168,19 +168,24 @@ CZString UIJobTicketSettingsSummaryGenerator::rowText(const ListOfFeaturesRef& l
 CZString UIJobTicketSettingsSummaryGenerator::settingRowText(const ListOfFeaturesRef& list,
                                                              const JobTicketSummaryRow& row) {
     if (row.pathLength == 0) return CZString();
-    FeatureIdWithContext parent(list.GetFeatureIdWithContextRef());
-    for (int i = 0; i + 1 < row.pathLength; ++i) parent.PushFeature(TicketFeature(row.path[i]));
-    FeatureIdWithContext feature(parent);
+    auto parentOf = [&] {
+        FeatureIdWithContext made(list.GetFeatureIdWithContextRef());
+        for (int i = 0; i + 1 < row.pathLength; ++i) made.PushFeature(TicketFeature(row.path[i]));
+        return made;
+    };
     const int number = row.path[row.pathLength - 1];
-    feature.PushFeature(TicketFeature(number));
+    // Most rows are left out by the ticket filter: it is asked before any
+    // path of the row is made.
     if (row.unfiltered != 1) {
-        const ListOfFeaturesRef parentList =
-            row.pathLength == 1 ? list : featureServices->GetListOfFeatures(parent);
-        const ListOfFeaturesCapability* capability = membersOf(parentList);
+        const ListOfFeaturesCapability* capability =
+            row.pathLength == 1 ? membersOf(list) : membersOf(featureServices->GetListOfFeatures(parentOf()));
         const FeatureId last = TicketFeature(number);
         if (!capability || !(loadedFromTicket ? capability->IsLoadedFromZpif(last) : capability->IsSavedInZpif(last)))
             return CZString();
     }
+    const FeatureIdWithContext parent = parentOf();
+    FeatureIdWithContext feature(parent);
+    feature.PushFeature(TicketFeature(number));
     switch (row.kind) {
         case 1:
             return optionRowText(featureServices->GetOptionFeature(feature), number, nullptr);
