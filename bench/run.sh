@@ -95,7 +95,10 @@ while IFS= read -r program; do
   found=1
   name="$(basename "$program")"
   echo "running $name" >&2
-  if ! "$program" --benchmark_filter="$filter" --benchmark_format=console "${min_time[@]}" \
+  # As in the smoke run: each program on a machine root of its own, never
+  # the user's.
+  mkdir -p "$results/$name.root"
+  if ! KQ_MACHINE_ROOT="$results/$name.root" "$program" --benchmark_filter="$filter" --benchmark_format=console "${min_time[@]}" \
     --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only="$aggregates_only" \
     --benchmark_out="$results/$name.json" --benchmark_out_format=json >&2; then
     echo "$name failed" >&2
@@ -111,8 +114,8 @@ fi
 # its instructions.
 count_load() {
   local program="$1" side="$2" out="$results/callgrind/LibraryLoad-$2"
-  mkdir -p "$out"
-  (cd "$out" && valgrind --tool=callgrind --collect-atstart=no --toggle-collect=LoadForCount \
+  mkdir -p "$out/root"
+  (cd "$out" && KQ_MACHINE_ROOT="$out/root" valgrind --tool=callgrind --collect-atstart=no --toggle-collect=LoadForCount \
      --callgrind-out-file="$out/cg.out" "$program" --count "$side" </dev/null >/dev/null 2>&1) || return 0
   if [ -f "$out/cg.out" ]; then awk '/^totals:/ { print $2; exit }' "$out/cg.out"; fi
 }
@@ -121,8 +124,8 @@ count_load() {
 # instructions.
 count_instructions() {
   local program="$1" name="$2" out="$results/callgrind/$2"
-  mkdir -p "$out"
-  (cd "$out" && valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*(benchmark::State&)' \
+  mkdir -p "$out/root"
+  (cd "$out" && KQ_MACHINE_ROOT="$out/root" valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*(benchmark::State&)' \
      --dump-after='*(benchmark::State&)' --callgrind-out-file="$out/cg.out" "$program" \
      --benchmark_filter="^$name(/.*)?\$" --benchmark_min_time=0 --benchmark_repetitions=2 \
      </dev/null >/dev/null 2>&1) || return 0
@@ -162,7 +165,8 @@ fi
 first_use=""
 if command -v valgrind >/dev/null && [ -x "$build_dir/bench/dictionaries_first_use" ]; then
   echo "counting the first use per thread under callgrind" >&2
-  (cd "$results" && valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$results/cg.out" \
+  mkdir -p "$results/first-use.root"
+  (cd "$results" && KQ_MACHINE_ROOT="$results/first-use.root" valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$results/cg.out" \
      "$build_dir/bench/dictionaries_first_use" >/dev/null 2>"$results/cg.log") || true
   dump="$(grep -l 'first-use' "$results"/cg.out* 2>/dev/null | head -n 1 || true)"
   if [ -n "$dump" ]; then
