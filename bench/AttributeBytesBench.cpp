@@ -1,13 +1,16 @@
 // Settings of 800 attributes to attribute bytes and back as a data model
 // keeps them (the settings' raw list under a namespace, the namespaced state;
-// read back into an indexed list), against libcups writing and reading an
-// ipp_t that holds the same attributes.
+// read back into an indexed list, the nested lists' records parsed too, as an
+// import reads them), against libcups writing and reading an ipp_t that holds
+// the same attributes (ippReadIO parses every collection member). The two
+// sides of each row run in turn (bench/PairedRows.h).
 #include <benchmark/benchmark.h>
 #include <cups/ipp.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
+#include "bench/PairedRows.h"
 #include "tests/kqutil/AttributeBytesSettingsSet.h"
 #include "utilities/attributebytes/AttributeBytesIndexedList.h"
 #include "utilities/attributebytes/AttributeBytesNameSpaces.h"
@@ -91,14 +94,47 @@ void EncodeState(const AttributeBytesIndexedList& settings, ByteBuffer& out) {
     nameSpaces.GetAttributeBytesNameSpacesState(out);
 }
 
-// Every record of the state parsed into an indexed list, as an import does.
+// The records of a nested list parsed one by one, as an import reads a list
+// value's members, and theirs in turn; their number.
+unsigned long ParseNested(const AttributeBytesValue& value) {
+    if (value.GetAttributeBytesValueType() != AttributeBytesValue::ABVTE_LIST) return 0;
+    AttributeBytesRawList members;
+    value.GetListValue().GetValue(members);
+    unsigned long parsed = 0;
+    AttributeBytesRawListIterator iterator = members.GetRawListIterator();
+    while (members.IsValidRawListIterator(iterator)) {
+        const AttributeBytesSharedPtr member = members.GetNextAttributeBytesFromRawListIterator(iterator);
+        parsed += 1 + ParseNested(member->GetAttributeBytesValue());
+    }
+    return parsed;
+}
+
+// Every record of the state parsed into an indexed list, as an import does,
+// the nested lists' records too; the number of records parsed.
 unsigned long DecodeState(const ByteBuffer& state) {
     AttributeBytesNameSpaces nameSpaces(state, nullptr);
     AttributeBytesRawList raw;
     nameSpaces.GetNameSpaceAttributes(kSettingsNameSpace, raw);
     AttributeBytesIndexedList indexed;
     indexed.ImportFromRawList(raw);
-    return indexed.GetNumberOfAttributeBytes();
+    unsigned long parsed = indexed.GetNumberOfAttributeBytes();
+    AttributeBytesIndexedListIterator iterator = indexed.GetIndexedListIterator();
+    while (indexed.IsValidIndexedListIterator(iterator)) {
+        parsed += ParseNested(indexed.GetAttributeBytesRefFromIndexedListIterator(iterator).GetAttributeBytesValue());
+        indexed.IncrementIndexedListIterator(iterator);
+    }
+    return parsed;
+}
+
+// The records of the settings set, the nested lists' members included.
+unsigned long RecordsOfSet(const AttributeBytesIndexedList& settings) {
+    unsigned long records = 0;
+    AttributeBytesIndexedListIterator iterator = settings.GetIndexedListIterator();
+    while (settings.IsValidIndexedListIterator(iterator)) {
+        records += 1 + ParseNested(settings.GetAttributeBytesRefFromIndexedListIterator(iterator).GetAttributeBytesValue());
+        settings.IncrementIndexedListIterator(iterator);
+    }
+    return records;
 }
 
 struct Workload {
@@ -109,7 +145,9 @@ struct Workload {
 
     Workload() {
         EncodeState(settings, bytes);
-        if (DecodeState(bytes) != static_cast<unsigned long>(abtest::kSettingsSetSize)) std::abort();
+        if (DecodeState(bytes) != RecordsOfSet(settings) ||
+            RecordsOfSet(settings) <= static_cast<unsigned long>(abtest::kSettingsSetSize))
+            std::abort();
         AttributeBytesIndexedListIterator iterator = settings.GetIndexedListIterator();
         while (settings.IsValidIndexedListIterator(iterator)) {
             AddToIpp(ipp, IPP_TAG_JOB, settings.GetAttributeBytesRefFromIndexedListIterator(iterator));
@@ -188,9 +226,7 @@ void DecodePeer(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(EncodeOurs)->Name("AttributeBytesEncode800/ours");
-BENCHMARK(EncodePeer)->Name("AttributeBytesEncode800/peer");
-BENCHMARK(DecodeOurs)->Name("AttributeBytesDecode800/ours");
-BENCHMARK(DecodePeer)->Name("AttributeBytesDecode800/peer");
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return kqbench::RunPairedRows(argc, argv, {{"AttributeBytesEncode800", EncodeOurs, EncodePeer},
+                                               {"AttributeBytesDecode800", DecodeOurs, DecodePeer}});
+}

@@ -27,6 +27,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "bench/PairedRows.h"
+#include "bench/RunWithRatio.h"
+#include "bench/SeededQueue.h"
 #include "constraintengine/ConstraintEngineMkII.h"
 #include "constraintengine/IConstraintEngine.h"
 #include "datamodel/attributes/FeatureIdList.h"
@@ -91,12 +94,8 @@ std::string RowTable(const std::vector<Row>& rows) {
     return table.str();
 }
 
-// Each row as the constraint pairs that forbid the target's other values
-// together with the trigger's value. libcups resolves a conflict only with a
-// choice that conflicts with nothing else, so it refuses a chain unless the
-// row's resolver names the target's value and every value that one forces
-// in turn.
-std::string PpdText(const std::vector<Row>& rows) {
+// The header and the features of the PPD file, every feature at v0.
+std::string PpdFeatures() {
     std::ostringstream ppd;
     ppd << "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n*LanguageVersion: English\n"
            "*LanguageEncoding: ISOLatin1\n*PCFileName: \"BENCH.PPD\"\n*Manufacturer: \"Bench\"\n"
@@ -107,13 +106,35 @@ std::string PpdText(const std::vector<Row>& rows) {
         for (int v = 0; v < kValues; ++v) ppd << "*" << PpdName(i) << " " << ValueName(v) << "/" << ValueName(v) << ": \"\"\n";
         ppd << "*CloseUI: *" << PpdName(i) << "\n";
     }
+    return ppd.str();
+}
+
+// The plain form: each row as the constraint pairs that forbid the target's
+// other values together with the trigger's value.
+std::string PlainPpdText(const std::vector<Row>& rows) {
+    std::ostringstream ppd;
+    ppd << PpdFeatures();
+    for (const Row& r : rows)
+        for (int v = 0; v < kValues; ++v)
+            if (v != r.targetValue)
+                ppd << "*UIConstraints: *" << PpdName(r.trigger) << " " << ValueName(r.triggerValue) << " *"
+                    << PpdName(r.target) << " " << ValueName(v) << "\n";
+    return ppd.str();
+}
+
+// The same pairs as named constraints with a resolver each. libcups
+// resolves a conflict only with a choice that conflicts with nothing else,
+// so it refuses a chain unless the row's resolver names the target's value
+// and every value that one forces in turn.
+std::string ResolverPpdText(const std::vector<Row>& rows) {
+    std::ostringstream ppd;
+    ppd << PpdFeatures();
     for (size_t n = 0; n < rows.size(); ++n) {
         const Row& r = rows[n];
         for (int v = 0; v < kValues; ++v)
             if (v != r.targetValue)
                 ppd << "*cupsUIConstraints R" << n << ": \"*" << PpdName(r.trigger) << " " << ValueName(r.triggerValue)
                     << " *" << PpdName(r.target) << " " << ValueName(v) << "\"\n";
-        // The target's value and every value it forces in turn.
         ppd << "*cupsUIResolver R" << n << ": \"";
         // Each feature once, at most a chain's length (a PPD line holds 255
         // characters); only the chains ever use their resolvers.
@@ -179,13 +200,17 @@ private:
     std::vector<ValueId> m_firstValues;
 };
 
+CZString g_dataFiles;
+
 struct Ours {
     Ours() : strings(facts), source(RowTable(MakeRows())) { manager = Populated(); }
+    // As a seeded queue's model is made: the driver's data files and the
+    // model's internal sources beside the rules' source.
     std::unique_ptr<DataModelManager> Populated() {
-        std::unique_ptr<DataModelManager> made(new DataModelManager(
-            DataModelIds::DM_MODE_DOCUMENT, CZString(u"/data/files"), strings, nullptr, false, false));
+        std::unique_ptr<DataModelManager> made(
+            new DataModelManager(DataModelIds::DM_MODE_DOCUMENT, g_dataFiles, strings, nullptr, false, false));
         std::vector<DataSource*> sources = {&source};
-        made->PopulateFromSourceData(sources, false);
+        made->PopulateFromSourceData(sources, true);
         return made;
     }
     FeatureIdWithContext Feature(int i) const { return FeatureIdWithContext(FeatureId(CZString(FeatureName(i).c_str()))); }
@@ -210,8 +235,10 @@ struct Peer {
         folder = std::filesystem::temp_directory_path() / ("kq-constraints-bench-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
         path = (folder / "bench.ppd").string();
-        std::ofstream(path) << PpdText(MakeRows());
-        ppd = ppdOpenFile(path.c_str());
+        std::ofstream(path) << PlainPpdText(MakeRows());
+        const std::string resolvers = (folder / "resolvers.ppd").string();
+        std::ofstream(resolvers) << ResolverPpdText(MakeRows());
+        ppd = ppdOpenFile(resolvers.c_str());
         if (!ppd) {
             std::fprintf(stderr, "libcups cannot open %s: %s\n", path.c_str(),
                          ppdErrorString(ppdLastError(nullptr)));
@@ -224,12 +251,14 @@ struct Peer {
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     }
-    // The change resolved, then its answer marked.
+    // The change marked and resolved, then the answer marked.
     bool Set(int i, int v) {
         int count = 0;
         cups_option_t* options = nullptr;
+        const std::string name = PpdName(i);
         const std::string value = ValueName(v);
-        const int resolved = cupsResolveConflicts(ppd, PpdName(i).c_str(), value.c_str(), &count, &options);
+        ppdMarkOption(ppd, name.c_str(), value.c_str());
+        const int resolved = cupsResolveConflicts(ppd, name.c_str(), value.c_str(), &count, &options);
         if (resolved) cupsMarkOptions(ppd, count, options);
         cupsFreeOptions(count, options);
         return resolved != 0;
@@ -240,8 +269,8 @@ struct Peer {
     }
 
     std::filesystem::path folder;
-    std::string path;
-    ppd_file_t* ppd = nullptr;
+    std::string path;    // the plain form, for the population
+    ppd_file_t* ppd = nullptr;  // the form with resolvers, for the changes
 };
 
 Ours* g_ours = nullptr;
@@ -280,56 +309,36 @@ void RuleSetPopulate_peer(benchmark::State& state) {
     }
 }
 
-// Keeps the CPU time per iteration of each side for the closing line.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                times[run.benchmark_name()] = run.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
-}  // namespace
-
-BENCHMARK(UserOptionChange_ours)->Name("UserOptionChange/ours");
-BENCHMARK(UserOptionChange_peer)->Name("UserOptionChange/peer");
-BENCHMARK(RuleSetPopulate_ours)->Name("RuleSetPopulate/ours")->Unit(benchmark::kMillisecond);
-BENCHMARK(RuleSetPopulate_peer)->Name("RuleSetPopulate/peer")->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    Ours ours;
-    Peer peer;
-    // One change must end in the same values on both sides.
+// The two sides made, and one change ending in the same values on both.
+bool Prepare() {
+    if (!kqbench::SeedOfficeQueueAndWarm(g_dataFiles, [](ProductStringLoader&) {})) return false;
+    static Ours ours;
+    static Peer peer;
     ours.Set(0, 1);
     if (!peer.Set(0, 1)) {
         std::fprintf(stderr, "libcups could not resolve the first change\n");
-        return 1;
+        return false;
     }
     for (int i = 0; i < kFeatures; ++i) {
         if (ours.Get(i) != peer.Get(i)) {
             std::fprintf(stderr, "the sides differ after one change: %s is %s here and %s in libcups\n",
                          FeatureName(i).c_str(), ours.Get(i).c_str(), peer.Get(i).c_str());
-            return 1;
+            return false;
         }
     }
     if (ours.Get(kChain) != "v1") {
         std::fprintf(stderr, "the chain did not reach %s\n", FeatureName(kChain).c_str());
-        return 1;
+        return false;
     }
     g_ours = &ours;
     g_peer = &peer;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    const auto o = reporter.times.find("UserOptionChange/ours");
-    const auto p = reporter.times.find("UserOptionChange/peer");
-    if (o != reporter.times.end() && p != reporter.times.end() && o->second > 0)
-        std::printf("UserOptionChange: ours %.3g, libcups %.3g (%s per change); libcups / ours = %.2f (goal: 20)\n",
-                    o->second, p->second, benchmark::GetTimeUnitString(benchmark::kNanosecond), p->second / o->second);
-    return 0;
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    kqbench::RegisterPairedRows({{"UserOptionChange", UserOptionChange_ours, UserOptionChange_peer},
+                                 {"RuleSetPopulate", RuleSetPopulate_ours, RuleSetPopulate_peer, benchmark::kMillisecond}});
+    return kqbench::RunInMachineRoot(argc, argv, [](const std::string&) { return Prepare(); });
 }

@@ -1,14 +1,23 @@
-// A full settings set (every feature whose values have an XML syntax, lists
-// with three items) exported to an indented document and imported back,
+// The settings file of a seeded queue's data model (the OBYC queue, made as
+// its model is made: its device interface, the UI manager's sources and
+// the model's internal sources) written through the model's settings translator and read back:
+// the export of its current settings, and the import of a document whose
+// every value differs from the model's (two such documents in turn), each
 // against libxml2 parsing the same bytes with xmlReadMemory and serialising
-// them again.
+// them again with xmlDocDumpMemory. The two sides of each row run in turn
+// (bench/PairedRows.h).
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
+#include "bench/PairedRows.h"
+#include "bench/RunWithRatio.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
+#include "datamodel/translators/ZpifTranslator.h"
+#include "tests/kqgui/UIRuleQueue.h"
 #include "tests/kqcore/FullXmlSettings.h"
 #include "tests/kqcore/TestXmlTranslator.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
@@ -18,26 +27,62 @@ using namespace kqcoretest;
 
 namespace {
 
-struct Set {
-    Set() {
-        // As the driver's threads do: texts from the thread's own table.
-        TextResourceLoader::InitializeEnglishFromCurrentModulePath();
-        FullXmlSettings().Fill(source.settings);
-        translator = source.MakeTranslator();
-        translator->ExportToBuffer(document, AttributeTranslatorForXml::E_RAW_XML_OUTPUT, true);
+// The queue's settings filled twice, each fill exported: every value of
+// one document differs from the other's. The model ends holding the first.
+struct Workload {
+    Workload() : queue("OBYC") {
+        Fill(1);
+        Export(other);
+        Fill(0);
+        Export(document);
     }
-    TestXmlSettings source;
-    std::unique_ptr<TestXmlTranslator> translator;
-    ByteBuffer document;
+    // Every feature that has a place in the settings file, but the version
+    // stamp the export writes itself and the enumerations (the fill's made-up
+    // keywords have no number to read back).
+    void Fill(int seed) {
+        DataModelManager& model = queue.Queue().Model();
+        const std::unique_ptr<ZpifTranslator> file = model.GetZpifTranslator(DataModelIds::FPE_ZPIF_FILE_FEATURES);
+        FullXmlSettings({CZString(u"some text")}, seed)
+            .Only([&file](const FeatureId& feature) {
+                const CZString& name = feature.GetUniqueName();
+                return file->GetZPIFCategory(name) != ZpifTranslator::E_NO_CATEGORY &&
+                       name != CZString(u"creator-name-attributes") && name != CZString(u"creator-version-attributes") &&
+                       name != CZString(u"finishings");
+            })
+            .Fill(model.GetCurrentSettingsRef());
+    }
+    void Export(ByteBuffer& out) {
+        out.clear();
+        queue.Queue().Model().GetZpifTranslator(DataModelIds::FPE_ZPIF_FILE_FEATURES)
+            ->ExportToBuffer(out, AttributeTranslatorForXml::E_RAW_XML_OUTPUT, true);
+    }
+    // As the job-ticket page imports a settings file.
+    void Import(const ByteBuffer& bytes) {
+        queue.Queue().Model()
+            .GetZpifTranslator(DataModelIds::FPE_ZPIF_FILE_FEATURES)
+            ->ImportFromBuffer(bytes, AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION,
+                               AttributeTranslator::E_ACTION_REPLACE);
+    }
+    // True when importing each document makes the model export it again.
+    bool RoundTrips() {
+        ByteBuffer back;
+        for (const ByteBuffer* bytes : {&other, &document}) {
+            Import(*bytes);
+            Export(back);
+            if (back != *bytes) return false;
+        }
+        return true;
+    }
+    kqguitest::UIRuleQueue queue;
+    ByteBuffer document;  // what the model holds between the cases
+    ByteBuffer other;     // every value another
+    bool holdsOther = false;
 };
 
-Set& Shared() {
-    static Set set;
-    return set;
-}
+Workload* g_work = nullptr;
 
 void PeerParseAndSerialise(benchmark::State& state) {
-    const ByteBuffer& bytes = Shared().document;
+    const ByteBuffer& bytes = g_work->document;
     for (auto _ : state) {
         xmlDocPtr doc = xmlReadMemory(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()),
                                       nullptr, nullptr, XML_PARSE_NONET);
@@ -52,31 +97,28 @@ void PeerParseAndSerialise(benchmark::State& state) {
 }
 
 void ExportOurs(benchmark::State& state) {
-    Set& set = Shared();
     for (auto _ : state) {
         ByteBuffer out;
-        set.translator->ExportToBuffer(out, AttributeTranslatorForXml::E_RAW_XML_OUTPUT, true);
+        g_work->Export(out);
         benchmark::DoNotOptimize(out.data());
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * set.document.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * g_work->document.size()));
 }
 
+// Each import brings the document the model does not hold, also from one
+// call of the case to the next.
 void ImportOurs(benchmark::State& state) {
-    Set& set = Shared();
-    TestXmlSettings target;
-    std::unique_ptr<TestXmlTranslator> reader = target.MakeTranslator();
-    for (auto _ : state)
-        reader->ImportFromBuffer(set.document, AttributeTranslator::E_INTERNAL_DATA_CURRENT_VERSION,
-                                 AttributeTranslator::E_ACTION_REPLACE);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * set.document.size()));
-    state.counters["bytes"] = static_cast<double>(set.document.size());
+    for (auto _ : state) {
+        g_work->holdsOther = !g_work->holdsOther;
+        g_work->Import(g_work->holdsOther ? g_work->other : g_work->document);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * g_work->document.size()));
 }
 
 // One string value of state.range(0) KiB exported: bytes/s stays level as
 // the value grows (the save buffer grows geometrically; it grew by each
 // chunk exactly, so the time grew with the square of the value).
 void ExportLargeValue(benchmark::State& state) {
-    TextResourceLoader::InitializeEnglishFromCurrentModulePath();
     TestXmlSettings source;
     const size_t length = static_cast<size_t>(state.range(0)) * 1024;
     source.settings.SetStringValue(FeatureIdWithContext(FeatureId(CZString(u"job-name"))),
@@ -90,12 +132,23 @@ void ExportLargeValue(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * length));
 }
 
+bool Prepare() {
+    TextResourceLoader::InitializeEnglishFromCurrentModulePath();
+    static Workload work;
+    g_work = &work;
+    if (work.document == work.other || !work.RoundTrips()) {
+        std::fprintf(stderr, "the queue's settings file does not read back as it was written\n");
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 BENCHMARK(ExportLargeValue)->Name("SettingsXmlExport/large-value-KiB")->RangeMultiplier(4)->Range(256, 4096);
-BENCHMARK(ExportOurs)->Name("SettingsXmlExport/ours");
-BENCHMARK(PeerParseAndSerialise)->Name("SettingsXmlExport/peer");
-BENCHMARK(ImportOurs)->Name("SettingsXmlImport/ours");
-BENCHMARK(PeerParseAndSerialise)->Name("SettingsXmlImport/peer");
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    kqbench::RegisterPairedRows({{"SettingsXmlExport", ExportOurs, PeerParseAndSerialise},
+                                 {"SettingsXmlImport", ImportOurs, PeerParseAndSerialise}});
+    return kqbench::RunInMachineRoot(argc, argv, [](const std::string&) { return Prepare(); });
+}

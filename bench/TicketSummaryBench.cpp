@@ -1,13 +1,16 @@
 // The job-ticket listing (the summary of the job's ticket settings) of a job
-// with 250 page exceptions and 250 inserts, beside exporting the same
-// settings as settings XML ("peer"), in one run; the ratio of the two mean
-// times is printed after the cases.
+// with 250 page exceptions and 250 inserts, rebuilt on a change of a feature
+// it lists (the copies, 3 and 4 in turn), against a plain formatter writing
+// the identical text from its lines' indents, labels and values ("peer").
+// The two sides run in turn (bench/PairedRows.h).
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+#include "bench/PairedRows.h"
 #include "bench/RunWithRatio.h"
 #include "bench/SpecialPagesWorkload.h"
 #include "datamodel/datamodeldll/RangeOfInteger.h"
@@ -19,7 +22,7 @@
 #include "uicomponent/UIJobTicketSettingsSummaryGenerator.h"
 #include "uicomponent/UIMoleculeData.h"
 #include "tests/kqcore/CapabilitiesTestServices.h"
-#include "tests/kqcore/TestXmlTranslator.h"
+#include "tests/kqcore/TestFeatureServices.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 
@@ -37,53 +40,139 @@ void FillSpecialPages(Settings& settings) {
     FillExceptionsAndInserts(settings);
 }
 
-void TicketListing_ours(benchmark::State& state) {
-    TextResourceLoader::InitializeEnglishFromCurrentModulePath();
-    UIRecordRoot root(*BenchPageTables("ticket-summary"), 1);
-    std::unique_ptr<UIContainerData> definition = root.makePopup(901);
-    const auto* summary = dynamic_cast<const UISummaryControlData*>(
-        definition->getColumns().at(0)->getMolecules().at(0)->getControls().at(0));
-    SpecialPagesFeatureServices features;
-    for (const char16_t* member : {u"copies", u"sides", u"zdrv-print-zpif"})
-        features.GetCapabilitiesRef().AddSupportedFeature(FeatureIdWithContext(), FeatureId(CZString(member)), true);
-    FillSpecialPages(features.GetCurrentSettingsRef());
-    features.GetSpecialPagesServices().ReinitializeFromSettings();
-    UIDataDrivenStringGenerator strings{features, nullptr, nullptr};
-    UIJobTicketSettingsSummaryGenerator generator(summary, &features, &strings, features.GetFeatures(), false);
-    const CZString text = generator.generate();
-    if (summary == nullptr || text.GetLength() < 1000) {
-        state.SkipWithError("the listing did not list the special pages");
-        return;
+// The listing's lines, each its indent, label and value; the line of the
+// copies has its value written from the number.
+struct Line {
+    std::u16string indent, label, value;
+    bool copies;
+    bool ended;  // by CR LF
+};
+
+struct Listing {
+    Listing() : root(*BenchPageTables("ticket-summary"), 1) {
+        TextResourceLoader::InitializeEnglishFromCurrentModulePath();
+        definition = root.makePopup(901);
+        summary = dynamic_cast<const UISummaryControlData*>(
+            definition->getColumns().at(0)->getMolecules().at(0)->getControls().at(0));
+        for (const char16_t* member : {u"copies", u"sides", u"zdrv-print-zpif"})
+            features.GetCapabilitiesRef().AddSupportedFeature(FeatureIdWithContext(), FeatureId(CZString(member)), true);
+        FillSpecialPages(features.GetCurrentSettingsRef());
+        features.GetSpecialPagesServices().ReinitializeFromSettings();
+        generator.reset(new UIJobTicketSettingsSummaryGenerator(summary, &features, &strings, features.GetFeatures(), false));
     }
+    // The copies set, then the listing rebuilt as its summary does on the change.
+    CZString Change(int copies) {
+        features.GetIntegerFeature(kqcoretest::Path({43})).SetValue(copies);
+        return generator->generate();
+    }
+
+    UIRecordRoot root;
+    std::unique_ptr<UIContainerData> definition;
+    const UISummaryControlData* summary = nullptr;
+    SpecialPagesFeatureServices features;
+    UIDataDrivenStringGenerator strings{features, nullptr, nullptr};
+    std::unique_ptr<UIJobTicketSettingsSummaryGenerator> generator;
+};
+
+// The lines of the text; the one that reads "<label>: 3" is the copies'.
+std::vector<Line> LinesOf(const std::u16string& text, const std::u16string& copiesLabel) {
+    std::vector<Line> lines;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find(u"\r\n", at);
+        const bool ended = end != std::u16string::npos;
+        if (!ended) end = text.size();
+        const std::u16string line = text.substr(at, end - at);
+        const size_t start = line.find_first_not_of(u" \t");
+        const size_t colon = line.find(u": ");
+        Line out;
+        out.ended = ended;
+        out.indent = line.substr(0, start == std::u16string::npos ? line.size() : start);
+        const std::u16string rest = start == std::u16string::npos ? std::u16string() : line.substr(start);
+        const size_t split = colon == std::u16string::npos ? std::u16string::npos : colon - out.indent.size();
+        out.label = split == std::u16string::npos ? rest : rest.substr(0, split);
+        out.value = split == std::u16string::npos ? std::u16string() : rest.substr(split + 2);
+        out.copies = out.label == copiesLabel && out.value == u"3";
+        if (split != std::u16string::npos) out.label += u": ";
+        lines.push_back(out);
+        at = end + 2;
+    }
+    return lines;
+}
+
+// The plain formatter: every line appended, the copies' value from the number.
+std::u16string Format(const std::vector<Line>& lines, int copies, size_t size) {
+    std::u16string text;
+    text.reserve(size);
+    const std::string number = std::to_string(copies);
+    for (const Line& line : lines) {
+        text += line.indent;
+        text += line.label;
+        if (line.copies)
+            text.append(number.begin(), number.end());
+        else
+            text += line.value;
+        if (line.ended) text += u"\r\n";
+    }
+    return text;
+}
+
+std::u16string Text(const CZString& text) { return std::u16string(text.c_str(), text.c_str() + text.GetLength()); }
+
+Listing* g_listing = nullptr;
+std::vector<Line> g_lines;
+size_t g_size = 0;
+int g_oursCopies = 3;
+int g_peerCopies = 3;
+
+void TicketListing_ours(benchmark::State& state) {
     for (auto _ : state) {
-        CZString listing = generator.generate();
+        g_oursCopies = g_oursCopies == 3 ? 4 : 3;
+        CZString listing = g_listing->Change(g_oursCopies);
         benchmark::DoNotOptimize(listing.c_str());
     }
     state.SetItemsProcessed(state.iterations());
-    state.counters["chars"] = static_cast<double>(text.GetLength());
+    state.counters["chars"] = static_cast<double>(g_size);
 }
 
 void TicketListing_peer(benchmark::State& state) {
-    TextResourceLoader::InitializeEnglishFromCurrentModulePath();
-    kqcoretest::TestXmlSettings source;
-    FillSpecialPages(source.settings);
-    std::unique_ptr<kqcoretest::TestXmlTranslator> translator = source.MakeTranslator();
     for (auto _ : state) {
-        ByteBuffer out;
-        translator->ExportToBuffer(out, AttributeTranslatorForXml::E_RAW_XML_OUTPUT, true);
-        benchmark::DoNotOptimize(out.data());
+        g_peerCopies = g_peerCopies == 3 ? 4 : 3;
+        std::u16string listing = Format(g_lines, g_peerCopies, g_size);
+        benchmark::DoNotOptimize(listing.data());
     }
     state.SetItemsProcessed(state.iterations());
 }
 
+// The listing made, its lines read, and both sides writing the same text
+// for both numbers of copies.
+bool Prepare() {
+    static Listing listing;
+    const std::u16string text = Text(listing.Change(3));
+    if (listing.summary == nullptr || text.size() < 1000) {
+        std::fprintf(stderr, "the listing did not list the special pages\n");
+        return false;
+    }
+    const std::u16string four = Text(listing.Change(4));
+    size_t differ = 0;
+    while (differ < text.size() && text[differ] == four[differ]) ++differ;
+    const size_t lineStart = text.rfind(u"\r\n", differ);
+    const size_t from = lineStart == std::u16string::npos ? 0 : lineStart + 2;
+    const size_t colon = text.find(u": ", from);
+    const std::u16string label = text.substr(text.find_first_not_of(u" \t", from), colon - text.find_first_not_of(u" \t", from));
+    g_lines = LinesOf(text, label);
+    g_size = text.size();
+    if (Format(g_lines, 3, g_size) != text || Format(g_lines, 4, g_size) != four) {
+        std::fprintf(stderr, "the plain formatter does not write the listing's text\n");
+        return false;
+    }
+    listing.Change(3);
+    g_listing = &listing;
+    return true;
+}
 
 }  // namespace
 
-BENCHMARK(TicketListing_ours)->Name("TicketListing/ours")->Unit(benchmark::kMicrosecond);
-BENCHMARK(TicketListing_peer)->Name("TicketListing/peer")->Unit(benchmark::kMicrosecond);
-
 int main(int argc, char** argv) {
-    return kqbench::RunWithRatio(
-        argc, argv, "TicketListing/ours", "TicketListing/peer",
-        "Job-ticket listing of 250 exceptions and 250 inserts takes %.2f times their settings XML export\n");
+    kqbench::RegisterPairedRows({{"TicketListing", TicketListing_ours, TicketListing_peer, benchmark::kMicrosecond}});
+    return kqbench::RunInMachineRoot(argc, argv, [](const std::string&) { return Prepare(); });
 }

@@ -11,6 +11,8 @@
 #   KQ_BENCH_FILTER  a --benchmark_filter regular expression (default: all)
 #   KQ_BENCH_REPETITIONS  runs of each case; the table takes their median (default: 1)
 #   KQ_BENCH_MIN_TIME     minimum seconds per case (default: Google Benchmark's own)
+#   KQ_BENCH_PAIRS        alternating runs of each side of a paired row (bench/PairedRows.h;
+#                         default 3, 1 in the smoke run); the table takes each side's median
 # With --smoke (./test.sh, CI) the tree in KQ_BENCH_DIR is taken as built,
 # whatever its build type, and every *_bench program runs each case once,
 # KQ_JOBS programs at a time; a program that fails fails the run. No table and no callgrind count: the
@@ -60,7 +62,7 @@ if $smoke; then
     local program="$1" name
     name="$(basename "$program")"
     mkdir -p "$results/$name.root"
-    if KQ_MACHINE_ROOT="$results/$name.root" "$program" --benchmark_filter="$filter" --benchmark_format=console \
+    if KQ_BENCH_PAIRS=1 KQ_MACHINE_ROOT="$results/$name.root" "$program" --benchmark_filter="$filter" --benchmark_format=console \
       "${min_time[@]}" >"$results/$name.out" 2>&1; then
       : >"$results/$name.passed"
     fi
@@ -93,7 +95,10 @@ while IFS= read -r program; do
   found=1
   name="$(basename "$program")"
   echo "running $name" >&2
-  if ! "$program" --benchmark_filter="$filter" --benchmark_format=console "${min_time[@]}" \
+  # As in the smoke run: each program on a machine root of its own, never
+  # the user's.
+  mkdir -p "$results/$name.root"
+  if ! KQ_MACHINE_ROOT="$results/$name.root" "$program" --benchmark_filter="$filter" --benchmark_format=console "${min_time[@]}" \
     --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only="$aggregates_only" \
     --benchmark_out="$results/$name.json" --benchmark_out_format=json >&2; then
     echo "$name failed" >&2
@@ -109,8 +114,8 @@ fi
 # its instructions.
 count_load() {
   local program="$1" side="$2" out="$results/callgrind/LibraryLoad-$2"
-  mkdir -p "$out"
-  (cd "$out" && valgrind --tool=callgrind --collect-atstart=no --toggle-collect=LoadForCount \
+  mkdir -p "$out/root"
+  (cd "$out" && KQ_MACHINE_ROOT="$out/root" valgrind --tool=callgrind --collect-atstart=no --toggle-collect=LoadForCount \
      --callgrind-out-file="$out/cg.out" "$program" --count "$side" </dev/null >/dev/null 2>&1) || return 0
   if [ -f "$out/cg.out" ]; then awk '/^totals:/ { print $2; exit }' "$out/cg.out"; fi
 }
@@ -119,8 +124,8 @@ count_load() {
 # instructions.
 count_instructions() {
   local program="$1" name="$2" out="$results/callgrind/$2"
-  mkdir -p "$out"
-  (cd "$out" && valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*(benchmark::State&)' \
+  mkdir -p "$out/root"
+  (cd "$out" && KQ_MACHINE_ROOT="$out/root" valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*(benchmark::State&)' \
      --dump-after='*(benchmark::State&)' --callgrind-out-file="$out/cg.out" "$program" \
      --benchmark_filter="^$name(/.*)?\$" --benchmark_min_time=0 --benchmark_repetitions=2 \
      </dev/null >/dev/null 2>&1) || return 0
@@ -160,7 +165,8 @@ fi
 first_use=""
 if command -v valgrind >/dev/null && [ -x "$build_dir/bench/dictionaries_first_use" ]; then
   echo "counting the first use per thread under callgrind" >&2
-  (cd "$results" && valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$results/cg.out" \
+  mkdir -p "$results/first-use.root"
+  (cd "$results" && KQ_MACHINE_ROOT="$results/first-use.root" valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$results/cg.out" \
      "$build_dir/bench/dictionaries_first_use" >/dev/null 2>"$results/cg.log") || true
   dump="$(grep -l 'first-use' "$results"/cg.out* 2>/dev/null | head -n 1 || true)"
   if [ -n "$dump" ]; then
@@ -195,7 +201,16 @@ for path in sorted(glob.glob(sys.argv[1] + "/*.json")):
             order.append(case)
         # Cases timed in real time (work on other threads) report that.
         clock = "real_time" if "real_time" in parts else "cpu_time"
-        cases[case][side] = b[clock] * factor[b.get("time_unit", "ns")]
+        cases[case].setdefault(side, []).append(b[clock] * factor[b.get("time_unit", "ns")])
+
+# A paired row's side runs several times, alternating with the other side:
+# its median.
+def median(values):
+    values = sorted(values)
+    return values[len(values) // 2] if len(values) % 2 else (values[len(values) // 2 - 1] + values[len(values) // 2]) / 2
+for case in cases:
+    for side in cases[case]:
+        cases[case][side] = median(cases[case][side])
 
 def show(ns):
     if ns is None:

@@ -168,19 +168,24 @@ CZString UIJobTicketSettingsSummaryGenerator::rowText(const ListOfFeaturesRef& l
 CZString UIJobTicketSettingsSummaryGenerator::settingRowText(const ListOfFeaturesRef& list,
                                                              const JobTicketSummaryRow& row) {
     if (row.pathLength == 0) return CZString();
-    FeatureIdWithContext parent(list.GetFeatureIdWithContextRef());
-    for (int i = 0; i + 1 < row.pathLength; ++i) parent.PushFeature(TicketFeature(row.path[i]));
-    FeatureIdWithContext feature(parent);
+    auto parentOf = [&] {
+        FeatureIdWithContext made(list.GetFeatureIdWithContextRef());
+        for (int i = 0; i + 1 < row.pathLength; ++i) made.PushFeature(TicketFeature(row.path[i]));
+        return made;
+    };
     const int number = row.path[row.pathLength - 1];
-    feature.PushFeature(TicketFeature(number));
+    // Most rows are left out by the ticket filter: it is asked before any
+    // path of the row is made.
     if (row.unfiltered != 1) {
-        const ListOfFeaturesRef parentList =
-            row.pathLength == 1 ? list : featureServices->GetListOfFeatures(parent);
-        const ListOfFeaturesCapability* capability = membersOf(parentList);
+        const ListOfFeaturesCapability* capability =
+            row.pathLength == 1 ? membersOf(list) : membersOf(featureServices->GetListOfFeatures(parentOf()));
         const FeatureId last = TicketFeature(number);
         if (!capability || !(loadedFromTicket ? capability->IsLoadedFromZpif(last) : capability->IsSavedInZpif(last)))
             return CZString();
     }
+    const FeatureIdWithContext parent = parentOf();
+    FeatureIdWithContext feature(parent);
+    feature.PushFeature(TicketFeature(number));
     switch (row.kind) {
         case 1:
             return optionRowText(featureServices->GetOptionFeature(feature), number, nullptr);
@@ -403,14 +408,20 @@ CZString UIJobTicketSettingsSummaryGenerator::specialPagesRowText(SpecialPagesSe
                                                                   const SpecialPagesSummaryItemList& list,
                                                                   const JobTicketSummaryGroup& group) {
     std::vector<CZString> kept;
+    // Each entry's collections are its own: they are read into a map of the
+    // entry's alone, so the look-ups of one entry do not search every other's.
+    std::map<FeatureIdWithContext, std::unique_ptr<ListOfFeaturesCapability>> outer;
+    outer.swap(members);
     for (const auto& shared : list.GetItemList()) {
         const SpecialPageSummaryItem& item = *shared;
         if (item.GetSamePageOrderEnum() == kTicketOrderInsert)
             insertQuantity = static_cast<int>(static_cast<const InsertSummaryItem&>(item).GetQuantity());
+        members.clear();
         CZString text = buildSettingGroup(services.GetSpecialPageFeatureRef(item), group.title, group.rows,
                                           group.rowCount, 1, false, &item);
         if (!text.IsEmpty()) kept.push_back(text);
     }
+    members.swap(outer);
     CZString text;
     for (std::size_t i = 0; i < kept.size(); ++i) {
         if (i != 0) text += CZString(u"\r\n\r\n") + indented(CZString(), 1);

@@ -182,6 +182,7 @@ void SettingIdWithContext::ComputeChecksum() const {
     if (m_checksumValid) return;
     uint32_t h = 0;
     m_checksumVector.clear();
+    m_checksumVector.reserve(m_components.size());
     for (const ComponentPtr& c : m_components) {
         uint32_t v = c->GetValueForChecksum();
         m_checksumVector.push_back(v);
@@ -243,9 +244,22 @@ bool SettingIdWithContext::IsEqual(const SettingIdWithContext& other) const {
 
 bool SettingIdWithContext::LessThan(const SettingIdWithContext& other) const {
     if (this == &other) return false;
-    const std::vector<uint32_t>& mine = GetSettingIdWithContextVectorChecksum();
-    const std::vector<uint32_t>& theirs = other.GetSettingIdWithContextVectorChecksum();
-    if (mine != theirs) return mine < theirs;
+    if (m_checksumValid && other.m_checksumValid) {
+        const std::vector<uint32_t>& mine = m_checksumVector;
+        const std::vector<uint32_t>& theirs = other.m_checksumVector;
+        if (mine != theirs) return mine < theirs;
+    } else {
+        // The same order read from the components, without filling the caches
+        // of a path that may be compared only once.
+        const size_t n = std::min(m_components.size(), other.m_components.size());
+        for (size_t i = 0; i < n; ++i) {
+            const uint32_t mine = m_checksumValid ? m_checksumVector[i] : m_components[i]->GetValueForChecksum();
+            const uint32_t theirs =
+                other.m_checksumValid ? other.m_checksumVector[i] : other.m_components[i]->GetValueForChecksum();
+            if (mine != theirs) return mine < theirs;
+        }
+        if (m_components.size() != other.m_components.size()) return m_components.size() < other.m_components.size();
+    }
     // Equal vectors (same length): order exactly, so that the ordering agrees
     // with IsEqual.
     if (m_kindOfPath != other.m_kindOfPath) return static_cast<int>(m_kindOfPath) < static_cast<int>(other.m_kindOfPath);

@@ -72,6 +72,10 @@ public:
     void SetConstraintEngine(ConstraintEngineMkII* engine) override;
     // Withdraws every registration before the base lets the engine go.
     void DetachConstraintEngine(ConstraintEngineMkII* engine) override;
+    // For a model being destroyed, whose observer managers go with it: the
+    // registrations are dropped here without being withdrawn one by one
+    // (the managers skip a reference whose observer is gone).
+    void ForgetRegistrations() { m_registrations.clear(); }
     FeatureInfoSharedPtr GetJobLevelFeatureInfo(const FeatureIdWithContext& feature) override;
     void RegisterFeatureForChanges(FeatureInfo& record) override;
     void ScheduleAtPriority(int priority, bool newPriority) override;

@@ -134,6 +134,7 @@ DataModelManager::~DataModelManager() {
     m_specialPages.reset();
     m_current.reset();
     m_defaults.reset();
+    if (auto* host = dynamic_cast<ConstraintEngineMkIIHost*>(m_engineMkIIHost.get())) host->ForgetRegistrations();
     m_engineMkII.reset();
     m_engineMkIIHost.reset();
     m_capabilities.reset();

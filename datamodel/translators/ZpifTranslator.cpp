@@ -1,4 +1,6 @@
 #include "datamodel/translators/ZpifTranslator.h"
+#include <string_view>
+#include <unordered_map>
 
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/attributes/ListOfAttributes.h"
@@ -71,10 +73,16 @@ bool ZpifTranslator::IsSecretKeyword(const CZString& keyword) {
 }
 
 ZpifTranslator::eZpifCategory ZpifTranslator::GetZPIFCategory(const CZString& keyword) const {
-    for (std::size_t i = 0; i < ZpifCategoryRows::kRowCount; ++i)
-        if (keyword.Compare(ZpifCategoryRows::kRows[i].keyword) == 0)
-            return static_cast<eZpifCategory>(ZpifCategoryRows::kRows[i].category);
-    return E_NO_CATEGORY;
+    // The table indexed once; a keyword listed twice keeps its first row.
+    static const std::unordered_map<std::u16string_view, int> categories = [] {
+        std::unordered_map<std::u16string_view, int> index;
+        index.reserve(ZpifCategoryRows::kRowCount);
+        for (std::size_t i = 0; i < ZpifCategoryRows::kRowCount; ++i)
+            index.emplace(ZpifCategoryRows::kRows[i].keyword, ZpifCategoryRows::kRows[i].category);
+        return index;
+    }();
+    const auto found = categories.find(std::u16string_view(keyword.c_str()));
+    return found != categories.end() ? static_cast<eZpifCategory>(found->second) : E_NO_CATEGORY;
 }
 
 std::unique_ptr<ImportState> ZpifTranslator::CreateImportState(std::unique_ptr<AttributeFilter> filter) {

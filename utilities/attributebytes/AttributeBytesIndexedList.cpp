@@ -230,8 +230,12 @@ void AttributeBytesIndexedList::AppendAttributeBytesRecords(ByteBuffer& out) con
 }
 
 void AttributeBytesIndexedList::ImportAttributeBytesIndexedListState(const ByteBuffer& state) {
-    unsigned char* cursor = const_cast<unsigned char*>(state.data());
-    unsigned int remaining = static_cast<unsigned int>(state.size());
+    ImportAttributeBytesIndexedListState(state.data(), static_cast<unsigned int>(state.size()));
+}
+
+void AttributeBytesIndexedList::ImportAttributeBytesIndexedListState(const unsigned char* state, unsigned int size) {
+    unsigned char* cursor = const_cast<unsigned char*>(state);
+    unsigned int remaining = size;
     DWORD magic = static_cast<DWORD>(ByteBuffer::WalkBufferToGetLong(cursor, remaining));
     if (magic != kIndexedListMagic) {
         ZLR_THROW(ExceptionMissingOrBadAttributeBytesFormat,

@@ -138,6 +138,8 @@ public:
     // A wrong magic raises ExceptionMissingOrBadAttributeBytesFormat with the
     // list unchanged; then the records replace this list's as ImportFromRawList.
     void ImportAttributeBytesIndexedListState(const ByteBuffer& state);
+    // The same state read in place from the bytes of a larger buffer.
+    void ImportAttributeBytesIndexedListState(const unsigned char* state, unsigned int size);
 
     // Typed getters: the record's value when it is present and specified,
     // otherwise the default named. A value of another kind raises

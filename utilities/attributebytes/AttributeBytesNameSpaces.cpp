@@ -76,7 +76,7 @@ DriverVersion AttributeBytesNameSpaces::ImportAttributeBytesNameSpacesState(cons
                   static_cast<DWORD>(kNameSpacesMagic));
     }
     DriverVersion version = DriverVersion::WalkBufferToGetDriverVersion(cursor, remaining);
-    m_oNameSpaces.ImportAttributeBytesIndexedListState(ByteBuffer(cursor, remaining));
+    m_oNameSpaces.ImportAttributeBytesIndexedListState(cursor, remaining);
     return version;
 }
 

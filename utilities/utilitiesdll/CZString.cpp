@@ -147,7 +147,18 @@ void CZString::ConcatInPlace(int length, const WCHAR* text) {
     CZStringData* old = GetData();
     if (LoadRefs(old) > 1 || old->nDataLength + length > old->nAllocLength) {
         if (length > INT_MAX - old->nDataLength) throw std::bad_alloc();
-        ConcatCopy(old->nDataLength, old->data(), length, text);
+        const int newLength = old->nDataLength + length;
+        // A text that keeps growing past the size classes gets room for half
+        // as much again, so appends in a loop copy it a bounded number of times.
+        int allocLength = RoundAllocLength(newLength);
+        if (old->nDataLength > 0 && allocLength == newLength) {
+            const int most = (INT_MAX - static_cast<int>(sizeof(CZStringData))) / 2 - 1;
+            allocLength = newLength <= most - newLength / 2 ? newLength + newLength / 2 : newLength;
+        }
+        CZStringData* fresh = NewData(newLength, allocLength);
+        std::memcpy(fresh->data(), old->data(), old->nDataLength * sizeof(WCHAR));
+        std::memcpy(fresh->data() + old->nDataLength, text, length * sizeof(WCHAR));
+        m_pchData = fresh->data();
         Release(old);
     } else {
         std::memmove(m_pchData + old->nDataLength, text, length * sizeof(WCHAR));
