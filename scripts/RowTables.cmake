@@ -5,7 +5,8 @@ find_package(Python3 COMPONENTS Interpreter REQUIRED)
 set(KQ_ROW_GENERATOR ${CMAKE_CURRENT_LIST_DIR}/gen_rows.py)
 # The modules the generator imports.
 set(KQ_ROW_MODULES ${CMAKE_CURRENT_LIST_DIR}/row_files.py ${CMAKE_CURRENT_LIST_DIR}/rule_rows.py
-    ${CMAKE_CURRENT_LIST_DIR}/page_rows.py ${CMAKE_CURRENT_LIST_DIR}/ticket_rows.py)
+    ${CMAKE_CURRENT_LIST_DIR}/page_rows.py ${CMAKE_CURRENT_LIST_DIR}/ticket_rows.py
+    ${CMAKE_CURRENT_LIST_DIR}/id_rows.py)
 set(KQ_ROW_MANIFEST ${CMAKE_CURRENT_LIST_DIR}/row_tables.json)
 set(KQ_ROW_OUTPUT_DIR ${CMAKE_BINARY_DIR}/generated)
 

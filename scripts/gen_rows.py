@@ -35,7 +35,8 @@ rows.
 A table of "kind": "rules" is a folder of device rule tables instead; its
 settings and data are described in rule_rows.py. A table of "kind": "pages"
 is a folder of page-definition files, described in page_rows.py; one of
-"kind": "ticket-groups" the settings tree of ticket_rows.py.
+"kind": "ticket-groups" the settings tree of ticket_rows.py, one of "kind":
+"ids" the headers of named features and values of id_rows.py.
 """
 
 import argparse
@@ -51,6 +52,7 @@ import row_files  # noqa: E402  (reading the data files)
 import rule_rows  # noqa: E402  (the rule-table kind)
 import page_rows  # noqa: E402  (the page-definition kind)
 import ticket_rows  # noqa: E402  (the job-ticket summary tree kind)
+import id_rows  # noqa: E402  (the named feature and value numbers)
 
 SCRIPT = os.path.abspath(__file__)
 DEFAULT_ROOT = os.path.dirname(os.path.dirname(SCRIPT))
@@ -564,6 +566,8 @@ def make_table(name, settings, templates, root, manifest_path):
         return page_rows.PageTable(name, settings, root, manifest_path, Failure)
     if settings.get("kind") == "ticket-groups":
         return ticket_rows.TicketTable(name, settings, root, manifest_path, Failure)
+    if settings.get("kind") == "ids":
+        return id_rows.IdTable(name, settings, root, manifest_path, Failure)
     return Table(name, settings, templates, root, manifest_path)
 
 

@@ -6,25 +6,13 @@
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/FeatureServices.h"
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 using DataModelIds::tagFeatureEnum;
 using DataModelIds::tagValueEnum;
 
 namespace {
-
-enum : int {
-    kUnspecified = 5001,
-    kOneStaple = 317, kCenterStaple = 318, kTwoStaples = 319,
-    kTwoHolePunch = 320, kThreeHolePunch = 321, kFourHolePunch = 322,
-    kZFold = 324, kMultiStaple = 327, kMultiPunch = 328, kMultiZFold = 802,
-    kZdrv20 = 8023, kZdrv21 = 8024, kZdrv22 = 8025, kZdrv23 = 8026,
-    kZdrv32 = 8027, kZdrv33 = 8028, kZdrv34 = 8029, kZdrv35 = 8030,
-    kZdrv28 = 8031, kZdrv29 = 8032, kZdrv30 = 8033, kZdrv31 = 8034,
-    kZdrv93 = 8035, kZdrv94 = 8036, kZdrv96 = 8037, kZdrv95 = 8038,
-    kZdrv1008 = 8046, kZdrv1011 = 8047,
-    kMultiStaple1 = 8052, kMultiStaple2 = 8053, kMultiPunch2 = 8055, kMultiPunch3 = 8056,
-    kMultiZFoldOn = 9786,
-};
 
 // The staple position for a punch position: one staple, two staples, centre staple.
 struct StapleForPunch {
@@ -32,19 +20,35 @@ struct StapleForPunch {
     int staple[3];
 };
 const StapleForPunch kStapleForPunch[] = {
-    {kZdrv93, {kZdrv20, kZdrv28, kZdrv32}},
-    {kZdrv94, {kZdrv20, kZdrv29, kZdrv33}},
-    {kZdrv95, {kZdrv22, kZdrv30, kZdrv34}},
-    {kZdrv96, {kZdrv21, kZdrv31, kZdrv35}},
+    {ValueIds::kZdrvUiFinshing_2HolePunch_Zdrv_93,
+     {ValueIds::kZdrvUiFinshing_1Staple_Zdrv_20, ValueIds::kZdrvUiFinshing_2Staples_Zdrv_28,
+      ValueIds::kZdrvUiFinshingCenterStaple_Zdrv_32}},
+    {ValueIds::kZdrvUiFinshing_2HolePunch_Zdrv_94,
+     {ValueIds::kZdrvUiFinshing_1Staple_Zdrv_20, ValueIds::kZdrvUiFinshing_2Staples_Zdrv_29,
+      ValueIds::kZdrvUiFinshingCenterStaple_Zdrv_33}},
+    {ValueIds::kZdrvUiFinshing_2HolePunch_Zdrv_95,
+     {ValueIds::kZdrvUiFinshing_1Staple_Zdrv_22, ValueIds::kZdrvUiFinshing_2Staples_Zdrv_30,
+      ValueIds::kZdrvUiFinshingCenterStaple_Zdrv_34}},
+    {ValueIds::kZdrvUiFinshing_2HolePunch_Zdrv_96,
+     {ValueIds::kZdrvUiFinshing_1Staple_Zdrv_21, ValueIds::kZdrvUiFinshing_2Staples_Zdrv_31,
+      ValueIds::kZdrvUiFinshingCenterStaple_Zdrv_35}},
 };
 
 int PunchForStaple(int staple) {
     switch (staple) {
-    case kZdrv20: case kZdrv21: case kZdrv28: case kZdrv32: return kZdrv93;
-    case kZdrv22: case kZdrv29: case kZdrv33: return kZdrv94;
-    case kZdrv23: case kZdrv30: case kZdrv34: return kZdrv95;
-    case kZdrv31: case kZdrv35: return kZdrv96;
-    default: return kUnspecified;
+        case ValueIds::kZdrvUiFinshing_1Staple_Zdrv_20:
+        case ValueIds::kZdrvUiFinshing_1Staple_Zdrv_21:
+        case ValueIds::kZdrvUiFinshing_2Staples_Zdrv_28:
+        case ValueIds::kZdrvUiFinshingCenterStaple_Zdrv_32: return ValueIds::kZdrvUiFinshing_2HolePunch_Zdrv_93;
+        case ValueIds::kZdrvUiFinshing_1Staple_Zdrv_22:
+        case ValueIds::kZdrvUiFinshing_2Staples_Zdrv_29:
+        case ValueIds::kZdrvUiFinshingCenterStaple_Zdrv_33: return ValueIds::kZdrvUiFinshing_2HolePunch_Zdrv_94;
+        case ValueIds::kZdrvUiFinshing_1Staple_Zdrv_23:
+        case ValueIds::kZdrvUiFinshing_2Staples_Zdrv_30:
+        case ValueIds::kZdrvUiFinshingCenterStaple_Zdrv_34: return ValueIds::kZdrvUiFinshing_2HolePunch_Zdrv_95;
+        case ValueIds::kZdrvUiFinshing_2Staples_Zdrv_31:
+        case ValueIds::kZdrvUiFinshingCenterStaple_Zdrv_35: return ValueIds::kZdrvUiFinshing_2HolePunch_Zdrv_96;
+        default: return ValueIds::kAny_Unspecified;
     }
 }
 
@@ -57,43 +61,46 @@ tagValueEnum MultiFinishingPreferences::read(int feature) const {
 }
 
 tagValueEnum MultiFinishingPreferences::getPreferredValue(tagFeatureEnum feature) const {
-    if (m_services == nullptr) return static_cast<tagValueEnum>(kUnspecified);
-    int result = kUnspecified;
+    if (m_services == nullptr) return static_cast<tagValueEnum>(ValueIds::kAny_Unspecified);
+    int result = ValueIds::kAny_Unspecified;
     switch (static_cast<int>(feature)) {
-    case kOneStaple:
-    case kTwoStaples:
-    case kCenterStaple: {
-        const int column = feature == kOneStaple ? 0 : feature == kTwoStaples ? 1 : 2;
-        const int multiPunch = read(kMultiPunch);
-        if (multiPunch == kUnspecified) {
-            result = kStapleForPunch[0].staple[column];
+        case FeatureIds::kZdrvUiFinshing_1Staple:
+        case FeatureIds::kZdrvUiFinshing_2Staples:
+        case FeatureIds::kZdrvUiFinshingCenterStaple: {
+            const int column = feature == FeatureIds::kZdrvUiFinshing_1Staple    ? 0
+                               : feature == FeatureIds::kZdrvUiFinshing_2Staples ? 1
+                                                                                 : 2;
+            const int multiPunch = read(FeatureIds::kZdrvUiFinshingMultiPunch);
+            if (multiPunch == ValueIds::kAny_Unspecified) {
+                result = kStapleForPunch[0].staple[column];
+                break;
+            }
+            const int punch = read(multiPunch == ValueIds::kZdrvUiFinshingMultiPunch_ZdrvMultiPunch_2
+                                       ? FeatureIds::kZdrvUiFinshing_2HolePunch
+                                   : multiPunch == ValueIds::kZdrvUiFinshingMultiPunch_ZdrvMultiPunch_3
+                                       ? FeatureIds::kZdrvUiFinshing_3HolePunch
+                                       : FeatureIds::kZdrvUiFinshing_4HolePunch);
+            for (const StapleForPunch& row : kStapleForPunch)
+                if (row.punch == punch) result = row.staple[column];
             break;
         }
-        const int punch = read(multiPunch == kMultiPunch2   ? kTwoHolePunch
-                               : multiPunch == kMultiPunch3 ? kThreeHolePunch
-                                                            : kFourHolePunch);
-        for (const StapleForPunch& row : kStapleForPunch)
-            if (row.punch == punch) result = row.staple[column];
-        break;
-    }
-    case kTwoHolePunch:
-    case kThreeHolePunch:
-    case kFourHolePunch: {
-        const int multiStaple = read(kMultiStaple);
-        if (multiStaple == kUnspecified) {
-            result = kZdrv93;
+        case FeatureIds::kZdrvUiFinshing_2HolePunch:
+        case FeatureIds::kZdrvUiFinshing_3HolePunch:
+        case FeatureIds::kZdrvUiFinshing_4HolePunch: {
+            const int multiStaple = read(FeatureIds::kZdrvUiFinshingMultiStaple);
+            if (multiStaple == ValueIds::kAny_Unspecified) {
+                result = ValueIds::kZdrvUiFinshing_2HolePunch_Zdrv_93;
+                break;
+            }
+            result = PunchForStaple(read(multiStaple == ValueIds::kZdrvUiFinshingMultiStaple_ZdrvMultiStaple_1
+                                             ? FeatureIds::kZdrvUiFinshing_1Staple
+                                         : multiStaple == ValueIds::kZdrvUiFinshingMultiStaple_ZdrvMultiStaple_2
+                                             ? FeatureIds::kZdrvUiFinshing_2Staples
+                                             : FeatureIds::kZdrvUiFinshingCenterStaple));
             break;
         }
-        result = PunchForStaple(read(multiStaple == kMultiStaple1   ? kOneStaple
-                                     : multiStaple == kMultiStaple2 ? kTwoStaples
-                                                                    : kCenterStaple));
-        break;
-    }
-    case kZFold:
-        result = getPreferredZFoldValue();
-        break;
-    default:
-        break;
+        case FeatureIds::kZdrvUiFinshingZFold: result = getPreferredZFoldValue(); break;
+        default: break;
     }
     return static_cast<tagValueEnum>(result);
 }
@@ -103,17 +110,24 @@ ConditionOptions::ValuePtr MultiFinishingPreferences::getPreferredAlternateValue
 }
 
 tagValueEnum MultiFinishingPreferences::getPreferredZFoldValue() const {
-    if (m_services == nullptr || read(kMultiZFold) != kMultiZFoldOn) return static_cast<tagValueEnum>(kUnspecified);
-    const bool needsFold = read(kOneStaple) == kZdrv22 || read(kOneStaple) == kZdrv23 ||
-                           read(kCenterStaple) == kZdrv34 || read(kTwoStaples) == kZdrv30 ||
-                           read(kTwoHolePunch) == kZdrv95 || read(kThreeHolePunch) == kZdrv95 ||
-                           read(kFourHolePunch) == kZdrv95;
-    return static_cast<tagValueEnum>(needsFold ? kZdrv1011 : kZdrv1008);
+    if (m_services == nullptr ||
+        read(FeatureIds::kZdrvUiFinshingMultiZFold) != ValueIds::kZdrvUiFinshingMultiZFold_ZdrvMultiZFoldOn)
+        return static_cast<tagValueEnum>(ValueIds::kAny_Unspecified);
+    const bool needsFold =
+        read(FeatureIds::kZdrvUiFinshing_1Staple) == ValueIds::kZdrvUiFinshing_1Staple_Zdrv_22 ||
+        read(FeatureIds::kZdrvUiFinshing_1Staple) == ValueIds::kZdrvUiFinshing_1Staple_Zdrv_23 ||
+        read(FeatureIds::kZdrvUiFinshingCenterStaple) == ValueIds::kZdrvUiFinshingCenterStaple_Zdrv_34 ||
+        read(FeatureIds::kZdrvUiFinshing_2Staples) == ValueIds::kZdrvUiFinshing_2Staples_Zdrv_30 ||
+        read(FeatureIds::kZdrvUiFinshing_2HolePunch) == ValueIds::kZdrvUiFinshing_2HolePunch_Zdrv_95 ||
+        read(FeatureIds::kZdrvUiFinshing_3HolePunch) == ValueIds::kZdrvUiFinshing_2HolePunch_Zdrv_95 ||
+        read(FeatureIds::kZdrvUiFinshing_4HolePunch) == ValueIds::kZdrvUiFinshing_2HolePunch_Zdrv_95;
+    return static_cast<tagValueEnum>(needsFold ? ValueIds::kZdrvUiFinshingZFold_Zdrv_1011
+                                               : ValueIds::kZdrvUiFinshingZFold_Zdrv_1008);
 }
 
 FinishingConditionOptions::FinishingConditionOptions(std::shared_ptr<const MultiFinishingPreferences> rule,
                                                      tagFeatureEnum key)
-    : ConditionOptions(static_cast<tagValueEnum>(kUnspecified)), m_rule(std::move(rule)), m_key(key) {}
+    : ConditionOptions(static_cast<tagValueEnum>(ValueIds::kAny_Unspecified)), m_rule(std::move(rule)), m_key(key) {}
 
 FinishingConditionOptions::FinishingConditionOptions(const FinishingConditionOptions& other) = default;
 
