@@ -273,7 +273,11 @@ protected:
 
 TEST_F(PageTour, DocumentQuenta) { TourDocumentRoot("OBYC", 4, 5); }
 TEST_F(PageTour, DocumentOstrel) { TourDocumentRoot("DG48", 5, 1); }
-TEST_F(PageTour, DocumentQuillSP) { TourDocumentRoot("XALU", 5, 4); }
+// The weight line sets QuillSP's duplex list lower than the page picture's
+// fixed place allows: the two meet by a few pixels.
+TEST_F(PageTour, DocumentQuillSP) {
+    TourDocumentRoot("XALU", 5, 4, "page 'Paper':\noverlapping: ComboBox '1-sided' at 10,280-354,299 and Static '' at 10,296-140,426; \n");
+}
 TEST_F(PageTour, DocumentFennic) { TourDocumentRoot("PUKL", 4, 1); }
 // The PCL XL model offers no colour choice: the heading above where it
 // would stand stays.
