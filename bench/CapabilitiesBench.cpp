@@ -15,6 +15,7 @@
 #include "datamodel/datamodeldll/Settings.h"
 #include "datamodel/datamodeldll/TransactionManager.h"
 #include "datamodel/translators/AttributeFilter.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace {
 
@@ -27,7 +28,6 @@ FeatureId Feature(int number) {
 // Nested collections of the real dictionary: page-overrides, insert-sheet,
 // cover-front, media-col; copies is asked inside them.
 const int kNesting[] = {199, 200, 197, 210};
-const int kCopies = 43;
 
 class Services : public DataModelFeatureServices {
 public:
@@ -79,11 +79,11 @@ struct Workload {
     Services services;
     Workload() {
         CapabilitiesManager& caps = services.GetCapabilitiesRef();
-        std::vector<FeatureId> top{Feature(kCopies)};
+        std::vector<FeatureId> top{Feature(FeatureIds::kCopies)};
         for (int number : kNesting) top.push_back(Feature(number));
         caps.AddSupportedFeatures(FeatureIdWithContext(), top, true);
         for (size_t i = 0; i < 4; ++i) {
-            std::vector<FeatureId> members{Feature(kCopies)};
+            std::vector<FeatureId> members{Feature(FeatureIds::kCopies)};
             if (i + 1 < 4) members.push_back(Feature(kNesting[i + 1]));
             caps.AddSupportedFeatures(FeatureIdWithContext(Feature(kNesting[i])), members, true);
         }
@@ -91,7 +91,7 @@ struct Workload {
     static FeatureIdWithContext AtDepth(int depth) {
         FeatureIdWithContext path;
         for (int i = 0; i < depth; ++i) path.PushFeature(Feature(kNesting[i]));
-        return path.PushFeature(Feature(kCopies));
+        return path.PushFeature(Feature(FeatureIds::kCopies));
     }
 };
 
@@ -114,8 +114,7 @@ void FallbackWalk(benchmark::State& state, int components) {
     FeatureIdWithContext context;
     const int names[] = {199, 200, 197, 210, 704};
     for (int i = 0; i < components; ++i) context.PushFeature(Feature(names[i]));
-    const CapabilityIdWithContext capability(context,
-                                             CapabilityId(static_cast<tagFeatureEnum>(kCopies), CAPTYPE_INT_RANGE));
+    const CapabilityIdWithContext capability(context, CapabilityId(FeatureIds::kCopies, CAPTYPE_INT_RANGE));
     size_t candidates = 0;
     for (auto _ : state) {
         ContextFallbackWalker walker(context, true);

@@ -18,12 +18,11 @@
 #include "tests/kqcore/MediaTestHost.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "platform/WinMenu.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 const PageTables* BenchPageTables(const char* name);
 
 namespace {
-
-constexpr int kEffectiveCol = 477, kMediaCol = 210, kSizeOption = 168;
 
 // A data model offering every size of the host's dictionary for the job's
 // output size.
@@ -41,10 +40,11 @@ struct EverySize {
             }
         }
         FeatureIdWithContext at;
-        for (int feature : {kEffectiveCol, kMediaCol, kSizeOption}) {
+        for (int feature : {FeatureIds::kZdrvEffectiveCol, FeatureIds::kMediaCol, FeatureIds::kZdrvMediaSizeOption}) {
             const FeatureId id(static_cast<DataModelIds::tagFeatureEnum>(feature));
             features.GetCapabilitiesRef().AddSupportedFeature(at, id, true);
-            if (feature == kSizeOption) features.GetCapabilitiesRef().AddUserDefinableFeature(at, id, true);
+            if (feature == FeatureIds::kZdrvMediaSizeOption)
+                features.GetCapabilitiesRef().AddUserDefinableFeature(at, id, true);
             at.PushFeature(id);
         }
         features.GetCapabilitiesRef().SetSupportedValues(at, sizes, false);

@@ -17,22 +17,24 @@
 #include "tests/kqgui/FrameTestSupport.h"
 #include "datamodel/datamodeldll/CapabilitiesManager.h"
 #include "platform/WinListBox.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace {
-
-constexpr int kSides = 46;
-constexpr int kOneSided = 5420, kLongEdge = 5421, kShortEdge = 5422;
 
 ValueId SidesValue(int value) { return ValueId(static_cast<DataModelIds::tagValueEnum>(value)); }
 
 // A data model offering the three sides values, one-sided current.
 void Offer(kqguitest::FrameFeatureServices& features) {
-    features.Support(kSides);
+    features.Support(FeatureIds::kSides);
     features.GetCapabilitiesRef().AddSupportedFeature(FeatureIdWithContext(),
-                                                      kqguitest::Numbered(kSides).GetFeatureId(), true);
+                                                      kqguitest::Numbered(FeatureIds::kSides).GetFeatureId(), true);
     features.GetCapabilitiesRef().SetSupportedValues(
-        kqguitest::Numbered(kSides), {SidesValue(kOneSided), SidesValue(kLongEdge), SidesValue(kShortEdge)}, false);
-    features.GetOptionFeature(kqguitest::Numbered(kSides)).SetValue(SidesValue(kOneSided));
+        kqguitest::Numbered(FeatureIds::kSides),
+        {SidesValue(ValueIds::kSides_OneSided), SidesValue(ValueIds::kSides_TwoSidedLongEdge),
+         SidesValue(ValueIds::kSides_TwoSidedShortEdge)},
+        false);
+    features.GetOptionFeature(kqguitest::Numbered(FeatureIds::kSides)).SetValue(SidesValue(ValueIds::kSides_OneSided));
 }
 
 // The page of bench/pages/pick-one-page.txt on a dialog, its molecules
@@ -68,7 +70,7 @@ void ComboChoiceOnFortyMolecules_ours(benchmark::State& state) {
     bool longEdge = false;
     for (auto _ : state) {
         longEdge = !longEdge;
-        page.Choose(longEdge ? kLongEdge : kOneSided);
+        page.Choose(longEdge ? ValueIds::kSides_TwoSidedLongEdge : ValueIds::kSides_OneSided);
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -76,11 +78,11 @@ void ComboChoiceOnFortyMolecules_ours(benchmark::State& state) {
 void ComboChoiceOnFortyMolecules_peer(benchmark::State& state) {
     kqguitest::FrameFeatureServices features;
     Offer(features);
-    OptionFeatureRef sides = features.GetOptionFeature(kqguitest::Numbered(kSides));
+    OptionFeatureRef sides = features.GetOptionFeature(kqguitest::Numbered(FeatureIds::kSides));
     bool longEdge = false;
     for (auto _ : state) {
         longEdge = !longEdge;
-        sides.SetValue(SidesValue(longEdge ? kLongEdge : kOneSided));
+        sides.SetValue(SidesValue(longEdge ? ValueIds::kSides_TwoSidedLongEdge : ValueIds::kSides_OneSided));
     }
     state.SetItemsProcessed(state.iterations());
 }

@@ -31,7 +31,7 @@ struct SpecialPagesPage {
     SpecialPagesPage() {
         TextResourceLoader::InitializeEnglishFromCurrentModulePath();
         features.Support(kExceptions);
-        features.Support(kInserts);
+        features.Support(FeatureIds::kInsertSheet);
         FillExceptionsAndInserts(features.GetCurrentSettingsRef());
         features.GetSpecialPagesServices().ReinitializeFromSettings();
         on = std::make_unique<BenchDialogPage>("special-pages-page", 902, features, frame);

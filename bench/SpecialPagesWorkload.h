@@ -7,17 +7,17 @@
 #include "datamodel/specialpages/SpecialPagesServices.h"
 #include "tests/kqcore/FeatureRefTestSupport.h"
 #include "tests/kqgui/FrameTestSupport.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace kqbench {
 
 constexpr int kSpecialPageItems = 250;
-constexpr int kSides = 46, kOneSided = 5420, kLongEdge = 5421;
-constexpr int kExceptions = 199, kInserts = 200, kPages = 188, kInsertPagesCol = 808;
-constexpr int kAfterPage = 189, kInsertCount = 190, kAfterIndex = 810;
+constexpr int kExceptions = 199, kInsertPagesCol = 808;
 
 inline void SetSides(Settings& settings, const FeatureIdWithContext& item, int sides) {
     FeatureIdWithContext path(item);
-    path.PushFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(kSides)));
+    path.PushFeature(FeatureId(FeatureIds::kSides));
     settings.SetOptionValue(path, ValueId(static_cast<DataModelIds::tagValueEnum>(sides)));
 }
 
@@ -25,12 +25,17 @@ inline void FillExceptionsAndInserts(Settings& settings) {
     using kqcoretest::Path;
     for (int i = 0; i < kSpecialPageItems; ++i) {
         const int item = -i - 1;
-        SetSides(settings, Path({kExceptions, item}), i % 2 == 0 ? kOneSided : kLongEdge);
-        settings.SetListOfRangesOfInteger(Path({kExceptions, item, kPages}), {RangeOfInteger(2 * i + 1, 2 * i + 1)});
-        SetSides(settings, Path({kInserts, item}), kOneSided);
-        settings.SetIntegerValue(Path({kInserts, item, kInsertPagesCol, -1, kAfterPage}), 2 * i + 2);
-        settings.SetIntegerValue(Path({kInserts, item, kInsertPagesCol, -1, kInsertCount}), 1);
-        settings.SetIntegerValue(Path({kInserts, item, kInsertPagesCol, -1, kAfterIndex}), 0);
+        SetSides(settings, Path({kExceptions, item}),
+                 i % 2 == 0 ? ValueIds::kSides_OneSided : ValueIds::kSides_TwoSidedLongEdge);
+        settings.SetListOfRangesOfInteger(Path({kExceptions, item, FeatureIds::kPages}),
+                                          {RangeOfInteger(2 * i + 1, 2 * i + 1)});
+        SetSides(settings, Path({FeatureIds::kInsertSheet, item}), ValueIds::kSides_OneSided);
+        settings.SetIntegerValue(
+            Path({FeatureIds::kInsertSheet, item, kInsertPagesCol, -1, FeatureIds::kInsertAfterPageNumber}), 2 * i + 2);
+        settings.SetIntegerValue(Path({FeatureIds::kInsertSheet, item, kInsertPagesCol, -1, FeatureIds::kInsertCount}),
+                                 1);
+        settings.SetIntegerValue(
+            Path({FeatureIds::kInsertSheet, item, kInsertPagesCol, -1, FeatureIds::kZdrvPageInsertsAfterIndex}), 0);
     }
 }
 

@@ -36,7 +36,8 @@ using namespace kqbench;
 void FillSpecialPages(Settings& settings) {
     using kqcoretest::Path;
     settings.SetIntegerValue(Path({43}), 3);
-    settings.SetOptionValue(Path({kSides}), ValueId(static_cast<DataModelIds::tagValueEnum>(kLongEdge)));
+    settings.SetOptionValue(Path({FeatureIds::kSides}),
+                            ValueId(static_cast<DataModelIds::tagValueEnum>(ValueIds::kSides_TwoSidedLongEdge)));
     FillExceptionsAndInserts(settings);
 }
 

@@ -4,6 +4,7 @@
 #include "datamodel/attributes/FeatureId.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/datamodeldll/CoreDllPerThreadStorage.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 ContextSet::ContextSet() : m_hasWildcards(false) {}
 ContextSet::ContextSet(const ContextSet& other) = default;
@@ -84,25 +85,7 @@ namespace {
 typedef std::vector<int> Path;  // feature numbers, outermost first; empty is the job
 typedef std::vector<Path> Paths;
 
-enum Keyword : int {
-    kCoverFront = 197,
-    kCoverBack = 198,
-    kPageOverrides = 199,
-    kInsertSheet = 200,
-    kPclPaperSourceCol = 201,
-    kMediaCol = 210,
-    kHighlightMapColorCustomCol = 211,
-    kColorSrgbCol = 212,
-    kColorHsvCol = 213,
-    kEffectiveCol = 477,
-    kNewEditNamedPaperCol = 597,
-    kCustomConfigColorAdjustmentsCol = 675,
-    kAdjustCustomColorCol = 723,
-    kPadPrinting = 739,
-    kCoverBackPad = 743,
-    kUiPageOverridesTempCol = 804,
-    kUiInsertSheetTempCol = 805,
-};
+enum Keyword : int {};
 
 Paths Join(std::initializer_list<Paths> groups) {
     Paths joined;
@@ -121,29 +104,30 @@ Paths WithTail(const Paths& parents, const Path& tail) {
 
 Paths Members(int index) {
     const Paths job = {{}};
-    const Paths covers = {{kCoverFront}, {kCoverBack}};
-    const Paths inserts = {{kInsertSheet}, {kUiInsertSheetTempCol}};
-    const Paths exceptions = {{kPageOverrides}, {kUiPageOverridesTempCol}};
+    const Paths covers = {{FeatureIds::kCoverFront}, {FeatureIds::kCoverBack}};
+    const Paths inserts = {{FeatureIds::kInsertSheet}, {FeatureIds::kZdrvUiInsertSheetTempCol}};
+    const Paths exceptions = {{FeatureIds::kPageOverrides}, {FeatureIds::kZdrvUiPageOverridesTempCol}};
     const Paths special = Join({covers, inserts, exceptions});
-    const Paths padPrinting = {{kPadPrinting, kCoverBackPad}};
-    const Paths extras = Join({{{kPclPaperSourceCol}, {kNewEditNamedPaperCol}}, padPrinting});
-    const Paths uiException = {{kUiPageOverridesTempCol}};
-    const Path m = {kMediaCol};
-    const Path em = {kEffectiveCol, kMediaCol};
-    const Path e = {kEffectiveCol};
-    const Path highlight = {kHighlightMapColorCustomCol};
+    const Paths padPrinting = {{FeatureIds::kPadPrinting, FeatureIds::kCoverBackPad}};
+    const Paths extras =
+        Join({{{FeatureIds::kPclPaperSourceCol}, {FeatureIds::kZdrvNewEditNamedPaperCol}}, padPrinting});
+    const Paths uiException = {{FeatureIds::kZdrvUiPageOverridesTempCol}};
+    const Path m = {FeatureIds::kMediaCol};
+    const Path em = {FeatureIds::kZdrvEffectiveCol, FeatureIds::kMediaCol};
+    const Path e = {FeatureIds::kZdrvEffectiveCol};
+    const Path highlight = {FeatureIds::kHighlightMapColorCustomCol};
 
     switch (index) {
         case 0: return job;
-        case 1: return {{kCoverFront}};
-        case 2: return {{kCoverBack}};
+        case 1: return {{FeatureIds::kCoverFront}};
+        case 2: return {{FeatureIds::kCoverBack}};
         case 3: return covers;
         case 4: return inserts;
         case 5: return exceptions;
         case 6: return uiException;
         case 7: return WithTail(job, em);
-        case 8: return WithTail({{kCoverFront}}, em);
-        case 9: return WithTail({{kCoverBack}}, em);
+        case 8: return WithTail({{FeatureIds::kCoverFront}}, em);
+        case 9: return WithTail({{FeatureIds::kCoverBack}}, em);
         case 10: return WithTail(covers, m);
         case 11: return WithTail(covers, em);
         case 12: return WithTail(inserts, m);
@@ -151,7 +135,7 @@ Paths Members(int index) {
         case 14: return WithTail(exceptions, em);
         case 15: return Join({job, special});
         case 16: return special;
-        case 17: return Join({job, covers, {{kUiInsertSheetTempCol}}, uiException});
+        case 17: return Join({job, covers, {{FeatureIds::kZdrvUiInsertSheetTempCol}}, uiException});
         case 18: return WithTail(Join({job, special}), m);
         case 19: return WithTail(Join({job, special}), em);
         case 20: return WithTail(special, em);
@@ -169,16 +153,22 @@ Paths Members(int index) {
         case 33: return WithTail(Join({special, extras}), m);
         case 34: return Join({special, extras});
         case 35: return WithTail(Join({special, extras}), em);
-        case 36: return Join({job, {{kCustomConfigColorAdjustmentsCol}}});
-        case 37: return {{kAdjustCustomColorCol}, {kCustomConfigColorAdjustmentsCol, kAdjustCustomColorCol}};
+        case 36: return Join({job, {{FeatureIds::kZdrvCustomConfigColorAdjustmentsCol}}});
+        case 37:
+            return {{FeatureIds::kAdjustCustomColorCol},
+                    {FeatureIds::kZdrvCustomConfigColorAdjustmentsCol, FeatureIds::kAdjustCustomColorCol}};
         case 38: return Join({job, special, padPrinting});
         case 39: return WithTail(Join({job, special, padPrinting}), em);
         case 40: return WithTail(Join({job, exceptions}), m);
         case 41: return WithTail(Join({job, exceptions}), em);
         case 42: return WithTail(Join({job, exceptions}), highlight);
         case 43: return WithTail(Join({job, uiException}), highlight);
-        case 44: return WithTail(Join({job, uiException}), {kHighlightMapColorCustomCol, kColorSrgbCol});
-        case 45: return WithTail(Join({job, uiException}), {kHighlightMapColorCustomCol, kColorHsvCol});
+        case 44:
+            return WithTail(Join({job, uiException}),
+                            {FeatureIds::kHighlightMapColorCustomCol, FeatureIds::kColorSrgbCol});
+        case 45:
+            return WithTail(Join({job, uiException}),
+                            {FeatureIds::kHighlightMapColorCustomCol, FeatureIds::kColorHsvCol});
         default: return {};
     }
 }

@@ -6,9 +6,10 @@
 #include "deviceinterface/DownloadThreadScope.h"
 #include "environment/User.h"
 #include "utilities/utilitiesdll/Number.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace {
-const DataModelIds::tagFeatureEnum kRestrictionsFeature = static_cast<DataModelIds::tagFeatureEnum>(609);
+const DataModelIds::tagFeatureEnum kRestrictionsFeature = FeatureIds::kContextBasedRestrictions;
 }
 
 ContextBasedRestrictions::ContextBasedRestrictions()

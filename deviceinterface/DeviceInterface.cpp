@@ -41,6 +41,8 @@
 #include "platform/WinShell.h"
 #include "platform/WinSpool.h"
 #include "platform/WinUser.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 using DataModelIds::tagFeatureEnum;
 using DataModelIds::tagValueEnum;
@@ -54,73 +56,15 @@ namespace {
 
 enum : int {
     kRoot = 1,
-    kJob = 2,
-    kMediaSizeOption = 168,
-    kInputTrays = 192,
-    kInputTray = 193,
-    kMediaCol = 210,
-    kColorSupported = 247,
-    kPrintRate = 249,
-    kPrintRatePpm = 250,
-    kPrintRateUnit = 251,
     kBidiAddress = 257,
-    kControllerFamily = 285,
-    kDeviceConnection = 421,
-    kEffectiveCol = 477,
-    kAdminOverride = 487,
-    kAdminOverrideLocation = 488,
-    kSeparator = 490,
-    kModelId = 542,
-    kProductUid = 543,
-    kModelVersion = 544,
-    kDriverVersionHigh = 594,
-    kDriverVersionLow = 595,
-    kDriverFileChars = 596,
-    kCompany = 607,
-    kCbrUserRestricted = 625,
-    kColorAccessControl = 658,
-    kColorGroupList = 659,
-    kPrivilegedColor = 660,
-    kTrueGray = 663,
-    kTrayName = 710,
-    kJobNotification = 750,
-    kChangeColorModeOnDoc = 776,
-    kLinkSystem = 828,
-    kLinkSupport = 829,
-    kLinkSupportBranding = 830,
-    kLinkRegister = 831,
-    kLinkSupplies = 832,
-    kLinkDocumentation = 833,
-    kLinkSavedJobs = 835,
-    kBindingEdge = 840,
-    kPrintQuality = 52,
 };
 enum : int {
-    kStandardQuality = 5471,
-    kUnspecified = 5001,
-    kPagesPerMinute = 7700,
     kAdminOverrideEnabled = 8625,
     kAdminOverrideDisabled = 8626,
     kCompanyZelor = 8725,
     kCompanyJorvaZelor = 8726,
     kCompanyHalvo = 8727,
-    kFamilyQuenta = 8430,
-    kFamilyOstrel = 8431,
-    kFamilyQuillSP = 8432,
-    kFamilyFennic = 8433,
-    kFamilyCaldris = 8434,
-    kColorEnabled = 9466,
-    kYes = 9468,
-    kNo = 9469,
-    kTrueGrayEnabled = 9470,
-    kTrueGrayDisabled = 9471,
-    kNotificationOn = 9680,
-    kNotificationOff = 9681,
-    kBrandingVantraSmart = 9830,
     kBrandingVarnelServices = 9831,
-    kBindAutomatic = 9841,
-    kBindLongEdge = 9842,
-    kBindShortEdge = 9843,
 };
 constexpr ULONGLONG kDriverCapabilityMask = 1984;
 constexpr ULONGLONG kColorInformationMask = 0x60000;
@@ -156,11 +100,12 @@ bool IsOneOf(const CZString& id, std::initializer_list<const char16_t*> ids) {
     return false;
 }
 const FeatureIdWithContext& MediaSizePath() {
-    static const FeatureIdWithContext path = At({kEffectiveCol, kMediaCol, kMediaSizeOption});
+    static const FeatureIdWithContext path =
+        At({FeatureIds::kZdrvEffectiveCol, FeatureIds::kMediaCol, FeatureIds::kZdrvMediaSizeOption});
     return path;
 }
 const FeatureIdWithContext& ColorAccessPath() {
-    static const FeatureIdWithContext path = At({kRoot, kColorAccessControl});
+    static const FeatureIdWithContext path = At({kRoot, FeatureIds::kZdrvAdColorAccessControl});
     return path;
 }
 
@@ -378,7 +323,7 @@ void DeviceInterface::UpdateDataModelWithAutoConfigInfo() {
 
 bool DeviceInterface::IsColorDevice(SourceDataIntegratorInterfaces& integrators) {
     bool color = false;
-    integrators.GetDefaultSettings().GetBooleanFeature(Feature(kColorSupported)).GetValue(color);
+    integrators.GetDefaultSettings().GetBooleanFeature(Feature(FeatureIds::kColorSupported)).GetValue(color);
     return color;
 }
 
@@ -393,19 +338,19 @@ void DeviceInterface::ProcessNotification(const INotification& notification, uns
             if (feature == nullptr) return;
             const int instance = change->GetSettingsInstanceId().GetSettingsEnum();
             const int number = feature->GetFeatureEnum();
-            if (instance == DataModelIds::SETTINGS_DEFAULT && number == kCbrUserRestricted)
-                changes.push_back(kCbrUserRestricted);
+            if (instance == DataModelIds::SETTINGS_DEFAULT && number == FeatureIds::kZdrvCbrUserRestricted)
+                changes.push_back(FeatureIds::kZdrvCbrUserRestricted);
             else if (instance == DataModelIds::SETTINGS_CURRENT &&
-                     (number == kColorAccessControl || number == kMediaSizeOption))
+                     (number == FeatureIds::kZdrvAdColorAccessControl || number == FeatureIds::kZdrvMediaSizeOption))
                 changes.push_back(number);
         } else if (const auto* event = dynamic_cast<const EventNotification*>(&single)) {
             events.push_back(event);
         }
     });
     for (int change : changes) {
-        if (change == kCbrUserRestricted)
+        if (change == FeatureIds::kZdrvCbrUserRestricted)
             OnCbrUserRestrictedChanged();
-        else if (change == kColorAccessControl)
+        else if (change == FeatureIds::kZdrvAdColorAccessControl)
             OnColorAccessChanged();
         else
             OnMediaSizeChanged();
@@ -427,10 +372,9 @@ void DeviceInterface::ProcessNotification(const INotification& notification, uns
 
 void DeviceInterface::OnCbrUserRestrictedChanged() {
     if (m_pObserverInterfaces != nullptr) {
-        m_pObserverInterfaces->UnregisterObserver(*this, SettingsInstanceId(DataModelIds::SETTINGS_DEFAULT),
-                                                  At(kCbrUserRestricted),
-                                                  FeatureChangeId(DataModelIds::FEAT_CHANGE_VALUE_CHANGED),
-                                                  kOrderDelayed);
+        m_pObserverInterfaces->UnregisterObserver(
+            *this, SettingsInstanceId(DataModelIds::SETTINGS_DEFAULT), At(FeatureIds::kZdrvCbrUserRestricted),
+            FeatureChangeId(DataModelIds::FEAT_CHANGE_VALUE_CHANGED), kOrderDelayed);
         m_pObserverInterfaces = nullptr;  // once
     }
     ByteBuffer document;
@@ -441,13 +385,16 @@ void DeviceInterface::OnCbrUserRestrictedChanged() {
 
 void DeviceInterface::OnColorAccessChanged() {
     if (m_pFeatureServices == nullptr) return;
-    int result = kYes;
-    if (m_pFeatureServices->GetOptionFeature(At(kColorAccessControl)).GetValue().GetValueEnum() == static_cast<int>(kColorEnabled)) {
+    int result = ValueIds::kZdrvPrivilegedColorPrint_Yes;
+    if (m_pFeatureServices->GetOptionFeature(At(FeatureIds::kZdrvAdColorAccessControl)).GetValue().GetValueEnum() ==
+        static_cast<int>(ValueIds::kZdrvAdColorAccessControl_Enabled)) {
         CZString groups;
-        m_pFeatureServices->GetStringFeature(At(kColorGroupList)).GetValue(groups);
-        if (!groups.IsEmpty() && IsLoggedInUserAuthorizedToPrintColor(groups.c_str()) == 0) result = kNo;
+        m_pFeatureServices->GetStringFeature(At(FeatureIds::kZdrvAdColorGroupList)).GetValue(groups);
+        if (!groups.IsEmpty() && IsLoggedInUserAuthorizedToPrintColor(groups.c_str()) == 0)
+            result = ValueIds::kZdrvPrivilegedColorPrint_No;
     }
-    m_pFeatureServices->GetOptionFeature(At(kPrivilegedColor)).SetValue(Value(result), true, false);
+    m_pFeatureServices->GetOptionFeature(At(FeatureIds::kZdrvPrivilegedColorPrint))
+        .SetValue(Value(result), true, false);
 }
 
 void DeviceInterface::OnMediaSizeChanged() {
@@ -473,7 +420,7 @@ void DeviceInterface::ProvideAdditionalDataSourceObjects(std::vector<DataSource*
 void DeviceInterface::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& observerInterfaces) {
     m_pObserverInterfaces = &observerInterfaces;
     observerInterfaces.RegisterObserver(*this, SettingsInstanceId(DataModelIds::SETTINGS_DEFAULT),
-                                        At(kCbrUserRestricted),
+                                        At(FeatureIds::kZdrvCbrUserRestricted),
                                         FeatureChangeId(DataModelIds::FEAT_CHANGE_VALUE_CHANGED), kOrderDelayed);
 }
 
@@ -520,10 +467,10 @@ void DeviceInterface::IntegrateSourceData(SourceDataIntegratorInterfaces& integr
                                                     &caps);
     }
 
-    const int family = m_pProductData != nullptr ? m_pProductData->GetControllerFamily() : kUnspecified;
+    const int family = m_pProductData != nullptr ? m_pProductData->GetControllerFamily() : ValueIds::kAny_Unspecified;
     const CZString model = m_pProductData != nullptr ? m_pProductData->GetModelName() : CZString();
     const CZString productId = m_pProductData != nullptr ? m_pProductData->GetPrinterProductUniqueId() : CZString();
-    const int company = m_pProductData != nullptr ? m_pProductData->GetCompanyName() : kUnspecified;
+    const int company = m_pProductData != nullptr ? m_pProductData->GetCompanyName() : ValueIds::kAny_Unspecified;
     LONG modelVersion = 0;
     try {
         modelVersion = static_cast<LONG>(Printer(m_hPrinter).GetPrinterModelVersion());
@@ -535,62 +482,97 @@ void DeviceInterface::IntegrateSourceData(SourceDataIntegratorInterfaces& integr
 
     const bool bindingProduct = IsOneOf(productId, {u"PUKL", u"PJSY", u"PNYB", u"PLUZ", u"PDKL", u"PRZK"});
     const bool trueGrayProduct = IsOneOf(productId, {u"DRUN", u"DS48", u"DN28", u"DWNY"});
-    std::vector<FeatureId> jobFeatures = Features({kSeparator, kDeviceConnection, kJobNotification, kModelId,
-                                                   kProductUid, kModelVersion, kDriverVersionHigh, kDriverVersionLow,
-                                                   kDriverFileChars, kControllerFamily, kCompany});
-    if (bindingProduct) jobFeatures.push_back(Feature(kBindingEdge));
-    if (trueGrayProduct) jobFeatures.push_back(Feature(kTrueGray));
-    caps.AddSupportedFeatures(At(kJob), jobFeatures, true);
-    for (const FeatureId& feature : jobFeatures) caps.AddRequiredFeature(At(kJob), feature, true);
-    caps.AddSupportedFeatures(At(kJob), Features({kPrintRate, kPrintRatePpm, kPrintRateUnit}), true);
+    std::vector<FeatureId> jobFeatures =
+        Features({FeatureIds::kZdrvMsSeparator, FeatureIds::kZdrvDeviceConnection, FeatureIds::kZdrvJobNotification,
+                  FeatureIds::kZdrvPrinterModelId, FeatureIds::kZdrvPrinterProductUid,
+                  FeatureIds::kZdrvPrinterModelVersion, FeatureIds::kZdrvDriverVersionHigh,
+                  FeatureIds::kZdrvDriverVersionLow, FeatureIds::kZdrvDriverUniqueFilenameChars,
+                  FeatureIds::kZdrvPrinterControllerFamily, FeatureIds::kZdrvPrinterCompanyName});
+    if (bindingProduct) jobFeatures.push_back(Feature(FeatureIds::kZdrvFinishingBindingEdge));
+    if (trueGrayProduct) jobFeatures.push_back(Feature(FeatureIds::kZdrvTrueGrayGraphics));
+    caps.AddSupportedFeatures(At(FeatureIds::kZdrvJob), jobFeatures, true);
+    for (const FeatureId& feature : jobFeatures) caps.AddRequiredFeature(At(FeatureIds::kZdrvJob), feature, true);
+    caps.AddSupportedFeatures(At(FeatureIds::kZdrvJob),
+                              Features({FeatureIds::kZdrvDevicePrintrate, FeatureIds::kZdrvDevicePrintrateppm,
+                                        FeatureIds::kZdrvDevicePrintrateunit}),
+                              true);
 
-    caps.SetSupportedValues(At(kPrintRateUnit), Values({kPagesPerMinute}), true);
-    caps.SetSupportedValues(At(kDeviceConnection),
-                            Values({kConnectionNone, kConnected, kConnectedWithData, kDisconnected}), true);
-    caps.SetSupportedValues(At(kJobNotification), Values({kNotificationOn, kNotificationOff}), true);
-    const bool bindingSupported = caps.IsFeatureSupportedInContext(At(kJob), Feature(kBindingEdge), true, true);
+    caps.SetSupportedValues(At(FeatureIds::kZdrvDevicePrintrateunit),
+                            Values({ValueIds::kZdrvDevicePrintrateunit_PagesPerMin}), true);
+    caps.SetSupportedValues(At(FeatureIds::kZdrvDeviceConnection),
+                            Values({ValueIds::kZdrvDeviceConnection_DeviceConnectionNone,
+                                    ValueIds::kZdrvDeviceConnection_DeviceConnectionConnected,
+                                    ValueIds::kZdrvDeviceConnection_DeviceConnectionConnectedWithData,
+                                    ValueIds::kZdrvDeviceConnection_DeviceConnectionDisconnected}),
+                            true);
+    caps.SetSupportedValues(
+        At(FeatureIds::kZdrvJobNotification),
+        Values({ValueIds::kZdrvJobNotification_ZdrvNotificationOn, ValueIds::kZdrvJobNotification_ZdrvNotificationOff}),
+        true);
+    const bool bindingSupported = caps.IsFeatureSupportedInContext(
+        At(FeatureIds::kZdrvJob), Feature(FeatureIds::kZdrvFinishingBindingEdge), true, true);
     if (bindingSupported)
-        caps.SetSupportedValues(At(kBindingEdge), Values({kBindAutomatic, kBindLongEdge, kBindShortEdge}), true);
-    if (trueGrayProduct) caps.SetSupportedValues(At(kTrueGray), Values({kTrueGrayDisabled, kTrueGrayEnabled}), true);
+        caps.SetSupportedValues(At(FeatureIds::kZdrvFinishingBindingEdge),
+                                Values({ValueIds::kZdrvFinishingBindingEdge_BindAutomatic,
+                                        ValueIds::kZdrvFinishingBindingEdge_BindOnLongEdge,
+                                        ValueIds::kZdrvFinishingBindingEdge_BindOnShortEdge}),
+                                true);
+    if (trueGrayProduct)
+        caps.SetSupportedValues(
+            At(FeatureIds::kZdrvTrueGrayGraphics),
+            Values({ValueIds::kZdrvTrueGrayGraphics_Disabled, ValueIds::kZdrvTrueGrayGraphics_Enabled}), true);
 
     ListOfFeaturesRef defaults = integrators.GetDefaultSettings();
-    if (bindingSupported) defaults.GetOptionFeature(Feature(kBindingEdge)).SetValue(Value(kBindAutomatic), true, false);
-    if (trueGrayProduct) defaults.GetOptionFeature(Feature(kTrueGray)).SetValue(Value(kTrueGrayEnabled), true, false);
-    if (family == kFamilyQuenta && productId.Compare(u"XFKY") == 0)
-        defaults.GetOptionFeature(Feature(kPrintQuality)).SetValue(Value(kStandardQuality), true, false);
+    if (bindingSupported)
+        defaults.GetOptionFeature(Feature(FeatureIds::kZdrvFinishingBindingEdge))
+            .SetValue(Value(ValueIds::kZdrvFinishingBindingEdge_BindAutomatic), true, false);
+    if (trueGrayProduct)
+        defaults.GetOptionFeature(Feature(FeatureIds::kZdrvTrueGrayGraphics))
+            .SetValue(Value(ValueIds::kZdrvTrueGrayGraphics_Enabled), true, false);
+    if (family == ValueIds::kZdrvPrinterControllerFamily_ZdrvQuenta && productId.Compare(u"XFKY") == 0)
+        defaults.GetOptionFeature(Feature(FeatureIds::kPrintQualityLevel))
+            .SetValue(Value(ValueIds::kPrintQualityLevel_Standard), true, false);
     const int companyValue = company == kCompanyJorvaZelor || company == kCompanyHalvo ? company : kCompanyZelor;
-    caps.SetSupportedValues(At(kCompany), Values({companyValue}), true);
-    defaults.GetOptionFeature(Feature(kCompany)).SetValue(Value(companyValue), true, false);
-    defaults.GetStringFeature(Feature(kModelId)).SetValue(model);
-    defaults.GetStringFeature(Feature(kProductUid)).SetValue(productId);
-    defaults.GetIntegerFeature(Feature(kModelVersion)).SetValue(modelVersion);
+    caps.SetSupportedValues(At(FeatureIds::kZdrvPrinterCompanyName), Values({companyValue}), true);
+    defaults.GetOptionFeature(Feature(FeatureIds::kZdrvPrinterCompanyName)).SetValue(Value(companyValue), true, false);
+    defaults.GetStringFeature(Feature(FeatureIds::kZdrvPrinterModelId)).SetValue(model);
+    defaults.GetStringFeature(Feature(FeatureIds::kZdrvPrinterProductUid)).SetValue(productId);
+    defaults.GetIntegerFeature(Feature(FeatureIds::kZdrvPrinterModelVersion)).SetValue(modelVersion);
     LONG high = 0;
     LONG low = 0;
     gkoCurrentBuildDriverVersion.GetLongComponents(high, low);
-    defaults.GetIntegerFeature(Feature(kDriverVersionHigh)).SetValue(high);
-    defaults.GetIntegerFeature(Feature(kDriverVersionLow)).SetValue(low);
-    defaults.GetStringFeature(Feature(kDriverFileChars)).SetValue(CZString(u"kqQD"));
-    defaults.GetBooleanFeature(Feature(kSeparator)).SetValue(false);
-    defaults.GetOptionFeature(Feature(kDeviceConnection)).SetValue(Value(kConnectionNone), true, false);
-    defaults.GetOptionFeature(Feature(kJobNotification)).SetValue(Value(kNotificationOn), true, false);
+    defaults.GetIntegerFeature(Feature(FeatureIds::kZdrvDriverVersionHigh)).SetValue(high);
+    defaults.GetIntegerFeature(Feature(FeatureIds::kZdrvDriverVersionLow)).SetValue(low);
+    defaults.GetStringFeature(Feature(FeatureIds::kZdrvDriverUniqueFilenameChars)).SetValue(CZString(u"kqQD"));
+    defaults.GetBooleanFeature(Feature(FeatureIds::kZdrvMsSeparator)).SetValue(false);
+    defaults.GetOptionFeature(Feature(FeatureIds::kZdrvDeviceConnection))
+        .SetValue(Value(ValueIds::kZdrvDeviceConnection_DeviceConnectionNone), true, false);
+    defaults.GetOptionFeature(Feature(FeatureIds::kZdrvJobNotification))
+        .SetValue(Value(ValueIds::kZdrvJobNotification_ZdrvNotificationOn), true, false);
 
     IConstraintsIntegratorMkII& constraints = integrators.GetConstraintsIntegrator();
     RunRuleMember(u"AddCommonConstraints", constraints);
     IntegrateSourceDataCommon(integrators);
 
-    caps.SetSupportedValues(At(kControllerFamily), Values({family}), true);
-    defaults.GetOptionFeature(Feature(kControllerFamily)).SetValue(Value(family), true, false);
+    caps.SetSupportedValues(At(FeatureIds::kZdrvPrinterControllerFamily), Values({family}), true);
+    defaults.GetOptionFeature(Feature(FeatureIds::kZdrvPrinterControllerFamily)).SetValue(Value(family), true, false);
     IntegrateFamilyRows(family, productId, constraints);
 }
 
 void DeviceInterface::IntegrateSourceDataCommon(SourceDataIntegratorInterfaces& integrators) {
     ICapabilitiesIntegrator& caps = integrators.GetCapabilitiesIntegrator();
-    caps.AddSupportedFeatures(At(kJob), Features({kAdminOverride, kAdminOverrideLocation, kChangeColorModeOnDoc}), true);
-    caps.SetSupportedValues(At(kAdminOverride), Values({kAdminOverrideDisabled, kAdminOverrideEnabled}), true);
+    caps.AddSupportedFeatures(
+        At(FeatureIds::kZdrvJob),
+        Features({FeatureIds::kZdrvDeviceAdminOvrDef, FeatureIds::kZdrvDeviceAdminOvrDefCfgLocation,
+                  FeatureIds::kZdrvUnidrvChangecolormodeondoc}),
+        true);
+    caps.SetSupportedValues(At(FeatureIds::kZdrvDeviceAdminOvrDef),
+                            Values({kAdminOverrideDisabled, kAdminOverrideEnabled}), true);
     ListOfFeaturesRef defaults = integrators.GetDefaultSettings();
-    defaults.GetOptionFeature(Feature(kAdminOverride)).SetValue(Value(kAdminOverrideDisabled), true, false);
-    defaults.GetStringFeature(Feature(kAdminOverrideLocation)).SetValue(CZString());
-    defaults.GetBooleanFeature(Feature(kChangeColorModeOnDoc)).SetValue(true);
+    defaults.GetOptionFeature(Feature(FeatureIds::kZdrvDeviceAdminOvrDef))
+        .SetValue(Value(kAdminOverrideDisabled), true, false);
+    defaults.GetStringFeature(Feature(FeatureIds::kZdrvDeviceAdminOvrDefCfgLocation)).SetValue(CZString());
+    defaults.GetBooleanFeature(Feature(FeatureIds::kZdrvUnidrvChangecolormodeondoc)).SetValue(true);
     RunRuleMember(u"IntegrateSourceDataCommon", integrators.GetConstraintsIntegrator());
 }
 
@@ -599,24 +581,23 @@ void DeviceInterface::IntegrateSourceDataCommon(SourceDataIntegratorInterfaces& 
 void DeviceInterface::IntegrateFamilyRows(int family, const CZString& productId,
                                           IConstraintsIntegratorMkII& integrator) {
     switch (family) {
-    case kFamilyQuenta:  // IntegrateSourceDataVantra
-        RunRuleMember(u"AddVantraConstraints", integrator);
-        RunRuleMember(u"AddNewColorUIConstraints", integrator);
-        break;
-    case kFamilyOstrel:  // IntegrateSourceDataOstrel
-        RunRuleMember(u"AddOstrelConstraints", integrator);
-        break;
-    case kFamilyQuillSP:  // IntegrateSourceDataProduction
-        RunRuleMember(u"AddProductionConstraints", integrator);
-        break;
-    case kFamilyFennic:  // IntegrateSourceDataFennicController
-        RunRuleMember(u"AddFennicControllerConstraints", integrator);
-        break;
-    case kFamilyCaldris:  // IntegrateSourceDataCaldris
-        RunRuleMember(u"AddCaldrisConstraints", integrator);
-        break;
-    default:
-        break;
+        case ValueIds::kZdrvPrinterControllerFamily_ZdrvQuenta:  // IntegrateSourceDataVantra
+            RunRuleMember(u"AddVantraConstraints", integrator);
+            RunRuleMember(u"AddNewColorUIConstraints", integrator);
+            break;
+        case ValueIds::kZdrvPrinterControllerFamily_ZdrvOstrel:  // IntegrateSourceDataOstrel
+            RunRuleMember(u"AddOstrelConstraints", integrator);
+            break;
+        case ValueIds::kZdrvPrinterControllerFamily_ZdrvQuillsp:  // IntegrateSourceDataProduction
+            RunRuleMember(u"AddProductionConstraints", integrator);
+            break;
+        case ValueIds::kZdrvPrinterControllerFamily_ZdrvFennic:  // IntegrateSourceDataFennicController
+            RunRuleMember(u"AddFennicControllerConstraints", integrator);
+            break;
+        case ValueIds::kZdrvPrinterControllerFamily_ZdrvCaldris:  // IntegrateSourceDataCaldris
+            RunRuleMember(u"AddCaldrisConstraints", integrator);
+            break;
+        default: break;
     }
     if (productId.Compare(u"OBYC") == 0) RunRuleMember(u"AddUniversalConstraints", integrator);
 }
@@ -631,7 +612,7 @@ bool DeviceInterface::RunRuleMember(const char16_t* member, IConstraintsIntegrat
 // ---- Gate facts --------------------------------------------------------------------------------------------
 
 GateFacts::Product DeviceInterface::GetProduct() {
-    if (m_pProductData == nullptr) return {CZString(), CZString(), static_cast<tagValueEnum>(kUnspecified)};
+    if (m_pProductData == nullptr) return {CZString(), CZString(), ValueIds::kAny_Unspecified};
     return {m_pProductData->GetPrinterProductUniqueId(), m_pProductData->GetModelName(),
             static_cast<tagValueEnum>(m_pProductData->GetControllerFamily())};
 }
@@ -726,15 +707,15 @@ void DeviceInterface::SetColorInformationLinks(FeatureServices& services) {
     const CZString language = TextResourceLoader::LoadStringW(kLanguageText);
     CZString address;
     address.Format(u"http://%s/Language=%s", ColorInformationHost().c_str(), language.c_str());
-    for (int link : {kLinkSupport, kLinkSupplies, kLinkDocumentation})
+    for (int link : {FeatureIds::kWebLinkSupport, FeatureIds::kWebLinkSupplies, FeatureIds::kWebLinkDocumentation})
         if (services.IsFeatureSupported(At(link), true)) services.GetStringFeature(At(link)).SetValue(address);
-    if (services.IsFeatureSupported(At(kLinkRegister), true) && m_pCapabilitiesIntegrator != nullptr) {
+    if (services.IsFeatureSupported(At(FeatureIds::kWebLinkRegister), true) && m_pCapabilitiesIntegrator != nullptr) {
         // Removing one feature: the job's list without it.
-        const SharedFeatureIdSet supported = m_pCapabilitiesIntegrator->GetSupportedFeatures(At(kJob));
+        const SharedFeatureIdSet supported = m_pCapabilitiesIntegrator->GetSupportedFeatures(At(FeatureIds::kZdrvJob));
         std::vector<FeatureId> kept;
         for (const SharedFeatureIdSet::FeatureIdPtr& feature : supported.GetFeatureIds())
-            if (feature->GetFeatureEnum() != static_cast<int>(kLinkRegister)) kept.push_back(*feature);
-        m_pCapabilitiesIntegrator->AddSupportedFeatures(At(kJob), kept, false);
+            if (feature->GetFeatureEnum() != static_cast<int>(FeatureIds::kWebLinkRegister)) kept.push_back(*feature);
+        m_pCapabilitiesIntegrator->AddSupportedFeatures(At(FeatureIds::kZdrvJob), kept, false);
     }
 }
 
@@ -758,35 +739,40 @@ void DeviceInterface::SetDeviceLinks(FeatureServices& services) {
         feature.SetValue(appended);
     };
     if (!devicePages) {
-        for (int link : {kLinkSupport, kLinkRegister, kLinkSupplies, kLinkDocumentation})
+        for (int link : {FeatureIds::kWebLinkSupport, FeatureIds::kWebLinkRegister, FeatureIds::kWebLinkSupplies,
+                         FeatureIds::kWebLinkDocumentation})
             if (supported(link)) append(link);
         return;
     }
     CZString host = m_port;
     ComsDelayLoad::WrapIPv6URLIfNeeded(host);
-    if (supported(kLinkSystem)) set(kLinkSystem, u"http://%s", host);
-    if (supported(kLinkSupport)) {
-        const int branding = services.GetOptionFeature(At(kLinkSupportBranding)).GetValue().GetValueEnum();
-        if (branding == kBrandingVantraSmart)
-            set(kLinkSupport, u"http://%s/zelor_upr_tech_post", host);
+    if (supported(FeatureIds::kWebLinkSystem)) set(FeatureIds::kWebLinkSystem, u"http://%s", host);
+    if (supported(FeatureIds::kWebLinkSupport)) {
+        const int branding =
+            services.GetOptionFeature(At(FeatureIds::kWebLinkSupportBranding)).GetValue().GetValueEnum();
+        if (branding == ValueIds::kWebLinkSupportBranding_VantraSmart)
+            set(FeatureIds::kWebLinkSupport, u"http://%s/zelor_upr_tech_post", host);
         else if (branding == kBrandingVarnelServices)
-            set(kLinkSupport, u"http://%s/support/ma", host);
+            set(FeatureIds::kWebLinkSupport, u"http://%s/support/ma", host);
         else
-            services.GetStringFeature(At(kLinkSupport)).SetValue(CZString());
+            services.GetStringFeature(At(FeatureIds::kWebLinkSupport)).SetValue(CZString());
     }
-    if (supported(kLinkRegister)) append(kLinkRegister);
-    if (supported(kLinkSupplies)) set(kLinkSupplies, u"http://%s/ordersuppliesfromuser", host);
-    if (supported(kLinkDocumentation)) append(kLinkDocumentation);
-    if (supported(kLinkSavedJobs)) set(kLinkSavedJobs, u"http://%s/sharedsavedjobs.html", host);
+    if (supported(FeatureIds::kWebLinkRegister)) append(FeatureIds::kWebLinkRegister);
+    if (supported(FeatureIds::kWebLinkSupplies))
+        set(FeatureIds::kWebLinkSupplies, u"http://%s/ordersuppliesfromuser", host);
+    if (supported(FeatureIds::kWebLinkDocumentation)) append(FeatureIds::kWebLinkDocumentation);
+    if (supported(FeatureIds::kWebLinkSavedJobs))
+        set(FeatureIds::kWebLinkSavedJobs, u"http://%s/sharedsavedjobs.html", host);
 }
 
 void DeviceInterface::SetDeviceConnection(FeatureServices& services) {
-    OptionFeatureRef connection = services.GetOptionFeature(At(kDeviceConnection));
+    OptionFeatureRef connection = services.GetOptionFeature(At(FeatureIds::kZdrvDeviceConnection));
     const int current = connection.GetValue().GetValueEnum();
     if (GetDeviceState() == DEVICE_KNOWN) {
-        if (current != kConnectedWithData) connection.SetValue(Value(kConnected), true, false);
-    } else if (current == kConnectedWithData) {
-        connection.SetValue(Value(kDisconnected), true, false);
+        if (current != ValueIds::kZdrvDeviceConnection_DeviceConnectionConnectedWithData)
+            connection.SetValue(Value(ValueIds::kZdrvDeviceConnection_DeviceConnectionConnected), true, false);
+    } else if (current == ValueIds::kZdrvDeviceConnection_DeviceConnectionConnectedWithData) {
+        connection.SetValue(Value(ValueIds::kZdrvDeviceConnection_DeviceConnectionDisconnected), true, false);
     }
 }
 
@@ -794,9 +780,10 @@ void DeviceInterface::SetQueueFacts(FeatureServices& services) {
     ListOfFeaturesRef features = services.GetFeatures();
     if (m_pProductData != nullptr) {
         const int rate = m_pProductData->GetRatedSpeed();
-        features.GetIntegerFeature(Feature(kPrintRate)).SetValue(rate);
-        features.GetIntegerFeature(Feature(kPrintRatePpm)).SetValue(rate);
-        features.GetOptionFeature(Feature(kPrintRateUnit)).SetValue(Value(kPagesPerMinute), true, false);
+        features.GetIntegerFeature(Feature(FeatureIds::kZdrvDevicePrintrate)).SetValue(rate);
+        features.GetIntegerFeature(Feature(FeatureIds::kZdrvDevicePrintrateppm)).SetValue(rate);
+        features.GetOptionFeature(Feature(FeatureIds::kZdrvDevicePrintrateunit))
+            .SetValue(Value(ValueIds::kZdrvDevicePrintrateunit_PagesPerMin), true, false);
     }
     bool separator = false;
     try {
@@ -806,8 +793,8 @@ void DeviceInterface::SetQueueFacts(FeatureServices& services) {
     } catch (const std::exception&) {
         separator = false;
     }
-    features.GetBooleanFeature(Feature(kSeparator)).SetValue(separator);
-    features.GetBooleanFeature(Feature(kChangeColorModeOnDoc)).SetValue(AllowColorChangeOnDoc());
+    features.GetBooleanFeature(Feature(FeatureIds::kZdrvMsSeparator)).SetValue(separator);
+    features.GetBooleanFeature(Feature(FeatureIds::kZdrvUnidrvChangecolormodeondoc)).SetValue(AllowColorChangeOnDoc());
 }
 
 // ---- LAN fax and the stock library -------------------------------------------------------------------------

@@ -18,6 +18,8 @@
 #include "deviceinterface/DeviceConnectionValues.h"
 #include "deviceinterface/DownloadThreadScope.h"
 #include "utilities/utilitiesdll/Dimension.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 using namespace DeviceConnectionValues;
 
@@ -25,35 +27,6 @@ namespace {
 
 using DataModelIds::tagFeatureEnum;
 using DataModelIds::tagValueEnum;
-
-enum : int {
-    kInputTraysCol = 192,
-    kTrayLevel = 195,
-    kTrayStatus = 196,
-    kMediaSizeOption = 168,
-    kMediaColor = 174,
-    kMediaType = 175,
-    kMediaWeightMetric = 179,
-    kMediaCol = 210,
-    kSavedJobDiskAvail = 274,
-    kDeviceConnection = 421,
-    kEffectiveCol = 477,
-    kTrayName = 710,
-    kAlertStatusCol = 879,
-    kAlertTextDetailed = 882,
-    kAlertSeverityLevel = 883,
-    kAlertUri = 884,
-    kColorantHousingCol = 887,
-    kColorant = 889,
-    kColorantLevel = 891,
-};
-
-enum : int {
-    kBlack = 9960,
-    kCyan = 9966,
-    kMagenta = 9968,
-    kYellow = 9975,
-};
 
 FeatureId Feature(int number) { return FeatureId(static_cast<tagFeatureEnum>(number)); }
 ValueId Value(int number) { return ValueId(static_cast<tagValueEnum>(number)); }
@@ -273,7 +246,7 @@ void DeviceStatus::StoreLDAPServerData(const _LDAPServerData& data) {
 // ---- The apply, on the data-model thread ---------------------------------------------------------
 
 void DeviceStatus::SetConnection(FeatureServices& services, int value) {
-    services.GetOptionFeature(Top(kDeviceConnection)).SetValue(Value(value), true, false);
+    services.GetOptionFeature(Top(FeatureIds::kZdrvDeviceConnection)).SetValue(Value(value), true, false);
 }
 
 bool DeviceStatus::UpdateDataModelWithBidiInfo() {
@@ -307,7 +280,7 @@ bool DeviceStatus::UpdateDataModelWithBidiInfo() {
     }
 
     if (!succeeded) {
-        SetConnection(*services, kDisconnected);
+        SetConnection(*services, ValueIds::kZdrvDeviceConnection_DeviceConnectionDisconnected);
         ZLR_OWN_RESOURCE(m_resultLock);
         m_bApplyPending = true;
         return true;
@@ -317,7 +290,7 @@ bool DeviceStatus::UpdateDataModelWithBidiInfo() {
     if (!GetProductData().GetInfo(CZString(u"ZBDS_SUPPORT")).IsBlank() && !document.empty()) {
         // Without integrators the document cannot be imported yet: it stays pending.
         if (m_pIntegrators == nullptr) return true;
-        SetConnection(*services, kConnectedWithData);
+        SetConnection(*services, ValueIds::kZdrvDeviceConnection_DeviceConnectionConnectedWithData);
         m_pIntegrators->ImportZsdfDocument(document, {}, ValueId(DataModelIds::VALUE_ANY),
                                            AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION,
                                            AttributeTranslator::E_ACTION_REPLACE);
@@ -338,58 +311,66 @@ void DeviceStatus::ApplySnmpStatus(FeatureServices& services, const std::vector<
     std::unique_ptr<TransactionRef> transaction = services.GetOpenTransactionRef();
     {
         MassSet mass(services);
-        SetConnection(services, kConnectedWithData);
+        SetConnection(services, ValueIds::kZdrvDeviceConnection_DeviceConnectionConnectedWithData);
 
-        ListOfValuesRef alertList = services.GetListOfValues(Top(kAlertStatusCol));
+        ListOfValuesRef alertList = services.GetListOfValues(Top(FeatureIds::kAlertStatusCol));
         alertList.DeleteAllItems();
         for (const _AlertInfo& alert : alerts) {
             ListOfFeaturesRef item = alertList.CreateListOfFeatures();
-            item.GetOptionFeature(Feature(kAlertSeverityLevel)).SetValue(ValueId(alert.severity), true, false);
-            item.GetStringFeature(Feature(kAlertTextDetailed)).SetValue(alert.text);
-            item.GetStringFeature(Feature(kAlertUri)).SetValue(alert.detail);
+            item.GetOptionFeature(Feature(FeatureIds::kAlertSeverityLevel))
+                .SetValue(ValueId(alert.severity), true, false);
+            item.GetStringFeature(Feature(FeatureIds::kAlertTextDetailed)).SetValue(alert.text);
+            item.GetStringFeature(Feature(FeatureIds::kAlertUri)).SetValue(alert.detail);
         }
 
-        ListOfValuesRef colorants = services.GetListOfValues(Top(kColorantHousingCol));
+        ListOfValuesRef colorants = services.GetListOfValues(Top(FeatureIds::kColorantHousingCol));
         if (colorants.GetNumItems() == 0) {
-            const int colours[4] = {kCyan, kMagenta, kYellow, kBlack};
+            const int colours[4] = {ValueIds::kColorant_Cyan, ValueIds::kColorant_Magenta, ValueIds::kColorant_Yellow,
+                                    ValueIds::kColorant_Black};
             for (int i = 0; i < 4; ++i) {
                 if (levels[i] == kLevelNone) continue;
                 ListOfFeaturesRef item = colorants.CreateListOfFeatures();
-                item.GetOptionFeature(Feature(kColorant)).SetValue(Value(colours[i]), true, false);
-                item.GetIntegerFeature(Feature(kColorantLevel)).SetValue(levels[i]);
+                item.GetOptionFeature(Feature(FeatureIds::kColorant)).SetValue(Value(colours[i]), true, false);
+                item.GetIntegerFeature(Feature(FeatureIds::kColorantLevel)).SetValue(levels[i]);
             }
         }
 
         ApplyTrays(services, trays);
 
-        if (services.IsFeatureSupported(Top(kSavedJobDiskAvail), true))
-            services.GetOptionFeature(Top(kSavedJobDiskAvail)).SetValue(ValueId(diskState), true, false);
+        if (services.IsFeatureSupported(Top(FeatureIds::kZdrvSavedJobDiskAvail), true))
+            services.GetOptionFeature(Top(FeatureIds::kZdrvSavedJobDiskAvail))
+                .SetValue(ValueId(diskState), true, false);
     }
     transaction->Close(true);
     services.ProcessEvent(EventNotification(EventId(DataModelIds::EVENT_DEVICE_DATA_MODEL_UPDATE_COMPLETE)));
 }
 
 void DeviceStatus::ApplyTrays(FeatureServices& services, const std::vector<_TrayState>& trays) {
-    ListOfValuesRef list = services.GetListOfValues(Top(kInputTraysCol));
+    ListOfValuesRef list = services.GetListOfValues(Top(FeatureIds::kInputTraysCol));
     if (list.GetNumItems() == 0) {
         for (const _TrayState& tray : trays)
-            list.CreateListOfFeatures().GetOptionFeature(Feature(kTrayName)).SetValue(ValueId(tray.tray), true, false);
+            list.CreateListOfFeatures()
+                .GetOptionFeature(Feature(FeatureIds::kTrayName))
+                .SetValue(ValueId(tray.tray), true, false);
     }
     if (!trays.empty() && trays.size() != list.GetNumItems()) {
         std::vector<unsigned> gone;
         for (unsigned i = 0; i < list.GetNumItems(); ++i) {
-            const ValueId name = list.GetListOfFeatures(i).GetOptionFeature(Feature(kTrayName)).GetValue();
+            const ValueId name = list.GetListOfFeatures(i).GetOptionFeature(Feature(FeatureIds::kTrayName)).GetValue();
             if (FindTray(trays, name.GetValueEnum()) == nullptr) gone.push_back(i);
         }
         if (!gone.empty()) list.DeleteSpecificItems(gone);
     }
 
     ICapabilitiesIntegrator* integrator = GetCapabilitiesIntegrator();
-    const FeatureIdWithContext effectiveType = Path({kEffectiveCol, kMediaCol, kMediaType});
-    const FeatureIdWithContext effectiveSize = Path({kEffectiveCol, kMediaCol, kMediaSizeOption});
+    const FeatureIdWithContext effectiveType =
+        Path({FeatureIds::kZdrvEffectiveCol, FeatureIds::kMediaCol, FeatureIds::kMediaType});
+    const FeatureIdWithContext effectiveSize =
+        Path({FeatureIds::kZdrvEffectiveCol, FeatureIds::kMediaCol, FeatureIds::kZdrvMediaSizeOption});
     for (unsigned i = 0; i < list.GetNumItems(); ++i) {
         ListOfFeaturesRef item = list.GetListOfFeatures(i);
-        const _TrayState* tray = FindTray(trays, item.GetOptionFeature(Feature(kTrayName)).GetValue().GetValueEnum());
+        const _TrayState* tray =
+            FindTray(trays, item.GetOptionFeature(Feature(FeatureIds::kTrayName)).GetValue().GetValueEnum());
         if (tray == nullptr) continue;
 
         OptionFeatureRef type = item.GetOptionFeature(effectiveType);
@@ -400,10 +381,10 @@ void DeviceStatus::ApplyTrays(FeatureServices& services, const std::vector<_Tray
             usable = supported && supported->ValueIsSupported(mediaType);
         }
         if (!usable && !tray->mediaName.IsEmpty() && integrator != nullptr)
-            mediaType = integrator->GetValueIdForStringValue(Feature(kMediaType), tray->mediaName);
+            mediaType = integrator->GetValueIdForStringValue(Feature(FeatureIds::kMediaType), tray->mediaName);
         type.SetValue(mediaType, true, false);
 
-        item.GetIntegerFeature(Feature(kTrayLevel)).SetValue(tray->level);
+        item.GetIntegerFeature(Feature(FeatureIds::kTrayLevel)).SetValue(tray->level);
 
         ValueId size(DataModelIds::VALUE_ANY);
         if (tray->mediaSize != DataModelIds::VALUE_ANY) {
@@ -421,9 +402,12 @@ void DeviceStatus::ApplyTrays(FeatureServices& services, const std::vector<_Tray
         }
         item.GetOptionFeature(effectiveSize).SetValue(size, true, false);
 
-        item.GetOptionFeature(Feature(kTrayStatus)).SetValue(ValueId(tray->status), true, false);
+        item.GetOptionFeature(Feature(FeatureIds::kTrayStatus)).SetValue(ValueId(tray->status), true, false);
         if (tray->mediaColor != 0)
-            item.GetOptionFeature(Path({kMediaCol, kMediaColor})).SetValue(ValueId(tray->mediaColor), true, false);
-        if (tray->weight != 0) item.GetIntegerFeature(Path({kMediaCol, kMediaWeightMetric})).SetValue(tray->weight);
+            item.GetOptionFeature(Path({FeatureIds::kMediaCol, FeatureIds::kMediaColor}))
+                .SetValue(ValueId(tray->mediaColor), true, false);
+        if (tray->weight != 0)
+            item.GetIntegerFeature(Path({FeatureIds::kMediaCol, FeatureIds::kMediaWeightMetric}))
+                .SetValue(tray->weight);
     }
 }

@@ -6,12 +6,11 @@
 #include "deviceinterface/DeviceSnmp.h"
 #include "deviceinterface/DeviceStatusSNMP.h"
 #include "platform/WinString.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace {
 
 using DataModelIds::tagValueEnum;
-
-enum : int { kCritical = 9940, kWarning = 9941, kInfo = 9942 };
 
 const WCHAR kLanguageTable[] = u"1.3.6.1.4.1.32473.8.51.4.1.1.5";
 const WCHAR kStatusRows[] = u"1.3.6.1.4.1.32473.8.53.17.2.1.3";
@@ -34,7 +33,11 @@ DeviceStatus::_AlertInfo Alert(int severity, const CZString& text, const CZStrin
 }
 
 // Worse first: critical, warning, info.
-int Rank(int severity) { return severity == kCritical ? 2 : severity == kWarning ? 1 : 0; }
+int Rank(int severity) {
+    return severity == ValueIds::kAlertSeverityLevel_Critical  ? 2
+           : severity == ValueIds::kAlertSeverityLevel_Warning ? 1
+                                                               : 0;
+}
 
 }  // namespace
 
@@ -96,12 +99,17 @@ CZString DeviceStatusSNMP::DecodeUtf8Value(const SimpleOID& record) {
 void DeviceStatusSNMP::AppendDeviceStateAlerts(INT32 deviceStatus, INT32 printerStatus,
                                                const std::vector<unsigned char>& errorState,
                                                std::vector<_AlertInfo>& alerts) {
-    int severity = kInfo;
+    int severity = ValueIds::kAlertSeverityLevel_Info;
     switch (deviceStatus) {
-        case 1: severity = printerStatus == 6 ? kCritical : kInfo; break;
+        case 1:
+            severity = printerStatus == 6 ? ValueIds::kAlertSeverityLevel_Critical : ValueIds::kAlertSeverityLevel_Info;
+            break;
         case 3:
-        case 4: severity = printerStatus >= 3 && printerStatus <= 5 ? kWarning : kInfo; break;
-        case 5: severity = kCritical; break;
+        case 4:
+            severity = printerStatus >= 3 && printerStatus <= 5 ? ValueIds::kAlertSeverityLevel_Warning
+                                                                : ValueIds::kAlertSeverityLevel_Info;
+            break;
+        case 5: severity = ValueIds::kAlertSeverityLevel_Critical; break;
         default: break;
     }
     alerts.push_back(Alert(severity, CZString(), CZString()));
@@ -114,13 +122,13 @@ void DeviceStatusSNMP::AppendDeviceStateAlerts(INT32 deviceStatus, INT32 printer
         bool set;
         int severity;
     } conditions[] = {
-        {(first & 0x40) != 0 || (second & 0x04) != 0, kWarning},
-        {(first & 0x02) != 0, kCritical},
-        {(first & 0x10) != 0, kWarning},
-        {(first & 0x08) != 0, kCritical},
-        {(first & 0x04) != 0, kCritical},
-        {(second & 0x80) != 0, kWarning},
-        {(second & 0x08) != 0, kCritical},
+        {(first & 0x40) != 0 || (second & 0x04) != 0, ValueIds::kAlertSeverityLevel_Warning},
+        {(first & 0x02) != 0, ValueIds::kAlertSeverityLevel_Critical},
+        {(first & 0x10) != 0, ValueIds::kAlertSeverityLevel_Warning},
+        {(first & 0x08) != 0, ValueIds::kAlertSeverityLevel_Critical},
+        {(first & 0x04) != 0, ValueIds::kAlertSeverityLevel_Critical},
+        {(second & 0x80) != 0, ValueIds::kAlertSeverityLevel_Warning},
+        {(second & 0x08) != 0, ValueIds::kAlertSeverityLevel_Critical},
     };
     for (const auto& condition : conditions)
         if (condition.set) alerts.push_back(Alert(condition.severity, CZString(), CZString()));
@@ -147,7 +155,7 @@ bool DeviceStatusSNMP::GetQuentaStatusStrings(std::vector<_AlertInfo>& alerts) {
         const INT32 code = row.intValue == 8 ? 2 : row.intValue == 2 ? 1 : 0;
         SetStatusRowSeverity(code);
         if (code == 0) {
-            alerts.push_back(Alert(kInfo, m_statusText2, CZString()));
+            alerts.push_back(Alert(ValueIds::kAlertSeverityLevel_Info, m_statusText2, CZString()));
             return false;
         }
         CZString text, detail;
@@ -161,16 +169,17 @@ bool DeviceStatusSNMP::GetQuentaStatusStrings(std::vector<_AlertInfo>& alerts) {
             text = DecodeUtf8Value(request[0]);
             detail = CZString(request[1].value);
         }
-        alerts.push_back(Alert(code == 2 ? kCritical : kWarning, text, detail));
+        alerts.push_back(Alert(
+            code == 2 ? ValueIds::kAlertSeverityLevel_Critical : ValueIds::kAlertSeverityLevel_Warning, text, detail));
         return false;
     });
-    if (alerts.empty()) alerts.push_back(Alert(kInfo, CZString(), CZString(u"blank")));
+    if (alerts.empty()) alerts.push_back(Alert(ValueIds::kAlertSeverityLevel_Info, CZString(), CZString(u"blank")));
     return true;
 }
 
 bool DeviceStatusSNMP::GetOstrelProductionStatus(std::vector<_AlertInfo>& alerts) {
     DeviceSnmp snmp = Transaction();
-    int worst = kInfo;
+    int worst = ValueIds::kAlertSeverityLevel_Info;
     bool indexed = true;
     snmp.Walk(GetPortName(), CZString(kAlertSeverity), [&](const SimpleOID& row) {
         INT32 a = 0;
@@ -186,13 +195,15 @@ bool DeviceStatusSNMP::GetOstrelProductionStatus(std::vector<_AlertInfo>& alerts
         }
         snmp.GetMany(GetPortName(), request);
         const INT32 level = row.intValue;
-        const int severity = level == 3 ? kCritical : level > 3 ? kWarning : kInfo;
+        const int severity = level == 3  ? ValueIds::kAlertSeverityLevel_Critical
+                             : level > 3 ? ValueIds::kAlertSeverityLevel_Warning
+                                         : ValueIds::kAlertSeverityLevel_Info;
         alerts.push_back(Alert(severity, CZString(request[2].value), CZString()));
         if (Rank(severity) > Rank(worst)) worst = severity;
         return false;
     });
     if (!indexed) return false;
-    if (worst == kInfo) {
+    if (worst == ValueIds::kAlertSeverityLevel_Info) {
         std::vector<SimpleOID> request = {DeviceSnmp::Record(CZString(kDeviceStatus)),
                                           DeviceSnmp::Record(CZString(kPrinterStatus)),
                                           DeviceSnmp::Record(CZString(kDetectedErrorState))};

@@ -4,19 +4,11 @@
 #include "deviceinterface/DeviceSnmp.h"
 #include "deviceinterface/DeviceStatusSNMP.h"
 #include "deviceinterface/SnmpTrayRows.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace {
 
 using DataModelIds::tagValueEnum;
-
-enum : int {
-    kTrayEmpty = 7561,
-    kTrayLow = 7564,
-    kTrayNotReady = 7567,
-    kTrayReady = 7569,
-    kCardstockGlossy = 6820,
-    kCardstockLightweightGlossy = 6856,
-};
 
 tagValueEnum V(int value) { return static_cast<tagValueEnum>(value); }
 
@@ -150,17 +142,17 @@ DeviceStatus::_TrayState DeviceStatusSNMP::QuentaTray(const TrayColumns& c, cons
                                                       int productFamily) {
     _TrayState tray;
     if (c.status >= 16 && c.status <= 31) {
-        tray.status = V(kTrayNotReady);
+        tray.status = V(ValueIds::kTrayStatus_NotReady);
     } else if (c.level == 50) {
-        tray.status = V(kTrayLow);
+        tray.status = V(ValueIds::kTrayStatus_Low);
         tray.level = -5;
     } else if (c.level == 0) {
-        tray.status = V(kTrayEmpty);
+        tray.status = V(ValueIds::kTrayStatus_Empty);
         tray.level = 0;
     } else if (c.status >= 8 && c.status <= 15) {
-        tray.status = V(kTrayNotReady);
+        tray.status = V(ValueIds::kTrayStatus_NotReady);
     } else {
-        tray.status = V(kTrayReady);
+        tray.status = V(ValueIds::kTrayStatus_Ready);
         tray.level = kLevelSomeRemaining;
     }
     if (!c.name.IsEmpty()) tray.tray = TrayIdFor(c.name);
@@ -168,7 +160,8 @@ DeviceStatus::_TrayState DeviceStatusSNMP::QuentaTray(const TrayColumns& c, cons
         tray.mediaType = TrayTypeFor(c.mediaType, productId, productFamily);
         if (!IsUnknownName(c.mediaType)) tray.mediaName = c.mediaType;
     }
-    if (productId == u"2923" && static_cast<int>(tray.mediaType) == kCardstockLightweightGlossy) tray.mediaType = V(kCardstockGlossy);
+    if (productId == u"2923" && static_cast<int>(tray.mediaType) == ValueIds::kMediaType_CardstockLightweightGlossy)
+        tray.mediaType = V(ValueIds::kMediaType_CardstockGlossy);
     tray.unit = UnitOf(c.unit);
     tray.width = c.width;
     tray.length = c.length;
@@ -182,16 +175,16 @@ DeviceStatus::_TrayState DeviceStatusSNMP::SharedTray(const TrayColumns& c, int 
     _TrayState tray;
     tray.level = TrayLevel(c.level, c.capacity);
     if (family == ProductData::kFamilyQuillSP && c.status >= 2 && c.status <= 4) {
-        tray.status = V(kTrayNotReady);
+        tray.status = V(ValueIds::kTrayStatus_NotReady);
     } else if (family == ProductData::kFamilyOstrel &&
                ((c.status >= 16 && c.status <= 31) || (c.status >= 48 && c.status <= 63))) {
-        tray.status = V(kTrayNotReady);
+        tray.status = V(ValueIds::kTrayStatus_NotReady);
     } else if (c.level == 0) {
-        tray.status = V(kTrayEmpty);
+        tray.status = V(ValueIds::kTrayStatus_Empty);
     } else if (tray.level >= 1 && tray.level <= 14) {
-        tray.status = V(kTrayLow);
+        tray.status = V(ValueIds::kTrayStatus_Low);
     } else {
-        tray.status = V(kTrayReady);
+        tray.status = V(ValueIds::kTrayStatus_Ready);
     }
     if (!c.name.IsEmpty()) tray.tray = TrayIdFor(c.name);
     if (tray.tray == DataModelIds::VALUE_ANY && !c.description.IsEmpty()) tray.tray = TrayIdFor(c.description);

@@ -7,39 +7,30 @@
 #include "utilities/utilitiesdll/ByteBuffer.h"
 #include "platform/WinResource.h"
 #include "platform/WinThread.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 using DataModelIds::tagFeatureEnum;
 using DataModelIds::tagValueEnum;
 
 namespace {
 
-const tagFeatureEnum kFinishings = static_cast<tagFeatureEnum>(144);
-const tagFeatureEnum kOptionalFinisher = static_cast<tagFeatureEnum>(263);
-const tagFeatureEnum kOptionalHolePunch = static_cast<tagFeatureEnum>(264);
+const tagFeatureEnum kFinishings = FeatureIds::kFinishings;
+const tagFeatureEnum kOptionalFinisher = FeatureIds::kZdrvDeviceOptionalFinisher;
+const tagFeatureEnum kOptionalHolePunch = FeatureIds::kZdrvDeviceOptionalHolePunch;
 const WORD kResourceId = 100;
 
 // The values of "finishings" by keyword.
 enum : int {
-    kBookletMaker = 6252,       // "13"
-    kOneStapleFirst = 6254,     // "20" to "23"
     kOneStapleLast = 6257,
-    kTwoStaplesFirst = 6258,    // "28" to "31"
     kTwoStaplesLast = 6261,
-    kCenterStapleFirst = 6262,  // "32" to "35"
     kCenterStapleLast = 6265,
-    kPunchFirst = 6270,         // "90" to "92"
     kPunchLast = 6272,
-    kBindFirst = 6275,          // "50", "52"
     kBindLast = 6276,
-    kBookletFirst = 6277,       // "110", "111"
     kBookletLast = 6278,
-    kFoldFirst = 6279,          // "1000", "1001", "1003", "1004", "1005", "1012"
     kFoldLast = 6284,
-    kZFoldFirst = 6273,         // "1011", "1008"
     kZFoldLast = 6274,
-    kStaplesFirst = 6285,       // "2000", "2001"
     kStaplesLast = 6286,
-    kCoilPunchFirst = 6287,     // "255", "257", "254", "256"
     kCoilPunchLast = 6290,
 };
 
@@ -87,17 +78,17 @@ FinisherDBEntry::~FinisherDBEntry() = default;
 
 void FinisherDBEntry::addFinishingValue(tagValueEnum value) {
     m_values.push_back(value);
-    if (value == static_cast<tagValueEnum>(kBookletMaker)) m_bookletMaker = true;
-    if (In(value, kOneStapleFirst, kOneStapleLast)) m_oneStaple = m_stapling = true;
-    if (In(value, kTwoStaplesFirst, kTwoStaplesLast)) m_twoStaples = m_stapling = true;
-    if (In(value, kCenterStapleFirst, kCenterStapleLast)) m_centerStaple = true;
-    if (In(value, kPunchFirst, kPunchLast)) m_punch = true;
-    if (In(value, kCoilPunchFirst, kCoilPunchLast)) m_coilPunch = true;
-    if (In(value, kBindFirst, kBindLast)) m_bind = true;
-    if (In(value, kBookletFirst, kBookletLast)) m_booklet = true;
-    if (In(value, kFoldFirst, kFoldLast)) m_fold = true;
-    if (In(value, kZFoldFirst, kZFoldLast)) m_zFold = true;
-    if (In(value, kStaplesFirst, kStaplesLast)) m_stapling = true;
+    if (value == ValueIds::kFinishings_13) m_bookletMaker = true;
+    if (In(value, ValueIds::kFinishings_20, kOneStapleLast)) m_oneStaple = m_stapling = true;
+    if (In(value, ValueIds::kFinishings_28, kTwoStaplesLast)) m_twoStaples = m_stapling = true;
+    if (In(value, ValueIds::kFinishings_32, kCenterStapleLast)) m_centerStaple = true;
+    if (In(value, ValueIds::kFinishings_90, kPunchLast)) m_punch = true;
+    if (In(value, ValueIds::kFinishings_255, kCoilPunchLast)) m_coilPunch = true;
+    if (In(value, ValueIds::kFinishings_50, kBindLast)) m_bind = true;
+    if (In(value, ValueIds::kFinishings_110, kBookletLast)) m_booklet = true;
+    if (In(value, ValueIds::kFinishings_1000, kFoldLast)) m_fold = true;
+    if (In(value, ValueIds::kFinishings_1011, kZFoldLast)) m_zFold = true;
+    if (In(value, ValueIds::kFinishings_2000, kStaplesLast)) m_stapling = true;
 }
 
 bool FinisherDBEntry::doesSupportValue(tagValueEnum value) const { return Holds(m_values, value); }
@@ -108,7 +99,8 @@ void FinisherDBEntry::getSupportedStaplingValues(std::vector<tagValueEnum>& out)
 }
 
 bool FinisherDBEntry::isStaplingValue(tagValueEnum value) {
-    return In(value, kOneStapleFirst, kCenterStapleLast) || In(value, kStaplesFirst, kStaplesLast);
+    return In(value, ValueIds::kFinishings_20, kCenterStapleLast) ||
+           In(value, ValueIds::kFinishings_2000, kStaplesLast);
 }
 
 // ---- FinisherDBPunchEntry ----------------------------------------------------------------

@@ -26,6 +26,8 @@
 #include "utilities/utilitiesdll/ZDateTime.h"
 #include "platform/WinString.h"
 #include "platform/WinThread.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace {
 
@@ -33,28 +35,11 @@ using DataModelIds::tagFeatureEnum;
 using DataModelIds::tagValueEnum;
 
 enum : int {
-    kFeatureJob = 2,
-    kFeatureJobName = 78,
     kFeatureActiveJobs = 275,
     kFeatureCompletedJobs = 276,
-    kFeatureClientJobId = 277,
-    kFeatureOwner = 278,
-    kFeatureJobState = 279,
-    kFeatureCopies = 281,
-    kFeatureSubmitTime = 282,
-    kFeatureCompleteTime = 283,
-    kFeatureJobId = 284,
 };
 
 enum : int {
-    kQueuedForMarker = 8340,
-    kHoldUntilSpecified = 8341,
-    kPrinting = 8342,
-    kPrinterStopped = 8343,
-    kCanceledAtDevice = 8344,
-    kAbortedBySystem = 8345,
-    kCompletedSuccessfully = 8346,
-    kRestartable = 8349,
     // The last value of the dictionary; above it, values made at run time.
     kLastDictionaryValue = 10145,
 };
@@ -148,11 +133,11 @@ std::string WithoutCreationTime(const std::string& text) {
 // job-queued-for-marker.
 tagValueEnum StateOfKeyword(const CZString& keyword) {
     try {
-        const ValueId value = ValueId::GetValueIdForStringValue(Feature(kFeatureJobState), keyword);
+        const ValueId value = ValueId::GetValueIdForStringValue(Feature(FeatureIds::kJobState), keyword);
         const int number = value.GetValueEnum();
-        return number > kLastDictionaryValue ? static_cast<tagValueEnum>(kQueuedForMarker) : value.GetValueEnum();
+        return number > kLastDictionaryValue ? ValueIds::kJobState_JobQueuedForMarker : value.GetValueEnum();
     } catch (const std::exception&) {
-        return static_cast<tagValueEnum>(kQueuedForMarker);
+        return ValueIds::kJobState_JobQueuedForMarker;
     }
 }
 
@@ -260,19 +245,27 @@ void JobStatus::IntegrateSourceData(SourceDataIntegratorInterfaces& integrators)
     ICapabilitiesIntegrator& capabilities = integrators.GetCapabilitiesIntegrator();
     SetCapabilitiesIntegrator(&capabilities);
     if (!DoesPrinterTrackJobs()) return;
-    capabilities.AddSupportedFeatures(At(kFeatureJob), Features({kFeatureActiveJobs, kFeatureCompletedJobs}), true);
-    capabilities.AddSupportedFeatures(At(kFeatureActiveJobs),
-                                      Features({kFeatureCopies, kFeatureJobId, kFeatureJobName, kFeatureOwner,
-                                                kFeatureJobState, kFeatureSubmitTime}),
+    capabilities.AddSupportedFeatures(At(FeatureIds::kZdrvJob), Features({kFeatureActiveJobs, kFeatureCompletedJobs}),
                                       true);
     capabilities.AddSupportedFeatures(
-        At(kFeatureCompletedJobs), Features({kFeatureCompleteTime, kFeatureJobName, kFeatureOwner, kFeatureJobState}),
+        At(kFeatureActiveJobs),
+        Features({FeatureIds::kJobCopies, FeatureIds::kZdrvJobStringIdentifier, FeatureIds::kJobName,
+                  FeatureIds::kJobOriginatingUserName, FeatureIds::kJobState, FeatureIds::kZdrvJobSubmitTime}),
         true);
-    capabilities.SetSupportedValues(At(kFeatureCompletedJobs, kFeatureJobState),
-                                    Values({kAbortedBySystem, kCanceledAtDevice, kCompletedSuccessfully}), false);
-    capabilities.SetSupportedValues(At(kFeatureActiveJobs, kFeatureJobState),
-                                    Values({kQueuedForMarker, kHoldUntilSpecified, kPrinting, kPrinterStopped}),
-                                    false);
+    capabilities.AddSupportedFeatures(At(kFeatureCompletedJobs),
+                                      Features({FeatureIds::kZdrvJobCompleteTime, FeatureIds::kJobName,
+                                                FeatureIds::kJobOriginatingUserName, FeatureIds::kJobState}),
+                                      true);
+    capabilities.SetSupportedValues(
+        At(kFeatureCompletedJobs, FeatureIds::kJobState),
+        Values({ValueIds::kJobState_AbortedBySystem, ValueIds::kJobState_JobCanceledAtDevice,
+                ValueIds::kJobState_JobCompletedSuccessfully}),
+        false);
+    capabilities.SetSupportedValues(
+        At(kFeatureActiveJobs, FeatureIds::kJobState),
+        Values({ValueIds::kJobState_JobQueuedForMarker, ValueIds::kJobState_JobHoldUntilSpecified,
+                ValueIds::kJobState_JobPrinting, ValueIds::kJobState_PrinterStopped}),
+        false);
 }
 
 void JobStatus::UpdateCurrentSettings(FeatureServices& featureServices) {
@@ -498,21 +491,14 @@ bool JobStatus::GetQuentaJobStatus(std::vector<_ActiveJob>& active, std::vector<
 DataModelIds::tagValueEnum JobStatus::StateOfCode(INT32 code) {
     switch (code) {
         case 3:
-        case 7:
-            return static_cast<tagValueEnum>(kPrinting);
-        case 6:
-            return static_cast<tagValueEnum>(kQueuedForMarker);
+        case 7: return ValueIds::kJobState_JobPrinting;
+        case 6: return ValueIds::kJobState_JobQueuedForMarker;
         case 8:
-        case 11:
-            return static_cast<tagValueEnum>(kRestartable);
-        case 12:
-            return static_cast<tagValueEnum>(kHoldUntilSpecified);
-        case 13:
-            return static_cast<tagValueEnum>(kPrinterStopped);
-        case 17:
-            return static_cast<tagValueEnum>(kCompletedSuccessfully);
-        case 99:
-            return static_cast<tagValueEnum>(kCanceledAtDevice);
+        case 11: return ValueIds::kJobState_JobRestartable;
+        case 12: return ValueIds::kJobState_JobHoldUntilSpecified;
+        case 13: return ValueIds::kJobState_PrinterStopped;
+        case 17: return ValueIds::kJobState_JobCompletedSuccessfully;
+        case 99: return ValueIds::kJobState_JobCanceledAtDevice;
         default:
             return DataModelIds::VALUE_ANY;
     }
@@ -648,8 +634,8 @@ void JobStatus::ReadJobTable(bool ostrel, int completedIndex, std::vector<_Activ
                 _CompletedJob job;
                 job.jobName = first[0].value;
                 job.owner = second[0].value;
-                job.state = (second[3].intValue & kCancelledBits) != 0 ? static_cast<tagValueEnum>(kCanceledAtDevice)
-                                                                      : state;
+                job.state =
+                    (second[3].intValue & kCancelledBits) != 0 ? ValueIds::kJobState_JobCanceledAtDevice : state;
                 job.completionTime = FormatDateAndTime(second[2].value, second[2].length);
                 completed.push_back(job);
             } else {
@@ -724,22 +710,22 @@ void JobStatus::WriteListsIntoDataModel() {
         for (unsigned n = active.GetNumItems(); n > 0; --n) active.DeleteItem(0u);
         for (const _ActiveJob& job : m_activeJobs) {
             ListOfFeaturesRef item = active.CreateListOfFeatures();
-            item.GetStringFeature(Feature(kFeatureJobName)).SetValue(job.jobName);
-            item.GetStringFeature(Feature(kFeatureOwner)).SetValue(job.owner);
-            item.GetOptionFeature(Feature(kFeatureJobState)).SetValue(ValueId(job.state));
-            item.GetIntegerFeature(Feature(kFeatureCopies)).SetValue(job.copies);
-            item.GetStringFeature(Feature(kFeatureSubmitTime)).SetValue(job.submitTime);
-            item.GetStringFeature(Feature(kFeatureJobId)).SetValue(job.jobId);
+            item.GetStringFeature(Feature(FeatureIds::kJobName)).SetValue(job.jobName);
+            item.GetStringFeature(Feature(FeatureIds::kJobOriginatingUserName)).SetValue(job.owner);
+            item.GetOptionFeature(Feature(FeatureIds::kJobState)).SetValue(ValueId(job.state));
+            item.GetIntegerFeature(Feature(FeatureIds::kJobCopies)).SetValue(job.copies);
+            item.GetStringFeature(Feature(FeatureIds::kZdrvJobSubmitTime)).SetValue(job.submitTime);
+            item.GetStringFeature(Feature(FeatureIds::kZdrvJobStringIdentifier)).SetValue(job.jobId);
         }
         ListOfValuesRef completed = services.GetListOfValues(At(kFeatureCompletedJobs));
         for (unsigned n = completed.GetNumItems(); n > 0; --n) completed.DeleteItem(0u);
         for (const _CompletedJob& job : m_completedJobs) {
             ListOfFeaturesRef item = completed.CreateListOfFeatures();
-            item.GetStringFeature(Feature(kFeatureClientJobId)).SetValue(job.clientJobId);
-            item.GetStringFeature(Feature(kFeatureJobName)).SetValue(job.jobName);
-            item.GetStringFeature(Feature(kFeatureOwner)).SetValue(job.owner);
-            item.GetOptionFeature(Feature(kFeatureJobState)).SetValue(ValueId(job.state));
-            item.GetStringFeature(Feature(kFeatureCompleteTime)).SetValue(job.completionTime);
+            item.GetStringFeature(Feature(FeatureIds::kZdrvJobId)).SetValue(job.clientJobId);
+            item.GetStringFeature(Feature(FeatureIds::kJobName)).SetValue(job.jobName);
+            item.GetStringFeature(Feature(FeatureIds::kJobOriginatingUserName)).SetValue(job.owner);
+            item.GetOptionFeature(Feature(FeatureIds::kJobState)).SetValue(ValueId(job.state));
+            item.GetStringFeature(Feature(FeatureIds::kZdrvJobCompleteTime)).SetValue(job.completionTime);
         }
     }
     transaction->Close(true);
@@ -836,6 +822,6 @@ bool JobStatus::FindQuentaCompletedJob(_CompletedJob& job) {
     ComsDelayLoad::SnmpSession snmp;
     snmp.UseCommunity(m_readCommunity);
     if (!snmp.Get(GetPortName(), record)) return false;
-    job.state = static_cast<tagValueEnum>(kCompletedSuccessfully);
+    job.state = ValueIds::kJobState_JobCompletedSuccessfully;
     return true;
 }

@@ -18,6 +18,8 @@
 #include "deviceinterface/DownloadThreadScope.h"
 #include "utilities/observermanager/NotificationBundle.h"
 #include "platform/WinThread.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace {
 
@@ -25,23 +27,10 @@ using DataModelIds::tagFeatureEnum;
 using DataModelIds::tagValueEnum;
 
 enum : int {
-    kColorAccess = 55,
-    kLoginName = 441,
-    kBidiAddress = 257,
-    kBidiCommunication = 256,
-    kBlackAndWhiteOnly = 652,
     kDisplayPin = 485,
-    kColorOutputCorrection = 143,
-    kColorEffectsType = 115,
 };
 enum : int {
     kBidiOff = 7751,
-    kBlackAndWhiteOnlyEnabled = 9430,
-    kNoPermission = 8600,
-    kHasPermission = 8601,
-    kShowUi = 8602,
-    kAutomatic = 6019,
-    kColor = 5970,
 };
 
 FeatureIdWithContext At(int feature) { return FeatureIdWithContext(FeatureId(static_cast<tagFeatureEnum>(feature))); }
@@ -118,7 +107,8 @@ bool K52ColorPin::ParseDocument(const ByteBuffer& body, bool& hasPermission) {
 void K52ColorPin::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& observerInterfaces) {
     if (!ShouldProceed()) return;
     const SettingsInstanceId current(DataModelIds::SETTINGS_CURRENT);
-    for (int feature : {kLoginName, kBidiAddress, kColorAccess}) {
+    for (int feature :
+         {FeatureIds::kZdrvLoginName, FeatureIds::kZdrvDeviceBidiIpAddress, FeatureIds::kZdrvColorAccess}) {
         observerInterfaces.RegisterObserver(*this, current, At(feature), DataModelIds::OBSERVER_PRIORITY_FEATURE_SYNC);
     }
 }
@@ -147,15 +137,17 @@ void K52ColorPin::ProcessNotification(const INotification& notification, unsigne
 void K52ColorPin::HandleChange(int feature) {
     FeatureServices* services = GetFeatureServices();
     if (services == nullptr) return;
-    if (feature != kLoginName && feature != kBidiAddress && feature != kColorAccess) return;
+    if (feature != FeatureIds::kZdrvLoginName && feature != FeatureIds::kZdrvDeviceBidiIpAddress &&
+        feature != FeatureIds::kZdrvColorAccess)
+        return;
     CZString value;
     services->GetStringFeature(At(feature)).GetValue(value);
     bool samePin = false;
     {
         ZLR_OWN_RESOURCE(m_resultLock);
-        if (feature == kLoginName) m_userName = value;
-        if (feature == kBidiAddress) m_deviceAddress = value;
-        if (feature == kColorAccess) {
+        if (feature == FeatureIds::kZdrvLoginName) m_userName = value;
+        if (feature == FeatureIds::kZdrvDeviceBidiIpAddress) m_deviceAddress = value;
+        if (feature == FeatureIds::kZdrvColorAccess) {
             const CZString pin = value.IsEmpty() ? CZString(u"----") : value;
             // One change may come as several notifications: a PIN seen
             // already asks the printer no second time.
@@ -164,7 +156,8 @@ void K52ColorPin::HandleChange(int feature) {
         }
         if (m_userName.IsEmpty() || m_deviceAddress.IsEmpty()) return;
     }
-    if (services->GetOptionFeature(At(kBidiCommunication)).GetValue().GetValueEnum() != static_cast<int>(kBidiOff)) {
+    if (services->GetOptionFeature(At(FeatureIds::kZdrvDeviceBidiCommunication)).GetValue().GetValueEnum() !=
+        static_cast<int>(kBidiOff)) {
         if (!IsColorAccessSupported()) {
             ShutDownThreads();
             return;
@@ -180,7 +173,9 @@ void K52ColorPin::HandleChange(int feature) {
                 services->ProcessEvent(EventNotification(EventId(DataModelIds::EVENT_DRIVER_INVALID_COLOR_PIN)));
         }
     } else {
-        services->GetOptionFeature(At(kDisplayPin)).SetValue(Value(IsBlackAndWhiteOnly() ? kNoPermission : kShowUi));
+        services->GetOptionFeature(At(kDisplayPin))
+            .SetValue(Value(IsBlackAndWhiteOnly() ? ValueIds::kZdrvUiDisplayColorAccessPin_ColorAccessNoPermission
+                                                  : ValueIds::kZdrvUiDisplayColorAccessPin_ColorAccessShowUi));
     }
 }
 
@@ -230,15 +225,17 @@ void K52ColorPin::Download() {
 // ---- Data model ------------------------------------------------------------------------------------------------
 
 bool K52ColorPin::IsColorAccessSupported() const {
-    if (GetFeatureServices() != nullptr) return GetFeatureServices()->IsFeatureSupported(At(kColorAccess), true);
+    if (GetFeatureServices() != nullptr)
+        return GetFeatureServices()->IsFeatureSupported(At(FeatureIds::kZdrvColorAccess), true);
     ICapabilitiesIntegrator* integrator = GetCapabilitiesIntegrator();
-    return integrator != nullptr && integrator->IsFeatureSupported(At(kColorAccess), true, false);
+    return integrator != nullptr && integrator->IsFeatureSupported(At(FeatureIds::kZdrvColorAccess), true, false);
 }
 
 bool K52ColorPin::IsBlackAndWhiteOnly() const {
     FeatureServices* services = GetFeatureServices();
-    return services != nullptr && services->GetOptionFeature(At(kBlackAndWhiteOnly)).GetValue().GetValueEnum() ==
-                                      static_cast<int>(kBlackAndWhiteOnlyEnabled);
+    return services != nullptr &&
+           services->GetOptionFeature(At(FeatureIds::kZdrvDeviceBlackAndWhiteOnly)).GetValue().GetValueEnum() ==
+               static_cast<int>(ValueIds::kZdrvDeviceBlackAndWhiteOnly_BlackAndWhiteOnlyEnabled);
 }
 
 void K52ColorPin::AddRestOfFeaturesToDatamodel() {
@@ -248,7 +245,10 @@ void K52ColorPin::AddRestOfFeaturesToDatamodel() {
     const FeatureId display(static_cast<tagFeatureEnum>(kDisplayPin));
     integrator->AddSupportedFeature(job, display, true);
     integrator->AddRequiredFeature(job, display, true);
-    integrator->SetSupportedValues(At(kDisplayPin), {Value(kNoPermission), Value(kHasPermission), Value(kShowUi)},
+    integrator->SetSupportedValues(At(kDisplayPin),
+                                   {Value(ValueIds::kZdrvUiDisplayColorAccessPin_ColorAccessNoPermission),
+                                    Value(ValueIds::kZdrvUiDisplayColorAccessPin_ColorAccessHasPermission),
+                                    Value(ValueIds::kZdrvUiDisplayColorAccessPin_ColorAccessShowUi)},
                                    true);
     m_bFeaturesAdded = true;
 }
@@ -257,7 +257,9 @@ void K52ColorPin::PublishPermission(bool hasPermission) {
     FeatureServices* services = GetFeatureServices();
     if (services == nullptr) return;
     services->GetOptionFeature(At(kDisplayPin))
-        .SetValue(Value(hasPermission ? kHasPermission : kNoPermission), true, false);
+        .SetValue(Value(hasPermission ? ValueIds::kZdrvUiDisplayColorAccessPin_ColorAccessHasPermission
+                                      : ValueIds::kZdrvUiDisplayColorAccessPin_ColorAccessNoPermission),
+                  true, false);
 }
 
 bool K52ColorPin::UpdateDataModelWithBidiInfo() {
@@ -272,10 +274,12 @@ bool K52ColorPin::UpdateDataModelWithBidiInfo() {
     PublishPermission(permitted);
     FeatureServices* services = GetFeatureServices();
     if (permitted && m_bPinEnteredInUi && services != nullptr) {
-        if (services->IsFeatureSupported(At(kColorOutputCorrection), true)) {
-            services->GetOptionFeature(At(kColorOutputCorrection)).SetValue(Value(kAutomatic));
-        } else if (services->IsFeatureSupported(At(kColorEffectsType), true)) {
-            services->GetOptionFeature(At(kColorEffectsType)).SetValue(Value(kColor));
+        if (services->IsFeatureSupported(At(FeatureIds::kZdrvColorOutputCorrection), true)) {
+            services->GetOptionFeature(At(FeatureIds::kZdrvColorOutputCorrection))
+                .SetValue(Value(ValueIds::kUndefinedSourceRgbImages_Automatic));
+        } else if (services->IsFeatureSupported(At(FeatureIds::kColorEffectsType), true)) {
+            services->GetOptionFeature(At(FeatureIds::kColorEffectsType))
+                .SetValue(Value(ValueIds::kColorEffectsType_Color));
         }
     }
     m_bPinEnteredInUi = false;

@@ -9,18 +9,18 @@
 #include "deviceinterface/ComsDelayLoad.h"
 #include "deviceinterface/DeviceDocument.h"
 #include "deviceinterface/DownloadThreadScope.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace {
 
 using DataModelIds::tagFeatureEnum;
 using DataModelIds::tagValueEnum;
 
-const tagFeatureEnum kMediaCol = static_cast<tagFeatureEnum>(210);
-const tagFeatureEnum kMediaType = static_cast<tagFeatureEnum>(175);
-const tagFeatureEnum kEffectiveCol = static_cast<tagFeatureEnum>(477);
-const tagFeatureEnum kInputTraysCol = static_cast<tagFeatureEnum>(192);
-const int kCustom1 = 6840;
-const int kCustom7 = 6846;
+const tagFeatureEnum kMediaCol = FeatureIds::kMediaCol;
+const tagFeatureEnum kMediaType = FeatureIds::kMediaType;
+const tagFeatureEnum kEffectiveCol = FeatureIds::kZdrvEffectiveCol;
+const tagFeatureEnum kInputTraysCol = FeatureIds::kInputTraysCol;
 // Values created at run time are numbered from here on.
 const int kFirstRunTimeValue = 10146;
 
@@ -151,7 +151,9 @@ void K52CustomType::Apply(const std::vector<CZString>& names) {
     values.erase(std::remove_if(values.begin(), values.end(),
                                 [](const ValueId& value) {
                                     const int number = value.GetValueEnum();
-                                    return (number >= kCustom1 && number <= kCustom7) || number >= kFirstRunTimeValue;
+                                    return (number >= ValueIds::kMediaType_Custom1 &&
+                                            number <= ValueIds::kMediaType_Custom7) ||
+                                           number >= kFirstRunTimeValue;
                                 }),
                  values.end());
     const FeatureId mediaType(kMediaType);
@@ -160,7 +162,7 @@ void K52CustomType::Apply(const std::vector<CZString>& names) {
         for (int n = 1; n <= 7; ++n) {
             CZString fixed;
             fixed.Format(u"Custom Type %d", n);
-            if (name.Compare(fixed.c_str()) == 0) custom = kCustom1 + n - 1;
+            if (name.Compare(fixed.c_str()) == 0) custom = ValueIds::kMediaType_Custom1 + n - 1;
         }
         ValueId value = custom != 0 ? ValueId(static_cast<tagValueEnum>(custom))
                                     : integrator->GetOrCreateValue(mediaType, name, DataModelIds::VALUE_ANY, &name);

@@ -18,6 +18,8 @@
 #include "deviceinterface/DeviceDocument.h"
 #include "utilities/observermanager/NotificationBundle.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 using namespace DataModelIds;
 
@@ -26,18 +28,8 @@ using namespace DeviceConnectionValues;
 namespace {
 
 enum : int {
-    kJobType = 36,
-    kDeviceConnection = 421,
-    kHardDrive = 270,
-    kPersonalSavedJobs = 461,
-    kSharedSavedJobs = 462,
-    kSavedJobKey = 464,
-    kPrintWithSavedJobs = 636,
-    kLoginName = 441,
     kDeviceAddress = 257,
-    kPasscode = 2156,
 };
-enum : int { kPrintWithValue = 7901, kHardDriveInstalled = 7859 };
 const UINT kTextSpecialKeyword = 11006;
 const UINT kTextSpecialDisplay = 11007;
 const unsigned kObserverPriorityFeatureSync = 26007;
@@ -80,16 +72,17 @@ PrintWith::~PrintWith() = default;
 
 void PrintWith::IntegrateSourceData(SourceDataIntegratorInterfaces& integrators) {
     m_pCapabilities = &integrators.GetCapabilitiesIntegrator();
-    if (!m_pCapabilities->IsFeatureSupported(Top(kPrintWithSavedJobs), true, true)) return;
+    if (!m_pCapabilities->IsFeatureSupported(Top(FeatureIds::kJobPrintWithSavedJobs), true, true)) return;
     const FeatureIdWithContext job;
-    m_pCapabilities->AddSupportedFeature(job, F(kPersonalSavedJobs), true);
-    m_pCapabilities->AddSupportedFeature(job, F(kSharedSavedJobs), true);
-    m_pCapabilities->AddSupportedFeature(Top(kPersonalSavedJobs), F(kSavedJobKey), true);
-    m_pCapabilities->AddSupportedFeature(Top(kSharedSavedJobs), F(kSavedJobKey), true);
+    m_pCapabilities->AddSupportedFeature(job, F(FeatureIds::kZdrvPersonalSavedJobs), true);
+    m_pCapabilities->AddSupportedFeature(job, F(FeatureIds::kZdrvSharedSavedJobs), true);
+    m_pCapabilities->AddSupportedFeature(Top(FeatureIds::kZdrvPersonalSavedJobs), F(FeatureIds::kZdrvSavedJobKey),
+                                         true);
+    m_pCapabilities->AddSupportedFeature(Top(FeatureIds::kZdrvSharedSavedJobs), F(FeatureIds::kZdrvSavedJobKey), true);
 }
 
 void PrintWith::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& observers) {
-    for (int feature : {kDeviceConnection, kHardDrive}) {
+    for (int feature : {FeatureIds::kZdrvDeviceConnection, FeatureIds::kZdrvDeviceOptionalHardDrive}) {
         observers.RegisterObserver(*this, SettingsInstanceId(SETTINGS_CURRENT), Top(feature),
                                    FeatureChangeId(FEAT_CHANGE_VALUE_CHANGED), kObserverPriorityFeatureSync);
     }
@@ -97,8 +90,9 @@ void PrintWith::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& o
 
 void PrintWith::UpdateCurrentSettings(FeatureServices& featureServices) {
     m_pFeatureServices = &featureServices;
-    std::unique_ptr<const OptionCapability> jobTypes = featureServices.GetOptionFeature(Top(kJobType)).GetOptionCapabilities();
-    if (jobTypes) m_bPrintWithSupported = jobTypes->ValueIsSupported(V(kPrintWithValue));
+    std::unique_ptr<const OptionCapability> jobTypes =
+        featureServices.GetOptionFeature(Top(FeatureIds::kZdrvJobType)).GetOptionCapabilities();
+    if (jobTypes) m_bPrintWithSupported = jobTypes->ValueIsSupported(V(ValueIds::kZdrvJobType_PrintWith));
     if (m_bPrintWithSupported && m_pEventServices != &featureServices) {
         featureServices.RegisterObserver(*this, EventId(EVENT_DRIVER_UI_UPDATE_PRINT_WITH_JOBS), kObserverPriority);
         m_pEventServices = &featureServices;
@@ -107,8 +101,8 @@ void PrintWith::UpdateCurrentSettings(FeatureServices& featureServices) {
 
 bool PrintWith::IsConnectionOrDiskChange(const FeatureChangeNotification& change) {
     if (!(change.GetSettingsInstanceId() == SettingsInstanceId(SETTINGS_CURRENT))) return false;
-    return change.GetSettingIdWithContext().IsEqual(Top(kDeviceConnection)) ||
-           change.GetSettingIdWithContext().IsEqual(Top(kHardDrive));
+    return change.GetSettingIdWithContext().IsEqual(Top(FeatureIds::kZdrvDeviceConnection)) ||
+           change.GetSettingIdWithContext().IsEqual(Top(FeatureIds::kZdrvDeviceOptionalHardDrive));
 }
 
 void PrintWith::ProcessNotification(const INotification& notification, unsigned) {
@@ -133,50 +127,53 @@ void PrintWith::ProcessNotification(const INotification& notification, unsigned)
 void PrintWith::OnConnectionOrDiskChange() {
     if (m_pCapabilities == nullptr || m_pFeatureServices == nullptr) return;
     std::vector<ValueId> jobTypes;
-    m_pCapabilities->GetSupportedValues(Top(kJobType), jobTypes);
+    m_pCapabilities->GetSupportedValues(Top(FeatureIds::kZdrvJobType), jobTypes);
     bool disk = true;
-    if (m_pCapabilities->IsFeatureSupported(Top(kHardDrive), true, true))
-        disk = m_pFeatureServices->GetOptionFeature(Top(kHardDrive)).GetValue() == V(kHardDriveInstalled);
-    const ValueId connection = m_pFeatureServices->GetOptionFeature(Top(kDeviceConnection)).GetValue();
-    const bool offer = disk && (connection == V(kConnected) || connection == V(kConnectedWithData));
-    const auto found = std::find(jobTypes.begin(), jobTypes.end(), V(kPrintWithValue));
+    if (m_pCapabilities->IsFeatureSupported(Top(FeatureIds::kZdrvDeviceOptionalHardDrive), true, true))
+        disk = m_pFeatureServices->GetOptionFeature(Top(FeatureIds::kZdrvDeviceOptionalHardDrive)).GetValue() ==
+               V(ValueIds::kZdrvDeviceOptionalHardDrive_OptionalHardDriveInstalled);
+    const ValueId connection = m_pFeatureServices->GetOptionFeature(Top(FeatureIds::kZdrvDeviceConnection)).GetValue();
+    const bool offer = disk && (connection == V(ValueIds::kZdrvDeviceConnection_DeviceConnectionConnected) ||
+                                connection == V(ValueIds::kZdrvDeviceConnection_DeviceConnectionConnectedWithData));
+    const auto found = std::find(jobTypes.begin(), jobTypes.end(), V(ValueIds::kZdrvJobType_PrintWith));
     const bool offered = found != jobTypes.end();
     if (offer == offered) return;
     if (offer)
-        jobTypes.push_back(V(kPrintWithValue));
+        jobTypes.push_back(V(ValueIds::kZdrvJobType_PrintWith));
     else
         jobTypes.erase(found);
-    m_pCapabilities->SetSupportedValues(Top(kJobType), jobTypes, false);
+    m_pCapabilities->SetSupportedValues(Top(FeatureIds::kZdrvJobType), jobTypes, false);
 }
 
 void PrintWith::OnUpdateJobsRequest() {
     if (m_pCapabilities == nullptr || m_pFeatureServices == nullptr) return;
     CZString passcode;
     // The passcode feature belongs to the user interface, which makes it.
-    if (FeatureId::DoesFeatureIdExist(static_cast<tagFeatureEnum>(kPasscode))) {
+    if (FeatureId::DoesFeatureIdExist(FeatureIds::kZdrvPrivPrintWithPasscode)) {
         ByteBuffer bytes;
-        m_pFeatureServices->GetBytesFeature(Top(kPasscode)).GetValue(bytes);
+        m_pFeatureServices->GetBytesFeature(Top(FeatureIds::kZdrvPrivPrintWithPasscode)).GetValue(bytes);
         const std::string text(bytes.begin(), bytes.end());
         if (!text.empty()) passcode = CZString(text.data(), static_cast<int>(text.size()));
     }
     if (passcode.IsEmpty()) passcode = CZString(kEmptyPasscode);
     CZString user;
-    m_pFeatureServices->GetStringFeature(Top(kLoginName)).GetValue(user);
+    m_pFeatureServices->GetStringFeature(Top(FeatureIds::kZdrvLoginName)).GetValue(user);
     CZString address;
     m_pFeatureServices->GetStringFeature(Top(kDeviceAddress)).GetValue(address);
     LoadPrintWithJobs(address, user, passcode);
 
-    const FeatureId key = F(kSavedJobKey);
+    const FeatureId key = F(FeatureIds::kZdrvSavedJobKey);
     m_pCapabilities->GetValueIdForStringValue(key, TextResourceLoader::LoadStringW(kTextSpecialKeyword),
                                               TextResourceLoader::LoadStringW(kTextSpecialDisplay));
     const struct {
         const Jobs& jobs;
         int list;
-    } lists[] = {{m_sharedJobs, kSharedSavedJobs}, {m_personalJobs, kPersonalSavedJobs}};
+    } lists[] = {{m_sharedJobs, FeatureIds::kZdrvSharedSavedJobs},
+                 {m_personalJobs, FeatureIds::kZdrvPersonalSavedJobs}};
     for (const auto& list : lists) {
         std::vector<ValueId> values;
         for (const Job& job : list.jobs) values.push_back(m_pCapabilities->GetValueIdForStringValue(key, job.second, job.first));
-        m_pCapabilities->SetSupportedValues(Inside(list.list, kSavedJobKey), values, false);
+        m_pCapabilities->SetSupportedValues(Inside(list.list, FeatureIds::kZdrvSavedJobKey), values, false);
     }
 }
 

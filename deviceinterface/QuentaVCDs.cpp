@@ -10,6 +10,7 @@
 #include "deviceinterface/DeviceDocument.h"
 #include "deviceinterface/DownloadThreadScope.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace {
 
@@ -17,11 +18,6 @@ using DataModelIds::tagFeatureEnum;
 using DataModelIds::tagValueEnum;
 
 enum : int {
-    kColorOutputCorrection = 143,
-    kRgbImages = 123,
-    kRgbText = 125,
-    kCmykImages = 129,
-    kCmykText = 131,
     kSpotImages = 293,
     kSpotText = 295,
 };
@@ -64,7 +60,7 @@ bool QuentaVCDs::ProceedWithBidi() {
     ICapabilitiesIntegrator* integrator = GetCapabilitiesIntegrator();
     if (GetProductData().GetControllerFamily() != ProductData::kFamilyQuenta || integrator == nullptr) return false;
     std::vector<ValueId> values;
-    integrator->GetSupportedValues(At(kColorOutputCorrection), values);
+    integrator->GetSupportedValues(At(FeatureIds::kZdrvColorOutputCorrection), values);
     return std::find(values.begin(), values.end(), Placeholder(1)) != values.end();
 }
 
@@ -229,7 +225,7 @@ void QuentaVCDs::UpdateDataModelWithBidiInfo_Internal(const std::vector<_VCD>& m
     if (integrator == nullptr) return;
 
     std::vector<ValueId> values;
-    integrator->GetSupportedValues(At(kColorOutputCorrection), values);
+    integrator->GetSupportedValues(At(FeatureIds::kZdrvColorOutputCorrection), values);
     if (values.empty()) return;
     // Placeholder s of a CMYK mode in slot s, placeholder s + 10 of an RGB one.
     std::vector<bool> kept(2 * kSlots + 1, false);
@@ -246,7 +242,7 @@ void QuentaVCDs::UpdateDataModelWithBidiInfo_Internal(const std::vector<_VCD>& m
         std::remove_if(values.begin(), values.end(),
                        [&](const ValueId& value) { return IsPlaceholder(value) && !kept[PlaceholderNumber(value)]; }),
         values.end());
-    integrator->SetSupportedValues(At(kColorOutputCorrection), values, false);
+    integrator->SetSupportedValues(At(FeatureIds::kZdrvColorOutputCorrection), values, false);
 
     // The source features offer placeholders 1 to 10 only, standing for slots.
     struct SourcePair {
@@ -256,8 +252,10 @@ void QuentaVCDs::UpdateDataModelWithBidiInfo_Internal(const std::vector<_VCD>& m
         bool rename;
     };
     for (const SourcePair& pair :
-         {SourcePair{kRgbImages, kRgbText, COLOR_SPACE_RGB, true},
-          SourcePair{kCmykImages, kCmykText, COLOR_SPACE_CMYK, false}, SourcePair{kSpotImages, kSpotText, -1, false}}) {
+         {SourcePair{FeatureIds::kUndefinedSourceRgbImages, FeatureIds::kUndefinedSourceRgbText, COLOR_SPACE_RGB, true},
+          SourcePair{FeatureIds::kUndefinedSourceCmykImages, FeatureIds::kUndefinedSourceCmykText, COLOR_SPACE_CMYK,
+                     false},
+          SourcePair{kSpotImages, kSpotText, -1, false}}) {
         std::vector<ValueId> source;
         integrator->GetSupportedValues(At(pair.images), source);
         bool removed = false;

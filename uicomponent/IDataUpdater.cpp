@@ -8,11 +8,12 @@
 #include "datamodel/datamodeldll/RangeFeatureRefs.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "datamodel/datamodeldll/TransactionRef.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace {
-constexpr auto kUpdaterMediaCol = static_cast<DataModelIds::tagFeatureEnum>(210);
-constexpr auto kUpdaterEffectiveCol = static_cast<DataModelIds::tagFeatureEnum>(477);
-constexpr int kUpdaterUnspecified = 5001;
+constexpr auto kUpdaterMediaCol = FeatureIds::kMediaCol;
+constexpr auto kUpdaterEffectiveCol = FeatureIds::kZdrvEffectiveCol;
 // A missing value reads as the default under this mode.
 constexpr auto kUpdaterReadMode = FeatureRef::UFAE_NO_ASSERT;
 
@@ -57,7 +58,7 @@ void IDataUpdater::setOptionValue(FeatureIdWithContext feature, DataModelIds::ta
     // that value is a change, or it could never be chosen.
     const bool specified = option.GetValue(current, kUpdaterReadMode);
     const ValueId wanted(value);
-    if (current.GetValueEnum() == wanted.GetValueEnum() && (specified || value == kUpdaterUnspecified)) return;
+    if (current.GetValueEnum() == wanted.GetValueEnum() && (specified || value == ValueIds::kAny_Unspecified)) return;
 
     std::unique_ptr<TransactionRef> transaction = m_services.GetOpenTransactionRef();
     bool held = false;

@@ -34,12 +34,12 @@ void UIAccountingComboBoxMolecule::updateStatusText() {
 void UIAccountingComboBoxMolecule::registerForNotifications() {
     updateStatusText();
     UIComboBoxMolecule::registerForNotifications();
-    UIAccountingStatus::Watch(*m_featureServices, *this, {UIAccountingStatus::kPromptOption}, true);
+    UIAccountingStatus::Watch(*m_featureServices, *this, {FeatureIds::kZdrvDevAccountingPromptOption}, true);
 }
 
 void UIAccountingComboBoxMolecule::unregisterForNotifications() {
     UIComboBoxMolecule::unregisterForNotifications();
-    UIAccountingStatus::Watch(*m_featureServices, *this, {UIAccountingStatus::kPromptOption}, false);
+    UIAccountingStatus::Watch(*m_featureServices, *this, {FeatureIds::kZdrvDevAccountingPromptOption}, false);
 }
 
 void UIAccountingComboBoxMolecule::showControls(bool show) {
@@ -49,5 +49,6 @@ void UIAccountingComboBoxMolecule::showControls(bool show) {
 
 void UIAccountingComboBoxMolecule::ProcessNotification(const INotification& notification, unsigned priority) {
     UIComboBoxMolecule::ProcessNotification(notification, priority);
-    if (UIAccountingStatus::CountChanges(notification, {UIAccountingStatus::kPromptOption}) > 0) updateStatusText();
+    if (UIAccountingStatus::CountChanges(notification, {FeatureIds::kZdrvDevAccountingPromptOption}) > 0)
+        updateStatusText();
 }

@@ -32,7 +32,7 @@ void UIAccountingEditMolecule::updateStatus() {
     const int feature = m_feature.GetFeatureId().GetFeatureEnum();
     const bool required = UIAccountingStatus::IsRequired(*m_featureServices, feature);
     UIAccountingStatus::SetStatusText(m_status, required);
-    if (feature == UIAccountingStatus::kAccountId && m_edit != nullptr) m_edit->setRequired(required);
+    if (feature == FeatureIds::kZdrvJobAccountId && m_edit != nullptr) m_edit->setRequired(required);
     if (m_eventProcessor != nullptr) m_eventProcessor->notifyDataModel(DataModelIds::EVENT_DRIVER_UI_VALIDATE, nullptr);
 }
 
@@ -45,13 +45,13 @@ void UIAccountingEditMolecule::registerForNotifications() {
     updateStatus();
     UIEditMolecule::registerForNotifications();
     UIAccountingStatus::Watch(*m_featureServices, *this,
-                              {UIAccountingStatus::kPromptOption, UIAccountingStatus::kAccountType}, true);
+                              {FeatureIds::kZdrvDevAccountingPromptOption, FeatureIds::kJobAccountType}, true);
 }
 
 void UIAccountingEditMolecule::unregisterForNotifications() {
     UIEditMolecule::unregisterForNotifications();
     UIAccountingStatus::Watch(*m_featureServices, *this,
-                              {UIAccountingStatus::kPromptOption, UIAccountingStatus::kAccountType}, false);
+                              {FeatureIds::kZdrvDevAccountingPromptOption, FeatureIds::kJobAccountType}, false);
 }
 
 void UIAccountingEditMolecule::showControls() {
@@ -63,7 +63,7 @@ void UIAccountingEditMolecule::showControls() {
 void UIAccountingEditMolecule::ProcessNotification(const INotification& notification, unsigned priority) {
     UIEditMolecule::ProcessNotification(notification, priority);
     const int changes = UIAccountingStatus::CountChanges(
-        notification, {UIAccountingStatus::kPromptOption, UIAccountingStatus::kAccountType});
+        notification, {FeatureIds::kZdrvDevAccountingPromptOption, FeatureIds::kJobAccountType});
     for (int i = 0; i < changes; ++i) updateStatus();
 }
 

@@ -8,12 +8,10 @@
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "platform/WinDialog.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace {
 constexpr unsigned kAccountingOrderKey = 26017;
-constexpr int kAccountingStandardSystem = 7621;      // "standard"
-constexpr int kAccountingPromptNever = 7640;         // "never"
-constexpr int kAccountingDefaultGroup = 7680;  // "default-group-account"
 constexpr int kAskedWhenPrintingText = 36019;
 constexpr int kRequiredNowText = 36020;
 }  // namespace
@@ -32,15 +30,18 @@ int OptionValue(FeatureServices& services, int feature) {
     return value.GetValueEnum();
 }
 
-bool PromptIsNever(FeatureServices& services) { return OptionValue(services, kPromptOption) == kAccountingPromptNever; }
+bool PromptIsNever(FeatureServices& services) {
+    return OptionValue(services, FeatureIds::kZdrvDevAccountingPromptOption) ==
+           ValueIds::kZdrvDevAccountingPromptOption_Never;
+}
 
 bool IsRequired(FeatureServices& services, int feature) {
     switch (feature) {
-        case kUserId:
-            return PromptIsNever(services);
-        case kAccountId:
-            if (OptionValue(services, kAccountingSystem) == kAccountingStandardSystem) {
-                return PromptIsNever(services) && OptionValue(services, kAccountType) != kAccountingDefaultGroup;
+        case FeatureIds::kZdrvJobAccountingUserId: return PromptIsNever(services);
+        case FeatureIds::kZdrvJobAccountId:
+            if (OptionValue(services, FeatureIds::kJobAccountingSystem) == ValueIds::kJobAccountingSystem_Standard) {
+                return PromptIsNever(services) && OptionValue(services, FeatureIds::kJobAccountType) !=
+                                                      ValueIds::kJobAccountType_DefaultGroupAccount;
             }
             return PromptIsNever(services);
         default:

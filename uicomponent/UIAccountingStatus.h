@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "platform/WinGdi.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 class CZString;
 class FeatureServices;
@@ -15,12 +16,6 @@ class UIServices;
 class UITextControl;
 
 namespace UIAccountingStatus {
-
-constexpr int kAccountingSystem = 239;  // "job-accounting-system"
-constexpr int kPromptOption = 240;      // "zdrv-dev-accounting-prompt-option"
-constexpr int kUserId = 244;            // "zdrv-job-accounting-user-id"
-constexpr int kAccountId = 245;         // "zdrv-job-account-id"
-constexpr int kAccountType = 246;       // "job-account-type"
 
 // The feature at the top level, without context.
 FeatureIdWithContext TopLevel(int feature);

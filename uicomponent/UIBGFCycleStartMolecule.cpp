@@ -4,14 +4,11 @@
 #include "datamodel/datamodeldll/FeatureServices.h"
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace {
 constexpr unsigned kCycleOrderKey = 26017;
-constexpr int kApplyFormPages = 62;
-constexpr int kFormsCol = 206;
-constexpr int kFormCycleStart = 74;
-constexpr int kUICycleStart = 2149;  // "zdrv-priv-ui-form-cycle-start"
-constexpr int kThroughoutJob = 8150, kOnce = 8151, kOnceThenRepeat = 8152;
 
 DataModelIds::tagFeatureEnum CycleFeature(int feature) { return static_cast<DataModelIds::tagFeatureEnum>(feature); }
 }  // namespace
@@ -33,37 +30,36 @@ FeatureIdWithContext UIBGFCycleStartMolecule::member(int feature) const {
 // 74 in the first entry of 206.
 FeatureIdWithContext UIBGFCycleStartMolecule::formCycleStart() const {
     FeatureIdWithContext path = m_features.GetFeatureIdWithContextRef();
-    path.PushFeature(FeatureId(CycleFeature(kFormsCol)), ListOfValuesItemId(0));
-    path.PushFeature(FeatureId(CycleFeature(kFormCycleStart)));
+    path.PushFeature(FeatureId(CycleFeature(FeatureIds::kFormsCol)), ListOfValuesItemId(0));
+    path.PushFeature(FeatureId(CycleFeature(FeatureIds::kFormCycleStart)));
     return path;
 }
 
 int UIBGFCycleStartMolecule::applyFormPages() {
     ValueId value;
-    m_featureServices->GetOptionFeature(member(kApplyFormPages)).GetValue(value, FeatureRef::UFAE_NO_ASSERT);
+    m_featureServices->GetOptionFeature(member(FeatureIds::kZdrvApplyFormPages))
+        .GetValue(value, FeatureRef::UFAE_NO_ASSERT);
     return value.GetValueEnum();
 }
 
 void UIBGFCycleStartMolecule::initialize(HWND dialog, HFONT font, HFONT boldFont, UIToolTips* toolTips) {
-    if (std::unique_ptr<FeatureRef> forms = m_featureServices->GetFeature(member(kFormsCol))) forms->SetIsSpecified(true);
+    if (std::unique_ptr<FeatureRef> forms = m_featureServices->GetFeature(member(FeatureIds::kFormsCol)))
+        forms->SetIsSpecified(true);
     IntegerFeatureRef cycleStart = m_featureServices->GetIntegerFeature(formCycleStart());
     switch (applyFormPages()) {
-        case kThroughoutJob:
-            cycleStart.SetValue(1);
-            break;
-        case kOnce:
-            cycleStart.SetValue(0);
-            break;
-        case kOnceThenRepeat: {
+        case ValueIds::kZdrvApplyFormPages_ApplyThrougoutJob: cycleStart.SetValue(1); break;
+        case ValueIds::kZdrvApplyFormPages_ApplyOnce: cycleStart.SetValue(0); break;
+        case ValueIds::kZdrvApplyFormPages_ApplyOnceThenRepeat: {
             int lower = 0, upper = 0;
-            if (!UINumberFeatureState::DeclaredIntegerRange(*m_featureServices, member(kUICycleStart), lower, upper)) {
+            if (!UINumberFeatureState::DeclaredIntegerRange(
+                    *m_featureServices, member(FeatureIds::kZdrvPrivUiFormCycleStart), lower, upper)) {
                 lower = upper = 0;
             }
             int value = 0;
             cycleStart.GetValue(value);
             // Above the range too: the lower bound.
             if (value < lower || value > upper) value = lower;
-            m_featureServices->GetIntegerFeature(member(kUICycleStart)).SetValue(value);
+            m_featureServices->GetIntegerFeature(member(FeatureIds::kZdrvPrivUiFormCycleStart)).SetValue(value);
             break;
         }
         default:
@@ -75,15 +71,11 @@ void UIBGFCycleStartMolecule::initialize(HWND dialog, HFONT font, HFONT boldFont
 void UIBGFCycleStartMolecule::syncFormCycleStart() {
     IntegerFeatureRef cycleStart = m_featureServices->GetIntegerFeature(formCycleStart());
     switch (applyFormPages()) {
-        case kThroughoutJob:
-            cycleStart.SetValue(1);
-            break;
-        case kOnce:
-            cycleStart.SetValue(0);
-            break;
-        case kOnceThenRepeat: {
+        case ValueIds::kZdrvApplyFormPages_ApplyThrougoutJob: cycleStart.SetValue(1); break;
+        case ValueIds::kZdrvApplyFormPages_ApplyOnce: cycleStart.SetValue(0); break;
+        case ValueIds::kZdrvApplyFormPages_ApplyOnceThenRepeat: {
             int value = 0;
-            m_featureServices->GetIntegerFeature(member(kUICycleStart)).GetValue(value);
+            m_featureServices->GetIntegerFeature(member(FeatureIds::kZdrvPrivUiFormCycleStart)).GetValue(value);
             cycleStart.SetValue(value);
             break;
         }
@@ -94,7 +86,7 @@ void UIBGFCycleStartMolecule::syncFormCycleStart() {
 
 void UIBGFCycleStartMolecule::registerForNotifications() {
     UICompositeMolecule::registerForNotifications();
-    for (int feature : {kApplyFormPages, kUICycleStart}) {
+    for (int feature : {FeatureIds::kZdrvApplyFormPages, FeatureIds::kZdrvPrivUiFormCycleStart}) {
         m_featureServices->RegisterObserver(*this, SettingsInstanceId(DataModelIds::SETTINGS_CURRENT), member(feature),
                                             kCycleOrderKey);
     }
@@ -103,7 +95,7 @@ void UIBGFCycleStartMolecule::registerForNotifications() {
 
 void UIBGFCycleStartMolecule::unregisterForNotifications() {
     UICompositeMolecule::unregisterForNotifications();
-    for (int feature : {kApplyFormPages, kUICycleStart}) {
+    for (int feature : {FeatureIds::kZdrvApplyFormPages, FeatureIds::kZdrvPrivUiFormCycleStart}) {
         m_featureServices->UnregisterObserver(*this, SettingsInstanceId(DataModelIds::SETTINGS_CURRENT),
                                               member(feature), kCycleOrderKey);
     }

@@ -9,14 +9,14 @@
 #include "datamodel/datamodeldll/FeatureServices.h"
 #include "datamodel/datamodeldll/RangeCapability.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace {
 constexpr unsigned kBWOrderKey = 26017;
-constexpr int kBWLightness = 120, kBWContrast = 121, kBWDarkness = 152;
-constexpr int kBWFeatures[] = {kBWLightness, kBWDarkness, kBWContrast};
-constexpr int kBWAnchorPoint = 161;
+constexpr int kBWFeatures[] = {FeatureIds::kAdjustLightness, FeatureIds::kAdjustBwDarknessValue,
+                               FeatureIds::kAdjustContrast};
 constexpr int kBWSample = 1512;
-constexpr int kBWMonochrome = 6018;  // "monochrome-grayscale"
 }  // namespace
 
 UIBWAdjustmentImageMolecule::UIBWAdjustmentImageMolecule(const _UIMoleculeInitStruct& init)
@@ -69,10 +69,10 @@ void UIBWAdjustmentImageMolecule::initialize(HWND dialog, HFONT font, HFONT, UIT
                                                        : 0;
     };
     int scale = 0;
-    if (m_featureServices->IsFeatureSupported(member(kBWLightness), true)) {
-        scale = upperOf(kBWLightness);
-    } else if (m_featureServices->IsFeatureSupported(member(kBWDarkness), true)) {
-        scale = 10 * upperOf(kBWDarkness);
+    if (m_featureServices->IsFeatureSupported(member(FeatureIds::kAdjustLightness), true)) {
+        scale = upperOf(FeatureIds::kAdjustLightness);
+    } else if (m_featureServices->IsFeatureSupported(member(FeatureIds::kAdjustBwDarknessValue), true)) {
+        scale = 10 * upperOf(FeatureIds::kAdjustBwDarknessValue);
     }
     // Neither supported: no factor is ever set; the control is given 1 so
     // that it divides by no 0.
@@ -89,16 +89,16 @@ void UIBWAdjustmentImageMolecule::applyAdjustment(int feature, bool redraw) {
     int value = 0;
     m_featureServices->GetIntegerFeature(member(feature)).GetValue(value);
     switch (feature) {
-        case kBWLightness: m_preview->setLightness(value, redraw); break;
-        case kBWContrast: m_preview->setContrast(value, redraw); break;
-        case kBWDarkness: m_preview->setLightness(10 * value, redraw); break;
+        case FeatureIds::kAdjustLightness: m_preview->setLightness(value, redraw); break;
+        case FeatureIds::kAdjustContrast: m_preview->setContrast(value, redraw); break;
+        case FeatureIds::kAdjustBwDarknessValue: m_preview->setLightness(10 * value, redraw); break;
         default: break;
     }
 }
 
 void UIBWAdjustmentImageMolecule::updateEnableState() {
     FeatureIdWithContext anchor;
-    anchor.PushFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(kBWAnchorPoint)));
+    anchor.PushFeature(FeatureId(FeatureIds::kZdrvAnchorPoint));
     UINumberFeatureState state(*m_featureServices, anchor);
     if (m_preview != nullptr) m_preview->setEnable(!state.isDisabled());
     setShow(!state.isHidden());
@@ -123,7 +123,7 @@ void UIBWAdjustmentImageMolecule::registerForNotifications() {
         for (int feature : kBWFeatures) {
             if (m_featureServices->IsFeatureSupported(member(feature), true)) applyAdjustment(feature, false);
         }
-        m_preview->setAdjustmentType(kBWMonochrome, true);
+        m_preview->setAdjustmentType(ValueIds::kUndefinedSourceRgbImages_MonochromeGrayscale, true);
     }
     updateEnableState();
 }

@@ -2,10 +2,10 @@
 
 #include "datamodel/datamodeldll/FeatureServices.h"
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace {
-constexpr int kSlidersColorCapability = 233;  // "zdrv-colorcapability"
-constexpr int kSlidersColorPrinter = 7420;    // "drv-colorcap-color"
 constexpr int kSlidersLightness = 120, kSlidersDarkness = 152;
 }  // namespace
 
@@ -21,8 +21,9 @@ FeatureIdWithContext UIBWSlidersMolecule::member(int feature) const {
 
 int UIBWSlidersMolecule::getAvailability() {
     ValueId capability;
-    m_featureServices->GetOptionFeature(member(kSlidersColorCapability)).GetValue(capability, FeatureRef::UFAE_NO_ASSERT);
-    if (capability.GetValueEnum() == kSlidersColorPrinter) return 0;
+    m_featureServices->GetOptionFeature(member(FeatureIds::kZdrvColorcapability))
+        .GetValue(capability, FeatureRef::UFAE_NO_ASSERT);
+    if (capability.GetValueEnum() == ValueIds::kZdrvColorcapability_DrvColorcapColor) return 0;
     for (int feature : {kSlidersLightness, kSlidersDarkness}) {
         if (m_featureServices->IsFeatureSupported(member(feature), true)) return 1;
     }

@@ -39,6 +39,8 @@
 #include "platform/WinDialog.h"
 #include "platform/WinGdi.h"
 #include "platform/WinMessageBox.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace {
 constexpr int kButtonMoleculeType = 19;
@@ -61,21 +63,11 @@ constexpr UINT kDisallowEditTip = 404;
 constexpr int kExportContext = 31572;
 
 // Features and values the actions name.
-constexpr int kSavedSettings = 220;
 constexpr int kDefaultSettingsValue = 7280;
-constexpr int kDocumentFormat = 236;
 constexpr int kLoginAsSender = 439;
 constexpr int kLoginAsRecipient = 440;
 constexpr int kSenderName = 82;
-constexpr int kRecipientName = 83;
-constexpr int kWebLinkSavedJobs = 835;
-constexpr int kPrintWithSavedJobs = 636;
 constexpr int kPasswordDialog = 90;
-constexpr int kColorAdjustmentSet = 673;
-constexpr int kCustomColorCorrection = 6087;
-constexpr int kAllowEdit = 10095;
-constexpr int kDisallowEdit = 10096;
-constexpr int kUnspecified = 5001;
 
 FeatureIdWithContext ButtonFeature(int feature) {
     FeatureIdWithContext path;
@@ -338,9 +330,11 @@ bool UIButtonBaseMolecule::handleButtonClick(const _UIWindowsMessage& message) {
             break;
         case 5: {
             std::unique_ptr<TransactionRef> transaction = m_featureServices->GetOpenTransactionRef();
-            m_featureServices->GetOptionFeature(ButtonFeature(kSavedSettings)).SetValue(ButtonValue(kDefaultSettingsValue), true, false);
+            m_featureServices->GetOptionFeature(ButtonFeature(FeatureIds::kZdrvSavedSettings))
+                .SetValue(ButtonValue(kDefaultSettingsValue), true, false);
             int value = kDefaultSettingsValue;
-            events.notifyDataModel(DataModelIds::EVENT_DRIVER_UI_LOAD, ButtonFeature(kSavedSettings), &value);
+            events.notifyDataModel(DataModelIds::EVENT_DRIVER_UI_LOAD, ButtonFeature(FeatureIds::kZdrvSavedSettings),
+                                   &value);
             transaction->Close(true);
             break;
         }
@@ -411,10 +405,10 @@ bool UIButtonBaseMolecule::handleButtonClick(const _UIWindowsMessage& message) {
             showWebLinkOfSavedJobs(window);
             break;
         case 48:
-            if (getActionParameter() == kPrintWithSavedJobs &&
+            if (getActionParameter() == FeatureIds::kJobPrintWithSavedJobs &&
                 events.displayDialog(kPasswordDialog, features, window)) {
                 events.notifyDataModel(DataModelIds::EVENT_DRIVER_UI_PASSWORD_CHANGE,
-                                       ButtonFeature(kPrintWithSavedJobs), nullptr);
+                                       ButtonFeature(FeatureIds::kJobPrintWithSavedJobs), nullptr);
             }
             break;
         case 59:
@@ -447,7 +441,8 @@ bool UIButtonBaseMolecule::handleButtonClick(const _UIWindowsMessage& message) {
 
 void UIButtonBaseMolecule::setAndDisplay(HWND window, bool sheet) {
     std::unique_ptr<TransactionRef> transaction = m_featureServices->GetOpenGroupTransactionRef();
-    m_featureServices->GetOptionFeature(ButtonFeature(kColorAdjustmentSet)).SetValue(ButtonValue(kCustomColorCorrection), true, false);
+    m_featureServices->GetOptionFeature(ButtonFeature(FeatureIds::kColorAdjustmentSet))
+        .SetValue(ButtonValue(ValueIds::kUndefinedSourceRgbImages_ZdrvCustomColorCorrection), true, false);
     bool confirmed = false;
     try {
         confirmed = sheet ? m_eventProcessor->displayPropertySheet(getActionParameter(), getFeatures(), window, nullptr)
@@ -463,7 +458,8 @@ void UIButtonBaseMolecule::showWebLinkOfSavedJobs(HWND window) {
     // The link comes from the device or imported settings: only a web
     // address is opened, never a program.
     CZString link;
-    m_featureServices->GetStringFeature(ButtonFeature(kWebLinkSavedJobs)).GetValue(link, FeatureRef::UFAE_NO_ASSERT);
+    m_featureServices->GetStringFeature(ButtonFeature(FeatureIds::kWebLinkSavedJobs))
+        .GetValue(link, FeatureRef::UFAE_NO_ASSERT);
     if (link.IsEmpty()) return;
     m_eventProcessor->launchBrowser(link, window);
 }
@@ -481,7 +477,7 @@ void UIButtonBaseMolecule::exportSettings(HWND window) {
     bool massSet = false;
     std::unique_ptr<TransactionRef> transaction;
     try {
-        OptionFeatureRef format = services.GetOptionFeature(ButtonFeature(kDocumentFormat));
+        OptionFeatureRef format = services.GetOptionFeature(ButtonFeature(FeatureIds::kDocumentFormat));
         if (format.IsSpecified()) {
             format.SetIsSpecified(false);
             unmarkedFormat = true;
@@ -493,7 +489,7 @@ void UIButtonBaseMolecule::exportSettings(HWND window) {
             services.GetStringFeature(ButtonFeature(kSenderName)).SetValue(User::GetUserNameW());
         }
         if (ReadBoolean(services, kLoginAsRecipient)) {
-            services.GetStringFeature(ButtonFeature(kRecipientName)).SetValue(User::GetUserNameW());
+            services.GetStringFeature(ButtonFeature(FeatureIds::kJobRecipientName)).SetValue(User::GetUserNameW());
         }
         {
             ZLR_EXECUTION_CONTEXT(kExportContext, CZString(u"UIButtonBaseMolecule::handleButtonClick"));
@@ -508,7 +504,7 @@ void UIButtonBaseMolecule::exportSettings(HWND window) {
     // The name settings were only for the file.
     if (transaction) transaction->Close(false);
     if (massSet) services.EndMassSet();
-    if (unmarkedFormat) services.GetOptionFeature(ButtonFeature(kDocumentFormat)).SetIsSpecified(true);
+    if (unmarkedFormat) services.GetOptionFeature(ButtonFeature(FeatureIds::kDocumentFormat)).SetIsSpecified(true);
     SendMessageW(window, WM_COMMAND, IDOK, 0);
 }
 
@@ -729,11 +725,15 @@ bool UIOptionBitmapButtonMolecule::handleMessage(const _UIWindowsMessage& messag
         return UIBitmapButtonMolecule::handleMessage(message);
     }
     OptionFeatureRef feature = m_featureServices->GetOptionFeature(m_buttonFeature);
-    ValueId value = ButtonValue(kUnspecified);
+    ValueId value = ButtonValue(ValueIds::kAny_Unspecified);
     feature.GetValue(value, FeatureRef::UFAE_NO_ASSERT);
     const int current = value.GetValueEnum();
-    if (current == kAllowEdit || current == kDisallowEdit) {
-        feature.SetValue(ButtonValue(current == kAllowEdit ? kDisallowEdit : kAllowEdit), true, false);
+    if (current == ValueIds::kZdrvPrivUiJobAccountingUserIdEdit_ZdrvAllowEdit ||
+        current == ValueIds::kZdrvPrivUiJobAccountingUserIdEdit_ZdrvDisallowEdit) {
+        feature.SetValue(ButtonValue(current == ValueIds::kZdrvPrivUiJobAccountingUserIdEdit_ZdrvAllowEdit
+                                         ? ValueIds::kZdrvPrivUiJobAccountingUserIdEdit_ZdrvDisallowEdit
+                                         : ValueIds::kZdrvPrivUiJobAccountingUserIdEdit_ZdrvAllowEdit),
+                         true, false);
     }
     return true;
 }
@@ -757,16 +757,20 @@ void UIOptionBitmapButtonMolecule::unregisterForNotifications() {
 
 void UIOptionBitmapButtonMolecule::refreshImages() {
     if (m_bitmapButton == nullptr || m_bitmapDefinition == nullptr || !hasButtonFeature()) return;
-    ValueId value = ButtonValue(kUnspecified);
+    ValueId value = ButtonValue(ValueIds::kAny_Unspecified);
     m_featureServices->GetOptionFeature(m_buttonFeature).GetValue(value, FeatureRef::UFAE_NO_ASSERT);
     const int current = value.GetValueEnum();
-    if (current != kAllowEdit && current != kDisallowEdit) return;
+    if (current != ValueIds::kZdrvPrivUiJobAccountingUserIdEdit_ZdrvAllowEdit &&
+        current != ValueIds::kZdrvPrivUiJobAccountingUserIdEdit_ZdrvDisallowEdit)
+        return;
     if (const UIOptionData* option = m_bitmapDefinition->findOption(current)) {
         m_bitmapButton->setBitmaps(option->getIcon(), option->getIcon());
     }
     if (m_buttonToolTips != nullptr) {
-        m_buttonToolTips->UpdateTipMessage(m_bitmapButton->getHwnd(), TextResourceLoader::GetInstance(),
-                                           MAKEINTRESOURCEW(current == kAllowEdit ? kAllowEditTip : kDisallowEditTip));
+        m_buttonToolTips->UpdateTipMessage(
+            m_bitmapButton->getHwnd(), TextResourceLoader::GetInstance(),
+            MAKEINTRESOURCEW(current == ValueIds::kZdrvPrivUiJobAccountingUserIdEdit_ZdrvAllowEdit ? kAllowEditTip
+                                                                                                   : kDisallowEditTip));
     }
 }
 
@@ -808,7 +812,7 @@ void UIOptionButtonMolecule::createButtonControl(HWND parent, HFONT font, const 
 
 void UIOptionButtonMolecule::refreshCaption() {
     if (m_buttonControl == nullptr || m_buttonDefinition == nullptr || !hasButtonFeature()) return;
-    ValueId value = ButtonValue(kUnspecified);
+    ValueId value = ButtonValue(ValueIds::kAny_Unspecified);
     m_featureServices->GetOptionFeature(m_buttonFeature).GetValue(value, FeatureRef::UFAE_NO_ASSERT);
     if (const UIOptionData* option = m_buttonDefinition->findOption(value.GetValueEnum())) {
         m_buttonControl->setButtonDisplayName(option->getText());

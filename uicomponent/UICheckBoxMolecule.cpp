@@ -21,6 +21,8 @@
 #include "platform/WinDialog.h"
 #include "platform/WinMessageBox.h"
 #include "platform/WinPaint.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 using namespace UIStandardMolecules;
 
@@ -29,10 +31,6 @@ constexpr int kCheckKind = 6;
 constexpr int kCheckTextKind = 12;
 constexpr int kCheckPictureKind = 17;
 constexpr int kCheckIdNumber = 13;
-constexpr int kCheckUnspecified = 5001;
-constexpr int kJobType = 36;
-constexpr int kSecurePrint = 7891;
-constexpr int kProofPrint = 7899;
 constexpr int kConfirmCaption = 42153;
 constexpr int kPictureFromItem = 3;
 
@@ -105,7 +103,7 @@ int UICheckBoxMolecule::getAvailability() {
         std::unique_ptr<const OptionCapability> capability =
             m_featureServices->GetOptionFeature(m_feature).GetOptionCapabilities();
         for (int value : {m_tickedValue, m_clearedValue}) {
-            if (value == kCheckUnspecified) continue;
+            if (value == ValueIds::kAny_Unspecified) continue;
             if (!capability || !capability->ValueIsSupported(CheckValue(value))) return 0;
         }
     }
@@ -260,8 +258,8 @@ void UICheckBoxMolecule::setPosition(int x, int y) {
 
 bool UICheckBoxMolecule::askOkCancel(int textNumber, int arguments) {
     const CZString proof = m_stringGenerator != nullptr
-                               ? m_stringGenerator->valueText(static_cast<DataModelIds::tagValueEnum>(kProofPrint))
-                               : CheckValue(kProofPrint).GetDisplayString();
+                               ? m_stringGenerator->valueText(ValueIds::kZdrvJobType_ProofPrint)
+                               : CheckValue(ValueIds::kZdrvJobType_ProofPrint).GetDisplayString();
     const CZString format = TextResourceLoader::LoadStringW(static_cast<UINT>(textNumber));
     CZString text;
     if (arguments == 3) {
@@ -293,9 +291,9 @@ bool UICheckBoxMolecule::confirm(int value) {
             return askOkCancel(42157, 0);
         case 53: {
             ValueId jobType;
-            m_featureServices->GetOptionFeature(FeatureIdWithContext(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(kJobType))))
+            m_featureServices->GetOptionFeature(FeatureIdWithContext(FeatureId(FeatureIds::kZdrvJobType)))
                 .GetValue(jobType, FeatureRef::UFAE_NO_ASSERT);
-            return jobType.GetValueEnum() != kSecurePrint || askOkCancel(42154, 3);
+            return jobType.GetValueEnum() != ValueIds::kZdrvJobType_SecurePrint || askOkCancel(42154, 3);
         }
         default:
             return true;

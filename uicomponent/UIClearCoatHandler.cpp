@@ -5,21 +5,16 @@
 #include "datamodel/datamodeldll/ICapabilitiesIntegrator.h"
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/SourceDataIntegratorInterfaces.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 using namespace DataModelIds;
 
 namespace {
 namespace clearcoat {
-constexpr int kGlossCol = 818;
-constexpr int kGlossScope = 819;
-constexpr int kGlossLevel = 820;
 constexpr int kUIGlossLevel = 841;
-constexpr int kLevelNone = 9817;
-constexpr int kLevelClear = 9818;
-constexpr int kScopeFullPageFlood = 9819;
 constexpr int kUINone = 9844;
 constexpr int kUIClear = 9845;
-const int kCoatUnspecified = 5001;
 
 // The setting's parent context (the job level when it has none).
 FeatureIdWithContext ClearCoatParent(const FeatureIdWithContext& setting) {
@@ -34,19 +29,20 @@ using namespace clearcoat;
 UIClearCoatHandler::~UIClearCoatHandler() = default;
 
 void UIClearCoatHandler::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& observerInterfaces) {
-    observerInterfaces.RegisterObserver(*this, SETTINGS_CAPABILITIES, anywhere(kGlossCol),
+    observerInterfaces.RegisterObserver(*this, SETTINGS_CAPABILITIES, anywhere(FeatureIds::kOutputGlossCol),
                                         FeatureChangeId(FEAT_CHANGE_SUPPORTED_CHANGED),
                                         OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
 }
 
 void UIClearCoatHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& observerInterfaces) {
-    observerInterfaces.RegisterObserver(*this, SETTINGS_CURRENT, anywhere(kGlossLevel), OBSERVER_PRIORITY_FEATURE_SYNC);
+    observerInterfaces.RegisterObserver(*this, SETTINGS_CURRENT, anywhere(FeatureIds::kOutputGlossLevel),
+                                        OBSERVER_PRIORITY_FEATURE_SYNC);
     observerInterfaces.RegisterObserver(*this, SETTINGS_CURRENT, anywhere(kUIGlossLevel),
                                         OBSERVER_PRIORITY_FEATURE_SYNC_LOW);
 }
 
 void UIClearCoatHandler::suspendSubscriptions() {
-    m_pFeatureServices->UnregisterObserver(*this, SETTINGS_CURRENT, anywhere(kGlossLevel),
+    m_pFeatureServices->UnregisterObserver(*this, SETTINGS_CURRENT, anywhere(FeatureIds::kOutputGlossLevel),
                                            OBSERVER_PRIORITY_FEATURE_SYNC);
     m_pFeatureServices->UnregisterObserver(*this, SETTINGS_CURRENT, anywhere(kUIGlossLevel),
                                            OBSERVER_PRIORITY_FEATURE_SYNC_LOW);
@@ -55,11 +51,11 @@ void UIClearCoatHandler::suspendSubscriptions() {
 void UIClearCoatHandler::onFeatureChange(int instance, int change, int featureNumber,
                                          const FeatureIdWithContext& setting) {
     if (instance == SETTINGS_CAPABILITIES) {
-        if (change == FEAT_CHANGE_SUPPORTED_CHANGED && featureNumber == kGlossCol && m_pIntegrators &&
+        if (change == FEAT_CHANGE_SUPPORTED_CHANGED && featureNumber == FeatureIds::kOutputGlossCol && m_pIntegrators &&
             m_pIntegrators->GetCapabilitiesManager().IsFeatureSupported(setting, true, true))
             declareClearCoatOption(setting);
     } else if (instance == SETTINGS_CURRENT) {
-        if (featureNumber == kGlossLevel)
+        if (featureNumber == FeatureIds::kOutputGlossLevel)
             showClearCoat(setting);
         else if (featureNumber == kUIGlossLevel)
             storeClearCoat(setting);
@@ -78,12 +74,12 @@ void UIClearCoatHandler::showClearCoat(const FeatureIdWithContext& level) {
     const FeatureIdWithContext collection = ClearCoatParent(level);
     const int stored = m_pFeatureServices->GetOptionFeature(level).GetValue().GetValueEnum();
     int shown;
-    if (stored == kLevelNone)
+    if (stored == ValueIds::kOutputGlossLevel_None)
         shown = kUINone;
-    else if (stored == kLevelClear)
+    else if (stored == ValueIds::kOutputGlossLevel_Clear)
         shown = kUIClear;
-    else if (stored == kCoatUnspecified)
-        shown = kCoatUnspecified;
+    else if (stored == ValueIds::kAny_Unspecified)
+        shown = ValueIds::kAny_Unspecified;
     else
         return;
     m_pFeatureServices->GetOptionFeature(inside(ClearCoatParent(collection), kUIGlossLevel)).SetValue(value(shown));
@@ -94,20 +90,22 @@ void UIClearCoatHandler::storeClearCoat(const FeatureIdWithContext& option) {
     const int chosen = m_pFeatureServices->GetOptionFeature(option).GetValue().GetValueEnum();
     int level;
     if (chosen == kUINone)
-        level = kLevelNone;
+        level = ValueIds::kOutputGlossLevel_None;
     else if (chosen == kUIClear)
-        level = kLevelClear;
-    else if (chosen == kCoatUnspecified)
-        level = kCoatUnspecified;
+        level = ValueIds::kOutputGlossLevel_Clear;
+    else if (chosen == ValueIds::kAny_Unspecified)
+        level = ValueIds::kAny_Unspecified;
     else
         level = 0;
-    const FeatureIdWithContext collection = inside(ClearCoatParent(option), kGlossCol);
+    const FeatureIdWithContext collection = inside(ClearCoatParent(option), FeatureIds::kOutputGlossCol);
     suspendSubscriptions();
     try {
         if (level) {
-            m_pFeatureServices->GetOptionFeature(inside(collection, kGlossLevel)).SetValue(value(level));
-            m_pFeatureServices->GetOptionFeature(inside(collection, kGlossScope))
-                .SetValue(value(level == kCoatUnspecified ? kCoatUnspecified : kScopeFullPageFlood));
+            m_pFeatureServices->GetOptionFeature(inside(collection, FeatureIds::kOutputGlossLevel))
+                .SetValue(value(level));
+            m_pFeatureServices->GetOptionFeature(inside(collection, FeatureIds::kOutputGlossScope))
+                .SetValue(value(level == ValueIds::kAny_Unspecified ? ValueIds::kAny_Unspecified
+                                                                    : ValueIds::kOutputGlossScope_FullPageFlood));
         }
     } catch (...) {
         // Subscribed again before the failure passes on: a failed write must

@@ -5,18 +5,13 @@
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "datamodel/datamodeldll/SourceDataIntegratorInterfaces.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 using namespace DataModelIds;
 
 namespace {
-namespace colorpin {
-constexpr int kColorAccess = 55;
-constexpr int kDriverPdl = 231;
-constexpr int kColorAccessPs = 576;
-constexpr int kColorAccessPcl = 577;
-constexpr int kPdlPcl5 = 7361;
-constexpr int kPdlPs = 7363;
-}  // namespace colorpin
+namespace colorpin {}  // namespace colorpin
 }  // namespace
 
 using namespace colorpin;
@@ -25,34 +20,37 @@ UIColorAccessPinHandler::~UIColorAccessPinHandler() = default;
 
 void UIColorAccessPinHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& observerInterfaces) {
     if (!m_pIntegrators ||
-        !m_pIntegrators->GetCapabilitiesManager().IsFeatureSupported(atJob(kColorAccess), true, true))
+        !m_pIntegrators->GetCapabilitiesManager().IsFeatureSupported(atJob(FeatureIds::kZdrvColorAccess), true, true))
         return;
-    observerInterfaces.RegisterObserver(*this, SETTINGS_CURRENT, anywhere(kColorAccess), OBSERVER_PRIORITY_FEATURE_SYNC);
-    observerInterfaces.RegisterObserver(*this, SETTINGS_CURRENT, anywhere(kColorAccessPcl),
+    observerInterfaces.RegisterObserver(*this, SETTINGS_CURRENT, anywhere(FeatureIds::kZdrvColorAccess),
+                                        OBSERVER_PRIORITY_FEATURE_SYNC);
+    observerInterfaces.RegisterObserver(*this, SETTINGS_CURRENT, anywhere(FeatureIds::kZdrvUiColorAccessPcl),
                                         OBSERVER_PRIORITY_FEATURE_SYNC);
 }
 
 void UIColorAccessPinHandler::onFeatureChange(int instance, int, int featureNumber, const FeatureIdWithContext&) {
     if (instance != SETTINGS_CURRENT) return;
-    if (featureNumber == kColorAccess)
+    if (featureNumber == FeatureIds::kZdrvColorAccess)
         copyPinToUI();
-    else if (featureNumber == kColorAccessPcl)
+    else if (featureNumber == FeatureIds::kZdrvUiColorAccessPcl)
         copyPinFromUI();
 }
 
 void UIColorAccessPinHandler::copyPinToUI() {
     CZString pin;
-    if (!m_pFeatureServices->GetStringFeature(atJob(kColorAccess)).GetValue(pin)) return;
-    const int pdl = m_pFeatureServices->GetOptionFeature(atJob(kDriverPdl)).GetValue().GetValueEnum();
-    if (pdl == kPdlPs)
-        m_pFeatureServices->GetStringFeature(atJob(kColorAccessPs)).SetValue(pin);
-    else if (pdl == kPdlPcl5)
-        m_pFeatureServices->GetStringFeature(atJob(kColorAccessPcl)).SetValue(pin);
+    if (!m_pFeatureServices->GetStringFeature(atJob(FeatureIds::kZdrvColorAccess)).GetValue(pin)) return;
+    const int pdl = m_pFeatureServices->GetOptionFeature(atJob(FeatureIds::kZdrvDriverPdl)).GetValue().GetValueEnum();
+    if (pdl == ValueIds::kZdrvDriverPdl_PdlPs)
+        m_pFeatureServices->GetStringFeature(atJob(FeatureIds::kZdrvUiColorAccessPs)).SetValue(pin);
+    else if (pdl == ValueIds::kZdrvDriverPdl_PdlPcl5)
+        m_pFeatureServices->GetStringFeature(atJob(FeatureIds::kZdrvUiColorAccessPcl)).SetValue(pin);
 }
 
 void UIColorAccessPinHandler::copyPinFromUI() {
-    if (m_pFeatureServices->GetOptionFeature(atJob(kDriverPdl)).GetValue().GetValueEnum() != kPdlPcl5) return;
+    if (m_pFeatureServices->GetOptionFeature(atJob(FeatureIds::kZdrvDriverPdl)).GetValue().GetValueEnum() !=
+        ValueIds::kZdrvDriverPdl_PdlPcl5)
+        return;
     CZString pin;
-    if (m_pFeatureServices->GetStringFeature(atJob(kColorAccessPcl)).GetValue(pin))
-        m_pFeatureServices->GetStringFeature(atJob(kColorAccess)).SetValue(pin);
+    if (m_pFeatureServices->GetStringFeature(atJob(FeatureIds::kZdrvUiColorAccessPcl)).GetValue(pin))
+        m_pFeatureServices->GetStringFeature(atJob(FeatureIds::kZdrvColorAccess)).SetValue(pin);
 }

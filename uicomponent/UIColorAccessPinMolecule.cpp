@@ -7,11 +7,11 @@
 #include "datamodel/datamodeldll/TransactionRef.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "platform/WinMessageBox.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace {
 constexpr unsigned kPinEventOrderKey = 26022;
 constexpr int kPinLength = 4;
-constexpr int kPostScriptValue = 7363;  // "pdl-ps"
 constexpr int kRefusedCaptionText = 1577;
 constexpr int kRefusedText = 1578;
 
@@ -59,7 +59,7 @@ int UIColorAccessPinMolecule::getAvailability() {
     if (!m_featureServices->IsFeatureSupported(JobPin(), true)) return 0;
     ValueId pdl;
     m_featureServices->GetOptionFeature(PinFeature(u"zdrv-driver-pdl")).GetValue(pdl, FeatureRef::UFAE_NO_ASSERT);
-    return pdl.GetValueEnum() == kPostScriptValue ? 1 : 0;
+    return pdl.GetValueEnum() == ValueIds::kZdrvDriverPdl_PdlPs ? 1 : 0;
 }
 
 void UIColorAccessPinMolecule::registerForNotifications() {

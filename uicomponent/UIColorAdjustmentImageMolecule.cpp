@@ -21,6 +21,8 @@
 #include "utilities/debuggingandexceptions/ZelorException.h"
 #include "utilities/utilitiesdll/ZelorUtilities.h"
 #include "platform/WinString.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace {
 constexpr unsigned kPreviewOrderKey = 26017;
@@ -28,11 +30,8 @@ constexpr unsigned kPreviewEventOrderKey = 26022;
 constexpr int kPreviewLightness = 120, kPreviewContrast = 121, kPreviewSaturation = 122;
 constexpr int kPreviewCyanRed = 140, kPreviewMagentaGreen = 141, kPreviewYellowBlue = 142;
 constexpr int kPreviewAdjustments[] = {kPreviewLightness, kPreviewContrast, kPreviewSaturation, kPreviewCyanRed, kPreviewMagentaGreen, kPreviewYellowBlue};
-constexpr int kPreviewAnchorPoint = 161;
-constexpr int kPreviewAdjustmentSet = 673, kPreviewCustomCorrection = 6087;
+constexpr int kPreviewCustomCorrection = 6087;
 constexpr int kPreviewPhraseCol = 728, kPreviewPhraseStrings = 730;
-constexpr int kPreviewShowPreview = 2328;  // "zdrv-priv-ui-color-mimic-show-preview"
-constexpr int kPreviewAutomatic = 6019;
 
 // The library-wide sample index, shared by the previews.
 int g_previewSampleIndex = 0;
@@ -178,9 +177,10 @@ void UIColorAdjustmentImageMolecule::initialize(HWND dialog, HFONT font, HFONT, 
 }
 
 bool UIColorAdjustmentImageMolecule::showsAdjustments() {
-    if (!m_featureServices->IsFeatureSupported(PreviewTopLevel(kPreviewShowPreview), true)) return false;
+    if (!m_featureServices->IsFeatureSupported(PreviewTopLevel(FeatureIds::kZdrvPrivUiColorMimicShowPreview), true))
+        return false;
     bool shows = false;
-    m_featureServices->GetBooleanFeature(PreviewTopLevel(kPreviewShowPreview)).GetValue(shows);
+    m_featureServices->GetBooleanFeature(PreviewTopLevel(FeatureIds::kZdrvPrivUiColorMimicShowPreview)).GetValue(shows);
     return shows;
 }
 
@@ -246,12 +246,12 @@ void UIColorAdjustmentImageMolecule::refreshAll() {
                                     integerOf(kPreviewYellowBlue));
     } else {
         clearPhrases(false);
-        m_preview->applyAdjustments(kPreviewAutomatic, 0, 0, 0, 0, 0, 0);
+        m_preview->applyAdjustments(ValueIds::kUndefinedSourceRgbImages_Automatic, 0, 0, 0, 0, 0, 0);
     }
 }
 
 void UIColorAdjustmentImageMolecule::updateEnableState() {
-    UINumberFeatureState state(*m_featureServices, PreviewTopLevel(kPreviewAnchorPoint));
+    UINumberFeatureState state(*m_featureServices, PreviewTopLevel(FeatureIds::kZdrvAnchorPoint));
     if (m_preview != nullptr) m_preview->setEnable(!state.isDisabled());
     if (m_frame != nullptr) m_frame->setEnable(!state.isDisabled());
     setShow(!state.isHidden());
@@ -285,7 +285,8 @@ void UIColorAdjustmentImageMolecule::setRegistered(bool registered) {
     m_registered = registered;
     std::vector<FeatureIdWithContext> settings{m_boundFeature};
     for (int feature : kPreviewAdjustments) settings.push_back(member(feature));
-    for (int feature : {kPreviewShowPreview, kPreviewAdjustmentSet}) settings.push_back(PreviewTopLevel(feature));
+    for (int feature : {FeatureIds::kZdrvPrivUiColorMimicShowPreview, FeatureIds::kColorAdjustmentSet})
+        settings.push_back(PreviewTopLevel(feature));
     settings.push_back(PreviewPhraseStrings());
     settings.push_back(PreviewTopLevel(kPreviewPhraseCol));
     const SettingsInstanceId any(DataModelIds::SETTINGS_ANY);
@@ -356,9 +357,10 @@ void UIColorAdjustmentImageMolecule::ProcessNotification(const INotification& no
             }
             m_preview->setAdjustmentType(type, true);
         }
-        if (setting == PreviewTopLevel(kPreviewAdjustmentSet)) {
+        if (setting == PreviewTopLevel(FeatureIds::kColorAdjustmentSet)) {
             ValueId set;
-            m_featureServices->GetOptionFeature(PreviewTopLevel(kPreviewAdjustmentSet)).GetValue(set, FeatureRef::UFAE_NO_ASSERT);
+            m_featureServices->GetOptionFeature(PreviewTopLevel(FeatureIds::kColorAdjustmentSet))
+                .GetValue(set, FeatureRef::UFAE_NO_ASSERT);
             if (set.GetValueEnum() == kPreviewCustomCorrection) {
                 loadPhrases(true);
             } else {
@@ -366,7 +368,7 @@ void UIColorAdjustmentImageMolecule::ProcessNotification(const INotification& no
             }
         }
         if (setting == PreviewTopLevel(kPreviewPhraseCol) || setting == PreviewPhraseStrings()) phrasesChanged = true;
-        if (setting == PreviewTopLevel(kPreviewShowPreview)) refreshAll();
+        if (setting == PreviewTopLevel(FeatureIds::kZdrvPrivUiColorMimicShowPreview)) refreshAll();
     }
     if (phrasesChanged) loadPhrases(true);
 }

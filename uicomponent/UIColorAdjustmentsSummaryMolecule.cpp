@@ -4,11 +4,11 @@
 #include "datamodel/datamodeldll/FeatureChangeNotification.h"
 #include "datamodel/datamodeldll/FeatureServices.h"
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace {
 constexpr unsigned kAdjustmentsSummaryOrderKey = 26017;
-constexpr int kAdjustmentsSummarySet = 673;      // "zdrv-color-adjustment-set"
-constexpr int kAdjustmentsSummaryCustom = 6087;  // "zdrv-custom-color-correction"
+constexpr int kAdjustmentsSummarySet = 673;  // "zdrv-color-adjustment-set"
 
 FeatureIdWithContext AdjustmentsSummarySet() {
     FeatureIdWithContext path;
@@ -48,7 +48,7 @@ void UIColorAdjustmentsSummaryMolecule::ProcessNotification(const INotification&
             change->GetSettingIdWithContext() == AdjustmentsSummarySet()) {
             ValueId set;
             m_featureServices->GetOptionFeature(AdjustmentsSummarySet()).GetValue(set, FeatureRef::UFAE_NO_ASSERT);
-            if (set.GetValueEnum() != kAdjustmentsSummaryCustom) {
+            if (set.GetValueEnum() != ValueIds::kUndefinedSourceRgbImages_ZdrvCustomColorCorrection) {
                 clearText();
                 handled = true;
             }

@@ -15,33 +15,15 @@
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "datamodel/datamodeldll/SourceDataIntegratorInterfaces.h"
 #include "utilities/utilitiesdll/Number.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 using namespace DataModelIds;
 
 namespace {
 namespace color {
-constexpr int kHighlightColorant = 101;
-constexpr int kHighlightMapColor = 102;
-constexpr int kSrgbRed = 105;
-constexpr int kHsvValue = 110;
-constexpr int kDestinationProfileFront = 133;
-constexpr int kIntentImages = 135;
-constexpr int kIntentText = 136;
-constexpr int kIntentGraphics = 137;
-constexpr int kAdjustCyanRed = 140;
-constexpr int kAdjustYellowBlue = 142;
-constexpr int kPageOverrides = 199;
-constexpr int kMapColorCustomCol = 211;
-constexpr int kSrgbCol = 212;
-constexpr int kHsvCol = 213;
-constexpr int kAdjustCustomColorCol = 723;
-constexpr int kPageOverridesTempCol = 804;
-constexpr int kWyrColorOptionsPrnDef = 2054;
 constexpr int kCustomMappingColor = 2174;
 constexpr int kCustomPrintingColor = 2175;
-constexpr int kColorType = 2173;
-constexpr int kColorTypeSrgb = 20189;
-constexpr int kColorTypeHsv = 20190;
 constexpr int kMoreColorAdjustments = 2319;
 constexpr int kUseGlobalAdjustments = 20312;
 constexpr int kUseMoreAdjustments = 20313;
@@ -58,12 +40,12 @@ struct ColorComponent {
     int highest;
 };
 const ColorComponent kColorComponents[] = {
-    {2179, u"zdrv-priv-ui-custom-highlight-color-red", kSrgbCol, 105, 257, 255},
-    {2180, u"zdrv-priv-ui-custom-highlight-color-green", kSrgbCol, 106, 257, 255},
-    {2181, u"zdrv-priv-ui-custom-highlight-color-blue", kSrgbCol, 107, 257, 255},
-    {2182, u"zdrv-priv-ui-custom-highlight-color-hue", kHsvCol, 108, 100, 360},
-    {2183, u"zdrv-priv-ui-custom-highlight-color-sat", kHsvCol, 109, 100, 100},
-    {2279, u"zdrv-priv-ui-custom-highlight-color-val", kHsvCol, 110, 100, 100},
+    {2179, u"zdrv-priv-ui-custom-highlight-color-red", FeatureIds::kColorSrgbCol, 105, 257, 255},
+    {2180, u"zdrv-priv-ui-custom-highlight-color-green", FeatureIds::kColorSrgbCol, 106, 257, 255},
+    {2181, u"zdrv-priv-ui-custom-highlight-color-blue", FeatureIds::kColorSrgbCol, 107, 257, 255},
+    {2182, u"zdrv-priv-ui-custom-highlight-color-hue", FeatureIds::kColorHsvCol, 108, 100, 360},
+    {2183, u"zdrv-priv-ui-custom-highlight-color-sat", FeatureIds::kColorHsvCol, 109, 100, 100},
+    {2279, u"zdrv-priv-ui-custom-highlight-color-val", FeatureIds::kColorHsvCol, 110, 100, 100},
 };
 
 const ColorComponent* ComponentByUI(int ui) {
@@ -97,7 +79,7 @@ std::vector<int> ColorRange(int first, int last) {
     return numbers;
 }
 
-std::vector<int> RealComponents() { return ColorRange(kSrgbRed, kHsvValue); }
+std::vector<int> RealComponents() { return ColorRange(FeatureIds::kColorSrgbRed, FeatureIds::kColorHsvValue); }
 }  // namespace color
 }  // namespace
 
@@ -107,7 +89,8 @@ UIColorHandler::~UIColorHandler() = default;
 
 void UIColorHandler::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& observerInterfaces) {
     for (const FeatureIdWithContext& watched :
-         {atJob(kMapColorCustomCol), anywhere(kAdjustCustomColorCol), atJob(kDestinationProfileFront)})
+         {atJob(FeatureIds::kHighlightMapColorCustomCol), anywhere(FeatureIds::kAdjustCustomColorCol),
+          atJob(FeatureIds::kColorDestinationProfileFront)})
         observerInterfaces.RegisterObserver(*this, SETTINGS_CAPABILITIES, watched,
                                             FeatureChangeId(FEAT_CHANGE_SUPPORTED_CHANGED),
                                             OBSERVER_PRIORITY_FEATURE_SYNC);
@@ -124,13 +107,15 @@ void UIColorHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& integra
 }
 
 void UIColorHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& observerInterfaces) {
-    for (const FeatureIdWithContext& ended : {atJob(kMapColorCustomCol), atJob(kDestinationProfileFront)})
+    for (const FeatureIdWithContext& ended :
+         {atJob(FeatureIds::kHighlightMapColorCustomCol), atJob(FeatureIds::kColorDestinationProfileFront)})
         observerInterfaces.UnregisterObserver(*this, SETTINGS_CAPABILITIES, ended,
                                               FeatureChangeId(FEAT_CHANGE_SUPPORTED_CHANGED),
                                               OBSERVER_PRIORITY_FEATURE_SYNC);
-    for (int adjustment : ColorRange(kAdjustCyanRed, kAdjustYellowBlue))
+    for (int adjustment : ColorRange(FeatureIds::kAdjustCyanRed, FeatureIds::kAdjustYellowBlue))
         observerInterfaces.RegisterObserver(*this, SETTINGS_CURRENT, atJob(adjustment), OBSERVER_PRIORITY_FEATURE_SYNC);
-    for (int intent : {kIntentText, kIntentGraphics, kIntentImages})
+    for (int intent :
+         {FeatureIds::kRenderingIntentText, FeatureIds::kRenderingIntentGraphics, FeatureIds::kRenderingIntentImages})
         observerInterfaces.RegisterObserver(*this, SETTINGS_CURRENT, anywhere(intent), OBSERVER_PRIORITY_FEATURE_SYNC);
     if (!m_customHighlightColorDeclared) return;
     observerInterfaces.RegisterObserver(*this, EventId(EVENT_UPDATE_ZELOR_CUSTOM_COLOR), 26022);
@@ -139,7 +124,8 @@ void UIColorHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfac
     for (int real : RealComponents())
         observerInterfaces.RegisterObserver(*this, SETTINGS_CAPABILITIES, anywhere(real),
                                             FeatureChangeId(FEAT_CHANGE_STATE_CHANGED), OBSERVER_PRIORITY_FEATURE_SYNC);
-    for (int watched : {kHighlightMapColor, kHighlightColorant, kSrgbCol, kHsvCol})
+    for (int watched : {FeatureIds::kHighlightMapColor, FeatureIds::kHighlightColorant, FeatureIds::kColorSrgbCol,
+                        FeatureIds::kColorHsvCol})
         observerInterfaces.RegisterObserver(*this, SETTINGS_CURRENT, anywhere(watched), OBSERVER_PRIORITY_FEATURE_SYNC);
 }
 
@@ -147,15 +133,17 @@ void UIColorHandler::UpdateCurrentSettings(FeatureServices& featureServices) {
     UIRuleHandler::UpdateCurrentSettings(featureServices);
     if (!featureServices.IsFeatureSupported(atJob(kSameRendering), true)) return;
     onRenderingIntentChanged(FeatureIdWithContext());
-    for (unsigned item = 0; item < featureServices.GetListOfValues(atJob(kPageOverrides)).GetNumItems(); ++item)
-        onRenderingIntentChanged(FeatureIdWithContext(feature(kPageOverrides), ListOfValuesItemId(item)));
+    for (unsigned item = 0; item < featureServices.GetListOfValues(atJob(FeatureIds::kPageOverrides)).GetNumItems();
+         ++item)
+        onRenderingIntentChanged(FeatureIdWithContext(feature(FeatureIds::kPageOverrides), ListOfValuesItemId(item)));
 }
 
 void UIColorHandler::UnregisterForCurrentSettingsChanges(DataModelObserverInterfaces& observerInterfaces) {
-    for (int adjustment : ColorRange(kAdjustCyanRed, kAdjustYellowBlue))
+    for (int adjustment : ColorRange(FeatureIds::kAdjustCyanRed, FeatureIds::kAdjustYellowBlue))
         observerInterfaces.UnregisterObserver(*this, SETTINGS_CURRENT, atJob(adjustment),
                                               OBSERVER_PRIORITY_FEATURE_SYNC);
-    for (int intent : {kIntentText, kIntentGraphics, kIntentImages})
+    for (int intent :
+         {FeatureIds::kRenderingIntentText, FeatureIds::kRenderingIntentGraphics, FeatureIds::kRenderingIntentImages})
         observerInterfaces.UnregisterObserver(*this, SETTINGS_CURRENT, anywhere(intent),
                                               OBSERVER_PRIORITY_FEATURE_SYNC);
     if (!m_customHighlightColorDeclared) return;
@@ -185,12 +173,12 @@ void UIColorHandler::onFeatureChange(int instance, int change, int featureNumber
             if (!m_pIntegrators) return;
             const SettingIdWithContext* registered = m_pDispatching->GetOriginallyRegisteredSetting();
             const int watched = registered ? registered->GetSetting().GetFeatureEnum() : featureNumber;
-            if (watched == kMapColorCustomCol && !m_customHighlightColorDeclared) {
+            if (watched == FeatureIds::kHighlightMapColorCustomCol && !m_customHighlightColorDeclared) {
                 declareCustomHighlightColor();
                 m_customHighlightColorDeclared = true;
-            } else if (watched == kAdjustCustomColorCol) {
+            } else if (watched == FeatureIds::kAdjustCustomColorCol) {
                 onCustomColorAdjustmentSupported(setting);
-            } else if (watched == kDestinationProfileFront) {
+            } else if (watched == FeatureIds::kColorDestinationProfileFront) {
                 onDestinationProfileSupported();
             }
         } else if (change == FEAT_CHANGE_STATE_CHANGED && ComponentByReal(featureNumber) && m_pFeatureServices) {
@@ -203,13 +191,14 @@ void UIColorHandler::onFeatureChange(int instance, int change, int featureNumber
         updateRealColorComponent(setting);
     else if (ComponentByReal(featureNumber))
         updateUIColorComponent(setting);
-    else if (featureNumber == kHighlightColorant || featureNumber == kHighlightMapColor)
+    else if (featureNumber == FeatureIds::kHighlightColorant || featureNumber == FeatureIds::kHighlightMapColor)
         updateCustomColorNumber(setting);
-    else if (featureNumber >= kAdjustCyanRed && featureNumber <= kAdjustYellowBlue)
+    else if (featureNumber >= FeatureIds::kAdjustCyanRed && featureNumber <= FeatureIds::kAdjustYellowBlue)
         onColorAdjustmentChanged(setting);
-    else if (featureNumber == kSrgbCol || featureNumber == kHsvCol)
+    else if (featureNumber == FeatureIds::kColorSrgbCol || featureNumber == FeatureIds::kColorHsvCol)
         updateColorType(setting);
-    else if (featureNumber >= kIntentImages && featureNumber <= kIntentGraphics)
+    else if (featureNumber >= FeatureIds::kRenderingIntentImages &&
+             featureNumber <= FeatureIds::kRenderingIntentGraphics)
         onRenderingIntentChanged(ColorContextOf(setting));
 }
 
@@ -224,7 +213,7 @@ void UIColorHandler::declareCustomHighlightColor() {
     features.push_back(declarePrivateFeature(u"zdrv-priv-ui-custom-printing-color", kCustomPrintingColor,
                                              AttributeValue::AVTE_INTEGER, DDSE_DRIVER_DEFAULTS_IGNORES));
     capabilities.AddSupportedFeatures(FeatureIdWithContext(), features, true);
-    capabilities.AddSupportedFeatures(atJob(kPageOverrides), features, true);
+    capabilities.AddSupportedFeatures(atJob(FeatureIds::kPageOverrides), features, true);
     ListOfFeaturesRef defaults = m_pIntegrators->GetDefaultSettings();
     for (const ColorComponent& component : kColorComponents) {
         capabilities.SetIntRange(atJob(component.ui), 0, component.highest);
@@ -240,23 +229,23 @@ void UIColorHandler::onCustomColorAdjustmentSupported(const FeatureIdWithContext
     ICapabilitiesIntegrator& capabilities = m_pIntegrators->GetCapabilitiesManager();
     capabilities.AddSupportedFeature(collection, feature(kMoreColorAdjustments), true);
     capabilities.AddRequiredFeature(collection, feature(kMoreColorAdjustments), true);
-    capabilities.SetSupportedValues(inside(atJob(kAdjustCustomColorCol), kMoreColorAdjustments),
+    capabilities.SetSupportedValues(inside(atJob(FeatureIds::kAdjustCustomColorCol), kMoreColorAdjustments),
                                     {value(kUseGlobalAdjustments), value(kUseMoreAdjustments)}, true);
     m_pIntegrators->GetDefaultSettings()
-        .GetListOfFeatures(feature(kAdjustCustomColorCol))
+        .GetListOfFeatures(feature(FeatureIds::kAdjustCustomColorCol))
         .GetOptionFeature(feature(kMoreColorAdjustments))
         .SetValue(value(kUseGlobalAdjustments));
 }
 
 void UIColorHandler::onDestinationProfileSupported() {
     ICapabilitiesIntegrator& capabilities = m_pIntegrators->GetCapabilitiesManager();
-    for (const FeatureIdWithContext& context : {FeatureIdWithContext(), atJob(kPageOverrides)}) {
+    for (const FeatureIdWithContext& context : {FeatureIdWithContext(), atJob(FeatureIds::kPageOverrides)}) {
         capabilities.AddSupportedFeature(context, feature(kSameRendering), true);
         capabilities.AddRequiredFeature(context, feature(kSameRendering), true);
     }
     ListOfFeaturesRef defaults = m_pIntegrators->GetDefaultSettings();
     defaults.GetBooleanFeature(feature(kSameRendering)).SetValue(true);
-    FeatureIdWithContext inPageOverride(feature(kPageOverrides), ListOfValuesItemId(0));
+    FeatureIdWithContext inPageOverride(feature(FeatureIds::kPageOverrides), ListOfValuesItemId(0));
     inPageOverride.PushFeature(feature(kSameRendering));
     defaults.GetBooleanFeature(inPageOverride).SetValue(true);
 }
@@ -265,8 +254,8 @@ void UIColorHandler::updateRealColorComponent(const FeatureIdWithContext& compon
     const ColorComponent& c = *ComponentByUI(component.GetFeatureId().GetFeatureEnum());
     int number = 0;
     if (!m_pFeatureServices->GetIntegerFeature(component).GetValue(number)) return;
-    const FeatureIdWithContext real =
-        inside(inside(inside(ColorContextOf(component), kMapColorCustomCol), c.collection), c.real);
+    const FeatureIdWithContext real = inside(
+        inside(inside(ColorContextOf(component), FeatureIds::kHighlightMapColorCustomCol), c.collection), c.real);
     m_pFeatureServices->GetIntegerFeature(real).SetValue(number * c.scale);
 }
 
@@ -278,10 +267,15 @@ void UIColorHandler::updateUIColorComponent(const FeatureIdWithContext& componen
 }
 
 void UIColorHandler::onRenderingIntentChanged(const FeatureIdWithContext& context) {
-    const int text = m_pFeatureServices->GetOptionFeature(inside(context, kIntentText)).GetValue().GetValueEnum();
-    const int graphics =
-        m_pFeatureServices->GetOptionFeature(inside(context, kIntentGraphics)).GetValue().GetValueEnum();
-    const int images = m_pFeatureServices->GetOptionFeature(inside(context, kIntentImages)).GetValue().GetValueEnum();
+    const int text = m_pFeatureServices->GetOptionFeature(inside(context, FeatureIds::kRenderingIntentText))
+                         .GetValue()
+                         .GetValueEnum();
+    const int graphics = m_pFeatureServices->GetOptionFeature(inside(context, FeatureIds::kRenderingIntentGraphics))
+                             .GetValue()
+                             .GetValueEnum();
+    const int images = m_pFeatureServices->GetOptionFeature(inside(context, FeatureIds::kRenderingIntentImages))
+                           .GetValue()
+                           .GetValueEnum();
     if (text != graphics || graphics != images)
         m_pFeatureServices->GetBooleanFeature(inside(context, kSameRendering)).SetValue(false);
 }
@@ -292,8 +286,8 @@ void UIColorHandler::updateCustomColorNumber(const FeatureIdWithContext& option)
     if (dash <= 0) return;
     const int number = Number(text.Mid(dash + 1)).GetIntValue(0.499999);
     if (number <= 0) return;
-    const int target = option.GetFeatureId().GetFeatureEnum() == kHighlightMapColor ? kCustomMappingColor
-                                                                                    : kCustomPrintingColor;
+    const int target = option.GetFeatureId().GetFeatureEnum() == FeatureIds::kHighlightMapColor ? kCustomMappingColor
+                                                                                                : kCustomPrintingColor;
     m_pFeatureServices->GetIntegerFeature(inside(ColorContextOf(option), target)).SetValue(number);
 }
 
@@ -302,22 +296,27 @@ void UIColorHandler::selectCustomColorValue(const FeatureIdWithContext& number) 
     if (!m_pFeatureServices->GetIntegerFeature(number).GetValue(n)) return;
     char keyword[40];
     std::snprintf(keyword, sizeof keyword, "zelor-custom-color-%d", n);
-    const int option = number.GetFeatureId().GetFeatureEnum() == kCustomMappingColor ? kHighlightMapColor
-                                                                                     : kHighlightColorant;
+    const int option = number.GetFeatureId().GetFeatureEnum() == kCustomMappingColor ? FeatureIds::kHighlightMapColor
+                                                                                     : FeatureIds::kHighlightColorant;
     m_pFeatureServices->GetOptionFeature(inside(ColorContextOf(number), option)).SetValue(CZString(keyword));
 }
 
 void UIColorHandler::onColorAdjustmentChanged(const FeatureIdWithContext& adjustment) {
     int number = 0;
     if (!m_pFeatureServices->GetIntegerFeature(adjustment).GetValue(number) || number == 0) return;
-    m_pFeatureServices->GetBooleanFeature(inside(ColorContextOf(adjustment), kWyrColorOptionsPrnDef)).SetValue(false);
+    m_pFeatureServices
+        ->GetBooleanFeature(inside(ColorContextOf(adjustment), FeatureIds::kZdrvPrivUiWyrColorOptionsPrnDef))
+        .SetValue(false);
 }
 
 void UIColorHandler::updateColorType(const FeatureIdWithContext& collection) {
-    if (PathHolds(collection, kPageOverrides)) return;
+    if (PathHolds(collection, FeatureIds::kPageOverrides)) return;
     if (!m_pFeatureServices->GetListOfFeatures(collection).IsSpecified()) return;
-    const int wanted = collection.GetFeatureId().GetFeatureEnum() == kSrgbCol ? kColorTypeSrgb : kColorTypeHsv;
-    OptionFeatureRef type = m_pFeatureServices->GetOptionFeature(findUIColorContext(collection, kColorType));
+    const int wanted = collection.GetFeatureId().GetFeatureEnum() == FeatureIds::kColorSrgbCol
+                           ? ValueIds::kZdrvPrivUiColorType_ZdrvPrivUiColorTypeSrgb
+                           : ValueIds::kZdrvPrivUiColorType_ZdrvPrivUiColorTypeHsv;
+    OptionFeatureRef type =
+        m_pFeatureServices->GetOptionFeature(findUIColorContext(collection, FeatureIds::kZdrvPrivUiColorType));
     if (type.GetValue().GetValueEnum() != wanted) type.SetValue(value(wanted));
 }
 
@@ -332,7 +331,7 @@ void UIColorHandler::updateUIColorComponentState(const FeatureIdWithContext& com
 FeatureIdWithContext UIColorHandler::findUIColorContext(const FeatureIdWithContext& setting, int uiFeature) {
     std::vector<FeatureIdWithContext> components;
     setting.GetComponents(components);
-    for (int container : {kPageOverrides, kPageOverridesTempCol}) {
+    for (int container : {FeatureIds::kPageOverrides, FeatureIds::kZdrvUiPageOverridesTempCol}) {
         FeatureIdWithContext path;
         for (const FeatureIdWithContext& component : components) {
             path.PushSettingIdWithContext(component);

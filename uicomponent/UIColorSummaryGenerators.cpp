@@ -11,14 +11,12 @@
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace {
 
-constexpr int kColorPhraseCollection = 728;  // "natural-language-adjustment-col"
-constexpr int kColorPhrases = 730;      // "natural-language-adjustment-string", inside it
-constexpr int kColorCorrection = 143;   // "zdrv-color-output-correction"
 constexpr int kColorBlackAndWhiteOnly = 652, kColorBlackAndWhiteEnabled = 9430;
-constexpr int kColorTrappingOff = 6001;
 constexpr int kColorPageOverride = 199;
 constexpr int kColorUnsetText = 400, kColorUnsetInExceptionText = 10134;
 constexpr int kColorNlModifier = 2257, kColorNlColors = 2258, kColorNlMagnitude = 2259, kColorNlAdjustment = 2260;
@@ -45,8 +43,8 @@ FeatureIdWithContext ColorIn(const ListOfFeaturesRef& list, const char16_t* keyw
 
 // The stored phrases, inside their collection.
 FeatureIdWithContext ColorPhrasesPath() {
-    FeatureIdWithContext path = ColorTop(kColorPhraseCollection);
-    path.PushFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(kColorPhrases)));
+    FeatureIdWithContext path = ColorTop(FeatureIds::kNaturalLanguageAdjustmentCol);
+    path.PushFeature(FeatureId(FeatureIds::kNaturalLanguageAdjustmentString));
     return path;
 }
 
@@ -79,7 +77,9 @@ CZString UIColorAdjustmentsSummaryGenerator::correctionLine() {
     CZString text;
     for (const auto& entry : summaryData->getFeatures()) {
         const FeatureIdWithContext feature = entry->getFeatureIdWithContext(context);
-        if (ColorNumber(feature) != kColorCorrection || !featureServices->IsFeatureSupported(feature, true)) continue;
+        if (ColorNumber(feature) != FeatureIds::kZdrvColorOutputCorrection ||
+            !featureServices->IsFeatureSupported(feature, true))
+            continue;
         const UIFeatureObserverData* found = entryOf(feature);
         if (found == nullptr) continue;
         text = withLabelSeparator(found->getLabel()) + valueText(found, optionValue(feature)) + kLineBreak;
@@ -104,7 +104,7 @@ CZString UIColorAdjustmentsSummaryGenerator::adjustmentLines() {
         std::unique_ptr<FeatureRef> ref = featureServices->GetFeature(feature);
         if (!ref || !featureServices->IsFeatureSupported(feature, true)) continue;
         if (ref->GetFeatureRefType() == FeatureRef::FEATURE_REF_OPTION_FEATURE) {
-            if (ColorNumber(feature) == kColorCorrection) continue;
+            if (ColorNumber(feature) == FeatureIds::kZdrvColorOutputCorrection) continue;
             const UIFeatureObserverData* found = entryOf(feature);
             if (found != nullptr)
                 text += withLabelSeparator(found->getLabel()) + valueText(found, optionValue(feature)) + kLineBreak;
@@ -160,7 +160,7 @@ CZString UIWYRFullColorSummaryGenerator::generate() {
                                     u"adjust-magenta-green", u"adjust-yellow-blue"})
         appendLabelledIntegerLine(text, ColorIn(context, feature));
     appendLabelledOptionLine(text, ColorIn(context, u"trapping"), CZString());
-    if (context.GetOptionFeature(ColorFeature(u"trapping")).GetValue().GetValueEnum() != kColorTrappingOff) {
+    if (context.GetOptionFeature(ColorFeature(u"trapping")).GetValue().GetValueEnum() != ValueIds::kTrapping_Off) {
         appendLabelledIntegerLine(text, ColorIn(context, u"trap-width-fast"));
         appendLabelledIntegerLine(text, ColorIn(context, u"trap-width-slow"));
     }

@@ -14,11 +14,11 @@
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "platform/WinDialog.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace {
 constexpr unsigned kCopiesOrderKey = 26017;
-constexpr int kCopies = 43, kCopiesSelection = 44;
-constexpr int kUseApplication = 5400, kOverrideApplication = 5401, kPrinterDefault = 5402;
 constexpr int kLargestCopies = 99999;
 }  // namespace
 
@@ -97,25 +97,24 @@ void UICopiesSelectionMolecule::initialize(HWND dialog, HFONT font, HFONT boldFo
 
 void UICopiesSelectionMolecule::updateTexts() {
     ValueId choice;
-    m_featureServices->GetOptionFeature(member(kCopiesSelection)).GetValue(choice, FeatureRef::UFAE_NO_ASSERT);
+    m_featureServices->GetOptionFeature(member(FeatureIds::kZdrvCopiesSelection))
+        .GetValue(choice, FeatureRef::UFAE_NO_ASSERT);
     int first = 0, second = 0;
     switch (static_cast<int>(choice.GetValueEnum())) {
-        case kUseApplication:
+        case ValueIds::kZdrvCopiesSelection_UseApplicationCopies:
             first = 10182;
             second = 10184;
             break;
-        case kOverrideApplication: {
+        case ValueIds::kZdrvCopiesSelection_OverrideApplicationCopies: {
             std::unique_ptr<const RangeCapability> range =
-                m_featureServices->GetIntegerFeature(member(kCopies)).GetRangeCapabilities();
+                m_featureServices->GetIntegerFeature(member(FeatureIds::kCopies)).GetRangeCapabilities();
             const bool largest = range && range->GetNumberOfValues() > 0 &&
                                  range->GetLargestAndSmallestRangeValues().GetUpperBound() == kLargestCopies;
             first = largest ? 10183 : 1604;
             second = 10185;
             break;
         }
-        case kPrinterDefault:
-            second = 10186;
-            break;
+        case ValueIds::kZdrvCopiesSelection_PrinterDefaultCopies: second = 10186; break;
         default:
             break;
     }
@@ -129,14 +128,14 @@ void UICopiesSelectionMolecule::updateTexts() {
 void UICopiesSelectionMolecule::registerForNotifications() {
     UICompositeMolecule::registerForNotifications();
     m_featureServices->RegisterObserver(*this, SettingsInstanceId(DataModelIds::SETTINGS_CURRENT),
-                                        member(kCopiesSelection), kCopiesOrderKey);
+                                        member(FeatureIds::kZdrvCopiesSelection), kCopiesOrderKey);
     updateTexts();
 }
 
 void UICopiesSelectionMolecule::unregisterForNotifications() {
     UICompositeMolecule::unregisterForNotifications();
     m_featureServices->UnregisterObserver(*this, SettingsInstanceId(DataModelIds::SETTINGS_CURRENT),
-                                          member(kCopiesSelection), kCopiesOrderKey);
+                                          member(FeatureIds::kZdrvCopiesSelection), kCopiesOrderKey);
 }
 
 void UICopiesSelectionMolecule::ProcessNotification(const INotification& notification, unsigned) {

@@ -9,13 +9,14 @@
 #include "datamodel/datamodeldll/FeatureServices.h"
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace {
 constexpr unsigned kCustomColorOrderKey = 26017;
-constexpr int kColorTypeFeature = 2173;  // "zdrv-priv-ui-color-type"
-constexpr int kRgbValue = 20189;         // "zdrv-priv-ui-color-type-srgb"
 constexpr int kRed = 2179, kGreen = 2180, kBlue = 2181, kHue = 2182, kSaturation = 2183, kValue = 2279;
-constexpr int kCustomColorFeatures[] = {kColorTypeFeature, kRed, kGreen, kBlue, kHue, kSaturation, kValue};
+constexpr int kCustomColorFeatures[] = {
+    FeatureIds::kZdrvPrivUiColorType, kRed, kGreen, kBlue, kHue, kSaturation, kValue};
 }  // namespace
 
 UICustomColorMolecule::UICustomColorMolecule(const _UIMoleculeInitStruct& init)
@@ -75,7 +76,7 @@ int UICustomColorMolecule::integerOf(int feature) const {
 }
 
 int UICustomColorMolecule::getAvailability() {
-    return m_featureServices->IsFeatureSupported(member(kColorTypeFeature), true) ? 1 : 0;
+    return m_featureServices->IsFeatureSupported(member(FeatureIds::kZdrvPrivUiColorType), true) ? 1 : 0;
 }
 
 void UICustomColorMolecule::initialize(HWND dialog, HFONT font, HFONT boldFont, UIToolTips* toolTips) {
@@ -135,8 +136,9 @@ COLORREF UICustomColorMolecule::hsvToColor(int hue, int saturation, int value) {
 
 void UICustomColorMolecule::refreshColor() {
     ValueId type;
-    m_featureServices->GetOptionFeature(member(kColorTypeFeature)).GetValue(type, FeatureRef::UFAE_NO_ASSERT);
-    const bool rgb = type.GetValueEnum() == kRgbValue;
+    m_featureServices->GetOptionFeature(member(FeatureIds::kZdrvPrivUiColorType))
+        .GetValue(type, FeatureRef::UFAE_NO_ASSERT);
+    const bool rgb = type.GetValueEnum() == ValueIds::kZdrvPrivUiColorType_ZdrvPrivUiColorTypeSrgb;
     for (int i = 0; i < 6; ++i) {
         const bool shown = (i < 3) == rgb;
         for (UIMolecule* child : {m_spins[i], m_labels[i]}) {

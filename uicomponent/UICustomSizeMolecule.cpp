@@ -22,12 +22,12 @@
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "platform/WinDialog.h"
 #include "platform/WinMessageBox.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace {
 constexpr unsigned kCustomSizeOrderKey = 26017;
 constexpr unsigned kCustomSizeEventOrderKey = 26022;
 constexpr double kCustomSizeHalfAdjust = 0.499999;
-constexpr int kInchesValue = 7492;  // "drv-units-inches"
 // Texts: the inch and millimetre unit words, the range names, the warning.
 constexpr int kInchUnitText = 11002;
 constexpr int kMillimetreUnitText = 164;
@@ -205,7 +205,7 @@ void UICustomSizeMolecule::readSizeRange(SizeRange& width, SizeRange& length, bo
 bool UICustomSizeMolecule::unitsAreInches() {
     ValueId units;
     m_featureServices->GetOptionFeature(UnitsFeature()).GetValue(units, FeatureRef::UFAE_NO_ASSERT);
-    return units.GetValueEnum() == kInchesValue;
+    return units.GetValueEnum() == ValueIds::kZdrvUnits_DrvUnitsInches;
 }
 
 CZString UICustomSizeMolecule::formatLength(const Dimension& length, bool inches) {

@@ -34,37 +34,17 @@
 #include "utilities/utilitiesdll/Number.h"
 #include "utilities/utilitiesdll/ProductStringLoader.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace {
-// Features.
-constexpr int kGeneratorPrinterName = 255;     // "zdrv-printer-name"
-constexpr int kGeneratorFamily = 285;          // "zdrv-printer-controller-family"
-constexpr int kGeneratorFinisher = 263;        // "zdrv-device-optional-finisher"
-constexpr int kGeneratorInserter = 458;        // "zdrv-device-optional-inserter"
-constexpr int kGeneratorApplicationName = 221; // "zdrv-application-name"
-constexpr int kGeneratorTonerSaver = 150;      // "toner-saver"
-constexpr int kGeneratorMultiEdit = 2025;      // "zdrv-priv-ui-special-pages-is-multi-edit"
-constexpr int kGeneratorUITray = 2087;         // "zdrv-priv-ui-tray"
-constexpr int kGeneratorMediaCol = 210, kGeneratorInputTray = 193, kGeneratorTraysCol = 192;
-constexpr int kGeneratorTrayName = 710, kGeneratorTrayFeed = 854, kGeneratorTrayFuser = 855,
-              kGeneratorTrayPath = 856;
-constexpr int kGeneratorPdl = 231;             // "zdrv-driver-pdl"
-constexpr int kGeneratorBranding = 830;        // "web-link-support-branding"
-constexpr int kGeneratorJob = 2;               // "zdrv-job"
+constexpr int kGeneratorTrayPath = 856;
 // Values.
-constexpr int kGeneratorQuenta = 8430, kGeneratorOstrel = 8431, kGeneratorQuillsp = 8432, kGeneratorFennic = 8433,
-              kGeneratorCaldris = 8434;
-constexpr int kGeneratorPdlPs = 7363, kGeneratorPdlXl = 7360;
 constexpr int kGeneratorBrandingVantra = 9830;
-constexpr int kGeneratorProofPrint = 7899;
 constexpr int kGeneratorFaxSendAt = 20321, kGeneratorPm = 20319;
 constexpr int kGeneratorInches = 7492;
 constexpr int kGeneratorInserterInstalled = 8301;
-constexpr int kGeneratorPostFuserInserter = 8260;
 constexpr int kGeneratorNone = 5001;
-constexpr int kGeneratorPageRanges = 60, kGeneratorGutter = 312, kGeneratorCreep = 313;
-constexpr int kGeneratorPreCutTabs = 6803, kGeneratorOrderedStock = 6865;
-constexpr int kGeneratorImageShift = 95, kGeneratorOrderCount = 176, kGeneratorTabMargin = 2184;
 
 // The production printers by product id.
 const char16_t* const kGeneratorGroupA[] = {u"BOC", u"BOCH", u"BCH"};
@@ -164,7 +144,8 @@ CZString UIDataDrivenStringGenerator::getPrinterName() const { return PrinterNam
 
 CZString UIDataDrivenStringGenerator::PrinterNameOf(FeatureServices& features) {
     ValueId value;
-    if (!features.GetOptionFeature(GeneratorPath({kGeneratorPrinterName})).GetValue(value, FeatureRef::UFAE_NO_ASSERT) ||
+    if (!features.GetOptionFeature(GeneratorPath({FeatureIds::kZdrvPrinterName}))
+             .GetValue(value, FeatureRef::UFAE_NO_ASSERT) ||
         value == ValueId())
         return CZString();
     return value.GetDisplayString();
@@ -231,7 +212,9 @@ CZString UIDataDrivenStringGenerator::generateString(const ListOfFeaturesRef& fe
             return GeneratorFormat(text(40940), size.c_str());
         }
         case 30:
-            return text(GeneratorOption(m_features, kGeneratorPdl) == kGeneratorPdlPs ? 11071 : 11072);
+            return text(GeneratorOption(m_features, FeatureIds::kZdrvDriverPdl) == ValueIds::kZdrvDriverPdl_PdlPs
+                            ? 11071
+                            : 11072);
         case 34: {
             const FeatureIdWithContext operations = GeneratorPath({619});
             if (!m_features.IsFeatureSupported(operations, true)) return CZString();
@@ -260,7 +243,7 @@ CZString UIDataDrivenStringGenerator::generateString(const ListOfFeaturesRef& fe
         case 64:
         case 65: {
             const int format = kind == 60 ? 42166 : kind == 61 ? 42165 : kind == 64 ? 42150 : 42152;
-            return GeneratorFormat(text(format), getStringForValue(V(kGeneratorProofPrint)).c_str());
+            return GeneratorFormat(text(format), getStringForValue(V(ValueIds::kZdrvJobType_ProofPrint)).c_str());
         }
         case 62:
         case 63:
@@ -275,10 +258,11 @@ CZString UIDataDrivenStringGenerator::generateString(const ListOfFeaturesRef& fe
         case 69:
             return passcodeLengthHint(boundFeature);
         case 70:
-            return GeneratorOption(m_features, kGeneratorBranding) == kGeneratorBrandingVantra ? text(10463)
-                                                                                                : defaultText;
+            return GeneratorOption(m_features, FeatureIds::kWebLinkSupportBranding) == kGeneratorBrandingVantra
+                       ? text(10463)
+                       : defaultText;
         case 71: {
-            const int branding = GeneratorOption(m_features, kGeneratorBranding);
+            const int branding = GeneratorOption(m_features, FeatureIds::kWebLinkSupportBranding);
             if (branding == kGeneratorNone) return defaultText;
             return branding == kGeneratorBrandingVantra ? text(10470) : CZString();
         }
@@ -395,8 +379,8 @@ CZString UIDataDrivenStringGenerator::valueRule(Asker asker, const ListOfFeature
         case 2:
         case 3:
             if (summary) break;
-            if (controllerFamily() == kGeneratorCaldris &&
-                features.GetFeatureIdWithContextRef().GetFeatureId().GetFeatureEnum() == kGeneratorJob)
+            if (controllerFamily() == ValueIds::kZdrvPrinterControllerFamily_ZdrvCaldris &&
+                features.GetFeatureIdWithContextRef().GetFeatureId().GetFeatureEnum() == FeatureIds::kZdrvJob)
                 return text(kind == 2 ? 42213 : 42211);
             return getFamilyText(features);
         case 5:
@@ -429,7 +413,8 @@ CZString UIDataDrivenStringGenerator::valueRule(Asker asker, const ListOfFeature
         case 24: {
             if (!option) break;
             const FeatureIdWithContext color = GeneratorPath({247});
-            if (controllerFamily() == kGeneratorQuenta && m_features.IsFeatureSupported(color, true)) {
+            if (controllerFamily() == ValueIds::kZdrvPrinterControllerFamily_ZdrvQuenta &&
+                m_features.IsFeatureSupported(color, true)) {
                 bool supported = false;
                 m_features.GetFeatures().GetBooleanFeature(GeneratorFeature(247)).GetValue(supported,
                                                                                           FeatureRef::UFAE_NO_ASSERT);
@@ -448,9 +433,9 @@ CZString UIDataDrivenStringGenerator::valueRule(Asker asker, const ListOfFeature
             if (!option) break;
             if (m_product != nullptr && !m_product->GetInfo(CZString(u"ZCPT_SUPPORT")).IsBlank())
                 return getStringForValue(value);
-            const int finisher = GeneratorOption(m_features, kGeneratorFinisher);
+            const int finisher = GeneratorOption(m_features, FeatureIds::kZdrvDeviceOptionalFinisher);
             if (kind == 31) {
-                if (controllerFamily() != kGeneratorFennic) return CZString();
+                if (controllerFamily() != ValueIds::kZdrvPrinterControllerFamily_ZdrvFennic) return CZString();
                 return id.Compare(u"PJSY") == 0 ? text(11073) : name;
             }
             if (kind == 32) return finisher == 8888 ? text(10302) : finisher == 7866 ? text(10486) : name;
@@ -465,7 +450,9 @@ CZString UIDataDrivenStringGenerator::valueRule(Asker asker, const ListOfFeature
         case 41:
         case 42: {
             if (!option) break;
-            if (controllerFamily() != (kind <= 36 ? kGeneratorFennic : kGeneratorOstrel)) return CZString();
+            if (controllerFamily() != (kind <= 36 ? ValueIds::kZdrvPrinterControllerFamily_ZdrvFennic
+                                                  : ValueIds::kZdrvPrinterControllerFamily_ZdrvOstrel))
+                return CZString();
             const int number = GeneratorProductTextNumber(kind, id);
             return number != 0 ? text(number) : name;
         }
@@ -477,8 +464,11 @@ CZString UIDataDrivenStringGenerator::valueRule(Asker asker, const ListOfFeature
         case 45:
         case 46: {
             if (!option) break;
-            const int pdl = GeneratorOption(m_features, kGeneratorPdl);
-            return text(pdl == kGeneratorPdlPs || (kind == 46 && pdl == kGeneratorPdlXl) ? 10540 : 308);
+            const int pdl = GeneratorOption(m_features, FeatureIds::kZdrvDriverPdl);
+            return text(pdl == ValueIds::kZdrvDriverPdl_PdlPs ||
+                                (kind == 46 && pdl == ValueIds::kZdrvDriverPdl_PdlPclxl)
+                            ? 10540
+                            : 308);
         }
         case 47:
         case 48:
@@ -488,11 +478,13 @@ CZString UIDataDrivenStringGenerator::valueRule(Asker asker, const ListOfFeature
         case 50:
         case 51:
             if (!summary) break;
-            if (controllerFamily() == kGeneratorQuillsp) return text(kind == 50 ? 40152 : 40150);
+            if (controllerFamily() == ValueIds::kZdrvPrinterControllerFamily_ZdrvQuillsp)
+                return text(kind == 50 ? 40152 : 40150);
             return text(kind == 50 ? 40101 : 40100);
         case 59:
             if (menu) break;
-            if (GeneratorOption(m_features, kGeneratorFinisher) == 8890) return text(value == 8039 ? 11217 : 11218);
+            if (GeneratorOption(m_features, FeatureIds::kZdrvDeviceOptionalFinisher) == 8890)
+                return text(value == 8039 ? 11217 : 11218);
             return name;
         case 72:
             if (!menu) break;
@@ -508,7 +500,9 @@ CZString UIDataDrivenStringGenerator::text(int number) const {
     return m_strings != nullptr ? m_strings->LoadStringW(id) : TextResourceLoader::LoadStringW(id);
 }
 
-int UIDataDrivenStringGenerator::controllerFamily() const { return GeneratorOption(m_features, kGeneratorFamily); }
+int UIDataDrivenStringGenerator::controllerFamily() const {
+    return GeneratorOption(m_features, FeatureIds::kZdrvPrinterControllerFamily);
+}
 
 CZString UIDataDrivenStringGenerator::productId() const {
     return m_product != nullptr ? m_product->GetPrinterProductUniqueId() : CZString();
@@ -544,10 +538,12 @@ CZString UIDataDrivenStringGenerator::getFamilyText(const ListOfFeaturesRef& fea
     const int feature = list.GetFeatureId().GetFeatureEnum();
     if (list == m_features.GetFeatures().GetFeatureIdWithContextRef() || feature == 567 || feature == 597 ||
         feature == 816) {
-        return text(controllerFamily() == kGeneratorQuillsp ? 400 : 10133);
+        return text(controllerFamily() == ValueIds::kZdrvPrinterControllerFamily_ZdrvQuillsp ? 400 : 10133);
     }
     bool multiEdit = false;
-    m_features.GetFeatures().GetBooleanFeature(GeneratorPath({kGeneratorMultiEdit})).GetValue(multiEdit);
+    m_features.GetFeatures()
+        .GetBooleanFeature(GeneratorPath({FeatureIds::kZdrvPrivUiSpecialPagesIsMultiEdit}))
+        .GetValue(multiEdit);
     return text(multiEdit ? 10135 : 10134);
 }
 
@@ -555,14 +551,15 @@ CZString UIDataDrivenStringGenerator::getProductDependentText(DataModelIds::tagV
     found = false;
     const ProductionGroup group = productionGroup();
     if (group == ProductionGroup::None) {
-        if (bin != kGeneratorPostFuserInserter) return CZString();
+        if (bin != ValueIds::kMedia_PostFuserInserter) return CZString();
         found = true;
         return getStringForValue(bin);
     }
-    const int finisher = GeneratorOption(m_features, kGeneratorFinisher);
+    const int finisher = GeneratorOption(m_features, FeatureIds::kZdrvDeviceOptionalFinisher);
     if (finisher == kGeneratorNone) return CZString();
-    const bool inserter = group == ProductionGroup::A &&
-                          GeneratorOption(m_features, kGeneratorInserter) == kGeneratorInserterInstalled;
+    const bool inserter =
+        group == ProductionGroup::A &&
+        GeneratorOption(m_features, FeatureIds::kZdrvDeviceOptionalInserter) == kGeneratorInserterInstalled;
     const int number = BinTextNumber(group, finisher, inserter, bin);
     if (number == 0) return CZString();
     found = true;
@@ -584,9 +581,9 @@ CZString UIDataDrivenStringGenerator::valueText(DataModelIds::tagValueEnum value
 CZString UIDataDrivenStringGenerator::getTrayText(const DataModelIds::tagValueEnum& tray) const {
     int target = kGeneratorNone;
     bool uiBranch = false;
-    if (GeneratorSupports(m_features, GeneratorPath({kGeneratorMediaCol, kGeneratorInputTray}), tray)) {
+    if (GeneratorSupports(m_features, GeneratorPath({FeatureIds::kMediaCol, FeatureIds::kInputTray}), tray)) {
         target = tray;
-    } else if (GeneratorSupports(m_features, GeneratorPath({kGeneratorUITray}), tray)) {
+    } else if (GeneratorSupports(m_features, GeneratorPath({FeatureIds::kZdrvPrivUiTray}), tray)) {
         target = UIData::MapUITrayValueToTrayValue(tray);
         uiBranch = true;
     } else {
@@ -594,24 +591,25 @@ CZString UIDataDrivenStringGenerator::getTrayText(const DataModelIds::tagValueEn
     }
 
     int feed = kGeneratorNone, path = kGeneratorNone, fuser = kGeneratorNone;
-    ListOfValuesRef trays = m_features.GetListOfValues(GeneratorPath({kGeneratorTraysCol}));
+    ListOfValuesRef trays = m_features.GetListOfValues(GeneratorPath({FeatureIds::kInputTraysCol}));
     const unsigned count = trays.GetNumItems();
     for (unsigned i = 0; i < count; ++i) {
         ListOfFeaturesRef item = trays.GetListOfFeatures(i);
-        if (GeneratorOption(item.GetOptionFeature(GeneratorPath({kGeneratorTrayName}))) != target) continue;
+        if (GeneratorOption(item.GetOptionFeature(GeneratorPath({FeatureIds::kTrayName}))) != target) continue;
         auto read = [&item](int feature, int& out) {
             OptionFeatureRef option = item.GetOptionFeature(GeneratorPath({feature}));
             if (option.IsSpecified()) out = GeneratorOption(option);
         };
-        read(kGeneratorTrayFeed, feed);
+        read(FeatureIds::kTrayFeedAllowable, feed);
         read(kGeneratorTrayPath, path);
-        read(kGeneratorTrayFuser, fuser);
+        read(FeatureIds::kTrayFuserPosition, fuser);
         break;
     }
 
     const CZString id = productId();
     auto trayOne = [&]() {
-        if (controllerFamily() == kGeneratorQuenta) return text(id.Compare(u"1833") == 0 || id.Compare(u"1873") == 0 ? 10349 : 300);
+        if (controllerFamily() == ValueIds::kZdrvPrinterControllerFamily_ZdrvQuenta)
+            return text(id.Compare(u"1833") == 0 || id.Compare(u"1873") == 0 ? 10349 : 300);
         if (uiBranch && (id.Compare(u"9233") == 0 || id.Compare(u"9933") == 0)) return text(300);
         if (feed == 9605 || feed == 9607) return text(14005);
         if (path == 9854) return text(10523);
@@ -627,9 +625,10 @@ CZString UIDataDrivenStringGenerator::getTrayText(const DataModelIds::tagValueEn
 
 CZString UIDataDrivenStringGenerator::appendMediaTypeSuffix(const ListOfFeaturesRef& features, const CZString& name,
                                                             DataModelIds::tagValueEnum mediaType) const {
-    bool suffixed = mediaType == kGeneratorOrderedStock;
-    if (mediaType == kGeneratorPreCutTabs) {
-        for (int feature : {kGeneratorImageShift, kGeneratorOrderCount, kGeneratorTabMargin}) {
+    bool suffixed = mediaType == ValueIds::kMediaType_ZdrvOrderedStock;
+    if (mediaType == ValueIds::kMediaType_PreCutTabs) {
+        for (int feature :
+             {FeatureIds::kXSide1ImageShift, FeatureIds::kMediaOrderCount, FeatureIds::kZdrvPrivUiTabMargin}) {
             if (m_features.IsFeatureSupported(UIData::makeDataModelFeatureContext(feature, features), true)) {
                 suffixed = true;
                 break;
@@ -645,7 +644,7 @@ CZString UIDataDrivenStringGenerator::appendMediaTypeSuffix(const ListOfFeatures
 CZString UIDataDrivenStringGenerator::getRangeText(const ListOfFeaturesRef& features, int feature) const {
     const FeatureId id(static_cast<DataModelIds::tagFeatureEnum>(feature));
     CZString result;
-    if (feature == kGeneratorPageRanges) {
+    if (feature == FeatureIds::kPageRanges) {
         const RangeOfInteger range =
             features.GetRangeFeature(id).GetRangeCapabilities()->GetLargestAndSmallestRangeValues();
         const CZString lower = Number(static_cast<LONG>(range.GetLowerBound())).GetStringValue(0, 0.0, true, false, true);
@@ -653,11 +652,12 @@ CZString UIDataDrivenStringGenerator::getRangeText(const ListOfFeaturesRef& feat
         result.Format(text(1389).c_str(), lower.c_str(), upper.c_str());
         return result;
     }
-    if (feature != kGeneratorGutter && feature != kGeneratorCreep) return result;
+    if (feature != FeatureIds::kZdrvBookletGutterDimensionX && feature != FeatureIds::kZdrvBookletGutterCreepX)
+        return result;
     Dimension minimum, maximum;
     features.GetIntegerFeature(id).GetRangeCapabilities()->GetDimensionRangeValues(minimum, maximum);
-    const unsigned decimals = feature == kGeneratorGutter ? 0 : 1;
-    result = text(feature == kGeneratorGutter ? 10229 : 10230);
+    const unsigned decimals = feature == FeatureIds::kZdrvBookletGutterDimensionX ? 0 : 1;
+    result = text(feature == FeatureIds::kZdrvBookletGutterDimensionX ? 10229 : 10230);
     result += u" (";
     result += minimum.GetStringValue(Dimension::POINTS, decimals, 0.499999, false, true);
     result += u" - ";
@@ -669,8 +669,8 @@ CZString UIDataDrivenStringGenerator::getRangeText(const ListOfFeaturesRef& feat
 }
 
 CZString UIDataDrivenStringGenerator::getTonerSaverText() const {
-    if (m_features.IsFeatureSupported(GeneratorPath({kGeneratorTonerSaver}), true)) return text(1375);
-    return text(controllerFamily() == kGeneratorOstrel ? 1375 : 41300);
+    if (m_features.IsFeatureSupported(GeneratorPath({FeatureIds::kTonerSaver}), true)) return text(1375);
+    return text(controllerFamily() == ValueIds::kZdrvPrinterControllerFamily_ZdrvOstrel ? 1375 : 41300);
 }
 
 CZString UIDataDrivenStringGenerator::substituteToken(wchar_t delimiter, const CZString& source) const {
@@ -680,7 +680,8 @@ CZString UIDataDrivenStringGenerator::substituteToken(wchar_t delimiter, const C
     if (second < 0) return source;
     if (source.Mid(first, second - first + 1).Compare(u"%APPNAME%") != 0) return source;
     CZString name;
-    m_features.GetStringFeature(GeneratorPath({kGeneratorApplicationName})).GetValue(name, FeatureRef::UFAE_NO_ASSERT);
+    m_features.GetStringFeature(GeneratorPath({FeatureIds::kZdrvApplicationName}))
+        .GetValue(name, FeatureRef::UFAE_NO_ASSERT);
     CZString result = source;
     result.Replace(u"%APPNAME%", name.c_str());
     return result;

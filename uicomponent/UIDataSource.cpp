@@ -31,6 +31,8 @@
 #include "uicomponent/UIImageShiftHandler.h"
 #include "uicomponent/UIRuleRows.h"
 #include "uicomponent/UIMiscHandler.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 using namespace DataModelIds;
 
@@ -42,25 +44,7 @@ const unsigned kUICapabilityPriority = 26017;
 const unsigned kUIEventPriority = 26022;
 
 enum UISourceFeature : int {
-    kSourceJob = 2,
-    kSourceJobType = 36,
-    kSourcePaperSourceNumber = 191,
-    kSourceFormCycleStart = 74,
-    kSourceFormsCol = 206,
-    kSourceJobSaveDisposition = 202,
-    kSourceSaveInfo = 203,
-    kSourceNewEditNamedPaperCol = 597,
-    kSourcePclPaperSourceCol = 201,
-    kSourceColorOutputCorrection = 143,
-    kSourceMediaCol = 210,
-    kSourceInputTray = 193,
-    kSourceCoverFront = 197,
-    kSourceCoverBack = 198,
-    kSourceSeparatorCol = 420,
-    kSourceEffectiveCol = 477,
-    kSourceMediaType = 175,
     kSourceControllerFamily = 285,
-    kSourceDriverPdl = 231,
 };
 
 FeatureId UIFeature(int feature) { return FeatureId(static_cast<tagFeatureEnum>(feature)); }
@@ -73,7 +57,8 @@ FeatureIdWithContext UIPath(std::initializer_list<int> features) {
 
 FeatureIdWithContext FormCycleStartPath() {
     FeatureIdWithContext path;
-    path.PushFeature(UIFeature(kSourceFormsCol), ListOfValuesItemId(0)).PushFeature(UIFeature(kSourceFormCycleStart));
+    path.PushFeature(UIFeature(FeatureIds::kFormsCol), ListOfValuesItemId(0))
+        .PushFeature(UIFeature(FeatureIds::kFormCycleStart));
     return path;
 }
 
@@ -87,91 +72,45 @@ struct UICapabilityRegistration {
 
 std::vector<UICapabilityRegistration> UICapabilityRegistrations() {
     return {
-        {FeatureIdWithContext(UIFeature(kSourceJob)), FEAT_CHANGE_SUPPORTED_FEATURES_CHANGED, true},
-        {UIPath({kSourceJobType}), FEAT_CHANGE_VALUE_CHANGED, false},
-        {UIPath({kSourcePaperSourceNumber}), FEAT_CHANGE_VALUE_CHANGED, true},
+        {FeatureIdWithContext(UIFeature(FeatureIds::kZdrvJob)), FEAT_CHANGE_SUPPORTED_FEATURES_CHANGED, true},
+        {UIPath({FeatureIds::kZdrvJobType}), FEAT_CHANGE_VALUE_CHANGED, false},
+        {UIPath({FeatureIds::kPaperSourceNumber}), FEAT_CHANGE_VALUE_CHANGED, true},
         {FormCycleStartPath(), FEAT_CHANGE_VALUE_CHANGED, true},
-        {UIPath({kSourceJobSaveDisposition, kSourceSaveInfo}), FEAT_CHANGE_SUPPORTED_CHANGED, false},
-        {UIPath({kSourceNewEditNamedPaperCol}), FEAT_CHANGE_SUPPORTED_CHANGED, false},
-        {UIPath({kSourcePclPaperSourceCol}), FEAT_CHANGE_SUPPORTED_CHANGED, false},
-        {UIPath({kSourceColorOutputCorrection}), FEAT_CHANGE_SUPPORTED_CHANGED, true},
+        {UIPath({FeatureIds::kJobSaveDisposition, FeatureIds::kSaveInfo}), FEAT_CHANGE_SUPPORTED_CHANGED, false},
+        {UIPath({FeatureIds::kZdrvNewEditNamedPaperCol}), FEAT_CHANGE_SUPPORTED_CHANGED, false},
+        {UIPath({FeatureIds::kPclPaperSourceCol}), FEAT_CHANGE_SUPPORTED_CHANGED, false},
+        {UIPath({FeatureIds::kZdrvColorOutputCorrection}), FEAT_CHANGE_SUPPORTED_CHANGED, true},
     };
 }
 
-FeatureIdWithContext EffectiveMediaTypePath() { return UIPath({kSourceEffectiveCol, kSourceMediaCol, kSourceMediaType}); }
+FeatureIdWithContext EffectiveMediaTypePath() {
+    return UIPath({FeatureIds::kZdrvEffectiveCol, FeatureIds::kMediaCol, FeatureIds::kMediaType});
+}
 
 // Features the declarations place or ask about.
 enum UISourceDeclared : int {
-    kSourcePadPrintWarning = 2253,      // the pad-pages summary state follows it
-    kSourcePadPagesSummaryState = 2254,
-    kSourceBookletCreationOpen = 2195,  // declared after the values
-    kSourceSecurePrintBranch = 2292,    // declared last
+    kSourcePadPrintWarning = 2253,  // the pad-pages summary state follows it
     kSourceCieMoreAdjustments = 2225,
     kSourceGrayMoreAdjustments = 2226,
     kSourceCustomColorAdjustmentsCol = 675,
-    kSourceWatermarkCol = 704,
-    kSourceColorAccess = 55,
-    kSourcePageOverrides = 199,
     kSourceInstallableOptions = 2219,
-    kSourcePrintWithJobs = 468,
-    kSourcePrintWithShowMru = 469,
-    kSourceAutomationMode = 2315,
-    kSourceColorType = 2173,
     kSourceMismatchPolicy = 714,
-    kSourceTypeMismatchResolution = 2323,
-    kSourceSaveLocation = 66,
     kSourceSaveLocationMailbox = 839,
-    kSourceUISaveLocation = 721,
     kSourceInsertOptions = 2036,
-    kSourceUserNameInfo = 2068,
-    kSourceColorAccessPs = 576,
-    kSourceColorAccessPcl = 577,
 };
 
 // Features and values the notifications follow or change.
 enum UISourceFollowed : int {
-    kSourceMedia = 162,
-    kSourceJobPassword = 638,
-    kSourceInsertSheet = 200,
-    kSourceFormSave = 204,
-    kSourceFormSaveName = 541,
-    kSourceSaveName = 467,
-    kSourceTrapping = 117,
     kSourceHighlightMismatch = 104,
-    kSourcePclTrayTempCol = 816,
-    kSourceMediaCoating = 444,
-    kSourceColorAdjustmentSet = 673,
-    kSourceUsesZpif = 2084,
     kSourceHighlightColorSetup = 2172,
     kSourceHighlightColorSummary = 2130,
     kSourceFullColorSetup = 2171,
     kSourceColorSummary = 2129,
-    kSourceColorAccessSetup = 2066,
-    kSourceColorAccessSupported = 2218,
-    kSourceDiscColorSummary = 2224,
-    kSourceDiscColorOptions = 2330,
-    kSourceMimicShowPreview = 2328,
-    kSourceUIPaperSourceNumber = 2069,
-    kSourceUIFormCycleStart = 2149,
-    kSourceAdvancedPaperState = 2086,
-    kSourceSavePassword = 640,
-    kSourceSecurePrintPasscode = 2055,
-    kSourceSavePasscode = 2318,
     kSourceOldPhonebookOption = 2152,
     kSourcePhonebookFormat = 2198,
 };
 
-enum UISourceValue : int {
-    kSourceFaxJob = 7894,
-    kSourceGlossy = 6931,
-    kSourcePdlPcl5 = 7361,
-    kSourcePdlPs = 7363,
-    kSourceCustomColorCorrection = 6087,
-    kSourceAutomaticTray = 7165,
-    kSourceApsNoForceNone = 20148,
-    kSourceNumeric = 9787,
-    kSourceAlphaNumeric = 9788,
-};
+enum UISourceValue : int {};
 
 ValueId UIValue(int number) { return ValueId(static_cast<tagValueEnum>(number)); }
 
@@ -224,7 +163,7 @@ bool UIAutomationPreferred() {
 }
 
 const FeatureIdWithContext& JobLevel() {
-    return FeatureIdWithContext::GetConstantFeatureIdWithContext(static_cast<tagFeatureEnum>(kSourceJob));
+    return FeatureIdWithContext::GetConstantFeatureIdWithContext(FeatureIds::kZdrvJob);
 }
 
 // The device options that make the installable-options feature supported,
@@ -238,7 +177,7 @@ FeatureId DeclareFullFeature(ICapabilitiesIntegrator& capabilities, const Featur
     const bool device = (row.traits & kDeviceOption) != 0;
     const bool collection = (row.traits & kCollection) != 0;
     FeatureIdList sameValues;
-    if (row.traits & kSharesPaperSourceValues) sameValues.AddFeature(UIFeature(kSourcePaperSourceNumber));
+    if (row.traits & kSharesPaperSourceValues) sameValues.AddFeature(UIFeature(FeatureIds::kPaperSourceNumber));
     return capabilities.GetOrCreateFeature(
         CZString(row.keyword), static_cast<tagFeatureEnum>(row.number), row.syntax,
         (row.traits & kDriverDefaults) ? DDSE_DRIVER_DEFAULTS_AFFECTS : DDSE_DRIVER_DEFAULTS_IGNORES,
@@ -324,14 +263,16 @@ void UIDataSource::setEventProcessor(UIEventProcessor* eventProcessor) {
 void UIDataSource::UpdateCurrentSettings(FeatureServices& featureServices) {
     m_pFeatureServices = &featureServices;
     if (!m_pMultiUnspecifiedHandler) m_pMultiUnspecifiedHandler = new UIMultiUnspecifiedHandler(featureServices);
-    if (featureServices.IsFeatureSupported(UIPath({kSourceMedia}), true))
+    if (featureServices.IsFeatureSupported(UIPath({FeatureIds::kMedia}), true))
         if (auto* dataModel = dynamic_cast<DataModelFeatureServices*>(&featureServices))
             dataModel->GetNamedPaperServices();  // made on first use
     if (!m_pImageShiftHandler) m_pImageShiftHandler = new UIImageShiftHandler(&featureServices);
-    if (featureServices.IsFeatureSupported(UIPath({kSourceJobPassword}), true)) {
-        const bool numeric = UIFeatureValueHelper(featureServices).isNumericOnly(kSourceJobPassword);
-        featureServices.GetOptionFeature(UIPath({kSourceSecurePrintBranch}))
-            .SetValue(UIValue(numeric ? kSourceNumeric : kSourceAlphaNumeric), true, false);
+    if (featureServices.IsFeatureSupported(UIPath({FeatureIds::kJobPassword}), true)) {
+        const bool numeric = UIFeatureValueHelper(featureServices).isNumericOnly(FeatureIds::kJobPassword);
+        featureServices.GetOptionFeature(UIPath({FeatureIds::kZdrvPrivUiSecurePrintBranch}))
+            .SetValue(UIValue(numeric ? ValueIds::kZdrvPrivUiSecurePrintBranch_Numeric
+                                      : ValueIds::kZdrvPrivUiSecurePrintBranch_AlphaNumeric),
+                      true, false);
     }
     AddFeaturesToExcludeFromUICopy();
 }
@@ -385,11 +326,11 @@ void UIDataSource::ProcessNotification(const INotification& notification, unsign
 
 void UIDataSource::CapabilitiesChanged(const FeatureChangeNotification& change, ICapabilitiesIntegrator& capabilities) {
     const int feature = change.GetSettingIdWithContext().GetSetting().GetFeatureEnum();
-    if (feature == kSourceJobType) {
+    if (feature == FeatureIds::kZdrvJobType) {
         std::vector<ValueId> jobTypes;
-        capabilities.GetSupportedValues(UIPath({kSourceJobType}), jobTypes);
+        capabilities.GetSupportedValues(UIPath({FeatureIds::kZdrvJobType}), jobTypes);
         for (const ValueId& jobType : jobTypes)
-            if (static_cast<int>(jobType.GetValueEnum()) == kSourceFaxJob) {
+            if (static_cast<int>(jobType.GetValueEnum()) == ValueIds::kZdrvJobType_Fax) {
                 IntegrateLanFaxSourceData();
                 break;
             }
@@ -399,21 +340,23 @@ void UIDataSource::CapabilitiesChanged(const FeatureChangeNotification& change, 
     auto remove = [&capabilities](std::initializer_list<int> features) {
         for (int number : features) capabilities.MakeFeatureUnsupported(UIPath({number}));
     };
-    if (inJob(kSourceInsertSheet)) remove({kSourceUsesZpif});
-    if (!inJob(kSourceJobType)) remove({kSourceUserNameInfo});
+    if (inJob(FeatureIds::kInsertSheet)) remove({FeatureIds::kZdrvPrivUiUsesZpif});
+    if (!inJob(FeatureIds::kZdrvJobType)) remove({FeatureIds::kZdrvPrivUiUserNameInfo});
     if (change.GetFeatureChangeId().GetFeatureChangeEnum() == FEAT_CHANGE_SUPPORTED_CHANGED)
         SupportedStateChanged(feature, job, capabilities);
-    if (!inJob(kSourceFormSave)) remove({kSourceFormSaveName});
+    if (!inJob(FeatureIds::kFormSave)) remove({FeatureIds::kZdrvUiFormSaveName});
     // Trapping decides over the highlight colour.
-    if (inJob(kSourceTrapping))
+    if (inJob(FeatureIds::kTrapping))
         remove({kSourceHighlightColorSetup, kSourceHighlightColorSummary});
     else if (inJob(kSourceHighlightMismatch))
         remove({kSourceFullColorSetup, kSourceColorSummary});
     else
         remove({kSourceHighlightColorSetup, kSourceColorSummary, kSourceHighlightColorSummary, kSourceFullColorSetup});
     ApplyColorRules(job, capabilities);
-    if (!inJob(kSourceColorAccess))
-        m_pIntegrators->GetDefaultSettings().GetBooleanFeature(UIFeature(kSourceColorAccessSupported)).SetValue(false);
+    if (!inJob(FeatureIds::kZdrvColorAccess))
+        m_pIntegrators->GetDefaultSettings()
+            .GetBooleanFeature(UIFeature(FeatureIds::kZdrvPrivUiColorAccessSupported))
+            .SetValue(false);
     for (const UIRange& range : kUIRanges) {
         if (range.dimension)
             capabilities.SetDimensionRange(UIPath({range.feature}),
@@ -422,12 +365,13 @@ void UIDataSource::CapabilitiesChanged(const FeatureChangeNotification& change, 
         else
             capabilities.SetIntRange(UIPath({range.feature}), range.low, range.high);
     }
-    if (feature == kSourcePaperSourceNumber)
-        capabilities.CopySupportedValues(UIPath({kSourcePaperSourceNumber}), UIPath({kSourceUIPaperSourceNumber}));
-    if (feature == kSourceFormCycleStart) {
+    if (feature == FeatureIds::kPaperSourceNumber)
+        capabilities.CopySupportedValues(UIPath({FeatureIds::kPaperSourceNumber}),
+                                         UIPath({FeatureIds::kZdrvPrivUiPaperSourceNumber}));
+    if (feature == FeatureIds::kFormCycleStart) {
         int low = 0, high = 0;
         capabilities.GetIntRange(FormCycleStartPath(), low, high);
-        capabilities.SetIntRange(UIPath({kSourceUIFormCycleStart}), 2, high);
+        capabilities.SetIntRange(UIPath({FeatureIds::kZdrvPrivUiFormCycleStart}), 2, high);
     }
 }
 
@@ -435,31 +379,32 @@ void UIDataSource::SupportedStateChanged(int feature, const SharedFeatureIdSet& 
                                          ICapabilitiesIntegrator& capabilities) {
     const FeatureId namedPaper = UIFeature(2214), orderedStock = UIFeature(2196), effectiveSizeEdit = UIFeature(2053),
                     isCustomEffectiveSize = UIFeature(2051);
-    if (feature == kSourceSaveInfo) {
-        if (!job.IsFeatureIdInSet(UIFeature(kSourceJobSaveDisposition)) ||
-            !capabilities.GetSupportedFeatures(UIPath({kSourceJobSaveDisposition}))
-                 .IsFeatureIdInSet(UIFeature(kSourceSaveInfo)))
-            capabilities.MakeFeatureUnsupported(UIPath({kSourceSaveName}));
-    } else if (feature == kSourceNewEditNamedPaperCol) {
-        const FeatureIdWithContext editor = UIPath({kSourceNewEditNamedPaperCol});
+    if (feature == FeatureIds::kSaveInfo) {
+        if (!job.IsFeatureIdInSet(UIFeature(FeatureIds::kJobSaveDisposition)) ||
+            !capabilities.GetSupportedFeatures(UIPath({FeatureIds::kJobSaveDisposition}))
+                 .IsFeatureIdInSet(UIFeature(FeatureIds::kSaveInfo)))
+            capabilities.MakeFeatureUnsupported(UIPath({FeatureIds::kZdrvUiSaveName}));
+    } else if (feature == FeatureIds::kZdrvNewEditNamedPaperCol) {
+        const FeatureIdWithContext editor = UIPath({FeatureIds::kZdrvNewEditNamedPaperCol});
         if (!capabilities.IsFeatureSupported(editor, true, true)) return;
         capabilities.AddSupportedFeatures(editor, {effectiveSizeEdit, isCustomEffectiveSize, orderedStock, namedPaper},
                                           true);
         capabilities.SetRequiredFeatures(editor, {isCustomEffectiveSize}, true);
         capabilities.SetUserDefinableFeatures(editor, {orderedStock}, true);
-    } else if (feature == kSourcePclPaperSourceCol) {
-        if (!capabilities.IsFeatureSupported(UIPath({kSourcePclPaperSourceCol}), true, true)) return;
-        capabilities.AddSupportedFeature(UIPath({kSourcePclPaperSourceCol}), orderedStock, true);
-        const FeatureIdWithContext trayTemp = UIPath({kSourcePclTrayTempCol});
+    } else if (feature == FeatureIds::kPclPaperSourceCol) {
+        if (!capabilities.IsFeatureSupported(UIPath({FeatureIds::kPclPaperSourceCol}), true, true)) return;
+        capabilities.AddSupportedFeature(UIPath({FeatureIds::kPclPaperSourceCol}), orderedStock, true);
+        const FeatureIdWithContext trayTemp = UIPath({FeatureIds::kZdrvUiPclTrayTempCol});
         capabilities.AddSupportedFeatures(
             trayTemp,
-            {UIFeature(kSourceMediaCol), UIFeature(kSourceMedia), UIFeature(kSourcePaperSourceNumber),
+            {UIFeature(FeatureIds::kMediaCol), UIFeature(FeatureIds::kMedia), UIFeature(FeatureIds::kPaperSourceNumber),
              effectiveSizeEdit, isCustomEffectiveSize, orderedStock, namedPaper},
             true);
         capabilities.SetRequiredFeatures(trayTemp, {isCustomEffectiveSize}, true);
         m_pIntegrators->GetDefaultSettings()
-            .GetOptionFeature(UIPath({kSourcePclTrayTempCol, kSourceMediaCol, kSourceMediaCoating}))
-            .SetValue(UIValue(kSourceGlossy), true, false);
+            .GetOptionFeature(
+                UIPath({FeatureIds::kZdrvUiPclTrayTempCol, FeatureIds::kMediaCol, FeatureIds::kZdrvMediaCoating}))
+            .SetValue(UIValue(ValueIds::kZdrvMediaCoating_Glossy), true, false);
     }
 }
 
@@ -472,44 +417,48 @@ void UIDataSource::ApplyColorRules(const SharedFeatureIdSet& job, ICapabilitiesI
     const bool color = UIDataSourceGateFacts(m_productData, m_pIntegrators).IsColorDevice();
     ValueId language;
     const int pdl = m_pIntegrators->GetDefaultSettings()
-                            .GetOptionFeature(UIFeature(kSourceDriverPdl))
+                            .GetOptionFeature(UIFeature(FeatureIds::kZdrvDriverPdl))
                             .GetDefaultValue(language, FeatureRef::UFAE_NO_ASSERT)
                         ? static_cast<int>(language.GetValueEnum())
                         : 0;
-    if (!color || pdl != kSourcePdlPs) remove({kSourceColorAccessSetup, kSourceColorAccessPs});
+    if (!color || pdl != ValueIds::kZdrvDriverPdl_PdlPs)
+        remove({FeatureIds::kZdrvPrivUiColorAccessSetup, FeatureIds::kZdrvUiColorAccessPs});
     if (!color) {
-        remove({kSourceDiscColorSummary, kSourceDiscColorOptions, kSourceMimicShowPreview, kSourceColorAccessPcl});
+        remove({FeatureIds::kZdrvPrivUiDiscColorSummary, FeatureIds::kZdrvPrivUiDiscColorOptions,
+                FeatureIds::kZdrvPrivUiColorMimicShowPreview, FeatureIds::kZdrvUiColorAccessPcl});
         return;
     }
     const CZString product = m_productData.GetPrinterProductUniqueId();
-    bool withoutDiscColor = !job.IsFeatureIdInSet(UIFeature(kSourceColorOutputCorrection));
+    bool withoutDiscColor = !job.IsFeatureIdInSet(UIFeature(FeatureIds::kZdrvColorOutputCorrection));
     for (const char16_t* id : {u"5151", u"2583", u"4483", u"6133"})
         if (product == CZString(id)) withoutDiscColor = true;
     if (withoutDiscColor) {
-        remove({kSourceDiscColorSummary, kSourceDiscColorOptions, kSourceMimicShowPreview});
-    } else if (job.IsFeatureIdInSet(UIFeature(kSourceColorAdjustmentSet))) {
+        remove({FeatureIds::kZdrvPrivUiDiscColorSummary, FeatureIds::kZdrvPrivUiDiscColorOptions,
+                FeatureIds::kZdrvPrivUiColorMimicShowPreview});
+    } else if (job.IsFeatureIdInSet(UIFeature(FeatureIds::kColorAdjustmentSet))) {
         std::vector<ValueId> sets;
-        capabilities.GetSupportedValuesReference(UIPath({kSourceColorAdjustmentSet})).GetVectorOfValues(sets);
+        capabilities.GetSupportedValuesReference(UIPath({FeatureIds::kColorAdjustmentSet})).GetVectorOfValues(sets);
         bool custom = false;
         for (const ValueId& set : sets)
-            custom = custom || static_cast<int>(set.GetValueEnum()) == kSourceCustomColorCorrection;
-        if (!custom) remove({kSourceDiscColorSummary, kSourceDiscColorOptions});
+            custom = custom || static_cast<int>(set.GetValueEnum()) ==
+                                   ValueIds::kUndefinedSourceRgbImages_ZdrvCustomColorCorrection;
+        if (!custom) remove({FeatureIds::kZdrvPrivUiDiscColorSummary, FeatureIds::kZdrvPrivUiDiscColorOptions});
     }
-    if (pdl != kSourcePdlPcl5) remove({kSourceColorAccessPcl});
+    if (pdl != ValueIds::kZdrvDriverPdl_PdlPcl5) remove({FeatureIds::kZdrvUiColorAccessPcl});
 }
 
 void UIDataSource::CurrentSettingsChanged(const FeatureChangeNotification& change) {
     FeatureServices& services = *m_pFeatureServices;
-    if (static_cast<int>(change.GetSettingIdWithContext().GetSetting().GetFeatureEnum()) == kSourceMediaType &&
-        services.IsFeatureSupported(UIPath({kSourceAdvancedPaperState}), true)) {
+    if (static_cast<int>(change.GetSettingIdWithContext().GetSetting().GetFeatureEnum()) == FeatureIds::kMediaType &&
+        services.IsFeatureSupported(UIPath({FeatureIds::kZdrvPrivUiAdvancedPaperState}), true)) {
         ValueId tray;
-        services.GetOptionFeature(UIPath({kSourceMediaCol, kSourceInputTray}))
+        services.GetOptionFeature(UIPath({FeatureIds::kMediaCol, FeatureIds::kInputTray}))
             .GetValue(tray, FeatureRef::UFAE_NO_ASSERT);
         const std::unique_ptr<FeatureRef> effectiveType = services.GetFeature(EffectiveMediaTypePath());
-        if (static_cast<int>(tray.GetValueEnum()) != kSourceAutomaticTray && effectiveType &&
+        if (static_cast<int>(tray.GetValueEnum()) != ValueIds::kMedia_Automatic && effectiveType &&
             effectiveType->IsSpecified())
-            services.GetOptionFeature(UIPath({kSourceAdvancedPaperState}))
-                .SetValue(UIValue(kSourceApsNoForceNone), true, false);
+            services.GetOptionFeature(UIPath({FeatureIds::kZdrvPrivUiAdvancedPaperState}))
+                .SetValue(UIValue(ValueIds::kZdrvPrivUiAdvancedPaperState_ZdrvPrivUiApsNoForceNone), true, false);
     }
     StartHandlers();
 }
@@ -523,7 +472,7 @@ void UIDataSource::StartHandlers() {
     FeatureServices& services = *m_pFeatureServices;
     if (services.GetMediaHandlerRef().IsTrayMappingEnabled()) m_pTrayHandler->updateUITrayOptions(true);
     m_pTrayHandler->initializeContext(services.GetFeatures(), &services);
-    for (int context : {kSourceCoverFront, kSourceCoverBack, kSourceSeparatorCol})
+    for (int context : {FeatureIds::kCoverFront, FeatureIds::kCoverBack, FeatureIds::kZdrvSeparatorCol})
         m_pTrayHandler->initializeContext(services.GetListOfFeatures(UIPath({context})), &services);
 }
 
@@ -550,7 +499,7 @@ void UIDataSource::IntegrateSourceData(SourceDataIntegratorInterfaces& integrato
 // The UI constraint tables for the default controller family, then the
 // source's own rows.
 void UIDataSource::AddConstraints() {
-    ValueId family(static_cast<tagValueEnum>(5001));
+    ValueId family(ValueIds::kAny_Unspecified);
     m_pIntegrators->GetDefaultSettings()
         .GetOptionFeature(UIFeature(kSourceControllerFamily))
         .GetDefaultValue(family, FeatureRef::UFAE_NO_ASSERT);
@@ -574,19 +523,24 @@ void UIDataSource::AddLanFaxConstraints(IConstraintsIntegratorMkII& integrator) 
 // capabilities of the printer's own.
 void UIDataSource::DeclareLateFeatures(ICapabilitiesIntegrator& capabilities) {
     ListOfFeaturesRef defaults = m_pIntegrators->GetDefaultSettings();
-    defaults.GetOptionFeature(UIFeature(kSourceSecurePrintBranch)).SetValue(UIValue(kSourceNumeric));
+    defaults.GetOptionFeature(UIFeature(FeatureIds::kZdrvPrivUiSecurePrintBranch))
+        .SetValue(UIValue(ValueIds::kZdrvPrivUiSecurePrintBranch_Numeric));
     if (capabilities.IsFeatureSupported(UIPath({kSourceMismatchPolicy}), true, true)) {
-        const FeatureId resolution = UIFeature(kSourceTypeMismatchResolution);
+        const FeatureId resolution = UIFeature(FeatureIds::kZdrvPrivUiTypeMismatchResolution);
         capabilities.AddSupportedFeature(JobLevel(), resolution, true);
         capabilities.AddRequiredFeature(JobLevel(), resolution, true);
-        capabilities.SetSupportedValues(UIPath({kSourceTypeMismatchResolution}), ValueRange(20316, 20317), false);
-        defaults.GetOptionFeature(resolution).SetValue(ValueId(static_cast<tagValueEnum>(20316)));
+        capabilities.SetSupportedValues(UIPath({FeatureIds::kZdrvPrivUiTypeMismatchResolution}),
+                                        ValueRange(20316, 20317), false);
+        defaults.GetOptionFeature(resolution)
+            .SetValue(ValueId(ValueIds::kZdrvPrivUiTypeMismatchResolution_ZdrvPrivUiPaperMismatchPrompt));
     }
-    if (capabilities.IsFeatureSupported(UIPath({kSourceJobPassword}), true, true))
-        capabilities.AddCapabilitiesAlias(UIPath({kSourceSecurePrintPasscode}), UIPath({kSourceJobPassword}));
-    const FeatureIdWithContext savePassword = UIPath({kSourceJobSaveDisposition, kSourceSaveInfo, kSourceSavePassword});
+    if (capabilities.IsFeatureSupported(UIPath({FeatureIds::kJobPassword}), true, true))
+        capabilities.AddCapabilitiesAlias(UIPath({FeatureIds::kZdrvPrivUiSecurePrintPasscode}),
+                                          UIPath({FeatureIds::kJobPassword}));
+    const FeatureIdWithContext savePassword =
+        UIPath({FeatureIds::kJobSaveDisposition, FeatureIds::kSaveInfo, FeatureIds::kSavePassword});
     if (capabilities.IsFeatureSupported(savePassword, true, true))
-        capabilities.AddCapabilitiesAlias(UIPath({kSourceSavePasscode}), savePassword);
+        capabilities.AddCapabilitiesAlias(UIPath({FeatureIds::kZdrvPrivUiSavePasscode}), savePassword);
 }
 
 // The state features of the list are declared together after the values;
@@ -601,7 +555,7 @@ void UIDataSource::DeclareFeatures(ICapabilitiesIntegrator& capabilities) {
         const FeatureRow& row = kFeatures[i];
         if (row.form == kStateInList) {
             stateList.emplace_back(CZString(row.keyword), static_cast<tagFeatureEnum>(row.number));
-        } else if (row.form == kStateSingly && row.number == kSourcePadPagesSummaryState) {
+        } else if (row.form == kStateSingly && row.number == FeatureIds::kZdrvPrivUiPadPagesSummaryState) {
             padPagesSummary = &row;
         } else if (row.form == kStateSingly) {
             capabilities.AddStateOnlyFeature(CZString(row.keyword), static_cast<tagFeatureEnum>(row.number), row.mode,
@@ -610,7 +564,8 @@ void UIDataSource::DeclareFeatures(ICapabilitiesIntegrator& capabilities) {
     }
     for (std::size_t i = 0; i < kFeatureCount; ++i) {
         const FeatureRow& row = kFeatures[i];
-        if (row.form != kFull || row.number == kSourceBookletCreationOpen || row.number == kSourceSecurePrintBranch)
+        if (row.form != kFull || row.number == FeatureIds::kZdrvPrivBookletCreationOpen ||
+            row.number == FeatureIds::kZdrvPrivUiSecurePrintBranch)
             continue;
         DeclareFullFeature(capabilities, row);
         if (row.number == kSourcePadPrintWarning && padPagesSummary)
@@ -621,19 +576,19 @@ void UIDataSource::DeclareFeatures(ICapabilitiesIntegrator& capabilities) {
     for (std::size_t i = 0; i < kValueCount; ++i)
         capabilities.GetOrCreateValue(UIFeature(kValues[i].feature), CZString(kValues[i].keyword),
                                       static_cast<tagValueEnum>(kValues[i].number), nullptr);
-    DeclareFullFeature(capabilities, *FindFeatureRow(kSourceBookletCreationOpen));
+    DeclareFullFeature(capabilities, *FindFeatureRow(FeatureIds::kZdrvPrivBookletCreationOpen));
     capabilities.AddStateOnlyFeatures(stateList, DM_MODE_DOCUMENT, true);
     const FeatureIdWithContext adjustments = UIPath({kSourceCustomColorAdjustmentsCol});
     capabilities.AddSupportedFeature(adjustments, UIFeature(kSourceCieMoreAdjustments), true);
     capabilities.AddSupportedFeature(adjustments, UIFeature(kSourceGrayMoreAdjustments), true);
-    DeclareFullFeature(capabilities, *FindFeatureRow(kSourceSecurePrintBranch));
-    capabilities.AddSupportedFeature(JobLevel(), UIFeature(kSourceWatermarkCol), true);
-    capabilities.AddSupportedFeature(UIPath({kSourceWatermarkCol}), UIFeature(kSourceMediaCol), true);
+    DeclareFullFeature(capabilities, *FindFeatureRow(FeatureIds::kZdrvPrivUiSecurePrintBranch));
+    capabilities.AddSupportedFeature(JobLevel(), UIFeature(FeatureIds::kZdrvWatermarkCol), true);
+    capabilities.AddSupportedFeature(UIPath({FeatureIds::kZdrvWatermarkCol}), UIFeature(FeatureIds::kMediaCol), true);
 }
 
 void UIDataSource::DeclareJobLists(ICapabilitiesIntegrator& capabilities) {
     using namespace UIDataSourceRows;
-    const bool colorAccess = capabilities.IsFeatureSupported(UIPath({kSourceColorAccess}), true, true);
+    const bool colorAccess = capabilities.IsFeatureSupported(UIPath({FeatureIds::kZdrvColorAccess}), true, true);
     std::vector<FeatureId> supported, required, userDefinable;
     for (std::size_t i = 0; i < kListCount; ++i) {
         const ListRow& row = kLists[i];
@@ -641,15 +596,15 @@ void UIDataSource::DeclareJobLists(ICapabilitiesIntegrator& capabilities) {
         (row.list == kSupported ? supported : row.list == kRequired ? required : userDefinable)
             .push_back(UIFeature(row.feature));
     }
-    m_bPageOverridesSupported = capabilities.IsFeatureSupported(UIPath({kSourcePageOverrides}), true, true);
+    m_bPageOverridesSupported = capabilities.IsFeatureSupported(UIPath({FeatureIds::kPageOverrides}), true, true);
     for (int option : kDeviceOptions) {
         if (!capabilities.IsFeatureSupported(UIPath({option}), true, true)) continue;
         supported.push_back(UIFeature(kSourceInstallableOptions));
         m_pIntegrators->GetDefaultSettings().GetBooleanFeature(UIFeature(kSourceInstallableOptions)).SetValue(true);
         break;
     }
-    supported.push_back(UIFeature(kSourceSecurePrintBranch));
-    if (UIAutomationPreferred()) supported.push_back(UIFeature(kSourceAutomationMode));
+    supported.push_back(UIFeature(FeatureIds::kZdrvPrivUiSecurePrintBranch));
+    if (UIAutomationPreferred()) supported.push_back(UIFeature(FeatureIds::kZdrvPrivUiAutomationMode));
     capabilities.AddSupportedFeatures(JobLevel(), supported, true);
     capabilities.SetRequiredFeatures(JobLevel(), required, true);
     capabilities.SetUserDefinableFeatures(JobLevel(), userDefinable, true);
@@ -662,9 +617,10 @@ void UIDataSource::DeclareContainedFeatures(ICapabilitiesIntegrator& capabilitie
                     isCustomEffectiveSize = UIFeature(2051), coverState = UIFeature(2037), tray = UIFeature(2087),
                     printedCover = UIFeature(2210);
     const FeatureIdWithContext padCover = UIPath({739, 743});
-    capabilities.AddSupportedFeatures(
-        padCover, {UIFeature(kSourcePadPagesSummaryState), namedPaper, orderedStock, effectiveSizeEdit,
-                   isCustomEffectiveSize}, true);
+    capabilities.AddSupportedFeatures(padCover,
+                                      {UIFeature(FeatureIds::kZdrvPrivUiPadPagesSummaryState), namedPaper, orderedStock,
+                                       effectiveSizeEdit, isCustomEffectiveSize},
+                                      true);
     capabilities.AddRequiredFeature(padCover, isCustomEffectiveSize, true);
     const FeatureIdWithContext front = UIPath({197}), back = UIPath({198});
     for (const FeatureIdWithContext* cover : {&front, &back})
@@ -673,7 +629,7 @@ void UIDataSource::DeclareContainedFeatures(ICapabilitiesIntegrator& capabilitie
             true);
     capabilities.AddRequiredFeature(front, isCustomEffectiveSize, true);
     capabilities.AddRequiredFeature(back, isCustomEffectiveSize, true);
-    capabilities.AddSupportedFeature(UIPath({kSourcePageOverrides}), isCustomEffectiveSize, true);
+    capabilities.AddSupportedFeature(UIPath({FeatureIds::kPageOverrides}), isCustomEffectiveSize, true);
     capabilities.AddSupportedFeature(UIPath({200}), isCustomEffectiveSize, true);
     capabilities.AddUserDefinableFeature(front, orderedStock, true);
     capabilities.AddUserDefinableFeature(back, orderedStock, true);
@@ -685,24 +641,30 @@ void UIDataSource::DeclareContainedFeatures(ICapabilitiesIntegrator& capabilitie
         bool add;
     };
     const SupportedValues table[] = {
-        {2041, ValueRange(20205, 20208), false}, {2210, ValueRange(20209, 20210), false},
-        {2086, ValueRange(20146, 20149), false}, {2173, ValueRange(20189, 20190), false},
-        {2186, ValueRange(20195, 20201), true},  {kSourcePrintWithJobs, ValueRange(8610, 8612), true},
-        {2232, ValueRange(20211, 20212), false}, {2237, ValueRange(20213, 20215), true},
-        {2239, ValueRange(20216, 20223), true},  {2245, ValueRange(20224, 20225), true},
-        {2247, ValueRange(20226, 20227), true},  {2256, Values({5010, 5011}), true},
-        {kSourceSecurePrintBranch, Values({9787, 9788}), true},
+        {2041, ValueRange(20205, 20208), false},
+        {2210, ValueRange(20209, 20210), false},
+        {2086, ValueRange(20146, 20149), false},
+        {2173, ValueRange(20189, 20190), false},
+        {2186, ValueRange(20195, 20201), true},
+        {FeatureIds::kZdrvPrintWithJobs, ValueRange(8610, 8612), true},
+        {2232, ValueRange(20211, 20212), false},
+        {2237, ValueRange(20213, 20215), true},
+        {2239, ValueRange(20216, 20223), true},
+        {2245, ValueRange(20224, 20225), true},
+        {2247, ValueRange(20226, 20227), true},
+        {2256, Values({5010, 5011}), true},
+        {FeatureIds::kZdrvPrivUiSecurePrintBranch, Values({9787, 9788}), true},
     };
     for (const SupportedValues& row : table) capabilities.SetSupportedValues(UIPath({row.feature}), row.values, row.add);
     capabilities.SetSupportedValues(UIPath({kSourceInsertOptions}), {InsertOption(capabilities, kSourceInsertAfterPagesText),
                                                                      InsertOption(capabilities, kSourceInsertAtStartText)},
                                     true);
 
-    const FeatureIdWithContext saveInfo = UIPath({kSourceJobSaveDisposition, kSourceSaveInfo});
-    if (capabilities.IsFeatureUserDefinable(saveInfo, UIFeature(kSourceSaveLocation), false) ||
+    const FeatureIdWithContext saveInfo = UIPath({FeatureIds::kJobSaveDisposition, FeatureIds::kSaveInfo});
+    if (capabilities.IsFeatureUserDefinable(saveInfo, UIFeature(FeatureIds::kSaveLocation), false) ||
         capabilities.IsFeatureSupportedInContext(saveInfo, UIFeature(kSourceSaveLocationMailbox), true, true)) {
-        capabilities.AddSupportedFeature(JobLevel(), UIFeature(kSourceUISaveLocation), true);
-        capabilities.AddUserDefinableFeature(JobLevel(), UIFeature(kSourceUISaveLocation), true);
+        capabilities.AddSupportedFeature(JobLevel(), UIFeature(FeatureIds::kZdrvUiSaveLocation), true);
+        capabilities.AddUserDefinableFeature(JobLevel(), UIFeature(FeatureIds::kZdrvUiSaveLocation), true);
     }
 }
 
@@ -727,24 +689,25 @@ void UIDataSource::StoreDefaults() {
             case kDefaultByCode: break;
         }
     }
-    defaults.GetStringFeature(UIFeature(kSourceUserNameInfo)).SetValue(UIUserNameInfo());
+    defaults.GetStringFeature(UIFeature(FeatureIds::kZdrvPrivUiUserNameInfo)).SetValue(UIUserNameInfo());
     ICapabilitiesIntegrator& capabilities = m_pIntegrators->GetCapabilitiesManager();
     defaults.GetOptionFeature(UIFeature(kSourceInsertOptions))
         .SetValue(InsertOption(capabilities, kSourceInsertAfterPagesText));
-    defaults.GetOptionFeature(UIFeature(kSourcePrintWithJobs)).SetValue(ValueId(static_cast<tagValueEnum>(8610)));
-    defaults.GetBooleanFeature(UIFeature(kSourcePrintWithShowMru)).SetValue(false);
+    defaults.GetOptionFeature(UIFeature(FeatureIds::kZdrvPrintWithJobs))
+        .SetValue(ValueId(ValueIds::kZdrvPrintWithJobs_PrintWithPersonalAndShared));
+    defaults.GetBooleanFeature(UIFeature(FeatureIds::kZdrvPrintWithShowMru)).SetValue(false);
     CZString placeholder;
     if (UIColorAccessPinPlaceholder(placeholder)) {
-        defaults.GetStringFeature(UIFeature(kSourceColorAccessPs)).SetValue(placeholder);
-        defaults.GetStringFeature(UIFeature(kSourceColorAccessPcl)).SetValue(placeholder);
+        defaults.GetStringFeature(UIFeature(FeatureIds::kZdrvUiColorAccessPs)).SetValue(placeholder);
+        defaults.GetStringFeature(UIFeature(FeatureIds::kZdrvUiColorAccessPcl)).SetValue(placeholder);
     } else {
         static std::atomic<bool> noted{false};
         if (!noted.exchange(true))
             OutputDebugStringW(u"UIDataSource: no colour-access PIN placeholder set; the PINs get no default");
     }
     m_pIntegrators->GetSupplementalDefaultSettings()
-        .GetOptionFeature(UIFeature(kSourceColorType))
-        .SetValue(ValueId(static_cast<tagValueEnum>(20189)));
+        .GetOptionFeature(UIFeature(FeatureIds::kZdrvPrivUiColorType))
+        .SetValue(ValueId(ValueIds::kZdrvPrivUiColorType_ZdrvPrivUiColorTypeSrgb));
 }
 
 void UIDataSource::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& observerInterfaces) {
@@ -752,12 +715,14 @@ void UIDataSource::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces
         if (registration.cancelledAfterIntegration)
             observerInterfaces.UnregisterObserver(*this, SETTINGS_CAPABILITIES, registration.path,
                                                   FeatureChangeId(registration.change), kUICapabilityPriority);
-    observerInterfaces.RegisterObserver(*this, SETTINGS_CURRENT, UIPath({FEATURE_ANY, kSourceMediaCol, kSourceInputTray}),
+    observerInterfaces.RegisterObserver(*this, SETTINGS_CURRENT,
+                                        UIPath({FEATURE_ANY, FeatureIds::kMediaCol, FeatureIds::kInputTray}),
                                         FeatureChangeId(FEAT_CHANGE_VALUE_CHANGED), OBSERVER_PRIORITY_FEATURE_SYNC);
     observerInterfaces.RegisterObserver(*this, SETTINGS_CURRENT, EffectiveMediaTypePath(),
                                         FeatureChangeId(FEAT_CHANGE_VALUE_CHANGED), OBSERVER_PRIORITY_FEATURE_SYNC);
     observerInterfaces.RegisterObserver(*this, SETTINGS_CURRENT, UIPath({kSourceControllerFamily}), kUICapabilityPriority);
-    observerInterfaces.RegisterObserver(*this, SETTINGS_CURRENT, UIPath({kSourceDriverPdl}), kUICapabilityPriority);
+    observerInterfaces.RegisterObserver(*this, SETTINGS_CURRENT, UIPath({FeatureIds::kZdrvDriverPdl}),
+                                        kUICapabilityPriority);
     observerInterfaces.RegisterObserver(*this, EventId(EVENT_CURRENT_SETTINGS_FULLY_INITIALIZED), kUIEventPriority);
 }
 
@@ -793,7 +758,7 @@ void UIDataSource::IntegrateLanFaxSourceData() {
         for (; i < kLanFaxListCount && kLanFaxLists[i].list == first.list && kLanFaxLists[i].parent == first.parent;
              ++i)
             features.push_back(UIFeature(kLanFaxLists[i].feature));
-        const FeatureIdWithContext parent = first.parent == kSourceJob ? JobLevel() : UIPath({first.parent});
+        const FeatureIdWithContext parent = first.parent == FeatureIds::kZdrvJob ? JobLevel() : UIPath({first.parent});
         if (first.list == kSupported)
             capabilities.AddSupportedFeatures(parent, features, true);
         else

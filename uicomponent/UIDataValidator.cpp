@@ -15,24 +15,10 @@
 #include "platform/WinPropSheet.h"
 #include "utilities/utilitiesdll/ByteBuffer.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace {
-// Job types of "zdrv-job-type" (36).
-constexpr int kValidatorJobType = 36;
-constexpr int kValidatorSecurePrint = 7891, kValidatorSave = 7895, kValidatorPersonalSavedPrint = 7898,
-              kValidatorSavedPrint = 7900, kValidatorBackgroundForm = 7903;
-// Features.
-constexpr int kValidatorJobPassword = 638;        // "job-password"
-constexpr int kValidatorSavePassword = 640;       // "save-password" in the save information
-constexpr int kValidatorSaveDisposition = 202, kValidatorSaveInfo = 203, kValidatorSaveName = 65,
-              kValidatorSaveContext = 635;
-constexpr int kValidatorFormSave = 204, kValidatorFormSaveInfo = 205, kValidatorFormSaveName = 69;
-constexpr int kValidatorSaveLocation = 721;       // "zdrv-ui-save-location"
-constexpr int kValidatorSecureSavedJob = 38;      // "zdrv-secure-saved-job"
-constexpr int kValidatorAdvancedSecure = 645;     // "zdrv-device-advanced-secure-print"
-constexpr int kValidatorRequiredMessage = 2057;   // "zdrv-priv-ui-passcode-required-msg"
-constexpr int kValidatorSuggestion = 2058;        // "zdrv-priv-ui-random-passcode"
-constexpr int kValidatorPrivate = 8786;           // save-context "private"
 // Popups.
 constexpr int kValidatorMessagePopup = 247, kValidatorSuggestionPopup = 89, kValidatorPasscodePopup = 66,
               kValidatorSaveJobPopup = 83, kValidatorSavedPrintPopup = 72, kValidatorFormPopup = 86;
@@ -53,7 +39,7 @@ FeatureIdWithContext ValidatorItemPath(int collection, int list, int feature) {
 }
 
 FeatureIdWithContext ValidatorSavePath(int feature) {
-    return ValidatorItemPath(kValidatorSaveDisposition, kValidatorSaveInfo, feature);
+    return ValidatorItemPath(FeatureIds::kJobSaveDisposition, FeatureIds::kSaveInfo, feature);
 }
 
 CZString ValidatorText(int number) { return TextResourceLoader::LoadStringW(static_cast<UINT>(number)); }
@@ -75,8 +61,8 @@ bool ValidatorRequiredAndEmpty(FeatureServices& features, const FeatureIdWithCon
 }
 
 FeatureIdWithContext ValidatorPasscodePath(int field) {
-    return field == kValidatorJobPassword ? ValidatorPath({kValidatorJobPassword})
-                                          : ValidatorSavePath(kValidatorSavePassword);
+    return field == FeatureIds::kJobPassword ? ValidatorPath({FeatureIds::kJobPassword})
+                                             : ValidatorSavePath(FeatureIds::kSavePassword);
 }
 }  // namespace
 
@@ -88,12 +74,12 @@ UIDataValidator::~UIDataValidator() = default;
 bool UIDataValidator::validateOnApply(const _UIWindowsMessage& message) {
     if (message.message != WM_NOTIFY || reinterpret_cast<const NMHDR*>(message.lParam)->code != PSN_APPLY) return true;
     bool valid = true;
-    switch (ValidatorOption(*m_features, ValidatorPath({kValidatorJobType}))) {
-        case kValidatorSecurePrint: valid = validateSecurePrint(message.hwnd); break;
-        case kValidatorSave: valid = validateSaveJob(message.hwnd); break;
-        case kValidatorPersonalSavedPrint: valid = validatePersonalSavedPrint(message.hwnd); break;
-        case kValidatorSavedPrint: valid = validateSavedPrint(message.hwnd); break;
-        case kValidatorBackgroundForm: valid = validateBackgroundForm(message.hwnd); break;
+    switch (ValidatorOption(*m_features, ValidatorPath({FeatureIds::kZdrvJobType}))) {
+        case ValueIds::kZdrvJobType_SecurePrint: valid = validateSecurePrint(message.hwnd); break;
+        case ValueIds::kZdrvJobType_Save: valid = validateSaveJob(message.hwnd); break;
+        case ValueIds::kZdrvJobType_PersonalSavedPrint: valid = validatePersonalSavedPrint(message.hwnd); break;
+        case ValueIds::kZdrvJobType_SavedPrint: valid = validateSavedPrint(message.hwnd); break;
+        case ValueIds::kZdrvJobType_CreateBackgroundForm: valid = validateBackgroundForm(message.hwnd); break;
         default: break;
     }
     if (valid) return true;
@@ -109,7 +95,9 @@ CZString UIDataValidator::passcode(int field) const {
 }
 
 bool UIDataValidator::report(HWND page, const CZString& message, int dialog) {
-    m_features->GetFeatures().GetStringFeature(ValidatorPath({kValidatorRequiredMessage})).SetValue(message);
+    m_features->GetFeatures()
+        .GetStringFeature(ValidatorPath({FeatureIds::kZdrvPrivUiPasscodeRequiredMsg}))
+        .SetValue(message);
     m_eventProcessor->displayDialog(kValidatorMessagePopup, m_features->GetFeatures(), page);
     m_eventProcessor->displayDialog(dialog, m_features->GetFeatures(), page);
     return false;
@@ -118,9 +106,9 @@ bool UIDataValidator::report(HWND page, const CZString& message, int dialog) {
 CZString UIDataValidator::savedPasscodeMessage(int digitsText, int otherText, bool withMaximum, int nameText) const {
     const UIFeatureValueHelper limits(*m_features);
     bool applies = false;
-    const int minimum = limits.getMinCharacters(kValidatorSavePassword, applies);
-    const int maximum = limits.getMaxCharacters(kValidatorSavePassword, applies);
-    const CZString format = ValidatorText(limits.isNumericOnly(kValidatorSavePassword) ? digitsText : otherText);
+    const int minimum = limits.getMinCharacters(FeatureIds::kSavePassword, applies);
+    const int maximum = limits.getMaxCharacters(FeatureIds::kSavePassword, applies);
+    const CZString format = ValidatorText(limits.isNumericOnly(FeatureIds::kSavePassword) ? digitsText : otherText);
     const CZString name = ValidatorText(nameText);
     CZString message;
     if (withMaximum) {
@@ -132,40 +120,45 @@ CZString UIDataValidator::savedPasscodeMessage(int digitsText, int otherText, bo
 }
 
 bool UIDataValidator::validateSaveJob(HWND page) {
-    if (!m_features->GetFeatures().GetOptionFeature(ValidatorPath({kValidatorSaveLocation})).IsSpecified()) {
+    if (!m_features->GetFeatures().GetOptionFeature(ValidatorPath({FeatureIds::kZdrvUiSaveLocation})).IsSpecified()) {
         return report(page, ValidatorText(42702), kValidatorSaveJobPopup);
     }
-    const FeatureIdWithContext secure = ValidatorPath({kValidatorSecureSavedJob});
+    const FeatureIdWithContext secure = ValidatorPath({FeatureIds::kZdrvSecureSavedJob});
     if (!m_features->IsFeatureSupported(secure, true)) return true;
     bool secured = false;
     m_features->GetFeatures().GetBooleanFeature(secure).GetValue(secured, FeatureRef::UFAE_NO_ASSERT);
-    if (!secured || UIFeatureValueHelper(*m_features).isValid(kValidatorSavePassword, passcode(kValidatorSavePassword))) {
+    if (!secured ||
+        UIFeatureValueHelper(*m_features).isValid(FeatureIds::kSavePassword, passcode(FeatureIds::kSavePassword))) {
         return true;
     }
     return report(page, savedPasscodeMessage(11299, 11308, true, 42217), kValidatorSaveJobPopup);
 }
 
 bool UIDataValidator::validatePersonalSavedPrint(HWND page) {
-    if (ValidatorOption(*m_features, ValidatorSavePath(kValidatorSaveContext)) != kValidatorPrivate) return true;
-    if (UIFeatureValueHelper(*m_features).isValid(kValidatorSavePassword, passcode(kValidatorSavePassword))) return true;
+    if (ValidatorOption(*m_features, ValidatorSavePath(FeatureIds::kSaveContext)) != ValueIds::kSaveContext_Private)
+        return true;
+    if (UIFeatureValueHelper(*m_features).isValid(FeatureIds::kSavePassword, passcode(FeatureIds::kSavePassword)))
+        return true;
     return report(page, savedPasscodeMessage(11298, 11307, false, 10192), kValidatorSavedPrintPopup);
 }
 
 bool UIDataValidator::validateSavedPrint(HWND page) {
-    if (ValidatorRequiredAndEmpty(*m_features, ValidatorSavePath(kValidatorSaveName))) {
+    if (ValidatorRequiredAndEmpty(*m_features, ValidatorSavePath(FeatureIds::kSaveName))) {
         return report(page, ValidatorText(42703), kValidatorSavedPrintPopup);
     }
-    const FeatureIdWithContext context = ValidatorSavePath(kValidatorSaveContext);
-    if (!m_features->IsFeatureSupported(context, true) || ValidatorOption(*m_features, context) != kValidatorPrivate) {
+    const FeatureIdWithContext context = ValidatorSavePath(FeatureIds::kSaveContext);
+    if (!m_features->IsFeatureSupported(context, true) ||
+        ValidatorOption(*m_features, context) != ValueIds::kSaveContext_Private) {
         return true;
     }
-    if (UIFeatureValueHelper(*m_features).isValid(kValidatorSavePassword, passcode(kValidatorSavePassword))) return true;
+    if (UIFeatureValueHelper(*m_features).isValid(FeatureIds::kSavePassword, passcode(FeatureIds::kSavePassword)))
+        return true;
     return report(page, savedPasscodeMessage(11299, 11308, true, 10191), kValidatorSavedPrintPopup);
 }
 
 bool UIDataValidator::validateBackgroundForm(HWND page) {
-    if (!ValidatorRequiredAndEmpty(*m_features,
-                                   ValidatorItemPath(kValidatorFormSave, kValidatorFormSaveInfo, kValidatorFormSaveName))) {
+    if (!ValidatorRequiredAndEmpty(*m_features, ValidatorItemPath(FeatureIds::kFormSave, FeatureIds::kFormSaveInfo,
+                                                                  FeatureIds::kFormSaveName))) {
         return true;
     }
     return report(page, ValidatorText(14023), kValidatorFormPopup);
@@ -191,18 +184,19 @@ CZString UIDataValidator::SuggestPasscode(FeatureServices& features, int field) 
 bool UIDataValidator::validateSecurePrint(HWND page) {
     ListOfFeaturesRef top = m_features->GetFeatures();
     bool advanced = false;
-    if (top.GetBooleanFeature(ValidatorPath({kValidatorAdvancedSecure})).GetValue(advanced, FeatureRef::UFAE_NO_ASSERT) &&
+    if (top.GetBooleanFeature(ValidatorPath({FeatureIds::kZdrvDeviceAdvancedSecurePrint}))
+            .GetValue(advanced, FeatureRef::UFAE_NO_ASSERT) &&
         advanced) {
         return true;
     }
     const UIFeatureValueHelper limits(*m_features);
-    if (limits.isValid(kValidatorJobPassword, passcode(kValidatorJobPassword))) return true;
+    if (limits.isValid(FeatureIds::kJobPassword, passcode(FeatureIds::kJobPassword))) return true;
 
-    const CZString suggestion = SuggestPasscode(*m_features, kValidatorJobPassword);
+    const CZString suggestion = SuggestPasscode(*m_features, FeatureIds::kJobPassword);
     bool applies = false;
-    const int minimum = limits.getMinCharacters(kValidatorJobPassword, applies);
-    const int maximum = limits.getMaxCharacters(kValidatorJobPassword, applies);
-    const bool digits = limits.isNumericOnly(kValidatorJobPassword);
+    const int minimum = limits.getMinCharacters(FeatureIds::kJobPassword, applies);
+    const int maximum = limits.getMaxCharacters(FeatureIds::kJobPassword, applies);
+    const bool digits = limits.isNumericOnly(FeatureIds::kJobPassword);
     const CZString jobName = ValidatorText(271);
     CZString message;
     if (minimum == maximum) {
@@ -210,16 +204,16 @@ bool UIDataValidator::validateSecurePrint(HWND page) {
     } else {
         message.Format(ValidatorText(digits ? 11297 : 11306).c_str(), jobName.c_str(), minimum, maximum);
     }
-    top.GetStringFeature(ValidatorPath({kValidatorRequiredMessage})).SetValue(message);
+    top.GetStringFeature(ValidatorPath({FeatureIds::kZdrvPrivUiPasscodeRequiredMsg})).SetValue(message);
     // Without a passing suggestion the user types the passcode.
     if (!suggestion.IsEmpty()) {
         CZString offered;
         offered.Format(u"%s %s", ValidatorText(1378).c_str(), suggestion.c_str());
-        top.GetStringFeature(ValidatorPath({kValidatorSuggestion})).SetValue(offered);
+        top.GetStringFeature(ValidatorPath({FeatureIds::kZdrvPrivUiRandomPasscode})).SetValue(offered);
         if (m_eventProcessor->displayDialog(kValidatorSuggestionPopup, top, page)) {
             ByteBuffer bytes;
             bytes.appendAscii(suggestion);
-            top.GetBytesFeature(ValidatorPath({kValidatorJobPassword})).SetValue(bytes);
+            top.GetBytesFeature(ValidatorPath({FeatureIds::kJobPassword})).SetValue(bytes);
             return true;
         }
     }

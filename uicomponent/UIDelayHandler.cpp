@@ -16,13 +16,13 @@
 #include "datamodel/datamodeldll/SourceDataIntegratorInterfaces.h"
 #include "platform/WinLocale.h"
 #include "utilities/utilitiesdll/UtcTime.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 using namespace DataModelIds;
 
 namespace {
 namespace delay {
-constexpr int kFaxOutCol = 332;
-constexpr int kHoldUntilTime = 827;
 constexpr int kHour = 2324;
 constexpr int kMinute = 2325;
 constexpr int kAmPm = 2326;
@@ -31,10 +31,9 @@ constexpr int kAm = 20318;
 constexpr int kPm = 20319;
 constexpr int kSendNow = 20320;
 constexpr int kSendAt = 20321;
-const int kUnspecifiedValue = 5001;
 
-FeatureIdWithContext FaxLevel() { return UIRuleHandler::atJob(kFaxOutCol); }
-FeatureIdWithContext FaxTime() { return UIRuleHandler::inside(FaxLevel(), kHoldUntilTime); }
+FeatureIdWithContext FaxLevel() { return UIRuleHandler::atJob(FeatureIds::kFaxOutCol); }
+FeatureIdWithContext FaxTime() { return UIRuleHandler::inside(FaxLevel(), FeatureIds::kJobHoldUntilTime); }
 
 // The feature at the level (the job level is the empty path).
 FeatureIdWithContext AtLevel(const FeatureIdWithContext& level, int number) {
@@ -74,7 +73,7 @@ using namespace delay;
 UIDelayHandler::~UIDelayHandler() = default;
 
 void UIDelayHandler::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& observerInterfaces) {
-    for (const FeatureIdWithContext& time : {atJob(kHoldUntilTime), FaxTime()})
+    for (const FeatureIdWithContext& time : {atJob(FeatureIds::kJobHoldUntilTime), FaxTime()})
         observerInterfaces.RegisterObserver(*this, SETTINGS_CAPABILITIES, time,
                                             FeatureChangeId(FEAT_CHANGE_SUPPORTED_CHANGED),
                                             OBSERVER_PRIORITY_FEATURE_SYNC);
@@ -97,7 +96,7 @@ void UIDelayHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& integra
 
     // The fax send choice follows whether a fax hold time is given. The "or"
     // is the vocabulary's operator|, used as these rows are written.
-    const ConstrainableFeature fax(feature(kFaxOutCol));
+    const ConstrainableFeature fax{feature(FeatureIds::kFaxOutCol)};
     const ConstrainableFeature faxTime(FaxTime());
     const ConstrainableFeature send(inside(FaxLevel(), kFaxSend));
     const ConstraintMkIIOptions options(ConstraintMkIIOptions::DBE_DISABLE_NOTHING);
@@ -114,7 +113,7 @@ void UIDelayHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& integra
 }
 
 void UIDelayHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& observerInterfaces) {
-    for (const FeatureIdWithContext& time : {atJob(kHoldUntilTime), FaxTime()}) {
+    for (const FeatureIdWithContext& time : {atJob(FeatureIds::kJobHoldUntilTime), FaxTime()}) {
         observerInterfaces.UnregisterObserver(*this, SETTINGS_CAPABILITIES, time,
                                               FeatureChangeId(FEAT_CHANGE_SUPPORTED_CHANGED),
                                               OBSERVER_PRIORITY_FEATURE_SYNC);
@@ -139,9 +138,9 @@ void UIDelayHandler::UnregisterForCurrentSettingsChanges(DataModelObserverInterf
                                                     FeatureChangeId(FEAT_CHANGE_VALUE_CHANGED),
                                                     OBSERVER_PRIORITY_FEATURE_SYNC);
         } else {
-            observerInterfaces.UnregisterObserver(*this, SETTINGS_CURRENT, AtLevel(level.level, kHoldUntilTime),
-                                                  FeatureChangeId(FEAT_CHANGE_VALUE_CHANGED),
-                                                  OBSERVER_PRIORITY_FEATURE_SYNC);
+            observerInterfaces.UnregisterObserver(
+                *this, SETTINGS_CURRENT, AtLevel(level.level, FeatureIds::kJobHoldUntilTime),
+                FeatureChangeId(FEAT_CHANGE_VALUE_CHANGED), OBSERVER_PRIORITY_FEATURE_SYNC);
         }
     }
 }
@@ -168,15 +167,15 @@ void UIDelayHandler::onFeatureChange(int instance, int change, int featureNumber
                                      const FeatureIdWithContext& setting) {
     if (instance == SETTINGS_CAPABILITIES) {
         if (change != FEAT_CHANGE_SUPPORTED_CHANGED || !m_pIntegrators) return;
-        if (setting == atJob(kHoldUntilTime))
+        if (setting == atJob(FeatureIds::kJobHoldUntilTime))
             declareJobDelay();
         else if (setting == FaxTime())
             declareFaxDelay();
         return;
     }
     if (instance != SETTINGS_CURRENT) return;
-    if (featureNumber == kHoldUntilTime) {
-        if (setting == atJob(kHoldUntilTime)) m_jobTimeChanged = true;
+    if (featureNumber == FeatureIds::kJobHoldUntilTime) {
+        if (setting == atJob(FeatureIds::kJobHoldUntilTime)) m_jobTimeChanged = true;
         if (setting == FaxTime()) m_faxTimeChanged = true;
     } else if (featureNumber == kHour || featureNumber == kMinute || featureNumber == kAmPm) {
         if (setting == atJob(featureNumber)) m_jobPartsChanged = true;
@@ -205,7 +204,7 @@ void UIDelayHandler::declareFaxDelay() {
                                       {feature(kHour), feature(kMinute), feature(kAmPm), feature(kFaxSend)}, true);
     capabilities.SetSupportedValues(inside(FaxLevel(), kAmPm), {value(kAm), value(kPm)}, false);
     capabilities.SetSupportedValues(inside(FaxLevel(), kFaxSend), {value(kSendNow), value(kSendAt)}, false);
-    ListOfFeaturesRef fax = m_pIntegrators->GetDefaultSettings().GetListOfFeatures(feature(kFaxOutCol));
+    ListOfFeaturesRef fax = m_pIntegrators->GetDefaultSettings().GetListOfFeatures(feature(FeatureIds::kFaxOutCol));
     fax.GetOptionFeature(feature(kFaxSend)).SetValue(value(kSendNow));
     fax.GetStringFeature(feature(kHour)).SetValue(CZString(u"12"));
     fax.GetStringFeature(feature(kMinute)).SetValue(CZString(u"00"));
@@ -246,7 +245,8 @@ void UIDelayHandler::storeFaxTime() {
 
 bool UIDelayHandler::timeToParts(const FeatureIdWithContext& level) {
     UtcTime time;
-    if (!m_pFeatureServices->GetDateTimeFeature(AtLevel(level, kHoldUntilTime)).GetValue(time)) return false;
+    if (!m_pFeatureServices->GetDateTimeFeature(AtLevel(level, FeatureIds::kJobHoldUntilTime)).GetValue(time))
+        return false;
     const tm local = time.GetTimeInCurrentTimeZone();
     const int hour = local.tm_hour;
     int shown = hour;
@@ -261,13 +261,14 @@ bool UIDelayHandler::timeToParts(const FeatureIdWithContext& level) {
 }
 
 void UIDelayHandler::partsToTime(const FeatureIdWithContext& level) {
-    DateTimeFeatureRef target = m_pFeatureServices->GetDateTimeFeature(AtLevel(level, kHoldUntilTime));
+    DateTimeFeatureRef target = m_pFeatureServices->GetDateTimeFeature(AtLevel(level, FeatureIds::kJobHoldUntilTime));
     CZString hourText, minuteText;
     ValueId amPm;
-    const bool complete = m_pFeatureServices->GetStringFeature(AtLevel(level, kHour)).GetValue(hourText) &&
-                          m_pFeatureServices->GetStringFeature(AtLevel(level, kMinute)).GetValue(minuteText) &&
-                          m_pFeatureServices->GetOptionFeature(AtLevel(level, kAmPm)).GetValue(amPm, FeatureRef::UFAE_NO_ASSERT) &&
-                          amPm.GetValueEnum() != kUnspecifiedValue;
+    const bool complete =
+        m_pFeatureServices->GetStringFeature(AtLevel(level, kHour)).GetValue(hourText) &&
+        m_pFeatureServices->GetStringFeature(AtLevel(level, kMinute)).GetValue(minuteText) &&
+        m_pFeatureServices->GetOptionFeature(AtLevel(level, kAmPm)).GetValue(amPm, FeatureRef::UFAE_NO_ASSERT) &&
+        amPm.GetValueEnum() != ValueIds::kAny_Unspecified;
     const bool twentyFour = TwentyFourHourClock();
     int hour = complete ? DelayPart(hourText, twentyFour ? 23 : 12) : -1;
     const int minute = complete ? DelayPart(minuteText, 59) : -1;

@@ -20,13 +20,13 @@
 #include "platform/WinListBox.h"
 #include "platform/WinLocale.h"
 #include "platform/WinUpDown.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace {
 constexpr unsigned kDelayOrderKey = 26017;
 constexpr int kDelayAmValue = 20318;       // "zdrv-priv-ui-am"
 constexpr int kDelayPmValue = 20319;       // "zdrv-priv-ui-pm"
-constexpr int kDelayFaxSendAt = 20321;  // "zdrv-priv-ui-fax-send-at"
-constexpr int kDelayFaxOutCol = 332;
+constexpr int kDelayFaxSendAt = 20321;     // "zdrv-priv-ui-fax-send-at"
 constexpr int kDelayFaxSendFeature = 2327;
 
 FeatureIdWithContext DelayWildcard() {
@@ -234,7 +234,7 @@ void UIDelayPrintMolecule::initialize(HWND dialog, HFONT font, HFONT boldFont, U
 
 FeatureIdWithContext UIDelayPrintMolecule::faxSendFeature() const {
     FeatureIdWithContext path = m_features.GetFeatureIdWithContextRef();
-    path.PushFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(kDelayFaxOutCol)));
+    path.PushFeature(FeatureId(FeatureIds::kFaxOutCol));
     path.PushFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(kDelayFaxSendFeature)));
     return path;
 }

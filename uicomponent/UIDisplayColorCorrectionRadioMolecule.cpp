@@ -4,20 +4,17 @@
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/FeatureServices.h"
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace {
-constexpr int kCorrectionDriverPdl = 231;
 constexpr int kCorrectionControllerFamily = 285;
 constexpr int kCorrectionPdlPostScript = 7363;
-constexpr int kCorrectionPdlPclXl = 7360;
-constexpr int kCorrectionPdlPcl5 = 7361;
-constexpr int kCorrectionQuentaFamily = 8430;
-constexpr int kCorrectionNone = 6017;
 }  // namespace
 
 UIDisplayColorCorrectionRadioMolecule::UIDisplayColorCorrectionRadioMolecule(const _UIMoleculeInitStruct& init)
     : UIRadioButtonMolecule(init) {
-    if (dropsNone()) removeEntry(kCorrectionNone);
+    if (dropsNone()) removeEntry(ValueIds::kUndefinedSourceRgbImages_None);
 }
 
 UIDisplayColorCorrectionRadioMolecule::~UIDisplayColorCorrectionRadioMolecule() = default;
@@ -33,10 +30,10 @@ bool UIDisplayColorCorrectionRadioMolecule::dropsNone() {
             .GetValue(value, FeatureRef::UFAE_NO_ASSERT);
         return static_cast<int>(value.GetValueEnum());
     };
-    const int pdl = valueOf(kCorrectionDriverPdl);
+    const int pdl = valueOf(FeatureIds::kZdrvDriverPdl);
     if (pdl == kCorrectionPdlPostScript) return true;
-    if (pdl == kCorrectionPdlPclXl || pdl == kCorrectionPdlPcl5) {
-        return valueOf(kCorrectionControllerFamily) == kCorrectionQuentaFamily;
+    if (pdl == ValueIds::kZdrvDriverPdl_PdlPclxl || pdl == ValueIds::kZdrvDriverPdl_PdlPcl5) {
+        return valueOf(kCorrectionControllerFamily) == ValueIds::kZdrvPrinterControllerFamily_ZdrvQuenta;
     }
     return false;
 }

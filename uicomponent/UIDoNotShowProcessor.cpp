@@ -1,7 +1,7 @@
 #include "uicomponent/UIDoNotShowProcessor.h"
 
 #include "uicomponent/UIDataDrivenStringGenerator.h"
-#include "uicomponent/UIPrivateFeatureIds.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 #include "datamodel/datamodeldll/FeatureChangeNotification.h"
 #include "datamodel/datamodeldll/FeatureServices.h"
 #include "datamodel/datamodeldll/FeatureRef.h"
@@ -16,7 +16,7 @@ constexpr unsigned kDoNotShowOrderKey = 26017;
 
 FeatureIdWithContext DoNotShowFeature() {
     FeatureIdWithContext path;
-    path.PushFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(UIPrivateFeatureIds::kDoNotShowAgain)));
+    path.PushFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(FeatureIds::kZdrvPrivUiDoNotShowAgain)));
     return path;
 }
 }  // namespace

@@ -11,20 +11,16 @@
 #include "datamodel/datamodeldll/SettingsInstanceId.h"
 #include "utilities/observermanager/NotificationBundle.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace {
 constexpr unsigned kDuplexOrderKey = 26017;
-constexpr int kDuplexBooklet = 216;
-constexpr int kDuplexEffectiveCollection = 477;
-constexpr int kDuplexMediaCollection = 210;
-constexpr int kDuplexMediaSizeOption = 168;
 constexpr UINT kDuplexPageSizeText = 10515;
 
 bool IsBookletChange(const INotification& notification) {
     const auto* change = dynamic_cast<const FeatureChangeNotification*>(&notification);
     return change != nullptr && change->GetSettingsInstanceId().GetSettingsEnum() == DataModelIds::SETTINGS_CURRENT &&
-           change->GetSettingIdWithContext().GetLeafAttributeId().IsEqual(
-               FeatureId(static_cast<DataModelIds::tagFeatureEnum>(kDuplexBooklet)));
+           change->GetSettingIdWithContext().GetLeafAttributeId().IsEqual(FeatureId(FeatureIds::kZdrvBooklet));
 }
 }  // namespace
 
@@ -36,7 +32,7 @@ UIDuplexMolecule::~UIDuplexMolecule() = default;
 UIMolecule* UIDuplexMolecule::Create(const _UIMoleculeInitStruct& init, int) { return new UIDuplexMolecule(init); }
 
 FeatureIdWithContext UIDuplexMolecule::bookletFeature() {
-    return UIData::makeDataModelFeatureContext(kDuplexBooklet, m_features);
+    return UIData::makeDataModelFeatureContext(FeatureIds::kZdrvBooklet, m_features);
 }
 
 void UIDuplexMolecule::registerForNotifications() {
@@ -70,7 +66,7 @@ void UIDuplexMolecule::ProcessNotification(const INotification& notification, un
 
 CZString UIDuplexMolecule::effectivePageSizeName() {
     const FeatureIdWithContext size = UIData::makePathFeatureContext(
-        {kDuplexEffectiveCollection, kDuplexMediaCollection, kDuplexMediaSizeOption}, getFeatures());
+        {FeatureIds::kZdrvEffectiveCol, FeatureIds::kMediaCol, FeatureIds::kZdrvMediaSizeOption}, getFeatures());
     ValueId value;
     if (!m_featureServices->GetOptionFeature(size).GetValue(value, FeatureRef::UFAE_NO_ASSERT)) return CZString();
     return m_featureServices->GetMediaHandlerRef().GetPageSize(value).GetDisplayString();

@@ -29,6 +29,7 @@
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "platform/WinEdit.h"
 #include "platform/WinPaint.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace {
 constexpr int kEditMoleculeType = 13;
@@ -36,7 +37,6 @@ constexpr unsigned kEditOrderKey = 26017;
 constexpr int kEditLabelHeight = 9;
 constexpr int kEditNoneValue = 5001;
 constexpr int kEditLimitFromModel = -2;
-constexpr int kEditSavePassword = 640;
 // A face name is copied into 50 bytes: 24 characters and the terminator.
 constexpr size_t kEditFaceCharacters = 24;
 
@@ -388,11 +388,11 @@ void UIEditMolecule::commitPendingInput() {
 }
 
 FeatureIdWithContext UIEditMolecule::watchedSetting() const {
-    if (m_feature.GetFeatureId().GetFeatureEnum() != kEditSavePassword) return m_feature;
+    if (m_feature.GetFeatureId().GetFeatureEnum() != FeatureIds::kSavePassword) return m_feature;
     FeatureIdWithContext path;
-    path.PushFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(202)));
-    path.PushFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(203)), ListOfValuesItemId(0));
-    path.PushFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(kEditSavePassword)));
+    path.PushFeature(FeatureId(FeatureIds::kJobSaveDisposition));
+    path.PushFeature(FeatureId(FeatureIds::kSaveInfo), ListOfValuesItemId(0));
+    path.PushFeature(FeatureId(FeatureIds::kSavePassword));
     return path;
 }
 

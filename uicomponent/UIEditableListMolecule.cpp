@@ -38,6 +38,8 @@
 #include "platform/WinBitmapResource.h"
 #include "platform/WinEdit.h"
 #include "platform/WinPaint.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace {
 constexpr int kListMoleculeNumber = 13;
@@ -48,10 +50,8 @@ constexpr int kListButtonWidth = 10;
 constexpr int kListLimitFromModel = -2;
 constexpr int kListLaunchMenu = 12;
 constexpr int kListFirstTypedValue = 10146;
-constexpr DataModelIds::tagValueEnum kListNone = static_cast<DataModelIds::tagValueEnum>(5001);
+constexpr DataModelIds::tagValueEnum kListNone = ValueIds::kAny_Unspecified;
 constexpr int kListGifImage = 103;
-constexpr int kListSaveName = 467;
-constexpr int kListJobName = 2178;
 constexpr unsigned kListCharactersFromModel = 1U << 11;
 constexpr unsigned kListCommitOnChange = 1U << 20;
 
@@ -62,9 +62,9 @@ FeatureIdWithContext ListNumbered(int feature) {
 // The saved job's name: 202 / 203 item 0 / 65.
 FeatureIdWithContext ListSaveNamePath() {
     FeatureIdWithContext path;
-    path.PushFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(202)));
-    path.PushFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(203)), ListOfValuesItemId(0));
-    path.PushFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(65)));
+    path.PushFeature(FeatureId(FeatureIds::kJobSaveDisposition));
+    path.PushFeature(FeatureId(FeatureIds::kSaveInfo), ListOfValuesItemId(0));
+    path.PushFeature(FeatureId(FeatureIds::kSaveName));
     return path;
 }
 
@@ -236,11 +236,13 @@ void UIEditableListMolecule::initialize(HWND dialog, HFONT font, HFONT boldFont,
                 } else if (!isNoFeature()) {
                     // The string capabilities that state the box's length and characters.
                     const bool strings = m_valueKind == FeatureRef::FEATURE_REF_STRING_FEATURE;
-                    const bool named = m_valueKind == FeatureRef::FEATURE_REF_OPTION_FEATURE &&
-                                       (number == kListSaveName || number == kListJobName);
+                    const bool named =
+                        m_valueKind == FeatureRef::FEATURE_REF_OPTION_FEATURE &&
+                        (number == FeatureIds::kZdrvUiSaveName || number == FeatureIds::kZdrvPrivUiJobName);
                     if (limit == kListLimitFromModel && (strings || named)) {
-                        const FeatureIdWithContext of =
-                            strings ? m_feature : number == kListSaveName ? ListSaveNamePath() : ListNumbered(78);
+                        const FeatureIdWithContext of = strings                                 ? m_feature
+                                                        : number == FeatureIds::kZdrvUiSaveName ? ListSaveNamePath()
+                                                                                                : ListNumbered(78);
                         if (auto capability = m_featureServices->GetStringFeature(of).GetStringCapabilities()) {
                             limit = capability->GetMaxCharacters();
                         }

@@ -6,7 +6,7 @@
 #include "uicomponent/UIDebugLog.h"
 #include "uicomponent/UIDoNotShowProcessor.h"
 #include "uicomponent/UIPopupLauncher.h"
-#include "uicomponent/UIPrivateFeatureIds.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 #include "uicomponent/UIServices.h"
 #include "datamodel/datamodeldll/EventNotification.h"
 #include "datamodel/datamodeldll/FeatureRef.h"
@@ -186,7 +186,7 @@ bool UIEventProcessor::okToRemove(FeatureIdWithContext& feature, HWND owner) con
     if (entry == ValueId()) entry = CurrentOption(m_features, shared);
     CZString name = entry.GetDisplayString();
     if (entry == ValueId(saved.GetFeatureId(), CZString(u"drv-saved-settings-app-settings"))) {
-        m_features.GetStringFeature(NumberedFeature(UIPrivateFeatureIds::kSavedSettingString)).GetValue(name);
+        m_features.GetStringFeature(NumberedFeature(FeatureIds::kZdrvPrivUiSavedSettingString)).GetValue(name);
     }
     return MessageBoxW(owner, Formatted(11015, name).c_str(), Text(11014).c_str(), MB_YESNO | MB_ICONQUESTION) !=
            IDNO;
@@ -228,14 +228,14 @@ bool UIEventProcessor::calculateAndDisplayDialog(DialogId id, ListOfFeaturesRef 
             break;
         case 90: {
             ByteBuffer passcode;
-            m_features.GetBytesFeature(NumberedFeature(UIPrivateFeatureIds::kPrintWithPasscode)).GetValue(passcode);
+            m_features.GetBytesFeature(NumberedFeature(FeatureIds::kZdrvPrivPrintWithPasscode)).GetValue(passcode);
             if (!passcode.empty()) return true;
             break;
         }
         case 123:
             if (supported(NamedFeature(u"y-side1-image-shift"))) break;
             if (!supportedInList(u"x-side1-image-shift") && !supportedInList(u"media-order-count") &&
-                !supported(UIData::makeDataModelFeatureContext(UIPrivateFeatureIds::kTabMargin, features))) {
+                !supported(UIData::makeDataModelFeatureContext(FeatureIds::kZdrvPrivUiTabMargin, features))) {
                 return true;
             }
             id = 122;

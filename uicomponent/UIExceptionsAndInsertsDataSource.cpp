@@ -11,34 +11,17 @@
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/SourceDataIntegratorInterfaces.h"
 #include "utilities/observermanager/NotificationBundle.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 using namespace DataModelIds;
 
 namespace {
 namespace specialpages {
 constexpr int kTempImageShiftFront = 95;
-constexpr int kTempTrapping = 117;
-constexpr int kTempPageOverrides = 199;
-constexpr int kTempInsertSheet = 200;
 constexpr int kTempExceptionCollection = 804;
 constexpr int kTempInsertCollection = 805;
-constexpr int kTempIsCustomEffectiveSize = 2051;
-constexpr int kTempCustomEffectiveSizeEdit = 2053;
-constexpr int kTempWyrColorOptionsPrinterDefault = 2054;
-constexpr int kTempLinkLinesImage = 2063;
-constexpr int kTempLinkImage = 2064;
 constexpr int kTempColorSummary = 2129;
-constexpr int kTempImageShiftSummary = 2131;
-constexpr int kTempFullColorSetupEnabled = 2171;
-constexpr int kTempColorType = 2173;
-constexpr int kTempTabMargin = 2184;
-constexpr int kTempOrderedStock = 2196;
-constexpr int kTempNamedPaper = 2214;
-constexpr int kTempColorTypeSrgb = 20189;
-constexpr int kTempTabMarginNone = 20191;
-constexpr int kTempTabMarginInches = 20192;
-constexpr int kTempTabMarginMm = 20193;
-constexpr int kTempTabMarginCustom = 20194;
 const unsigned kTempListPriority = 26019;
 
 FeatureIdWithContext TempFirstItem(int list) {
@@ -50,7 +33,7 @@ FeatureIdWithContext TempFirstItem(int list) {
 // The capabilities name a member of a list of collections through the
 // list's first item.
 FeatureIdWithContext ImageShiftInPageOverrides() {
-    return UIRuleHandler::inside(TempFirstItem(kTempPageOverrides), kTempImageShiftFront);
+    return UIRuleHandler::inside(TempFirstItem(FeatureIds::kPageOverrides), kTempImageShiftFront);
 }
 
 std::vector<FeatureId> TempFeatures(std::initializer_list<int> numbers) {
@@ -68,8 +51,8 @@ UIExceptionsAndInsertsDataSource::~UIExceptionsAndInsertsDataSource() = default;
 void UIExceptionsAndInsertsDataSource::RegisterForIntegrateSourceDataChanges(
     DataModelObserverInterfaces& observerInterfaces) {
     m_pObserverInterfaces = &observerInterfaces;
-    for (const FeatureIdWithContext& watched :
-         {atJob(kTempInsertSheet), atJob(kTempPageOverrides), ImageShiftInPageOverrides(), atJob(kTempTrapping)})
+    for (const FeatureIdWithContext& watched : {atJob(FeatureIds::kInsertSheet), atJob(FeatureIds::kPageOverrides),
+                                                ImageShiftInPageOverrides(), atJob(FeatureIds::kTrapping)})
         observerInterfaces.RegisterObserver(*this, SETTINGS_CAPABILITIES, watched,
                                             FeatureChangeId(FEAT_CHANGE_SUPPORTED_CHANGED),
                                             OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
@@ -77,7 +60,7 @@ void UIExceptionsAndInsertsDataSource::RegisterForIntegrateSourceDataChanges(
 
 void UIExceptionsAndInsertsDataSource::RegisterForCurrentSettingsChanges(
     DataModelObserverInterfaces& observerInterfaces) {
-    for (int list : {kTempInsertSheet, kTempPageOverrides})
+    for (int list : {FeatureIds::kInsertSheet, FeatureIds::kPageOverrides})
         observerInterfaces.RegisterObserver(*this, SETTINGS_CURRENT, atJob(list),
                                             FeatureChangeId(FEAT_CHANGE_VALUE_CHANGED), kTempListPriority);
 }
@@ -118,9 +101,9 @@ bool UIExceptionsAndInsertsDataSource::examine(int instance, int change, const F
         if (!m_pIntegrators) return false;
         if (change != FEAT_CHANGE_SUPPORTED_CHANGED) return true;
         ICapabilitiesIntegrator& capabilities = m_pIntegrators->GetCapabilitiesManager();
-        if (setting == atJob(kTempInsertSheet)) {
+        if (setting == atJob(FeatureIds::kInsertSheet)) {
             if (capabilities.IsFeatureSupported(setting, true, true)) m_insertSheetSupported = true;
-        } else if (setting == atJob(kTempPageOverrides)) {
+        } else if (setting == atJob(FeatureIds::kPageOverrides)) {
             if (capabilities.IsFeatureSupported(setting, true, true)) m_pageOverridesSupported = true;
         } else if (setting == ImageShiftInPageOverrides()) {
             const bool supported = capabilities.IsFeatureSupported(setting, true, true);
@@ -128,7 +111,7 @@ bool UIExceptionsAndInsertsDataSource::examine(int instance, int change, const F
             if (!supported && m_imageShiftSupported) marks.imageShiftRemoved = true;
             m_imageShiftSupported = supported;
             m_imageShiftKnown = true;
-        } else if (setting == atJob(kTempTrapping)) {
+        } else if (setting == atJob(FeatureIds::kTrapping)) {
             const bool supported = capabilities.IsFeatureSupported(setting, true, true);
             if (supported && !m_trappingSupported) marks.trappingAdded = true;
             if (!supported && m_trappingSupported) marks.trappingRemoved = true;
@@ -137,9 +120,9 @@ bool UIExceptionsAndInsertsDataSource::examine(int instance, int change, const F
         }
     } else if (instance == SETTINGS_CURRENT) {
         // The list itself or anything inside its items.
-        if (setting.Contains(feature(kTempInsertSheet)))
+        if (setting.Contains(feature(FeatureIds::kInsertSheet)))
             marks.insertsChanged = true;
-        else if (setting.Contains(feature(kTempPageOverrides)))
+        else if (setting.Contains(feature(FeatureIds::kPageOverrides)))
             marks.exceptionsChanged = true;
     }
     return true;
@@ -154,8 +137,9 @@ void UIExceptionsAndInsertsDataSource::addTemporaryCollections(bool insertsChang
     if (exceptions) collections.push_back(feature(kTempExceptionCollection));
     if (!collections.empty())
         m_pIntegrators->GetCapabilitiesManager().AddSupportedFeatures(FeatureIdWithContext(), collections, true);
-    if (inserts && prepareTemporaryCollection(kTempInsertCollection, kTempInsertSheet)) m_insertCollectionReady = true;
-    if (exceptions && prepareTemporaryCollection(kTempExceptionCollection, kTempPageOverrides))
+    if (inserts && prepareTemporaryCollection(kTempInsertCollection, FeatureIds::kInsertSheet))
+        m_insertCollectionReady = true;
+    if (exceptions && prepareTemporaryCollection(kTempExceptionCollection, FeatureIds::kPageOverrides))
         m_exceptionCollectionReady = true;
     addUIFeaturesToTemporaryCollections(insertsChanged, exceptionsChanged);
 }
@@ -172,7 +156,7 @@ bool UIExceptionsAndInsertsDataSource::prepareTemporaryCollection(int collection
 
 bool UIExceptionsAndInsertsDataSource::trappingSupportedNow() {
     if (m_trappingKnown) return m_trappingSupported;
-    return m_pIntegrators->GetCapabilitiesManager().IsFeatureSupported(atJob(kTempTrapping), true, true);
+    return m_pIntegrators->GetCapabilitiesManager().IsFeatureSupported(atJob(FeatureIds::kTrapping), true, true);
 }
 
 bool UIExceptionsAndInsertsDataSource::imageShiftSupportedNow() {
@@ -185,34 +169,43 @@ void UIExceptionsAndInsertsDataSource::addUIFeaturesToTemporaryCollections(bool 
     if (!m_pIntegrators || !m_pFeatureServices) return;
     ICapabilitiesIntegrator& capabilities = m_pIntegrators->GetCapabilitiesManager();
     const std::vector<FeatureId> common =
-        TempFeatures({kTempCustomEffectiveSizeEdit, kTempIsCustomEffectiveSize, kTempOrderedStock, kTempNamedPaper});
+        TempFeatures({FeatureIds::kZdrvPrivUiCustomEffectiveSizeEdit, FeatureIds::kZdrvPrivUiIsCustomEffectiveSize,
+                      FeatureIds::kZdrvPrivUiOrderedStock, FeatureIds::kZdrvPrivUiNamedPaper});
     const FeatureIdWithContext inserts = atJob(kTempInsertCollection), exceptions = atJob(kTempExceptionCollection);
     if (insertsChanged) capabilities.AddSupportedFeatures(inserts, common, true);
     if (exceptionsChanged) {
         std::vector<FeatureId> list = common;
         if (trappingSupportedNow()) {
             list.push_back(feature(kTempColorSummary));
-            list.push_back(feature(kTempFullColorSetupEnabled));
+            list.push_back(feature(FeatureIds::kZdrvPrivUiFullcolorSetupEnabled));
         }
-        for (int number : {kTempWyrColorOptionsPrinterDefault, kTempColorType, kTempLinkLinesImage, kTempLinkImage, kTempImageShiftSummary})
+        for (int number : {FeatureIds::kZdrvPrivUiWyrColorOptionsPrnDef, FeatureIds::kZdrvPrivUiColorType,
+                           FeatureIds::kZdrvPrivUiLinkLinesImage, FeatureIds::kZdrvPrivUiLinkImage,
+                           FeatureIds::kZdrvPrivUiImageShiftSummery})
             list.push_back(feature(number));
-        if (imageShiftSupportedNow()) list.push_back(feature(kTempTabMargin));
+        if (imageShiftSupportedNow()) list.push_back(feature(FeatureIds::kZdrvPrivUiTabMargin));
         capabilities.SetRequiredFeatures(exceptions, {}, true);
         capabilities.AddSupportedFeatures(exceptions, list, true);
     }
-    if (insertsChanged) capabilities.SetUserDefinableFeatures(inserts, {feature(kTempOrderedStock)}, true);
-    if (exceptionsChanged) capabilities.SetUserDefinableFeatures(exceptions, {feature(kTempOrderedStock)}, true);
+    if (insertsChanged)
+        capabilities.SetUserDefinableFeatures(inserts, {feature(FeatureIds::kZdrvPrivUiOrderedStock)}, true);
+    if (exceptionsChanged)
+        capabilities.SetUserDefinableFeatures(exceptions, {feature(FeatureIds::kZdrvPrivUiOrderedStock)}, true);
     if (!exceptionsChanged) return;
-    capabilities.SetSupportedValues(inside(exceptions, kTempTabMargin),
-                                    {value(kTempTabMarginNone), value(kTempTabMarginInches), value(kTempTabMarginMm),
-                                     value(kTempTabMarginCustom)},
+    capabilities.SetSupportedValues(inside(exceptions, FeatureIds::kZdrvPrivUiTabMargin),
+                                    {value(ValueIds::kZdrvPrivUiTabMargin_ZdrvPrivUiTabMarginNone),
+                                     value(ValueIds::kZdrvPrivUiTabMargin_ZdrvPrivUiTabMarginInches),
+                                     value(ValueIds::kZdrvPrivUiTabMargin_ZdrvPrivUiTabMarginMm),
+                                     value(ValueIds::kZdrvPrivUiTabMargin_ZdrvPrivUiTabMarginCustom)},
                                     false);
     ListOfFeaturesRef supplemental = m_pIntegrators->GetSupplementalDefaultSettings();
     std::unique_ptr<FeatureIdWithContext> holder = supplemental.GetAppropriateFeatureForDefaults(exceptions);
     const FeatureIdWithContext defaults = holder ? *holder : exceptions;
-    supplemental.GetBooleanFeature(inside(defaults, kTempWyrColorOptionsPrinterDefault)).SetValue(true);
-    supplemental.GetOptionFeature(inside(defaults, kTempTabMargin)).SetValue(value(kTempTabMarginNone));
-    supplemental.GetOptionFeature(inside(exceptions, kTempColorType)).SetValue(value(kTempColorTypeSrgb));
+    supplemental.GetBooleanFeature(inside(defaults, FeatureIds::kZdrvPrivUiWyrColorOptionsPrnDef)).SetValue(true);
+    supplemental.GetOptionFeature(inside(defaults, FeatureIds::kZdrvPrivUiTabMargin))
+        .SetValue(value(ValueIds::kZdrvPrivUiTabMargin_ZdrvPrivUiTabMarginNone));
+    supplemental.GetOptionFeature(inside(exceptions, FeatureIds::kZdrvPrivUiColorType))
+        .SetValue(value(ValueIds::kZdrvPrivUiColorType_ZdrvPrivUiColorTypeSrgb));
 }
 
 void UIExceptionsAndInsertsDataSource::followExceptionSupport(const Marks& marks) {
@@ -220,15 +213,16 @@ void UIExceptionsAndInsertsDataSource::followExceptionSupport(const Marks& marks
     ICapabilitiesIntegrator& capabilities = m_pIntegrators->GetCapabilitiesManager();
     const FeatureIdWithContext exceptions = atJob(kTempExceptionCollection);
     if (marks.trappingRemoved) {
-        capabilities.MakeFeatureUnsupported(inside(exceptions, kTempFullColorSetupEnabled));
+        capabilities.MakeFeatureUnsupported(inside(exceptions, FeatureIds::kZdrvPrivUiFullcolorSetupEnabled));
         capabilities.MakeFeatureUnsupported(inside(exceptions, kTempColorSummary));
     }
-    if (marks.imageShiftRemoved) capabilities.MakeFeatureUnsupported(inside(exceptions, kTempTabMargin));
+    if (marks.imageShiftRemoved)
+        capabilities.MakeFeatureUnsupported(inside(exceptions, FeatureIds::kZdrvPrivUiTabMargin));
     std::vector<FeatureId> added;
     if (marks.trappingAdded) {
-        added.push_back(feature(kTempFullColorSetupEnabled));
+        added.push_back(feature(FeatureIds::kZdrvPrivUiFullcolorSetupEnabled));
         added.push_back(feature(kTempColorSummary));
     }
-    if (marks.imageShiftAdded) added.push_back(feature(kTempTabMargin));
+    if (marks.imageShiftAdded) added.push_back(feature(FeatureIds::kZdrvPrivUiTabMargin));
     if (!added.empty()) capabilities.AddSupportedFeatures(exceptions, added, true);
 }

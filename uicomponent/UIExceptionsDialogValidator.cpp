@@ -3,7 +3,6 @@
 #include <climits>
 #include "uicomponent/SpecialPageEditRequest.h"
 #include "uicomponent/UIPagesParser.h"
-#include "uicomponent/UIPrivateFeatureIds.h"
 #include "datamodel/datamodeldll/EventNotification.h"
 #include "datamodel/datamodeldll/FeatureServices.h"
 #include "datamodel/datamodeldll/ListOfValuesRef.h"
@@ -17,10 +16,10 @@
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "platform/WinCursor.h"
 #include "platform/WinMessageBox.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace {
 
-constexpr int kValidatorPages = 188;  // "pages", the page ranges of an exception
 constexpr unsigned kValidatorFirstPage = 1, kValidatorLastPage = 99999;
 
 // The warning texts: message and caption.
@@ -86,11 +85,10 @@ bool UIExceptionsDialogValidator::validateAndApply() {
     unsigned minimum = kValidatorFirstPage, maximum = kValidatorLastPage;
     CZString text;
     m_featureServices->GetFeatures()
-        .GetStringFeature(ValidatorTopLevel(UIPrivateFeatureIds::kExceptionsRangeString))
+        .GetStringFeature(ValidatorTopLevel(FeatureIds::kZdrvPrivUiExceptionsRangeString))
         .GetValue(text);
     const std::unique_ptr<const RangeCapability> range =
-        m_features.GetListOfValues(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(kValidatorPages)))
-            .GetRangeCapabilities();
+        m_features.GetListOfValues(FeatureId(FeatureIds::kPages)).GetRangeCapabilities();
     DeclaredPageBounds(range.get(), minimum, maximum);
     std::vector<PageRange> ranges;
     if (!ParseShowingWarnings(m_owner(), maximum,

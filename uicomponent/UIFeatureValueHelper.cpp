@@ -4,33 +4,29 @@
 #include "datamodel/datamodeldll/FeatureRef.h"
 #include "datamodel/datamodeldll/FeatureServices.h"
 #include "datamodel/datamodeldll/StringCapability.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace {
 
 using namespace DataModelIds;
 
-constexpr int kJobPassword = 638;
 constexpr int kJobPasscodeEntry = 2055;
-constexpr int kSavePassword = 640;
-constexpr int kSavePasscodeEntry = 2318;
-constexpr int kJobSaveDisposition = 202;
-constexpr int kSaveInfo = 203;
 
 FeatureId HelperFeature(int number) { return FeatureId(static_cast<tagFeatureEnum>(number)); }
 
 }  // namespace
 
 UIFeatureValueHelper::Limits UIFeatureValueHelper::limits(int field) const {
-    const bool jobField = field == kJobPassword || field == kJobPasscodeEntry;
-    const bool saveField = field == kSavePassword || field == kSavePasscodeEntry;
+    const bool jobField = field == FeatureIds::kJobPassword || field == kJobPasscodeEntry;
+    const bool saveField = field == FeatureIds::kSavePassword || field == FeatureIds::kZdrvPrivUiSavePasscode;
     if (!jobField && !saveField) return Limits{false, false, 0, 12, CZString()};
     FeatureIdWithContext path;
     if (saveField) {
-        path.PushFeature(HelperFeature(kJobSaveDisposition));
-        path.PushFeature(HelperFeature(kSaveInfo), ListOfValuesItemId(0));
-        path.PushFeature(HelperFeature(kSavePassword));
+        path.PushFeature(HelperFeature(FeatureIds::kJobSaveDisposition));
+        path.PushFeature(HelperFeature(FeatureIds::kSaveInfo), ListOfValuesItemId(0));
+        path.PushFeature(HelperFeature(FeatureIds::kSavePassword));
     } else {
-        path.PushFeature(HelperFeature(kJobPassword));
+        path.PushFeature(HelperFeature(FeatureIds::kJobPassword));
     }
     if (m_features->IsFeatureSupported(path, true)) {
         const auto capability = m_features->GetBytesFeature(path).GetStringCapabilities();

@@ -18,18 +18,16 @@
 #include "uicomponent/finishing/UIAdvancedFinishingCapabilityManager.h"
 #include "uicomponent/finishing/UISimpleFinishingCapabilityManager.h"
 #include "utilities/observermanager/NotificationBundle.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 using namespace DataModelIds;
 
 namespace {
 namespace finishinghandler {
 enum : int {
-    kJob = 2, kCopies = 43, kFinishings = 144, kFinishingsCol = 209, kZdrvBooklet = 216, kDeviceStaple = 252,
-    kFinisherFeature = 263, kHolePunchFeature = 264, kBookletModuleFeature = 265, kPunch2 = 320, kPunch3 = 321,
-    kPunch4 = 322, kZFold = 324, kPadPrinting = 739, kSheetsPerPad = 741, kBookletUnitFeature = 766,
-    kPadStatus = 2321, kPadCount = 2322,
-    kPadDisabled = 20314, kPadEnabled = 20315, kStapling = 7720, kNotStapling = 7721,
-    kFennic = 8433,
+    kPadStatus = 2321,
+    kPadCount = 2322,
 };
 
 FeatureId Fid(int n) { return FeatureId(static_cast<tagFeatureEnum>(n)); }
@@ -40,10 +38,14 @@ FeatureIdWithContext Anywhere(int n) {
     path.PushFeature(Fid(FEATURE_ANY)).PushFeature(Fid(n));
     return path;
 }
-FeatureIdWithContext PadCount() { return FeatureIdWithContext(AtJob(kPadPrinting), Fid(kPadCount)); }
+FeatureIdWithContext PadCount() { return FeatureIdWithContext(AtJob(FeatureIds::kPadPrinting), Fid(kPadCount)); }
 
-const int kWatchedDuringPopulation[] = {kFinishings, kZdrvBooklet, kHolePunchFeature, kFinisherFeature,
-                                        kBookletModuleFeature, kBookletUnitFeature};
+const int kWatchedDuringPopulation[] = {FeatureIds::kFinishings,
+                                        FeatureIds::kZdrvBooklet,
+                                        FeatureIds::kZdrvDeviceOptionalHolePunch,
+                                        FeatureIds::kZdrvDeviceOptionalFinisher,
+                                        FeatureIds::kZdrvDeviceOptionalBookletModule,
+                                        FeatureIds::kZdrvDeviceOptionalBookletFinishingUnit};
 
 enum class Kind { None, Simple, Advanced, Multi };
 
@@ -81,7 +83,9 @@ UIFinishingHandler::UIFinishingHandler(ProductData& productData) : m_productData
 UIFinishingHandler::~UIFinishingHandler() = default;
 
 void UIFinishingHandler::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& observerInterfaces) {
-    for (int feature : {kFinishings, kPunch2, kPunch3, kPunch4, kZFold})
+    for (int feature :
+         {FeatureIds::kFinishings, FeatureIds::kZdrvUiFinshing_2HolePunch, FeatureIds::kZdrvUiFinshing_3HolePunch,
+          FeatureIds::kZdrvUiFinshing_4HolePunch, FeatureIds::kZdrvUiFinshingZFold})
         observerInterfaces.RegisterObserver(*this, SettingsInstanceId(SETTINGS_CAPABILITIES), AtJob(feature),
                                             FeatureChangeId(FEAT_CHANGE_SUPPORTED_CHANGED),
                                             OBSERVER_PRIORITY_FEATURE_SYNC);
@@ -90,12 +94,17 @@ void UIFinishingHandler::RegisterForIntegrateSourceDataChanges(DataModelObserver
 void UIFinishingHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& integrators) {
     m_integrators = &integrators;
     ICapabilitiesIntegrator& capabilities = integrators.GetCapabilitiesIntegrator();
-    if (!capabilities.IsFeatureSupported(AtJob(kPadPrinting), true, true)) return;
+    if (!capabilities.IsFeatureSupported(AtJob(FeatureIds::kPadPrinting), true, true)) return;
     capabilities.AddSupportedFeature(FeatureIdWithContext(), Fid(kPadStatus), true);
-    capabilities.AddSupportedFeature(AtJob(kPadPrinting), Fid(kPadCount), true);
+    capabilities.AddSupportedFeature(AtJob(FeatureIds::kPadPrinting), Fid(kPadCount), true);
     capabilities.SetIntRange(PadCount(), 1, 500);
-    capabilities.SetSupportedValues(AtJob(kPadStatus), {Vid(kPadDisabled), Vid(kPadEnabled)}, false);
-    integrators.GetDefaultSettings().GetOptionFeature(Fid(kPadStatus)).SetValue(Vid(kPadDisabled), true, false);
+    capabilities.SetSupportedValues(AtJob(kPadStatus),
+                                    {Vid(ValueIds::kZdrvPrivUiPadPrintStatus_ZdrvPrivUiPadPrintDisabled),
+                                     Vid(ValueIds::kZdrvPrivUiPadPrintStatus_ZdrvPrivUiPadPrintEnabled)},
+                                    false);
+    integrators.GetDefaultSettings()
+        .GetOptionFeature(Fid(kPadStatus))
+        .SetValue(Vid(ValueIds::kZdrvPrivUiPadPrintStatus_ZdrvPrivUiPadPrintDisabled), true, false);
     integrators.GetSupplementalDefaultSettings().GetIntegerFeature(PadCount()).SetValue(1);
 }
 
@@ -103,7 +112,7 @@ void UIFinishingHandler::RegisterForCurrentSettingsChanges(DataModelObserverInte
     for (int feature : kWatchedDuringPopulation)
         observerInterfaces.RegisterObserver(*this, SettingsInstanceId(SETTINGS_CURRENT), Anywhere(feature),
                                             OBSERVER_PRIORITY_FEATURE_SYNC);
-    observerInterfaces.RegisterObserver(*this, SettingsInstanceId(SETTINGS_CURRENT), AtJob(kPadPrinting),
+    observerInterfaces.RegisterObserver(*this, SettingsInstanceId(SETTINGS_CURRENT), AtJob(FeatureIds::kPadPrinting),
                                         OBSERVER_PRIORITY_FEATURE_SYNC);
 }
 
@@ -115,7 +124,7 @@ void UIFinishingHandler::UnregisterForCurrentSettingsChanges(DataModelObserverIn
     for (int feature : kWatchedDuringPopulation)
         observerInterfaces.UnregisterObserver(*this, SettingsInstanceId(SETTINGS_CURRENT), Anywhere(feature),
                                               OBSERVER_PRIORITY_FEATURE_SYNC);
-    for (int feature : {kFinishings, kFinishingsCol})
+    for (int feature : {FeatureIds::kFinishings, FeatureIds::kFinishingsCol})
         observerInterfaces.RegisterUpgradeObserver(*this, SettingsInstanceId(SETTINGS_CURRENT), AtJob(feature),
                                                    OBSERVER_PRIORITY_FEATURE_SYNC);
     m_populationEnded = true;
@@ -132,8 +141,9 @@ void UIFinishingHandler::ProcessNotification(const INotification& notification, 
         const int feature = change->GetSettingIdWithContext().GetSetting().GetFeatureEnum();
         if (instance == SETTINGS_CAPABILITIES) {
             if (kind != FEAT_CHANGE_SUPPORTED_CHANGED || !m_integrators) continue;
-            if (feature == kFinishings) {
-                if (m_integrators->GetCapabilitiesIntegrator().IsFeatureSupported(AtJob(kFinishings), true, true)) {
+            if (feature == FeatureIds::kFinishings) {
+                if (m_integrators->GetCapabilitiesIntegrator().IsFeatureSupported(AtJob(FeatureIds::kFinishings), true,
+                                                                                  true)) {
                     if (!m_manager) createCapabilityManager();
                 } else if (m_manager) {
                     m_manager->withdrawCapabilities(*m_integrators);
@@ -148,7 +158,7 @@ void UIFinishingHandler::ProcessNotification(const INotification& notification, 
                 // The refresh reads through the feature services: attach first.
                 if (m_manager && !m_attached && m_featureServices) attachManager();
                 if (m_manager && m_attached) m_manager->refreshFromCurrentSettings();
-            } else if (feature == kPadPrinting && m_featureServices) {
+            } else if (feature == FeatureIds::kPadPrinting && m_featureServices) {
                 updatePadPrinting();
             }
             if (m_manager && m_featureServices && !m_attached) attachManager();
@@ -158,12 +168,14 @@ void UIFinishingHandler::ProcessNotification(const INotification& notification, 
 
 void UIFinishingHandler::createCapabilityManager() {
     std::vector<ValueId> offered;
-    if (!m_integrators->GetCapabilitiesIntegrator().GetSupportedValues(AtJob(kFinishings), offered)) offered.clear();
-    switch (ChooseManager(offered, m_productData.GetControllerFamily() == kFennic)) {
-    case Kind::Multi: m_manager.reset(new UIMultiFinishingCapabilityManager()); break;
-    case Kind::Advanced: m_manager.reset(new UIAdvancedFinishingCapabilityManager()); break;
-    case Kind::Simple: m_manager.reset(new UISimpleFinishingCapabilityManager()); break;
-    case Kind::None: return;
+    if (!m_integrators->GetCapabilitiesIntegrator().GetSupportedValues(AtJob(FeatureIds::kFinishings), offered))
+        offered.clear();
+    switch (ChooseManager(offered,
+                          m_productData.GetControllerFamily() == ValueIds::kZdrvPrinterControllerFamily_ZdrvFennic)) {
+        case Kind::Multi: m_manager.reset(new UIMultiFinishingCapabilityManager()); break;
+        case Kind::Advanced: m_manager.reset(new UIAdvancedFinishingCapabilityManager()); break;
+        case Kind::Simple: m_manager.reset(new UISimpleFinishingCapabilityManager()); break;
+        case Kind::None: return;
     }
     m_attached = false;
     m_manager->integrateCapabilities(*m_integrators);
@@ -182,15 +194,17 @@ void UIFinishingHandler::attachManager() {
 
 void UIFinishingHandler::updatePadPrinting() {
     OptionFeatureRef status = m_featureServices->GetOptionFeature(AtJob(kPadStatus));
-    if (!m_featureServices->GetListOfFeatures(AtJob(kPadPrinting)).IsSpecified()) {
-        status.SetValue(Vid(kPadDisabled), true, false);
+    if (!m_featureServices->GetListOfFeatures(AtJob(FeatureIds::kPadPrinting)).IsSpecified()) {
+        status.SetValue(Vid(ValueIds::kZdrvPrivUiPadPrintStatus_ZdrvPrivUiPadPrintDisabled), true, false);
         return;
     }
-    status.SetValue(Vid(kPadEnabled), true, false);
+    status.SetValue(Vid(ValueIds::kZdrvPrivUiPadPrintStatus_ZdrvPrivUiPadPrintEnabled), true, false);
     int copies = 0;
-    if (!m_featureServices->GetIntegerFeature(AtJob(kCopies)).GetValue(copies)) return;
+    if (!m_featureServices->GetIntegerFeature(AtJob(FeatureIds::kCopies)).GetValue(copies)) return;
     int sheets = 0;
-    const bool read = m_featureServices->GetIntegerFeature(FeatureIdWithContext(AtJob(kPadPrinting), Fid(kSheetsPerPad)))
+    const bool read = m_featureServices
+                          ->GetIntegerFeature(FeatureIdWithContext(AtJob(FeatureIds::kPadPrinting),
+                                                                   Fid(FeatureIds::kNumberOfSheetsPerPad)))
                           .GetValue(sheets);
     if (!read || sheets == 0) {
         CZString line(u"number-of-sheets-per-pad is ");
@@ -204,6 +218,8 @@ void UIFinishingHandler::updatePadPrinting() {
 
 void UIFinishingHandler::updateStaplingCapability() {
     const bool stapling = m_manager && m_manager->isInstalledFinisherStapling();
-    m_featureServices->GetOptionFeature(AtJob(kDeviceStaple)).SetValue(Vid(stapling ? kStapling : kNotStapling), true,
-                                                                     false);
+    m_featureServices->GetOptionFeature(AtJob(FeatureIds::kZdrvDeviceStaple))
+        .SetValue(Vid(stapling ? ValueIds::kZdrvDeviceStaple_StaplingCapable
+                               : ValueIds::kZdrvDeviceStaple_NotStaplingCapable),
+                  true, false);
 }

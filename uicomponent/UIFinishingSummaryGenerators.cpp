@@ -6,20 +6,17 @@
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace {
 
 using DataModelIds::tagValueEnum;
 
 constexpr int kFinBooklet = 410, kFinBookletLayout = 411, kFinSimpleStaple = 314, kFinHolePunch = 315;
-constexpr int kFinOneStaple = 317, kFinCenterStaple = 318, kFinTwoStaples = 319;
-constexpr int kFinTwoHoles = 320, kFinThreeHoles = 321, kFinFourHoles = 322, kFinCoilPunch = 761;
 constexpr int kFinFold = 323, kFinZFold = 324, kFinBind = 326;
 constexpr int kFinBookletMaker = 407, kFinNone = 408, kFinPrinterDefault = 409, kFinSlipsheet = 413;
-constexpr int kFinFinishingsCol = 209, kFinTemplate = 146, kFinOffset = 459, kFinSubset = 460, kFinJobType = 36;
-constexpr int kFinPadStatus = 2321, kFinPadPrinting = 739, kFinPads = 2322, kFinSheetsPerPad = 741,
-              kFinPadType = 740;
-constexpr int kFinBookletBifold = 8039, kFinFoldBifold = 8058, kFinFax = 7894, kFinOffsetNone = 8380;
+constexpr int kFinPadType = 740;
 constexpr int kFinPadEnabled = 20315, kFinSingleBackCover = 9666;
 
 FeatureIdWithContext FinTop(int feature, int member = 0) {
@@ -46,8 +43,9 @@ int PairingPunch(int staple) {
 bool FinBookletBifold(FeatureServices& features) {
     const FeatureIdWithContext booklet = FinTop(kFinBooklet), fold = FinTop(kFinFold);
     return features.IsFeatureSupported(booklet, true) && features.IsFeatureSupported(fold, true) &&
-           features.GetOptionFeature(booklet).GetValue().GetValueEnum() == kFinBookletBifold &&
-           features.GetOptionFeature(fold).GetValue().GetValueEnum() == kFinFoldBifold;
+           features.GetOptionFeature(booklet).GetValue().GetValueEnum() == ValueIds::kZdrvUiFinshingBooklet_Zdrv_111 &&
+           features.GetOptionFeature(fold).GetValue().GetValueEnum() ==
+               ValueIds::kZdrvUiFinshingFold_ZdrvBifoldMultiStaple;
 }
 
 CZString FinBifoldText() {
@@ -72,7 +70,7 @@ CZString UIFinishingSummaryGenerator::generate() {
         for (int feature : {kFinBooklet, kFinBookletLayout, kFinSimpleStaple, kFinHolePunch, kFinFold})
             appendOptionValueLine(text, FinTop(feature), CZString(u"-"));
     }
-    if (text.IsEmpty() && optionValue(FinTop(kFinJobType)) != kFinFax) {
+    if (text.IsEmpty() && optionValue(FinTop(FeatureIds::kZdrvJobType)) != ValueIds::kZdrvJobType_Fax) {
         if (featureServices->IsFeatureSupported(FinTop(kFinSimpleStaple), true)) text += FinText(11109) + kLineBreak;
         if (featureServices->IsFeatureSupported(FinTop(kFinHolePunch), true)) text += FinText(14004) + kLineBreak;
         if (featureServices->IsFeatureSupported(FinTop(kFinFold), true)) text += FinText(11011);
@@ -98,8 +96,10 @@ CZString UIWYRFinishingSummaryGenerator::generate() {
         appendOptionValueLine(text, FinTop(kFinBooklet), CZString());
         appendOptionValueLine(text, FinTop(kFinBookletLayout), CZString());
         if (!appendStaplePunchLine(text)) {
-            for (int feature : {kFinOneStaple, kFinCenterStaple, kFinTwoStaples, kFinTwoHoles, kFinThreeHoles,
-                                kFinFourHoles, kFinCoilPunch})
+            for (int feature : {FeatureIds::kZdrvUiFinshing_1Staple, FeatureIds::kZdrvUiFinshingCenterStaple,
+                                FeatureIds::kZdrvUiFinshing_2Staples, FeatureIds::kZdrvUiFinshing_2HolePunch,
+                                FeatureIds::kZdrvUiFinshing_3HolePunch, FeatureIds::kZdrvUiFinshing_4HolePunch,
+                                FeatureIds::kZdrvUiCoilPunch})
                 appendLabelledOptionLine(text, FinTop(feature), CZString());
         }
         appendLabelledOptionLine(text, FinTop(kFinFold), CZString());
@@ -107,23 +107,27 @@ CZString UIWYRFinishingSummaryGenerator::generate() {
     }
     appendLabelledOptionLine(text, FinTop(kFinBind), CZString());
     appendBooleanLine(text, FinTop(kFinBookletMaker));
-    appendLabelledOptionLine(text, FinTop(kFinFinishingsCol, kFinTemplate), CZString());
+    appendLabelledOptionLine(text, FinTop(FeatureIds::kFinishingsCol, FeatureIds::kFinishingTemplate), CZString());
     appendBooleanLine(text, FinTop(kFinSlipsheet));
-    const tagValueEnum offset = optionValue(FinTop(kFinOffset));
-    if (offset != DataModelIds::VALUE_ANY && offset != kFinOffsetNone)
-        appendLabelledOptionLine(text, FinTop(kFinOffset), CZString());
+    const tagValueEnum offset = optionValue(FinTop(FeatureIds::kZdrvUiOffset));
+    if (offset != DataModelIds::VALUE_ANY && offset != ValueIds::kZdrvUiOffset_ZdrvUiOffsetNone)
+        appendLabelledOptionLine(text, FinTop(FeatureIds::kZdrvUiOffset), CZString());
     int subset = 0;
-    if (featureServices->IsFeatureSupported(FinTop(kFinSubset), true) &&
-        featureServices->GetIntegerFeature(FinTop(kFinSubset)).GetValue(subset) && subset != 0)
-        appendLabelledIntegerLine(text, FinTop(kFinSubset));
-    if (optionValue(FinTop(kFinPadStatus)) == kFinPadEnabled) {
+    if (featureServices->IsFeatureSupported(FinTop(FeatureIds::kZdrvUiSubset), true) &&
+        featureServices->GetIntegerFeature(FinTop(FeatureIds::kZdrvUiSubset)).GetValue(subset) && subset != 0)
+        appendLabelledIntegerLine(text, FinTop(FeatureIds::kZdrvUiSubset));
+    if (optionValue(FinTop(FeatureIds::kZdrvPrivUiPadPrintStatus)) == kFinPadEnabled) {
         int count = 0;
-        const bool pads = featureServices->GetIntegerFeature(FinTop(kFinPadPrinting, kFinPads)).GetValue(count);
-        const bool sheets = featureServices->GetIntegerFeature(FinTop(kFinPadPrinting, kFinSheetsPerPad)).GetValue(count);
+        const bool pads =
+            featureServices->GetIntegerFeature(FinTop(FeatureIds::kPadPrinting, FeatureIds::kZdrvPrivUiNumberOfPads))
+                .GetValue(count);
+        const bool sheets =
+            featureServices->GetIntegerFeature(FinTop(FeatureIds::kPadPrinting, FeatureIds::kNumberOfSheetsPerPad))
+                .GetValue(count);
         if (!pads && !sheets) text += FinText(42371) + kLineBreak;
-        appendLabelledIntegerLine(text, FinTop(kFinPadPrinting, kFinPads));
-        appendLabelledIntegerLine(text, FinTop(kFinPadPrinting, kFinSheetsPerPad));
-        if (optionValue(FinTop(kFinPadPrinting, kFinPadType)) == kFinSingleBackCover)
+        appendLabelledIntegerLine(text, FinTop(FeatureIds::kPadPrinting, FeatureIds::kZdrvPrivUiNumberOfPads));
+        appendLabelledIntegerLine(text, FinTop(FeatureIds::kPadPrinting, FeatureIds::kNumberOfSheetsPerPad));
+        if (optionValue(FinTop(FeatureIds::kPadPrinting, kFinPadType)) == kFinSingleBackCover)
             text += FinText(42365) + kLineBreak;
     }
     if (text.IsEmpty()) text = FinText(354);
@@ -146,8 +150,12 @@ bool UIWYRFinishingSummaryGenerator::appendStaplePunchLine(CZString& text) {
     };
     int staple = 0, punch = 0;
     tagValueEnum stapleValue = DataModelIds::VALUE_ANY, punchValue = DataModelIds::VALUE_ANY;
-    if (!firstSet({kFinCenterStaple, kFinTwoStaples}, staple, stapleValue)) return false;
-    if (!firstSet({kFinTwoHoles, kFinThreeHoles, kFinFourHoles}, punch, punchValue)) return false;
+    if (!firstSet({FeatureIds::kZdrvUiFinshingCenterStaple, FeatureIds::kZdrvUiFinshing_2Staples}, staple, stapleValue))
+        return false;
+    if (!firstSet({FeatureIds::kZdrvUiFinshing_2HolePunch, FeatureIds::kZdrvUiFinshing_3HolePunch,
+                   FeatureIds::kZdrvUiFinshing_4HolePunch},
+                  punch, punchValue))
+        return false;
     const int pairing = PairingPunch(stapleValue);
     if (pairing == 0 || pairing != punchValue) return false;
     appendPairLine(text, staple, punch, punchValue);

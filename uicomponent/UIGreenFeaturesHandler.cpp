@@ -15,20 +15,13 @@
 #include "datamodel/datamodeldll/ListOfFeaturesRef.h"
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/SourceDataIntegratorInterfaces.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 using namespace DataModelIds;
 
 namespace {
 namespace green {
-constexpr int kEcoJob = 2;
-constexpr int kEcoJobType = 36;
-constexpr int kEcoSides = 46;
-constexpr int kEcoDraftMode = 54;
-constexpr int kEcoTonerSaver = 150;
-constexpr int kEcoPageLayout = 215;
-constexpr int kEcoPrinterName = 255;
-constexpr int kEcoJobSheets = 706;
-constexpr int kEcoGreenFeatures = 798;
 constexpr int kEcoDeviceGreenBanner = 812;
 
 constexpr int kEcoSetDuplex = 2285;
@@ -43,15 +36,7 @@ constexpr int kEcoSetDraftModeState = 2295;
 constexpr int kEcoSetTwoUpState = 2296;
 constexpr int kEcoSetProofPrintState = 2297;
 
-constexpr int kEcoUnspecified = 5001;
-constexpr int kEcoOneSided = 5420;
-constexpr int kEcoTwoSidedLongEdge = 5421;
-constexpr int kEcoTwoSidedShortEdge = 5422;
-constexpr int kEcoTonerStandard = 7060;
 constexpr int kEcoTwoUp = 7241;
-constexpr int kEcoProofPrint = 7899;
-constexpr int kEcoJobStartSheet = 9587;
-constexpr int kEcoGreenFeaturesDisabled = 9781;
 constexpr int kEcoHideGreenBanner = 9800;
 constexpr int kEcoTurnOffBanner = 20308;
 constexpr int kEcoTurnOnBanner = 20309;
@@ -67,11 +52,11 @@ struct GreenPair {
     int state;
 };
 // In the order in which supported-changed withdraws the boxes.
-const GreenPair kEcoPairs[] = {{kEcoJobType, kEcoSetProofPrint, kEcoSetProofPrintState},
-                            {kEcoSides, kEcoSetDuplex, kEcoSetDuplexState},
-                            {kEcoTonerSaver, kEcoSetDraftMode, kEcoSetDraftModeState},
-                            {kEcoPageLayout, kEcoSetTwoUp, kEcoSetTwoUpState},
-                            {kEcoJobSheets, kEcoBannerOff, kEcoBannerOffState}};
+const GreenPair kEcoPairs[] = {{FeatureIds::kZdrvJobType, kEcoSetProofPrint, kEcoSetProofPrintState},
+                               {FeatureIds::kSides, kEcoSetDuplex, kEcoSetDuplexState},
+                               {FeatureIds::kTonerSaver, kEcoSetDraftMode, kEcoSetDraftModeState},
+                               {FeatureIds::kZdrvPageLayout, kEcoSetTwoUp, kEcoSetTwoUpState},
+                               {FeatureIds::kJobSheets, kEcoBannerOff, kEcoBannerOffState}};
 
 const GreenPair* FindEcoPair(int real) {
     for (const GreenPair& pair : kEcoPairs)
@@ -153,8 +138,8 @@ void UIGreenFeaturesHandler::declareFeatures() {
 // Rows 2 to 11 come in pairs, so the engine keeps each box and its real
 // feature in step in both directions.
 void UIGreenFeaturesHandler::addConstraintRows() {
-    const ValSet oneSidedOrUnspecified(static_cast<tagValueEnum>(kEcoOneSided), static_cast<tagValueEnum>(kEcoUnspecified));
-    const ConstrainableFeature sides(feature(kEcoSides));
+    const ValSet oneSidedOrUnspecified(ValueIds::kSides_OneSided, ValueIds::kAny_Unspecified);
+    const ConstrainableFeature sides{feature(FeatureIds::kSides)};
     const ConstraintMkIIOptions hide(ConstraintMkIIOptions::DBE_DISABLE_CONTROLS_AND_HIDE);
     const ConstraintMkIIOptions nothing(ConstraintMkIIOptions::DBE_DISABLE_NOTHING);
     const ConstraintMkIIOptions controls(ConstraintMkIIOptions::DBE_DISABLE_CONTROLS);
@@ -162,17 +147,23 @@ void UIGreenFeaturesHandler::addConstraintRows() {
         Condition when, then;
         const ConstraintMkIIOptions& options;
     } rows[] = {
-        {EcoIs(kEcoGreenFeatures, kEcoGreenFeaturesDisabled), EcoDisable(kEcoOffTabButtonState), hide},
+        {EcoIs(FeatureIds::kZdrvGreenFeatures, ValueIds::kZdrvGreenFeatures_GreenFeaturesDisabled),
+         EcoDisable(kEcoOffTabButtonState), hide},
         {Condition(sides, NOT_EQUAL_TO, oneSidedOrUnspecified), EcoIsBool(kEcoSetDuplex, true), nothing},
         {Condition(sides, EQUAL_TO, oneSidedOrUnspecified), EcoIsBool(kEcoSetDuplex, false), nothing},
-        {EcoIsNot(kEcoJobSheets, kEcoJobStartSheet), EcoIs(kEcoBannerOff, kEcoTurnOffBanner), nothing},
-        {EcoIs(kEcoJobSheets, kEcoJobStartSheet), EcoIs(kEcoBannerOff, kEcoTurnOnBanner), nothing},
-        {EcoIsNot(kEcoTonerSaver, kEcoTonerStandard), EcoIsBool(kEcoSetDraftMode, false), nothing},
-        {EcoIs(kEcoTonerSaver, kEcoTonerStandard), EcoIsBool(kEcoSetDraftMode, true), nothing},
-        {EcoIsNot(kEcoPageLayout, kEcoTwoUp), EcoIsBool(kEcoSetTwoUp, false), nothing},
-        {EcoIs(kEcoPageLayout, kEcoTwoUp), EcoIsBool(kEcoSetTwoUp, true), nothing},
-        {EcoIsNot(kEcoJobType, kEcoProofPrint), EcoIs(kEcoSetProofPrint, kEcoProofDisabled), nothing},
-        {EcoIs(kEcoJobType, kEcoProofPrint), EcoIs(kEcoSetProofPrint, kEcoProofEnabled), nothing},
+        {EcoIsNot(FeatureIds::kJobSheets, ValueIds::kJobSheets_JobStartSheet), EcoIs(kEcoBannerOff, kEcoTurnOffBanner),
+         nothing},
+        {EcoIs(FeatureIds::kJobSheets, ValueIds::kJobSheets_JobStartSheet), EcoIs(kEcoBannerOff, kEcoTurnOnBanner),
+         nothing},
+        {EcoIsNot(FeatureIds::kTonerSaver, ValueIds::kTonerSaver_Standard), EcoIsBool(kEcoSetDraftMode, false),
+         nothing},
+        {EcoIs(FeatureIds::kTonerSaver, ValueIds::kTonerSaver_Standard), EcoIsBool(kEcoSetDraftMode, true), nothing},
+        {EcoIsNot(FeatureIds::kZdrvPageLayout, kEcoTwoUp), EcoIsBool(kEcoSetTwoUp, false), nothing},
+        {EcoIs(FeatureIds::kZdrvPageLayout, kEcoTwoUp), EcoIsBool(kEcoSetTwoUp, true), nothing},
+        {EcoIsNot(FeatureIds::kZdrvJobType, ValueIds::kZdrvJobType_ProofPrint),
+         EcoIs(kEcoSetProofPrint, kEcoProofDisabled), nothing},
+        {EcoIs(FeatureIds::kZdrvJobType, ValueIds::kZdrvJobType_ProofPrint), EcoIs(kEcoSetProofPrint, kEcoProofEnabled),
+         nothing},
         {EcoIsBool(kEcoSetDuplexState, true), EcoDisable(kEcoSetDuplex), controls},
         {EcoIsBool(kEcoBannerOffState, true), EcoDisable(kEcoBannerOff), controls},
         {EcoIsBool(kEcoSetDraftModeState, true), EcoDisable(kEcoSetDraftMode), controls},
@@ -186,26 +177,32 @@ void UIGreenFeaturesHandler::addConstraintRows() {
 }
 
 void UIGreenFeaturesHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& observerInterfaces) {
-    observerInterfaces.RegisterObserver(*this, SETTINGS_CURRENT, anywhere(kEcoPrinterName),
+    observerInterfaces.RegisterObserver(*this, SETTINGS_CURRENT, anywhere(FeatureIds::kZdrvPrinterName),
                                         FeatureChangeId(FEAT_CHANGE_VALUE_CHANGED), OBSERVER_PRIORITY_FEATURE_SYNC);
-    observerInterfaces.RegisterObserver(*this, SETTINGS_CURRENT, atJob(kEcoJobSheets), OBSERVER_PRIORITY_FEATURE_SYNC);
-    observerInterfaces.RegisterObserver(*this, SETTINGS_CURRENT, atJob(kEcoTonerSaver), OBSERVER_PRIORITY_FEATURE_SYNC);
+    observerInterfaces.RegisterObserver(*this, SETTINGS_CURRENT, atJob(FeatureIds::kJobSheets),
+                                        OBSERVER_PRIORITY_FEATURE_SYNC);
+    observerInterfaces.RegisterObserver(*this, SETTINGS_CURRENT, atJob(FeatureIds::kTonerSaver),
+                                        OBSERVER_PRIORITY_FEATURE_SYNC);
     const auto capability = [&](std::initializer_list<int> features, FeatureChangeEnum change) {
         for (int number : features)
             observerInterfaces.RegisterObserver(*this, SETTINGS_CAPABILITIES, atJob(number), FeatureChangeId(change),
                                                 kEcoCapabilityPriority);
     };
-    capability({kEcoSides, kEcoJobType}, FEAT_CHANGE_VALUE_CHANGED);
-    capability({kEcoTonerSaver, kEcoJobSheets, kEcoSides, kEcoJobType, kEcoPageLayout}, FEAT_CHANGE_SUPPORTED_CHANGED);
-    capability({kEcoSides, kEcoJobSheets, kEcoTonerSaver, kEcoPageLayout, kEcoJobType}, FEAT_CHANGE_STATE_CHANGED);
+    capability({FeatureIds::kSides, FeatureIds::kZdrvJobType}, FEAT_CHANGE_VALUE_CHANGED);
+    capability({FeatureIds::kTonerSaver, FeatureIds::kJobSheets, FeatureIds::kSides, FeatureIds::kZdrvJobType,
+                FeatureIds::kZdrvPageLayout},
+               FEAT_CHANGE_SUPPORTED_CHANGED);
+    capability({FeatureIds::kSides, FeatureIds::kJobSheets, FeatureIds::kTonerSaver, FeatureIds::kZdrvPageLayout,
+                FeatureIds::kZdrvJobType},
+               FEAT_CHANGE_STATE_CHANGED);
 }
 
 void UIGreenFeaturesHandler::onFeatureChange(int instance, int change, int featureNumber,
                                              const FeatureIdWithContext&) {
     if (instance == SETTINGS_CURRENT) {
-        if (featureNumber == kEcoTonerSaver || featureNumber == kEcoJobSheets)
+        if (featureNumber == FeatureIds::kTonerSaver || featureNumber == FeatureIds::kJobSheets)
             requestTreeViewRefresh();
-        else if (featureNumber == kEcoPrinterName)
+        else if (featureNumber == FeatureIds::kZdrvPrinterName)
             updateSupportedGreenFeatures();
         return;
     }
@@ -215,9 +212,10 @@ void UIGreenFeaturesHandler::onFeatureChange(int instance, int change, int featu
     if (change == FEAT_CHANGE_STATE_CHANGED) {
         mirrorDisabledState(featureNumber);
     } else if (change == FEAT_CHANGE_VALUE_CHANGED) {
-        if (featureNumber == kEcoJobType && !offers(kEcoJobType, kEcoProofPrint))
+        if (featureNumber == FeatureIds::kZdrvJobType &&
+            !offers(FeatureIds::kZdrvJobType, ValueIds::kZdrvJobType_ProofPrint))
             withdraw(kEcoSetProofPrint);
-        else if (featureNumber == kEcoSides)
+        else if (featureNumber == FeatureIds::kSides)
             updateDuplexSupport();
     } else if (change == FEAT_CHANGE_SUPPORTED_CHANGED) {
         if (!supported(featureNumber)) withdraw(pair->box);
@@ -226,7 +224,7 @@ void UIGreenFeaturesHandler::onFeatureChange(int instance, int change, int featu
 
 void UIGreenFeaturesHandler::requestTreeViewRefresh() {
     m_pFeatureServices->ProcessEvent(
-        EventWithFeatureNotification(EventId(EVENT_DRIVER_UI_REFRESH_TREE_VIEW), atJob(kEcoJob)));
+        EventWithFeatureNotification(EventId(EVENT_DRIVER_UI_REFRESH_TREE_VIEW), atJob(FeatureIds::kZdrvJob)));
 }
 
 void UIGreenFeaturesHandler::mirrorDisabledState(int featureNumber) {
@@ -256,23 +254,26 @@ void UIGreenFeaturesHandler::withdraw(int greenFeature) {
 }
 
 void UIGreenFeaturesHandler::updateDuplexSupport() {
-    if (!supported(kEcoSides)) {
+    if (!supported(FeatureIds::kSides)) {
         withdraw(kEcoSetDuplex);
         return;
     }
-    if (offers(kEcoSides, kEcoTwoSidedLongEdge) || offers(kEcoSides, kEcoTwoSidedShortEdge)) return;
+    if (offers(FeatureIds::kSides, ValueIds::kSides_TwoSidedLongEdge) ||
+        offers(FeatureIds::kSides, ValueIds::kSides_TwoSidedShortEdge))
+        return;
     withdraw(kEcoSetDuplex);
 }
 
 void UIGreenFeaturesHandler::updateSupportedGreenFeatures() {
-    if (!supported(kEcoJobType) || !offers(kEcoJobType, kEcoProofPrint)) withdraw(kEcoSetProofPrint);
-    if (!supported(kEcoDraftMode) && !supported(kEcoTonerSaver)) withdraw(kEcoSetDraftMode);
-    if (!supported(kEcoJobSheets)) {
+    if (!supported(FeatureIds::kZdrvJobType) || !offers(FeatureIds::kZdrvJobType, ValueIds::kZdrvJobType_ProofPrint))
+        withdraw(kEcoSetProofPrint);
+    if (!supported(FeatureIds::kZdrvDraftMode) && !supported(FeatureIds::kTonerSaver)) withdraw(kEcoSetDraftMode);
+    if (!supported(FeatureIds::kJobSheets)) {
         withdraw(kEcoBannerOff);
     } else {
         ValueId banner;
         m_pFeatureServices->GetOptionFeature(atJob(kEcoDeviceGreenBanner)).GetValue(banner, FeatureRef::UFAE_NO_ASSERT);
         if (banner.GetValueEnum() == kEcoHideGreenBanner) withdraw(kEcoBannerOff);
     }
-    if (!supported(kEcoPageLayout)) withdraw(kEcoSetTwoUp);
+    if (!supported(FeatureIds::kZdrvPageLayout)) withdraw(kEcoSetTwoUp);
 }

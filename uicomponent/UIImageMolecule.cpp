@@ -22,6 +22,7 @@
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "platform/WinDialog.h"
 #include "platform/WinPaint.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace {
 constexpr int kImageMoleculeNumber = 18;
@@ -95,7 +96,7 @@ void UIImageMolecule::readDefinition() {
 
 bool UIImageMolecule::jobTrackerReachable() {
     FeatureIdWithContext connection;
-    connection.PushFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(421)));
+    connection.PushFeature(FeatureId(FeatureIds::kZdrvDeviceConnection));
     ValueId value;
     if (!m_featureServices->GetOptionFeature(connection).GetValue(value, FeatureRef::UFAE_NO_ASSERT)) return false;
     return value.GetValueEnum() == kImageConnected || value.GetValueEnum() == kImageConnectedWithData;

@@ -14,11 +14,11 @@
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "environment/ProductData.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace {
-constexpr int kPicUnspecified = 5001;
 constexpr int kPicNoPicture = 11260;
-constexpr int kPicJob = 2;
 
 FeatureIdWithContext PicPath(const FeatureIdWithContext& context, std::initializer_list<int> features) {
     FeatureIdWithContext path(context);
@@ -36,11 +36,11 @@ class PicSettings {
 public:
     PicSettings(FeatureServices& services, const ListOfFeaturesRef& features) : m_services(services) {
         const FeatureIdWithContext& path = features.GetFeatureIdWithContextRef();
-        if (path.GetFeatureId().GetFeatureEnum() != kPicJob) m_context = path;
+        if (path.GetFeatureId().GetFeatureEnum() != FeatureIds::kZdrvJob) m_context = path;
     }
     int here(std::initializer_list<int> path) const { return option(PicPath(m_context, path)); }
     int job(std::initializer_list<int> path) const { return option(PicPath(FeatureIdWithContext(), path)); }
-    bool setHere(std::initializer_list<int> path) const { return here(path) != kPicUnspecified; }
+    bool setHere(std::initializer_list<int> path) const { return here(path) != ValueIds::kAny_Unspecified; }
     bool supportedHere(std::initializer_list<int> path) const {
         return m_services.IsFeatureSupported(PicPath(m_context, path), true);
     }
@@ -117,7 +117,7 @@ bool PicRightEdge(const PicSettings& s) {
            s.here({320}) == 8038 || s.here({321}) == 8038 || s.here({322}) == 8038;
 }
 
-bool PicFoldOn(const PicSettings& s) { return s.supportedAtJob({323}) && s.job({323}) != kPicUnspecified; }
+bool PicFoldOn(const PicSettings& s) { return s.supportedAtJob({323}) && s.job({323}) != ValueIds::kAny_Unspecified; }
 
 // Table Q: icon P, icon L, picture P, picture L of the staple positions.
 struct PicStaple {
@@ -172,7 +172,7 @@ int PicPunchItemIcon(const PicSettings& s) {
 
 int PicMediaTypeIcon(int type) {
     switch (type) {
-        case kPicUnspecified: return 11500;
+        case ValueIds::kAny_Unspecified: return 11500;
         case 6805: return 10078;
         case 6809: return 10086;
         case 6820: case 6825: case 6882: return 10071;
@@ -222,7 +222,11 @@ int PicPageLayout(const PicSettings& s) {
     bool oneUp = false;
     switch (layout) {
         case 7245: layoutOffset = 0; break;
-        case 7240: case kPicUnspecified: layoutOffset = 3; oneUp = true; break;
+        case 7240:
+        case ValueIds::kAny_Unspecified:
+            layoutOffset = 3;
+            oneUp = true;
+            break;
         case 7241: layoutOffset = 4; break;
         case 7242: layoutOffset = 6; break;
         case 7243: layoutOffset = 8; break;
@@ -293,12 +297,11 @@ int UIImageRequester::countGreenSettings(const UIControlData& definition, Featur
                     ++count;
                 break;
             case 46:
-                if (value != 5420 && value != kPicUnspecified) {
+                if (value != 5420 && value != ValueIds::kAny_Unspecified) {
                     ++count;
                 } else {
                     std::unique_ptr<const OptionCapability> offered = option.GetOptionCapabilities();
-                    if (!offered || !offered->ValueIsSupported(ValueId(static_cast<DataModelIds::tagValueEnum>(5421))))
-                        ++missing;
+                    if (!offered || !offered->ValueIsSupported(ValueId(ValueIds::kSides_TwoSidedLongEdge))) ++missing;
                 }
                 break;
             case 54:
@@ -429,14 +432,14 @@ int UIImageRequester::finishingSummaryImage(FeatureServices& services, const Lis
     if (staple == 8062) return byPunch(10031, 10032, 10033, 10011);
     if (staple == 8063) return byPunch(10034, 10035, 10036, 10012);
     if (staple == 8064) return 10013;
-    if (staple != kPicUnspecified) return 10009;
+    if (staple != ValueIds::kAny_Unspecified) return 10009;
     if (punch == 8020 || punch == 8021 || punch == 8022) return byPunch(10014, 10015, 10016, 0);
-    if (punch != kPicUnspecified) return 10009;
+    if (punch != ValueIds::kAny_Unspecified) return 10009;
     const int booklet = s.here({410});
     if (s.setHere({411})) return booklet == 8039 ? 10020 : booklet == 8059 ? 10018 : 10021;
-    if (booklet != kPicUnspecified) return booklet == 8039 ? 10019 : 10017;
+    if (booklet != ValueIds::kAny_Unspecified) return booklet == 8039 ? 10019 : 10017;
     switch (s.here({323})) {
-        case kPicUnspecified: return 10009;
+        case ValueIds::kAny_Unspecified: return 10009;
         case 8040: return 10024;
         case 8041: return 10025;
         case 8046: return 10193;
@@ -456,9 +459,10 @@ int UIImageRequester::foldBookletBindIcon(FeatureServices& services, const ListO
     const int booklet = s.here({410});
     if (s.setHere({411}))
         return PicPortrait(portrait, booklet == 8039 ? 10020 : booklet == 8059 ? 10018 : 10021, kPicNoPicture);
-    if (booklet != kPicUnspecified) return PicPortrait(portrait, booklet == 8039 ? 10019 : 10017, kPicNoPicture);
+    if (booklet != ValueIds::kAny_Unspecified)
+        return PicPortrait(portrait, booklet == 8039 ? 10019 : 10017, kPicNoPicture);
     const int fold = s.here({323});
-    if (fold != kPicUnspecified) {
+    if (fold != ValueIds::kAny_Unspecified) {
         switch (fold) {
             case 8040: return PicPortrait(portrait, 10188, kPicNoPicture);
             case 8041: return PicPortrait(portrait, 10190, kPicNoPicture);
@@ -479,7 +483,7 @@ int UIImageRequester::foldBookletBindIcon(FeatureServices& services, const ListO
         }
     }
     const int zFold = s.here({324});
-    if (zFold != kPicUnspecified) {
+    if (zFold != ValueIds::kAny_Unspecified) {
         if (zFold == 8047) return PicPortrait(portrait, 10192, kPicNoPicture);
         if (zFold == 8046) return PicPortrait(portrait, 10193, kPicNoPicture);
         const int item = PicZFoldItem(s, false);
@@ -487,7 +491,7 @@ int UIImageRequester::foldBookletBindIcon(FeatureServices& services, const ListO
         if (item == 2) return PicPortrait(portrait, 10192, 11394);
         return PicRightEdge(s) ? PicPortrait(portrait, 10192, 11394) : PicPortrait(portrait, 10193, 11395);
     }
-    if (s.job({209, 146}) != kPicUnspecified || s.hereBoolean(407)) return 11207;
+    if (s.job({209, 146}) != ValueIds::kAny_Unspecified || s.hereBoolean(407)) return 11207;
     if (s.here({314}) == 8064) return kPicNoPicture;
     const int bind = s.here({326});
     if (bind == 8049) return PicPortrait(portrait, 11004, 11418);
@@ -526,16 +530,16 @@ namespace {
 int PicStapleValue(const PicSettings& s) {
     for (int feature : {317, 319, 318}) {
         const int value = s.here({feature});
-        if (value != kPicUnspecified) return value;
+        if (value != ValueIds::kAny_Unspecified) return value;
     }
-    return kPicUnspecified;
+    return ValueIds::kAny_Unspecified;
 }
 }  // namespace
 
 int UIImageRequester::staplePositionIcon(FeatureServices& services, const ListOfFeaturesRef& features, bool portrait) {
     const PicSettings s(services, features);
     const int value = PicStapleValue(s);
-    if (value == kPicUnspecified || s.setHere({324})) return kPicNoPicture;
+    if (value == ValueIds::kAny_Unspecified || s.setHere({324})) return kPicNoPicture;
     const PicStaple* row = PicStapleOf(value);
     return row ? PicPortrait(portrait, row->iconP, row->iconL) : kPicNoPicture;
 }
@@ -550,11 +554,12 @@ int UIImageRequester::staplePositionPicture(FeatureServices& services, const Lis
 int UIImageRequester::punchPositionIcon(FeatureServices& services, const ListOfFeaturesRef& features, bool portrait) {
     const PicSettings s(services, features);
     const int values[3] = {s.here({320}), s.here({321}), s.here({322})};
-    if (values[0] == kPicUnspecified && values[1] == kPicUnspecified && values[2] == kPicUnspecified)
+    if (values[0] == ValueIds::kAny_Unspecified && values[1] == ValueIds::kAny_Unspecified &&
+        values[2] == ValueIds::kAny_Unspecified)
         return PicCoilPunch(s.here({761}), portrait);
     if (s.setHere({324})) return kPicNoPicture;
     for (int i = 0; i < 3; ++i) {
-        if (values[i] == kPicUnspecified) continue;
+        if (values[i] == ValueIds::kAny_Unspecified) continue;
         if (!PicIsPunchPosition(values[i])) return kPicNoPicture;
         return PicPunchEntry(320 + i, values[i], portrait ? 0 : 1);
     }
@@ -574,7 +579,7 @@ int UIImageRequester::punchPositionPicture(FeatureServices& services, const List
 int UIImageRequester::zFoldPicture(FeatureServices& services, const ListOfFeaturesRef& features, bool portrait) {
     const PicSettings s(services, features);
     switch (s.here({324})) {
-        case kPicUnspecified: return PicPortrait(portrait, 11233, 11525);
+        case ValueIds::kAny_Unspecified: return PicPortrait(portrait, 11233, 11525);
         case 8046: return PicPortrait(portrait, 11234, 11526);
         case 8047: return PicPortrait(portrait, 11235, 11527);
         default: return PicRightEdge(s) ? PicPortrait(portrait, 11235, 11527) : PicPortrait(portrait, 11234, 11526);
@@ -584,7 +589,8 @@ int UIImageRequester::zFoldPicture(FeatureServices& services, const ListOfFeatur
 int UIImageRequester::mapValueToImageForProduct(FeatureServices& services, ProductData& productData, int feature,
                                                 int value, bool portrait) {
     switch (value) {
-        case kPicUnspecified: return feature == 46 ? PicPortrait(portrait, 10246, kPicNoPicture) : kPicNoPicture;
+        case ValueIds::kAny_Unspecified:
+            return feature == 46 ? PicPortrait(portrait, 10246, kPicNoPicture) : kPicNoPicture;
         case 5420: return PicPortrait(portrait, 10005, 11367);
         case 5421: return PicPortrait(portrait, 10006, 11368);
         case 5422: return PicPortrait(portrait, 10007, 11369);

@@ -10,19 +10,13 @@
 #include "uicomponent/UIRuleHandler.h"
 #include "utilities/observermanager/NotificationBundle.h"
 #include "utilities/utilitiesdll/Dimension.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 using namespace DataModelIds;
 
 namespace {
 namespace imageshift {
-constexpr int kRuleSides = 46;
-constexpr int kRuleFrontX = 95;
-constexpr int kRuleFrontY = 96;
-constexpr int kRuleBackX = 97;
-constexpr int kRuleBackY = 98;
-constexpr int kRuleOptions = 431;
-constexpr int kRuleUnspecified = 5001;
-constexpr int kRuleOneSided = 5420;
 constexpr int kRuleIndependent = 8170;
 constexpr int kRuleMirrorX = 8171;
 constexpr int kRuleMirrorY = 8172;
@@ -35,7 +29,9 @@ constexpr int kRuleTandemBoth = 8178;
 // Shift changes from which a bundle with "sides" counts as a load.
 constexpr int kRuleLoadShiftChanges = 5;
 
-bool IsShiftFeature(int feature) { return feature >= kRuleFrontX && feature <= kRuleBackY; }
+bool IsShiftFeature(int feature) {
+    return feature >= FeatureIds::kXSide1ImageShift && feature <= FeatureIds::kYSide2ImageShift;
+}
 
 bool ShiftOneOf(int value, std::initializer_list<int> values) {
     return std::find(values.begin(), values.end(), value) != values.end();
@@ -56,7 +52,9 @@ FeatureIdWithContext ShiftIn(const FeatureIdWithContext& context, int feature) {
 using namespace imageshift;
 
 UIImageShiftHandler::UIImageShiftHandler(FeatureServices* featureServices) : m_pFeatureServices(featureServices) {
-    for (int feature : {kRuleOptions, kRuleFrontX, kRuleBackX, kRuleFrontY, kRuleBackY, kRuleSides})
+    for (int feature :
+         {FeatureIds::kZdrvImageShiftOptions, FeatureIds::kXSide1ImageShift, FeatureIds::kXSide2ImageShift,
+          FeatureIds::kYSide1ImageShift, FeatureIds::kYSide2ImageShift, FeatureIds::kSides})
         m_pFeatureServices->RegisterObserver(*this, SETTINGS_CURRENT, UIRuleHandler::anywhere(feature),
                                              OBSERVER_PRIORITY_FEATURE_SYNC);
 }
@@ -74,9 +72,9 @@ void UIImageShiftHandler::ProcessNotification(const INotification& notification,
         const auto* setting = dynamic_cast<const FeatureIdWithContext*>(&change->GetSettingIdWithContext());
         if (!setting) continue;
         const int feature = setting->GetFeatureId().GetFeatureEnum();
-        if (feature == kRuleSides) {
+        if (feature == FeatureIds::kSides) {
             sides.reset(new FeatureIdWithContext(*setting));
-        } else if (feature == kRuleOptions) {
+        } else if (feature == FeatureIds::kZdrvImageShiftOptions) {
             option.reset(new FeatureIdWithContext(*setting));
         } else if (IsShiftFeature(feature)) {
             ++shifts;
@@ -104,28 +102,33 @@ int UIImageShiftHandler::optionIn(const FeatureIdWithContext& context, int featu
 void UIImageShiftHandler::reconcile(const FeatureIdWithContext& setting) {
     const FeatureIdWithContext context = ShiftContextOf(setting);
     const int feature = setting.GetFeatureId().GetFeatureEnum();
-    if (feature == kRuleOptions) {
-        const int option = optionIn(context, kRuleOptions);
-        if (option == kRuleUnspecified) {
-            for (int shift : {kRuleFrontX, kRuleBackX, kRuleFrontY, kRuleBackY}) markSpecified(context, shift, false);
+    if (feature == FeatureIds::kZdrvImageShiftOptions) {
+        const int option = optionIn(context, FeatureIds::kZdrvImageShiftOptions);
+        if (option == ValueIds::kAny_Unspecified) {
+            for (int shift : {FeatureIds::kXSide1ImageShift, FeatureIds::kXSide2ImageShift,
+                              FeatureIds::kYSide1ImageShift, FeatureIds::kYSide2ImageShift})
+                markSpecified(context, shift, false);
         } else if (option == kRuleIndependent) {
-            markSpecified(context, kRuleFrontX, true);
-            markSpecified(context, kRuleFrontY, true);
-            const bool twoSided = optionIn(context, kRuleSides) != kRuleOneSided;
-            markSpecified(context, kRuleBackX, twoSided);
-            markSpecified(context, kRuleBackY, twoSided);
+            markSpecified(context, FeatureIds::kXSide1ImageShift, true);
+            markSpecified(context, FeatureIds::kYSide1ImageShift, true);
+            const bool twoSided = optionIn(context, FeatureIds::kSides) != ValueIds::kSides_OneSided;
+            markSpecified(context, FeatureIds::kXSide2ImageShift, twoSided);
+            markSpecified(context, FeatureIds::kYSide2ImageShift, twoSided);
         } else if (option >= kRuleMirrorX && option <= kRuleTandemBoth) {
-            for (int shift : {kRuleFrontX, kRuleBackX, kRuleFrontY, kRuleBackY}) markSpecified(context, shift, true);
+            for (int shift : {FeatureIds::kXSide1ImageShift, FeatureIds::kXSide2ImageShift,
+                              FeatureIds::kYSide1ImageShift, FeatureIds::kYSide2ImageShift})
+                markSpecified(context, shift, true);
             applyMirroring(option, context);
         }
-    } else if (feature == kRuleSides) {
-        const int sides = optionIn(context, kRuleSides);
-        if (optionIn(context, kRuleOptions) == kRuleUnspecified) return;
-        m_pFeatureServices->GetOptionFeature(ShiftIn(context, kRuleOptions)).SetValue(UIRuleHandler::value(kRuleIndependent));
-        markSpecified(context, kRuleBackX, sides != kRuleOneSided);
-        markSpecified(context, kRuleBackY, sides != kRuleOneSided);
+    } else if (feature == FeatureIds::kSides) {
+        const int sides = optionIn(context, FeatureIds::kSides);
+        if (optionIn(context, FeatureIds::kZdrvImageShiftOptions) == ValueIds::kAny_Unspecified) return;
+        m_pFeatureServices->GetOptionFeature(ShiftIn(context, FeatureIds::kZdrvImageShiftOptions))
+            .SetValue(UIRuleHandler::value(kRuleIndependent));
+        markSpecified(context, FeatureIds::kXSide2ImageShift, sides != ValueIds::kSides_OneSided);
+        markSpecified(context, FeatureIds::kYSide2ImageShift, sides != ValueIds::kSides_OneSided);
     } else if (IsShiftFeature(feature)) {
-        applyMirroring(optionIn(context, kRuleOptions), context);
+        applyMirroring(optionIn(context, FeatureIds::kZdrvImageShiftOptions), context);
     }
 }
 
@@ -134,9 +137,13 @@ void UIImageShiftHandler::applyMirroring(int option, const FeatureIdWithContext&
         int front, back;
         std::initializer_list<int> follows, reversed;
     } axes[] = {
-        {kRuleFrontX, kRuleBackX, {kRuleMirrorX, kRuleMirrorBoth, kRuleMirrorXTandemY, kRuleMirrorYTandemX, kRuleTandemX, kRuleTandemBoth},
+        {FeatureIds::kXSide1ImageShift,
+         FeatureIds::kXSide2ImageShift,
+         {kRuleMirrorX, kRuleMirrorBoth, kRuleMirrorXTandemY, kRuleMirrorYTandemX, kRuleTandemX, kRuleTandemBoth},
          {kRuleMirrorX, kRuleMirrorBoth, kRuleMirrorXTandemY}},
-        {kRuleFrontY, kRuleBackY, {kRuleMirrorY, kRuleMirrorBoth, kRuleMirrorXTandemY, kRuleMirrorYTandemX, kRuleTandemY, kRuleTandemBoth},
+        {FeatureIds::kYSide1ImageShift,
+         FeatureIds::kYSide2ImageShift,
+         {kRuleMirrorY, kRuleMirrorBoth, kRuleMirrorXTandemY, kRuleMirrorYTandemX, kRuleTandemY, kRuleTandemBoth},
          {kRuleMirrorY, kRuleMirrorBoth, kRuleMirrorYTandemX}},
     };
     for (const auto& axis : axes) {
@@ -157,15 +164,15 @@ void UIImageShiftHandler::deriveOptionsFromShifts(const NotificationBundle& bund
         if (!setting) continue;
         const FeatureIdWithContext context = ShiftContextOf(*setting);
         if (std::find(handled.begin(), handled.end(), context) != handled.end()) continue;
-        int result = kRuleUnspecified;
+        int result = ValueIds::kAny_Unspecified;
         Dimension frontX, frontY, backX, backY;
-        if (m_pFeatureServices->GetDimensionFeature(ShiftIn(context, kRuleFrontX)).GetValue(frontX)) {
-            m_pFeatureServices->GetDimensionFeature(ShiftIn(context, kRuleFrontY)).GetValue(frontY);
-            m_pFeatureServices->GetDimensionFeature(ShiftIn(context, kRuleBackX)).GetValue(backX);
-            m_pFeatureServices->GetDimensionFeature(ShiftIn(context, kRuleBackY)).GetValue(backY);
-            const int sides = optionIn(context, kRuleSides);
+        if (m_pFeatureServices->GetDimensionFeature(ShiftIn(context, FeatureIds::kXSide1ImageShift)).GetValue(frontX)) {
+            m_pFeatureServices->GetDimensionFeature(ShiftIn(context, FeatureIds::kYSide1ImageShift)).GetValue(frontY);
+            m_pFeatureServices->GetDimensionFeature(ShiftIn(context, FeatureIds::kXSide2ImageShift)).GetValue(backX);
+            m_pFeatureServices->GetDimensionFeature(ShiftIn(context, FeatureIds::kYSide2ImageShift)).GetValue(backY);
+            const int sides = optionIn(context, FeatureIds::kSides);
             const Dimension none;
-            if (sides == kRuleOneSided || sides == kRuleUnspecified ||
+            if (sides == ValueIds::kSides_OneSided || sides == ValueIds::kAny_Unspecified ||
                 (frontX == none && frontY == none && backX == none && backY == none)) {
                 result = kRuleIndependent;
             } else {
@@ -184,7 +191,8 @@ void UIImageShiftHandler::deriveOptionsFromShifts(const NotificationBundle& bund
                     result = tandemY ? kRuleTandemY : mirrorY ? kRuleMirrorY : kRuleIndependent;
             }
         }
-        m_pFeatureServices->GetOptionFeature(ShiftIn(context, kRuleOptions)).SetValue(UIRuleHandler::value(result));
+        m_pFeatureServices->GetOptionFeature(ShiftIn(context, FeatureIds::kZdrvImageShiftOptions))
+            .SetValue(UIRuleHandler::value(result));
         handled.push_back(context);
     }
 }

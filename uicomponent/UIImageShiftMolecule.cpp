@@ -6,14 +6,14 @@
 #include "uicomponent/UIData.h"
 #include "uicomponent/UISpinMolecule.h"
 #include "utilities/observermanager/NotificationBundle.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 using namespace DataModelIds;
 
 namespace {
 namespace shiftmolecule {
-constexpr int kMoleculeSides = 46;
 constexpr int kMoleculeOptions = 431;
-constexpr int kMoleculeOneSided = 5420;
 const unsigned kMoleculePriority = 26017;
 
 // Which spins an option leaves free: front x, front y, back x, back y.
@@ -47,7 +47,7 @@ void UIImageShiftMolecule::locateParts() {
         if (spin && found < 4) m_spins[found++] = spin;
     }
     m_optionsSetting = UIData::makeDataModelFeatureContext(kMoleculeOptions, getFeatures());
-    m_sidesSetting = UIData::makeDataModelFeatureContext(kMoleculeSides, getFeatures());
+    m_sidesSetting = UIData::makeDataModelFeatureContext(FeatureIds::kSides, getFeatures());
 }
 
 void UIImageShiftMolecule::registerForNotifications() {
@@ -71,7 +71,7 @@ void UIImageShiftMolecule::ProcessNotification(const INotification& notification
             const SettingIdWithContext* registered = change->GetOriginallyRegisteredSetting();
             const SettingIdWithContext& setting = registered ? *registered : change->GetSettingIdWithContext();
             const int feature = setting.GetSetting().GetFeatureEnum();
-            if (feature == kMoleculeOptions || feature == kMoleculeSides) updateSpinStates();
+            if (feature == kMoleculeOptions || feature == FeatureIds::kSides) updateSpinStates();
         }
     }
     UIMolecule::ProcessNotification(notification, priority);
@@ -80,7 +80,7 @@ void UIImageShiftMolecule::ProcessNotification(const INotification& notification
 void UIImageShiftMolecule::updateSpinStates() {
     const int option = m_featureServices->GetOptionFeature(m_optionsSetting).GetValue().GetValueEnum();
     const bool oneSided =
-        m_featureServices->GetOptionFeature(m_sidesSetting).GetValue().GetValueEnum() == kMoleculeOneSided;
+        m_featureServices->GetOptionFeature(m_sidesSetting).GetValue().GetValueEnum() == ValueIds::kSides_OneSided;
     bool free[4];
     FreeSpins(option, oneSided, free);
     for (int i = 0; i < 4; ++i) {

@@ -3,12 +3,12 @@
 #include "uicomponent/UIControlData.h"
 #include "uicomponent/UISummaryTextHelper.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace {
 
-constexpr int kShiftOptions = 431, kShiftSides = 46, kShiftOneSided = 5420;
 constexpr int kShiftX1 = 95, kShiftY1 = 96, kShiftX2 = 97, kShiftY2 = 98;
-constexpr int kShiftEffectiveCol = 477, kShiftMediaCol = 210, kShiftSize = 168;
 constexpr int kShiftXText = 40252, kShiftYText = 40253;
 
 }  // namespace
@@ -23,18 +23,17 @@ CZString UIImageShiftSummaryGenerator::sideLine(int x, int y) const {
 }
 
 CZString UIImageShiftSummaryGenerator::generate() {
-    if (optionValue(inContext(kShiftOptions)) == DataModelIds::VALUE_ANY) return defaultText();
+    if (optionValue(inContext(FeatureIds::kZdrvImageShiftOptions)) == DataModelIds::VALUE_ANY) return defaultText();
     CZString text = sideLine(kShiftX1, kShiftY1) + kLineBreak;
-    if (optionValue(inContext(kShiftSides)) != kShiftOneSided) text += sideLine(kShiftX2, kShiftY2);
+    if (optionValue(inContext(FeatureIds::kSides)) != ValueIds::kSides_OneSided) text += sideLine(kShiftX2, kShiftY2);
     return text;
 }
 
 CZString UIImageShiftDlgSummaryGenerator::generate() {
     CZString text;
-    FeatureIdWithContext size = inContext(kShiftEffectiveCol);
-    size.PushFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(kShiftMediaCol)))
-        .PushFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(kShiftSize)));
+    FeatureIdWithContext size = inContext(FeatureIds::kZdrvEffectiveCol);
+    size.PushFeature(FeatureId(FeatureIds::kMediaCol)).PushFeature(FeatureId(FeatureIds::kZdrvMediaSizeOption));
     appendLabelledPageSizeLine(text, size, CZString());
-    appendLabelledOptionLine(text, inContext(kShiftSides), CZString());
+    appendLabelledOptionLine(text, inContext(FeatureIds::kSides), CZString());
     return text;
 }

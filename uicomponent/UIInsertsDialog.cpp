@@ -4,7 +4,6 @@
 #include "uicomponent/SpecialPageEditRequest.h"
 #include "uicomponent/UIExceptionsDialogValidator.h"
 #include "uicomponent/UIPagesParser.h"
-#include "uicomponent/UIPrivateFeatureIds.h"
 #include "datamodel/datamodeldll/FeatureServices.h"
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/RangeCapability.h"
@@ -16,10 +15,10 @@
 #include "utilities/utilitiesdll/MouseCursor.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "platform/WinCursor.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace {
 
-constexpr int kInsertsAfterPage = 189;  // "insert-after-page-number"
 constexpr unsigned kInsertsFirstPage = 0, kInsertsLastPage = 99999;
 constexpr UINT kInsertsAtStartText = 10076;  // the keyword of the insert option "before the first page"
 
@@ -73,18 +72,17 @@ bool UIInsertsDialog::onOK() {
     for (UIMolecule* molecule : m_molecules) molecule->commitPendingInput();
     ListOfFeaturesRef job = m_featureServices->GetFeatures();
     bool sameType = false;
-    job.GetBooleanFeature(InsertsTopLevel(UIPrivateFeatureIds::kSpecialPagesInsertsSameType)).GetValue(sameType);
+    job.GetBooleanFeature(InsertsTopLevel(FeatureIds::kZdrvPrivUiSpecialPagesAreInsertsSameType)).GetValue(sameType);
     const ValueId option =
-        job.GetOptionFeature(InsertsTopLevel(UIPrivateFeatureIds::kSpecialPagesInsertOptions)).GetValue();
+        job.GetOptionFeature(InsertsTopLevel(FeatureIds::kZdrvPrivUiSpecialPagesInsertOptions)).GetValue();
     const bool atStart = option.GetValueEnum() != DataModelIds::VALUE_ANY &&
                          option.GetValueName().Compare(TextResourceLoader::LoadStringW(kInsertsAtStartText)) == 0;
     unsigned minimum = kInsertsFirstPage, maximum = kInsertsLastPage;
     const std::unique_ptr<const RangeCapability> range =
-        m_features.GetIntegerFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(kInsertsAfterPage)))
-            .GetRangeCapabilities();
+        m_features.GetIntegerFeature(FeatureId(FeatureIds::kInsertAfterPageNumber)).GetRangeCapabilities();
     UIExceptionsDialogValidator::DeclaredPageBounds(range.get(), minimum, maximum);
     CZString text;
-    job.GetStringFeature(InsertsTopLevel(UIPrivateFeatureIds::kInsertsRangeString)).GetValue(text);
+    job.GetStringFeature(InsertsTopLevel(FeatureIds::kZdrvPrivUiInsertsRangeString)).GetValue(text);
     std::vector<unsigned> pages;
     if (!CollectInsertPages(m_dialog, text, sameType, atStart, minimum, maximum, pages)) {
         transaction->Close(false);

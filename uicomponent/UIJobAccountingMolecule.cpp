@@ -23,12 +23,11 @@
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace {
 constexpr int kJaSystem = 239, kJaPrompt = 240, kJaSaveIds = 241, kJaMaskUser = 242, kJaMaskAccount = 243,
               kJaUserId = 244, kJaAccountType = 246, kJaFdi = 593;
-constexpr int kJaNone = 7620, kJaStandard = 7621, kJaNetwork = 7622, kJaFirstFe = 7623, kJaLastFe = 7627;
-constexpr int kJaPromptNever = 7640, kJaMaskUserOn = 7660, kJaMaskAccountOn = 7670;
 constexpr int kJaMoleculeType = 39;
 constexpr int kJaTextKind = 12;
 constexpr int kJaNoteText = 10385, kJaPromptNeverText = 36020, kJaPromptText = 36019, kJaClearUserText = 321;
@@ -100,9 +99,10 @@ UIMolecule* UIJobAccountingMolecule::create(const _UIMoleculeInitStruct& init, i
     bool fe = false, standard = false, network = false;
     for (int index = 0; index < capability->GetNumberOfValues(); ++index) {
         const int value = capability->GetOptionWithState(static_cast<unsigned>(index)).GetValueId().GetValueEnum();
-        fe = fe || (value >= kJaFirstFe && value <= kJaLastFe);
-        standard = standard || value == kJaStandard;
-        network = network || value == kJaNetwork;
+        fe = fe || (value >= ValueIds::kJobAccountingSystem_AccountingFennicUserOnly &&
+                    value <= ValueIds::kJobAccountingSystem_AccountingFennicAll);
+        standard = standard || value == ValueIds::kJobAccountingSystem_Standard;
+        network = network || value == ValueIds::kJobAccountingSystem_Network;
     }
     if (fe) return new UIFeJobAccountingMolecule(init);
     if (standard) return new UIOtJobAccountingMolecule(init);
@@ -229,7 +229,7 @@ void UIJobAccountingMolecule::limit(UIEditMolecule* edit, int characters) {
 
 void UIJobAccountingMolecule::refresh() {
     const int system = optionValue(kJaSystem);
-    const bool active = system != kJaNone;
+    const bool active = system != ValueIds::kJobAccountingSystem_None;
     for (UIMolecule* child : getChildren()) {
         if (child != m_systemCombo) show(child, active);
     }
@@ -240,8 +240,8 @@ void UIJobAccountingMolecule::refresh() {
         if (!active) m_noteText->ITextControl::setText(JaText(kJaNoteText));
         m_noteText->UIControl::setShow(!active);
     }
-    mask(m_userIdEdit, optionValue(kJaMaskUser) == kJaMaskUserOn);
-    mask(m_accountIdEdit, optionValue(kJaMaskAccount) == kJaMaskAccountOn);
+    mask(m_userIdEdit, optionValue(kJaMaskUser) == ValueIds::kZdrvDevAccountingMaskUserId_On);
+    mask(m_accountIdEdit, optionValue(kJaMaskAccount) == ValueIds::kZdrvDevAccountingMaskAccountId_On);
     refreshVariant(system);
     m_eventProcessor->notifyDataModel(DataModelIds::EVENT_DRIVER_UI_VALIDATE, nullptr);
 }
@@ -310,17 +310,17 @@ void UIOtJobAccountingMolecule::layout(int x, int y, int w) {
 }
 
 void UIOtJobAccountingMolecule::refreshVariant(int system) {
-    const bool standardMode = m_accountTypeCombo != nullptr && system == kJaStandard;
-    show(m_fdiCheck, system == kJaStandard);
-    show(m_accountTypeCombo, system == kJaStandard);
-    show(m_accountIdEdit, system != kJaNone && !standardMode);
+    const bool standardMode = m_accountTypeCombo != nullptr && system == ValueIds::kJobAccountingSystem_Standard;
+    show(m_fdiCheck, system == ValueIds::kJobAccountingSystem_Standard);
+    show(m_accountTypeCombo, system == ValueIds::kJobAccountingSystem_Standard);
+    show(m_accountIdEdit, system != ValueIds::kJobAccountingSystem_None && !standardMode);
     show(m_standardAccountIdEdit, standardMode);
-    mask(m_standardAccountIdEdit, optionValue(kJaMaskAccount) == kJaMaskAccountOn);
-    const int characters = system == kJaNetwork ? kJaWideLimit : kJaNarrowLimit;
+    mask(m_standardAccountIdEdit, optionValue(kJaMaskAccount) == ValueIds::kZdrvDevAccountingMaskAccountId_On);
+    const int characters = system == ValueIds::kJobAccountingSystem_Network ? kJaWideLimit : kJaNarrowLimit;
     for (UIEditMolecule* edit : {m_userIdEdit, m_accountIdEdit, m_standardAccountIdEdit}) limit(edit, characters);
     if (m_accountIdEdit != nullptr && m_accountTypeCombo != nullptr) {
         const int x = m_accountTypeCombo->getX();
-        const int y = m_accountTypeCombo->getY() + (system == kJaStandard ? 27 : 0);
+        const int y = m_accountTypeCombo->getY() + (system == ValueIds::kJobAccountingSystem_Standard ? 27 : 0);
         for (UIMolecule* edit : {static_cast<UIMolecule*>(m_accountIdEdit),
                                  static_cast<UIMolecule*>(m_standardAccountIdEdit)}) {
             if (edit != nullptr) edit->setPosition(x, y);
@@ -429,13 +429,15 @@ void UIFeJobAccountingMolecule::layout(int x, int y, int w) {
 
 void UIFeJobAccountingMolecule::refreshVariant(int) {
     if (m_idsLabel != nullptr && m_idsDefinition != nullptr) {
-        const int prompt = optionValue(kJaPrompt) == kJaPromptNever ? kJaPromptNeverText : kJaPromptText;
+        const int prompt = optionValue(kJaPrompt) == ValueIds::kZdrvDevAccountingPromptOption_Never ? kJaPromptNeverText
+                                                                                                    : kJaPromptText;
         m_idsLabel->ITextControl::setText(m_idsDefinition->getLabel() + u" " + JaText(prompt));
     }
     if (m_userIdEdit != nullptr) {
         CZString user;
         m_featureServices->GetStringFeature(feature(kJaUserId)).GetValue(user);
-        const bool masked = optionValue(kJaMaskUser) == kJaMaskUserOn && user.Compare(JaText(kJaClearUserText)) != 0;
+        const bool masked = optionValue(kJaMaskUser) == ValueIds::kZdrvDevAccountingMaskUserId_On &&
+                            user.Compare(JaText(kJaClearUserText)) != 0;
         mask(m_userIdEdit, masked);
     }
     mask(m_userPasscodeEdit, true);

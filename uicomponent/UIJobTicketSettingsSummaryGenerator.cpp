@@ -19,23 +19,18 @@
 #include "datamodel/specialpages/SpecialPagesSummaryItemList.h"
 #include "utilities/utilitiesdll/Number.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace {
 
 using DataModelIds::tagValueEnum;
 
 const WCHAR* const kTicketBreak = u"\r\n";
-constexpr int kTicketSeparatorNone = 6351;
-constexpr int kTicketCoverOptions = 272, kTicketCoverFront = 197, kTicketCoverBack = 198;
 constexpr int kTicketFrontOnly = 7761, kTicketBackOnly = 7762, kTicketBothSame = 7763, kTicketBothDifferent = 7764;
-constexpr int kTicketEffectiveCol = 477, kTicketMediaCol = 210, kTicketSize = 168;
-constexpr int kTicketShiftOptions = 431, kTicketSides = 46, kTicketLong = 5421, kTicketShort = 5422;
+constexpr int kTicketLong = 5421, kTicketShort = 5422;
 constexpr int kTicketX1 = 95, kTicketY1 = 96, kTicketX2 = 97, kTicketY2 = 98;
-constexpr int kTicketFinishings = 144, kTicketFinishingsCol = 209, kTicketTemplate = 146;
-constexpr int kTicketBooklet = 769, kTicketFoldType = 770, kTicketStapleType = 771, kTicketSquareFold = 758;
-constexpr int kTicketSaveDisposition = 202, kTicketSaveInfo = 203, kTicketSaveMode = 63, kTicketFormSave = 204,
-              kTicketFormSaveMode = 67, kTicketHoldUntil = 153;
-constexpr int kTicketSaveOnly = 5531, kTicketPrintSave = 5532, kTicketSaveNone = 5530, kTicketIndefinite = 7090;
+constexpr int kTicketHoldUntil = 153;
 constexpr int kTicketOrderInsert = 3;
 constexpr double kTicketRounding = 0.499999;
 
@@ -66,9 +61,7 @@ int FinishingNumber(tagValueEnum value) {
 }
 
 tagValueEnum FinishingValue(int number) {
-    return ValueId(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(kTicketFinishings)),
-                   CZString(std::to_string(number).c_str()))
-        .GetValueEnum();
+    return ValueId(FeatureId(FeatureIds::kFinishings), CZString(std::to_string(number).c_str())).GetValueEnum();
 }
 
 }  // namespace
@@ -137,12 +130,12 @@ CZString UIJobTicketSettingsSummaryGenerator::rowText(const ListOfFeaturesRef& l
             return joinSettingGroups(list, row.groups, row.groupCount, CZString(kTicketBreak), level + 1);
         case 22:
         case 23: {
-            const int covers = optionValue(TicketTop({kTicketCoverOptions}));
+            const int covers = optionValue(TicketTop({FeatureIds::kZdrvCoverOptions}));
             const bool counts = covers == kTicketBothSame || covers == kTicketBothDifferent ||
                                 covers == (row.kind == 22 ? kTicketFrontOnly : kTicketBackOnly);
             if (!counts) return CZString();
-            const ListOfFeaturesRef cover =
-                featureServices->GetListOfFeatures(TicketTop({row.kind == 22 ? kTicketCoverFront : kTicketCoverBack}));
+            const ListOfFeaturesRef cover = featureServices->GetListOfFeatures(
+                TicketTop({row.kind == 22 ? FeatureIds::kCoverFront : FeatureIds::kCoverBack}));
             CZString text = joinSettingGroups(cover, row.groups, row.groupCount, CZString(kTicketBreak), level + 1);
             if (!text.IsEmpty()) text += kTicketBreak;
             return text;
@@ -190,7 +183,7 @@ CZString UIJobTicketSettingsSummaryGenerator::settingRowText(const ListOfFeature
         case 1:
             return optionRowText(featureServices->GetOptionFeature(feature), number, nullptr);
         case 19: {
-            const int none[] = {kTicketSeparatorNone, 0};
+            const int none[] = {ValueIds::kSeparatorSheetsType_None, 0};
             return optionRowText(featureServices->GetOptionFeature(feature), number, none);
         }
         case 2: {
@@ -206,9 +199,10 @@ CZString UIJobTicketSettingsSummaryGenerator::settingRowText(const ListOfFeature
             return integerRowText(featureServices->GetIntegerFeature(feature), number);
         }
         case 7: {
-            FeatureIdWithContext size = UIData::makeDataModelFeatureContext(kTicketEffectiveCol, list);
-            size.PushFeature(TicketFeature(kTicketMediaCol)).PushFeature(TicketFeature(kTicketSize));
-            return optionRowText(featureServices->GetOptionFeature(size), kTicketSize, nullptr);
+            FeatureIdWithContext size = UIData::makeDataModelFeatureContext(FeatureIds::kZdrvEffectiveCol, list);
+            size.PushFeature(TicketFeature(FeatureIds::kMediaCol))
+                .PushFeature(TicketFeature(FeatureIds::kZdrvMediaSizeOption));
+            return optionRowText(featureServices->GetOptionFeature(size), FeatureIds::kZdrvMediaSizeOption, nullptr);
         }
         case 8:
             if (!featureServices->GetMediaHandlerRef().IsCoatingIndependentFromMediaType()) return CZString();
@@ -244,16 +238,17 @@ CZString UIJobTicketSettingsSummaryGenerator::settingRowText(const ListOfFeature
 
 CZString UIJobTicketSettingsSummaryGenerator::imageShiftRowText(const ListOfFeaturesRef& list,
                                                                 const FeatureIdWithContext& parent) {
-    if (optionValue(UIData::makeDataModelFeatureContext(kTicketShiftOptions, list)) == DataModelIds::VALUE_ANY)
+    if (optionValue(UIData::makeDataModelFeatureContext(FeatureIds::kZdrvImageShiftOptions, list)) ==
+        DataModelIds::VALUE_ANY)
         return CZString();
     const UISummaryTextHelper helper(summaryData, featureServices, stringGenerator, context);
     auto amount = [&](int feature) { return helper.shiftAmountText(UIData::makeDataModelFeatureContext(feature, list)); };
     CZString text = withLabelSeparator(TicketText(10128)) + TicketText(10158) + u" " + TicketText(40252) + u" " +
                     amount(kTicketX1) + u",  " + TicketText(40253) + u" " + amount(kTicketY1);
     FeatureIdWithContext sidesFeature(parent);
-    sidesFeature.PushFeature(TicketFeature(kTicketSides));
+    sidesFeature.PushFeature(TicketFeature(FeatureIds::kSides));
     int sides = optionValue(sidesFeature);
-    if (sides == DataModelIds::VALUE_ANY) sides = optionValue(TicketTop({kTicketSides}));
+    if (sides == DataModelIds::VALUE_ANY) sides = optionValue(TicketTop({FeatureIds::kSides}));
     if (sides == kTicketLong || sides == kTicketShort)
         text += CZString(u", ") + TicketText(10159) + u" " + TicketText(40252) + u" " + amount(kTicketX2) + u",  " +
                 TicketText(40253) + u" " + amount(kTicketY2);
@@ -262,20 +257,22 @@ CZString UIJobTicketSettingsSummaryGenerator::imageShiftRowText(const ListOfFeat
 
 CZString UIJobTicketSettingsSummaryGenerator::jobSavingRowText() {
     const CZString label = withLabelSeparator(TicketText(10287));
-    const FeatureIdWithContext mode = TicketTop({kTicketSaveDisposition, kTicketSaveMode});
-    std::unique_ptr<FeatureRef> info = featureServices->GetFeature(TicketTop({kTicketSaveDisposition, kTicketSaveInfo}));
+    const FeatureIdWithContext mode = TicketTop({FeatureIds::kJobSaveDisposition, FeatureIds::kSaveDisposition});
+    std::unique_ptr<FeatureRef> info =
+        featureServices->GetFeature(TicketTop({FeatureIds::kJobSaveDisposition, FeatureIds::kSaveInfo}));
     if (featureServices->IsFeatureSupported(mode, true) && info && info->IsSpecified()) {
         const int value = optionValue(mode);
-        if (value == kTicketSaveOnly) return label + TicketText(14021);
-        if (value == kTicketPrintSave) return label + TicketText(14022);
+        if (value == ValueIds::kSaveDisposition_SaveOnly) return label + TicketText(14021);
+        if (value == ValueIds::kSaveDisposition_PrintSave) return label + TicketText(14022);
     }
-    const FeatureIdWithContext formSave = TicketTop({kTicketFormSave});
+    const FeatureIdWithContext formSave = TicketTop({FeatureIds::kFormSave});
     std::unique_ptr<FeatureRef> form = featureServices->GetFeature(formSave);
     if (featureServices->IsFeatureSupported(formSave, true) && form && form->IsSpecified() &&
-        optionValue(TicketTop({kTicketFormSave, kTicketFormSaveMode})) != kTicketSaveNone)
+        optionValue(TicketTop({FeatureIds::kFormSave, FeatureIds::kFormSaveDisposition})) !=
+            ValueIds::kSaveDisposition_None)
         return label + TicketText(10096);
     const FeatureIdWithContext hold = TicketTop({kTicketHoldUntil});
-    if (featureServices->IsFeatureSupported(hold, true) && optionValue(hold) == kTicketIndefinite)
+    if (featureServices->IsFeatureSupported(hold, true) && optionValue(hold) == ValueIds::kJobHoldUntil_Indefinite)
         return label + TicketText(10061);
     return CZString();
 }
@@ -322,7 +319,7 @@ CZString UIJobTicketSettingsSummaryGenerator::pagesRowText(const SpecialPageSumm
 }
 
 CZString UIJobTicketSettingsSummaryGenerator::finishingLine(const CZString& label, int value) {
-    const UIFeatureObserverData* entry = topEntry(kTicketFinishings);
+    const UIFeatureObserverData* entry = topEntry(FeatureIds::kFinishings);
     if (entry == nullptr) return CZString();
     return withLabelSeparator(label) + valueTextWithFallback(entry, static_cast<tagValueEnum>(value));
 }
@@ -341,7 +338,7 @@ CZString UIJobTicketSettingsSummaryGenerator::joinLines(const CZString* lines, s
 
 CZString UIJobTicketSettingsSummaryGenerator::finishingsRowText(int level) {
     std::vector<CZString> lines;
-    const ListOfValuesRef finishings = featureServices->GetListOfValues(TicketTop({kTicketFinishings}));
+    const ListOfValuesRef finishings = featureServices->GetListOfValues(TicketTop({FeatureIds::kFinishings}));
     tagValueEnum firstFold = DataModelIds::VALUE_ANY, secondFold = DataModelIds::VALUE_ANY;
     for (unsigned i = 0; i < finishings.GetNumItems(); ++i) {
         const tagValueEnum value = finishings.GetOptionFeature(i).GetValue().GetValueEnum();
@@ -374,22 +371,25 @@ CZString UIJobTicketSettingsSummaryGenerator::finishingsRowText(int level) {
         }
         if (label != 0) lines.push_back(finishingLine(TicketText(label), value));
     }
-    const UIFeatureObserverData* entry = topEntry(kTicketFinishings);
+    const UIFeatureObserverData* entry = topEntry(FeatureIds::kFinishings);
     if (firstFold != DataModelIds::VALUE_ANY && secondFold != DataModelIds::VALUE_ANY && entry != nullptr)
         lines.push_back(finishingLine(valueTextWithFallback(entry, firstFold), secondFold));
-    lines.push_back(optionRowText(featureServices->GetOptionFeature(TicketTop({kTicketFinishingsCol, kTicketTemplate})),
-                                  kTicketTemplate, nullptr));
+    lines.push_back(optionRowText(
+        featureServices->GetOptionFeature(TicketTop({FeatureIds::kFinishingsCol, FeatureIds::kFinishingTemplate})),
+        FeatureIds::kFinishingTemplate, nullptr));
     return joinLines(lines.data(), lines.size(), level);
 }
 
 CZString UIJobTicketSettingsSummaryGenerator::bookletRowText(int level) {
-    const FeatureIdWithContext col = TicketTop({kTicketFinishingsCol});
+    const FeatureIdWithContext col = TicketTop({FeatureIds::kFinishingsCol});
     std::unique_ptr<FeatureRef> ref = featureServices->GetFeature(col);
     if (!featureServices->IsFeatureSupported(col, true) || !ref || !ref->IsSpecified()) return CZString();
     std::vector<CZString> lines;
-    const CZString fold = ValueId(optionValue(TicketTop({kTicketFinishingsCol, kTicketBooklet, kTicketFoldType})))
+    const CZString fold = ValueId(optionValue(TicketTop({FeatureIds::kFinishingsCol, FeatureIds::kBookletMaking,
+                                                         FeatureIds::kBookletFoldType})))
                               .GetValueName();
-    const CZString staple = ValueId(optionValue(TicketTop({kTicketFinishingsCol, kTicketBooklet, kTicketStapleType})))
+    const CZString staple = ValueId(optionValue(TicketTop({FeatureIds::kFinishingsCol, FeatureIds::kBookletMaking,
+                                                           FeatureIds::kBookletStapleType})))
                                 .GetValueName();
     if (fold == CZString(u"short-edge-n-sheet-convex"))
         lines.push_back(TicketText(staple == CZString(u"none") ? 40159 : 40160));
@@ -397,7 +397,8 @@ CZString UIJobTicketSettingsSummaryGenerator::bookletRowText(int level) {
         lines.push_back(finishingLine(TicketText(10278), FinishingValue(1004)));
     else if (fold == CZString(u"short-edge-single-sheet-concave"))
         lines.push_back(finishingLine(TicketText(10278), FinishingValue(1003)));
-    const tagValueEnum square = optionValue(TicketTop({kTicketFinishingsCol, kTicketBooklet, kTicketSquareFold}));
+    const tagValueEnum square = optionValue(
+        TicketTop({FeatureIds::kFinishingsCol, FeatureIds::kBookletMaking, FeatureIds::kBookletSquareFoldType}));
     if (square != DataModelIds::VALUE_ANY && ValueId(square).GetValueName() != CZString(u"normal"))
         lines.push_back(TicketText(36033));
     if (square != DataModelIds::VALUE_ANY) lines.push_back(TicketText(36039));

@@ -10,6 +10,8 @@
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "datamodel/datamodeldll/SourceDataIntegratorInterfaces.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 using namespace DataModelIds;
 
@@ -17,11 +19,6 @@ namespace {
 namespace mru {
 
 constexpr int kNone = 1;
-constexpr int kJob = 2;
-constexpr int kMediaCol = 210;
-constexpr int kMediaOrMediaKeyName = 573;
-constexpr int kPrinterName = 255;
-constexpr int kUnspecified = 5001;
 constexpr unsigned kButtonActionPriority = 26022;  // owners of button actions
 
 struct MRUFeatureEntry {
@@ -32,10 +29,20 @@ struct MRUFeatureEntry {
 };
 
 const MRUFeatureEntry kEntries[] = {
-    {177, 2136, kMediaCol, -1}, {174, 2133, kNone, -1},   {175, 2134, kMediaCol, -1},  {2196, 2145, kMediaCol, -1},
-    {437, 2137, kNone, -1},     {2178, 2138, 78, 318},    {2177, 2139, 82, -1},        {2176, 2140, 83, -1},
-    {467, 2141, 203, 318},      {721, 2142, 203, 11000},  {541, 2135, 204, 318},       {573, 2146, kMediaCol, -1},
-    {138, 2147, 207, -1},       {244, 2216, kNone, -1},
+    {177, 2136, FeatureIds::kMediaCol, -1},
+    {174, 2133, kNone, -1},
+    {175, 2134, FeatureIds::kMediaCol, -1},
+    {2196, 2145, FeatureIds::kMediaCol, -1},
+    {437, 2137, kNone, -1},
+    {2178, 2138, 78, 318},
+    {2177, 2139, 82, -1},
+    {2176, 2140, 83, -1},
+    {467, 2141, 203, 318},
+    {721, 2142, 203, 11000},
+    {541, 2135, 204, 318},
+    {573, 2146, FeatureIds::kMediaCol, -1},
+    {138, 2147, 207, -1},
+    {244, 2216, kNone, -1},
 };
 constexpr int kEntryCount = static_cast<int>(sizeof kEntries / sizeof kEntries[0]);
 
@@ -78,7 +85,7 @@ void UIMRUHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces
     for (int event : {EVENT_DRIVER_UI_REMOVE_ALL, EVENT_DRIVER_UI_UPDATE_MRU, EVENT_DRIVER_UI_UPDATE_MRU_MULTIPLE})
         observerInterfaces.RegisterObserver(*this, EventId(static_cast<EventEnum>(event)),
                                             kButtonActionPriority);
-    observerInterfaces.RegisterObserver(*this, SETTINGS_CURRENT, anywhere(kPrinterName),
+    observerInterfaces.RegisterObserver(*this, SETTINGS_CURRENT, anywhere(FeatureIds::kZdrvPrinterName),
                                         FeatureChangeId(FEAT_CHANGE_VALUE_CHANGED), OBSERVER_PRIORITY_FEATURE_SYNC);
 }
 
@@ -105,7 +112,7 @@ void UIMRUHandler::ProcessNotification(const INotification& notification, unsign
 void UIMRUHandler::onFeatureChange(int instance, int, int featureNumber, const FeatureIdWithContext&) {
     if (instance == SETTINGS_CAPABILITIES)
         updateSupportedMRUFeatures(featureNumber);
-    else if (instance == SETTINGS_CURRENT && featureNumber == kPrinterName)
+    else if (instance == SETTINGS_CURRENT && featureNumber == FeatureIds::kZdrvPrinterName)
         onPrinterChanged();
 }
 
@@ -116,15 +123,15 @@ void UIMRUHandler::updateSupportedMRUFeatures(int key) {
         const MRUFeatureEntry& entry = kEntries[row];
         bool supported;
         if (key == entry.trigger)
-            supported = isEntryFeatureSupported(row, false, key == kMediaCol);
+            supported = isEntryFeatureSupported(row, false, key == FeatureIds::kMediaCol);
         else if (key == entry.dataFeature)
             supported = true;
         else
             supported = isEntryFeatureSupported(row, true, false);
         if (!supported || entry.mruFeature == kNone) continue;
         ICapabilitiesIntegrator& capabilities = m_pIntegrators->GetCapabilitiesManager();
-        capabilities.AddSupportedFeature(atJob(kJob), feature(entry.mruFeature), true);
-        capabilities.AddUserDefinableFeature(atJob(kJob), feature(entry.mruFeature), true);
+        capabilities.AddSupportedFeature(atJob(FeatureIds::kZdrvJob), feature(entry.mruFeature), true);
+        capabilities.AddUserDefinableFeature(atJob(FeatureIds::kZdrvJob), feature(entry.mruFeature), true);
         m_entrySupported[row] = 1;
     }
 }
@@ -133,13 +140,14 @@ bool UIMRUHandler::isEntryFeatureSupported(int row, bool unrelated, bool mediaCo
     ICapabilitiesIntegrator& capabilities = m_pIntegrators->GetCapabilitiesManager();
     const FeatureId data = feature(kEntries[row].dataFeature);
     if (unrelated) {
-        if (m_jobFeatures.IsEmpty()) m_jobFeatures = capabilities.GetSupportedFeatures(atJob(kJob));
+        if (m_jobFeatures.IsEmpty()) m_jobFeatures = capabilities.GetSupportedFeatures(atJob(FeatureIds::kZdrvJob));
         return m_jobFeatures.IsFeatureIdInSet(data);
     }
     if (mediaCol) {
-        if (kEntries[row].dataFeature == kMediaOrMediaKeyName)
-            return capabilities.GetSupportedFeatures(atJob(kJob)).IsFeatureIdInSet(data);
-        if (m_mediaColFeatures.IsEmpty()) m_mediaColFeatures = capabilities.GetSupportedFeatures(atJob(kMediaCol));
+        if (kEntries[row].dataFeature == FeatureIds::kZdrvMediaOrMediaKeyName)
+            return capabilities.GetSupportedFeatures(atJob(FeatureIds::kZdrvJob)).IsFeatureIdInSet(data);
+        if (m_mediaColFeatures.IsEmpty())
+            m_mediaColFeatures = capabilities.GetSupportedFeatures(atJob(FeatureIds::kMediaCol));
         return m_mediaColFeatures.IsFeatureIdInSet(data);
     }
     return capabilities.GetSupportedFeatures(atJob(kEntries[row].trigger)).IsFeatureIdInSet(data);
@@ -157,7 +165,7 @@ void UIMRUHandler::loadMRUValues(int row) {
 }
 
 void UIMRUHandler::onPrinterChanged() {
-    const ValueId printer = m_pFeatureServices->GetOptionFeature(atJob(kPrinterName)).GetValue();
+    const ValueId printer = m_pFeatureServices->GetOptionFeature(atJob(FeatureIds::kZdrvPrinterName)).GetValue();
     m_store.Initialize(printer.GetDisplayString());
     for (int row = 0; row < kEntryCount; ++row)
         if (m_entrySupported[row]) loadMRUValues(row);
@@ -206,7 +214,7 @@ CZString UIMRUHandler::getCurrentValueText(const FeatureIdWithContext& context) 
     }
     case FeatureRef::FEATURE_REF_OPTION_FEATURE: {
         const ValueId value = m_pFeatureServices->GetOptionFeature(context).GetValue();
-        return value.GetValueEnum() == kUnspecified ? CZString() : value.GetDisplayString();
+        return value.GetValueEnum() == ValueIds::kAny_Unspecified ? CZString() : value.GetDisplayString();
     }
     default:
         return CZString();

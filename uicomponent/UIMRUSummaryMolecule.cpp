@@ -11,13 +11,13 @@
 #include "uicomponent/UIEventProcessor.h"
 #include "uicomponent/UIMoleculeData.h"
 #include "uicomponent/UINumberFeatureState.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 using namespace DataModelIds;
 
 namespace {
 constexpr int kMRUControlKind = 25;
 constexpr int kNoFeature = 1;
-constexpr int kSummaryUnspecified = 5001;
 constexpr unsigned kMRUEventOrderKey = 26022;
 constexpr unsigned kMRUFeatureOrderKey = 26017;
 constexpr EventEnum kConfirmations[] = {EVENT_DRIVER_UI_MAIN_OK, EVENT_DRIVER_UI_MAIN_APPLY,
@@ -126,7 +126,7 @@ void UIMRUSummaryMolecule::ProcessNotification(const INotification& notification
 
 void UIMRUSummaryMolecule::applyMRUSelection() {
     const ValueId chosen = m_featureServices->GetOptionFeature(AtJob(m_mruFeature)).GetValue();
-    if (chosen.GetValueEnum() == kSummaryUnspecified) return;
+    if (chosen.GetValueEnum() == ValueIds::kAny_Unspecified) return;
     if (hasFlag()) {
         const std::unique_ptr<FeatureRef> flag = m_featureServices->GetFeature(m_flagFeature);
         if (flag) flag->SetIsSpecified(true);

@@ -33,6 +33,7 @@
 #include "platform/WinPaint.h"
 #include "platform/WinUser.h"
 #include "platform/WinUserDraw.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace {
 constexpr int kMenuMoleculeType = 23;
@@ -288,7 +289,7 @@ void UIMenuMolecule::refreshCaption() {
     if (m_menuDefinition == nullptr || IsNone(m_shownFeature) || !m_menu) return;
     ValueId value;
     if (!m_featureServices->GetOptionFeature(m_shownFeature).GetValue(value, FeatureRef::UFAE_NO_ASSERT)) {
-        value = ValueId(static_cast<DataModelIds::tagValueEnum>(5001));
+        value = ValueId(ValueIds::kAny_Unspecified);
     }
     if (m_textButton == nullptr) return;
     CZString text;

@@ -8,14 +8,13 @@
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "uicomponent/UIRuleHandler.h"
 #include "utilities/observermanager/NotificationBundle.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 using namespace DataModelIds;
 
 namespace {
 namespace misc {
-constexpr int kSides = 46;
-constexpr int kOneSided = 5420;
-constexpr int kDuplexOneSidedAndDisabled = 2211;
 const unsigned kMiscPriority = 26017;
 }  // namespace misc
 }  // namespace
@@ -26,7 +25,7 @@ UIMiscHandler::~UIMiscHandler() = default;
 
 void UIMiscHandler::initialize(ListOfFeaturesRef, FeatureServices* featureServices) {
     m_pFeatureServices = featureServices;
-    m_pFeatureServices->RegisterObserver(*this, SETTINGS_ANY, UIRuleHandler::atJob(kSides), kMiscPriority);
+    m_pFeatureServices->RegisterObserver(*this, SETTINGS_ANY, UIRuleHandler::atJob(FeatureIds::kSides), kMiscPriority);
     updateDuplexOneSidedAndDisabled();
 }
 
@@ -35,15 +34,16 @@ void UIMiscHandler::ProcessNotification(const INotification& notification, unsig
     if (!bundle || !m_pFeatureServices) return;
     for (NotificationBundleIterator it = bundle->GetIterator(); it.MoreNotifications();) {
         const auto* change = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
-        if (change && change->GetSettingIdWithContext().GetSetting().GetFeatureEnum() == kSides)
+        if (change && change->GetSettingIdWithContext().GetSetting().GetFeatureEnum() == FeatureIds::kSides)
             updateDuplexOneSidedAndDisabled();
     }
 }
 
 void UIMiscHandler::updateDuplexOneSidedAndDisabled() {
-    OptionFeatureRef sides = m_pFeatureServices->GetOptionFeature(UIRuleHandler::atJob(kSides));
+    OptionFeatureRef sides = m_pFeatureServices->GetOptionFeature(UIRuleHandler::atJob(FeatureIds::kSides));
     std::unique_ptr<CapabilitiesNode> node = sides.GetCapabilities();
-    const bool locked =
-        node && node->GetInterpretedState().IsDisabled() && sides.GetValue().GetValueEnum() == kOneSided;
-    m_pFeatureServices->GetBooleanFeature(UIRuleHandler::atJob(kDuplexOneSidedAndDisabled)).SetValue(locked);
+    const bool locked = node && node->GetInterpretedState().IsDisabled() &&
+                        sides.GetValue().GetValueEnum() == ValueIds::kSides_OneSided;
+    m_pFeatureServices->GetBooleanFeature(UIRuleHandler::atJob(FeatureIds::kZdrvPrivUiDuplexOneSidedAndDisabled))
+        .SetValue(locked);
 }

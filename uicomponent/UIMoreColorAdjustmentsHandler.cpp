@@ -3,21 +3,16 @@
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/ListOfValuesRef.h"
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 using namespace DataModelIds;
 
 namespace {
 namespace morecolor {
 
-constexpr int kMoreColorAdjustCustomColorCol = 723;  // "adjust-custom-color-col"
-constexpr int kMoreColorObjectType = 725;            // "custom-object-type"
-constexpr int kMoreColorSpotEmulation = 726;         // "custom-spot-emulation"
-constexpr int kMoreColorSourceSpace = 727;           // "custom-source-space"
 constexpr int kMoreColorChoice = 2319;  // "zdrv-priv-more-color-adjustments"
 constexpr int kMoreColorUseGlobalAdjustments = 20312, kMoreColorUseMoreAdjustments = 20313;
-constexpr int kMoreColorTextAndGraphics = 9636, kMoreColorImages = 9635;
-constexpr int kMoreColorNoSpot = 9640, kMoreColorSpot = 9641;
-constexpr int kMoreColorRgb = 9645, kMoreColorCmyk = 9646, kMoreColorCie = 9647, kMoreColorMonochrome = 9648;
 constexpr int kMoreColorNone = 5001;
 
 struct MoreColorCombination {
@@ -25,19 +20,25 @@ struct MoreColorCombination {
     int objectType, spotEmulation, sourceSpace;  // source space 0: any (spot emulation)
 };
 const MoreColorCombination kMoreColorCombinations[] = {
-    {188, 195, kMoreColorTextAndGraphics, kMoreColorNoSpot, kMoreColorRgb},
-    {189, 196, kMoreColorImages, kMoreColorNoSpot, kMoreColorRgb},
-    {190, 199, kMoreColorTextAndGraphics, kMoreColorSpot, 0},
-    {191, 200, kMoreColorImages, kMoreColorSpot, 0},
-    {192, 197, kMoreColorTextAndGraphics, kMoreColorNoSpot, kMoreColorCmyk},
-    {193, 198, kMoreColorImages, kMoreColorNoSpot, kMoreColorCmyk},
-    {201, 0, kMoreColorTextAndGraphics, kMoreColorNoSpot, kMoreColorCie},
-    {202, 0, kMoreColorImages, kMoreColorNoSpot, kMoreColorCie},
-    {203, 0, kMoreColorTextAndGraphics, kMoreColorNoSpot, kMoreColorMonochrome},
-    {204, 0, kMoreColorImages, kMoreColorNoSpot, kMoreColorMonochrome},
+    {188, 195, ValueIds::kCustomObjectType_TextAndGraphics, ValueIds::kCustomSpotEmulation_No,
+     ValueIds::kCustomSourceSpace_Rgb},
+    {189, 196, ValueIds::kCustomObjectType_Images, ValueIds::kCustomSpotEmulation_No, ValueIds::kCustomSourceSpace_Rgb},
+    {190, 199, ValueIds::kCustomObjectType_TextAndGraphics, ValueIds::kCustomSpotEmulation_Yes, 0},
+    {191, 200, ValueIds::kCustomObjectType_Images, ValueIds::kCustomSpotEmulation_Yes, 0},
+    {192, 197, ValueIds::kCustomObjectType_TextAndGraphics, ValueIds::kCustomSpotEmulation_No,
+     ValueIds::kCustomSourceSpace_Cmyk},
+    {193, 198, ValueIds::kCustomObjectType_Images, ValueIds::kCustomSpotEmulation_No,
+     ValueIds::kCustomSourceSpace_Cmyk},
+    {201, 0, ValueIds::kCustomObjectType_TextAndGraphics, ValueIds::kCustomSpotEmulation_No,
+     ValueIds::kCustomSourceSpace_Cie},
+    {202, 0, ValueIds::kCustomObjectType_Images, ValueIds::kCustomSpotEmulation_No, ValueIds::kCustomSourceSpace_Cie},
+    {203, 0, ValueIds::kCustomObjectType_TextAndGraphics, ValueIds::kCustomSpotEmulation_No,
+     ValueIds::kCustomSourceSpace_Monochrome},
+    {204, 0, ValueIds::kCustomObjectType_Images, ValueIds::kCustomSpotEmulation_No,
+     ValueIds::kCustomSourceSpace_Monochrome},
 };
-// A new spot-emulation item offers every source space, in this order.
-const int kMoreColorSpotSourceSpaces[] = {kMoreColorMonochrome, kMoreColorRgb, kMoreColorCmyk, kMoreColorCie};
+const int kMoreColorSpotSourceSpaces[] = {ValueIds::kCustomSourceSpace_Monochrome, ValueIds::kCustomSourceSpace_Rgb,
+                                          ValueIds::kCustomSourceSpace_Cmyk, ValueIds::kCustomSourceSpace_Cie};
 
 const MoreColorCombination* MoreColorCombinationOf(DialogId id) {
     for (const MoreColorCombination& c : kMoreColorCombinations)
@@ -73,20 +74,22 @@ int UIMoreColorAdjustmentsHandler::findAdjustmentItem(int& objectType, int& spot
     objectType = combination->objectType;
     spotEmulation = combination->spotEmulation;
     if (combination->sourceSpace != 0) sourceSpace = combination->sourceSpace;
-    ListOfValuesRef items = m_scope.GetListOfValues(MoreColorFeature(kMoreColorAdjustCustomColorCol));
+    ListOfValuesRef items = m_scope.GetListOfValues(MoreColorFeature(FeatureIds::kAdjustCustomColorCol));
     const unsigned count = items.GetNumItems();
     if (count > 0 && !items.IsSpecified()) items.SetIsSpecified(true);
     for (unsigned i = 0; i < count; ++i) {
         const ListOfFeaturesRef item = items.GetListOfFeatures(i);
-        if (MoreColorOptionOf(item, kMoreColorObjectType) != objectType) continue;
-        if (MoreColorOptionOf(item, kMoreColorSpotEmulation) != spotEmulation) continue;
-        if (spotEmulation == kMoreColorSpot || MoreColorOptionOf(item, kMoreColorSourceSpace) == sourceSpace) return static_cast<int>(i);
+        if (MoreColorOptionOf(item, FeatureIds::kCustomObjectType) != objectType) continue;
+        if (MoreColorOptionOf(item, FeatureIds::kCustomSpotEmulation) != spotEmulation) continue;
+        if (spotEmulation == ValueIds::kCustomSpotEmulation_Yes ||
+            MoreColorOptionOf(item, FeatureIds::kCustomSourceSpace) == sourceSpace)
+            return static_cast<int>(i);
     }
     return -1;
 }
 
 ListOfFeaturesRef UIMoreColorAdjustmentsHandler::getAdjustmentItem() {
-    ListOfValuesRef items = m_scope.GetListOfValues(MoreColorFeature(kMoreColorAdjustCustomColorCol));
+    ListOfValuesRef items = m_scope.GetListOfValues(MoreColorFeature(FeatureIds::kAdjustCustomColorCol));
     int objectType = kMoreColorNone, spotEmulation = kMoreColorNone, sourceSpace = kMoreColorNone;
     const int found = findAdjustmentItem(objectType, spotEmulation, sourceSpace);
     if (found >= 0) {
@@ -95,10 +98,13 @@ ListOfFeaturesRef UIMoreColorAdjustmentsHandler::getAdjustmentItem() {
         return m_item;
     }
     ListOfFeaturesRef item = items.CreateListOfFeatures();
-    item.GetListOfValues(MoreColorFeature(kMoreColorObjectType)).CreateOptionFeature().SetValue(MoreColorValue(objectType), true, false);
-    item.GetOptionFeature(MoreColorFeature(kMoreColorSpotEmulation)).SetValue(MoreColorValue(spotEmulation), true, false);
-    ListOfValuesRef spaces = item.GetListOfValues(MoreColorFeature(kMoreColorSourceSpace));
-    if (spotEmulation == kMoreColorSpot) {
+    item.GetListOfValues(MoreColorFeature(FeatureIds::kCustomObjectType))
+        .CreateOptionFeature()
+        .SetValue(MoreColorValue(objectType), true, false);
+    item.GetOptionFeature(MoreColorFeature(FeatureIds::kCustomSpotEmulation))
+        .SetValue(MoreColorValue(spotEmulation), true, false);
+    ListOfValuesRef spaces = item.GetListOfValues(MoreColorFeature(FeatureIds::kCustomSourceSpace));
+    if (spotEmulation == ValueIds::kCustomSpotEmulation_Yes) {
         for (int space : kMoreColorSpotSourceSpaces) spaces.CreateOptionFeature().SetValue(MoreColorValue(space), true, false);
     } else {
         spaces.CreateOptionFeature().SetValue(MoreColorValue(sourceSpace), true, false);
@@ -112,5 +118,7 @@ void UIMoreColorAdjustmentsHandler::removeItemIfGlobalAdjustments() {
     if (MoreColorOptionOf(m_item, kMoreColorChoice) != kMoreColorUseGlobalAdjustments) return;
     int objectType = kMoreColorNone, spotEmulation = kMoreColorNone, sourceSpace = kMoreColorNone;
     const int found = findAdjustmentItem(objectType, spotEmulation, sourceSpace);
-    if (found >= 0) m_scope.GetListOfValues(MoreColorFeature(kMoreColorAdjustCustomColorCol)).DeleteItem(static_cast<unsigned>(found));
+    if (found >= 0)
+        m_scope.GetListOfValues(MoreColorFeature(FeatureIds::kAdjustCustomColorCol))
+            .DeleteItem(static_cast<unsigned>(found));
 }

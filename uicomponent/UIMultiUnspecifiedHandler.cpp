@@ -13,17 +13,17 @@
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "utilities/observermanager/NotificationBundle.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 using namespace DataModelIds;
 
 namespace {
 namespace multiunspecified {
 enum : int {
-    kJobType = 36, kSaveName = 65, kSaveLocation = 66, kFormSaveName = 69, kJobSaveDisposition = 202, kSaveInfo = 203,
-    kFormSave = 204, kFormSaveInfo = 205, kUISaveName = 467, kUIFormSaveName = 541, kUISaveLocation = 721,
-    kMailboxNumber = 839, kMruSaveName = 2141, kMruBackgroundForm = 2135,
-    kSave = 7895, kPersonalSavedPrint = 7898, kSavedPrint = 7900, kCreateBackgroundForm = 7903,
-    kUnspecified = 5001, kJobNameText = 318, kDefaultLocationText = 11000, kEventPriority = 26022,
+    kJobNameText = 318,
+    kDefaultLocationText = 11000,
+    kEventPriority = 26022,
 };
 
 FeatureId Fid(int n) { return FeatureId(static_cast<tagFeatureEnum>(n)); }
@@ -68,10 +68,11 @@ using namespace multiunspecified;
 
 UIMultiUnspecifiedHandler::UIMultiUnspecifiedHandler(FeatureServices& services) : m_featureServices(services) {
     const FeatureIdWithContext watched[] = {
-        SavePath(nullptr, kJobSaveDisposition, kSaveInfo, kSaveName, true),
-        SavePath(nullptr, kFormSave, kFormSaveInfo, kFormSaveName, true),
-        SavePath(nullptr, kJobSaveDisposition, kSaveInfo, kSaveLocation, true),
-        SavePath(nullptr, kJobSaveDisposition, kSaveInfo, kMailboxNumber, true)};
+        SavePath(nullptr, FeatureIds::kJobSaveDisposition, FeatureIds::kSaveInfo, FeatureIds::kSaveName, true),
+        SavePath(nullptr, FeatureIds::kFormSave, FeatureIds::kFormSaveInfo, FeatureIds::kFormSaveName, true),
+        SavePath(nullptr, FeatureIds::kJobSaveDisposition, FeatureIds::kSaveInfo, FeatureIds::kSaveLocation, true),
+        SavePath(nullptr, FeatureIds::kJobSaveDisposition, FeatureIds::kSaveInfo,
+                 FeatureIds::kSaveLocationMailboxNumber, true)};
     for (const FeatureIdWithContext& setting : watched)
         services.RegisterObserver(*this, SettingsInstanceId(SETTINGS_CURRENT), setting, OBSERVER_PRIORITY_FEATURE_SYNC);
     services.RegisterObserver(*this, EventId(EVENT_DRIVER_UI_USE_JOB_NAME), kEventPriority);
@@ -80,7 +81,7 @@ UIMultiUnspecifiedHandler::UIMultiUnspecifiedHandler(FeatureServices& services) 
 UIMultiUnspecifiedHandler::~UIMultiUnspecifiedHandler() = default;
 
 void UIMultiUnspecifiedHandler::registerForUIFeatures() {
-    for (int feature : {kUISaveName, kUIFormSaveName, kUISaveLocation})
+    for (int feature : {FeatureIds::kZdrvUiSaveName, FeatureIds::kZdrvUiFormSaveName, FeatureIds::kZdrvUiSaveLocation})
         m_featureServices.RegisterObserver(*this, SettingsInstanceId(SETTINGS_CURRENT), AtJob(feature),
                                            OBSERVER_PRIORITY_FEATURE_SYNC);
     m_registeredForUI = true;
@@ -99,7 +100,8 @@ void UIMultiUnspecifiedHandler::ProcessNotification(const INotification& notific
         const auto* setting = dynamic_cast<const FeatureIdWithContext*>(&change->GetSettingIdWithContext());
         if (!setting) continue;
         const int feature = setting->GetFeatureId().GetFeatureEnum();
-        if (feature == kUISaveName || feature == kUISaveLocation || feature == kUIFormSaveName)
+        if (feature == FeatureIds::kZdrvUiSaveName || feature == FeatureIds::kZdrvUiSaveLocation ||
+            feature == FeatureIds::kZdrvUiFormSaveName)
             copyUIValueToJob(*setting);
         else
             copyJobValueToUI(*setting);
@@ -108,35 +110,39 @@ void UIMultiUnspecifiedHandler::ProcessNotification(const INotification& notific
 
 void UIMultiUnspecifiedHandler::copyJobValueToUI(const FeatureIdWithContext& setting) {
     if (m_registeredForUI) return;
-    const int jobType = m_featureServices.GetOptionFeature(AtJob(kJobType)).GetValue().GetValueEnum();
+    const int jobType = m_featureServices.GetOptionFeature(AtJob(FeatureIds::kZdrvJobType)).GetValue().GetValueEnum();
     auto show = [this](int feature, const CZString& text) {
         m_featureServices.GetOptionFeature(AtJob(feature)).SetValue(text, true);
     };
     switch (static_cast<int>(setting.GetFeatureId().GetFeatureEnum())) {
-    case kSaveName:
-    case kFormSaveName: {
-        const bool form = setting.GetFeatureId().GetFeatureEnum() == kFormSaveName;
-        StringFeatureRef name = m_featureServices.GetStringFeature(setting);
-        CZString text;
-        if (name.IsSpecified() && name.GetValue(text)) {
-            show(form ? kUIFormSaveName : kUISaveName, text);
-        } else if (form ? jobType == kCreateBackgroundForm
-                        : jobType == kSave || jobType == kPersonalSavedPrint || jobType == kSavedPrint) {
-            show(form ? kUIFormSaveName : kUISaveName, TextResourceLoader::LoadStringW(kJobNameText));
+        case FeatureIds::kSaveName:
+        case FeatureIds::kFormSaveName: {
+            const bool form = setting.GetFeatureId().GetFeatureEnum() == FeatureIds::kFormSaveName;
+            StringFeatureRef name = m_featureServices.GetStringFeature(setting);
+            CZString text;
+            if (name.IsSpecified() && name.GetValue(text)) {
+                show(form ? FeatureIds::kZdrvUiFormSaveName : FeatureIds::kZdrvUiSaveName, text);
+            } else if (form ? jobType == ValueIds::kZdrvJobType_CreateBackgroundForm
+                            : jobType == ValueIds::kZdrvJobType_Save ||
+                                  jobType == ValueIds::kZdrvJobType_PersonalSavedPrint ||
+                                  jobType == ValueIds::kZdrvJobType_SavedPrint) {
+                show(form ? FeatureIds::kZdrvUiFormSaveName : FeatureIds::kZdrvUiSaveName,
+                     TextResourceLoader::LoadStringW(kJobNameText));
+            }
+            break;
         }
-        break;
-    }
-    case kSaveLocation: {
-        OptionFeatureRef location = m_featureServices.GetOptionFeature(setting);
-        if (location.IsSpecified()) show(kUISaveLocation, location.GetValue().GetDisplayString());
-        break;
-    }
-    case kMailboxNumber: {
-        IntegerFeatureRef mailbox = m_featureServices.GetIntegerFeature(setting);
-        int number = 0;
-        if (mailbox.IsSpecified() && mailbox.GetValue(number)) show(kUISaveLocation, Decimal(number));
-        break;
-    }
+        case FeatureIds::kSaveLocation: {
+            OptionFeatureRef location = m_featureServices.GetOptionFeature(setting);
+            if (location.IsSpecified()) show(FeatureIds::kZdrvUiSaveLocation, location.GetValue().GetDisplayString());
+            break;
+        }
+        case FeatureIds::kSaveLocationMailboxNumber: {
+            IntegerFeatureRef mailbox = m_featureServices.GetIntegerFeature(setting);
+            int number = 0;
+            if (mailbox.IsSpecified() && mailbox.GetValue(number))
+                show(FeatureIds::kZdrvUiSaveLocation, Decimal(number));
+            break;
+        }
     default:
         break;
     }
@@ -146,28 +152,33 @@ void UIMultiUnspecifiedHandler::copyUIValueToJob(const FeatureIdWithContext& set
     const std::unique_ptr<FeatureIdWithContext> context = setting.GetContext();
     const int feature = setting.GetFeatureId().GetFeatureEnum();
     const ValueId value = m_featureServices.GetOptionFeature(setting).GetValue();
-    const CZString shown = value.GetValueEnum() != kUnspecified ? value.GetDisplayString() : CZString();
-    if (feature == kUISaveName || feature == kUIFormSaveName) {
-        const FeatureIdWithContext target =
-            feature == kUISaveName ? SavePath(context.get(), kJobSaveDisposition, kSaveInfo, kSaveName, false)
-                                   : SavePath(context.get(), kFormSave, kFormSaveInfo, kFormSaveName, false);
+    const CZString shown = value.GetValueEnum() != ValueIds::kAny_Unspecified ? value.GetDisplayString() : CZString();
+    if (feature == FeatureIds::kZdrvUiSaveName || feature == FeatureIds::kZdrvUiFormSaveName) {
+        const FeatureIdWithContext target = feature == FeatureIds::kZdrvUiSaveName
+                                                ? SavePath(context.get(), FeatureIds::kJobSaveDisposition,
+                                                           FeatureIds::kSaveInfo, FeatureIds::kSaveName, false)
+                                                : SavePath(context.get(), FeatureIds::kFormSave,
+                                                           FeatureIds::kFormSaveInfo, FeatureIds::kFormSaveName, false);
         if (!m_featureServices.IsFeatureSupported(target, true)) return;
         const CZString placeholder = TextResourceLoader::LoadStringW(kJobNameText);
         StringFeatureRef name = m_featureServices.GetStringFeature(target);
-        if (value.GetValueEnum() != kUnspecified && !(shown == placeholder)) {
+        if (value.GetValueEnum() != ValueIds::kAny_Unspecified && !(shown == placeholder)) {
             name.SetValue(shown);
             name.SetIsSpecified(true);
         } else {
             name.SetValue(shown == placeholder ? placeholder : CZString());
             name.SetIsSpecified(false);
         }
-    } else if (feature == kUISaveLocation) {
-        const FeatureIdWithContext location =
-            SavePath(context.get(), kJobSaveDisposition, kSaveInfo, kSaveLocation, true);
+    } else if (feature == FeatureIds::kZdrvUiSaveLocation) {
+        const FeatureIdWithContext location = SavePath(context.get(), FeatureIds::kJobSaveDisposition,
+                                                       FeatureIds::kSaveInfo, FeatureIds::kSaveLocation, true);
         const bool named = m_featureServices.IsFeatureSupported(location, true);
         const FeatureIdWithContext target =
-            named ? location : SavePath(context.get(), kJobSaveDisposition, kSaveInfo, kMailboxNumber, true);
-        if (value.GetValueEnum() == kUnspecified || shown == TextResourceLoader::LoadStringW(kDefaultLocationText)) {
+            named ? location
+                  : SavePath(context.get(), FeatureIds::kJobSaveDisposition, FeatureIds::kSaveInfo,
+                             FeatureIds::kSaveLocationMailboxNumber, true);
+        if (value.GetValueEnum() == ValueIds::kAny_Unspecified ||
+            shown == TextResourceLoader::LoadStringW(kDefaultLocationText)) {
             m_featureServices.GetFeature(target)->SetIsSpecified(false);
         } else if (!named) {
             m_featureServices.GetIntegerFeature(target).SetValue(LeadingInteger(shown));
@@ -179,8 +190,10 @@ void UIMultiUnspecifiedHandler::copyUIValueToJob(const FeatureIdWithContext& set
 
 void UIMultiUnspecifiedHandler::useJobName(const FeatureIdWithContext& feature) {
     const int number = feature.GetFeatureId().GetFeatureEnum();
-    if (number != kUISaveName && number != kUIFormSaveName) return;
-    m_featureServices.GetOptionFeature(AtJob(number == kUISaveName ? kMruSaveName : kMruBackgroundForm))
-        .SetValue(ValueId(static_cast<tagValueEnum>(kUnspecified)), true, false);
+    if (number != FeatureIds::kZdrvUiSaveName && number != FeatureIds::kZdrvUiFormSaveName) return;
+    m_featureServices
+        .GetOptionFeature(AtJob(number == FeatureIds::kZdrvUiSaveName ? FeatureIds::kZdrvPrivMruSaveName
+                                                                      : FeatureIds::kZdrvPrivMruBgForm))
+        .SetValue(ValueId(ValueIds::kAny_Unspecified), true, false);
     m_featureServices.GetOptionFeature(feature).SetValue(TextResourceLoader::LoadStringW(kJobNameText), true);
 }

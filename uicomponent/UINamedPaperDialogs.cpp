@@ -11,18 +11,18 @@
 #include "datamodel/namedpaper/NamedPaperServices.h"
 #include "platform/WinDialog.h"
 #include "platform/WinUser.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace namedpaperdialogs {
-constexpr int kMediaName = 573, kNewName = 2002;
 constexpr int kReplaceDialog = 230;
 constexpr int kSaveControl = 1000;
-constexpr int kUnspecified = 5001;
 
 int NameValue(FeatureServices& services, const ListOfFeaturesRef& features) {
     ValueId value;
-    if (!services.GetOptionFeature(UIData::makeDataModelFeatureContext(kMediaName, features))
+    if (!services.GetOptionFeature(UIData::makeDataModelFeatureContext(FeatureIds::kZdrvMediaOrMediaKeyName, features))
              .GetValue(value, FeatureRef::UFAE_NO_ASSERT)) {
-        return kUnspecified;
+        return ValueIds::kAny_Unspecified;
     }
     return value.GetValueEnum();
 }
@@ -86,7 +86,7 @@ bool UINamedPaperDialog::onOK() {
             if (NamedPaperItem* existing = papers->FindUserDefinedPaper(value)) {
                 m_featureServices
                     ->GetStringFeature(
-                        UIData::makePathFeatureContext({namedpaperdialogs::kNewName}, FeatureIdWithContext()))
+                        UIData::makePathFeatureContext({FeatureIds::kZdrvPrivUiNewName}, FeatureIdWithContext()))
                     .SetValue(value.GetDisplayString());
                 if (!m_eventProcessor->displayDialog(namedpaperdialogs::kReplaceDialog,
                                                      m_featureServices->GetFeatures(), m_ownerWindow)) {

@@ -33,6 +33,7 @@
 #include "platform/WinBitmapResource.h"
 #include "platform/WinCursor.h"
 #include "platform/WinPaint.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 using namespace MediaPaths;
 using namespace DataModelIds;
@@ -64,8 +65,6 @@ constexpr int kPaperNamesakePopup = 230;
 constexpr int kPaperJavaPopup = 235;
 constexpr int kPaperStateImages[] = {292, 290, 293};
 constexpr int kPaperMask = 257;
-constexpr int kPaperItemCount = 2039, kPaperSelectionCount = 2040, kPaperSelectedState = 2041;
-constexpr int kPaperFilter = 2048, kPaperNewName = 2002;
 constexpr int kPaperStateNone = 20205, kPaperStateNormal = 20206, kPaperStateValues = 20207,
               kPaperStateFeatures = 20208;
 
@@ -357,7 +356,8 @@ void UINamedPaperSummaryMolecule::fillNamedPaperList() {
     m_list->deleteAllData();
     m_items.clear();
 
-    m_featureServices->GetStringFeature(PaperNumbered(kPaperFilter)).GetValue(m_filter, FeatureRef::UFAE_NO_ASSERT);
+    m_featureServices->GetStringFeature(PaperNumbered(FeatureIds::kZdrvPrivUiNamedPaperFilter))
+        .GetValue(m_filter, FeatureRef::UFAE_NO_ASSERT);
     const FeatureIdWithContext context = getFeatures().GetFeatureIdWithContextRef();
     const ValueId jobPaper = OptionOf(*m_featureServices, Under(context, {u"media-col", u"media-key"}));
     NamedPaperServices* services = namedPaperServices();
@@ -457,8 +457,8 @@ void UINamedPaperSummaryMolecule::updateSelectionState() {
     if (m_list == nullptr) return;
     const int rows = m_list->getItemCount();
     const int selected = m_list->getSelectedItemCount();
-    m_dataUpdater->setIntegerValue(PaperNumbered(kPaperItemCount), rows);
-    m_dataUpdater->setIntegerValue(PaperNumbered(kPaperSelectionCount), selected);
+    m_dataUpdater->setIntegerValue(PaperNumbered(FeatureIds::kZdrvPrivUiNamedPaperItemCount), rows);
+    m_dataUpdater->setIntegerValue(PaperNumbered(FeatureIds::kZdrvPrivUiNamedPaperSelectionCount), selected);
     int state = kPaperStateNone;
     if (selected == 1) {
         const NamedPaperItem* paper = itemOfRow(m_list->getSelection(0));
@@ -468,7 +468,7 @@ void UINamedPaperSummaryMolecule::updateSelectionState() {
                                                            : kPaperStateNormal;
         }
     }
-    const FeatureIdWithContext statePath = PaperNumbered(kPaperSelectedState);
+    const FeatureIdWithContext statePath = PaperNumbered(FeatureIds::kZdrvPrivUiNamedPaperSelectedItemState);
     if (OptionOf(*m_featureServices, statePath).GetValueEnum() != state) {
         m_dataUpdater->setOptionValue(statePath, static_cast<tagValueEnum>(state));
     }
@@ -575,7 +575,7 @@ void UINamedPaperSummaryMolecule::subscribe(bool registered) {
     event(EVENT_LOAD_NAMED_PAPER_FROM_DEVICE, kPaperAfterLoad);
     const SettingsInstanceId current(SETTINGS_CURRENT);
     setting(current, P({u"zdrv-active-named-paper-list"}));
-    setting(current, PaperNumbered(kPaperFilter));
+    setting(current, PaperNumbered(FeatureIds::kZdrvPrivUiNamedPaperFilter));
     for (const char16_t* preference : kPaperPreferenceOrder) setting(current, P({preference}));
     setting(SettingsInstanceId(SETTINGS_CAPABILITIES), Any({u"zdrv-new-edit-named-paper-col"}));
 }
@@ -634,7 +634,7 @@ void UINamedPaperSummaryMolecule::ProcessNotification(const INotification& notif
         const SettingIdWithContext& setting = registered != nullptr ? *registered : change->GetSettingIdWithContext();
         const int feature = static_cast<int>(setting.GetSetting().GetFeatureEnum());
         if (instance == SETTINGS_CURRENT) {
-            if (feature == active || feature == kPaperFilter) {
+            if (feature == active || feature == FeatureIds::kZdrvPrivUiNamedPaperFilter) {
                 refresh = true;
             } else {
                 for (const char16_t* preference : kPaperPreferenceOrder) {
@@ -798,7 +798,8 @@ void UINamedPaperSummaryMolecule::addSelectedToMyList() {
                 copies.AddSelectedItem(paper);
                 continue;
             }
-            m_dataUpdater->setStringValue(PaperNumbered(kPaperNewName), paper->GetName().GetDisplayString(), false);
+            m_dataUpdater->setStringValue(PaperNumbered(FeatureIds::kZdrvPrivUiNewName),
+                                          paper->GetName().GetDisplayString(), false);
             if (!m_eventProcessor->displayDialog(kPaperNamesakePopup, m_featureServices->GetFeatures(), m_parent))
                 continue;
             namesakes.AddSelectedItem(namesake);

@@ -18,14 +18,14 @@
 #include "uicomponent/UIRuleRows.h"
 #include "utilities/observermanager/NotificationBundle.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 using namespace DataModelIds;
 
 namespace {
 namespace nlcolor {
 
-constexpr int kNlJob = 2;                    // "zdrv-job"
-constexpr int kNlAdjustmentCollection = 728;  // "natural-language-adjustment-col"
 constexpr unsigned kNlCapabilityPriority = 26017;
 const char16_t* const kNlPageLanguages[] = {u"en-us", u"de", u"fr", u"it", u"es"};
 
@@ -92,7 +92,7 @@ class NaturalLanguageGateFacts : public GateFacts {
 public:
     NaturalLanguageGateFacts(CZString language, SourceDataIntegratorInterfaces& integrators)
         : m_language(std::move(language)), m_integrators(integrators) {}
-    Product GetProduct() override { return Product{CZString(), CZString(), static_cast<tagValueEnum>(5001)}; }
+    Product GetProduct() override { return Product{CZString(), CZString(), ValueIds::kAny_Unspecified}; }
     std::uint64_t GetDriverPdlBits() override { return 0; }
     bool IsFeatureSupported(const FeatureIdWithContext& path) override {
         return m_integrators.GetCapabilitiesManager().IsFeatureSupported(path, true, true);
@@ -127,7 +127,7 @@ bool UINaturalLanguageColorHandler::IsPageLanguage(const CZString& language) {
 
 void UINaturalLanguageColorHandler::RegisterForIntegrateSourceDataChanges(
     DataModelObserverInterfaces& observerInterfaces) {
-    observerInterfaces.RegisterObserver(*this, SETTINGS_CAPABILITIES, NlTop(kNlAdjustmentCollection),
+    observerInterfaces.RegisterObserver(*this, SETTINGS_CAPABILITIES, NlTop(FeatureIds::kNaturalLanguageAdjustmentCol),
                                         FeatureChangeId(FEAT_CHANGE_SUPPORTED_CHANGED), kNlCapabilityPriority);
 }
 
@@ -177,8 +177,8 @@ void UINaturalLanguageColorHandler::IntegrateNaturalLanguageRules() {
     std::vector<FeatureId> supported;
     for (std::size_t i = 0; i < UINaturalLanguageColorRows::kFeatureCount; ++i)
         if (UINaturalLanguageColorRows::kFeatures[i].syntax != UINaturalLanguageColorRows::kButton) supported.push_back(NlFeature(UINaturalLanguageColorRows::kFeatures[i].number));
-    capabilities.AddSupportedFeatures(
-        FeatureIdWithContext::GetConstantFeatureIdWithContext(static_cast<tagFeatureEnum>(kNlJob)), supported, true);
+    capabilities.AddSupportedFeatures(FeatureIdWithContext::GetConstantFeatureIdWithContext(FeatureIds::kZdrvJob),
+                                      supported, true);
     // Each feature's run of offered rows is one list.
     for (std::size_t i = 0; i < UINaturalLanguageColorRows::kOfferedCount;) {
         const int feature = UINaturalLanguageColorRows::kOffered[i].feature;

@@ -23,17 +23,14 @@
 #include "platform/WinListBox.h"
 #include "platform/WinPaint.h"
 #include "platform/WinUser.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 using namespace DataModelIds;
 
 namespace {
 namespace nllist {
 
-constexpr int kNlListJob = 2;             // the list box's feature
 constexpr int kNlListMoleculeType = 77;
-constexpr int kNlListCollection = 728;    // "natural-language-adjustment-col"
-constexpr int kNlListVersion = 729;       // "natural-language-adjustment-version"
-constexpr int kNlListPhrases = 730;       // "natural-language-adjustment-string"
 constexpr int kNlListModifier = 2257, kNlListColors = 2258, kNlListMagnitude = 2259, kNlListAdjustment = 2260;
 constexpr int kNlListMoveUpEnabled = 2262, kNlListMoveDownEnabled = 2264, kNlListDeleteEnabled = 2266;
 constexpr int kNlListSelectionCount = 2271;
@@ -43,13 +40,15 @@ constexpr unsigned kNlListEventOrder = 26022, kNlListDefaultOrder = 26023, kNlLi
 constexpr UINT kNlListPendingColourPattern = 11349, kNlListPendingMagnitudePattern = 11350;
 const int kNlListEvents[] = {EVENT_DRIVER_UI_POPUP_PROPERTY_SHEET_CANCEL, kNlListNewEvent, EVENT_DRIVER_UI_REMOVE,
                              EVENT_DRIVER_UI_MOVE_UP, EVENT_DRIVER_UI_MOVE_DOWN, EVENT_NLC_COLOR_CHANGE};
-const int kNlListFollowed[] = {kNlListPhrases, kNlListColors, kNlListModifier, kNlListMagnitude, kNlListAdjustment};
+const int kNlListFollowed[] = {FeatureIds::kNaturalLanguageAdjustmentString, kNlListColors, kNlListModifier,
+                               kNlListMagnitude, kNlListAdjustment};
 
 // The collection's members are addressed inside it; the others at the job level.
 FeatureIdWithContext NlListPath(int number) {
     FeatureIdWithContext path;
-    if (number == kNlListPhrases || number == kNlListVersion)
-        path.PushFeature(FeatureId(static_cast<tagFeatureEnum>(kNlListCollection)));
+    if (number == FeatureIds::kNaturalLanguageAdjustmentString ||
+        number == FeatureIds::kNaturalLanguageAdjustmentVersion)
+        path.PushFeature(FeatureId(FeatureIds::kNaturalLanguageAdjustmentCol));
     path.PushFeature(FeatureId(static_cast<tagFeatureEnum>(number)));
     return path;
 }
@@ -95,7 +94,7 @@ UINaturalLanguageListMolecule::~UINaturalLanguageListMolecule() { delete m_listB
 void UINaturalLanguageListMolecule::readDefinition() { setSize(0, kHeight); }
 
 bool UINaturalLanguageListMolecule::IsPageAvailable(FeatureServices& featureServices) {
-    return featureServices.IsFeatureSupported(NlListPath(kNlListCollection), true) &&
+    return featureServices.IsFeatureSupported(NlListPath(FeatureIds::kNaturalLanguageAdjustmentCol), true) &&
            UINaturalLanguageColorHandler::IsPageLanguage(TextResourceLoader::GetCurrentLanguage());
 }
 
@@ -105,13 +104,13 @@ int UINaturalLanguageListMolecule::getAvailability() {
 
 void UINaturalLanguageListMolecule::collectSettingIds(SetOfSettingIds& settings, std::set<DialogId>&,
                                                       std::set<DialogId>&) {
-    settings.InsertSetting(NlListPath(kNlListCollection));
-    settings.InsertSetting(NlListPath(kNlListPhrases));
+    settings.InsertSetting(NlListPath(FeatureIds::kNaturalLanguageAdjustmentCol));
+    settings.InsertSetting(NlListPath(FeatureIds::kNaturalLanguageAdjustmentString));
 }
 
 void UINaturalLanguageListMolecule::initialize(HWND dialog, HFONT font, HFONT, UIToolTips* toolTips) {
     m_toolTips = toolTips;
-    const int id = m_idAllocator->allocateId(kNlListJob, kNlListMoleculeType, -1, -1);
+    const int id = m_idAllocator->allocateId(FeatureIds::kZdrvJob, kNlListMoleculeType, -1, -1);
     m_listBox = new UIListBoxControl(dialog, id, *m_services, font, POINT{m_x, m_y}, SIZE{m_width, kHeight}, true, 0,
                                      true);
     refreshList();
@@ -158,7 +157,8 @@ void UINaturalLanguageListMolecule::showControls(bool show) {
 
 void UINaturalLanguageListMolecule::updateVisibility() {
     bool hidden = false;
-    std::unique_ptr<FeatureRef> collection = m_featureServices->GetFeature(NlListPath(kNlListCollection));
+    std::unique_ptr<FeatureRef> collection =
+        m_featureServices->GetFeature(NlListPath(FeatureIds::kNaturalLanguageAdjustmentCol));
     if (collection) {
         std::unique_ptr<CapabilitiesNode> capabilities = collection->GetCapabilities();
         if (capabilities) hidden = capabilities->GetInterpretedState().IsHidden();
@@ -239,7 +239,7 @@ void UINaturalLanguageListMolecule::ProcessNotification(const INotification& not
 }
 
 void UINaturalLanguageListMolecule::onFeatureChanged(int feature) {
-    if (feature == kNlListPhrases) {
+    if (feature == FeatureIds::kNaturalLanguageAdjustmentString) {
         refreshList();
         if (m_listBox != nullptr && m_selectedIndex >= 0 && m_selectedIndex < m_listBox->getCount()) {
             m_listBox->setCurSel(m_selectedIndex);
@@ -294,7 +294,8 @@ void UINaturalLanguageListMolecule::setChoice(int feature, int value) {
 }
 
 int UINaturalLanguageListMolecule::storedCount() const {
-    return static_cast<int>(m_featureServices->GetListOfValues(NlListPath(kNlListPhrases)).GetNumItems());
+    return static_cast<int>(
+        m_featureServices->GetListOfValues(NlListPath(FeatureIds::kNaturalLanguageAdjustmentString)).GetNumItems());
 }
 
 void UINaturalLanguageListMolecule::reselect() {
@@ -309,7 +310,8 @@ void UINaturalLanguageListMolecule::refreshAndReselect() {
 void UINaturalLanguageListMolecule::refreshList() {
     if (m_listBox == nullptr) return;
     m_listBox->resetContent();
-    const ListOfValuesRef phrases = m_featureServices->GetListOfValues(NlListPath(kNlListPhrases));
+    const ListOfValuesRef phrases =
+        m_featureServices->GetListOfValues(NlListPath(FeatureIds::kNaturalLanguageAdjustmentString));
     const int count = static_cast<int>(phrases.GetNumItems());
     for (int i = 0; i < count; ++i) {
         if (i == m_pendingIndex) addPendingRowText();
@@ -370,11 +372,13 @@ void UINaturalLanguageListMolecule::storeComposedRow(int position) {
         if (i > 0) phrase += u":";
         phrase += UIConstants::FindWordOfValue(NlListTable(features[i]), choice(features[i]));
     }
-    m_featureServices->GetFeature(NlListPath(kNlListCollection))->SetIsSpecified(true);
-    ListOfValuesRef phrases = m_featureServices->GetListOfValues(NlListPath(kNlListPhrases));
+    m_featureServices->GetFeature(NlListPath(FeatureIds::kNaturalLanguageAdjustmentCol))->SetIsSpecified(true);
+    ListOfValuesRef phrases =
+        m_featureServices->GetListOfValues(NlListPath(FeatureIds::kNaturalLanguageAdjustmentString));
     phrases.CreateStringFeature().SetValue(phrase);
     phrases.SetIsSpecified(true);
-    m_featureServices->GetOptionFeature(NlListPath(kNlListVersion)).SetValue(CZString(u"1.0"), true);
+    m_featureServices->GetOptionFeature(NlListPath(FeatureIds::kNaturalLanguageAdjustmentVersion))
+        .SetValue(CZString(u"1.0"), true);
     if (position < 0) return;
     for (int at = m_listBox->getCount() - 1; at > position; --at)
         phrases.SwapItems(ListOfValuesItemId(static_cast<unsigned>(at - 1)), ListOfValuesItemId(static_cast<unsigned>(at)));
@@ -398,7 +402,7 @@ void UINaturalLanguageListMolecule::loadSelectedRow() {
     m_reacting = false;
     if (index >= 0 && index < storedCount()) {
         CZString phrase;
-        m_featureServices->GetListOfValues(NlListPath(kNlListPhrases))
+        m_featureServices->GetListOfValues(NlListPath(FeatureIds::kNaturalLanguageAdjustmentString))
             .GetStringFeature(static_cast<unsigned>(index))
             .GetValue(phrase, FeatureRef::UFAE_NO_ASSERT);
         const std::vector<CZString> words = SplitAdjustmentPhrase(phrase);
@@ -415,7 +419,8 @@ void UINaturalLanguageListMolecule::loadSelectedRow() {
 
 void UINaturalLanguageListMolecule::rewriteSelectedRow() {
     if (m_selectedIndex == -1) return;
-    m_featureServices->GetListOfValues(NlListPath(kNlListPhrases)).DeleteItem(static_cast<unsigned>(m_selectedIndex));
+    m_featureServices->GetListOfValues(NlListPath(FeatureIds::kNaturalLanguageAdjustmentString))
+        .DeleteItem(static_cast<unsigned>(m_selectedIndex));
     storeComposedRow(m_selectedIndex);
     refreshAndReselect();
 }
@@ -425,7 +430,7 @@ void UINaturalLanguageListMolecule::moveSelectedUp() {
     if (m_stage == kHasColour || m_stage == kHasMagnitude) {
         --m_pendingIndex;
     } else {
-        m_featureServices->GetListOfValues(NlListPath(kNlListPhrases))
+        m_featureServices->GetListOfValues(NlListPath(FeatureIds::kNaturalLanguageAdjustmentString))
             .SwapItems(ListOfValuesItemId(static_cast<unsigned>(m_selectedIndex - 1)),
                        ListOfValuesItemId(static_cast<unsigned>(m_selectedIndex)));
     }
@@ -440,7 +445,7 @@ void UINaturalLanguageListMolecule::moveSelectedDown() {
     if (m_stage == kHasColour || m_stage == kHasMagnitude) {
         ++m_pendingIndex;
     } else {
-        m_featureServices->GetListOfValues(NlListPath(kNlListPhrases))
+        m_featureServices->GetListOfValues(NlListPath(FeatureIds::kNaturalLanguageAdjustmentString))
             .SwapItems(ListOfValuesItemId(static_cast<unsigned>(m_selectedIndex)),
                        ListOfValuesItemId(static_cast<unsigned>(m_selectedIndex + 1)));
     }
@@ -457,11 +462,12 @@ void UINaturalLanguageListMolecule::deleteSelected() {
         resetComposer();
         refreshList();
     } else {
-        m_featureServices->GetListOfValues(NlListPath(kNlListPhrases)).DeleteItem(static_cast<unsigned>(m_selectedIndex));
+        m_featureServices->GetListOfValues(NlListPath(FeatureIds::kNaturalLanguageAdjustmentString))
+            .DeleteItem(static_cast<unsigned>(m_selectedIndex));
         refreshList();
         const int count = m_listBox->getCount();
         if (count == 0) {
-            m_featureServices->GetFeature(NlListPath(kNlListCollection))->SetIsSpecified(false);
+            m_featureServices->GetFeature(NlListPath(FeatureIds::kNaturalLanguageAdjustmentCol))->SetIsSpecified(false);
             resetComposer();
         } else {
             if (m_selectedIndex >= count) m_selectedIndex = count - 1;

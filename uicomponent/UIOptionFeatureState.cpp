@@ -10,11 +10,13 @@
 #include "datamodel/datamodeldll/PageSize.h"
 #include "constraintengine/InterpretedState.h"
 #include "utilities/debuggingandexceptions/ZelorException.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace {
-constexpr DataModelIds::tagValueEnum kPickUnspecified = static_cast<DataModelIds::tagValueEnum>(5001);
+constexpr DataModelIds::tagValueEnum kPickUnspecified = ValueIds::kAny_Unspecified;
 constexpr DataModelIds::tagValueEnum kPickUserDefined = static_cast<DataModelIds::tagValueEnum>(1);
-constexpr DataModelIds::tagFeatureEnum kMediaSizeOption = static_cast<DataModelIds::tagFeatureEnum>(168);
+constexpr DataModelIds::tagFeatureEnum kMediaSizeOption = FeatureIds::kZdrvMediaSizeOption;
 
 UIListItem* FirstPickItemOf(std::vector<UIListItem>& items, DataModelIds::tagValueEnum value) {
     for (UIListItem& item : items) {

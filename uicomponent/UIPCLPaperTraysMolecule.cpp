@@ -12,11 +12,10 @@
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/SettingsInstanceId.h"
 #include "utilities/observermanager/NotificationBundle.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace pcltrays {
-constexpr int kSourceNumber = 2069, kScratch = 816, kSources = 201, kPaperSourceNumber = 191,
-              kIsCustomEffectiveSize = 2051;
-constexpr int kUnspecified = 5001;
 constexpr int kWidth = 250, kHeight = 150, kSummaryOffset = 100;
 constexpr unsigned kOrderKey = 26017;
 
@@ -84,11 +83,11 @@ int UIPCLPaperTraysMolecule::getAvailability() { return 1; }
 void UIPCLPaperTraysMolecule::collectSettingIds(SetOfSettingIds& settings, std::set<DialogId>& dialogs,
                                                 std::set<DialogId>& propertySheets) {
     UICompositeMolecule::collectSettingIds(settings, dialogs, propertySheets);
-    settings.InsertSetting(UIData::makePathFeatureContext({pcltrays::kSources}, FeatureIdWithContext()));
+    settings.InsertSetting(UIData::makePathFeatureContext({FeatureIds::kPclPaperSourceCol}, FeatureIdWithContext()));
 }
 
 void UIPCLPaperTraysMolecule::observeScratch(bool on) {
-    FeatureIdWithContext members = pcltrays::In(getFeatures(), {pcltrays::kScratch});
+    FeatureIdWithContext members = pcltrays::In(getFeatures(), {FeatureIds::kZdrvUiPclTrayTempCol});
     members.PushFeature(FeatureId(DataModelIds::FEATURE_ANY));
     if (on) {
         m_featureServices->RegisterObserver(*this, SettingsInstanceId(DataModelIds::SETTINGS_CURRENT), members,
@@ -102,7 +101,8 @@ void UIPCLPaperTraysMolecule::observeScratch(bool on) {
 void UIPCLPaperTraysMolecule::registerForNotifications() {
     UICompositeMolecule::registerForNotifications();
     m_featureServices->RegisterObserver(*this, SettingsInstanceId(DataModelIds::SETTINGS_CURRENT),
-                                        pcltrays::In(getFeatures(), {pcltrays::kSourceNumber}), pcltrays::kOrderKey);
+                                        pcltrays::In(getFeatures(), {FeatureIds::kZdrvPrivUiPaperSourceNumber}),
+                                        pcltrays::kOrderKey);
     observeScratch(true);
     loadSelectedSource();
 }
@@ -110,7 +110,8 @@ void UIPCLPaperTraysMolecule::registerForNotifications() {
 void UIPCLPaperTraysMolecule::unregisterForNotifications() {
     UICompositeMolecule::unregisterForNotifications();
     m_featureServices->UnregisterObserver(*this, SettingsInstanceId(DataModelIds::SETTINGS_CURRENT),
-                                          pcltrays::In(getFeatures(), {pcltrays::kSourceNumber}), pcltrays::kOrderKey);
+                                          pcltrays::In(getFeatures(), {FeatureIds::kZdrvPrivUiPaperSourceNumber}),
+                                          pcltrays::kOrderKey);
     observeScratch(false);
 }
 
@@ -127,9 +128,9 @@ void UIPCLPaperTraysMolecule::ProcessNotification(const INotification& notificat
         std::unique_ptr<SettingIdWithContext> setting = change->GetSettingIdWithContext().Clone();
         const auto* feature = dynamic_cast<const FeatureIdWithContext*>(setting.get());
         const int number = feature != nullptr ? feature->GetFeatureId().GetFeatureEnum() : 0;
-        if (number == pcltrays::kSourceNumber) {
+        if (number == FeatureIds::kZdrvPrivUiPaperSourceNumber) {
             selectionChanged = true;
-        } else if (number != pcltrays::kIsCustomEffectiveSize) {
+        } else if (number != FeatureIds::kZdrvPrivUiIsCustomEffectiveSize) {
             scratchEdited = true;
         }
     }
@@ -139,17 +140,17 @@ void UIPCLPaperTraysMolecule::ProcessNotification(const INotification& notificat
 
 int UIPCLPaperTraysMolecule::findSource() {
     ValueId selected;
-    if (!m_featureServices->GetOptionFeature(pcltrays::In(getFeatures(), {pcltrays::kSourceNumber}))
+    if (!m_featureServices->GetOptionFeature(pcltrays::In(getFeatures(), {FeatureIds::kZdrvPrivUiPaperSourceNumber}))
              .GetValue(selected, FeatureRef::UFAE_NO_ASSERT)) {
-        selected = ValueId(static_cast<DataModelIds::tagValueEnum>(pcltrays::kUnspecified));
+        selected = ValueId(ValueIds::kAny_Unspecified);
     }
     ListOfValuesRef sources = m_featureServices->GetListOfValues(
-        UIData::makePathFeatureContext({pcltrays::kSources}, FeatureIdWithContext()));
+        UIData::makePathFeatureContext({FeatureIds::kPclPaperSourceCol}, FeatureIdWithContext()));
     const unsigned count = sources.GetNumItems();
     for (unsigned index = 0; index < count; ++index) {
         ValueId number;
         sources.GetListOfFeatures(index)
-            .GetOptionFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(pcltrays::kPaperSourceNumber)))
+            .GetOptionFeature(FeatureId(FeatureIds::kPaperSourceNumber))
             .GetValue(number, FeatureRef::UFAE_NO_ASSERT);
         if (number.GetValueEnum() == selected.GetValueEnum()) return static_cast<int>(index);
     }
@@ -161,21 +162,22 @@ void UIPCLPaperTraysMolecule::loadSelectedSource() {
     try {
         const int found = findSource();
         ListOfFeaturesRef scratch =
-            m_featureServices->GetListOfFeatures(pcltrays::In(getFeatures(), {pcltrays::kScratch}));
+            m_featureServices->GetListOfFeatures(pcltrays::In(getFeatures(), {FeatureIds::kZdrvUiPclTrayTempCol}));
         if (found >= 0) {
-            scratch.CopyFrom(
-                m_featureServices
-                    ->GetListOfValues(UIData::makePathFeatureContext({pcltrays::kSources}, FeatureIdWithContext()))
-                    .GetListOfFeatures(static_cast<unsigned>(found)));
+            scratch.CopyFrom(m_featureServices
+                                 ->GetListOfValues(UIData::makePathFeatureContext({FeatureIds::kPclPaperSourceCol},
+                                                                                  FeatureIdWithContext()))
+                                 .GetListOfFeatures(static_cast<unsigned>(found)));
         } else {
             scratch.RestoreToDefaultValue();
             const FeatureIdWithContext number =
-                UIData::makeDataModelFeatureContext(pcltrays::kPaperSourceNumber, scratch);
+                UIData::makeDataModelFeatureContext(FeatureIds::kPaperSourceNumber, scratch);
             if (m_featureServices->IsFeatureSupported(number, true)) {
                 ValueId selected;
-                if (!m_featureServices->GetOptionFeature(pcltrays::In(getFeatures(), {pcltrays::kSourceNumber}))
+                if (!m_featureServices
+                         ->GetOptionFeature(pcltrays::In(getFeatures(), {FeatureIds::kZdrvPrivUiPaperSourceNumber}))
                          .GetValue(selected, FeatureRef::UFAE_NO_ASSERT)) {
-                    selected = ValueId(static_cast<DataModelIds::tagValueEnum>(pcltrays::kUnspecified));
+                    selected = ValueId(ValueIds::kAny_Unspecified);
                 }
                 // The same value number, as a value of the scratch's own feature.
                 m_featureServices->GetOptionFeature(number).SetValue(
@@ -193,9 +195,10 @@ void UIPCLPaperTraysMolecule::loadSelectedSource() {
 
 void UIPCLPaperTraysMolecule::storeSelectedSource() {
     const int found = findSource();
-    ListOfFeaturesRef scratch = m_featureServices->GetListOfFeatures(pcltrays::In(getFeatures(), {pcltrays::kScratch}));
+    ListOfFeaturesRef scratch =
+        m_featureServices->GetListOfFeatures(pcltrays::In(getFeatures(), {FeatureIds::kZdrvUiPclTrayTempCol}));
     ListOfValuesRef sources = m_featureServices->GetListOfValues(
-        UIData::makePathFeatureContext({pcltrays::kSources}, FeatureIdWithContext()));
+        UIData::makePathFeatureContext({FeatureIds::kPclPaperSourceCol}, FeatureIdWithContext()));
     ListOfFeaturesRef item =
         found >= 0 ? sources.GetListOfFeatures(static_cast<unsigned>(found)) : sources.CreateListOfFeatures();
     item.CopyFrom(scratch);

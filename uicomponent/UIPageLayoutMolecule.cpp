@@ -13,18 +13,13 @@
 #include "datamodel/attributes/SetOfSettingIds.h"
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/SettingsInstanceId.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 using namespace UIStandardMolecules;
 
 namespace {
-constexpr int kPageLayout = 215;
-constexpr int kBooklet = 216;
-constexpr int kPageLayoutState = 2090;
-constexpr int kSides = 46;
-constexpr int kOptionalDuplexUnit = 271;
 constexpr int kOneUp = 7240;
-constexpr int kDuplexUnitNotInstalled = 7860;
-constexpr int kUnspecified = 5001;
 constexpr int kPageLayoutType = 32;
 constexpr int kRadioPushButtonType = 9;
 constexpr int kButtonType = 19;
@@ -43,7 +38,7 @@ UIMolecule* UIPageLayoutMolecule::Create(const _UIMoleculeInitStruct& init, int)
 
 UIPageLayoutMolecule::UIPageLayoutMolecule(const _UIMoleculeInitStruct& init)
     : UICompositeMolecule(init), m_pushButtonRow(nullptr), m_button(nullptr), m_registered(false) {
-    if (!m_featureServices->IsFeatureSupported(inContext(kPageLayout), true)) return;
+    if (!m_featureServices->IsFeatureSupported(inContext(FeatureIds::kZdrvPageLayout), true)) return;
     setSize(0, kPageLayoutHeight);
     for (UIMolecule* child : getChildren()) {
         const int type = child->getDefinition().getType();
@@ -61,11 +56,11 @@ FeatureIdWithContext UIPageLayoutMolecule::inContext(int feature) {
 }
 
 int UIPageLayoutMolecule::getAvailability() {
-    return m_featureServices->IsFeatureSupported(inContext(kPageLayout), true) ? 1 : 0;
+    return m_featureServices->IsFeatureSupported(inContext(FeatureIds::kZdrvPageLayout), true) ? 1 : 0;
 }
 
 void UIPageLayoutMolecule::initialize(HWND dialog, HFONT font, HFONT boldFont, UIToolTips* toolTips) {
-    const int base = m_idAllocator->allocateId(kBooklet, kPageLayoutType, -1, -1);
+    const int base = m_idAllocator->allocateId(FeatureIds::kZdrvBooklet, kPageLayoutType, -1, -1);
     int radios = 0;
     for (const UIControlData* control : m_definition->getControls()) {
         if (control->getType() == kRadioKind && radios < 2) {
@@ -125,11 +120,11 @@ void UIPageLayoutMolecule::setPosition(int x, int y) {
 void UIPageLayoutMolecule::choosePagesPerSheet() {
     if (m_pagesPerSheet) m_pagesPerSheet->setCheck(true);
     if (m_booklet) m_booklet->setCheck(false);
-    m_dataUpdater->setBooleanValue(inContext(kBooklet), false);
-    OptionFeatureRef layout = m_featureServices->GetOptionFeature(TopLevel(kPageLayout));
+    m_dataUpdater->setBooleanValue(inContext(FeatureIds::kZdrvBooklet), false);
+    OptionFeatureRef layout = m_featureServices->GetOptionFeature(TopLevel(FeatureIds::kZdrvPageLayout));
     ValueId current;
     layout.GetValue(current, FeatureRef::UFAE_NO_ASSERT);
-    if (current.GetValueEnum() == kUnspecified) {
+    if (current.GetValueEnum() == ValueIds::kAny_Unspecified) {
         layout.SetValue(ValueId(static_cast<DataModelIds::tagValueEnum>(kOneUp)), true, false);
     }
 }
@@ -137,44 +132,49 @@ void UIPageLayoutMolecule::choosePagesPerSheet() {
 void UIPageLayoutMolecule::chooseBooklet() {
     if (m_pagesPerSheet) m_pagesPerSheet->setCheck(false);
     if (m_booklet) m_booklet->setCheck(true);
-    m_dataUpdater->setBooleanValue(inContext(kBooklet), true);
+    m_dataUpdater->setBooleanValue(inContext(FeatureIds::kZdrvBooklet), true);
 }
 
 void UIPageLayoutMolecule::showRadiosFromModel() {
     bool booklet = false;
-    const bool has = m_featureServices->GetBooleanFeature(inContext(kBooklet)).GetValue(booklet, FeatureRef::UFAE_NO_ASSERT);
+    const bool has = m_featureServices->GetBooleanFeature(inContext(FeatureIds::kZdrvBooklet))
+                         .GetValue(booklet, FeatureRef::UFAE_NO_ASSERT);
     const bool bookletChosen = has && booklet;
     if (m_booklet) m_booklet->setCheck(bookletChosen);
     if (m_pagesPerSheet) m_pagesPerSheet->setCheck(!bookletChosen);
 }
 
 void UIPageLayoutMolecule::showEnabling() {
-    std::unique_ptr<CapabilitiesNode> stateCaps = CapabilitiesOf(*m_featureServices, inContext(kPageLayoutState));
-    std::unique_ptr<CapabilitiesNode> bookletCaps = CapabilitiesOf(*m_featureServices, inContext(kBooklet));
+    std::unique_ptr<CapabilitiesNode> stateCaps =
+        CapabilitiesOf(*m_featureServices, inContext(FeatureIds::kZdrvPrivUiPageLayoutState));
+    std::unique_ptr<CapabilitiesNode> bookletCaps =
+        CapabilitiesOf(*m_featureServices, inContext(FeatureIds::kZdrvBooklet));
     const bool a = stateCaps && stateCaps->GetInterpretedState().IsDisabled();
     const bool b = bookletCaps && bookletCaps->GetInterpretedState().IsDisabled();
     if (m_booklet) m_booklet->setEnable(!a && !b);
     if (m_pagesPerSheet) m_pagesPerSheet->setEnable(!a);
     if (m_label) m_label->UIControl::setEnable(!isReadOnly() && !a);
-    if (std::unique_ptr<CapabilitiesNode> layoutCaps = CapabilitiesOf(*m_featureServices, TopLevel(kPageLayout))) {
-        updateInfoButton(TopLevel(kPageLayout), layoutCaps->GetInterpretedState(), m_label.get());
+    if (std::unique_ptr<CapabilitiesNode> layoutCaps =
+            CapabilitiesOf(*m_featureServices, TopLevel(FeatureIds::kZdrvPageLayout))) {
+        updateInfoButton(TopLevel(FeatureIds::kZdrvPageLayout), layoutCaps->GetInterpretedState(), m_label.get());
     }
 }
 
 void UIPageLayoutMolecule::registerForNotifications() {
     UICompositeMolecule::registerForNotifications();
-    m_featureServices->RegisterObserver(*this, SettingsInstanceId(DataModelIds::SETTINGS_ANY), inContext(kBooklet),
-                                        kFeatureOrderKey);
+    m_featureServices->RegisterObserver(*this, SettingsInstanceId(DataModelIds::SETTINGS_ANY),
+                                        inContext(FeatureIds::kZdrvBooklet), kFeatureOrderKey);
     m_featureServices->RegisterObserver(*this, SettingsInstanceId(DataModelIds::SETTINGS_CAPABILITIES),
-                                        inContext(kPageLayoutState), kFeatureOrderKey);
+                                        inContext(FeatureIds::kZdrvPrivUiPageLayoutState), kFeatureOrderKey);
     m_featureServices->RegisterObserver(*this, SettingsInstanceId(DataModelIds::SETTINGS_CAPABILITIES),
-                                        inContext(kSides), kFeatureOrderKey);
+                                        inContext(FeatureIds::kSides), kFeatureOrderKey);
     m_registered = true;
     showRadiosFromModel();
     showEnabling();
     ValueId unit;
-    m_featureServices->GetOptionFeature(TopLevel(kOptionalDuplexUnit)).GetValue(unit, FeatureRef::UFAE_NO_ASSERT);
-    if (unit.GetValueEnum() == kDuplexUnitNotInstalled) {
+    m_featureServices->GetOptionFeature(TopLevel(FeatureIds::kZdrvDeviceOptionalDuplexUnit))
+        .GetValue(unit, FeatureRef::UFAE_NO_ASSERT);
+    if (unit.GetValueEnum() == ValueIds::kZdrvDeviceOptionalDuplexUnit_OptionalDuplexUnitNotInstalled) {
         if (m_button != nullptr) m_button->setShow(false);
         if (m_booklet) m_booklet->setShow(false);
     }
@@ -183,12 +183,12 @@ void UIPageLayoutMolecule::registerForNotifications() {
 void UIPageLayoutMolecule::unregisterForNotifications() {
     UICompositeMolecule::unregisterForNotifications();
     if (!m_registered) return;
-    m_featureServices->UnregisterObserver(*this, SettingsInstanceId(DataModelIds::SETTINGS_ANY), inContext(kBooklet),
-                                          kFeatureOrderKey);
+    m_featureServices->UnregisterObserver(*this, SettingsInstanceId(DataModelIds::SETTINGS_ANY),
+                                          inContext(FeatureIds::kZdrvBooklet), kFeatureOrderKey);
     m_featureServices->UnregisterObserver(*this, SettingsInstanceId(DataModelIds::SETTINGS_CAPABILITIES),
-                                          inContext(kPageLayoutState), kFeatureOrderKey);
+                                          inContext(FeatureIds::kZdrvPrivUiPageLayoutState), kFeatureOrderKey);
     m_featureServices->UnregisterObserver(*this, SettingsInstanceId(DataModelIds::SETTINGS_CAPABILITIES),
-                                          inContext(kSides), kFeatureOrderKey);
+                                          inContext(FeatureIds::kSides), kFeatureOrderKey);
     m_registered = false;
 }
 
@@ -222,5 +222,5 @@ bool UIPageLayoutMolecule::handleMessage(const _UIWindowsMessage& message) {
 void UIPageLayoutMolecule::collectSettingIds(SetOfSettingIds& settings, std::set<DialogId>& dialogs,
                                              std::set<DialogId>& propertySheets) {
     UICompositeMolecule::collectSettingIds(settings, dialogs, propertySheets);
-    settings.InsertSetting(inContext(kBooklet));
+    settings.InsertSetting(inContext(FeatureIds::kZdrvBooklet));
 }

@@ -21,14 +21,12 @@
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "platform/WinUser.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace papermenu {
-constexpr int kUnspecified = 5001;
-constexpr int kJob = 2, kSizeOption = 168, kMediaColour = 174, kMediaType = 175, kInputTray = 193, kMediaWeight = 179,
-              kMediaCol = 210, kEffectiveCol = 477, kTrayList = 192, kTrayName = 710, kTrayLevel = 195,
-              kDeviceConnection = 421, kAdvancedPaperState = 2086, kUITray = 2087, kClipsPunchedMedia = 825,
+constexpr int kDeviceConnection = 421, kAdvancedPaperState = 2086, kUITray = 2087, kClipsPunchedMedia = 825,
               kOptionalHolePunch = 264;
-constexpr int kConnectedWithData = 8202, kApsNormal = 20146, kPrePunched = 6833, kHolePunchInstalled = 7830;
 constexpr int kNotReportedText = 11019;
 constexpr int kPaperMenuType = 40;
 constexpr int kSummaryKind = 10, kMenuKind = 11, kTextKind = 12, kButtonKind = 14, kImageKind = 17;
@@ -42,7 +40,8 @@ FeatureIdWithContext Top(const std::vector<int>& path) { return At(path, Feature
 
 int OptionValue(FeatureServices& services, const FeatureIdWithContext& feature) {
     ValueId value;
-    if (!services.GetOptionFeature(feature).GetValue(value, FeatureRef::UFAE_NO_ASSERT)) return kUnspecified;
+    if (!services.GetOptionFeature(feature).GetValue(value, FeatureRef::UFAE_NO_ASSERT))
+        return ValueIds::kAny_Unspecified;
     return value.GetValueEnum();
 }
 
@@ -79,7 +78,7 @@ UIPaperTrayMenuItem::UIPaperTrayMenuItem(const UIPopupMenuItemContext& context, 
 CZString UIPaperTrayMenuItem::getText() { return m_label; }
 
 CZString UIPaperTrayMenuItem::valueText(const FeatureIdWithContext& feature, int value) const {
-    if (value == papermenu::kUnspecified) return TextResourceLoader::LoadStringW(papermenu::kNotReportedText);
+    if (value == ValueIds::kAny_Unspecified) return TextResourceLoader::LoadStringW(papermenu::kNotReportedText);
     if (m_summary == nullptr) return CZString();
     const ValueId id(static_cast<DataModelIds::tagValueEnum>(value));
     if (m_stringGenerator != nullptr) {
@@ -96,19 +95,19 @@ CZString UIPaperTrayMenuItem::valueText(const FeatureIdWithContext& feature, int
 
 void UIPaperTrayMenuItem::rebuildText() {
     const ListOfFeaturesRef& features = m_features;
-    CZString text = m_data->size() == papermenu::kUnspecified
+    CZString text = m_data->size() == ValueIds::kAny_Unspecified
                         ? TextResourceLoader::LoadStringW(papermenu::kNotReportedText)
                         : m_featureServices->GetMediaHandlerRef()
                               .GetPageSize(ValueId(static_cast<DataModelIds::tagValueEnum>(m_data->size())))
                               .GetDisplayString();
-    if (m_featureServices->IsFeatureSupported(papermenu::Top({papermenu::kMediaCol, papermenu::kMediaColour}), true)) {
+    if (m_featureServices->IsFeatureSupported(papermenu::Top({FeatureIds::kMediaCol, FeatureIds::kMediaColor}), true)) {
         text += u", ";
-        text += valueText(UIData::makePathFeatureContext({papermenu::kMediaCol, papermenu::kMediaColour}, features),
+        text += valueText(UIData::makePathFeatureContext({FeatureIds::kMediaCol, FeatureIds::kMediaColor}, features),
                           m_data->colour());
     }
     text += u", ";
     text += valueText(UIData::makePathFeatureContext(
-                          {papermenu::kEffectiveCol, papermenu::kMediaCol, papermenu::kMediaType}, features),
+                          {FeatureIds::kZdrvEffectiveCol, FeatureIds::kMediaCol, FeatureIds::kMediaType}, features),
                       m_data->type());
     m_label = text;
 }
@@ -137,7 +136,7 @@ UIPaperTrayItemList::~UIPaperTrayItemList() = default;
 
 bool UIPaperTrayItemList::isTrayValueRestricted(int value) {
     std::unique_ptr<const OptionCapability> trays =
-        m_featureServices.GetOptionFeature(papermenu::Top({papermenu::kMediaCol, papermenu::kInputTray}))
+        m_featureServices.GetOptionFeature(papermenu::Top({FeatureIds::kMediaCol, FeatureIds::kInputTray}))
             .GetOptionCapabilities();
     if (!trays) return false;
     for (int index = 0; index < trays->GetNumberOfValues(); ++index) {
@@ -149,18 +148,18 @@ bool UIPaperTrayItemList::isTrayValueRestricted(int value) {
 
 bool UIPaperTrayItemList::isCurrentPaper(const UIMenuItemPaperTrayData& data) {
     const FeatureIdWithContext colour =
-        UIData::makePathFeatureContext({papermenu::kMediaCol, papermenu::kMediaColour}, m_features);
+        UIData::makePathFeatureContext({FeatureIds::kMediaCol, FeatureIds::kMediaColor}, m_features);
     const FeatureIdWithContext weight =
-        UIData::makePathFeatureContext({papermenu::kMediaCol, papermenu::kMediaWeight}, m_features);
-    if (papermenu::OptionValue(
-            m_featureServices,
-            UIData::makePathFeatureContext({papermenu::kEffectiveCol, papermenu::kMediaCol, papermenu::kSizeOption},
-                                           m_features)) != data.size())
+        UIData::makePathFeatureContext({FeatureIds::kMediaCol, FeatureIds::kMediaWeightMetric}, m_features);
+    if (papermenu::OptionValue(m_featureServices,
+                               UIData::makePathFeatureContext({FeatureIds::kZdrvEffectiveCol, FeatureIds::kMediaCol,
+                                                               FeatureIds::kZdrvMediaSizeOption},
+                                                              m_features)) != data.size())
         return false;
-    if (papermenu::OptionValue(
-            m_featureServices,
-            UIData::makePathFeatureContext({papermenu::kEffectiveCol, papermenu::kMediaCol, papermenu::kMediaType},
-                                           m_features)) != data.type())
+    if (papermenu::OptionValue(m_featureServices,
+                               UIData::makePathFeatureContext(
+                                   {FeatureIds::kZdrvEffectiveCol, FeatureIds::kMediaCol, FeatureIds::kMediaType},
+                                   m_features)) != data.type())
         return false;
     if (m_featureServices.IsFeatureSupported(colour, true) &&
         papermenu::OptionValue(m_featureServices, colour) != data.colour())
@@ -173,38 +172,40 @@ bool UIPaperTrayItemList::isCurrentPaper(const UIMenuItemPaperTrayData& data) {
 
 int UIPaperTrayItemList::addTrayItems(UIPaperMenu& menu, const UISummaryControlData* summary) {
     if (papermenu::OptionValue(m_featureServices, papermenu::Top({papermenu::kDeviceConnection})) !=
-        papermenu::kConnectedWithData)
+        ValueIds::kZdrvDeviceConnection_DeviceConnectionConnectedWithData)
         return 0;
-    if (!m_featureServices.IsFeatureSupported(papermenu::Top({papermenu::kTrayList}), true)) return 0;
-    ListOfValuesRef list = m_featureServices.GetListOfValues(papermenu::Top({papermenu::kTrayList}));
+    if (!m_featureServices.IsFeatureSupported(papermenu::Top({FeatureIds::kInputTraysCol}), true)) return 0;
+    ListOfValuesRef list = m_featureServices.GetListOfValues(papermenu::Top({FeatureIds::kInputTraysCol}));
     const bool colourSupported = m_featureServices.IsFeatureSupported(
-        UIData::makePathFeatureContext({papermenu::kMediaCol, papermenu::kMediaColour}, m_features), true);
+        UIData::makePathFeatureContext({FeatureIds::kMediaCol, FeatureIds::kMediaColor}, m_features), true);
     const bool weightSupported = m_featureServices.IsFeatureSupported(
-        UIData::makePathFeatureContext({papermenu::kMediaCol, papermenu::kMediaWeight}, m_features), true);
+        UIData::makePathFeatureContext({FeatureIds::kMediaCol, FeatureIds::kMediaWeightMetric}, m_features), true);
     std::vector<UIPaperTrayMenuItem*> made;
     const int entries = list.GetNumItems();
     for (int index = 0; index < entries; ++index) {
         const FeatureIdWithContext entry = list.GetListOfFeatures(index).GetFeatureIdWithContextRef();
-        const int tray = papermenu::OptionValue(m_featureServices, papermenu::At({papermenu::kTrayName}, entry));
+        const int tray = papermenu::OptionValue(m_featureServices, papermenu::At({FeatureIds::kTrayName}, entry));
         if (isTrayValueRestricted(tray)) continue;
         const int size = papermenu::OptionValue(
             m_featureServices,
-            papermenu::At({papermenu::kEffectiveCol, papermenu::kMediaCol, papermenu::kSizeOption}, entry));
+            papermenu::At({FeatureIds::kZdrvEffectiveCol, FeatureIds::kMediaCol, FeatureIds::kZdrvMediaSizeOption},
+                          entry));
         const int colour = colourSupported ? papermenu::OptionValue(
                                                  m_featureServices,
-                                                 papermenu::At({papermenu::kMediaCol, papermenu::kMediaColour}, entry))
-                                           : papermenu::kUnspecified;
+                                                 papermenu::At({FeatureIds::kMediaCol, FeatureIds::kMediaColor}, entry))
+                                           : ValueIds::kAny_Unspecified;
         const int type = papermenu::OptionValue(
             m_featureServices,
-            papermenu::At({papermenu::kEffectiveCol, papermenu::kMediaCol, papermenu::kMediaType}, entry));
+            papermenu::At({FeatureIds::kZdrvEffectiveCol, FeatureIds::kMediaCol, FeatureIds::kMediaType}, entry));
         int weight = 0;
         if (weightSupported) {
-            m_featureServices.GetIntegerFeature(papermenu::At({papermenu::kMediaCol, papermenu::kMediaWeight}, entry))
+            m_featureServices
+                .GetIntegerFeature(papermenu::At({FeatureIds::kMediaCol, FeatureIds::kMediaWeightMetric}, entry))
                 .GetValue(weight, FeatureRef::UFAE_NO_ASSERT);
         }
-        if (size == papermenu::kUnspecified || type == papermenu::kUnspecified) continue;
+        if (size == ValueIds::kAny_Unspecified || type == ValueIds::kAny_Unspecified) continue;
         int level = 0;
-        m_featureServices.GetIntegerFeature(papermenu::At({papermenu::kTrayLevel}, entry))
+        m_featureServices.GetIntegerFeature(papermenu::At({FeatureIds::kTrayLevel}, entry))
             .GetValue(level, FeatureRef::UFAE_NO_ASSERT);
         if (level == 0 || level == 101) continue;
         UIPaperTrayMenuItem* same = nullptr;
@@ -297,7 +298,7 @@ void UIPaperMenuMolecule::initialize(HWND dialog, HFONT font, HFONT boldFont, UI
     m_parent = dialog;
     m_font = font;
     m_boldFont = boldFont;
-    const int base = m_idAllocator->allocateId(papermenu::kSizeOption, papermenu::kPaperMenuType, -1, -1);
+    const int base = m_idAllocator->allocateId(FeatureIds::kZdrvMediaSizeOption, papermenu::kPaperMenuType, -1, -1);
     const UISummaryControlData* summary = nullptr;
     for (const UIControlData* control : m_definition->getControls()) {
         switch (control->getType()) {
@@ -347,7 +348,7 @@ void UIPaperMenuMolecule::ProcessNotification(const INotification& notification,
     if (event != nullptr && event->GetEventId().GetEventEnum() == DataModelIds::EVENT_DRIVER_UI_REMOVE &&
         event->GetParam() == this &&
         event->GetFeatureIdWithContext() ==
-            path({papermenu::kEffectiveCol, papermenu::kMediaCol, papermenu::kSizeOption})) {
+            path({FeatureIds::kZdrvEffectiveCol, FeatureIds::kMediaCol, FeatureIds::kZdrvMediaSizeOption})) {
         m_eventProcessor->notifyDataModel(DataModelIds::EVENT_DRIVER_UI_CUSTOM_SIZE_DELETE,
                                           event->GetFeatureIdWithContext(), nullptr);
     }
@@ -357,7 +358,7 @@ void UIPaperMenuMolecule::ProcessNotification(const INotification& notification,
 void UIPaperMenuMolecule::refreshCaption() {
     UIMenuMolecule::refreshCaption();
     if (m_textButton == nullptr || !m_menu ||
-        m_shownFeature.GetFeatureId().GetFeatureEnum() != static_cast<DataModelIds::tagFeatureEnum>(papermenu::kSizeOption))
+        m_shownFeature.GetFeatureId().GetFeatureEnum() != FeatureIds::kZdrvMediaSizeOption)
         return;
     ValueId size;
     if (!m_featureServices->GetOptionFeature(m_shownFeature).GetValue(size, FeatureRef::UFAE_NO_ASSERT)) return;
@@ -374,11 +375,12 @@ void UIPaperMenuMolecule::collectSettingIds(SetOfSettingIds& settings, std::set<
                               *m_featureServices, m_stringGenerator, getFeatures(), 0, nullptr, nullptr);
         temporary.collectSettingIds(settings, dialogs, propertySheets);
     }
-    if (m_featureServices->IsFeatureSupported(papermenu::Top({papermenu::kMediaCol, papermenu::kMediaColour}), true)) {
-        settings.InsertSetting(path({papermenu::kMediaCol, papermenu::kMediaColour}));
+    if (m_featureServices->IsFeatureSupported(papermenu::Top({FeatureIds::kMediaCol, FeatureIds::kMediaColor}), true)) {
+        settings.InsertSetting(path({FeatureIds::kMediaCol, FeatureIds::kMediaColor}));
     }
-    settings.InsertSetting(path({papermenu::kEffectiveCol, papermenu::kMediaCol, papermenu::kMediaType}));
-    settings.InsertSetting(path({papermenu::kEffectiveCol, papermenu::kMediaCol, papermenu::kSizeOption}));
+    settings.InsertSetting(path({FeatureIds::kZdrvEffectiveCol, FeatureIds::kMediaCol, FeatureIds::kMediaType}));
+    settings.InsertSetting(
+        path({FeatureIds::kZdrvEffectiveCol, FeatureIds::kMediaCol, FeatureIds::kZdrvMediaSizeOption}));
     settings.InsertSetting(path({papermenu::kAdvancedPaperState}));
 }
 
@@ -386,32 +388,33 @@ void UIPaperMenuMolecule::handleMenuSelection(HWND owner, const UIMenuItemBaseDa
     const ListOfFeaturesRef features = getFeatures();
     const int chosen = item.getItemFeatureIdWithContext(features).GetFeatureId().GetFeatureEnum();
     const bool trayItem = item.getItemKind() == 9;
-    if (features.GetFeatureIdWithContextRef().GetFeatureId().GetFeatureEnum() == papermenu::kJob &&
-        (trayItem || chosen == papermenu::kSizeOption || chosen == papermenu::kMediaColour ||
-         chosen == papermenu::kMediaType || chosen == papermenu::kInputTray || chosen == papermenu::kUITray)) {
+    if (features.GetFeatureIdWithContextRef().GetFeatureId().GetFeatureEnum() == FeatureIds::kZdrvJob &&
+        (trayItem || chosen == FeatureIds::kZdrvMediaSizeOption || chosen == FeatureIds::kMediaColor ||
+         chosen == FeatureIds::kMediaType || chosen == FeatureIds::kInputTray || chosen == papermenu::kUITray)) {
         m_dataUpdater->setOptionValue(papermenu::Top({papermenu::kAdvancedPaperState}),
-                                      static_cast<DataModelIds::tagValueEnum>(papermenu::kApsNormal));
+                                      ValueIds::kZdrvPrivUiAdvancedPaperState_ZdrvPrivUiApsNormal);
     }
     const auto* paper = dynamic_cast<const UIMenuItemPaperTrayData*>(&item);
     if (!trayItem || paper == nullptr) {
         UIMenuMolecule::handleMenuSelection(owner, item);
         return;
     }
-    if (paper->type() == papermenu::kPrePunched &&
+    if (paper->type() == ValueIds::kMediaType_StationeryPrePunched &&
         m_featureServices->IsFeatureSupported(papermenu::Top({papermenu::kClipsPunchedMedia}), true)) {
         const int dialog =
             papermenu::OptionValue(*m_featureServices, papermenu::Top({papermenu::kOptionalHolePunch})) ==
-                    papermenu::kHolePunchInstalled
+                    ValueIds::kZdrvDeviceOptionalHolePunch_OptionalHolePunchInstalled
                 ? 239
                 : 238;
         if (!m_eventProcessor->displayConditionalDialog(dialog, features, m_parent)) return;
     }
-    m_dataUpdater->setOptionValue(path({papermenu::kEffectiveCol, papermenu::kMediaCol, papermenu::kSizeOption}),
-                                  static_cast<DataModelIds::tagValueEnum>(paper->size()));
-    m_dataUpdater->setOptionValue(path({papermenu::kEffectiveCol, papermenu::kMediaCol, papermenu::kMediaType}),
+    m_dataUpdater->setOptionValue(
+        path({FeatureIds::kZdrvEffectiveCol, FeatureIds::kMediaCol, FeatureIds::kZdrvMediaSizeOption}),
+        static_cast<DataModelIds::tagValueEnum>(paper->size()));
+    m_dataUpdater->setOptionValue(path({FeatureIds::kZdrvEffectiveCol, FeatureIds::kMediaCol, FeatureIds::kMediaType}),
                                   static_cast<DataModelIds::tagValueEnum>(paper->type()));
-    if (m_featureServices->IsFeatureSupported(path({papermenu::kMediaCol, papermenu::kMediaColour}), true)) {
-        m_dataUpdater->setOptionValue(path({papermenu::kMediaCol, papermenu::kMediaColour}),
+    if (m_featureServices->IsFeatureSupported(path({FeatureIds::kMediaCol, FeatureIds::kMediaColor}), true)) {
+        m_dataUpdater->setOptionValue(path({FeatureIds::kMediaCol, FeatureIds::kMediaColor}),
                                       static_cast<DataModelIds::tagValueEnum>(paper->colour()));
     }
 }

@@ -15,13 +15,10 @@
 #include "datamodel/datamodeldll/SettingsInstanceId.h"
 #include "utilities/observermanager/NotificationBundle.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace papermismatch {
-constexpr int kUnspecified = 5001, kMixedSizes = 6732, kSystemDefault = 6810, kDeviceDefaultColour = 6775,
-              kAutomatic = 7165;
-constexpr int kJob = 2, kMoleculeType = 41;
-constexpr int kEffectiveCol = 477, kMediaCol = 210, kSizeOption = 168, kMediaType = 175, kMediaColour = 174,
-              kInputTray = 193, kAlerts = 879, kTrayList = 192, kTrayName = 710;
 constexpr int kSummaryKind = 10, kTextKind = 12;
 constexpr int kMismatchHeading = 40288, kUnknownHeading = 11020, kBothDiffer = 40303, kSizeOnlyKind = 30;
 constexpr int kHeight = 95, kResolutionOffset = 35;
@@ -29,7 +26,8 @@ constexpr unsigned kOrderKey = 26017;
 
 int OptionAt(FeatureServices& services, const FeatureIdWithContext& feature) {
     ValueId value;
-    if (!services.GetOptionFeature(feature).GetValue(value, FeatureRef::UFAE_NO_ASSERT)) return kUnspecified;
+    if (!services.GetOptionFeature(feature).GetValue(value, FeatureRef::UFAE_NO_ASSERT))
+        return ValueIds::kAny_Unspecified;
     return value.GetValueEnum();
 }
 
@@ -101,7 +99,7 @@ void UIPaperMismatchMolecule::place(int x, int y, int columnWidth) {
 }
 
 void UIPaperMismatchMolecule::initialize(HWND dialog, HFONT font, HFONT boldFont, UIToolTips*) {
-    int id = m_idAllocator->allocateId(papermismatch::kJob, papermismatch::kMoleculeType, -1, -1);
+    int id = m_idAllocator->allocateId(FeatureIds::kZdrvJob, FeatureIds::kZdrvDelayPrintAmPm, -1, -1);
     int below = m_y;
     for (size_t index = 0; index < m_definitions.size(); ++index) {
         const UIControlData& definition = *m_definitions[index];
@@ -116,12 +114,13 @@ void UIPaperMismatchMolecule::initialize(HWND dialog, HFONT font, HFONT boldFont
 }
 
 void UIPaperMismatchMolecule::observe(bool on) {
-    using papermismatch::kMediaCol;
+    using FeatureIds::kMediaCol;
     const FeatureIdWithContext features[] = {
-        path({papermismatch::kEffectiveCol, kMediaCol, papermismatch::kSizeOption}),
-        path({kMediaCol, papermismatch::kMediaColour}),
-        path({papermismatch::kEffectiveCol, kMediaCol, papermismatch::kMediaType}),
-        papermismatch::Top({kMediaCol, papermismatch::kInputTray}), papermismatch::Top({papermismatch::kAlerts})};
+        path({FeatureIds::kZdrvEffectiveCol, FeatureIds::kMediaCol, FeatureIds::kZdrvMediaSizeOption}),
+        path({FeatureIds::kMediaCol, FeatureIds::kMediaColor}),
+        path({FeatureIds::kZdrvEffectiveCol, FeatureIds::kMediaCol, FeatureIds::kMediaType}),
+        papermismatch::Top({FeatureIds::kMediaCol, FeatureIds::kInputTray}),
+        papermismatch::Top({FeatureIds::kAlertStatusCol})};
     for (const FeatureIdWithContext& feature : features) {
         if (on) {
             m_featureServices->RegisterObserver(*this, SettingsInstanceId(DataModelIds::SETTINGS_ANY), feature,
@@ -160,21 +159,21 @@ CZString UIPaperMismatchMolecule::valueText(const FeatureIdWithContext& feature,
 
 CZString UIPaperMismatchMolecule::describePaper(bool size, bool type, bool colour, int sizeValue, int typeValue,
                                                 int colourValue, const CZString& closing) {
-    using papermismatch::kUnspecified;
+    using ValueIds::kAny_Unspecified;
     CZString text;
-    if (size && sizeValue != kUnspecified && sizeValue != papermismatch::kMixedSizes) {
+    if (size && sizeValue != ValueIds::kAny_Unspecified && sizeValue != ValueIds::kZdrvMediaSizeOption_MixedSizes) {
         text += m_featureServices->GetMediaHandlerRef()
                     .GetPageSize(ValueId(static_cast<DataModelIds::tagValueEnum>(sizeValue)))
                     .GetDisplayString();
     }
-    if (type && typeValue != kUnspecified) {
+    if (type && typeValue != ValueIds::kAny_Unspecified) {
         if (!text.IsEmpty()) text += u", ";
-        text += valueText(path({papermismatch::kEffectiveCol, papermismatch::kMediaCol, papermismatch::kMediaType}),
-                          typeValue);
+        text +=
+            valueText(path({FeatureIds::kZdrvEffectiveCol, FeatureIds::kMediaCol, FeatureIds::kMediaType}), typeValue);
     }
-    if (colour && colourValue != kUnspecified) {
+    if (colour && colourValue != ValueIds::kAny_Unspecified) {
         if (!text.IsEmpty()) text += u", ";
-        text += valueText(path({papermismatch::kMediaCol, papermismatch::kMediaColour}), colourValue);
+        text += valueText(path({FeatureIds::kMediaCol, FeatureIds::kMediaColor}), colourValue);
     }
     text += u" ";
     text += closing;
@@ -182,28 +181,29 @@ CZString UIPaperMismatchMolecule::describePaper(bool size, bool type, bool colou
 }
 
 UIPaperMismatchMolecule::Paper UIPaperMismatchMolecule::jobPaper() {
-    using papermismatch::kMediaCol;
-    return Paper{papermismatch::OptionAt(*m_featureServices,
-                                         path({papermismatch::kEffectiveCol, kMediaCol, papermismatch::kSizeOption})),
-                 papermismatch::OptionAt(*m_featureServices,
-                                         path({papermismatch::kEffectiveCol, kMediaCol, papermismatch::kMediaType})),
-                 papermismatch::OptionAt(*m_featureServices, path({kMediaCol, papermismatch::kMediaColour}))};
+    using FeatureIds::kMediaCol;
+    return Paper{papermismatch::OptionAt(*m_featureServices, path({FeatureIds::kZdrvEffectiveCol, FeatureIds::kMediaCol,
+                                                                   FeatureIds::kZdrvMediaSizeOption})),
+                 papermismatch::OptionAt(*m_featureServices, path({FeatureIds::kZdrvEffectiveCol, FeatureIds::kMediaCol,
+                                                                   FeatureIds::kMediaType})),
+                 papermismatch::OptionAt(*m_featureServices, path({FeatureIds::kMediaCol, FeatureIds::kMediaColor}))};
 }
 
 std::vector<std::pair<int, UIPaperMismatchMolecule::Paper>> UIPaperMismatchMolecule::trays() {
-    using papermismatch::kMediaCol;
+    using FeatureIds::kMediaCol;
     std::vector<std::pair<int, Paper>> found;
-    ListOfValuesRef list = m_featureServices->GetListOfValues(papermismatch::Top({papermismatch::kTrayList}));
+    ListOfValuesRef list = m_featureServices->GetListOfValues(papermismatch::Top({FeatureIds::kInputTraysCol}));
     const unsigned count = list.GetNumItems();
     for (unsigned index = 0; index < count; ++index) {
         const FeatureIdWithContext entry = list.GetListOfFeatures(index).GetFeatureIdWithContextRef();
         const auto at = [&](const std::vector<int>& member) {
             return papermismatch::OptionAt(*m_featureServices, UIData::makePathFeatureContext(member, entry));
         };
-        found.emplace_back(at({papermismatch::kTrayName}),
-                           Paper{at({papermismatch::kEffectiveCol, kMediaCol, papermismatch::kSizeOption}),
-                                 at({papermismatch::kEffectiveCol, kMediaCol, papermismatch::kMediaType}),
-                                 at({kMediaCol, papermismatch::kMediaColour})});
+        found.emplace_back(
+            at({FeatureIds::kTrayName}),
+            Paper{at({FeatureIds::kZdrvEffectiveCol, FeatureIds::kMediaCol, FeatureIds::kZdrvMediaSizeOption}),
+                  at({FeatureIds::kZdrvEffectiveCol, FeatureIds::kMediaCol, FeatureIds::kMediaType}),
+                  at({FeatureIds::kMediaCol, FeatureIds::kMediaColor})});
     }
     return found;
 }
@@ -227,11 +227,12 @@ UIMolecule* UIOtPaperMismatchMolecule::Create(const _UIMoleculeInitStruct& init,
 }
 
 void UIOtPaperMismatchMolecule::refresh() {
-    using papermismatch::kUnspecified;
+    using ValueIds::kAny_Unspecified;
     const Paper job = jobPaper();
-    const bool size = job.size != kUnspecified && job.size != papermismatch::kMixedSizes;
-    const bool type = job.type != kUnspecified && job.type != papermismatch::kSystemDefault;
-    const bool colour = job.colour != kUnspecified && job.colour != papermismatch::kDeviceDefaultColour;
+    const bool size = job.size != ValueIds::kAny_Unspecified && job.size != ValueIds::kZdrvMediaSizeOption_MixedSizes;
+    const bool type = job.type != ValueIds::kAny_Unspecified && job.type != ValueIds::kMediaType_SystemDefault;
+    const bool colour =
+        job.colour != ValueIds::kAny_Unspecified && job.colour != ValueIds::kMediaColor_DeviceDefaultColor;
     bool mismatch = true;
     for (const auto& tray : trays()) {
         const Paper& paper = tray.second;
@@ -289,15 +290,16 @@ void UIVnNoPushPaperMismatchMolecule::ProcessNotification(const INotification& n
 }
 
 void UIVnNoPushPaperMismatchMolecule::refresh() {
-    using papermismatch::kUnspecified;
+    using ValueIds::kAny_Unspecified;
     bool shown = false;
     bool typeOnly = false;
     const Paper job = jobPaper();
     const int tray = papermismatch::OptionAt(*m_featureServices,
-                                             papermismatch::Top({papermismatch::kMediaCol, papermismatch::kInputTray}));
-    const bool anySize = job.size == kUnspecified || job.size == papermismatch::kMixedSizes;
-    const bool anyType = job.type == kUnspecified;
-    if (tray == papermismatch::kAutomatic) {
+                                             papermismatch::Top({FeatureIds::kMediaCol, FeatureIds::kInputTray}));
+    const bool anySize =
+        job.size == ValueIds::kAny_Unspecified || job.size == ValueIds::kZdrvMediaSizeOption_MixedSizes;
+    const bool anyType = job.type == ValueIds::kAny_Unspecified;
+    if (tray == ValueIds::kMedia_Automatic) {
         bool found = false;
         for (const auto& entry : trays()) {
             if ((anySize || entry.second.size == job.size) && (anyType || entry.second.type == job.type)) {
@@ -307,7 +309,8 @@ void UIVnNoPushPaperMismatchMolecule::refresh() {
         }
         if (!found) {
             shown = true;
-            setLine(3, describePaper(true, true, false, job.size, job.type, kUnspecified, definitionText(3)));
+            setLine(
+                3, describePaper(true, true, false, job.size, job.type, ValueIds::kAny_Unspecified, definitionText(3)));
             show(3, true);
             show(1, false);
             show(2, false);
@@ -318,14 +321,14 @@ void UIVnNoPushPaperMismatchMolecule::refresh() {
             if (entry.first != tray) continue;
             bool unknown = false, sizeMismatch = false, typeMismatch = false;
             if (!anySize) {
-                if (entry.second.size == kUnspecified) {
+                if (entry.second.size == ValueIds::kAny_Unspecified) {
                     unknown = true;
                 } else {
                     sizeMismatch = entry.second.size != job.size;
                 }
             }
             if (!anyType) {
-                if (entry.second.type == kUnspecified) {
+                if (entry.second.type == ValueIds::kAny_Unspecified) {
                     unknown = true;
                 } else {
                     typeMismatch = entry.second.type != job.type;
@@ -340,7 +343,8 @@ void UIVnNoPushPaperMismatchMolecule::refresh() {
                 show(3, false);
                 setLine(0, TextResourceLoader::LoadStringW(papermismatch::kUnknownHeading));
             } else if (typeOnly) {
-                setLine(1, describePaper(true, true, false, job.size, job.type, kUnspecified, definitionText(1)));
+                setLine(1, describePaper(true, true, false, job.size, job.type, ValueIds::kAny_Unspecified,
+                                         definitionText(1)));
                 show(1, true);
                 show(2, false);
                 show(3, false);
@@ -351,7 +355,7 @@ void UIVnNoPushPaperMismatchMolecule::refresh() {
                     : m_stringGenerator != nullptr
                         ? m_stringGenerator->generateString(getFeatures(), CZString(), papermismatch::kSizeOnlyKind, 0)
                         : CZString();
-                setLine(3, describePaper(true, true, false, job.size, job.type, kUnspecified, closing));
+                setLine(3, describePaper(true, true, false, job.size, job.type, ValueIds::kAny_Unspecified, closing));
                 show(3, true);
                 show(1, false);
                 show(2, false);

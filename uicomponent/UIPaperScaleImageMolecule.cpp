@@ -20,13 +20,11 @@
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "platform/WinPaint.h"
 #include "platform/WinUser.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace paperscale {
 constexpr int kImageKind = 27;
-constexpr int kJob = 2, kMoleculeType = 64;
-constexpr int kOrientation = 3, kAnchorPoint = 161, kScalingFitTo = 160, kEffectiveCol = 477, kApplicationCol = 478,
-              kMediaCol = 210, kSizeOption = 168;
-constexpr int kPortrait = 5010, kLandscape = 5011;
 constexpr int kPortraitPage = 11268, kLandscapePage = 11267, kPortraitDocument = 11265, kLandscapeDocument = 11266,
               kOtherDocument = 11290;
 constexpr unsigned kOrderKey = 26017;
@@ -42,8 +40,10 @@ struct Orientation {
 };
 
 Orientation For(int orientation) {
-    if (orientation == kPortrait) return {kPortraitPage, kPortraitDocument, SIZE{59, 72}, POINT{12, 3}};
-    return {kLandscapePage, orientation == kLandscape ? kLandscapeDocument : kOtherDocument, SIZE{78, 55},
+    if (orientation == ValueIds::kZdrvMsOrientation_MsPortrait)
+        return {kPortraitPage, kPortraitDocument, SIZE{59, 72}, POINT{12, 3}};
+    return {kLandscapePage,
+            orientation == ValueIds::kZdrvMsOrientation_MsLandscape ? kLandscapeDocument : kOtherDocument, SIZE{78, 55},
             POINT{3, 11}};
 }
 }  // namespace paperscale
@@ -77,7 +77,7 @@ FeatureIdWithContext UIPaperScaleImageMolecule::path(const std::vector<int>& fea
 
 void UIPaperScaleImageMolecule::initialize(HWND dialog, HFONT font, HFONT, UIToolTips* toolTips) {
     m_toolTips = toolTips;
-    const int base = m_idAllocator->allocateId(paperscale::kJob, paperscale::kMoleculeType, -1, -1);
+    const int base = m_idAllocator->allocateId(FeatureIds::kZdrvJob, FeatureIds::kSaveDocumentFormat, -1, -1);
     if (m_image == nullptr) return;
     const SIZE size{m_image->getKindWord1(), m_image->getKindWord2()};
     m_page = new UIImageControl(dialog, base, *m_services, font, POINT{m_x, m_y}, size, true, false, false);
@@ -99,14 +99,14 @@ void UIPaperScaleImageMolecule::setPosition(int x, int y) {
 }
 
 void UIPaperScaleImageMolecule::observe(bool on) {
-    using paperscale::kMediaCol;
-    using paperscale::kSizeOption;
+    using FeatureIds::kMediaCol;
+    using FeatureIds::kZdrvMediaSizeOption;
     const FeatureIdWithContext features[] = {
-        UIData::makePathFeatureContext({paperscale::kOrientation}, FeatureIdWithContext()),
-        UIData::makePathFeatureContext({paperscale::kAnchorPoint}, FeatureIdWithContext()),
-        UIData::makePathFeatureContext({paperscale::kScalingFitTo}, FeatureIdWithContext()),
-        path({paperscale::kEffectiveCol, kMediaCol, kSizeOption}),
-        path({paperscale::kApplicationCol, kMediaCol, kSizeOption})};
+        UIData::makePathFeatureContext({FeatureIds::kZdrvMsOrientation}, FeatureIdWithContext()),
+        UIData::makePathFeatureContext({FeatureIds::kZdrvAnchorPoint}, FeatureIdWithContext()),
+        UIData::makePathFeatureContext({FeatureIds::kZdrvScalingFitTo}, FeatureIdWithContext()),
+        path({FeatureIds::kZdrvEffectiveCol, FeatureIds::kMediaCol, FeatureIds::kZdrvMediaSizeOption}),
+        path({FeatureIds::kZdrvApplicationCol, FeatureIds::kMediaCol, FeatureIds::kZdrvMediaSizeOption})};
     for (const FeatureIdWithContext& feature : features) {
         if (on) {
             m_featureServices->RegisterObserver(*this, SettingsInstanceId(DataModelIds::SETTINGS_ANY), feature,
@@ -140,7 +140,7 @@ void UIPaperScaleImageMolecule::ProcessNotification(const INotification& notific
 
 float UIPaperScaleImageMolecule::scaleFactor() {
     const FeatureIdWithContext percentage =
-        UIData::makePathFeatureContext({paperscale::kScalingFitTo}, FeatureIdWithContext());
+        UIData::makePathFeatureContext({FeatureIds::kZdrvScalingFitTo}, FeatureIdWithContext());
     std::unique_ptr<FeatureRef> reference = m_featureServices->GetFeature(percentage);
     std::unique_ptr<CapabilitiesNode> capabilities = reference ? reference->GetCapabilities() : nullptr;
     if (capabilities && capabilities->GetInterpretedState().IsCleared()) return 1.0f;
@@ -158,7 +158,7 @@ void UIPaperScaleImageMolecule::refreshPicture() {
     m_document->setScale(scaleFactor());
     ValueId anchor;
     m_featureServices
-        ->GetOptionFeature(UIData::makePathFeatureContext({paperscale::kAnchorPoint}, FeatureIdWithContext()))
+        ->GetOptionFeature(UIData::makePathFeatureContext({FeatureIds::kZdrvAnchorPoint}, FeatureIdWithContext()))
         .GetValue(anchor, FeatureRef::UFAE_NO_ASSERT);
     int index = 0;
     for (int i = 0; i < 9; ++i) {
@@ -167,7 +167,7 @@ void UIPaperScaleImageMolecule::refreshPicture() {
     m_document->setAlignment(index);
     ValueId orientation;
     m_featureServices
-        ->GetOptionFeature(UIData::makePathFeatureContext({paperscale::kOrientation}, FeatureIdWithContext()))
+        ->GetOptionFeature(UIData::makePathFeatureContext({FeatureIds::kZdrvMsOrientation}, FeatureIdWithContext()))
         .GetValue(orientation, FeatureRef::UFAE_NO_ASSERT);
     const paperscale::Orientation chosen = paperscale::For(orientation.GetValueEnum());
     const int type = m_image != nullptr ? m_image->getKindWord0() : 0;
@@ -182,7 +182,7 @@ void UIPaperScaleImageMolecule::refreshPicture() {
 
 void UIPaperScaleImageMolecule::refreshVisibility() {
     std::unique_ptr<FeatureRef> reference = m_featureServices->GetFeature(
-        UIData::makePathFeatureContext({paperscale::kAnchorPoint}, FeatureIdWithContext()));
+        UIData::makePathFeatureContext({FeatureIds::kZdrvAnchorPoint}, FeatureIdWithContext()));
     std::unique_ptr<CapabilitiesNode> capabilities = reference ? reference->GetCapabilities() : nullptr;
     setShow(!(capabilities && capabilities->GetInterpretedState().IsHidden()));
 }

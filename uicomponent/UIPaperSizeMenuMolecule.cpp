@@ -18,16 +18,10 @@
 #include "datamodel/datamodeldll/TransactionRef.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "platform/WinUser.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace papersize {
-constexpr int kUnspecified = 5001;
-constexpr int kMixedSizes = 6732;
-constexpr int kLetter = 6430, kLedger = 6431, kLegal = 6432;
-constexpr int kA3 = 6435, kA4 = 6436, kSpanishFolio = 6482;
-constexpr int kMillimetres = 7491, kInches = 7492;
-constexpr int kJob = 2, kMediaCol = 210, kSizeOption = 168, kSizeUnits = 238, kEffectiveCol = 477,
-              kApplicationCol = 478, kWatermarkCol = 704, kFaxOutCol = 332;
-constexpr int kCustomAppSize = 2050, kCustomEffectiveSize = 2051;
 constexpr int kStandard = 25001, kOtherStandard = 25002, kCustom = 25003, kLast = 25005, kConverted = 25007;
 constexpr int kMixedSizesText = 31584;
 constexpr int kApplicationDialog = 228, kOutOfRangeDialog = 232;
@@ -61,9 +55,9 @@ bool Contains(const std::vector<int>& chain, int feature) {
 // the size itself), and the one above that (the job level when none).
 void ParentAndGrandparent(const std::vector<int>& chain, int& parent, int& grandparent) {
     int at = static_cast<int>(chain.size()) - 2;
-    if (at >= 0 && chain[static_cast<size_t>(at)] == kMediaCol) --at;
-    parent = at >= 0 ? chain[static_cast<size_t>(at)] : kJob;
-    grandparent = at >= 1 ? chain[static_cast<size_t>(at - 1)] : kJob;
+    if (at >= 0 && chain[static_cast<size_t>(at)] == FeatureIds::kMediaCol) --at;
+    parent = at >= 0 ? chain[static_cast<size_t>(at)] : FeatureIds::kZdrvJob;
+    grandparent = at >= 1 ? chain[static_cast<size_t>(at - 1)] : FeatureIds::kZdrvJob;
 }
 
 FeatureIdWithContext MenuNone() {
@@ -84,7 +78,8 @@ PaperSizeMenuData::~PaperSizeMenuData() = default;
 bool PaperSizeMenuData::sortsAfter(const PaperSizeMenuData& other) const { return text.Compare(other.text) > 0; }
 
 bool PaperSizeMenuUSData::sortsAfter(const PaperSizeMenuData& other) const {
-    for (int first : {papersize::kLetter, papersize::kLegal, papersize::kLedger}) {
+    for (int first : {ValueIds::kZdrvMediaSizeOption_NaLetter, ValueIds::kZdrvMediaSizeOption_NaLegal,
+                      ValueIds::kZdrvMediaSizeOption_Ledger}) {
         if (value == first) return false;
         if (other.value == first) return true;
     }
@@ -99,12 +94,12 @@ bool PaperSizeMenuUSData::sortsAfter(const PaperSizeMenuData& other) const {
 }
 
 bool PaperSizeMenuMetricData::sortsAfter(const PaperSizeMenuData& other) const {
-    for (int first : {papersize::kA4, papersize::kA3}) {
+    for (int first : {ValueIds::kZdrvMediaSizeOption_IsoA4, ValueIds::kZdrvMediaSizeOption_IsoA3}) {
         if (value == first) return false;
         if (other.value == first) return true;
     }
-    if (value == papersize::kSpanishFolio) return true;
-    if (other.value == papersize::kSpanishFolio) return false;
+    if (value == ValueIds::kZdrvMediaSizeOption_Metric_215x315SpanishFolio) return true;
+    if (other.value == ValueIds::kZdrvMediaSizeOption_Metric_215x315SpanishFolio) return false;
     return text.Compare(other.text) > 0;
 }
 
@@ -157,24 +152,26 @@ void UIPaperSizeMenu::build() {
     OptionFeatureRef option = m_featureServices.GetOptionFeature(feature);
     std::unique_ptr<const OptionCapability> capability = option.GetOptionCapabilities();
     ValueId current;
-    if (!option.GetValue(current, FeatureRef::UFAE_NO_ASSERT)) current = papersize::Value(papersize::kUnspecified);
+    if (!option.GetValue(current, FeatureRef::UFAE_NO_ASSERT)) current = papersize::Value(ValueIds::kAny_Unspecified);
     const int currentValue = current.GetValueEnum();
     MediaHandler& media = m_featureServices.GetMediaHandlerRef();
 
     ValueId units;
     m_featureServices
-        .GetOptionFeature(
-            UIData::makePathFeatureContext({papersize::kMediaCol, papersize::kSizeUnits}, FeatureIdWithContext()))
+        .GetOptionFeature(UIData::makePathFeatureContext({FeatureIds::kMediaCol, FeatureIds::kZdrvMediaSizeUnits},
+                                                         FeatureIdWithContext()))
         .GetValue(units, FeatureRef::UFAE_NO_ASSERT);
-    const bool millimetresFirst = units.GetValueEnum() == papersize::kMillimetres;
+    const bool millimetresFirst = units.GetValueEnum() == ValueIds::kZdrvUnits_DrvUnitsMillimeters;
 
     // Whether the current size is a custom one, for the rules that ask.
     const std::vector<int> chain = papersize::Chain(feature);
-    const bool applicationSize = papersize::Contains(chain, papersize::kApplicationCol) && !chain.empty() &&
-                                 chain.back() == papersize::kSizeOption;
+    const bool applicationSize = papersize::Contains(chain, FeatureIds::kZdrvApplicationCol) && !chain.empty() &&
+                                 chain.back() == FeatureIds::kZdrvMediaSizeOption;
     const FeatureIdWithContext customFlag = UIData::makeDataModelFeatureContext(
-        applicationSize ? papersize::kCustomAppSize : papersize::kCustomEffectiveSize, m_features);
-    const bool custom = currentValue != papersize::kUnspecified && currentValue != papersize::kMixedSizes &&
+        applicationSize ? FeatureIds::kZdrvPrivUiIsCustomAppSzie : FeatureIds::kZdrvPrivUiIsCustomEffectiveSize,
+        m_features);
+    const bool custom = currentValue != ValueIds::kAny_Unspecified &&
+                        currentValue != ValueIds::kZdrvMediaSizeOption_MixedSizes &&
                         media.GetPageSize(current).GetType() == papersize::kCustom;
     if (m_features.GetFeatureIdWithContextRef() == FeatureIdWithContext() || m_features.IsSpecified()) {
         BooleanFeatureRef flag = m_featureServices.GetBooleanFeature(customFlag);
@@ -182,24 +179,25 @@ void UIPaperSizeMenu::build() {
         if (!flag.GetValue(stored, FeatureRef::UFAE_NO_ASSERT) || stored != custom) flag.SetValue(custom);
     }
 
-    int parent = papersize::kJob, grandparent = papersize::kJob;
+    int parent = FeatureIds::kZdrvJob, grandparent = FeatureIds::kZdrvJob;
     papersize::ParentAndGrandparent(chain, parent, grandparent);
-    const bool omitUnspecified = parent == papersize::kApplicationCol ||
-                                 (parent == papersize::kEffectiveCol && grandparent == papersize::kJob) ||
+    const bool omitUnspecified = parent == FeatureIds::kZdrvApplicationCol ||
+                                 (parent == FeatureIds::kZdrvEffectiveCol && grandparent == FeatureIds::kZdrvJob) ||
                                  (capability && capability->IsRequired()) ||
-                                 papersize::Contains(chain, papersize::kWatermarkCol) ||
-                                 papersize::Contains(chain, papersize::kFaxOutCol);
+                                 papersize::Contains(chain, FeatureIds::kZdrvWatermarkCol) ||
+                                 papersize::Contains(chain, FeatureIds::kFaxOutCol);
     if (!omitUnspecified) {
         const CZString text = m_stringGenerator != nullptr ? m_stringGenerator->getFamilyText(m_features) : CZString();
         UIPopupMenuItem* item = keep(std::make_unique<UIPopupMenuDynamicValueItem>(
-            itemContext(m_menu), feature, papersize::kUnspecified, text, true,
-            currentValue == papersize::kUnspecified ? MF_CHECKED : 0));
+            itemContext(m_menu), feature, ValueIds::kAny_Unspecified, text, true,
+            currentValue == ValueIds::kAny_Unspecified ? MF_CHECKED : 0));
         item->appendToMenu();
         addItem(item->getCommandId());
     }
 
     const FeatureIdWithContext applicationPath = UIData::makePathFeatureContext(
-        {papersize::kApplicationCol, papersize::kMediaCol, papersize::kSizeOption}, FeatureIdWithContext());
+        {FeatureIds::kZdrvApplicationCol, FeatureIds::kMediaCol, FeatureIds::kZdrvMediaSizeOption},
+        FeatureIdWithContext());
     const bool application = feature == applicationPath;
 
     std::vector<std::unique_ptr<PaperSizeMenuData>> inches, metric, otherStandard, mixed, customs, last, converted;
@@ -210,7 +208,7 @@ void UIPaperSizeMenu::build() {
         const int number = value.GetValueEnum();
         const bool enabled = !entry.GetInterpretedState().IsDisabled();
         const bool checked = number == currentValue;
-        if (number == papersize::kMixedSizes) {
+        if (number == ValueIds::kZdrvMediaSizeOption_MixedSizes) {
             if (m_omitMixedSizes) continue;
             const CZString text =
                 application ? TextResourceLoader::LoadStringW(papersize::kMixedSizesText) : value.GetDisplayString();
@@ -221,7 +219,7 @@ void UIPaperSizeMenu::build() {
         const CZString text = page.GetDisplayString();
         switch (page.GetType()) {
             case papersize::kStandard:
-                if (page.GetDisplayUnits().GetValueEnum() == papersize::kInches) {
+                if (page.GetDisplayUnits().GetValueEnum() == ValueIds::kZdrvUnits_DrvUnitsInches) {
                     inches.push_back(std::make_unique<PaperSizeMenuUSData>(&media, text, number, enabled, checked));
                 } else {
                     metric.push_back(std::make_unique<PaperSizeMenuMetricData>(&media, text, number, enabled, checked));
@@ -327,8 +325,9 @@ void UIPaperSizeMenuMolecule::ProcessNotification(const INotification& notificat
 void UIPaperSizeMenuMolecule::collectSettingIds(SetOfSettingIds& settings, std::set<DialogId>& dialogs,
                                                 std::set<DialogId>& propertySheets) {
     UIMenuMolecule::collectSettingIds(settings, dialogs, propertySheets);
-    settings.InsertSetting(UIData::makeDataModelFeatureContext(papersize::kCustomEffectiveSize, getFeatures()));
-    settings.InsertSetting(UIData::makeDataModelFeatureContext(papersize::kCustomAppSize, getFeatures()));
+    settings.InsertSetting(
+        UIData::makeDataModelFeatureContext(FeatureIds::kZdrvPrivUiIsCustomEffectiveSize, getFeatures()));
+    settings.InsertSetting(UIData::makeDataModelFeatureContext(FeatureIds::kZdrvPrivUiIsCustomAppSzie, getFeatures()));
 }
 
 void UIPaperSizeMenuMolecule::handleMenuSelection(HWND owner, const UIMenuItemBaseData& item) {
@@ -340,7 +339,8 @@ void UIPaperSizeMenuMolecule::handleMenuSelection(HWND owner, const UIMenuItemBa
             ValueId size;
             m_featureServices
                 ->GetOptionFeature(UIData::makePathFeatureContext(
-                    {papersize::kEffectiveCol, papersize::kMediaCol, papersize::kSizeOption}, getFeatures()))
+                    {FeatureIds::kZdrvEffectiveCol, FeatureIds::kMediaCol, FeatureIds::kZdrvMediaSizeOption},
+                    getFeatures()))
                 .GetValue(size, FeatureRef::UFAE_NO_ASSERT);
             if (!m_featureServices->GetMediaHandlerRef().IsMediaSizeInRange(size)) {
                 keep = m_eventProcessor->displayDialog(papersize::kOutOfRangeDialog, getFeatures(), owner);

@@ -6,10 +6,10 @@
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "platform/WinUser.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace papersetup {
-constexpr int kFitForceToPage = 219, kScalingFitTo = 160;
-constexpr int kAutoScale = 7260, kManualScale = 7262;
 constexpr int kEditLostFocus = 512;
 }  // namespace papersetup
 
@@ -22,11 +22,13 @@ bool UIPaperSizeSetupMolecule::handleMessage(const _UIWindowsMessage& message) {
         return UICompositeMolecule::handleMessage(message);
     }
     const ListOfFeaturesRef features = getFeatures();
-    const FeatureIdWithContext mode = UIData::makeDataModelFeatureContext(papersetup::kFitForceToPage, features);
+    const FeatureIdWithContext mode = UIData::makeDataModelFeatureContext(FeatureIds::kZdrvFitForceToPage, features);
     ValueId value;
     m_featureServices->GetOptionFeature(mode).GetValue(value, FeatureRef::UFAE_NO_ASSERT);
-    if (value.GetValueEnum() != papersetup::kAutoScale) return UICompositeMolecule::handleMessage(message);
-    const FeatureIdWithContext percentage = UIData::makeDataModelFeatureContext(papersetup::kScalingFitTo, features);
+    if (value.GetValueEnum() != ValueIds::kZdrvFitForceToPage_AutoScale)
+        return UICompositeMolecule::handleMessage(message);
+    const FeatureIdWithContext percentage =
+        UIData::makeDataModelFeatureContext(FeatureIds::kZdrvScalingFitTo, features);
     const auto read = [&] {
         int number = 0;
         m_featureServices->GetIntegerFeature(percentage).GetValue(number, FeatureRef::UFAE_NO_ASSERT);
@@ -34,6 +36,6 @@ bool UIPaperSizeSetupMolecule::handleMessage(const _UIWindowsMessage& message) {
     };
     const int before = read();
     const bool handled = UICompositeMolecule::handleMessage(message);
-    if (read() != before) m_dataUpdater->setOptionValue(mode, static_cast<DataModelIds::tagValueEnum>(papersetup::kManualScale));
+    if (read() != before) m_dataUpdater->setOptionValue(mode, ValueIds::kZdrvFitForceToPage_ManualScale);
     return handled;
 }

@@ -9,19 +9,13 @@
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace {
 
 using DataModelIds::tagValueEnum;
 
-constexpr int kPaperMedia = 162, kPaperMediaColor = 174, kPaperMediaType = 175, kPaperMediaWeight = 179;
-constexpr int kPaperSize = 168, kPaperMediaCol = 210, kPaperEffectiveCol = 477, kPaperWeightOption = 483;
-constexpr int kPaperInsertSheet = 200, kPaperFamily = 285, kPaperCoverOptions = 272;
-constexpr int kPaperMediaName = 573, kPaperUseMediaByName = 572, kPaperSendTicket = 58;
-constexpr int kPaperSeparatorCol = 420, kPaperTransparencySeparator = 419, kPaperVantraSeparator = 418;
-constexpr int kPaperUITray = 2087;  // "zdrv-priv-ui-tray"
-constexpr int kPaperQuillsp = 8432, kPaperTicketOff = 5501, kPaperCoverNone = 7760, kPaperTransparency = 6801;
-constexpr int kPaperInserter = 8260;  // "post-fuser-inserter"
 constexpr int kPaperCoversAndSeparators = 10282, kPaperCoversOnly = 10280, kPaperSeparatorsOnly = 10281;
 constexpr int kPaperStringKindFamily = 1;
 
@@ -40,8 +34,9 @@ UIPaperSummaryGenerator::UIPaperSummaryGenerator(const UISummaryControlData* sum
                                                  UIDataDrivenStringGenerator* stringGenerator,
                                                  ListOfFeaturesRef context, ProductData* product)
     : UISummaryGenerator(summaryData, featureServices, stringGenerator, std::move(context)), product(product) {
-    mediaSizeFeature = inContext(kPaperEffectiveCol);
-    mediaSizeFeature.PushFeature(PaperFeature(kPaperMediaCol)).PushFeature(PaperFeature(kPaperSize));
+    mediaSizeFeature = inContext(FeatureIds::kZdrvEffectiveCol);
+    mediaSizeFeature.PushFeature(PaperFeature(FeatureIds::kMediaCol))
+        .PushFeature(PaperFeature(FeatureIds::kZdrvMediaSizeOption));
 }
 
 bool UIPaperSummaryGenerator::supported(const FeatureIdWithContext& feature) const {
@@ -49,39 +44,38 @@ bool UIPaperSummaryGenerator::supported(const FeatureIdWithContext& feature) con
 }
 
 void UIPaperSummaryGenerator::fillCache() {
-    mediaColorSupported = supported(inContext(kPaperMediaColor));
-    mediaWeightSupported = supported(inContext(kPaperMediaWeight));
-    insertSheetSupported = supported(PaperTop({kPaperInsertSheet}));
-    controllerFamily = optionValue(PaperTop({kPaperFamily}));
+    mediaColorSupported = supported(inContext(FeatureIds::kMediaColor));
+    mediaWeightSupported = supported(inContext(FeatureIds::kMediaWeightMetric));
+    insertSheetSupported = supported(PaperTop({FeatureIds::kInsertSheet}));
+    controllerFamily = optionValue(PaperTop({FeatureIds::kZdrvPrinterControllerFamily}));
     cacheFilled = true;
 }
 
 FeatureIdWithContext UIPaperSummaryGenerator::effectiveMediaType() const {
-    FeatureIdWithContext type = inContext(kPaperEffectiveCol);
-    type.PushFeature(PaperFeature(kPaperMediaCol)).PushFeature(PaperFeature(kPaperMediaType));
+    FeatureIdWithContext type = inContext(FeatureIds::kZdrvEffectiveCol);
+    type.PushFeature(PaperFeature(FeatureIds::kMediaCol)).PushFeature(PaperFeature(FeatureIds::kMediaType));
     return type;
 }
 
 CZString UIPaperSummaryGenerator::generate() {
     CZString text;
     if (!cacheFilled) fillCache();
-    if (controllerFamily == kPaperQuillsp) {
+    if (controllerFamily == ValueIds::kZdrvPrinterControllerFamily_ZdrvQuillsp) {
         appendQuillspLines(text);
         return text;
     }
     const CZString dash(u"-");
-    const FeatureIdWithContext media = inContext(kPaperMedia);
-    const FeatureIdWithContext tray = inContext(kPaperUITray);
+    const FeatureIdWithContext media = inContext(FeatureIds::kMedia);
+    const FeatureIdWithContext tray = inContext(FeatureIds::kZdrvPrivUiTray);
     if (supported(media) && optionValue(media) != DataModelIds::VALUE_ANY) {
         bool found = false;
-        text += dash + stringGenerator->getProductDependentText(static_cast<tagValueEnum>(kPaperInserter), found) +
-                kLineBreak;
+        text += dash + stringGenerator->getProductDependentText(ValueIds::kMedia_PostFuserInserter, found) + kLineBreak;
     } else if (optionValue(tray) != DataModelIds::VALUE_ANY) {
         appendOptionValueLine(text, tray, true, dash);
         appendPageSizeValueLine(text, mediaSizeFeature, true, dash);
     } else {
         appendPageSizeValueLine(text, mediaSizeFeature, true, dash);
-        if (mediaColorSupported) appendOptionValueLine(text, inContext(kPaperMediaColor), true, dash);
+        if (mediaColorSupported) appendOptionValueLine(text, inContext(FeatureIds::kMediaColor), true, dash);
         appendOptionValueLine(text, effectiveMediaType(), true, dash);
     }
     if (showsCoverAndSeparatorLine()) appendCoverAndSeparatorLine(text);
@@ -89,36 +83,40 @@ CZString UIPaperSummaryGenerator::generate() {
 }
 
 void UIPaperSummaryGenerator::appendQuillspLines(CZString& text) {
-    const FeatureIdWithContext name = inContext(kPaperMediaName);
+    const FeatureIdWithContext name = inContext(FeatureIds::kZdrvMediaOrMediaKeyName);
     tagValueEnum nameValue = DataModelIds::VALUE_ANY;
     bool byName = false;
     if (supported(name)) {
         nameValue = optionValue(name);
-        const FeatureIdWithContext useByName = inContext(kPaperUseMediaByName);
+        const FeatureIdWithContext useByName = inContext(FeatureIds::kZdrvUseMediaByName);
         if (supported(useByName)) featureServices->GetBooleanFeature(useByName).GetValue(byName);
     }
     if (nameValue != DataModelIds::VALUE_ANY) appendLabelledOptionLine(text, name, CZString());
     if (byName) return;
-    const FeatureIdWithContext ticket = PaperTop({kPaperSendTicket});
+    const FeatureIdWithContext ticket = PaperTop({FeatureIds::kZdrvSendZelorJobTicket});
     const tagValueEnum ticketValue = supported(ticket) ? optionValue(ticket) : DataModelIds::VALUE_ANY;
     appendLabelledPageSizeLine(text, mediaSizeFeature, CZString());
-    if (ticketValue == kPaperTicketOff) return;
-    if (mediaColorSupported) appendLabelledOptionLine(text, inContext(kPaperMediaColor), CZString());
+    if (ticketValue == ValueIds::kZdrvSendZelorJobTicket_Off) return;
+    if (mediaColorSupported) appendLabelledOptionLine(text, inContext(FeatureIds::kMediaColor), CZString());
     appendMediaTypeLine(text, effectiveMediaType(), CZString());
-    if (mediaWeightSupported) appendLabelledOptionOrDefaultLine(text, inContext(kPaperWeightOption), CZString());
+    if (mediaWeightSupported)
+        appendLabelledOptionOrDefaultLine(text, inContext(FeatureIds::kZdrvMediaWeightOption), CZString());
 }
 
 void UIPaperSummaryGenerator::appendCoverAndSeparatorLine(CZString& text) {
-    const FeatureIdWithContext covers = PaperTop({kPaperCoverOptions});
-    const bool coversOn = !insertSheetSupported && supported(covers) && optionValue(covers) != kPaperCoverNone;
-    FeatureIdWithContext transparency = inContext(kPaperSeparatorCol);
-    transparency.PushFeature(PaperFeature(kPaperTransparencySeparator));
-    FeatureIdWithContext vantra = inContext(kPaperSeparatorCol);
-    vantra.PushFeature(PaperFeature(kPaperVantraSeparator));
+    const FeatureIdWithContext covers = PaperTop({FeatureIds::kZdrvCoverOptions});
+    const bool coversOn =
+        !insertSheetSupported && supported(covers) && optionValue(covers) != ValueIds::kZdrvCoverOptions_CoverNone;
+    FeatureIdWithContext transparency = inContext(FeatureIds::kZdrvSeparatorCol);
+    transparency.PushFeature(PaperFeature(FeatureIds::kZdrvTransparencySeparator));
+    FeatureIdWithContext vantra = inContext(FeatureIds::kZdrvSeparatorCol);
+    vantra.PushFeature(PaperFeature(FeatureIds::kZdrvVantraSeparator));
     bool separatorsOn = false;
     if (supported(transparency)) {
-        separatorsOn = optionValue(transparency) != DataModelIds::VALUE_ANY &&
-                       optionValue(PaperTop({kPaperEffectiveCol, kPaperMediaCol, kPaperMediaType})) == kPaperTransparency;
+        separatorsOn =
+            optionValue(transparency) != DataModelIds::VALUE_ANY &&
+            optionValue(PaperTop({FeatureIds::kZdrvEffectiveCol, FeatureIds::kMediaCol, FeatureIds::kMediaType})) ==
+                ValueIds::kMediaType_Transparency;
     } else if (supported(vantra)) {
         separatorsOn = optionValue(vantra) != DataModelIds::VALUE_ANY;
     }

@@ -15,29 +15,27 @@
 #include "datamodel/datamodeldll/PageSize.h"
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace {
-constexpr int kPsmInfoButton = 2185, kPsmMismatch = 2186, kPsmConnection = 421, kPsmJobType = 36;
-constexpr int kPsmEffective = 477, kPsmMedia = 210, kPsmSizeOption = 168, kPsmType = 175, kPsmColour = 174,
-              kPsmTrays = 192, kPsmInputTray = 193;
-constexpr int kPsmConnectedWithData = 8202, kPsmFax = 7894;
-constexpr int kPsmUnspecified = 5001, kPsmMixedSizes = 6732, kPsmSystemDefault = 6810,
-              kPsmDeviceDefaultColour = 6775;
+constexpr int kPsmDeviceDefaultColour = 6775;
 constexpr int kPsmSize = 20195, kPsmTypeOnly = 20196, kPsmColourOnly = 20197, kPsmSizeType = 20198,
               kPsmSizeColour = 20199, kPsmTypeColour = 20200, kPsmSizeTypeColour = 20201;
 constexpr int kPsmMarkerText = 11004;
 constexpr unsigned kPsmOrderKey = 26017;
 
-const std::vector<int> kPsmSizePath{kPsmEffective, kPsmMedia, kPsmSizeOption};
-const std::vector<int> kPsmTypePath{kPsmEffective, kPsmMedia, kPsmType};
-const std::vector<int> kPsmColourPath{kPsmMedia, kPsmColour};
+const std::vector<int> kPsmSizePath{FeatureIds::kZdrvEffectiveCol, FeatureIds::kMediaCol,
+                                    FeatureIds::kZdrvMediaSizeOption};
+const std::vector<int> kPsmTypePath{FeatureIds::kZdrvEffectiveCol, FeatureIds::kMediaCol, FeatureIds::kMediaType};
+const std::vector<int> kPsmColourPath{FeatureIds::kMediaCol, FeatureIds::kMediaColor};
 }  // namespace
 
 UIPaperSummaryMolecule::UIPaperSummaryMolecule(const _UIMoleculeInitStruct& init)
     : UISummaryMolecule(init), m_paperRegistered(false) {
     m_trayState = std::make_unique<UIOptionFeatureState>(
-        *m_featureServices,
-        UIData::makePathFeatureContext({kPsmMedia, kPsmInputTray}, m_featureServices->GetFeatures()));
+        *m_featureServices, UIData::makePathFeatureContext({FeatureIds::kMediaCol, FeatureIds::kInputTray},
+                                                           m_featureServices->GetFeatures()));
 }
 
 UIPaperSummaryMolecule::~UIPaperSummaryMolecule() { setPaperRegistered(false); }
@@ -60,7 +58,7 @@ std::vector<FeatureIdWithContext> UIPaperSummaryMolecule::paperFeatures() {
 int UIPaperSummaryMolecule::option(const FeatureIdWithContext& feature) {
     ValueId value;
     if (!m_featureServices->GetOptionFeature(feature).GetValue(value, FeatureRef::UFAE_NO_ASSERT)) {
-        return kPsmUnspecified;
+        return ValueIds::kAny_Unspecified;
     }
     return value.GetValueEnum();
 }
@@ -68,7 +66,7 @@ int UIPaperSummaryMolecule::option(const FeatureIdWithContext& feature) {
 void UIPaperSummaryMolecule::setPaperRegistered(bool registered) {
     if (registered == m_paperRegistered) return;
     m_paperRegistered = registered;
-    std::vector<FeatureIdWithContext> watched{jobFeature(kPsmInfoButton)};
+    std::vector<FeatureIdWithContext> watched{jobFeature(FeatureIds::kZdrvPrivUiPaperInfoButton)};
     for (const FeatureIdWithContext& feature : paperFeatures()) watched.push_back(feature);
     const SettingsInstanceId any(DataModelIds::SETTINGS_ANY);
     for (const FeatureIdWithContext& feature : watched) {
@@ -94,7 +92,7 @@ void UIPaperSummaryMolecule::unregisterForNotifications() {
 
 void UIPaperSummaryMolecule::ProcessNotification(const INotification& notification, unsigned priority) {
     for (const FeatureChangeNotification* change : UINumberFeatureState::FeatureChanges(notification)) {
-        if (change->GetSettingIdWithContext().GetSetting().GetFeatureEnum() == kPsmInfoButton) {
+        if (change->GetSettingIdWithContext().GetSetting().GetFeatureEnum() == FeatureIds::kZdrvPrivUiPaperInfoButton) {
             updatePaperInfoButton();
         } else {
             computePaperMismatch();
@@ -104,9 +102,9 @@ void UIPaperSummaryMolecule::ProcessNotification(const INotification& notificati
 }
 
 int UIPaperSummaryMolecule::MismatchOf(int size, int type, int colour) {
-    const bool sizeSet = size != kPsmUnspecified;
-    const bool typeSet = type != kPsmUnspecified;
-    const bool colourSet = colour != kPsmUnspecified;
+    const bool sizeSet = size != ValueIds::kAny_Unspecified;
+    const bool typeSet = type != ValueIds::kAny_Unspecified;
+    const bool colourSet = colour != ValueIds::kAny_Unspecified;
     if (!sizeSet && !typeSet) return kPsmColourOnly;
     if (!sizeSet) return colourSet ? kPsmTypeColour : kPsmTypeOnly;
     if (!typeSet) return colourSet ? kPsmSizeColour : kPsmSize;
@@ -114,25 +112,27 @@ int UIPaperSummaryMolecule::MismatchOf(int size, int type, int colour) {
 }
 
 void UIPaperSummaryMolecule::computePaperMismatch() {
-    if (option(jobFeature(kPsmConnection)) != kPsmConnectedWithData) return;
+    if (option(jobFeature(FeatureIds::kZdrvDeviceConnection)) !=
+        ValueIds::kZdrvDeviceConnection_DeviceConnectionConnectedWithData)
+        return;
     const ListOfFeaturesRef features = getFeatures();
     const int size = option(UIData::makePathFeatureContext(kPsmSizePath, features));
     const int type = option(UIData::makePathFeatureContext(kPsmTypePath, features));
     const int colour = option(UIData::makePathFeatureContext(kPsmColourPath, features));
-    const ListOfValuesRef trays = m_featureServices->GetListOfValues(jobFeature(kPsmTrays));
+    const ListOfValuesRef trays = m_featureServices->GetListOfValues(jobFeature(FeatureIds::kInputTraysCol));
     bool fits = false;
     for (unsigned item = 0; item < trays.GetNumItems() && !fits; ++item) {
         const FeatureIdWithContext tray = trays.GetListOfFeatures(item).GetFeatureIdWithContextRef();
-        const bool sizeFits = size == kPsmUnspecified || size == kPsmMixedSizes ||
+        const bool sizeFits = size == ValueIds::kAny_Unspecified || size == ValueIds::kZdrvMediaSizeOption_MixedSizes ||
                               size == option(UIData::makePathFeatureContext(kPsmSizePath, tray));
-        const bool typeFits = type == kPsmUnspecified || type == kPsmSystemDefault ||
+        const bool typeFits = type == ValueIds::kAny_Unspecified || type == ValueIds::kMediaType_SystemDefault ||
                               type == option(UIData::makePathFeatureContext(kPsmTypePath, tray));
-        const bool colourFits = colour == kPsmUnspecified || colour == kPsmDeviceDefaultColour ||
+        const bool colourFits = colour == ValueIds::kAny_Unspecified || colour == kPsmDeviceDefaultColour ||
                                 colour == option(UIData::makePathFeatureContext(kPsmColourPath, tray));
         fits = sizeFits && typeFits && colourFits;
     }
-    const int result = fits ? kPsmUnspecified : MismatchOf(size, type, colour);
-    m_featureServices->GetOptionFeature(jobFeature(kPsmMismatch))
+    const int result = fits ? ValueIds::kAny_Unspecified : MismatchOf(size, type, colour);
+    m_featureServices->GetOptionFeature(jobFeature(FeatureIds::kZdrvPrivUiPaperMismatchType))
         .SetValue(ValueId(static_cast<DataModelIds::tagValueEnum>(result)), true, false);
 }
 
@@ -162,10 +162,10 @@ CZString UIPaperSummaryMolecule::formatInfoButtonMessage(const CZString& text) {
         const UIFeatureObserverData* entry = summary != nullptr ? summary->findFeature(feature, features) : nullptr;
         return m_stringGenerator->getValueString(features, entry, static_cast<DataModelIds::tagValueEnum>(value));
     };
-    const CZString typeText = valueText(kPsmType, type);
-    const CZString colourText = valueText(kPsmColour, colour);
+    const CZString typeText = valueText(FeatureIds::kMediaType, type);
+    const CZString colourText = valueText(FeatureIds::kMediaColor, colour);
     const CZString comma(u", ");
-    switch (option(jobFeature(kPsmMismatch))) {
+    switch (option(jobFeature(FeatureIds::kZdrvPrivUiPaperMismatchType))) {
         case kPsmSize: return left + sizeText + u" " + right;
         case kPsmTypeOnly: return left + typeText + u" " + right;
         case kPsmColourOnly: return left + colourText + u" " + right;
@@ -178,7 +178,7 @@ CZString UIPaperSummaryMolecule::formatInfoButtonMessage(const CZString& text) {
 }
 
 void UIPaperSummaryMolecule::handleImageClick(HWND owner, const UIControlData& picture) {
-    if (option(jobFeature(kPsmJobType)) == kPsmFax) return;
+    if (option(jobFeature(FeatureIds::kZdrvJobType)) == ValueIds::kZdrvJobType_Fax) return;
     UISummaryMolecule::handleImageClick(owner, picture);
 }
 
@@ -186,11 +186,12 @@ void UIPaperSummaryMolecule::updatePaperInfoButton() {
     if (getLabel() == nullptr) return;
     const InterpretedState* trayState = m_trayState->getInterpretedState();
     if (trayState != nullptr && m_trayState->hasRestrictionMessage(*trayState)) {
-        updateInfoButton(UIData::makePathFeatureContext({kPsmMedia, kPsmInputTray}, m_featureServices->GetFeatures()),
+        updateInfoButton(UIData::makePathFeatureContext({FeatureIds::kMediaCol, FeatureIds::kInputTray},
+                                                        m_featureServices->GetFeatures()),
                          *trayState, getLabel());
         return;
     }
-    const FeatureIdWithContext button = jobFeature(kPsmInfoButton);
+    const FeatureIdWithContext button = jobFeature(FeatureIds::kZdrvPrivUiPaperInfoButton);
     std::unique_ptr<FeatureRef> feature = m_featureServices->GetFeature(button);
     if (!feature) return;
     std::unique_ptr<CapabilitiesNode> node = feature->GetCapabilities();

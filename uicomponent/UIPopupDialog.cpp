@@ -9,13 +9,13 @@
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
 #include "utilities/utilitiesdll/HotKeyHandler.h"
 #include "platform/WinDialog.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace {
 constexpr int kPopupIdBase = 500;
 constexpr unsigned kPopupOrderKey = 26022;
 constexpr int kSeeNoMolecules = 3;  // popup kind that asks no molecule on init or validation events
 constexpr WORD kCloseConfirmedCommand = 1000;
-constexpr int kDefaultSettingsValue = 7280;  // "drv-saved-settings-default-settings"
 }  // namespace
 
 UIPopupDialog::UIPopupDialog(const _UIPopupDialogInitStruct& init)
@@ -159,7 +159,7 @@ void UIPopupDialog::ProcessNotification(const INotification& notification, unsig
             saved.PushFeature(FeatureId(CZString(u"zdrv-saved-settings")));
             ValueId value;
             m_featureServices->GetOptionFeature(saved).GetValue(value, FeatureRef::UFAE_NO_ASSERT);
-            if (value.GetValueEnum() != kDefaultSettingsValue) m_changed = true;
+            if (value.GetValueEnum() != ValueIds::kZdrvSavedSettings_DrvSavedSettingsDefaultSettings) m_changed = true;
             break;
         }
         case DataModelIds::EVENT_DRIVER_UI_HELP:

@@ -22,6 +22,8 @@
 #include "utilities/utilitiesdll/ByteBuffer.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "platform/WinMessageBox.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace {
 
@@ -30,57 +32,13 @@ using namespace DataModelIds;
 // Features by number.
 constexpr int kFirstPrivateFeature = 2001;
 constexpr int kLastPrivateFeature = 2330;
-constexpr int kJobType = 36;
-constexpr int kSecureSavedJob = 38;
-constexpr int kJobName = 78;
-constexpr int kMediaType = 175;
-constexpr int kMediaOrderCount = 176;
-constexpr int kJobSaveDisposition = 202;
-constexpr int kSaveInfo = 203;
-constexpr int kDeviceOptionalLanFax = 266;
-constexpr int kDeviceOptionalJobStorage = 267;
-constexpr int kUseMediaByName = 572;
-constexpr int kMediaOrMediaKeyName = 573;
-constexpr int kStaplePosition = 661;
-constexpr int kRecipientName = 379;
-constexpr int kDestinationUri = 380;
-constexpr int kImageShiftOptions = 431;
 constexpr int kCustomSizeName = 437;
-constexpr int kDocNameAsJobName = 438;
-constexpr int kSaveContext = 635;
-constexpr int kJobPassword = 638;
-constexpr int kSavePassword = 640;
-constexpr int kAdvancedSecurePrint = 645;
-constexpr int kSaveLocation = 721;
-constexpr int kPadPrinting = 739;
-constexpr int kSheetsPerPad = 741;
 constexpr int kConfigureFax = 787;
-constexpr int kSavedSettings = 220;
-constexpr int kSharedSavedSettings = 565;
-constexpr int kNewName = 2002;
-constexpr int kSharedSavedSetting = 2197;
-constexpr int kAccountingSystem = 239;
-constexpr int kAccountingPromptOption = 240;
-constexpr int kAccountingUserId = 604;
-constexpr int kBillingId = 605;
 constexpr int kFaxRecipientsItemCount = 2123;
 constexpr int kFaxRecipientsSelectionCount = 2124;
-constexpr int kBookletCreationOpen = 2195;
-constexpr int kWatermarkName = 2236;
-constexpr int kOrderedStock = 2196;
-constexpr int kSecurePrintPasscode = 2055;
 constexpr int kPasscodeRequiredMessage = 2057;
-constexpr int kRandomPasscode = 2058;
 constexpr int kRecipientCol = 2107;
-constexpr int kUiJobName = 2178;
 constexpr int kWatermarkEditor = 2280;
-constexpr int kSavePasscode = 2318;
-constexpr int kPadPrintStatus = 2321;
-constexpr int kNumberOfPads = 2322;
-constexpr int kEffectiveCol = 477;
-constexpr int kMediaCol = 210;
-constexpr int kAdvancedPaperState = 2086;
-constexpr int kUiTray = 2087;
 constexpr int kCustomMappingColor = 2174;
 constexpr int kCustomPrintingColor = 2175;
 constexpr int kNlModifier = 2257;
@@ -90,19 +48,8 @@ constexpr int kNlAdjustment = 2260;
 constexpr int kNlColorMode = 2272;
 
 // Values by number.
-constexpr int kUnspecified = 5001;
-constexpr int kJobTypeSecurePrint = 7891;
-constexpr int kJobTypeSave = 7895;
-constexpr int kJobTypePersonalSavedPrint = 7898;
-constexpr int kJobTypeSavedPrint = 7900;
-constexpr int kLanFaxInstalled = 7921;
-constexpr int kJobStorageInstalled = 8311;
-constexpr int kSaveContextPrivate = 8786;
-constexpr int kPadPrintEnabled = 20315;
 constexpr int kPaperStateNoForceTray = 20147;
 constexpr int kPaperStateNoForceNone = 20148;
-constexpr int kMismatchPrompt = 20316;
-constexpr int kMismatchIgnore = 20317;
 constexpr int kNlColorModeBasic = 20306;
 
 // Popups of the page tables.
@@ -122,8 +69,8 @@ FeatureIdWithContext TopLevel(int number) { return FeatureIdWithContext(ActionFe
 
 // "save-password" or "save-context" inside the job's save disposition.
 FeatureIdWithContext InSaveInfo(int number) {
-    FeatureIdWithContext path(ActionFeatureNumbered(kJobSaveDisposition));
-    path.PushFeature(ActionFeatureNumbered(kSaveInfo), ListOfValuesItemId(0));
+    FeatureIdWithContext path{ActionFeatureNumbered(FeatureIds::kJobSaveDisposition)};
+    path.PushFeature(ActionFeatureNumbered(FeatureIds::kSaveInfo), ListOfValuesItemId(0));
     path.PushFeature(ActionFeatureNumbered(number));
     return path;
 }
@@ -137,7 +84,7 @@ FeatureIdWithContext ActionPathInPopup(const ListOfFeaturesRef& popup, std::init
 
 // The media type of the popup's effective media.
 FeatureIdWithContext ActionPopupMediaType(const ListOfFeaturesRef& popup) {
-    return ActionPathInPopup(popup, {kEffectiveCol, kMediaCol, kMediaType});
+    return ActionPathInPopup(popup, {FeatureIds::kZdrvEffectiveCol, FeatureIds::kMediaCol, FeatureIds::kMediaType});
 }
 
 ValueId ActionOptionValue(FeatureServices& features, const FeatureIdWithContext& feature) {
@@ -197,10 +144,10 @@ int GeneratePasscodeNumber() {
 
 UINT JobTypeNameText(int jobType) {
     switch (jobType) {
-        case kJobTypeSecurePrint: return 271;
-        case kJobTypeSavedPrint: return 10092;
-        case kJobTypePersonalSavedPrint: return 10192;
-        case kJobTypeSave: return 42217;
+        case ValueIds::kZdrvJobType_SecurePrint: return 271;
+        case ValueIds::kZdrvJobType_SavedPrint: return 10092;
+        case ValueIds::kZdrvJobType_PersonalSavedPrint: return 10192;
+        case ValueIds::kZdrvJobType_Save: return 42217;
         default: return 0;
     }
 }
@@ -242,8 +189,9 @@ void UIPopupDialog::runOpenActions() {
                 }
                 break;
             case 5:
-                if (feature == kMediaType) {
-                    m_featureServices->GetIntegerFeature(actionFeature(kMediaOrderCount)).SetIsSpecified(false);
+                if (feature == FeatureIds::kMediaType) {
+                    m_featureServices->GetIntegerFeature(actionFeature(FeatureIds::kMediaOrderCount))
+                        .SetIsSpecified(false);
                 }
                 break;
             case 6:
@@ -256,12 +204,13 @@ void UIPopupDialog::runOpenActions() {
                 break;
             }
             case 9: {
-                const CZString jobName = StringOf(*m_featureServices, actionFeature(kJobName));
-                OptionFeatureRef chosen = m_featureServices->GetOptionFeature(TopLevel(kUiJobName));
-                if (BooleanOf(*m_featureServices, actionFeature(kDocNameAsJobName)) && !jobName.IsEmpty()) {
+                const CZString jobName = StringOf(*m_featureServices, actionFeature(FeatureIds::kJobName));
+                OptionFeatureRef chosen = m_featureServices->GetOptionFeature(TopLevel(FeatureIds::kZdrvPrivUiJobName));
+                if (BooleanOf(*m_featureServices, actionFeature(FeatureIds::kZdrvDocNameAsJobName)) &&
+                    !jobName.IsEmpty()) {
                     chosen.SetValue(jobName);
                 } else {
-                    chosen.SetValue(ValueId(static_cast<tagValueEnum>(kUnspecified)));
+                    chosen.SetValue(ValueId(ValueIds::kAny_Unspecified));
                 }
                 break;
             }
@@ -292,29 +241,29 @@ void UIPopupDialog::runOpenActions() {
                 for (const auto& start : starts) {
                     const FeatureIdWithContext booklet = actionFeature(start.first);
                     if (m_featureServices->IsFeatureSupported(booklet, true) &&
-                        ValueNumber(*m_featureServices, booklet) == kUnspecified) {
+                        ValueNumber(*m_featureServices, booklet) == ValueIds::kAny_Unspecified) {
                         m_featureServices->GetOptionFeature(booklet).SetValue(
                             ValueId(static_cast<tagValueEnum>(start.second)));
                     }
                 }
-                m_featureServices->GetBooleanFeature(TopLevel(kBookletCreationOpen)).SetValue(true);
+                m_featureServices->GetBooleanFeature(TopLevel(FeatureIds::kZdrvPrivBookletCreationOpen)).SetValue(true);
                 break;
             }
             case 24: {
                 // Stocks of the run time have numbers from 10146 on.
                 const ValueId stock = m_featureServices->GetOptionFeature(actionFeature(feature)).GetValue();
-                OptionFeatureRef ordered = m_featureServices->GetOptionFeature(TopLevel(kOrderedStock));
+                OptionFeatureRef ordered =
+                    m_featureServices->GetOptionFeature(TopLevel(FeatureIds::kZdrvPrivUiOrderedStock));
                 if (static_cast<int>(stock.GetValueEnum()) >= 10146) {
                     ordered.SetValue(stock.GetDisplayString());
                 } else {
-                    ordered.SetValue(ValueId(static_cast<tagValueEnum>(kUnspecified)));
+                    ordered.SetValue(ValueId(ValueIds::kAny_Unspecified));
                 }
                 break;
             }
             case 25: {
-                constexpr int kMediaWeightMetric = 179;
-                constexpr int kMediaWeightOption = 483;
-                IntegerFeatureRef weight = m_featureServices->GetIntegerFeature(actionFeature(kMediaWeightMetric));
+                IntegerFeatureRef weight =
+                    m_featureServices->GetIntegerFeature(actionFeature(FeatureIds::kMediaWeightMetric));
                 int current = 0, fallback = 0;
                 weight.GetValue(current, FeatureRef::UFAE_NO_ASSERT);
                 weight.GetDefaultValue(fallback, FeatureRef::UFAE_NO_ASSERT);
@@ -329,7 +278,8 @@ void UIPopupDialog::runOpenActions() {
                     weight.SetValue(fallback);
                     return;
                 }
-                if (ValueNumber(*m_featureServices, actionFeature(kMediaWeightOption)) == kUnspecified) {
+                if (ValueNumber(*m_featureServices, actionFeature(FeatureIds::kZdrvMediaWeightOption)) ==
+                    ValueIds::kAny_Unspecified) {
                     weight.SetValue(fallback);
                 }
                 break;
@@ -362,7 +312,7 @@ bool UIPopupDialog::runOkAction(const UIDialogActionData& action) {
         case 33:
             return saveUnderName(action);
         case 5: {
-            const CZString name = StringOf(*m_featureServices, TopLevel(kNewName));
+            const CZString name = StringOf(*m_featureServices, TopLevel(FeatureIds::kZdrvPrivUiNewName));
             setStringValue(actionFeature(feature), name, true);
             return true;
         }
@@ -372,22 +322,25 @@ bool UIPopupDialog::runOkAction(const UIDialogActionData& action) {
         case 8:
             return checkJobTypeAndPasscode();
         case 9: {
-            const ValueId chosen = m_featureServices->GetOptionFeature(TopLevel(kUiJobName)).GetValue();
-            const bool unnamed = static_cast<int>(chosen.GetValueEnum()) == kUnspecified ||
+            const ValueId chosen =
+                m_featureServices->GetOptionFeature(TopLevel(FeatureIds::kZdrvPrivUiJobName)).GetValue();
+            const bool unnamed = static_cast<int>(chosen.GetValueEnum()) == ValueIds::kAny_Unspecified ||
                                  chosen.GetDisplayString() == ActionText(318);
             if (unnamed) {
-                m_featureServices->GetStringFeature(actionFeature(kJobName)).SetIsSpecified(false);
+                m_featureServices->GetStringFeature(actionFeature(FeatureIds::kJobName)).SetIsSpecified(false);
             } else {
-                m_featureServices->GetStringFeature(actionFeature(kJobName)).SetValue(chosen.GetDisplayString());
+                m_featureServices->GetStringFeature(actionFeature(FeatureIds::kJobName))
+                    .SetValue(chosen.GetDisplayString());
             }
-            m_featureServices->GetBooleanFeature(actionFeature(kDocNameAsJobName)).SetValue(unnamed);
+            m_featureServices->GetBooleanFeature(actionFeature(FeatureIds::kZdrvDocNameAsJobName)).SetValue(unnamed);
             return true;
         }
         case 11:
             m_eventProcessor->notifyDataModel(EVENT_DRIVER_UI_MULTI_FINISHING, actionFeature(feature), nullptr);
             return true;
         case 13:
-            if (ValueNumber(*m_featureServices, actionFeature(kStaplePosition)) != kUnspecified) {
+            if (ValueNumber(*m_featureServices, actionFeature(FeatureIds::kZdrvStaplePosition)) !=
+                ValueIds::kAny_Unspecified) {
                 m_eventProcessor->notifyDataModel(EVENT_STAPLE_POSITION_CHANGED, nullptr);
             }
             return true;
@@ -396,8 +349,10 @@ bool UIPopupDialog::runOkAction(const UIDialogActionData& action) {
         case 15:
         case 16: {
             const FeatureIdWithContext target = action.getParameter() != 0 ? TopLevel(feature) : actionFeature(feature);
-            if (action.getKind() == 15 && feature == kSaveLocation &&
-                ValueNumber(*m_featureServices, actionFeature(kJobType)) == kJobTypeSave && !isSaveLocationValid()) {
+            if (action.getKind() == 15 && feature == FeatureIds::kZdrvUiSaveLocation &&
+                ValueNumber(*m_featureServices, actionFeature(FeatureIds::kZdrvJobType)) ==
+                    ValueIds::kZdrvJobType_Save &&
+                !isSaveLocationValid()) {
                 return true;
             }
             m_eventProcessor->notifyDataModel(
@@ -405,7 +360,7 @@ bool UIPopupDialog::runOkAction(const UIDialogActionData& action) {
             return true;
         }
         case 23:
-            m_featureServices->GetBooleanFeature(TopLevel(kBookletCreationOpen)).SetValue(false);
+            m_featureServices->GetBooleanFeature(TopLevel(FeatureIds::kZdrvPrivBookletCreationOpen)).SetValue(false);
             return true;
         case 20:
         case 21: {
@@ -417,15 +372,17 @@ bool UIPopupDialog::runOkAction(const UIDialogActionData& action) {
         case 27:
             // A mismatch the user chose to ignore: the type is left open and
             // the next mismatch asks again.
-            if (ValueNumber(*m_featureServices, actionFeature(feature)) == kMismatchIgnore) {
+            if (ValueNumber(*m_featureServices, actionFeature(feature)) ==
+                ValueIds::kZdrvPrivUiTypeMismatchResolution_ZdrvPrivUiPaperMismatchIgnore) {
                 m_featureServices->GetOptionFeature(ActionPopupMediaType(m_features))
-                    .SetValue(ActionValueNumbered(kUnspecified));
+                    .SetValue(ActionValueNumbered(ValueIds::kAny_Unspecified));
                 m_featureServices->GetOptionFeature(actionFeature(feature))
-                    .SetValue(ActionValueNumbered(kMismatchPrompt));
+                    .SetValue(
+                        ActionValueNumbered(ValueIds::kZdrvPrivUiTypeMismatchResolution_ZdrvPrivUiPaperMismatchPrompt));
             }
             return true;
         case 31:
-            if (feature == kAccountingSystem) return checkAccountingIds();
+            if (feature == FeatureIds::kJobAccountingSystem) return checkAccountingIds();
             if (feature == kNlColors) return confirmNaturalLanguageColors();
             return true;
         case 37:
@@ -435,7 +392,8 @@ bool UIPopupDialog::runOkAction(const UIDialogActionData& action) {
         case 38:
             return checkWatermarkEntries();
         case 24: {
-            const ValueId ordered = m_featureServices->GetOptionFeature(TopLevel(kOrderedStock)).GetValue();
+            const ValueId ordered =
+                m_featureServices->GetOptionFeature(TopLevel(FeatureIds::kZdrvPrivUiOrderedStock)).GetValue();
             m_featureServices->GetOptionFeature(actionFeature(feature)).SetValue(ordered.GetDisplayString());
             return true;
         }
@@ -443,7 +401,8 @@ bool UIPopupDialog::runOkAction(const UIDialogActionData& action) {
             m_eventProcessor->notifyDataModel(EVENT_DRIVER_UI_NAMED_PAPER_SELECT, nullptr);
             return true;
         case 28:
-            if (ValueNumber(*m_featureServices, actionFeature(kImageShiftOptions)) == kUnspecified) {
+            if (ValueNumber(*m_featureServices, actionFeature(FeatureIds::kZdrvImageShiftOptions)) ==
+                ValueIds::kAny_Unspecified) {
                 for (const char16_t* shift :
                      {u"x-side1-image-shift", u"y-side1-image-shift", u"x-side2-image-shift", u"y-side2-image-shift"}) {
                     m_featureServices->GetDimensionFeature(actionFeature(FeatureId(CZString(shift)).GetFeatureEnum()))
@@ -452,14 +411,14 @@ bool UIPopupDialog::runOkAction(const UIDialogActionData& action) {
             }
             return true;
         case 29:
-            if (m_featureServices->IsFeatureSupported(actionFeature(kUseMediaByName), true)) {
-                m_featureServices->GetBooleanFeature(actionFeature(kUseMediaByName)).SetValue(false);
-                m_featureServices->GetOptionFeature(actionFeature(kMediaOrMediaKeyName))
-                    .SetValue(ValueId(static_cast<tagValueEnum>(kUnspecified)));
+            if (m_featureServices->IsFeatureSupported(actionFeature(FeatureIds::kZdrvUseMediaByName), true)) {
+                m_featureServices->GetBooleanFeature(actionFeature(FeatureIds::kZdrvUseMediaByName)).SetValue(false);
+                m_featureServices->GetOptionFeature(actionFeature(FeatureIds::kZdrvMediaOrMediaKeyName))
+                    .SetValue(ValueId(ValueIds::kAny_Unspecified));
             }
             return true;
         case 39:
-            return checkRecipientField(kRecipientName) && checkRecipientField(kDestinationUri);
+            return checkRecipientField(FeatureIds::kRecipientName) && checkRecipientField(FeatureIds::kDestinationUri);
         case 34:
             m_eventProcessor->notifyDataModel(EVENT_DRIVER_UI_LANFAX_PREFERENCES_OK, nullptr);
             return true;
@@ -473,7 +432,9 @@ bool UIPopupDialog::runOkAction(const UIDialogActionData& action) {
 }
 
 bool UIPopupDialog::isSaveLocationValid() {
-    const CZString text = m_featureServices->GetOptionFeature(actionFeature(kSaveLocation)).GetValue().GetDisplayString();
+    const CZString text = m_featureServices->GetOptionFeature(actionFeature(FeatureIds::kZdrvUiSaveLocation))
+                              .GetValue()
+                              .GetDisplayString();
     if (text.IsEmpty() || text.GetLength() > 9 || !AllDigits(text)) return false;
     int location = 0;
     for (int i = 0; i < text.GetLength(); ++i) location = location * 10 + (text.c_str()[i] - u'0');
@@ -482,26 +443,29 @@ bool UIPopupDialog::isSaveLocationValid() {
 
 bool UIPopupDialog::checkJobTypeAndPasscode() {
     FeatureServices& features = *m_featureServices;
-    const int jobType = ValueNumber(features, actionFeature(kJobType));
-    const FeatureIdWithContext saveContext = InSaveInfo(kSaveContext);
+    const int jobType = ValueNumber(features, actionFeature(FeatureIds::kZdrvJobType));
+    const FeatureIdWithContext saveContext = InSaveInfo(FeatureIds::kSaveContext);
     const auto savedPrivate = [&] {
-        return features.IsFeatureSupported(saveContext, true) && ValueNumber(features, saveContext) == kSaveContextPrivate;
+        return features.IsFeatureSupported(saveContext, true) &&
+               ValueNumber(features, saveContext) == ValueIds::kSaveContext_Private;
     };
     switch (jobType) {
-        case kJobTypeSave:
+        case ValueIds::kZdrvJobType_Save:
             if (!isSaveLocationValid()) {
                 MessageBoxW(m_dialog, ActionText(10497).c_str(), ActionText(10498).c_str(), MB_OK | MB_ICONEXCLAMATION);
                 return false;
             }
-            if (!SupportedAndTrue(features, actionFeature(kSecureSavedJob))) return true;
-            return checkPasscode(TopLevel(kSavePasscode), kSavePassword, InSaveInfo(kSavePassword), jobType);
-        case kJobTypeSavedPrint:
-        case kJobTypePersonalSavedPrint:
+            if (!SupportedAndTrue(features, actionFeature(FeatureIds::kZdrvSecureSavedJob))) return true;
+            return checkPasscode(TopLevel(FeatureIds::kZdrvPrivUiSavePasscode), FeatureIds::kSavePassword,
+                                 InSaveInfo(FeatureIds::kSavePassword), jobType);
+        case ValueIds::kZdrvJobType_SavedPrint:
+        case ValueIds::kZdrvJobType_PersonalSavedPrint:
             if (!savedPrivate()) return true;
-            return checkPasscode(TopLevel(kSavePasscode), kSavePassword, InSaveInfo(kSavePassword), jobType);
-        case kJobTypeSecurePrint:
-            return checkPasscode(TopLevel(kSecurePrintPasscode), kJobPassword,
-                                 actionFeature(kJobPassword), jobType);
+            return checkPasscode(TopLevel(FeatureIds::kZdrvPrivUiSavePasscode), FeatureIds::kSavePassword,
+                                 InSaveInfo(FeatureIds::kSavePassword), jobType);
+        case ValueIds::kZdrvJobType_SecurePrint:
+            return checkPasscode(TopLevel(FeatureIds::kZdrvPrivUiSecurePrintPasscode), FeatureIds::kJobPassword,
+                                 actionFeature(FeatureIds::kJobPassword), jobType);
         default:
             return true;
     }
@@ -533,12 +497,14 @@ bool UIPopupDialog::checkPasscode(const FeatureIdWithContext& entered, int store
         MessageBoxW(m_dialog, message.c_str(), ActionText(10107).c_str(), MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    if (jobType == kJobTypeSecurePrint && SupportedAndTrue(features, actionFeature(kAdvancedSecurePrint))) return true;
+    if (jobType == ValueIds::kZdrvJobType_SecurePrint &&
+        SupportedAndTrue(features, actionFeature(FeatureIds::kZdrvDeviceAdvancedSecurePrint)))
+        return true;
 
     const int number = GeneratePasscodeNumber();
     CZString suggestion;
     suggestion.Format(u"%s %d", ActionText(1378).c_str(), number);
-    features.GetStringFeature(TopLevel(kRandomPasscode)).SetValue(suggestion);
+    features.GetStringFeature(TopLevel(FeatureIds::kZdrvPrivUiRandomPasscode)).SetValue(suggestion);
     CZString required;
     if (minimum == maximum) {
         required.Format(ActionText(digitsOnly ? 11296 : 11305).c_str(), jobTypeName.c_str(), minimum);
@@ -558,17 +524,17 @@ bool UIPopupDialog::checkRecipientField(int field) {
     path.PushFeature(ActionFeatureNumbered(field));
     if (!IsBlank(StringOf(*m_featureServices, path))) return true;
     MessageBeep(MB_ICONEXCLAMATION);
-    MessageBoxW(m_dialog, ActionText(field == kRecipientName ? 1090 : 1092).c_str(), ActionText(1089).c_str(),
-                MB_OK | MB_ICONEXCLAMATION);
+    MessageBoxW(m_dialog, ActionText(field == FeatureIds::kRecipientName ? 1090 : 1092).c_str(),
+                ActionText(1089).c_str(), MB_OK | MB_ICONEXCLAMATION);
     return false;
 }
 
 bool UIPopupDialog::checkPadPrinting() {
     FeatureServices& features = *m_featureServices;
-    FeatureIdWithContext sheetsPath = actionFeature(kPadPrinting);
-    sheetsPath.PushFeature(ActionFeatureNumbered(kSheetsPerPad));
+    FeatureIdWithContext sheetsPath = actionFeature(FeatureIds::kPadPrinting);
+    sheetsPath.PushFeature(ActionFeatureNumbered(FeatureIds::kNumberOfSheetsPerPad));
     IntegerFeatureRef sheetsRef = features.GetIntegerFeature(sheetsPath);
-    IntegerFeatureRef padsRef = features.GetIntegerFeature(TopLevel(kNumberOfPads));
+    IntegerFeatureRef padsRef = features.GetIntegerFeature(TopLevel(FeatureIds::kZdrvPrivUiNumberOfPads));
     int sheets = 0, pads = 0;
     const bool sheetsGiven = sheetsRef.GetValue(sheets, FeatureRef::UFAE_NO_ASSERT) && sheetsRef.IsSpecified();
     const bool padsGiven = padsRef.GetValue(pads, FeatureRef::UFAE_NO_ASSERT) && padsRef.IsSpecified();
@@ -582,7 +548,8 @@ bool UIPopupDialog::checkPadPrinting() {
         padsRef.SetValue(static_cast<int>(kMaxPadSheets / sheets));
         m_eventProcessor->displayDialog(kPadCountLoweredPopup, m_features, m_dialog);
     }
-    if (ValueNumber(features, TopLevel(kPadPrintStatus)) == kPadPrintEnabled) {
+    if (ValueNumber(features, TopLevel(FeatureIds::kZdrvPrivUiPadPrintStatus)) ==
+        ValueIds::kZdrvPrivUiPadPrintStatus_ZdrvPrivUiPadPrintEnabled) {
         m_eventProcessor->displayConditionalDialog(kPadPrintingNotice, m_features, m_dialog);
     }
     return true;
@@ -604,12 +571,14 @@ bool UIPopupDialog::checkEnabledJobType() {
     };
     bool any = false;
     for (const char16_t* name : kAlways) any = any || enabled(name);
-    const int lanFax = ValueNumber(features, actionFeature(kDeviceOptionalLanFax));
-    if (!any && (lanFax == kLanFaxInstalled || lanFax == kUnspecified)) {
+    const int lanFax = ValueNumber(features, actionFeature(FeatureIds::kZdrvDeviceOptionalLanfax));
+    if (!any && (lanFax == ValueIds::kZdrvDeviceOptionalLanfax_OptionalLanfaxInstalled ||
+                 lanFax == ValueIds::kAny_Unspecified)) {
         any = SupportedAndTrue(features, actionFeature(kConfigureFax));
     }
-    const int storage = ValueNumber(features, actionFeature(kDeviceOptionalJobStorage));
-    if (!any && (storage == kJobStorageInstalled || storage == kUnspecified)) {
+    const int storage = ValueNumber(features, actionFeature(FeatureIds::kZdrvDeviceOptionalJobStorage));
+    if (!any && (storage == ValueIds::kZdrvDeviceOptionalJobStorage_OptionalJobStorageInstalled ||
+                 storage == ValueIds::kAny_Unspecified)) {
         any = enabled(u"zdrv-device-configure-job-type-saved-print") ||
               enabled(u"zdrv-device-configure-job-type-save-and-print");
     }
@@ -624,12 +593,14 @@ bool UIPopupDialog::saveUnderName(const UIDialogActionData& action) {
     const int kind = action.getKind();
     const bool settings = kind == 32 || kind == 33;
     const bool adds = kind == 1 || kind == 32;
-    CZString name = StringOf(features, TopLevel(kNewName));
+    CZString name = StringOf(features, TopLevel(FeatureIds::kZdrvPrivUiNewName));
     FeatureIdWithContext target = actionFeature(action.getFeature());
     std::vector<FeatureIdWithContext> lists;
     if (settings) {
-        target = actionFeature(BooleanOf(features, TopLevel(kSharedSavedSetting)) ? kSharedSavedSettings : kSavedSettings);
-        lists = {actionFeature(kSavedSettings), actionFeature(kSharedSavedSettings)};
+        target = actionFeature(BooleanOf(features, TopLevel(FeatureIds::kZdrvPrivUiSharedSavedSetting))
+                                   ? FeatureIds::kZdrvSharedSavedSettings
+                                   : FeatureIds::kZdrvSavedSettings);
+        lists = {actionFeature(FeatureIds::kZdrvSavedSettings), actionFeature(FeatureIds::kZdrvSharedSavedSettings)};
     } else if (action.getParameter() != 0) {
         lists = {target};
     }
@@ -643,7 +614,8 @@ bool UIPopupDialog::saveUnderName(const UIDialogActionData& action) {
     }
     if (foundIn != nullptr) {
         const int number = static_cast<int>(target.GetFeatureId().GetFeatureEnum());
-        if (!settings && number != kSavedSettings && number != kSharedSavedSettings) return false;
+        if (!settings && number != FeatureIds::kZdrvSavedSettings && number != FeatureIds::kZdrvSharedSavedSettings)
+            return false;
         const CZString question = ActionText(238) + name + ActionText(241);
         if (MessageBoxW(m_dialog, question.c_str(), ActionText(289).c_str(), MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
             return false;
@@ -696,16 +668,18 @@ bool UIPopupDialog::saveCustomSize(const UIDialogActionData& action) {
 
 bool UIPopupDialog::checkAccountingIds() {
     FeatureServices& features = *m_featureServices;
-    constexpr int kPromptNever = 7640;
-    if (ValueNumber(features, actionFeature(kAccountingPromptOption)) != kPromptNever) return true;
-    const int system = ValueNumber(features, actionFeature(kAccountingSystem));
+    if (ValueNumber(features, actionFeature(FeatureIds::kZdrvDevAccountingPromptOption)) !=
+        ValueIds::kZdrvDevAccountingPromptOption_Never)
+        return true;
+    const int system = ValueNumber(features, actionFeature(FeatureIds::kJobAccountingSystem));
     const auto shortId = [&](int feature) {
         const CZString id = StringOf(features, actionFeature(feature));
         return !id.IsEmpty() && id.GetLength() < 4;
     };
     const bool userIdAsked = system == 7623 || system == 7626 || system == 7627;
     const bool billingIdAsked = system == 7625 || system == 7627;
-    if ((userIdAsked && shortId(kAccountingUserId)) || (billingIdAsked && shortId(kBillingId))) {
+    if ((userIdAsked && shortId(FeatureIds::kZdrvJobAccountingUserIdPasscode)) ||
+        (billingIdAsked && shortId(FeatureIds::kZdrvJobBillingIdPasscode))) {
         MessageBoxW(m_dialog, ActionText(11074).c_str(), ActionText(10107).c_str(), MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
@@ -717,7 +691,7 @@ bool UIPopupDialog::checkWatermarkEntries() {
     const bool print = BooleanOf(features, TopLevel(kWatermarkEditor));
     const int type = ValueNumber(features, TopLevel(print ? 2237 : 2247));
     UINT failure = 0;
-    if (StringOf(features, TopLevel(kWatermarkName)).IsEmpty()) {
+    if (StringOf(features, TopLevel(FeatureIds::kZdrvPrivUiWatermarkName)).IsEmpty()) {
         failure = print ? 109 : 700;
     } else if ((type == 20213 || type == 20226) && StringOf(features, TopLevel(print ? 2238 : 2248)).IsEmpty()) {
         failure = print ? 110 : 701;
@@ -754,11 +728,11 @@ bool UIPopupDialog::confirmNaturalLanguageColors() {
 
 void UIPopupDialog::preparePaperState(int parameter) {
     FeatureServices& features = *m_featureServices;
-    const FeatureIdWithContext tray = ActionPathInPopup(m_features, {kUiTray});
+    const FeatureIdWithContext tray = ActionPathInPopup(m_features, {FeatureIds::kZdrvPrivUiTray});
     const FeatureIdWithContext mediaType = ActionPopupMediaType(m_features);
     const ValueId trayBefore = ActionOptionValue(features, tray);
     const ValueId typeBefore = ActionOptionValue(features, mediaType);
-    features.GetOptionFeature(ActionPathInPopup(m_features, {kAdvancedPaperState}))
+    features.GetOptionFeature(ActionPathInPopup(m_features, {FeatureIds::kZdrvPrivUiAdvancedPaperState}))
         .SetValue(ActionValueNumbered(parameter == 0 ? kPaperStateNoForceTray : kPaperStateNoForceNone));
     // The paper rules may answer the new state with another tray or type.
     for (const auto& kept : {std::make_pair(tray, trayBefore), std::make_pair(mediaType, typeBefore)}) {
@@ -773,42 +747,37 @@ void UIPopupDialog::preparePaperState(int parameter) {
 
 void UIPopupDialog::prepareFeature(int feature) {
     FeatureServices& features = *m_featureServices;
-    constexpr int kSaveName = 467;
-    constexpr int kCoversheetWatermark = 365;
-    constexpr int kDeviceConnection = 421;
     constexpr int kDiskAvailable = 274;
-    constexpr int kSaveDisposition = 63;
-    constexpr int kSaveJob = 2277;
     constexpr int kImportJobTicket = 2009;
-    constexpr int kImportJobTicketFileName = 2199;
-    constexpr int kBookletTrimUnits = 762;
-    constexpr int kUnits = 237;
     switch (feature) {
-        case kSaveName: {
-            features.GetBooleanFeature(TopLevel(kSaveJob)).SetValue(true);
-            const FeatureIdWithContext context = InSaveInfo(kSaveContext);
-            if (ValueNumber(features, context) == kUnspecified) {
-                features.GetOptionFeature(context).SetValue(ValueId(static_cast<tagValueEnum>(8785)));  // "public"
+        case FeatureIds::kZdrvUiSaveName: {
+            features.GetBooleanFeature(TopLevel(FeatureIds::kZdrvPrivUiSaveJob)).SetValue(true);
+            const FeatureIdWithContext context = InSaveInfo(FeatureIds::kSaveContext);
+            if (ValueNumber(features, context) == ValueIds::kAny_Unspecified) {
+                features.GetOptionFeature(context).SetValue(ValueId(ValueIds::kSaveContext_Public));  // "public"
             }
-            const FeatureIdWithContext disposition(TopLevel(kJobSaveDisposition), ActionFeatureNumbered(kSaveDisposition));
+            const FeatureIdWithContext disposition(TopLevel(FeatureIds::kJobSaveDisposition),
+                                                   ActionFeatureNumbered(FeatureIds::kSaveDisposition));
             if (ValueNumber(features, disposition) == 5530) {  // "none"
-                features.GetOptionFeature(disposition).SetValue(ValueId(static_cast<tagValueEnum>(5531)));  // "save-only"
+                features.GetOptionFeature(disposition)
+                    .SetValue(ValueId(ValueIds::kSaveDisposition_SaveOnly));  // "save-only"
             }
             break;
         }
-        case kSaveLocation: {
+        case FeatureIds::kZdrvUiSaveLocation: {
             const int disk = ValueNumber(features, actionFeature(kDiskAvailable));
-            if (ValueNumber(features, actionFeature(kDeviceConnection)) == 8202 && (disk == 8320 || disk == 8321)) {
+            if (ValueNumber(features, actionFeature(FeatureIds::kZdrvDeviceConnection)) == 8202 &&
+                (disk == 8320 || disk == 8321)) {
                 MessageBoxW(GetParent(m_dialog), ActionText(1442).c_str(), ActionText(1441).c_str(),
                             MB_OK | MB_ICONEXCLAMATION);
             }
             break;
         }
-        case kCoversheetWatermark:
+        case FeatureIds::kZdrvLanfaxCoversheetWatermark:
             m_eventProcessor->notifyDataModel(EVENT_DRIVER_UI_TAB_ACTIVATED, nullptr);
             break;
         case kImportJobTicket: {
-            const CZString file = StringOf(features, TopLevel(kImportJobTicketFileName));
+            const CZString file = StringOf(features, TopLevel(FeatureIds::kZdrvPrivUiImportJobTicketFileName));
             if (!file.IsEmpty() && m_dialog != nullptr) {
                 CZString caption;
                 caption.Format(ActionText(10482).c_str(), file.c_str());
@@ -816,48 +785,46 @@ void UIPopupDialog::prepareFeature(int feature) {
             }
             break;
         }
-        case kBookletTrimUnits: {
+        case FeatureIds::kZdrvUiBookletTrimUnits: {
             // The unit features share their value numbers.
-            const FeatureIdWithContext trimUnits = actionFeature(kBookletTrimUnits);
-            if (ValueNumber(features, trimUnits) == kUnspecified) {
+            const FeatureIdWithContext trimUnits = actionFeature(FeatureIds::kZdrvUiBookletTrimUnits);
+            if (ValueNumber(features, trimUnits) == ValueIds::kAny_Unspecified) {
                 features.GetOptionFeature(trimUnits).SetValue(
-                    ValueId(static_cast<tagValueEnum>(ValueNumber(features, actionFeature(kUnits)))));
+                    ValueId(static_cast<tagValueEnum>(ValueNumber(features, actionFeature(FeatureIds::kZdrvUnits)))));
             }
             break;
         }
         default:
             // The popup's name field starts as the name of a value the user added.
-            m_eventProcessor->initializeStringFromCurrentValue(m_features, actionFeature(feature), TopLevel(kNewName));
+            m_eventProcessor->initializeStringFromCurrentValue(m_features, actionFeature(feature),
+                                                               TopLevel(FeatureIds::kZdrvPrivUiNewName));
             break;
     }
 }
 
 void UIPopupDialog::preparePrintWith() {
     FeatureServices& features = *m_featureServices;
-    constexpr int kPrintWithSavedJobs = 636;
-    constexpr int kPrintWithContext = 734;
-    constexpr int kPrintWithJobs = 468;
-    constexpr int kPrintWithShared = 8611;
-    constexpr int kSuppliedPdl = 9660;
-    constexpr int kPrintWithPasscode = 2156;
     constexpr DialogId kPrintWithPasscodePopup = 90;
-    ListOfValuesRef jobs = features.GetListOfValues(actionFeature(kPrintWithSavedJobs));
+    ListOfValuesRef jobs = features.GetListOfValues(actionFeature(FeatureIds::kJobPrintWithSavedJobs));
     if (jobs.GetNumItems() == 0) {
         jobs.CreateListOfFeatures()
-            .GetOptionFeature(ActionFeatureNumbered(kPrintWithContext))
-            .SetValue(ValueId(static_cast<tagValueEnum>(kSuppliedPdl)));
+            .GetOptionFeature(ActionFeatureNumbered(FeatureIds::kPrintWithContext))
+            .SetValue(ValueId(ValueIds::kPrintWithContext_SuppliedPdl));
     }
-    const FeatureIdWithContext mode = actionFeature(kPrintWithJobs);
-    if (ValueNumber(features, mode) == kPrintWithShared) return;
+    const FeatureIdWithContext mode = actionFeature(FeatureIds::kZdrvPrintWithJobs);
+    if (ValueNumber(features, mode) == ValueIds::kZdrvPrintWithJobs_PrintWithShared) return;
     ByteBuffer passcode;
-    features.GetBytesFeature(TopLevel(kPrintWithPasscode)).GetValue(passcode, FeatureRef::UFAE_NO_ASSERT);
+    features.GetBytesFeature(TopLevel(FeatureIds::kZdrvPrivPrintWithPasscode))
+        .GetValue(passcode, FeatureRef::UFAE_NO_ASSERT);
     if (passcode.empty()) {
-        features.GetBytesFeature(actionFeature(kJobPassword)).GetValue(passcode, FeatureRef::UFAE_NO_ASSERT);
-        if (!passcode.empty()) features.GetBytesFeature(TopLevel(kPrintWithPasscode)).SetValue(passcode);
+        features.GetBytesFeature(actionFeature(FeatureIds::kJobPassword))
+            .GetValue(passcode, FeatureRef::UFAE_NO_ASSERT);
+        if (!passcode.empty())
+            features.GetBytesFeature(TopLevel(FeatureIds::kZdrvPrivPrintWithPasscode)).SetValue(passcode);
     }
     if (!passcode.empty()) return;
     HWND owner = m_ownerWindow != nullptr ? m_ownerWindow : GetParent(m_dialog);
     if (!m_eventProcessor->displayDialog(kPrintWithPasscodePopup, m_features, owner)) {
-        features.GetOptionFeature(mode).SetValue(ValueId(static_cast<tagValueEnum>(kPrintWithShared)));
+        features.GetOptionFeature(mode).SetValue(ValueId(ValueIds::kZdrvPrintWithJobs_PrintWithShared));
     }
 }

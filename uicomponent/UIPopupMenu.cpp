@@ -23,16 +23,13 @@
 #include "platform/WinGdi.h"
 #include "platform/WinUser.h"
 #include "platform/WinUserDraw.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace {
 constexpr UINT kDisabledFlags = MF_GRAYED | MF_DISABLED;
-constexpr int kAutomationMode = 2315;
 constexpr int kCheckCondition = 2257;
-constexpr int kDeviceConnection = 421;
-constexpr int kConnectedWithData = 8202;
 constexpr int kSubmenuList = 192;
-constexpr int kFinishingTemplate = 146;
-constexpr int kFinishingsCol = 209;
 constexpr int kLoginAsFinishingDefault = 409;
 constexpr int kUserDefinedValue = 1;
 constexpr int kRestrictionMarker = 304;
@@ -83,7 +80,7 @@ UIPopupMenuItem::UIPopupMenuItem(const UIPopupMenuItemContext& context, const UI
 UIPopupMenuItem::~UIPopupMenuItem() = default;
 
 bool UIPopupMenuItem::isPlainForm() const {
-    return m_featureServices->IsFeatureSupported(MenuFeature(kAutomationMode), true);
+    return m_featureServices->IsFeatureSupported(MenuFeature(FeatureIds::kZdrvPrivUiAutomationMode), true);
 }
 
 UIPopupMenuItemRecord* UIPopupMenuItem::createMenuItemData() {
@@ -524,9 +521,9 @@ void UIPopupMenu::build() {
                 entries.push_back(entry);
             } else if (kind == 1) {
                 FeatureIdWithContext gate = definition->getGateFeatureIdWithContext(m_features);
-                if (FeatureNumberOf(gate) == kFinishingTemplate) {
-                    gate = MenuFeature(kFinishingsCol);
-                    gate.PushFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(kFinishingTemplate)));
+                if (FeatureNumberOf(gate) == FeatureIds::kFinishingTemplate) {
+                    gate = MenuFeature(FeatureIds::kFinishingsCol);
+                    gate.PushFeature(FeatureId(FeatureIds::kFinishingTemplate));
                 }
                 if (!isFeatureVisible(gate)) continue;
                 UINT flags = isFeatureEnabled(gate) ? 0 : kDisabledFlags;
@@ -545,9 +542,10 @@ void UIPopupMenu::build() {
             } else if (kind == 3 || kind == 4 || kind == 5) {
                 if (kind == 5) {
                     ValueId connection;
-                    m_featureServices.GetOptionFeature(MenuFeature(kDeviceConnection))
+                    m_featureServices.GetOptionFeature(MenuFeature(FeatureIds::kZdrvDeviceConnection))
                         .GetValue(connection, FeatureRef::UFAE_NO_ASSERT);
-                    if (connection.GetValueEnum() != kConnectedWithData) continue;
+                    if (connection.GetValueEnum() != ValueIds::kZdrvDeviceConnection_DeviceConnectionConnectedWithData)
+                        continue;
                     if (m_featureServices.GetListOfValues(MenuFeature(kSubmenuList)).GetNumItems() == 0) continue;
                 }
                 UIPopupMenuSubMenuItem* item = createSubMenuItem(*definition);

@@ -22,6 +22,8 @@
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "platform/WinCursor.h"
 #include "platform/WinListBox.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 using namespace DataModelIds;
 using namespace UIStandardMolecules;
@@ -29,30 +31,8 @@ using namespace UIStandardMolecules;
 namespace {
 
 enum : int {
-    kPrintWithJobs = 468,
-    kPrintWithShowMru = 469,
-    kPersonalSavedJobs = 461,
-    kSharedSavedJobs = 462,
-    kSavedJobKey = 464,
-    kPrintWithSavedJobs = 636,
-    kSaveJobId = 735,
-    kPrintWithContext = 734,
-    kSavePassword = 640,
-    kSavePasswordEncryption = 641,
-    kFilter = 2157,
-    kPasscode = 2156,
-    kMoveUp = 2160,
-    kMoveDown = 2161,
-};
-enum : int {
-    kPersonalAndShared = 8610,
     kSharedOnly = 8611,
     kPersonalOnly = 8612,
-    kContextSuppliedPdl = 9660,
-    kContextPublic = 9661,
-    kContextPrivate = 9662,
-    kSimple1 = 8795,
-    kUnspecified = 5001,
 };
 constexpr int kAddButtonEvent = 21052;
 constexpr UINT kTextSpecialJob = 11006;
@@ -71,7 +51,7 @@ ValueId V(int number) { return ValueId(static_cast<tagValueEnum>(number)); }
 // An event naming "job-print-with-saved-jobs"; null for any other notification.
 const EventWithFeatureNotification* ListEvent(const INotification& notification) {
     const auto* event = dynamic_cast<const EventWithFeatureNotification*>(&notification);
-    if (event == nullptr || event->GetFeatureEnum() != static_cast<tagFeatureEnum>(kPrintWithSavedJobs)) return nullptr;
+    if (event == nullptr || event->GetFeatureEnum() != FeatureIds::kJobPrintWithSavedJobs) return nullptr;
     return event;
 }
 
@@ -190,7 +170,8 @@ void UIPrintWithSourceListMolecule::observe(bool on) {
         else
             services.UnregisterObserver(*this, EventId(event), kEventOrderKey);
     }
-    for (int feature : {kPrintWithJobs, kPrintWithShowMru, kFilter}) {
+    for (int feature :
+         {FeatureIds::kZdrvPrintWithJobs, FeatureIds::kZdrvPrintWithShowMru, FeatureIds::kZdrvPrivPrintWithFilter}) {
         if (on)
             services.RegisterObserver(*this, SettingsInstanceId(SETTINGS_CURRENT), Top(feature), kFeatureOrderKey);
         else
@@ -222,12 +203,14 @@ void UIPrintWithSourceListMolecule::fillList(bool askPrinter) {
     getList()->resetContent();
     m_entries.clear();
     CZString filter;
-    if (m_featureServices->IsFeatureSupported(Top(kFilter), true)) m_featureServices->GetStringFeature(Top(kFilter)).GetValue(filter);
+    if (m_featureServices->IsFeatureSupported(Top(FeatureIds::kZdrvPrivPrintWithFilter), true))
+        m_featureServices->GetStringFeature(Top(FeatureIds::kZdrvPrivPrintWithFilter)).GetValue(filter);
     if (askPrinter) {
         MouseCursor wait(IDC_WAIT, nullptr);
         m_eventProcessor->notifyDataModel(EVENT_DRIVER_UI_UPDATE_PRINT_WITH_JOBS, nullptr);
     }
-    const int mode = static_cast<int>(m_featureServices->GetOptionFeature(Top(kPrintWithJobs)).GetValue().GetValueEnum());
+    const int mode = static_cast<int>(
+        m_featureServices->GetOptionFeature(Top(FeatureIds::kZdrvPrintWithJobs)).GetValue().GetValueEnum());
     // By display string ignoring case, then by kind; equal pairs are one row.
     struct Order {
         bool operator()(const PrintWithListEntry& a, const PrintWithListEntry& b) const {
@@ -238,11 +221,11 @@ void UIPrintWithSourceListMolecule::fillList(bool askPrinter) {
     std::set<PrintWithListEntry, Order> entries;
     const struct {
         int list, skippedMode, kind;
-    } lists[] = {{kSharedSavedJobs, kPersonalOnly, PrintWithListEntry::kShared},
-                 {kPersonalSavedJobs, kSharedOnly, PrintWithListEntry::kPersonal}};
+    } lists[] = {{FeatureIds::kZdrvSharedSavedJobs, kPersonalOnly, PrintWithListEntry::kShared},
+                 {FeatureIds::kZdrvPersonalSavedJobs, kSharedOnly, PrintWithListEntry::kPersonal}};
     for (const auto& list : lists) {
         if (mode == list.skippedMode) continue;
-        for (int value : Offered(*m_featureServices, Inside(list.list, kSavedJobKey))) {
+        for (int value : Offered(*m_featureServices, Inside(list.list, FeatureIds::kZdrvSavedJobKey))) {
             if (!passes(DisplayOf(value), filter)) continue;
             PrintWithListEntry entry{};
             entry.value = value;
@@ -259,7 +242,8 @@ void UIPrintWithSourceListMolecule::refreshList() { fillList(false); }
 
 void UIPrintWithSourceListMolecule::activateItem() {
     if (getList() == nullptr) return;
-    const int items = static_cast<int>(m_featureServices->GetListOfValues(Top(kPrintWithSavedJobs)).GetNumItems());
+    const int items =
+        static_cast<int>(m_featureServices->GetListOfValues(Top(FeatureIds::kJobPrintWithSavedJobs)).GetNumItems());
     const int selected = getList()->getSelectedCount();
     // The list's first item may be the placeholder of the job itself.
     if (items - 1 + selected > kMaxJobs) {
@@ -270,7 +254,7 @@ void UIPrintWithSourceListMolecule::activateItem() {
         return;
     }
     PrintWithEntries chosen = selectedEntries();
-    m_eventProcessor->notifyDataModel(EVENT_DRIVER_UI_ADD, Top(kPrintWithSavedJobs), &chosen);
+    m_eventProcessor->notifyDataModel(EVENT_DRIVER_UI_ADD, Top(FeatureIds::kJobPrintWithSavedJobs), &chosen);
     getList()->clearSelection();
     storeCount(0);
 }
@@ -286,8 +270,9 @@ void UIPrintWithSourceListMolecule::ProcessNotification(const INotification& not
     ForEachFeatureChange(notification, [&](const FeatureChangeNotification& change) {
         if (!IsInstance(change, kCurrentSettings)) return;
         const SettingIdWithContext& setting = change.GetSettingIdWithContext();
-        if (setting == Top(kPrintWithJobs)) mode = true;
-        if (setting == Top(kPrintWithShowMru) || setting == Top(kFilter)) refill = true;
+        if (setting == Top(FeatureIds::kZdrvPrintWithJobs)) mode = true;
+        if (setting == Top(FeatureIds::kZdrvPrintWithShowMru) || setting == Top(FeatureIds::kZdrvPrivPrintWithFilter))
+            refill = true;
     });
     if (mode || refill) fillList(false);
     if (mode) storeCount(0);
@@ -337,41 +322,46 @@ bool UIPrintWithSelectionListMolecule::handleMessage(const _UIWindowsMessage& me
 void UIPrintWithSelectionListMolecule::fillList(bool) {
     if (getList() == nullptr) return;
     getList()->resetContent();
-    ListOfValuesRef jobs = m_featureServices->GetListOfValues(Top(kPrintWithSavedJobs));
-    const std::set<int> shared = Offered(*m_featureServices, Inside(kSharedSavedJobs, kSavedJobKey));
-    const std::set<int> personal = Offered(*m_featureServices, Inside(kPersonalSavedJobs, kSavedJobKey));
+    ListOfValuesRef jobs = m_featureServices->GetListOfValues(Top(FeatureIds::kJobPrintWithSavedJobs));
+    const std::set<int> shared =
+        Offered(*m_featureServices, Inside(FeatureIds::kZdrvSharedSavedJobs, FeatureIds::kZdrvSavedJobKey));
+    const std::set<int> personal =
+        Offered(*m_featureServices, Inside(FeatureIds::kZdrvPersonalSavedJobs, FeatureIds::kZdrvSavedJobKey));
     std::vector<PrintWithListEntry> kept;
     const unsigned count = jobs.GetNumItems();
     for (unsigned i = 0; i < count; ++i) {
         ListOfFeaturesRef item = jobs.GetListOfFeatures(i);
         int id = 0;
-        item.GetIntegerFeature(F(kSaveJobId)).GetValue(id);
+        item.GetIntegerFeature(F(FeatureIds::kSaveJobId)).GetValue(id);
         CZString name;
         name.Format(u"%d", id);
         PrintWithListEntry entry{};
         entry.disabled = false;
         entry.kind = PrintWithListEntry::kUnavailable;
-        const int context = static_cast<int>(item.GetOptionFeature(F(kPrintWithContext)).GetValue().GetValueEnum());
-        if (!ValueId::DoesValueIdExist(F(kSavedJobKey), name)) {
+        const int context =
+            static_cast<int>(item.GetOptionFeature(F(FeatureIds::kPrintWithContext)).GetValue().GetValueEnum());
+        if (!ValueId::DoesValueIdExist(F(FeatureIds::kZdrvSavedJobKey), name)) {
             // A job the printer no longer lists; its value is made so that it
             // can be written back.
             try {
-                entry.value = static_cast<int>(ValueId::GetValueIdForStringValue(F(kSavedJobKey), name).GetValueEnum());
-            } catch (const ZelorException&) {
                 entry.value = static_cast<int>(
-                    m_featureServices->GetOptionFeature(Top(kSavedJobKey)).SetValue(name).GetValueEnum());
+                    ValueId::GetValueIdForStringValue(F(FeatureIds::kZdrvSavedJobKey), name).GetValueEnum());
+            } catch (const ZelorException&) {
+                entry.value = static_cast<int>(m_featureServices->GetOptionFeature(Top(FeatureIds::kZdrvSavedJobKey))
+                                                   .SetValue(name)
+                                                   .GetValueEnum());
             }
             // The job's own document has no stored job behind it: it keeps
             // its kind, so that writing the list back keeps its context.
-            if (context == kContextSuppliedPdl) entry.kind = PrintWithListEntry::kSuppliedPdl;
+            if (context == ValueIds::kPrintWithContext_SuppliedPdl) entry.kind = PrintWithListEntry::kSuppliedPdl;
         } else {
-            const ValueId value(F(kSavedJobKey), name);
+            const ValueId value(F(FeatureIds::kZdrvSavedJobKey), name);
             entry.value = static_cast<int>(value.GetValueEnum());
-            if (context == kContextSuppliedPdl)
+            if (context == ValueIds::kPrintWithContext_SuppliedPdl)
                 entry.kind = PrintWithListEntry::kSuppliedPdl;
-            else if (context == kContextPublic && shared.count(entry.value) != 0)
+            else if (context == ValueIds::kPrintWithContext_Public && shared.count(entry.value) != 0)
                 entry.kind = PrintWithListEntry::kShared;
-            else if (context == kContextPrivate && personal.count(entry.value) != 0)
+            else if (context == ValueIds::kPrintWithContext_Private && personal.count(entry.value) != 0)
                 entry.kind = PrintWithListEntry::kPersonal;
         }
         kept.push_back(entry);
@@ -414,8 +404,8 @@ void UIPrintWithSelectionListMolecule::updateSelectionState() {
         const PrintWithListEntry* entry = entryAt(row);
         if (entry != nullptr && V(entry->value).GetValueName().Compare(special.c_str()) == 0) count = 0;
     }
-    m_featureServices->GetBooleanFeature(Top(kMoveUp)).SetValue(up);
-    m_featureServices->GetBooleanFeature(Top(kMoveDown)).SetValue(down);
+    m_featureServices->GetBooleanFeature(Top(FeatureIds::kZdrvPrivPrintWithMoveUp)).SetValue(up);
+    m_featureServices->GetBooleanFeature(Top(FeatureIds::kZdrvPrivPrintWithMoveDown)).SetValue(down);
     storeCount(count);
 }
 
@@ -462,9 +452,10 @@ void UIPrintWithSelectionListMolecule::removeSelected() {
 }
 
 void UIPrintWithSelectionListMolecule::writeBack() {
-    ListOfValuesRef jobs = m_featureServices->GetListOfValues(Top(kPrintWithSavedJobs));
+    ListOfValuesRef jobs = m_featureServices->GetListOfValues(Top(FeatureIds::kJobPrintWithSavedJobs));
     jobs.DeleteAllItems();
-    const bool obscured = m_featureServices->IsFeatureSupported(Inside(kPrintWithSavedJobs, kSavePasswordEncryption), true);
+    const bool obscured = m_featureServices->IsFeatureSupported(
+        Inside(FeatureIds::kJobPrintWithSavedJobs, FeatureIds::kSavePasswordEncryption), true);
     WipedBytes passcode;
     bool passcodeRead = false;
     const int rows = getList()->getCount();
@@ -475,28 +466,30 @@ void UIPrintWithSelectionListMolecule::writeBack() {
         const double number = Number(V(entry->value).GetValueName()).GetDoubleValue();
         const double rounded = std::floor(number + 0.499999);
         const int id = std::isfinite(rounded) && rounded > -2147483648.0 && rounded < 2147483647.0 ? static_cast<int>(rounded) : 0;
-        if (id != 0) item.GetIntegerFeature(F(kSaveJobId)).SetValue(id);
-        int context = kUnspecified;
+        if (id != 0) item.GetIntegerFeature(F(FeatureIds::kSaveJobId)).SetValue(id);
+        int context = ValueIds::kAny_Unspecified;
         switch (entry->kind) {
-            case PrintWithListEntry::kPersonal: context = kContextPrivate; break;
-            case PrintWithListEntry::kShared: context = kContextPublic; break;
-            case PrintWithListEntry::kSuppliedPdl: context = kContextSuppliedPdl; break;
+            case PrintWithListEntry::kPersonal: context = ValueIds::kPrintWithContext_Private; break;
+            case PrintWithListEntry::kShared: context = ValueIds::kPrintWithContext_Public; break;
+            case PrintWithListEntry::kSuppliedPdl: context = ValueIds::kPrintWithContext_SuppliedPdl; break;
             default: break;
         }
-        item.GetOptionFeature(F(kPrintWithContext)).SetValue(V(context));
+        item.GetOptionFeature(F(FeatureIds::kPrintWithContext)).SetValue(V(context));
         if (entry->kind != PrintWithListEntry::kPersonal) continue;
         if (!passcodeRead) {
-            m_featureServices->GetBytesFeature(Top(kPasscode)).GetValue(passcode.bytes, FeatureRef::UFAE_NO_ASSERT);
+            m_featureServices->GetBytesFeature(Top(FeatureIds::kZdrvPrivPrintWithPasscode))
+                .GetValue(passcode.bytes, FeatureRef::UFAE_NO_ASSERT);
             passcodeRead = true;
         }
         if (obscured) {
-            item.GetOptionFeature(F(kSavePasswordEncryption)).SetValue(V(kSimple1));
+            item.GetOptionFeature(F(FeatureIds::kSavePasswordEncryption))
+                .SetValue(V(ValueIds::kJobPasswordEncryption_ZelorSimple_1));
             const std::string ansi(passcode.bytes.begin(), passcode.bytes.end());
             WipedBytes scrambled{DataEncrypter::EncryptStringWithZelorSimple1(
                 CZString(ansi.data(), static_cast<int>(ansi.size())))};
-            item.GetBytesFeature(F(kSavePassword)).SetValue(scrambled.bytes);
+            item.GetBytesFeature(F(FeatureIds::kSavePassword)).SetValue(scrambled.bytes);
         } else {
-            item.GetBytesFeature(F(kSavePassword)).SetValue(passcode.bytes);
+            item.GetBytesFeature(F(FeatureIds::kSavePassword)).SetValue(passcode.bytes);
         }
     }
 }

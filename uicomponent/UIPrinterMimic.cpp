@@ -6,10 +6,9 @@
 #include "datamodel/datamodeldll/ListOfFeaturesRef.h"
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
 #include "environment/ProductData.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace {
-constexpr int kMimicInputTray = 193;
-constexpr int kMimicMediaCol = 210;
 
 // The text up to the first "\n", trimmed on the right; rest keeps what follows.
 CZString TakeMimicLine(CZString& rest) {
@@ -36,8 +35,7 @@ CZString Trimmed(const CZString& text) {
 CZString CurrentKeyword(FeatureServices& services, const CZString& keyword) {
     if (keyword.Compare(u"input-tray") == 0) {
         FeatureIdWithContext path;
-        path.PushFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(kMimicMediaCol)))
-            .PushFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(kMimicInputTray)));
+        path.PushFeature(FeatureId(FeatureIds::kMediaCol)).PushFeature(FeatureId(FeatureIds::kInputTray));
         return services.GetOptionFeature(path).GetValue().GetAsCpssString();
     }
     return services.GetFeatures().GetOptionFeature(FeatureId(keyword)).GetValue().GetAsCpssString();

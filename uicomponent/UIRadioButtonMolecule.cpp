@@ -12,10 +12,10 @@
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "platform/WinDialog.h"
 #include "platform/WinPaint.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace {
 // This value's radio and those after it have no room for a caption.
-constexpr int kRadioCustomColorCorrection = 6087;
 constexpr int kRadioNarrowWidth = 9;
 }  // namespace
 
@@ -78,7 +78,7 @@ int UIRadioButtonMolecule::createRadios(HWND dialog, HFONT font, int firstId) {
     bool narrow = false;
     for (const UIListItem& entry : m_entries) {
         if (entry.supported) {
-            if (entry.value == kRadioCustomColorCorrection) narrow = true;
+            if (entry.value == ValueIds::kUndefinedSourceRgbImages_ZdrvCustomColorCorrection) narrow = true;
             const int width = narrow ? kRadioNarrowWidth : m_width - 3;
             auto* radio = new UIRadioButtonControl(dialog, id, *m_services, font, POINT{m_x + 3, y},
                                                    SIZE{width, height}, true, entry.value,

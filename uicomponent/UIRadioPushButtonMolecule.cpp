@@ -4,9 +4,9 @@
 #include "uicomponent/UIData.h"
 #include "uicomponent/UIRadioButtonControl.h"
 #include "datamodel/datamodeldll/FeatureServices.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace {
-constexpr int kPushRadioPageLayout = 215;
 constexpr int kPushRadioHeight = 13;
 }  // namespace
 
@@ -25,8 +25,8 @@ UIMolecule* UIRadioPushButtonMolecule::Create(const _UIMoleculeInitStruct& init,
 void UIRadioPushButtonMolecule::readDefinition() {
     readControls(nullptr);
     m_supported = 0;
-    if (m_featureServices->IsFeatureSupported(UIData::makeDataModelFeatureContext(kPushRadioPageLayout, m_features),
-                                              true)) {
+    if (m_featureServices->IsFeatureSupported(
+            UIData::makeDataModelFeatureContext(FeatureIds::kZdrvPageLayout, m_features), true)) {
         m_supported = buildEntries();
     }
     setSize(0, (m_labelDefinition != nullptr ? labelRoom() : 0) + (m_supported > 0 ? kPushRadioHeight : 0));

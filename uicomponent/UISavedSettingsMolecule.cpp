@@ -19,6 +19,8 @@
 #include "datamodel/datamodeldll/SettingsInstanceId.h"
 #include "datamodel/datamodeldll/TransactionRef.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 using namespace DataModelIds;
 
@@ -27,15 +29,9 @@ namespace savedsettings {
 namespace {
 
 constexpr int kMoleculeType = 33;
-constexpr int kSavedSettings = 220;
-constexpr int kSharedSavedSettings = 565;
-constexpr int kNewName = 2002;
-constexpr int kSavedSettingString = 2106;
 constexpr int kSharedFlag = 2197;
-constexpr int kDefaultSettings = 7280;
 constexpr int kApplicationSettings = 7283;
 constexpr int kFirstRunTimeValue = 10146;
-constexpr int kUnspecified = 5001;
 constexpr int kApplicationSettingsText = 10033;
 constexpr int kLabelKind = 12;
 constexpr int kTextButtonKind = 14;
@@ -46,11 +42,14 @@ constexpr EventEnum kEvents[] = {EVENT_USER_CHANGED_DATA_MODEL, EVENT_SAVED_SETT
 
 FeatureIdWithContext AtJob(int number) { return FeatureIdWithContext(FeatureId(static_cast<tagFeatureEnum>(number))); }
 
-bool IsSavedSettingsFeature(int feature) { return feature == kSavedSettings || feature == kSharedSavedSettings; }
+bool IsSavedSettingsFeature(int feature) {
+    return feature == FeatureIds::kZdrvSavedSettings || feature == FeatureIds::kZdrvSharedSavedSettings;
+}
 
 int CurrentValue(FeatureServices& services, int feature) {
     ValueId value;
-    if (!services.GetOptionFeature(AtJob(feature)).GetValue(value, FeatureRef::UFAE_NO_ASSERT)) return kUnspecified;
+    if (!services.GetOptionFeature(AtJob(feature)).GetValue(value, FeatureRef::UFAE_NO_ASSERT))
+        return ValueIds::kAny_Unspecified;
     return static_cast<int>(value.GetValueEnum());
 }
 
@@ -68,7 +67,8 @@ void UISavedSettingsMenu::adjustValueEntries(std::vector<UIListItem>& entries, b
     entries.erase(std::remove_if(entries.begin(), entries.end(),
                                  [](const UIListItem& entry) {
                                      const int value = static_cast<int>(entry.value);
-                                     return value >= kDefaultSettings && value <= kApplicationSettings;
+                                     return value >= ValueIds::kZdrvSavedSettings_DrvSavedSettingsDefaultSettings &&
+                                            value <= kApplicationSettings;
                                  }),
                   entries.end());
 }
@@ -76,7 +76,7 @@ void UISavedSettingsMenu::adjustValueEntries(std::vector<UIListItem>& entries, b
 // ---- UISavedSettingsMolecule ------------------------------------------------------------
 
 UISavedSettingsMolecule::UISavedSettingsMolecule(const _UIMoleculeInitStruct& init)
-    : UIMenuMolecule(init), m_modified(false), m_currentFeature(kSavedSettings), m_registered(false) {}
+    : UIMenuMolecule(init), m_modified(false), m_currentFeature(FeatureIds::kZdrvSavedSettings), m_registered(false) {}
 
 UISavedSettingsMolecule::~UISavedSettingsMolecule() {
     if (m_registered) setRegistered(false);
@@ -87,7 +87,7 @@ UIMolecule* UISavedSettingsMolecule::Create(const _UIMoleculeInitStruct& init, i
 }
 
 void UISavedSettingsMolecule::initialize(HWND dialog, HFONT font, HFONT boldFont, UIToolTips* toolTips) {
-    const int first = m_idAllocator->allocateId(kSavedSettings, kMoleculeType, -1, -1);
+    const int first = m_idAllocator->allocateId(FeatureIds::kZdrvSavedSettings, kMoleculeType, -1, -1);
     bool firstTaken = false;
     const auto nextId = [&] {
         if (firstTaken) return m_idAllocator->allocateIdFrom(first + 1);
@@ -113,7 +113,7 @@ void UISavedSettingsMolecule::setRegistered(bool registered) {
             m_featureServices->UnregisterObserver(*this, EventId(event), kEventOrderKey);
     }
     // Every change but the parent being created or marked specified.
-    for (int feature : {kSavedSettings, kSharedSavedSettings}) {
+    for (int feature : {FeatureIds::kZdrvSavedSettings, FeatureIds::kZdrvSharedSavedSettings}) {
         if (registered)
             m_featureServices->RegisterObserver(*this, SettingsInstanceId(SETTINGS_CURRENT), AtJob(feature),
                                                 kFeatureOrderKey);
@@ -139,8 +139,8 @@ void UISavedSettingsMolecule::unregisterForNotifications() {
 void UISavedSettingsMolecule::collectSettingIds(SetOfSettingIds& settings, std::set<DialogId>& dialogs,
                                                 std::set<DialogId>& propertySheets) {
     UIMenuMolecule::collectSettingIds(settings, dialogs, propertySheets);
-    settings.InsertSetting(AtJob(kSavedSettingString));
-    settings.InsertSetting(AtJob(kNewName));
+    settings.InsertSetting(AtJob(FeatureIds::kZdrvPrivUiSavedSettingString));
+    settings.InsertSetting(AtJob(FeatureIds::kZdrvPrivUiNewName));
 }
 
 void UISavedSettingsMolecule::setMenuValue(const FeatureIdWithContext& feature, int value) {
@@ -161,7 +161,8 @@ void UISavedSettingsMolecule::createMenu(const UIMenuControlData& definition, HW
 void UISavedSettingsMolecule::refreshCaption() {
     if (m_textButton == nullptr) return;
     CZString text;
-    m_featureServices->GetStringFeature(AtJob(kSavedSettingString)).GetValue(text, FeatureRef::UFAE_NO_ASSERT);
+    m_featureServices->GetStringFeature(AtJob(FeatureIds::kZdrvPrivUiSavedSettingString))
+        .GetValue(text, FeatureRef::UFAE_NO_ASSERT);
     m_textButton->setButtonDisplayName(text);
 }
 
@@ -184,15 +185,17 @@ void UISavedSettingsMolecule::updateSavedSettingString(int feature) {
     if (m_modified) name += u" *";
     if (m_stringGenerator != nullptr) name = m_stringGenerator->substituteToken(L'%', name);
     // Written without announcing a user change: the text is the UI's own.
-    if (m_dataUpdater != nullptr) m_dataUpdater->setStringValue(AtJob(kSavedSettingString), name, false);
+    if (m_dataUpdater != nullptr)
+        m_dataUpdater->setStringValue(AtJob(FeatureIds::kZdrvPrivUiSavedSettingString), name, false);
 }
 
 void UISavedSettingsMolecule::initializeRenameFields() {
     const int value = CurrentValue(*m_featureServices, m_currentFeature);
     CZString name;
     if (m_menu) m_menu->findItemByFeature(AtJob(m_currentFeature), value, name);
-    m_featureServices->GetStringFeature(AtJob(kNewName)).SetValue(name);
-    m_featureServices->GetBooleanFeature(AtJob(kSharedFlag)).SetValue(m_currentFeature == kSharedSavedSettings);
+    m_featureServices->GetStringFeature(AtJob(FeatureIds::kZdrvPrivUiNewName)).SetValue(name);
+    m_featureServices->GetBooleanFeature(AtJob(kSharedFlag))
+        .SetValue(m_currentFeature == FeatureIds::kZdrvSharedSavedSettings);
 }
 
 void UISavedSettingsMolecule::processFeatureEvent(int event, int feature) {
@@ -203,7 +206,7 @@ void UISavedSettingsMolecule::processFeatureEvent(int event, int feature) {
             m_modified = false;
             bool shared = false;
             m_featureServices->GetBooleanFeature(AtJob(kSharedFlag)).GetValue(shared, FeatureRef::UFAE_NO_ASSERT);
-            m_currentFeature = shared ? kSharedSavedSettings : kSavedSettings;
+            m_currentFeature = shared ? FeatureIds::kZdrvSharedSavedSettings : FeatureIds::kZdrvSavedSettings;
             showSavedSettingName(m_currentFeature);
             break;
         }
@@ -233,7 +236,7 @@ void UISavedSettingsMolecule::ProcessNotification(const INotification& notificat
                     continue;
                 const int feature = change->GetSettingIdWithContext().GetSetting().GetFeatureEnum();
                 if (!IsSavedSettingsFeature(feature)) continue;
-                if (CurrentValue(*m_featureServices, feature) == kUnspecified) continue;
+                if (CurrentValue(*m_featureServices, feature) == ValueIds::kAny_Unspecified) continue;
                 m_currentFeature = feature;
                 showSavedSettingName(feature);
             }

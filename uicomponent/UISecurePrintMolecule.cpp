@@ -17,14 +17,10 @@
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "utilities/utilitiesdll/ByteBuffer.h"
 #include "platform/WinEdit.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace {
-constexpr int kSpJobType = 36, kSpSecureSavedJob = 38, kSpSaveDisposition = 202, kSpSaveInfo = 203,
-              kSpSaveContext = 635;
-constexpr int kSpEntrySecure = 2055, kSpEntrySave = 2318, kSpConfirmAllowed = 2056, kSpJobPassword = 638,
-              kSpSavePassword = 640;
-constexpr int kSpSecurePrint = 7891, kSpSave = 7895, kSpPersonalSaved = 7898, kSpSavedPrint = 7900;
-constexpr int kSpPrivate = 8786;
 constexpr int kSpHeight = 46;
 // EN_UPDATE reads at most this many characters of the entry.
 constexpr int kSpCountedCharacters = 31;
@@ -38,8 +34,8 @@ FeatureIdWithContext SecurePrintFeature(int number) {
 // A feature inside item 0 of "job-save-disposition".
 FeatureIdWithContext SpSaveInfoFeature(int number) {
     FeatureIdWithContext path;
-    path.PushFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(kSpSaveDisposition)));
-    path.PushFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(kSpSaveInfo)), ListOfValuesItemId(0));
+    path.PushFeature(FeatureId(FeatureIds::kJobSaveDisposition));
+    path.PushFeature(FeatureId(FeatureIds::kSaveInfo), ListOfValuesItemId(0));
     path.PushFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(number)));
     return path;
 }
@@ -47,7 +43,8 @@ FeatureIdWithContext SpSaveInfoFeature(int number) {
 bool SpOffersPrivate(const OptionCapability* capability) {
     if (capability == nullptr) return false;
     for (int index = 0; index < capability->GetNumberOfValues(); ++index) {
-        if (capability->GetOptionWithState(static_cast<unsigned>(index)).GetValueId().GetValueEnum() == kSpPrivate) {
+        if (capability->GetOptionWithState(static_cast<unsigned>(index)).GetValueId().GetValueEnum() ==
+            ValueIds::kSaveContext_Private) {
             return true;
         }
     }
@@ -87,11 +84,14 @@ FeatureIdWithContext UISecurePrintMolecule::jobFeature(int number) {
     return UIData::makeDataModelFeatureContext(number, getFeatures());
 }
 
-FeatureIdWithContext UISecurePrintMolecule::confirmAllowedFeature() { return jobFeature(kSpConfirmAllowed); }
+FeatureIdWithContext UISecurePrintMolecule::confirmAllowedFeature() {
+    return jobFeature(FeatureIds::kZdrvPrivUiOkToEnableConfirmPasscode);
+}
 
 int UISecurePrintMolecule::jobType() {
     ValueId value;
-    if (!m_featureServices->GetOptionFeature(jobFeature(kSpJobType)).GetValue(value, FeatureRef::UFAE_NO_ASSERT)) {
+    if (!m_featureServices->GetOptionFeature(jobFeature(FeatureIds::kZdrvJobType))
+             .GetValue(value, FeatureRef::UFAE_NO_ASSERT)) {
         return 0;
     }
     return value.GetValueEnum();
@@ -99,12 +99,12 @@ int UISecurePrintMolecule::jobType() {
 
 void UISecurePrintMolecule::assignChildren() {
     m_jobTypeAtCreation = jobType();
-    if (m_jobTypeAtCreation == kSpSecurePrint) {
-        m_entryFeature = jobFeature(kSpEntrySecure);
-        m_passcodeFeature = jobFeature(kSpJobPassword);
+    if (m_jobTypeAtCreation == ValueIds::kZdrvJobType_SecurePrint) {
+        m_entryFeature = jobFeature(FeatureIds::kZdrvPrivUiSecurePrintPasscode);
+        m_passcodeFeature = jobFeature(FeatureIds::kJobPassword);
     } else {
-        m_entryFeature = jobFeature(kSpEntrySave);
-        m_passcodeFeature = SpSaveInfoFeature(kSpSavePassword);
+        m_entryFeature = jobFeature(FeatureIds::kZdrvPrivUiSavePasscode);
+        m_passcodeFeature = SpSaveInfoFeature(FeatureIds::kSavePassword);
     }
     bool applies = false;
     m_minimumLength = UIFeatureValueHelper(*m_featureServices)
@@ -119,16 +119,16 @@ void UISecurePrintMolecule::assignChildren() {
 
 int UISecurePrintMolecule::getAvailability() {
     switch (jobType()) {
-        case kSpPersonalSaved:
-        case kSpSavedPrint: {
-            const FeatureIdWithContext context = SpSaveInfoFeature(kSpSaveContext);
+        case ValueIds::kZdrvJobType_PersonalSavedPrint:
+        case ValueIds::kZdrvJobType_SavedPrint: {
+            const FeatureIdWithContext context = SpSaveInfoFeature(FeatureIds::kSaveContext);
             if (!m_featureServices->IsFeatureSupported(context, true)) return 0;
             std::unique_ptr<const OptionCapability> capability =
                 m_featureServices->GetOptionFeature(context).GetOptionCapabilities();
             return SpOffersPrivate(capability.get()) ? 1 : 0;
         }
-        case kSpSave:
-            return m_featureServices->IsFeatureSupported(jobFeature(kSpSecureSavedJob), true) ? 1 : 0;
+        case ValueIds::kZdrvJobType_Save:
+            return m_featureServices->IsFeatureSupported(jobFeature(FeatureIds::kZdrvSecureSavedJob), true) ? 1 : 0;
         default:
             return 1;
     }
@@ -163,15 +163,15 @@ void UISecurePrintMolecule::place(int x, int y, int w) {
     UIMolecule::place(x, y, w);
     using UIChildPlacement::PlaceChild;
     switch (jobType()) {
-        case kSpSecurePrint:
-        case kSpPersonalSaved:
+        case ValueIds::kZdrvJobType_SecurePrint:
+        case ValueIds::kZdrvJobType_PersonalSavedPrint:
             PlaceChild(m_passcodeEdit, x, y, w);
             PlaceChild(m_passcodeText, x + 92, y + 11, w);
             PlaceChild(m_confirmEdit, x, y + 25, w);
             PlaceChild(m_confirmText, x + 92, y + 36, w);
             break;
-        case kSpSavedPrint:
-        case kSpSave:
+        case ValueIds::kZdrvJobType_SavedPrint:
+        case ValueIds::kZdrvJobType_Save:
             PlaceChild(m_passcodeEdit, x + 10, y, w);
             PlaceChild(m_passcodeText, x + 108, y + 10, w);
             PlaceChild(m_confirmEdit, x + 10, y + 25, w);

@@ -20,6 +20,8 @@
 #include "platform/WinMessageBox.h"
 #include "platform/WinPaint.h"
 #include "platform/WinUser.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 using namespace DataModelIds;
 
@@ -29,14 +31,9 @@ namespace {
 
 constexpr int kMoleculeType = 75;
 constexpr int kListViewKind = 18;
-constexpr int kSavedSettings = 220;
-constexpr int kSharedSavedSettings = 565;
-constexpr int kDefaultSettings = 7280;
 // The first value made at run time: a set the user saved.
 constexpr int kFirstRunTimeValue = 10146;
 constexpr int kRowCount = 2228;
-constexpr int kSelectionCount = 2229;
-constexpr int kStatus = 2232;
 constexpr int kStatusShared = 20211;
 constexpr int kStatusUnshared = 20212;
 constexpr int kListHeight = 110;
@@ -102,7 +99,7 @@ void UIShareSavedSettingsMolecule::readDefinition() {
 void UIShareSavedSettingsMolecule::initialize(HWND dialog, HFONT font, HFONT, UIToolTips* toolTips) {
     m_dialog = dialog;
     m_toolTips = toolTips;
-    m_listId = m_idAllocator->allocateId(kSavedSettings, kMoleculeType, -1, -1);
+    m_listId = m_idAllocator->allocateId(FeatureIds::kZdrvSavedSettings, kMoleculeType, -1, -1);
     for (const UIControlData* control : m_definition->getControls()) {
         const auto* list = dynamic_cast<const UIListViewControlData*>(control);
         if (list == nullptr || control->getType() != kListViewKind || m_listView) continue;
@@ -192,10 +189,12 @@ void UIShareSavedSettingsMolecule::fillList() {
         m_listView->changeRowData(row, 0, shownName(value));
         m_listView->changeRowData(row, 1, Text(state));
     };
-    for (const ValueId& value : OfferedValues(*m_featureServices, kSavedSettings)) {
-        if (static_cast<int>(value.GetValueEnum()) != kDefaultSettings) append(value, kOwnText);
+    for (const ValueId& value : OfferedValues(*m_featureServices, FeatureIds::kZdrvSavedSettings)) {
+        if (static_cast<int>(value.GetValueEnum()) != ValueIds::kZdrvSavedSettings_DrvSavedSettingsDefaultSettings)
+            append(value, kOwnText);
     }
-    for (const ValueId& value : OfferedValues(*m_featureServices, kSharedSavedSettings)) append(value, kSharedText);
+    for (const ValueId& value : OfferedValues(*m_featureServices, FeatureIds::kZdrvSharedSavedSettings))
+        append(value, kSharedText);
     SendMessageW(list, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list, nullptr, TRUE);
 }
@@ -209,12 +208,12 @@ void UIShareSavedSettingsMolecule::updateSelectionState() {
     };
     publish(kRowCount, m_listView->getItemCount());
     const int selected = m_listView->getSelectedItemCount();
-    publish(kSelectionCount, selected);
+    publish(FeatureIds::kZdrvPrivUiSavedSettingsSelectionCount, selected);
     if (selected == 0) return;
     bool ownSelected = false;
     for (int row = m_listView->getSelection(0); row >= 0 && !ownSelected; row = m_listView->getSelection(row + 1))
         ownSelected = !isRowShared(row);
-    m_featureServices->GetOptionFeature(AtJob(kStatus))
+    m_featureServices->GetOptionFeature(AtJob(FeatureIds::kZdrvPrivUiSavedSettingsStatus))
         .SetValue(ValueId(static_cast<tagValueEnum>(ownSelected ? kStatusUnshared : kStatusShared)));
 }
 
@@ -265,11 +264,12 @@ void UIShareSavedSettingsMolecule::moveSelected(bool toShared) {
         CZString name = requestName(row);
         if (!name.IsEmpty()) names.push_back(name);
     }
-    const int other = toShared ? kSharedSavedSettings : kSavedSettings;
+    const int other = toShared ? FeatureIds::kZdrvSharedSavedSettings : FeatureIds::kZdrvSavedSettings;
     const EventId request(toShared ? EVENT_SHARE_SAVED_SETTING : EVENT_UNSHARE_SAVED_SETTING);
     for (CZString& name : names) {
         if (!confirmOverwrite(name, other)) continue;
-        m_featureServices->ProcessEvent(EventWithFeatureNotification(request, AtJob(kStatus), &name));
+        m_featureServices->ProcessEvent(
+            EventWithFeatureNotification(request, AtJob(FeatureIds::kZdrvPrivUiSavedSettingsStatus), &name));
     }
     fillList();
     updateSelectionState();

@@ -3,21 +3,17 @@
 #include <memory>
 #include "uicomponent/UIControlData.h"
 #include "uicomponent/UIData.h"
-#include "uicomponent/UIPrivateFeatureIds.h"
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/FeatureRef.h"
 #include "datamodel/datamodeldll/FeatureServices.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace {
 
-constexpr int kSmallMediaSize = 168;          // "zdrv-media-size-option"
-constexpr int kSmallCoversheetSize = 374;     // "zdrv-lanfax-coversheet-media-size"
-constexpr int kSmallApplicationCol = 478, kSmallMediaCol = 210;
-constexpr int kSmallMixedSizes = 6732;
 constexpr int kSmallMixedSizesText = 31584;
-constexpr int kSmallFormsCol = 206, kSmallFormName = 71;
 constexpr int kSmallNoFormText = 201;
 
 FeatureId SmallFeature(int feature) { return FeatureId(static_cast<DataModelIds::tagFeatureEnum>(feature)); }
@@ -29,15 +25,15 @@ CZString UISingleValueSummaryGenerator::generate() {
     if (summaryData->getFeatures().empty()) return text;
     const FeatureIdWithContext feature = summaryData->getFeatures().front()->getFeatureIdWithContext(context);
     const int number = static_cast<int>(feature.GetFeatureId().GetFeatureEnum());
-    if (number != kSmallMediaSize && number != kSmallCoversheetSize) {
+    if (number != FeatureIds::kZdrvMediaSizeOption && number != FeatureIds::kZdrvLanfaxCoversheetMediaSize) {
         appendOptionValueLine(text, feature, true, CZString());
-    } else if (optionValue(feature) == kSmallMixedSizes) {
+    } else if (optionValue(feature) == ValueIds::kZdrvMediaSizeOption_MixedSizes) {
         FeatureIdWithContext application;
-        application.PushFeature(SmallFeature(kSmallApplicationCol))
-            .PushFeature(SmallFeature(kSmallMediaCol))
-            .PushFeature(SmallFeature(kSmallMediaSize));
+        application.PushFeature(SmallFeature(FeatureIds::kZdrvApplicationCol))
+            .PushFeature(SmallFeature(FeatureIds::kMediaCol))
+            .PushFeature(SmallFeature(FeatureIds::kZdrvMediaSizeOption));
         text = feature == application ? TextResourceLoader::LoadStringW(kSmallMixedSizesText)
-                                      : ValueId(static_cast<DataModelIds::tagValueEnum>(kSmallMixedSizes)).GetDisplayString();
+                                      : ValueId(ValueIds::kZdrvMediaSizeOption_MixedSizes).GetDisplayString();
     } else {
         appendPageSizeValueLine(text, feature, false, CZString());
     }
@@ -48,20 +44,20 @@ CZString UISingleValueSummaryGenerator::generate() {
 
 CZString UISavedSettingsSummaryGenerator::generate() {
     CZString text;
-    featureServices->GetStringFeature(inContext(UIPrivateFeatureIds::kSavedSettingString)).GetValue(text);
+    featureServices->GetStringFeature(inContext(FeatureIds::kZdrvPrivUiSavedSettingString)).GetValue(text);
     return text;
 }
 
 CZString UIFormNameSummaryGenerator::generate() {
     CZString text;
     FeatureIdWithContext list, item;
-    list.PushFeature(SmallFeature(kSmallFormsCol));
-    item.PushFeature(SmallFeature(kSmallFormsCol), ListOfValuesItemId(0));
+    list.PushFeature(SmallFeature(FeatureIds::kFormsCol));
+    item.PushFeature(SmallFeature(FeatureIds::kFormsCol), ListOfValuesItemId(0));
     std::unique_ptr<FeatureRef> listRef = featureServices->GetFeature(list);
     std::unique_ptr<FeatureRef> itemRef = featureServices->GetFeature(item);
     if (listRef && itemRef && listRef->IsSpecified() && itemRef->IsSpecified()) {
-        FeatureIdWithContext name = inContext(kSmallFormsCol);
-        name.PushFeature(SmallFeature(kSmallFormName));
+        FeatureIdWithContext name = inContext(FeatureIds::kFormsCol);
+        name.PushFeature(SmallFeature(FeatureIds::kFormName));
         featureServices->GetStringFeature(name).GetValue(text);
     }
     if (text.IsEmpty()) text = TextResourceLoader::LoadStringW(kSmallNoFormText);

@@ -21,21 +21,18 @@
 #include "uicomponent/UIConstants.h"
 #include "uicomponent/UIEventProcessor.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 using namespace DataModelIds;
 
 namespace {
 namespace special {
-constexpr int kSpecialJob = 2;
-constexpr int kSpecialJobType = 36;
 constexpr int kSpecialPdl = 231;
-constexpr int kSpecialColorCapability = 233;
 constexpr int kSpecialAccountingSystem = 239;
-constexpr int kSpecialPrinterName = 255;
 constexpr int kSpecialLanFax = 266;
 constexpr int kSpecialFamily = 285;
 constexpr int kSpecialBlackAndWhiteOnly = 652;
-constexpr int kSpecialFeatures = 666;
 constexpr int kSpecialCode = 667;
 constexpr int kSpecialHiddenBlackAndWhite = 838;
 constexpr int kSpecialAdvancedSecurePrint = 645;
@@ -48,16 +45,9 @@ constexpr int kSpecialUsesPopupDialog = 2273;
 constexpr int kSpecialSetButton = 2222;
 constexpr int kSpecialSetUpButton = 2223;
 constexpr int kSpecialDisableButton = 2274;
-constexpr int kSpecialUnspecified = 5001;
-constexpr int kSpecialSecurePrint = 7891;
-constexpr int kSpecialDelayedPrint = 7893;
-constexpr int kSpecialSave = 7895;
-constexpr int kSpecialPdlPs = 7363;
 constexpr int kSpecialColor = 7420;
 constexpr int kSpecialMono = 7421;
 constexpr int kSpecialLanFaxNotInstalled = 7920;
-constexpr int kSpecialQuenta = 8430;
-constexpr int kSpecialQuillSP = 8432;
 constexpr int kSpecialBlackAndWhiteEnabled = 9430;
 constexpr int kSpecialDisableConfirmation = 164;
 constexpr UINT kSpecialNotAvailableText = 11126;  // one string: the code or the switch
@@ -84,7 +74,7 @@ CZString ActivationCodeOf(const UIConstants::SpecialFeatureRow& row) {
 
 // The entry whose display text is the value's display string; first wins.
 const UIConstants::SpecialFeatureRow* EntryOf(const ValueId& value) {
-    if (value.GetValueEnum() == kSpecialUnspecified) return nullptr;
+    if (value.GetValueEnum() == ValueIds::kAny_Unspecified) return nullptr;
     const CZString shown = value.GetDisplayString();
     for (std::size_t i = 0; i < UIConstants::kSpecialFeatureCount; ++i)
         if (DisplayTextOf(UIConstants::kSpecialFeatures[i]).Compare(shown) == 0) return &UIConstants::kSpecialFeatures[i];
@@ -105,9 +95,9 @@ void UISpecialFeatureHandler::IntegrateSourceData(SourceDataIntegratorInterfaces
     UIRuleHandler::IntegrateSourceData(integrators);
     ICapabilitiesIntegrator& capabilities = integrators.GetCapabilitiesManager();
     const FeatureIdWithContext job;
-    capabilities.AddSupportedFeature(job, feature(kSpecialFeatures), true);
+    capabilities.AddSupportedFeature(job, feature(FeatureIds::kZdrvDeviceSpecialFeatures), true);
     capabilities.AddSupportedFeature(job, feature(kSpecialCode), true);
-    capabilities.AddUserDefinableFeature(job, feature(kSpecialFeatures), true);
+    capabilities.AddUserDefinableFeature(job, feature(FeatureIds::kZdrvDeviceSpecialFeatures), true);
     const FeatureId popup = capabilities.GetOrCreateFeature(
         CZString(u"zdrv-priv-ui-uses-popup-dialog"), static_cast<tagFeatureEnum>(kSpecialUsesPopupDialog),
         AttributeValue::AVTE_BOOLEAN, DDSE_DRIVER_DEFAULTS_IGNORES,
@@ -131,14 +121,15 @@ void UISpecialFeatureHandler::IntegrateSourceData(SourceDataIntegratorInterfaces
     // Set needs a code, set-up and disable a listed switch, set-up one with
     // a dialog; the hidden black-and-white switch keeps black-and-white on.
     const ConstraintMkIIOptions controls(ConstraintMkIIOptions::DBE_DISABLE_CONTROLS);
-    const ConstrainableFeature code(feature(kSpecialCode)), listed(feature(kSpecialFeatures));
+    const ConstrainableFeature code(feature(kSpecialCode)), listed(feature(FeatureIds::kZdrvDeviceSpecialFeatures));
     const struct {
         Condition when, then;
         ConstraintMkIIOptions options;
     } rows[] = {
         {Condition(code, EQUAL_TO, CZString()), SpecialDisable(kSpecialSetButton), controls},
-        {Condition(listed, EQUAL_TO, value(kSpecialUnspecified)), SpecialDisable(kSpecialSetUpButton), controls},
-        {Condition(listed, EQUAL_TO, value(kSpecialUnspecified)), SpecialDisable(kSpecialDisableButton), controls},
+        {Condition(listed, EQUAL_TO, value(ValueIds::kAny_Unspecified)), SpecialDisable(kSpecialSetUpButton), controls},
+        {Condition(listed, EQUAL_TO, value(ValueIds::kAny_Unspecified)), SpecialDisable(kSpecialDisableButton),
+         controls},
         {Condition(ConstrainableFeature(popup), EQUAL_TO, false), SpecialDisable(kSpecialSetUpButton), controls},
         {Condition(ConstrainableFeature(feature(kSpecialHiddenBlackAndWhite)), EQUAL_TO, true),
          Condition(ConstrainableFeature(feature(kSpecialBlackAndWhiteOnly)), EQUAL_TO,
@@ -156,7 +147,7 @@ void UISpecialFeatureHandler::RegisterForCurrentSettingsChanges(DataModelObserve
         observerInterfaces.RegisterObserver(*this, EventId(event), kSpecialEventPriority);
     observerInterfaces.RegisterObserver(*this, SETTINGS_CURRENT, atJob(kSpecialHiddenBlackAndWhite),
                                         OBSERVER_PRIORITY_FEATURE_SYNC);
-    for (int watched : {kSpecialFeatures, kSpecialPrinterName})
+    for (int watched : {FeatureIds::kZdrvDeviceSpecialFeatures, FeatureIds::kZdrvPrinterName})
         observerInterfaces.RegisterObserver(*this, SETTINGS_CURRENT, anywhere(watched),
                                             FeatureChangeId(FEAT_CHANGE_VALUE_CHANGED), OBSERVER_PRIORITY_FEATURE_SYNC);
 }
@@ -179,20 +170,20 @@ void UISpecialFeatureHandler::ProcessNotification(const INotification& notificat
 
 void UISpecialFeatureHandler::onFeatureChange(int instance, int, int featureNumber, const FeatureIdWithContext&) {
     if (instance != SETTINGS_CURRENT) return;
-    if (featureNumber == kSpecialPrinterName) {
+    if (featureNumber == FeatureIds::kZdrvPrinterName) {
         refreshSpecialFeatures();
-    } else if (featureNumber == kSpecialFeatures) {
+    } else if (featureNumber == FeatureIds::kZdrvDeviceSpecialFeatures) {
         followSelection();
     } else if (featureNumber == kSpecialHiddenBlackAndWhite) {
         m_pFeatureServices->ProcessEvent(
-            EventWithFeatureNotification(EventId(EVENT_DRIVER_UI_REFRESH_TREE_VIEW), atJob(kSpecialJob)));
+            EventWithFeatureNotification(EventId(EVENT_DRIVER_UI_REFRESH_TREE_VIEW), atJob(FeatureIds::kZdrvJob)));
     }
 }
 
 // Set-up is offered only for a selected switch that has a setup dialog.
 void UISpecialFeatureHandler::followSelection() {
     const UIConstants::SpecialFeatureRow* entry =
-        EntryOf(m_pFeatureServices->GetOptionFeature(atJob(kSpecialFeatures)).GetValue());
+        EntryOf(m_pFeatureServices->GetOptionFeature(atJob(FeatureIds::kZdrvDeviceSpecialFeatures)).GetValue());
     if (entry) m_pFeatureServices->GetBooleanFeature(atJob(kSpecialUsesPopupDialog)).SetValue(entry->second != 0);
 }
 
@@ -212,9 +203,10 @@ void UISpecialFeatureHandler::applyCode(HWND window) {
         const int switchFeature = FeatureOf(row);
         if (!isFeatureListed(text) && isFeatureApplicable(switchFeature, text, window)) {
             ICapabilitiesIntegrator& capabilities = m_pIntegrators->GetCapabilitiesManager();
-            const ValueId listed = capabilities.GetValueIdForStringValue(feature(kSpecialFeatures), text, text);
-            capabilities.SetSupportedValues(atJob(kSpecialFeatures), {listed}, true);
-            m_pFeatureServices->GetOptionFeature(atJob(kSpecialFeatures)).SetValue(listed);
+            const ValueId listed =
+                capabilities.GetValueIdForStringValue(feature(FeatureIds::kZdrvDeviceSpecialFeatures), text, text);
+            capabilities.SetSupportedValues(atJob(FeatureIds::kZdrvDeviceSpecialFeatures), {listed}, true);
+            m_pFeatureServices->GetOptionFeature(atJob(FeatureIds::kZdrvDeviceSpecialFeatures)).SetValue(listed);
             m_pFeatureServices->GetBooleanFeature(atJob(switchFeature)).SetValue(true);
         }
         clearCode();
@@ -225,21 +217,23 @@ void UISpecialFeatureHandler::applyCode(HWND window) {
 
 void UISpecialFeatureHandler::setUpSelectedFeature(HWND window) {
     const UIConstants::SpecialFeatureRow* entry =
-        EntryOf(m_pFeatureServices->GetOptionFeature(atJob(kSpecialFeatures)).GetValue());
+        EntryOf(m_pFeatureServices->GetOptionFeature(atJob(FeatureIds::kZdrvDeviceSpecialFeatures)).GetValue());
     if (!entry || !m_eventProcessor || entry->second == 0) return;
     m_eventProcessor->displayDialog(static_cast<DialogId>(entry->second), m_pFeatureServices->GetFeatures(), window);
 }
 
 void UISpecialFeatureHandler::disableSelectedFeature(HWND window) {
-    const ValueId selected = m_pFeatureServices->GetOptionFeature(atJob(kSpecialFeatures)).GetValue();
-    if (selected.GetValueEnum() == kSpecialUnspecified || !m_eventProcessor) return;
+    const ValueId selected =
+        m_pFeatureServices->GetOptionFeature(atJob(FeatureIds::kZdrvDeviceSpecialFeatures)).GetValue();
+    if (selected.GetValueEnum() == ValueIds::kAny_Unspecified || !m_eventProcessor) return;
     if (!m_eventProcessor->displayDialog(kSpecialDisableConfirmation, m_pFeatureServices->GetFeatures(), window))
         return;
     const UIConstants::SpecialFeatureRow* entry = EntryOf(selected);
     if (!entry) return;
-    m_pIntegrators->GetCapabilitiesManager().RemoveSupportedValues(atJob(kSpecialFeatures), {selected});
+    m_pIntegrators->GetCapabilitiesManager().RemoveSupportedValues(atJob(FeatureIds::kZdrvDeviceSpecialFeatures),
+                                                                   {selected});
     m_pFeatureServices->GetBooleanFeature(atJob(FeatureOf(*entry))).SetValue(false);
-    m_pFeatureServices->GetOptionFeature(atJob(kSpecialFeatures)).SetValue(ValueId());
+    m_pFeatureServices->GetOptionFeature(atJob(FeatureIds::kZdrvDeviceSpecialFeatures)).SetValue(ValueId());
 }
 
 void UISpecialFeatureHandler::refreshSpecialFeatures() {
@@ -252,26 +246,29 @@ void UISpecialFeatureHandler::refreshSpecialFeatures() {
         bool on = false;
         m_pFeatureServices->GetBooleanFeature(atJob(switchFeature)).GetValue(on);
         if (isFeatureApplicable(switchFeature, text, nullptr)) {
-            if (on) listed.push_back(capabilities.GetValueIdForStringValue(feature(kSpecialFeatures), text, text));
+            if (on)
+                listed.push_back(
+                    capabilities.GetValueIdForStringValue(feature(FeatureIds::kZdrvDeviceSpecialFeatures), text, text));
         } else if (on) {
             m_pFeatureServices->GetBooleanFeature(atJob(switchFeature)).SetValue(false);
         }
     }
-    capabilities.SetSupportedValues(atJob(kSpecialFeatures), listed, false);
-    m_pFeatureServices->GetOptionFeature(atJob(kSpecialFeatures)).SetValue(ValueId());
+    capabilities.SetSupportedValues(atJob(FeatureIds::kZdrvDeviceSpecialFeatures), listed, false);
+    m_pFeatureServices->GetOptionFeature(atJob(FeatureIds::kZdrvDeviceSpecialFeatures)).SetValue(ValueId());
 }
 
 bool UISpecialFeatureHandler::isFeatureListed(const CZString& text) {
     std::vector<ValueId> values;
-    m_pIntegrators->GetCapabilitiesManager().GetSupportedValues(atJob(kSpecialFeatures), values);
+    m_pIntegrators->GetCapabilitiesManager().GetSupportedValues(atJob(FeatureIds::kZdrvDeviceSpecialFeatures), values);
     for (const ValueId& value : values)
-        if (value.GetValueEnum() != kSpecialUnspecified && value.GetDisplayString().Compare(text) == 0) return true;
+        if (value.GetValueEnum() != ValueIds::kAny_Unspecified && value.GetDisplayString().Compare(text) == 0)
+            return true;
     return false;
 }
 
 bool UISpecialFeatureHandler::isFeatureApplicable(int switchFeature, const CZString& text, HWND window) {
     std::vector<ValueId> jobTypes;
-    m_pIntegrators->GetCapabilitiesManager().GetSupportedValues(atJob(kSpecialJobType), jobTypes);
+    m_pIntegrators->GetCapabilitiesManager().GetSupportedValues(atJob(FeatureIds::kZdrvJobType), jobTypes);
     const auto offersJobType = [&](int type) {
         for (const ValueId& value : jobTypes)
             if (value.GetValueEnum() == type) return true;
@@ -284,21 +281,23 @@ bool UISpecialFeatureHandler::isFeatureApplicable(int switchFeature, const CZStr
     };
     const auto supported = [this](int number) { return m_pFeatureServices->IsFeatureSupported(atJob(number), true); };
     const auto accountingPrompt = [&] {
-        return supported(kSpecialAccountingSystem) && current(kSpecialFamily) != kSpecialQuenta;
+        return supported(kSpecialAccountingSystem) &&
+               current(kSpecialFamily) != ValueIds::kZdrvPrinterControllerFamily_ZdrvQuenta;
     };
     bool applicable;
     bool specific = true;
     switch (switchFeature) {
-        case kSpecialAdvancedSecurePrint: applicable = offersJobType(kSpecialSecurePrint); break;
-        case kSpecialRemoveDelayPrint: applicable = offersJobType(kSpecialDelayedPrint); break;
+        case kSpecialAdvancedSecurePrint: applicable = offersJobType(ValueIds::kZdrvJobType_SecurePrint); break;
+        case kSpecialRemoveDelayPrint: applicable = offersJobType(ValueIds::kZdrvJobType_DelayedPrint); break;
         case kSpecialColorCodeInDocName:
-            applicable = current(kSpecialPdl) == kSpecialPdlPs && current(kSpecialColorCapability) == kSpecialColor &&
-                         current(kSpecialFamily) != kSpecialQuillSP;
+            applicable = current(kSpecialPdl) == ValueIds::kZdrvDriverPdl_PdlPs &&
+                         current(FeatureIds::kZdrvColorcapability) == kSpecialColor &&
+                         current(kSpecialFamily) != ValueIds::kZdrvPrinterControllerFamily_ZdrvQuillsp;
             break;
-        case kSpecialRemoveSavedJob: applicable = offersJobType(kSpecialSave); break;
+        case kSpecialRemoveSavedJob: applicable = offersJobType(ValueIds::kZdrvJobType_Save); break;
         case kSpecialAccountingPrompt: applicable = accountingPrompt(); break;
         case kSpecialCustomAccountingPrompt:
-            applicable = !(current(kSpecialColorCapability) == kSpecialMono &&
+            applicable = !(current(FeatureIds::kZdrvColorcapability) == kSpecialMono &&
                            (!supported(kSpecialLanFax) || current(kSpecialLanFax) == kSpecialLanFaxNotInstalled)) &&
                          accountingPrompt();
             break;

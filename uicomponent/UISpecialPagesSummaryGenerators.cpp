@@ -13,6 +13,8 @@
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "utilities/utilitiesdll/Number.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace {
 
@@ -21,24 +23,19 @@ using DataModelIds::tagValueEnum;
 
 // Features of the tables and of the builders (tagFeatureEnum numbers).
 enum SpecialPagesFeature : int {
-    kSpSides = 46, kSpImageShiftX1 = 95, kSpImageShiftY1 = 96, kSpImageShiftX2 = 97, kSpImageShiftY2 = 98,
-    kSpMedia = 162, kSpMediaKey = 163, kSpMediaSizeOption = 168, kSpMediaColor = 174, kSpMediaType = 175,
-    kSpMediaDescription = 177, kSpMediaHoleCount = 178, kSpMediaTooth = 182, kSpMediaGrain = 183,
-    kSpCoverType = 186, kSpInsertCount = 190, kSpMediaCol = 210, kSpControllerFamily = 285,
-    kSpImageShiftOptions = 431, kSpMediaCoating = 444, kSpEffectiveCol = 477, kSpMediaWeightOption = 483,
-    kSpColorEffects = 115, kSpOutputGlossCol = 818, kSpOutputGlossLevel = 820, kSpAntiAliasing = 87,
-    kSpHalftoneGraphics = 91, kSpTrc = 207, kSpTrcName = 138, kSpBwDarkness = 152, kSpTrapping = 117,
-    kSpLightness = 120, kSpSaturation = 122, kSpContrast = 121, kSpBlackOverprint = 116, kSpRgbImages = 123,
-    kSpRgbText = 125, kSpCmykImages = 129, kSpCmykText = 131, kSpGrayImages = 126, kSpGrayText = 128,
-    kSpDestinationProfile = 133, kSpIntentImages = 135, kSpIntentText = 136, kSpIntentGraphics = 137,
-    kSpCyanRed = 140, kSpMagentaGreen = 141, kSpYellowBlue = 142, kSpHighlightMap = 103,
-    kSpHighlightMapColor = 102, kSpHighlightColorant = 101, kSpHighlightMismatch = 104,
+    kSpRgbText = 125,
+    kSpCmykImages = 129,
+    kSpCmykText = 131,
+    kSpGrayImages = 126,
+    kSpGrayText = 128,
+    kSpDestinationProfile = 133,
+    kSpIntentImages = 135,
+    kSpIntentText = 136,
+    kSpIntentGraphics = 137,
 };
 
 // Values the builders tell apart.
 enum SpecialPagesValue : int {
-    kSpTwoSidedLong = 5421, kSpTwoSidedShort = 5422, kSpPrintNone = 5950, kSpPostFuserInserter = 8260,
-    kSpQuenta = 8430, kSpOstrel = 8431, kSpQuillsp = 8432, kSpCaldris = 8434,
     kSpFirstUIValueText = 10146,  // short option texts: values below it are the data model's dictionary's
 };
 
@@ -67,30 +64,30 @@ constexpr double kSpRounding = 0.499999;
 #define SP_ROW(path, kind) {path, static_cast<int>(sizeof path / sizeof path[0]), kind}
 #define SP_ROWS(rows) rows, static_cast<int>(sizeof rows / sizeof rows[0])
 
-SP_PATH(kSpPathMedia, kSpMedia);
-SP_PATH(kSpPathSize, kSpEffectiveCol, kSpMediaCol, kSpMediaSizeOption);
-SP_PATH(kSpPathColor, kSpMediaCol, kSpMediaColor);
-SP_PATH(kSpPathType, kSpEffectiveCol, kSpMediaCol, kSpMediaType);
-SP_PATH(kSpPathWeight, kSpMediaCol, kSpMediaWeightOption);
-SP_PATH(kSpPathHoles, kSpMediaCol, kSpMediaHoleCount);
-SP_PATH(kSpPathCoating, kSpMediaCol, kSpMediaCoating);
-SP_PATH(kSpPathTooth, kSpMediaCol, kSpMediaTooth);
-SP_PATH(kSpPathGrain, kSpMediaCol, kSpMediaGrain);
-SP_PATH(kSpPathDescription, kSpMediaCol, kSpMediaDescription);
-SP_PATH(kSpPathSides, kSpSides);
-SP_PATH(kSpPathColorEffects, kSpColorEffects);
-SP_PATH(kSpPathGloss, kSpOutputGlossCol, kSpOutputGlossLevel);
-SP_PATH(kSpPathAntiAliasing, kSpAntiAliasing);
-SP_PATH(kSpPathHalftone, kSpHalftoneGraphics);
-SP_PATH(kSpPathTrc, kSpTrc, kSpTrcName);
-SP_PATH(kSpPathImageShift, kSpImageShiftOptions);
-SP_PATH(kSpPathDarkness, kSpBwDarkness);
-SP_PATH(kSpPathTrapping, kSpTrapping);
-SP_PATH(kSpPathLightness, kSpLightness);
-SP_PATH(kSpPathSaturation, kSpSaturation);
-SP_PATH(kSpPathContrast, kSpContrast);
-SP_PATH(kSpPathOverprint, kSpBlackOverprint);
-SP_PATH(kSpPathRgbImages, kSpRgbImages);
+SP_PATH(kSpPathMedia, FeatureIds::kMedia);
+SP_PATH(kSpPathSize, FeatureIds::kZdrvEffectiveCol, FeatureIds::kMediaCol, FeatureIds::kZdrvMediaSizeOption);
+SP_PATH(kSpPathColor, FeatureIds::kMediaCol, FeatureIds::kMediaColor);
+SP_PATH(kSpPathType, FeatureIds::kZdrvEffectiveCol, FeatureIds::kMediaCol, FeatureIds::kMediaType);
+SP_PATH(kSpPathWeight, FeatureIds::kMediaCol, FeatureIds::kZdrvMediaWeightOption);
+SP_PATH(kSpPathHoles, FeatureIds::kMediaCol, FeatureIds::kMediaHoleCount);
+SP_PATH(kSpPathCoating, FeatureIds::kMediaCol, FeatureIds::kZdrvMediaCoating);
+SP_PATH(kSpPathTooth, FeatureIds::kMediaCol, FeatureIds::kMediaTooth);
+SP_PATH(kSpPathGrain, FeatureIds::kMediaCol, FeatureIds::kMediaGrain);
+SP_PATH(kSpPathDescription, FeatureIds::kMediaCol, FeatureIds::kMediaDescription);
+SP_PATH(kSpPathSides, FeatureIds::kSides);
+SP_PATH(kSpPathColorEffects, FeatureIds::kColorEffectsType);
+SP_PATH(kSpPathGloss, FeatureIds::kOutputGlossCol, FeatureIds::kOutputGlossLevel);
+SP_PATH(kSpPathAntiAliasing, FeatureIds::kAntiAliasing);
+SP_PATH(kSpPathHalftone, FeatureIds::kHalftoneGraphics);
+SP_PATH(kSpPathTrc, FeatureIds::kTrc, FeatureIds::kTrcName);
+SP_PATH(kSpPathImageShift, FeatureIds::kZdrvImageShiftOptions);
+SP_PATH(kSpPathDarkness, FeatureIds::kAdjustBwDarknessValue);
+SP_PATH(kSpPathTrapping, FeatureIds::kTrapping);
+SP_PATH(kSpPathLightness, FeatureIds::kAdjustLightness);
+SP_PATH(kSpPathSaturation, FeatureIds::kAdjustSaturation);
+SP_PATH(kSpPathContrast, FeatureIds::kAdjustContrast);
+SP_PATH(kSpPathOverprint, FeatureIds::kBlackOverprint);
+SP_PATH(kSpPathRgbImages, FeatureIds::kUndefinedSourceRgbImages);
 SP_PATH(kSpPathRgbText, kSpRgbText);
 SP_PATH(kSpPathCmykImages, kSpCmykImages);
 SP_PATH(kSpPathCmykText, kSpCmykText);
@@ -100,15 +97,15 @@ SP_PATH(kSpPathProfile, kSpDestinationProfile);
 SP_PATH(kSpPathIntentImages, kSpIntentImages);
 SP_PATH(kSpPathIntentText, kSpIntentText);
 SP_PATH(kSpPathIntentGraphics, kSpIntentGraphics);
-SP_PATH(kSpPathCyanRed, kSpCyanRed);
-SP_PATH(kSpPathMagentaGreen, kSpMagentaGreen);
-SP_PATH(kSpPathYellowBlue, kSpYellowBlue);
-SP_PATH(kSpPathHighlightMap, kSpHighlightMap);
-SP_PATH(kSpPathHighlightMapColor, kSpHighlightMapColor);
-SP_PATH(kSpPathHighlightColorant, kSpHighlightColorant);
-SP_PATH(kSpPathHighlightMismatch, kSpHighlightMismatch);
-SP_PATH(kSpPathInsertCount, kSpInsertCount);
-SP_PATH(kSpPathCoverType, kSpCoverType);
+SP_PATH(kSpPathCyanRed, FeatureIds::kAdjustCyanRed);
+SP_PATH(kSpPathMagentaGreen, FeatureIds::kAdjustMagentaGreen);
+SP_PATH(kSpPathYellowBlue, FeatureIds::kAdjustYellowBlue);
+SP_PATH(kSpPathHighlightMap, FeatureIds::kHighlightMap);
+SP_PATH(kSpPathHighlightMapColor, FeatureIds::kHighlightMapColor);
+SP_PATH(kSpPathHighlightColorant, FeatureIds::kHighlightColorant);
+SP_PATH(kSpPathHighlightMismatch, FeatureIds::kHighlightColorantMismatch);
+SP_PATH(kSpPathInsertCount, FeatureIds::kInsertCount);
+SP_PATH(kSpPathCoverType, FeatureIds::kCoverType);
 
 // The paper of every kind of special page.
 constexpr SpecialPagesTextRow kSpPaperRows[] = {
@@ -304,23 +301,25 @@ CZString UISpecialPagesSummaryGenerator::pageSizeText(const OptionFeatureRef& op
 CZString UISpecialPagesSummaryGenerator::coverTypeText(const OptionFeatureRef& option, int number) {
     const tagValueEnum value = option.GetValue().GetValueEnum();
     const int family = featureServices->GetFeatures()
-                           .GetOptionFeature(SpFeature(kSpControllerFamily))
+                           .GetOptionFeature(SpFeature(FeatureIds::kZdrvPrinterControllerFamily))
                            .GetValue()
                            .GetValueEnum();
-    if (family == kSpQuillsp || family == kSpCaldris || family == kSpOstrel) {
+    if (family == ValueIds::kZdrvPrinterControllerFamily_ZdrvQuillsp ||
+        family == ValueIds::kZdrvPrinterControllerFamily_ZdrvCaldris ||
+        family == ValueIds::kZdrvPrinterControllerFamily_ZdrvOstrel) {
         const UIFeatureObserverData* entry = summaryData->findFeature(number, context);
         if (entry == nullptr) return CZString();
         return valueTextWithFallback(entry, value);
     }
-    return SpText(static_cast<int>(value) == kSpPrintNone ? kSpCoverBlankText : kSpCoverPrintedText);
+    return SpText(static_cast<int>(value) == ValueIds::kCoverType_PrintNone ? kSpCoverBlankText : kSpCoverPrintedText);
 }
 
 CZString UISpecialPagesSummaryGenerator::insertMediaText(const ListOfFeaturesRef& item) {
-    const FeatureIdWithContext media = UIData::makeDataModelFeatureContext(kSpMedia, item);
-    const FeatureIdWithContext key = UIData::makeDataModelFeatureContext(kSpMediaKey, item);
+    const FeatureIdWithContext media = UIData::makeDataModelFeatureContext(FeatureIds::kMedia, item);
+    const FeatureIdWithContext key = UIData::makeDataModelFeatureContext(FeatureIds::kMediaKey, item);
     if (!featureServices->IsFeatureSupported(media, true)) return CZString();
     const tagValueEnum mediaValue = featureServices->GetOptionFeature(media).GetValue().GetValueEnum();
-    if (static_cast<int>(mediaValue) == kSpPostFuserInserter) {
+    if (static_cast<int>(mediaValue) == ValueIds::kMedia_PostFuserInserter) {
         bool found = false;
         return stringGenerator->getProductDependentText(mediaValue, found);
     }
@@ -332,7 +331,7 @@ CZString UISpecialPagesSummaryGenerator::insertMediaText(const ListOfFeaturesRef
 }
 
 CZString UISpecialPagesSummaryGenerator::imageShiftText(const ListOfFeaturesRef& item) {
-    const FeatureIdWithContext options = UIData::makeDataModelFeatureContext(kSpImageShiftOptions, item);
+    const FeatureIdWithContext options = UIData::makeDataModelFeatureContext(FeatureIds::kZdrvImageShiftOptions, item);
     if (featureServices->GetOptionFeature(options).GetValue().GetValueEnum() == DataModelIds::VALUE_ANY) {
         return CZString();
     }
@@ -342,13 +341,17 @@ CZString UISpecialPagesSummaryGenerator::imageShiftText(const ListOfFeaturesRef&
                helper.shiftAmountText(UIData::makeDataModelFeatureContext(x, item)) + u",  " +
                SpText(kSpVerticalText) + u" " + helper.shiftAmountText(UIData::makeDataModelFeatureContext(y, item));
     };
-    CZString text = withLabelSeparator(SpText(kSpImageShiftText)) + side(kSpSide1Text, kSpImageShiftX1, kSpImageShiftY1);
-    tagValueEnum sides = item.GetOptionFeature(SpFeature(kSpSides)).GetValue().GetValueEnum();
+    CZString text = withLabelSeparator(SpText(kSpImageShiftText)) +
+                    side(kSpSide1Text, FeatureIds::kXSide1ImageShift, FeatureIds::kYSide1ImageShift);
+    tagValueEnum sides = item.GetOptionFeature(SpFeature(FeatureIds::kSides)).GetValue().GetValueEnum();
     if (sides == DataModelIds::VALUE_ANY) {
-        sides = featureServices->GetFeatures().GetOptionFeature(SpFeature(kSpSides)).GetValue().GetValueEnum();
+        sides =
+            featureServices->GetFeatures().GetOptionFeature(SpFeature(FeatureIds::kSides)).GetValue().GetValueEnum();
     }
-    if (static_cast<int>(sides) == kSpTwoSidedLong || static_cast<int>(sides) == kSpTwoSidedShort) {
-        text += CZString(kSpPieceSeparator) + side(kSpSide2Text, kSpImageShiftX2, kSpImageShiftY2);
+    if (static_cast<int>(sides) == ValueIds::kSides_TwoSidedLongEdge ||
+        static_cast<int>(sides) == ValueIds::kSides_TwoSidedShortEdge) {
+        text += CZString(kSpPieceSeparator) +
+                side(kSpSide2Text, FeatureIds::kXSide2ImageShift, FeatureIds::kYSide2ImageShift);
     }
     return text;
 }

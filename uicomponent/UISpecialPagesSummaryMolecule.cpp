@@ -6,7 +6,6 @@
 #include "uicomponent/UIEventProcessor.h"
 #include "uicomponent/UIListViewControl.h"
 #include "uicomponent/UIMoleculeData.h"
-#include "uicomponent/UIPrivateFeatureIds.h"
 #include "uicomponent/UISpecialPagesSummaryGenerators.h"
 #include "uicomponent/UIToolTips.h"
 #include "constraintengine/InterpretedState.h"
@@ -30,6 +29,8 @@
 #include "platform/WinCursor.h"
 #include "platform/WinListView.h"
 #include "platform/WinPaint.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 using namespace DataModelIds;
 
@@ -40,14 +41,6 @@ constexpr int kListViewKind = 18, kSummaryKind = 10;
 constexpr int kMoleculeType = 45, kMoleculeHeight = 143, kListTop = 9;
 constexpr unsigned kEventOrderKey = 26022, kSettingOrderKey = 26017;
 
-// Features of the job the molecule reads.
-enum : int {
-    kSendJobTicket = 58, kCoverFront = 197, kCoverBack = 198, kPageOverrides = 199, kInsertSheet = 200,
-    kControllerFamily = 285, kCoverOptions = 272, kExceptionTempCol = 804, kInsertTempCol = 805,
-};
-enum : int {
-    kTicketOff = 5501, kCoverNone = 7760, kCoverBothDifferent = 7764, kQuillsp = 8432, kCaldris = 8434,
-};
 // Texts of the rows.
 enum : UINT {
     kFrontCoverPages = 10072, kBackCoverPages = 10073, kExceptionKind = 10074, kInsertKind = 10075,
@@ -109,13 +102,15 @@ UISpecialPagesSummaryMolecule::~UISpecialPagesSummaryMolecule() {
 void UISpecialPagesSummaryMolecule::readDefinition() {
     setSize(0, kMoleculeHeight);
     if (m_featureServices == nullptr) return;
-    const int family =
-        m_featureServices->GetFeatures().GetOptionFeature(Numbered(kControllerFamily)).GetValue().GetValueEnum();
-    m_productionFamily = family == kQuillsp;
-    m_caldrisFamily = family == kCaldris;
+    const int family = m_featureServices->GetFeatures()
+                           .GetOptionFeature(Numbered(FeatureIds::kZdrvPrinterControllerFamily))
+                           .GetValue()
+                           .GetValueEnum();
+    m_productionFamily = family == ValueIds::kZdrvPrinterControllerFamily_ZdrvQuillsp;
+    m_caldrisFamily = family == ValueIds::kZdrvPrinterControllerFamily_ZdrvCaldris;
     const std::unique_ptr<const OptionCapability> covers =
-        m_featureServices->GetOptionFeature(feature(kCoverOptions)).GetOptionCapabilities();
-    m_differentCovers = covers && covers->ValueIsSupported(ValueId(static_cast<tagValueEnum>(kCoverBothDifferent)));
+        m_featureServices->GetOptionFeature(feature(FeatureIds::kZdrvCoverOptions)).GetOptionCapabilities();
+    m_differentCovers = covers && covers->ValueIsSupported(ValueId(ValueIds::kZdrvCoverOptions_CoverBothDifferent));
 }
 
 FeatureIdWithContext UISpecialPagesSummaryMolecule::feature(int number) {
@@ -163,15 +158,17 @@ void UISpecialPagesSummaryMolecule::dump() const { UIMolecule::dump(); }
 
 int UISpecialPagesSummaryMolecule::getAvailability() {
     if (m_featureServices == nullptr) return 0;
-    return m_featureServices->IsFeatureSupported(feature(kInsertSheet), true) &&
-                   m_featureServices->IsFeatureSupported(feature(kPageOverrides), true)
+    return m_featureServices->IsFeatureSupported(feature(FeatureIds::kInsertSheet), true) &&
+                   m_featureServices->IsFeatureSupported(feature(FeatureIds::kPageOverrides), true)
                ? 1
                : 0;
 }
 
 void UISpecialPagesSummaryMolecule::collectSettingIds(SetOfSettingIds& settings, std::set<DialogId>&,
                                                       std::set<DialogId>&) {
-    for (int list : {kCoverFront, kCoverBack, kPageOverrides, kInsertSheet}) settings.InsertSetting(AtJob(list));
+    for (int list :
+         {FeatureIds::kCoverFront, FeatureIds::kCoverBack, FeatureIds::kPageOverrides, FeatureIds::kInsertSheet})
+        settings.InsertSetting(AtJob(list));
 }
 
 void UISpecialPagesSummaryMolecule::setRegistered(bool registered) {
@@ -189,17 +186,19 @@ void UISpecialPagesSummaryMolecule::setRegistered(bool registered) {
         else
             m_featureServices->UnregisterObserver(*this, EventId(event), kEventOrderKey);
     }
-    for (int list : {kPageOverrides, kInsertSheet, kCoverFront, kCoverBack}) {
+    for (int list :
+         {FeatureIds::kPageOverrides, FeatureIds::kInsertSheet, FeatureIds::kCoverFront, FeatureIds::kCoverBack}) {
         FeatureIdWithContext members = feature(list);
         members.PushFeature(Numbered(FEATURE_ANY));
         subscribe(SETTINGS_ANY, members);
     }
-    subscribe(SETTINGS_CURRENT, feature(kCoverOptions));
+    subscribe(SETTINGS_CURRENT, feature(FeatureIds::kZdrvCoverOptions));
     if (m_listDefinition != nullptr) subscribe(SETTINGS_ANY, m_listDefinition->getFeatureIdWithContext(getFeatures()));
 }
 
 void UISpecialPagesSummaryMolecule::registerForNotifications() {
-    if (m_featureServices->GetOptionFeature(feature(kSendJobTicket)).GetValue().GetValueEnum() == kTicketOff) {
+    if (m_featureServices->GetOptionFeature(feature(FeatureIds::kZdrvSendZelorJobTicket)).GetValue().GetValueEnum() ==
+        ValueIds::kZdrvSendZelorJobTicket_Off) {
         // Special pages travel in the job ticket: without it there are none.
         std::unique_ptr<TransactionRef> transaction = m_featureServices->GetOpenTransactionRef();
         SpecialPagesOf(*m_featureServices).DeleteAllItems();
@@ -213,7 +212,7 @@ void UISpecialPagesSummaryMolecule::registerForNotifications() {
 
 void UISpecialPagesSummaryMolecule::unregisterForNotifications() {
     setRegistered(false);
-    setBoolean(UIPrivateFeatureIds::kSpecialPagesUndoEnabled, false);
+    setBoolean(FeatureIds::kZdrvPrivUiSpecialPagesUndoEnabled, false);
     m_lastAction = EVENT_ANY;
     getSelectedItems(true);
 }
@@ -289,9 +288,9 @@ CZString UISpecialPagesSummaryMolecule::descriptionText(const SpecialPageSummary
     SpecialPagesServices& services = SpecialPagesOf(*m_featureServices);
     switch (item.GetSamePageOrderEnum()) {
         case SpecialPageSummaryItem::ORDER_FRONT_COVER:
-            return m_coverGenerator->getCoverText(m_featureServices->GetListOfFeatures(AtJob(kCoverFront)));
+            return m_coverGenerator->getCoverText(m_featureServices->GetListOfFeatures(AtJob(FeatureIds::kCoverFront)));
         case SpecialPageSummaryItem::ORDER_BACK_COVER:
-            return m_coverGenerator->getCoverText(m_featureServices->GetListOfFeatures(AtJob(kCoverBack)));
+            return m_coverGenerator->getCoverText(m_featureServices->GetListOfFeatures(AtJob(FeatureIds::kCoverBack)));
         case SpecialPageSummaryItem::ORDER_EXCEPTION:
             return m_exceptionGenerator->getExceptionText(services.GetSpecialPageFeatureRef(item));
         case SpecialPageSummaryItem::ORDER_INSERT:
@@ -362,17 +361,18 @@ void UISpecialPagesSummaryMolecule::setString(int number, const CZString& value)
 
 void UISpecialPagesSummaryMolecule::updateStateFeatures() {
     if (m_listView == nullptr) return;
-    using namespace UIPrivateFeatureIds;
     SpecialPagesServices& services = SpecialPagesOf(*m_featureServices);
     const int rows = m_listView->getItemCount();
-    setInteger(kSpecialPagesItemCount, rows, true);
-    setInteger(kSpecialPagesSelectionCount, m_listView->getSelectedItemCount(), true);
-    setInteger(kSpecialPagesInsertItemCount, static_cast<int>(services.GetInserts().GetTotalInserts()), false);
-    setInteger(kSpecialPagesExceptionItemCount, static_cast<int>(services.GetExceptions().GetTotalPageRanges()), false);
+    setInteger(FeatureIds::kZdrvPrivUiSpecialPagesItemCount, rows, true);
+    setInteger(FeatureIds::kZdrvPrivUiSpecialPagesSelectionCount, m_listView->getSelectedItemCount(), true);
+    setInteger(FeatureIds::kZdrvPrivUiSpecialPagesInsertItemCount,
+               static_cast<int>(services.GetInserts().GetTotalInserts()), false);
+    setInteger(FeatureIds::kZdrvPrivUiSpecialPagesExceptionItemCount,
+               static_cast<int>(services.GetExceptions().GetTotalPageRanges()), false);
     const SelectedSpecialPageItems selection = getSelectedItems(false);
-    setBoolean(kSpecialPagesEditEnabled, selection.AreItemsOfOneType());
-    setBoolean(kSpecialPagesMoveUpEnabled, services.AreSelectedInsertsPromotable(selection));
-    setBoolean(kSpecialPagesMoveDownEnabled, services.AreSelectedInsertsDemotable(selection));
+    setBoolean(FeatureIds::kZdrvPrivUiSpecialPagesEditEnabled, selection.AreItemsOfOneType());
+    setBoolean(FeatureIds::kZdrvPrivUiSpecialPagesMoveUpEnabled, services.AreSelectedInsertsPromotable(selection));
+    setBoolean(FeatureIds::kZdrvPrivUiSpecialPagesMoveDownEnabled, services.AreSelectedInsertsDemotable(selection));
     m_listView->setEnable(rows > 0);
 }
 
@@ -445,19 +445,19 @@ bool UISpecialPagesSummaryMolecule::handleMessage(const _UIWindowsMessage& messa
 }
 
 void UISpecialPagesSummaryMolecule::addSpecialPage(const EventNotification& event) {
-    using namespace UIPrivateFeatureIds;
     std::unique_ptr<TransactionRef> transaction = m_featureServices->GetOpenTransactionRef();
     const auto* requested = static_cast<const int*>(event.GetParam());
     DialogId id = requested != nullptr ? *requested : 0;
     if (id == kExceptionDialog) {
-        setString(kExceptionsRangeString, CZString());
+        setString(FeatureIds::kZdrvPrivUiExceptionsRangeString, CZString());
         if (m_productionFamily) id = kExceptionSheet;
     } else if (id == kInsertDialog) {
-        setString(kInsertsRangeString, CZString());
+        setString(FeatureIds::kZdrvPrivUiInsertsRangeString, CZString());
         if (!m_productionFamily) id = kInsertAddOther;
     } else if (id == kCoverDialog) {
-        const int option = m_featureServices->GetOptionFeature(feature(kCoverOptions)).GetValue().GetValueEnum();
-        if (option == kCoverNone) {
+        const int option =
+            m_featureServices->GetOptionFeature(feature(FeatureIds::kZdrvCoverOptions)).GetValue().GetValueEnum();
+        if (option == ValueIds::kZdrvCoverOptions_CoverNone) {
             if (m_differentCovers) {
                 id = m_productionFamily ? kCoverNoneDifferentProduction
                                         : m_caldrisFamily ? kCoverNoneDifferentCaldris : kCoverNoneDifferent;
@@ -468,8 +468,8 @@ void UISpecialPagesSummaryMolecule::addSpecialPage(const EventNotification& even
             id = m_productionFamily ? kCoverDifferentProduction : m_caldrisFamily ? kCoverDifferentCaldris : kCoverDifferent;
         }
     }
-    setBoolean(kSpecialPagesIsMultiEdit, false);
-    setBoolean(kSpecialPagesInsertsSameType, true);
+    setBoolean(FeatureIds::kZdrvPrivUiSpecialPagesIsMultiEdit, false);
+    setBoolean(FeatureIds::kZdrvPrivUiSpecialPagesAreInsertsSameType, true);
     SelectedSpecialPageItems items;
     if (m_listView != nullptr && m_listView->getSelectedItemCount() == 1) {
         const SelectedSpecialPageItems selected = getSelectedItems(true);
@@ -488,13 +488,12 @@ void UISpecialPagesSummaryMolecule::addSpecialPage(const EventNotification& even
 }
 
 void UISpecialPagesSummaryMolecule::editSpecialPage(EventEnum) {
-    using namespace UIPrivateFeatureIds;
     SelectedSpecialPageItems selection = getSelectedItems(true);
     m_lastAction = EVENT_ANY;
     if (!selection.AreItemsSelected()) return;
     const SpecialPageSummaryItem& first = selection.GetFirstSelectedItem();
     int selected = 0;
-    m_featureServices->GetIntegerFeature(feature(kSpecialPagesSelectionCount)).GetValue(selected);
+    m_featureServices->GetIntegerFeature(feature(FeatureIds::kZdrvPrivUiSpecialPagesSelectionCount)).GetValue(selected);
     const bool several = selected > 1;
     const bool exception = first.GetSamePageOrderEnum() == SpecialPageSummaryItem::ORDER_EXCEPTION;
     const bool insert = first.GetSamePageOrderEnum() == SpecialPageSummaryItem::ORDER_INSERT;
@@ -512,9 +511,9 @@ void UISpecialPagesSummaryMolecule::editSpecialPage(EventEnum) {
                      : (m_productionFamily ? kInsertEditProduction : kInsertEdit);
     }
     std::unique_ptr<TransactionRef> transaction = m_featureServices->GetOpenTransactionRef();
-    if (insert) setString(kInsertsRangeString, selection.GetPagesControlString());
-    if (exception) setString(kExceptionsRangeString, selection.GetPagesControlString());
-    setBoolean(kSpecialPagesIsMultiEdit, selection.GetNumberOfSelectedItems() > 1);
+    if (insert) setString(FeatureIds::kZdrvPrivUiInsertsRangeString, selection.GetPagesControlString());
+    if (exception) setString(FeatureIds::kZdrvPrivUiExceptionsRangeString, selection.GetPagesControlString());
+    setBoolean(FeatureIds::kZdrvPrivUiSpecialPagesIsMultiEdit, selection.GetNumberOfSelectedItems() > 1);
     if (insert) {
         unsigned atStart = 0, afterPages = 0;
         for (const SharedPtr<SpecialPageSummaryItem>& item : selection.GetItems()) {
@@ -524,8 +523,8 @@ void UISpecialPagesSummaryMolecule::editSpecialPage(EventEnum) {
             else
                 ++afterPages;
         }
-        setBoolean(kSpecialPagesInsertsSameType, !(atStart > 0 && afterPages > 0));
-        m_featureServices->GetOptionFeature(feature(kSpecialPagesInsertOptions))
+        setBoolean(FeatureIds::kZdrvPrivUiSpecialPagesAreInsertsSameType, !(atStart > 0 && afterPages > 0));
+        m_featureServices->GetOptionFeature(feature(FeatureIds::kZdrvPrivUiSpecialPagesInsertOptions))
             .SetValue(TextResourceLoader::LoadStringW(atStart > 0 ? kInsertAtStartPages : kInsertAfterPagesText));
     }
     openSpecialPageDialog(selection, id);
@@ -545,7 +544,8 @@ void UISpecialPagesSummaryMolecule::openSpecialPageDialog(SelectedSpecialPageIte
                 services.InitializeTempExceptionCollectionForAddOrEdit(items);
                 SpecialPageEditRequest request{0, &items, id != kExceptionSheet};
                 confirmed = m_eventProcessor->displayPropertySheet(
-                    id, m_featureServices->GetListOfFeatures(AtJob(kExceptionTempCol)), m_parent, &request);
+                    id, m_featureServices->GetListOfFeatures(AtJob(FeatureIds::kZdrvUiPageOverridesTempCol)), m_parent,
+                    &request);
                 break;
             }
             case kInsertDialog:
@@ -557,7 +557,8 @@ void UISpecialPagesSummaryMolecule::openSpecialPageDialog(SelectedSpecialPageIte
                 services.InitializeTempInsertCollectionForAddOrEdit(items);
                 SpecialPageEditRequest request{0, &items, id != kInsertDialog && id != kInsertAddOther};
                 confirmed = m_eventProcessor->displayCustomDialog(
-                    id, m_featureServices->GetListOfFeatures(AtJob(kInsertTempCol)), m_parent, &request);
+                    id, m_featureServices->GetListOfFeatures(AtJob(FeatureIds::kZdrvUiInsertSheetTempCol)), m_parent,
+                    &request);
                 break;
             }
             case kExceptionDialog:
@@ -566,7 +567,8 @@ void UISpecialPagesSummaryMolecule::openSpecialPageDialog(SelectedSpecialPageIte
                 services.InitializeTempExceptionCollectionForAddOrEdit(items);
                 SpecialPageEditRequest request{0, &items, id != kExceptionDialog};
                 confirmed = m_eventProcessor->displayCustomDialog(
-                    id, m_featureServices->GetListOfFeatures(AtJob(kExceptionTempCol)), m_parent, &request);
+                    id, m_featureServices->GetListOfFeatures(AtJob(FeatureIds::kZdrvUiPageOverridesTempCol)), m_parent,
+                    &request);
                 break;
             }
             case kCoverDialog:
@@ -578,7 +580,7 @@ void UISpecialPagesSummaryMolecule::openSpecialPageDialog(SelectedSpecialPageIte
             case kCoverNoneDifferentCaldris:
             case kCoverDifferentCaldris:
                 confirmed = m_eventProcessor->displayCustomDialog(
-                    id, m_featureServices->GetListOfFeatures(AtJob(kCoverFront)), m_parent, nullptr);
+                    id, m_featureServices->GetListOfFeatures(AtJob(FeatureIds::kCoverFront)), m_parent, nullptr);
                 break;
             default:
                 break;
@@ -587,7 +589,7 @@ void UISpecialPagesSummaryMolecule::openSpecialPageDialog(SelectedSpecialPageIte
     // One undo step with the dialog's changes.
     if (confirmed) {
         refreshAll();
-        setBoolean(UIPrivateFeatureIds::kSpecialPagesUndoEnabled, true);
+        setBoolean(FeatureIds::kZdrvPrivUiSpecialPagesUndoEnabled, true);
     } else {
         // A window that undid a change of the special pages has had their
         // lists read again: the rows, which refer to the items the lists
@@ -610,7 +612,7 @@ void UISpecialPagesSummaryMolecule::moveSelected(EventEnum event) {
         else
             services.DemoteInserts(selection);
     }
-    setBoolean(UIPrivateFeatureIds::kSpecialPagesUndoEnabled, true);
+    setBoolean(FeatureIds::kZdrvPrivUiSpecialPagesUndoEnabled, true);
     transaction->Close(true);
 }
 
@@ -628,7 +630,7 @@ void UISpecialPagesSummaryMolecule::deleteSelected() {
         }
     }
     if (m_listView != nullptr && m_listView->getItemCount() == 0) updateStateFeatures();
-    setBoolean(UIPrivateFeatureIds::kSpecialPagesUndoEnabled, true);
+    setBoolean(FeatureIds::kZdrvPrivUiSpecialPagesUndoEnabled, true);
     transaction->Close(true);
 }
 
@@ -641,7 +643,7 @@ void UISpecialPagesSummaryMolecule::deleteAll() {
     m_rememberedRows.clear();
     m_lastAction = EVENT_ANY;
     updateStateFeatures();
-    setBoolean(UIPrivateFeatureIds::kSpecialPagesUndoEnabled, true);
+    setBoolean(FeatureIds::kZdrvPrivUiSpecialPagesUndoEnabled, true);
     transaction->Close(true);
 }
 
@@ -651,5 +653,5 @@ void UISpecialPagesSummaryMolecule::undoLast() {
         SpecialPagesOf(*m_featureServices).ProcessUndo();
     }
     refreshAll();
-    setBoolean(UIPrivateFeatureIds::kSpecialPagesUndoEnabled, false);
+    setBoolean(FeatureIds::kZdrvPrivUiSpecialPagesUndoEnabled, false);
 }

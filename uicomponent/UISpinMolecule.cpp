@@ -26,15 +26,15 @@
 #include "platform/WinEdit.h"
 #include "platform/WinPaint.h"
 #include "platform/WinUpDown.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace {
 constexpr unsigned kSpinOrderKey = 26017;
 constexpr int kSpinMoleculeNumber = 12;
 constexpr double kSpinHalfAdjust = 0.499999;
 constexpr int kSpinNotComputed = 11111;
-constexpr DWORD kSpinDecimalBits = UIEditControl::kOneDecimal | UIEditControl::kTwoDecimals |
-                                   UIEditControl::kThreeDecimals;
-constexpr int kMillimetresValue = 7491;  // "drv-units-millimeters"
+constexpr DWORD kSpinDecimalBits =
+    UIEditControl::kOneDecimal | UIEditControl::kTwoDecimals | UIEditControl::kThreeDecimals;
 
 // The dialogs a clamped box value opens, by the box's reason code 1 to 4.
 constexpr DialogId kSpinClampDialogs[] = {231, 244, 245, 246};
@@ -474,7 +474,8 @@ UIDimensionSpinMolecule::UIDimensionSpinMolecule(const _UIMoleculeInitStruct& in
     if (!UINumberFeatureState::IsNoFeature(m_unitsFeature)) {
         ValueId units;
         m_featureServices->GetOptionFeature(m_unitsFeature).GetValue(units, FeatureRef::UFAE_NO_ASSERT);
-        m_displayUnit = units.GetValueEnum() == kMillimetresValue ? m_millimetreUnit : m_inchUnit;
+        m_displayUnit =
+            units.GetValueEnum() == ValueIds::kZdrvUnits_DrvUnitsMillimeters ? m_millimetreUnit : m_inchUnit;
     }
     if (!UINumberFeatureState::IsNoFeature(m_feature)) {
         std::unique_ptr<FeatureRef> feature = m_featureServices->GetFeature(m_feature);
@@ -520,7 +521,7 @@ void UIDimensionSpinMolecule::applyUnits() {
     if (UINumberFeatureState::IsNoFeature(m_unitsFeature)) return;
     ValueId units;
     m_featureServices->GetOptionFeature(m_unitsFeature).GetValue(units, FeatureRef::UFAE_NO_ASSERT);
-    const bool millimetres = units.GetValueEnum() == kMillimetresValue;
+    const bool millimetres = units.GetValueEnum() == ValueIds::kZdrvUnits_DrvUnitsMillimeters;
     const Dimension::UnitsEnum wanted = millimetres ? m_millimetreUnit : m_inchUnit;
     if (!m_unitsApplied || m_displayUnit != wanted) {
         m_displayUnit = wanted;

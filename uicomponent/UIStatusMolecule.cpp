@@ -26,11 +26,11 @@
 #include "environment/User.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "platform/WinDialog.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace {
 constexpr int kStatusMoleculeType = 34;
 constexpr unsigned kStatusOrderKey = 26017;
-constexpr int kStatusUnspecified = 5001;
 constexpr int kStatusAlerts = 879;
 constexpr int kStatusColorants = 887;
 constexpr int kStatusTrays = 192;
@@ -476,15 +476,14 @@ void UIStatusMolecule::refresh() {
                 nameText = m_stringGenerator->getValueString(mediaList, entry, static_cast<DataModelIds::tagValueEnum>(name));
         }
         const int size = StatusOption(tray, {477, 210, 168});
-        const CZString sizeText =
-            size == kStatusUnspecified
-                ? Text(11019)
-                : m_featureServices->GetMediaHandlerRef()
-                      .GetPageSize(ValueId(static_cast<DataModelIds::tagValueEnum>(size)))
-                      .GetDisplayString();
+        const CZString sizeText = size == ValueIds::kAny_Unspecified
+                                      ? Text(11019)
+                                      : m_featureServices->GetMediaHandlerRef()
+                                            .GetPageSize(ValueId(static_cast<DataModelIds::tagValueEnum>(size)))
+                                            .GetDisplayString();
         const int type = StatusOption(tray, {477, 210, 175});
         CZString typeText;
-        if (type == kStatusUnspecified) {
+        if (type == ValueIds::kAny_Unspecified) {
             typeText = Text(11019);
         } else if (m_summaryDefinition) {
             const UIFeatureObserverData* entry = m_summaryDefinition->findFeature(175, mediaList);
@@ -497,7 +496,7 @@ void UIStatusMolecule::refresh() {
             const int colour = StatusOption(tray, {477, 210, 174});
             const UIFeatureObserverData* entry = m_summaryDefinition->findFeature(174, mediaList);
             if (!entry) entry = m_summaryDefinition->findFeature(174, features);
-            if (entry && colour != kStatusUnspecified)
+            if (entry && colour != ValueIds::kAny_Unspecified)
                 colourText =
                     m_stringGenerator->getValueString(features, entry, static_cast<DataModelIds::tagValueEnum>(colour));
         }

@@ -12,16 +12,14 @@
 #include "datamodel/datamodeldll/PageSize.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace {
 
 using DataModelIds::tagValueEnum;
 
 constexpr tagValueEnum kSummaryUnspecified = DataModelIds::VALUE_ANY;
-constexpr int kSummaryMixedSizes = 6732;
 constexpr int kSummaryUnsetText = 400;
-// "use-ready" values, shown like an unset value.
-constexpr int kSummaryUseReadyA = 6776, kSummaryUseReadyB = 6884;
 
 }  // namespace
 
@@ -69,7 +67,8 @@ void UISummaryGenerator::appendOptionValueLine(CZString& text, FeatureIdWithCont
         return;
     }
     const tagValueEnum value = optionValue(feature);
-    if (value == kSummaryUnspecified || value == kSummaryUseReadyA || value == kSummaryUseReadyB) {
+    if (value == kSummaryUnspecified || value == ValueIds::kMediaColor_UseReady ||
+        value == ValueIds::kMediaType_UseReady) {
         if (labelledWhenUnset) appendLabelledOptionLine(text, feature, prefix);
         return;
     }
@@ -190,7 +189,7 @@ CZString UISummaryGenerator::valueTextWithFallback(const UIFeatureObserverData* 
 }
 
 CZString UISummaryGenerator::pageSizeText(tagValueEnum value) const {
-    if (value == kSummaryMixedSizes) return ValueId(value).GetDisplayString();
+    if (value == ValueIds::kZdrvMediaSizeOption_MixedSizes) return ValueId(value).GetDisplayString();
     return featureServices->GetMediaHandlerRef().GetPageSize(ValueId(value)).GetDisplayString();
 }
 

@@ -9,11 +9,11 @@
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "utilities/utilitiesdll/Dimension.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace {
 
 constexpr int kHelperSidesCoated = 443, kHelperCoating = 444, kHelperShiftUnits = 432;
-constexpr int kHelperUncoated = 6980, kHelperOneSided = 6981, kHelperTwoSided = 6982;
 constexpr int kHelperMillimetres = 7491;
 constexpr int kHelperUncoatedText = 10176, kHelperOneSideText = 10177, kHelperBothSidesText = 10178;
 constexpr int kHelperMillimetreText = 164, kHelperInchText = 11002;
@@ -31,10 +31,12 @@ CZString UISummaryTextHelper::coatingText(const ListOfFeaturesRef& list) const {
                           .GetValue()
                           .GetValueEnum();
     if (sides == DataModelIds::VALUE_ANY) return CZString();
-    if (sides == kHelperUncoated) return TextResourceLoader::LoadStringW(kHelperUncoatedText);
+    if (sides == ValueIds::kZdrvMediaSidesCoated_Uncoated) return TextResourceLoader::LoadStringW(kHelperUncoatedText);
     CZString sidesText;
-    if (sides == kHelperOneSided) sidesText = TextResourceLoader::LoadStringW(kHelperOneSideText);
-    if (sides == kHelperTwoSided) sidesText = TextResourceLoader::LoadStringW(kHelperBothSidesText);
+    if (sides == ValueIds::kZdrvMediaSidesCoated_OneSided)
+        sidesText = TextResourceLoader::LoadStringW(kHelperOneSideText);
+    if (sides == ValueIds::kZdrvMediaSidesCoated_TwoSided)
+        sidesText = TextResourceLoader::LoadStringW(kHelperBothSidesText);
     const FeatureIdWithContext coating = UIData::makeDataModelFeatureContext(kHelperCoating, list);
     const DataModelIds::tagValueEnum value = m_featureServices->GetOptionFeature(coating).GetValue().GetValueEnum();
     const UIFeatureObserverData* entry = m_summaryData->findFeature(kHelperCoating, m_context);

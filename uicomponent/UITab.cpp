@@ -7,11 +7,11 @@
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
 #include "platform/WinDialog.h"
 #include "platform/WinPropSheet.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace {
 constexpr unsigned kPageOrderKey = 26022;
 constexpr int kValidateOnLeave = 1;  // validation kind: a page is left only when its molecules validate
-constexpr int kDefaultSettingsOption = 7280;  // "drv-saved-settings-default-settings"
 }  // namespace
 
 UITab::UITab(FeatureServices* featureServices, UIDataDrivenStringGenerator* stringGenerator,
@@ -126,7 +126,8 @@ void UITab::ProcessNotification(const INotification& notification, unsigned) {
             saved.PushFeature(FeatureId(CZString(u"zdrv-saved-settings")));
             ValueId value;
             m_featureServices->GetOptionFeature(saved).GetValue(value, FeatureRef::UFAE_NO_ASSERT);
-            if (value.GetValueEnum() != kDefaultSettingsOption) notifyUserChange();
+            if (value.GetValueEnum() != ValueIds::kZdrvSavedSettings_DrvSavedSettingsDefaultSettings)
+                notifyUserChange();
             break;
         }
         case DataModelIds::EVENT_DRIVER_UI_HELP:

@@ -12,7 +12,7 @@
 #include "uicomponent/UIListViewControl.h"
 #include "uicomponent/UIMessageManager.h"
 #include "uicomponent/UIOffTab.h"
-#include "uicomponent/UIPrivateFeatureIds.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 #include "uicomponent/UIServices.h"
 #include "uicomponent/UITab.h"
 #include "datamodel/datamodeldll/EventNotification.h"
@@ -453,7 +453,7 @@ bool UITabManager::handleApply(const _UIWindowsMessage& message) {
     if (answer == PSNRET_INVALID || !validated) {
         m_eventProcessor->resetNotificationCount();
         FeatureIdWithContext okToClose;
-        okToClose.PushFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(UIPrivateFeatureIds::kOkToClose)));
+        okToClose.PushFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(FeatureIds::kZdrvPrivUiOkToClose)));
         m_featureServices->GetFeatures().GetBooleanFeature(okToClose).SetValue(false);
         return true;
     }

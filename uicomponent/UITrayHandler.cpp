@@ -18,54 +18,19 @@
 #include "environment/ProductData.h"
 #include "utilities/observermanager/NotificationBundle.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 using namespace DataModelIds;
 
 namespace {
-constexpr int kThJob = 2;
-constexpr int kThInputTraysCol = 192;
-constexpr int kThInputTray = 193;
-constexpr int kThCoverFront = 197;
-constexpr int kThCoverBack = 198;
-constexpr int kThMediaCol = 210;
-constexpr int kThCoverOptions = 272;
-constexpr int kThVantraSeparator = 418;
-constexpr int kThTransparencySeparator = 419;
-constexpr int kThSeparatorCol = 420;
-constexpr int kThDeviceConnection = 421;
-constexpr int kThTrayName = 710;
-constexpr int kThTrayFeed = 711;
-constexpr int kThTrayFeedAllowable = 854;
-constexpr int kThUITray = 2087;
-constexpr int kThTempString = 2215;
 
-constexpr int kThUnspecified = 5001;
 constexpr int kThTrayNameTwo = 7121;
 constexpr int kThTrayNameThree = 7122;
-constexpr int kThBypassTray = 7151;
-constexpr int kThTray1 = 7153;
-constexpr int kThTray9 = 7161;
-constexpr int kThAutomatic = 7165;
-constexpr int kThCoverFrontOnly = 7761;
-constexpr int kThCoverBackOnly = 7762;
-constexpr int kThCoverBothSame = 7763;
-constexpr int kThCoverBothDifferent = 7764;
-constexpr int kThTrayNameManual = 9163;
 constexpr int kThConnectedWithData = 8202;
-constexpr int kThFeedManual = 9605;
-constexpr int kThFeedStack = 9606;
-constexpr int kThFeedManualCheck = 9607;
-constexpr int kThUITray1 = 20150;
 constexpr int kThUITray1Manual = 20159;
 constexpr int kThUITray9Manual = 20167;
-constexpr int kThUIBypass = 20168;
 constexpr int kThUITray1Bypass = 20169;
-constexpr int kThUITray4Bypass = 20170;
-constexpr int kThUIBypassTray5 = 20171;
-
-constexpr int kThFennic = 8433;
-constexpr int kThCaldris = 8434;
-constexpr int kThOstrel = 8431;
 
 constexpr int kThCheckTrayInUse = 21116;
 constexpr unsigned kThEventPriority = 26022;
@@ -85,7 +50,7 @@ FeatureIdWithContext ThRoot(int feature) { return ThIn(FeatureIdWithContext(), {
 // The context a list of features stands for: the job's list is the root.
 FeatureIdWithContext ThContextOfList(const ListOfFeaturesRef& features) {
     const FeatureIdWithContext& path = features.GetFeatureIdWithContextRef();
-    if (path.GetFeatureId().GetFeatureEnum() == kThJob) return FeatureIdWithContext();
+    if (path.GetFeatureId().GetFeatureEnum() == FeatureIds::kZdrvJob) return FeatureIdWithContext();
     return path;
 }
 
@@ -100,20 +65,24 @@ bool ThIsEmptyPath(const FeatureIdWithContext& path) { return path == FeatureIdW
 // "media-col".
 FeatureIdWithContext ThContextOfSetting(const FeatureIdWithContext& setting) {
     FeatureIdWithContext context = ThParentOf(setting);
-    if (!ThIsEmptyPath(context) && context.GetFeatureId().GetFeatureEnum() == kThMediaCol) context = ThParentOf(context);
+    if (!ThIsEmptyPath(context) && context.GetFeatureId().GetFeatureEnum() == FeatureIds::kMediaCol)
+        context = ThParentOf(context);
     return context;
 }
 
-bool ThIsSeparatorContext(const FeatureIdWithContext& context) { return context == ThRoot(kThSeparatorCol); }
+bool ThIsSeparatorContext(const FeatureIdWithContext& context) {
+    return context == ThRoot(FeatureIds::kZdrvSeparatorCol);
+}
 
 int ThTrayNameText(int uiTray, const CZString& product) {
-    if (uiTray >= kThUITray1 && uiTray < kThUITray1Manual) return 10349 + (uiTray - kThUITray1);
+    if (uiTray >= ValueIds::kZdrvPrivUiTray_ZdrvPrivUiTray_1 && uiTray < kThUITray1Manual)
+        return 10349 + (uiTray - ValueIds::kZdrvPrivUiTray_ZdrvPrivUiTray_1);
     if (uiTray >= kThUITray1Manual && uiTray <= kThUITray9Manual) return 10349 + (uiTray - kThUITray1Manual);
     switch (uiTray) {
-        case kThUIBypass: return product.Compare(u"PRZK") == 0 ? 388 : 387;
+        case ValueIds::kZdrvPrivUiTray_ZdrvPrivUiBypass: return product.Compare(u"PRZK") == 0 ? 388 : 387;
         case kThUITray1Bypass: return 10523;
-        case kThUITray4Bypass: return 10524;
-        case kThUIBypassTray5: return 388;
+        case ValueIds::kZdrvPrivUiTray_ZdrvPrivUiTray_4Bypass: return 10524;
+        case ValueIds::kZdrvPrivUiTray_ZdrvPrivUiBypassTray_5: return 388;
         default: return 0;
     }
 }
@@ -139,21 +108,23 @@ bool UITrayHandler::supported(const FeatureIdWithContext& path) const {
 bool UITrayHandler::isManualFeedUITrayValue(int uiTray) { return uiTray >= kThUITray1Manual && uiTray <= kThUITray9Manual; }
 
 int UITrayHandler::getUITrayValue(int tray, bool manualFeed) const {
-    const bool numbered = tray >= kThTray1 && tray <= kThTray9;
-    if (manualFeed) return numbered ? kThUITray1Manual + (tray - kThTray1) : kThUnspecified;
-    if (numbered) return kThUITray1 + (tray - kThTray1);
-    if (tray != kThBypassTray) return kThUnspecified;
-    if (m_controllerFamily == kThFennic) return kThUIBypassTray5;
-    if (m_controllerFamily == kThCaldris || m_controllerFamily == kThOstrel) {
+    const bool numbered = tray >= ValueIds::kMedia_Tray_1 && tray <= ValueIds::kMedia_Tray_9;
+    if (manualFeed) return numbered ? kThUITray1Manual + (tray - ValueIds::kMedia_Tray_1) : ValueIds::kAny_Unspecified;
+    if (numbered) return ValueIds::kZdrvPrivUiTray_ZdrvPrivUiTray_1 + (tray - ValueIds::kMedia_Tray_1);
+    if (tray != ValueIds::kMedia_BypassTray) return ValueIds::kAny_Unspecified;
+    if (m_controllerFamily == ValueIds::kZdrvPrinterControllerFamily_ZdrvFennic)
+        return ValueIds::kZdrvPrivUiTray_ZdrvPrivUiBypassTray_5;
+    if (m_controllerFamily == ValueIds::kZdrvPrinterControllerFamily_ZdrvCaldris ||
+        m_controllerFamily == ValueIds::kZdrvPrinterControllerFamily_ZdrvOstrel) {
         const CZString product = m_productData.GetPrinterProductUniqueId();
-        if (m_controllerFamily == kThCaldris) {
+        if (m_controllerFamily == ValueIds::kZdrvPrinterControllerFamily_ZdrvCaldris) {
             if (product.Compare(u"VBUZ") == 0 || product.Compare(u"BUFV") == 0) return kThUITray1Bypass;
-            if (product.Compare(u"DQ83") == 0) return kThUITray4Bypass;
+            if (product.Compare(u"DQ83") == 0) return ValueIds::kZdrvPrivUiTray_ZdrvPrivUiTray_4Bypass;
         } else if (product.Compare(u"DRUE") == 0) {
             return kThUITray1Bypass;
         }
     }
-    return kThUIBypass;
+    return ValueIds::kZdrvPrivUiTray_ZdrvPrivUiBypass;
 }
 
 void UITrayHandler::setSourceDataIntegratorInterfaces(SourceDataIntegratorInterfaces& integrators) {
@@ -170,38 +141,44 @@ void UITrayHandler::updateUITrayOptions(bool topLevelOnly) {
     std::vector<ValueId> values;
     const auto add = [&](int tray, bool manual) {
         const int uiTray = getUITrayValue(tray, manual);
-        if (uiTray != kThUnspecified) values.push_back(ThValue(uiTray));
+        if (uiTray != ValueIds::kAny_Unspecified) values.push_back(ThValue(uiTray));
     };
     bool fromDevice = false;
-    if (m_services && option(ThRoot(kThDeviceConnection)) == kThConnectedWithData) {
-        ListOfValuesRef trays = m_services->GetListOfValues(ThRoot(kThInputTraysCol));
+    if (m_services && option(ThRoot(FeatureIds::kZdrvDeviceConnection)) == kThConnectedWithData) {
+        ListOfValuesRef trays = m_services->GetListOfValues(ThRoot(FeatureIds::kInputTraysCol));
         const unsigned count = trays.GetNumItems();
         for (unsigned item = 0; item < count; ++item) {
-            const int name =
-                static_cast<int>(trays.GetListOfFeatures(item).GetOptionFeature(ThFeature(kThTrayName)).GetValue().GetValueEnum());
-            if (name != kThUnspecified) add(name, false);
+            const int name = static_cast<int>(trays.GetListOfFeatures(item)
+                                                  .GetOptionFeature(ThFeature(FeatureIds::kTrayName))
+                                                  .GetValue()
+                                                  .GetValueEnum());
+            if (name != ValueIds::kAny_Unspecified) add(name, false);
         }
         fromDevice = count > 0;
     }
     if (!fromDevice) {
         std::vector<ValueId> offered;
-        capabilities.GetSupportedValues(ThIn(FeatureIdWithContext(), {kThMediaCol, kThInputTray}), offered);
+        capabilities.GetSupportedValues(ThIn(FeatureIdWithContext(), {FeatureIds::kMediaCol, FeatureIds::kInputTray}),
+                                        offered);
         for (const ValueId& tray : offered) add(static_cast<int>(tray.GetValueEnum()), false);
     }
-    ListOfValuesRef defaults = m_integrators->GetDefaultSettings().GetListOfValues(ThFeature(kThInputTraysCol));
+    ListOfValuesRef defaults =
+        m_integrators->GetDefaultSettings().GetListOfValues(ThFeature(FeatureIds::kInputTraysCol));
     const unsigned defaultCount = defaults.GetNumItems();
     for (unsigned item = 0; item < defaultCount; ++item) {
         ListOfFeaturesRef tray = defaults.GetListOfFeatures(item);
-        const int name = static_cast<int>(tray.GetOptionFeature(ThFeature(kThTrayName)).GetValue().GetValueEnum());
-        const int feed = static_cast<int>(tray.GetOptionFeature(ThFeature(kThTrayFeedAllowable)).GetValue().GetValueEnum());
-        if (name == kThTrayNameTwo || name == kThTrayNameThree || name == kThTrayNameManual || feed == kThFeedManual ||
-            feed == kThFeedManualCheck)
+        const int name =
+            static_cast<int>(tray.GetOptionFeature(ThFeature(FeatureIds::kTrayName)).GetValue().GetValueEnum());
+        const int feed = static_cast<int>(
+            tray.GetOptionFeature(ThFeature(FeatureIds::kTrayFeedAllowable)).GetValue().GetValueEnum());
+        if (name == kThTrayNameTwo || name == kThTrayNameThree || name == ValueIds::kMedia_Manual ||
+            feed == ValueIds::kTrayFeed_Manual || feed == ValueIds::kTrayFeed_ManualCheck)
             add(name, true);
     }
-    capabilities.SetSupportedValues(ThRoot(kThUITray), values, false);
+    capabilities.SetSupportedValues(ThRoot(FeatureIds::kZdrvPrivUiTray), values, false);
     if (topLevelOnly || !m_services) return;
-    for (int context : {kThCoverFront, kThCoverBack, kThSeparatorCol}) {
-        const FeatureIdWithContext uiTray = ThIn(ThRoot(context), {kThUITray});
+    for (int context : {FeatureIds::kCoverFront, FeatureIds::kCoverBack, FeatureIds::kZdrvSeparatorCol}) {
+        const FeatureIdWithContext uiTray = ThIn(ThRoot(context), {FeatureIds::kZdrvPrivUiTray});
         if (supported(uiTray)) capabilities.SetSupportedValues(uiTray, values, false);
     }
 }
@@ -210,48 +187,60 @@ void UITrayHandler::initializeContext(ListOfFeaturesRef features, FeatureService
     m_services = featureServices;
     const FeatureIdWithContext context = ThContextOfList(features);
     const bool job = ThIsEmptyPath(context);
-    if (!supported(ThIn(context, {kThMediaCol, kThInputTray}))) return;
+    if (!supported(ThIn(context, {FeatureIds::kMediaCol, FeatureIds::kInputTray}))) return;
 
     // The first-generation rules on input trays hold for the UI trays too.
-    for (const FeatureIdWithContext& block : {ThRoot(FEATURE_ANY), ThRoot(kThSeparatorCol)}) {
-        const FeatureIdWithContext inputTray = ThIn(block, {kThMediaCol, kThInputTray});
-        const FeatureIdWithContext uiTray = ThIn(block, {kThUITray});
-        const bool separator = block == ThRoot(kThSeparatorCol);
-        m_services->AddOptionConstrAlias(inputTray, ThValue(separator ? kThUnspecified : kThAutomatic), uiTray,
-                                         ThValue(kThUnspecified));
-        for (int n = 0; n < 9; ++n) m_services->AddOptionConstrAlias(inputTray, ThValue(kThTray1 + n), uiTray, ThValue(kThUITray1 + n));
+    for (const FeatureIdWithContext& block : {ThRoot(FEATURE_ANY), ThRoot(FeatureIds::kZdrvSeparatorCol)}) {
+        const FeatureIdWithContext inputTray = ThIn(block, {FeatureIds::kMediaCol, FeatureIds::kInputTray});
+        const FeatureIdWithContext uiTray = ThIn(block, {FeatureIds::kZdrvPrivUiTray});
+        const bool separator = block == ThRoot(FeatureIds::kZdrvSeparatorCol);
+        m_services->AddOptionConstrAlias(inputTray,
+                                         ThValue(separator ? ValueIds::kAny_Unspecified : ValueIds::kMedia_Automatic),
+                                         uiTray, ThValue(ValueIds::kAny_Unspecified));
         for (int n = 0; n < 9; ++n)
-            m_services->AddOptionConstrAlias(inputTray, ThValue(kThTray1 + n), uiTray, ThValue(kThUITray1Manual + n));
-        for (int uiBypass = kThUIBypass; uiBypass <= kThUIBypassTray5; ++uiBypass)
-            m_services->AddOptionConstrAlias(inputTray, ThValue(kThBypassTray), uiTray, ThValue(uiBypass));
+            m_services->AddOptionConstrAlias(inputTray, ThValue(ValueIds::kMedia_Tray_1 + n), uiTray,
+                                             ThValue(ValueIds::kZdrvPrivUiTray_ZdrvPrivUiTray_1 + n));
+        for (int n = 0; n < 9; ++n)
+            m_services->AddOptionConstrAlias(inputTray, ThValue(ValueIds::kMedia_Tray_1 + n), uiTray,
+                                             ThValue(kThUITray1Manual + n));
+        for (int uiBypass = ValueIds::kZdrvPrivUiTray_ZdrvPrivUiBypass;
+             uiBypass <= ValueIds::kZdrvPrivUiTray_ZdrvPrivUiBypassTray_5; ++uiBypass)
+            m_services->AddOptionConstrAlias(inputTray, ThValue(ValueIds::kMedia_BypassTray), uiTray,
+                                             ThValue(uiBypass));
     }
 
     syncUITrayFromInputTray(context);
 
-    m_services->RegisterObserver(*this, SettingsInstanceId(SETTINGS_ANY), ThIn(context, {kThMediaCol, kThInputTray}),
+    m_services->RegisterObserver(*this, SettingsInstanceId(SETTINGS_ANY),
+                                 ThIn(context, {FeatureIds::kMediaCol, FeatureIds::kInputTray}),
                                  OBSERVER_PRIORITY_FEATURE_SYNC);
     for (const FeatureIdWithContext& path :
-         {ThIn(context, {kThUITray}), ThIn(context, {kThMediaCol, kThTrayFeed}), ThIn(context, {kThInputTraysCol})})
+         {ThIn(context, {FeatureIds::kZdrvPrivUiTray}), ThIn(context, {FeatureIds::kMediaCol, FeatureIds::kTrayFeed}),
+          ThIn(context, {FeatureIds::kInputTraysCol})})
         m_services->RegisterObserver(*this, SettingsInstanceId(SETTINGS_CURRENT), path, OBSERVER_PRIORITY_FEATURE_SYNC);
 
     if (job) {
-        if (supported(ThIn(ThRoot(kThSeparatorCol), {kThVantraSeparator})))
+        if (supported(ThIn(ThRoot(FeatureIds::kZdrvSeparatorCol), {FeatureIds::kZdrvVantraSeparator})))
+            m_services->RegisterObserver(
+                *this, SettingsInstanceId(SETTINGS_CURRENT),
+                ThIn(ThRoot(FeatureIds::kZdrvSeparatorCol), {FeatureIds::kZdrvVantraSeparator}),
+                OBSERVER_PRIORITY_FEATURE_SYNC);
+        else if (supported(ThIn(ThRoot(FeatureIds::kZdrvSeparatorCol), {FeatureIds::kZdrvTransparencySeparator})))
+            m_separatorFeature = FeatureIds::kZdrvTransparencySeparator;
+        if (supported(ThIn(ThRoot(FeatureIds::kCoverFront), {FeatureIds::kMediaCol, FeatureIds::kInputTray})))
             m_services->RegisterObserver(*this, SettingsInstanceId(SETTINGS_CURRENT),
-                                         ThIn(ThRoot(kThSeparatorCol), {kThVantraSeparator}), OBSERVER_PRIORITY_FEATURE_SYNC);
-        else if (supported(ThIn(ThRoot(kThSeparatorCol), {kThTransparencySeparator})))
-            m_separatorFeature = kThTransparencySeparator;
-        if (supported(ThIn(ThRoot(kThCoverFront), {kThMediaCol, kThInputTray})))
-            m_services->RegisterObserver(*this, SettingsInstanceId(SETTINGS_CURRENT), ThRoot(kThCoverOptions),
-                                         OBSERVER_PRIORITY_FEATURE_SYNC);
+                                         ThRoot(FeatureIds::kZdrvCoverOptions), OBSERVER_PRIORITY_FEATURE_SYNC);
     }
 
-    if (m_defaultUITray == kThUnspecified) {
+    if (m_defaultUITray == ValueIds::kAny_Unspecified) {
         std::unique_ptr<const OptionCapability> offered =
-            m_services->GetOptionFeature(ThIn(FeatureIdWithContext(), {kThMediaCol, kThInputTray})).GetOptionCapabilities();
+            m_services->GetOptionFeature(ThIn(FeatureIdWithContext(), {FeatureIds::kMediaCol, FeatureIds::kInputTray}))
+                .GetOptionCapabilities();
         if (offered) {
             for (int i = 0; i < offered->GetNumberOfValues(); ++i)
-                if (static_cast<int>(offered->GetOptionWithState(i).GetValueId().GetValueEnum()) == kThTray1)
-                    m_defaultUITray = kThUITray1;
+                if (static_cast<int>(offered->GetOptionWithState(i).GetValueId().GetValueEnum()) ==
+                    ValueIds::kMedia_Tray_1)
+                    m_defaultUITray = ValueIds::kZdrvPrivUiTray_ZdrvPrivUiTray_1;
         }
     }
 
@@ -269,34 +258,36 @@ void UITrayHandler::initializeContext(ListOfFeaturesRef features, FeatureService
 }
 
 void UITrayHandler::prepareDefaults(const FeatureIdWithContext& context) {
-    m_integrators->GetCapabilitiesIntegrator().AddRequiredFeature(context, ThFeature(kThUITray), true);
+    m_integrators->GetCapabilitiesIntegrator().AddRequiredFeature(context, ThFeature(FeatureIds::kZdrvPrivUiTray),
+                                                                  true);
     ListOfFeaturesRef supplemental = m_integrators->GetSupplementalDefaultSettings();
-    const FeatureIdWithContext uiTray = ThIn(context, {kThUITray});
+    const FeatureIdWithContext uiTray = ThIn(context, {FeatureIds::kZdrvPrivUiTray});
     std::unique_ptr<FeatureIdWithContext> place = supplemental.GetAppropriateFeatureForDefaults(uiTray);
     supplemental.GetOptionFeature(place ? *place : uiTray).SetValue(ThValue(m_defaultUITray), true, false);
 }
 
 void UITrayHandler::syncUITrayFromInputTray(const FeatureIdWithContext& context) {
     ValueId trayValue;
-    bool specified = m_services->GetOptionFeature(ThIn(context, {kThMediaCol, kThInputTray}))
+    bool specified = m_services->GetOptionFeature(ThIn(context, {FeatureIds::kMediaCol, FeatureIds::kInputTray}))
                          .GetValue(trayValue, FeatureRef::UFAE_NO_ASSERT);
     const int tray = static_cast<int>(trayValue.GetValueEnum());
-    int uiTray = kThUnspecified;
-    if (tray == kThUnspecified || tray == kThAutomatic || m_services->GetMediaHandlerRef().IsTrayMediaType(trayValue)) {
+    int uiTray = ValueIds::kAny_Unspecified;
+    if (tray == ValueIds::kAny_Unspecified || tray == ValueIds::kMedia_Automatic ||
+        m_services->GetMediaHandlerRef().IsTrayMediaType(trayValue)) {
         specified = false;
     } else {
-        const FeatureIdWithContext feedPath = ThIn(context, {kThMediaCol, kThTrayFeed});
+        const FeatureIdWithContext feedPath = ThIn(context, {FeatureIds::kMediaCol, FeatureIds::kTrayFeed});
         bool manual = false;
         if (supported(feedPath)) {
             ValueId feed;
             manual = m_services->GetOptionFeature(feedPath).GetValue(feed, FeatureRef::UFAE_NO_ASSERT) &&
-                     static_cast<int>(feed.GetValueEnum()) == kThFeedManual;
+                     static_cast<int>(feed.GetValueEnum()) == ValueIds::kTrayFeed_Manual;
         }
         uiTray = getUITrayValue(tray, manual);
     }
-    const FeatureIdWithContext uiPath = ThIn(context, {kThUITray});
+    const FeatureIdWithContext uiPath = ThIn(context, {FeatureIds::kZdrvPrivUiTray});
     bool set = false;
-    if (uiTray != kThUnspecified) {
+    if (uiTray != ValueIds::kAny_Unspecified) {
         setOption(uiPath, uiTray);
         set = true;
     }
@@ -326,12 +317,12 @@ void UITrayHandler::ProcessNotification(const INotification& notification, unsig
         const auto* setting = dynamic_cast<const FeatureIdWithContext*>(&change->GetSettingIdWithContext());
         if (!setting) continue;
         switch (static_cast<int>(setting->GetFeatureId().GetFeatureEnum())) {
-            case kThInputTraysCol: updateUITrayOptions(false); break;
-            case kThInputTray: processInputTrayChange(*setting); break;
-            case kThCoverOptions: covers = true; break;
-            case kThVantraSeparator: separator = true; break;
-            case kThTrayFeed: processTrayFeedChange(*setting); break;
-            case kThUITray: processUITrayChange(*setting); break;
+            case FeatureIds::kInputTraysCol: updateUITrayOptions(false); break;
+            case FeatureIds::kInputTray: processInputTrayChange(*setting); break;
+            case FeatureIds::kZdrvCoverOptions: covers = true; break;
+            case FeatureIds::kZdrvVantraSeparator: separator = true; break;
+            case FeatureIds::kTrayFeed: processTrayFeedChange(*setting); break;
+            case FeatureIds::kZdrvPrivUiTray: processUITrayChange(*setting); break;
             default: break;
         }
     }
@@ -340,9 +331,9 @@ void UITrayHandler::ProcessNotification(const INotification& notification, unsig
 }
 
 bool UITrayHandler::followTray(const FeatureIdWithContext& context, int uiTray) {
-    const FeatureIdWithContext uiPath = ThIn(context, {kThUITray});
+    const FeatureIdWithContext uiPath = ThIn(context, {FeatureIds::kZdrvPrivUiTray});
     if (option(uiPath) == uiTray) return false;
-    if (uiTray != kThUnspecified || !ThIsSeparatorContext(context)) {
+    if (uiTray != ValueIds::kAny_Unspecified || !ThIsSeparatorContext(context)) {
         setOption(uiPath, uiTray);
         // Its echo would turn a tray without a UI tray into "automatic".
         m_skipNextUITrayChange = true;
@@ -358,8 +349,8 @@ void UITrayHandler::processInputTrayChange(const FeatureIdWithContext& setting) 
     const FeatureIdWithContext context = ThContextOfSetting(setting);
     const int uiTray = getUITrayValue(option(setting), false);
     if (!followTray(context, uiTray)) return;
-    const FeatureIdWithContext feed = ThIn(context, {kThMediaCol, kThTrayFeed});
-    if (supported(feed)) setOption(feed, kThFeedStack);
+    const FeatureIdWithContext feed = ThIn(context, {FeatureIds::kMediaCol, FeatureIds::kTrayFeed});
+    if (supported(feed)) setOption(feed, ValueIds::kTrayFeed_Stack);
 }
 
 void UITrayHandler::processTrayFeedChange(const FeatureIdWithContext& setting) {
@@ -368,8 +359,8 @@ void UITrayHandler::processTrayFeedChange(const FeatureIdWithContext& setting) {
         return;
     }
     const FeatureIdWithContext context = ThContextOfSetting(setting);
-    const bool manual = option(setting) == kThFeedManual;
-    followTray(context, getUITrayValue(option(ThIn(context, {kThMediaCol, kThInputTray})), manual));
+    const bool manual = option(setting) == ValueIds::kTrayFeed_Manual;
+    followTray(context, getUITrayValue(option(ThIn(context, {FeatureIds::kMediaCol, FeatureIds::kInputTray})), manual));
 }
 
 void UITrayHandler::processUITrayChange(const FeatureIdWithContext& setting) {
@@ -380,10 +371,10 @@ void UITrayHandler::processUITrayChange(const FeatureIdWithContext& setting) {
     const FeatureIdWithContext context = ThContextOfSetting(setting);
     const int uiTray = option(setting);
     int tray = UIData::MapUITrayValueToTrayValue(uiTray);
-    const FeatureIdWithContext inputTray = ThIn(context, {kThMediaCol, kThInputTray});
-    if (tray == kThUnspecified) {
+    const FeatureIdWithContext inputTray = ThIn(context, {FeatureIds::kMediaCol, FeatureIds::kInputTray});
+    if (tray == ValueIds::kAny_Unspecified) {
         if (ThIsEmptyPath(context)) {
-            tray = kThAutomatic;
+            tray = ValueIds::kMedia_Automatic;
         } else {
             std::unique_ptr<CapabilitiesNode> node = m_services->GetOptionFeature(inputTray).GetCapabilities();
             if (node && node->IsRequired()) return;
@@ -393,9 +384,11 @@ void UITrayHandler::processUITrayChange(const FeatureIdWithContext& setting) {
         setOption(inputTray, tray);
         m_skipNextInputTrayChange = true;
     }
-    const FeatureIdWithContext feedPath = ThIn(context, {kThMediaCol, kThTrayFeed});
+    const FeatureIdWithContext feedPath = ThIn(context, {FeatureIds::kMediaCol, FeatureIds::kTrayFeed});
     if (!supported(feedPath)) return;
-    const int feed = uiTray == kThUnspecified ? kThUnspecified : isManualFeedUITrayValue(uiTray) ? kThFeedManual : kThFeedStack;
+    const int feed = uiTray == ValueIds::kAny_Unspecified ? ValueIds::kAny_Unspecified
+                     : isManualFeedUITrayValue(uiTray)    ? ValueIds::kTrayFeed_Manual
+                                                          : ValueIds::kTrayFeed_Stack;
     if (option(feedPath) != feed) {
         setOption(feedPath, feed);
         m_skipNextTrayFeedChange = true;
@@ -403,35 +396,42 @@ void UITrayHandler::processUITrayChange(const FeatureIdWithContext& setting) {
 }
 
 void UITrayHandler::fillCoverOrSeparator(const FeatureIdWithContext& context) {
-    const FeatureIdWithContext uiPath = ThIn(context, {kThUITray});
-    if (option(uiPath) != kThUnspecified) return;
+    const FeatureIdWithContext uiPath = ThIn(context, {FeatureIds::kZdrvPrivUiTray});
+    if (option(uiPath) != ValueIds::kAny_Unspecified) return;
     setOption(uiPath, m_defaultUITray);
-    setOption(ThIn(context, {kThMediaCol, kThInputTray}), UIData::MapUITrayValueToTrayValue(m_defaultUITray));
+    setOption(ThIn(context, {FeatureIds::kMediaCol, FeatureIds::kInputTray}),
+              UIData::MapUITrayValueToTrayValue(m_defaultUITray));
 }
 
 void UITrayHandler::processCoverOptionsChange() {
-    const int covers = option(ThRoot(kThCoverOptions));
-    if (covers == kThCoverFrontOnly || covers == kThCoverBothSame || covers == kThCoverBothDifferent)
-        fillCoverOrSeparator(ThRoot(kThCoverFront));
-    if (covers == kThCoverBackOnly || covers == kThCoverBothSame || covers == kThCoverBothDifferent)
-        fillCoverOrSeparator(ThRoot(kThCoverBack));
+    const int covers = option(ThRoot(FeatureIds::kZdrvCoverOptions));
+    if (covers == ValueIds::kZdrvCoverOptions_CoverFrontOnly || covers == ValueIds::kZdrvCoverOptions_CoverBothSame ||
+        covers == ValueIds::kZdrvCoverOptions_CoverBothDifferent)
+        fillCoverOrSeparator(ThRoot(FeatureIds::kCoverFront));
+    if (covers == ValueIds::kZdrvCoverOptions_CoverBackOnly || covers == ValueIds::kZdrvCoverOptions_CoverBothSame ||
+        covers == ValueIds::kZdrvCoverOptions_CoverBothDifferent)
+        fillCoverOrSeparator(ThRoot(FeatureIds::kCoverBack));
 }
 
-bool UITrayHandler::separatorOn() const { return option(ThIn(ThRoot(kThSeparatorCol), {m_separatorFeature})) != kThUnspecified; }
+bool UITrayHandler::separatorOn() const {
+    return option(ThIn(ThRoot(FeatureIds::kZdrvSeparatorCol), {m_separatorFeature})) != ValueIds::kAny_Unspecified;
+}
 
 void UITrayHandler::processSeparatorChange() {
-    if (separatorOn()) fillCoverOrSeparator(ThRoot(kThSeparatorCol));
+    if (separatorOn()) fillCoverOrSeparator(ThRoot(FeatureIds::kZdrvSeparatorCol));
 }
 
 void UITrayHandler::checkTrayInUse(const FeatureIdWithContext& feature, HWND window) {
     if (!m_services) return;
     const int number = static_cast<int>(feature.GetFeatureId().GetFeatureEnum());
     FeatureIdWithContext context = ThParentOf(feature);
-    if (number == kThCoverOptions) context = ThRoot(kThCoverFront);
-    if (number == kThVantraSeparator || number == kThTransparencySeparator) context = ThRoot(kThSeparatorCol);
+    if (number == FeatureIds::kZdrvCoverOptions) context = ThRoot(FeatureIds::kCoverFront);
+    if (number == FeatureIds::kZdrvVantraSeparator || number == FeatureIds::kZdrvTransparencySeparator)
+        context = ThRoot(FeatureIds::kZdrvSeparatorCol);
 
     const FeatureIdWithContext job;
-    const FeatureIdWithContext front = ThRoot(kThCoverFront), back = ThRoot(kThCoverBack), separator = ThRoot(kThSeparatorCol);
+    const FeatureIdWithContext front = ThRoot(FeatureIds::kCoverFront), back = ThRoot(FeatureIds::kCoverBack),
+                               separator = ThRoot(FeatureIds::kZdrvSeparatorCol);
     std::vector<FeatureIdWithContext> others;
     if (context == job)
         others = {front, back, separator};
@@ -441,12 +441,12 @@ void UITrayHandler::checkTrayInUse(const FeatureIdWithContext& feature, HWND win
         others = {front, back, job};
     else
         return;
-    const int uiTray = option(ThIn(context, {kThUITray}));
-    if (uiTray == kThUnspecified) return;
+    const int uiTray = option(ThIn(context, {FeatureIds::kZdrvPrivUiTray}));
+    if (uiTray == ValueIds::kAny_Unspecified) return;
     const FeatureIdWithContext* other = nullptr;
     for (const FeatureIdWithContext& candidate : others) {
         if (candidate == separator && !separatorOn()) continue;
-        if (option(ThIn(candidate, {kThUITray})) == uiTray) {
+        if (option(ThIn(candidate, {FeatureIds::kZdrvPrivUiTray})) == uiTray) {
             other = &candidate;
             break;
         }
@@ -463,6 +463,6 @@ void UITrayHandler::checkTrayInUse(const FeatureIdWithContext& feature, HWND win
     CZString message;
     message.Format(TextResourceLoader::LoadStringW(11058).c_str(), trayName.c_str(), otherName.c_str(),
                    trayName.c_str(), thisName.c_str());
-    m_services->GetStringFeature(ThRoot(kThTempString)).SetValue(message);
+    m_services->GetStringFeature(ThRoot(FeatureIds::kZdrvPrivUiTempString)).SetValue(message);
     if (m_eventProcessor) m_eventProcessor->displayDialog(kThTrayInUseDialog, m_services->GetFeatures(), window);
 }

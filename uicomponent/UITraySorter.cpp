@@ -7,11 +7,10 @@
 #include "datamodel/datamodeldll/ListOfFeaturesRef.h"
 #include "datamodel/datamodeldll/ListOfValuesRef.h"
 #include "datamodel/datamodeldll/MediaHandlerPaths.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace {
 
-constexpr int kBypassTray = 7151;
-constexpr int kCaldrisFamily = 8434;
 constexpr int kLastRank = 37;
 
 // The feed units, insert positions and inserters after the feeders, from
@@ -34,7 +33,8 @@ UITraySorter::~UITraySorter() = default;
 
 int UITraySorter::getSortPosition(DataModelIds::tagValueEnum tray, DataModelIds::tagValueEnum family) {
     const int value = static_cast<int>(tray);
-    if (value == kBypassTray) return family == kCaldrisFamily ? 0 : 36;
+    if (value == ValueIds::kMedia_BypassTray)
+        return family == ValueIds::kZdrvPrinterControllerFamily_ZdrvCaldris ? 0 : 36;
     if (value >= 7153 && value <= 7161) return 1 + (value - 7153);
     if (value >= 9480 && value <= 9487) return 10 + (value - 9480);
     const auto* found = std::find(std::begin(kTrayUnits), std::end(kTrayUnits), value);

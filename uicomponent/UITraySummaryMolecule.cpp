@@ -31,6 +31,7 @@
 #include "platform/WinGdi.h"
 #include "platform/WinPaint.h"
 #include "platform/WinUserDraw.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 using namespace MediaPaths;
 
@@ -44,7 +45,6 @@ constexpr int kTrayListTop = 9;
 constexpr int kTrayListBase = 13;
 constexpr int kTrayRowHeight = 11;
 constexpr int kTrayHeaderHeight = 17;  // pixels; a taller header makes the list taller
-constexpr int kTrayInputTray = 193;
 constexpr int kTrayTrays = 192;
 constexpr int kTrayUnspecifiedText = 11019;
 constexpr int kTrayMismatchIcon = 7;
@@ -68,7 +68,7 @@ int TrayFeatureNumber(const char16_t* keyword) { return static_cast<int>(F(keywo
 // "Feature193": the value name of the tray list's column widths.
 CZString TrayColumnWidthsName() {
     CZString name;
-    name.Format(u"Feature%d", kTrayInputTray);
+    name.Format(u"Feature%d", FeatureIds::kInputTray);
     return name;
 }
 

@@ -30,6 +30,8 @@
 #include "utilities/utilitiesdll/UserMessage.h"
 #include "utilities/utilitiesdll/UtilitiesDllPerThreadStorage.h"
 #include "platform/WinMessageBox.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace {
 constexpr unsigned kTvControlOrderKey = 26017;
@@ -426,11 +428,6 @@ constexpr int kTvKeepOperatorMessage = 2204;
 constexpr int kTvIntentsAgree = 2320;
 
 enum TvImportFeature : int {
-    kTvCopies = 43,
-    kTvCopiesSelection = 44,
-    kTvApplyFormPages = 62,
-    kTvFormCycleStart = 74,
-    kTvJobName = 78,
     kTvSenderName = 82,
     kTvRecipientName = 83,
     kTvSheetMessage = 84,
@@ -438,11 +435,7 @@ enum TvImportFeature : int {
     kTvIntentImages = 135,
     kTvIntentText = 136,
     kTvIntentGraphics = 137,
-    kTvFinishings = 144,
-    kTvPageOverrides = 199,
-    kTvFormsCol = 206,
     kTvBooklet = 410,
-    kTvDocNameAsJobName = 438,
     kTvLoginAsSender = 439,
     kTvLoginAsRecipient = 440,
 };
@@ -478,10 +471,10 @@ int TvOption(FeatureServices& services, const FeatureIdWithContext& feature) {
 // dialog may keep.
 struct TvKeptSettings {
     explicit TvKeptSettings(FeatureServices& services)
-        : docNameAsJobName(TvBoolean(services, kTvDocNameAsJobName)),
+        : docNameAsJobName(TvBoolean(services, FeatureIds::kZdrvDocNameAsJobName)),
           loginAsSender(TvBoolean(services, kTvLoginAsSender)),
           loginAsRecipient(TvBoolean(services, kTvLoginAsRecipient)),
-          jobName(TvString(services, kTvJobName)),
+          jobName(TvString(services, FeatureIds::kJobName)),
           senderName(TvString(services, kTvSenderName)),
           recipientName(TvString(services, kTvRecipientName)),
           sheetMessage(TvString(services, kTvSheetMessage)),
@@ -516,8 +509,8 @@ void KeepTvName(FeatureServices& services, int keepFlag, int useFlag, bool usedB
 
 // Booklet finishing and the rendering-intent agreement follow the file.
 void FixUpTvImport(FeatureServices& services) {
-    if (services.IsFeatureSupported(TvFeature(kTvFinishings), true)) {
-        ListOfValuesRef finishings = services.GetListOfValues(TvFeature(kTvFinishings));
+    if (services.IsFeatureSupported(TvFeature(FeatureIds::kFinishings), true)) {
+        ListOfValuesRef finishings = services.GetListOfValues(TvFeature(FeatureIds::kFinishings));
         int booklet = 0;
         for (unsigned i = 0; i < finishings.GetNumItems() && booklet == 0; ++i) {
             ValueId value;
@@ -527,7 +520,7 @@ void FixUpTvImport(FeatureServices& services) {
         }
         if (booklet != 0) services.GetOptionFeature(TvFeature(kTvBooklet)).SetValue(TvValue(booklet));
     }
-    for (int context : {0, static_cast<int>(kTvPageOverrides)}) {
+    for (int context : {0, static_cast<int>(FeatureIds::kPageOverrides)}) {
         if (!services.IsFeatureSupported(TvFeature(kTvIntentsAgree, context), true)) continue;
         const int images = TvOption(services, TvFeature(kTvIntentImages, context));
         const bool agree = images == TvOption(services, TvFeature(kTvIntentText, context)) &&
@@ -540,8 +533,8 @@ void FixUpTvImport(FeatureServices& services) {
 // What the follow-up dialog settled: the names kept, the form cycle and
 // the copies taken over from the file.
 void ApplyTvImportChoices(FeatureServices& services, const TvKeptSettings& before) {
-    KeepTvName(services, kTvKeepJobName, kTvDocNameAsJobName, before.docNameAsJobName, kTvJobName, before.jobName,
-               true);
+    KeepTvName(services, kTvKeepJobName, FeatureIds::kZdrvDocNameAsJobName, before.docNameAsJobName,
+               FeatureIds::kJobName, before.jobName, true);
     KeepTvName(services, kTvKeepSenderName, kTvLoginAsSender, before.loginAsSender, kTvSenderName, before.senderName,
                false);
     KeepTvName(services, kTvKeepRecipientName, kTvLoginAsRecipient, before.loginAsRecipient, kTvRecipientName,
@@ -553,14 +546,15 @@ void ApplyTvImportChoices(FeatureServices& services, const TvKeptSettings& befor
         services.GetStringFeature(TvFeature(kTvOperatorMessage)).SetValue(before.operatorMessage);
     }
     int cycleStart = 0;
-    if (services.GetIntegerFeature(TvFeature(kTvFormCycleStart, kTvFormsCol))
+    if (services.GetIntegerFeature(TvFeature(FeatureIds::kFormCycleStart, FeatureIds::kFormsCol))
             .GetValue(cycleStart, FeatureRef::UFAE_NO_ASSERT)) {
         const int applied = cycleStart >= 2 ? 8152 : cycleStart == 1 ? 8150 : 8151;
-        services.GetOptionFeature(TvFeature(kTvApplyFormPages)).SetValue(TvValue(applied));
+        services.GetOptionFeature(TvFeature(FeatureIds::kZdrvApplyFormPages)).SetValue(TvValue(applied));
     }
     int copies = 0;
-    if (services.GetIntegerFeature(TvFeature(kTvCopies)).GetValue(copies, FeatureRef::UFAE_NO_ASSERT) && copies >= 2) {
-        services.GetOptionFeature(TvFeature(kTvCopiesSelection)).SetValue(TvValue(5401));
+    if (services.GetIntegerFeature(TvFeature(FeatureIds::kCopies)).GetValue(copies, FeatureRef::UFAE_NO_ASSERT) &&
+        copies >= 2) {
+        services.GetOptionFeature(TvFeature(FeatureIds::kZdrvCopiesSelection)).SetValue(TvValue(5401));
     }
 }
 
@@ -621,7 +615,7 @@ bool UITvButtonControl::importSettings(HWND dialog) {
 // ---- UITvComboControl -------------------------------------------------------------------
 
 namespace {
-constexpr DataModelIds::tagValueEnum kTvComboUnspecified = static_cast<DataModelIds::tagValueEnum>(5001);
+constexpr DataModelIds::tagValueEnum kTvComboUnspecified = ValueIds::kAny_Unspecified;
 constexpr UINT kTvAskText = 10481;
 constexpr UINT kTvAskCaption = 447;
 

@@ -17,25 +17,14 @@
 #include "utilities/attributebytes/AttributeBytesRawList.h"
 #include "utilities/debuggingandexceptions/ExecutionContext.h"
 #include "utilities/debuggingandexceptions/ExecutionContextIds.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 using namespace DataModelIds;
 
 namespace {
 namespace usedform {
 
-constexpr int kJob = 2;
-constexpr int kApplyFormPages = 62;
-constexpr int kFormName = 71;
-constexpr int kFormCycleStart = 74;
-constexpr int kFormImageShiftUnits = 77;
-constexpr int kFormsCol = 206;
-constexpr int kPrinterName = 255;
-constexpr int kExistingForm = 2143;
-constexpr int kUiFormCycleStart = 2149;
-constexpr int kThroughoutJob = 8150;
-constexpr int kOnce = 8151;
-constexpr int kOnceThenRepeat = 8152;
-constexpr int kUnspecified = 5001;
 constexpr int kCycleStartWithoutRepeat = 2;
 constexpr unsigned kMoleculeSyncPriority = 26017;
 constexpr unsigned kButtonActionPriority = 26022;
@@ -52,16 +41,19 @@ struct UsedFormEntry {
 };
 
 const UsedFormEntry kEntries[] = {
-    {kFormName, kExistingForm, kFormsCol, 10, u"UseBackgroundForm", -1},
-    {kFormName, 2144, kFormsCol, 10, u"UseBackgroundForm", -1},
+    {FeatureIds::kFormName, FeatureIds::kZdrvPrivMruExistingBgForm, FeatureIds::kFormsCol, 10, u"UseBackgroundForm",
+     -1},
+    {FeatureIds::kFormName, 2144, FeatureIds::kFormsCol, 10, u"UseBackgroundForm", -1},
 };
 constexpr int kEntryCount = 2;
 
 FeatureIdWithContext FirstForm() {
-    return FeatureIdWithContext(UIRuleHandler::feature(kFormsCol), ListOfValuesItemId(0));
+    return FeatureIdWithContext(UIRuleHandler::feature(FeatureIds::kFormsCol), ListOfValuesItemId(0));
 }
-FeatureIdWithContext FirstFormName() { return UIRuleHandler::inside(FirstForm(), kFormName); }
-FeatureIdWithContext InForms(int member) { return UIRuleHandler::inside(UIRuleHandler::atJob(kFormsCol), member); }
+FeatureIdWithContext FirstFormName() { return UIRuleHandler::inside(FirstForm(), FeatureIds::kFormName); }
+FeatureIdWithContext InForms(int member) {
+    return UIRuleHandler::inside(UIRuleHandler::atJob(FeatureIds::kFormsCol), member);
+}
 
 }  // namespace usedform
 }  // namespace
@@ -73,7 +65,7 @@ UIUsedBGFSettingsHandler::UIUsedBGFSettingsHandler() : m_entrySupported(kEntryCo
 UIUsedBGFSettingsHandler::~UIUsedBGFSettingsHandler() = default;
 
 void UIUsedBGFSettingsHandler::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& observers) {
-    observers.RegisterObserver(*this, SETTINGS_CAPABILITIES, InForms(kFormCycleStart),
+    observers.RegisterObserver(*this, SETTINGS_CAPABILITIES, InForms(FeatureIds::kFormCycleStart),
                                FeatureChangeId(FEAT_CHANGE_SUPPORTED_CHANGED), kMoleculeSyncPriority);
     for (const UsedFormEntry& entry : kEntries) {
         observers.RegisterObserver(*this, SETTINGS_CAPABILITIES, anywhere(entry.trigger),
@@ -86,7 +78,7 @@ void UIUsedBGFSettingsHandler::RegisterForIntegrateSourceDataChanges(DataModelOb
 }
 
 void UIUsedBGFSettingsHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& observers) {
-    observers.UnregisterObserver(*this, SETTINGS_CAPABILITIES, InForms(kFormCycleStart),
+    observers.UnregisterObserver(*this, SETTINGS_CAPABILITIES, InForms(FeatureIds::kFormCycleStart),
                                  FeatureChangeId(FEAT_CHANGE_SUPPORTED_CHANGED), kMoleculeSyncPriority);
     for (const UsedFormEntry& entry : kEntries) {
         observers.UnregisterObserver(*this, SETTINGS_CAPABILITIES, anywhere(entry.trigger),
@@ -97,14 +89,17 @@ void UIUsedBGFSettingsHandler::RegisterForCurrentSettingsChanges(DataModelObserv
                                          OBSERVER_PRIORITY_FEATURE_SYNC);
     }
     observers.RegisterObserver(*this, EventId(EVENT_DRIVER_UI_UPDATE_MRU), kButtonActionPriority);
-    observers.RegisterObserver(*this, SETTINGS_CURRENT, anywhere(kPrinterName),
+    observers.RegisterObserver(*this, SETTINGS_CURRENT, anywhere(FeatureIds::kZdrvPrinterName),
                                FeatureChangeId(FEAT_CHANGE_VALUE_CHANGED), OBSERVER_PRIORITY_FEATURE_SYNC);
-    if (!m_pIntegrators || !m_pIntegrators->GetCapabilitiesManager().IsFeatureSupported(InForms(kFormName), false, false))
+    if (!m_pIntegrators ||
+        !m_pIntegrators->GetCapabilitiesManager().IsFeatureSupported(InForms(FeatureIds::kFormName), false, false))
         return;
     m_pObservers = &observers;
-    observers.RegisterObserver(*this, SETTINGS_CURRENT, anywhere(kFormsCol), OBSERVER_PRIORITY_FEATURE_SYNC);
+    observers.RegisterObserver(*this, SETTINGS_CURRENT, anywhere(FeatureIds::kFormsCol),
+                               OBSERVER_PRIORITY_FEATURE_SYNC);
     watchFormName(true);
-    observers.RegisterObserver(*this, SETTINGS_CURRENT, anywhere(kExistingForm), OBSERVER_PRIORITY_FEATURE_SYNC);
+    observers.RegisterObserver(*this, SETTINGS_CURRENT, anywhere(FeatureIds::kZdrvPrivMruExistingBgForm),
+                               OBSERVER_PRIORITY_FEATURE_SYNC);
 }
 
 void UIUsedBGFSettingsHandler::watchFormName(bool watch) {
@@ -139,53 +134,47 @@ void UIUsedBGFSettingsHandler::onFeatureChange(int instance, int change, int fea
     }
     if (instance != SETTINGS_CURRENT) return;
     switch (featureNumber) {
-    case kFormsCol:
-        onFormsColChanged();
-        break;
-    case kFormName:
-        onFormNameChanged();
-        break;
-    case kExistingForm:
-        m_existingFormChosen = m_pFeatureServices->GetOptionFeature(setting).GetValue().GetValueEnum() != kUnspecified;
-        m_pFeatureServices->GetListOfValues(atJob(kFormsCol)).SetIsSpecified(true);
-        break;
-    case kPrinterName:
-        reloadAllUsedForms();
-        break;
-    default:
-        break;
+        case FeatureIds::kFormsCol: onFormsColChanged(); break;
+        case FeatureIds::kFormName: onFormNameChanged(); break;
+        case FeatureIds::kZdrvPrivMruExistingBgForm:
+            m_existingFormChosen =
+                m_pFeatureServices->GetOptionFeature(setting).GetValue().GetValueEnum() != ValueIds::kAny_Unspecified;
+            m_pFeatureServices->GetListOfValues(atJob(FeatureIds::kFormsCol)).SetIsSpecified(true);
+            break;
+        case FeatureIds::kZdrvPrinterName: reloadAllUsedForms(); break;
+        default: break;
     }
 }
 
 void UIUsedBGFSettingsHandler::onFormsColChanged() {
     FeatureServices& services = *m_pFeatureServices;
-    if (services.GetListOfValues(atJob(kFormsCol)).IsSpecified()) return;
+    if (services.GetListOfValues(atJob(FeatureIds::kFormsCol)).IsSpecified()) return;
     services.GetStringFeature(FirstFormName()).SetValue(CZString());
     ListOfFeaturesRef defaults = m_pIntegrators->GetDefaultSettings();
-    if (services.IsFeatureSupported(atJob(kApplyFormPages), true))
-        services.GetOptionFeature(atJob(kApplyFormPages))
-            .SetValue(defaults.GetOptionFeature(feature(kApplyFormPages)).GetValue());
-    services.GetListOfValues(atJob(kFormsCol)).GetListOfFeatures(0).RestoreToDefaultValue();
+    if (services.IsFeatureSupported(atJob(FeatureIds::kZdrvApplyFormPages), true))
+        services.GetOptionFeature(atJob(FeatureIds::kZdrvApplyFormPages))
+            .SetValue(defaults.GetOptionFeature(feature(FeatureIds::kZdrvApplyFormPages)).GetValue());
+    services.GetListOfValues(atJob(FeatureIds::kFormsCol)).GetListOfFeatures(0).RestoreToDefaultValue();
     setUiCycleStart(kCycleStartWithoutRepeat);
-    if (services.IsFeatureSupported(atJob(kFormImageShiftUnits), true))
-        services.GetOptionFeature(atJob(kFormImageShiftUnits))
-            .SetValue(defaults.GetOptionFeature(feature(kFormImageShiftUnits)).GetValue());
-    services.GetListOfValues(atJob(kFormsCol)).SetIsSpecified(false);
+    if (services.IsFeatureSupported(atJob(FeatureIds::kZdrvFormImageShiftUnits), true))
+        services.GetOptionFeature(atJob(FeatureIds::kZdrvFormImageShiftUnits))
+            .SetValue(defaults.GetOptionFeature(feature(FeatureIds::kZdrvFormImageShiftUnits)).GetValue());
+    services.GetListOfValues(atJob(FeatureIds::kFormsCol)).SetIsSpecified(false);
 }
 
 void UIUsedBGFSettingsHandler::setUiCycleStart(int start) {
-    if (m_pFeatureServices->IsFeatureSupported(atJob(kUiFormCycleStart), true))
-        m_pFeatureServices->GetIntegerFeature(atJob(kUiFormCycleStart)).SetValue(start);
+    if (m_pFeatureServices->IsFeatureSupported(atJob(FeatureIds::kZdrvPrivUiFormCycleStart), true))
+        m_pFeatureServices->GetIntegerFeature(atJob(FeatureIds::kZdrvPrivUiFormCycleStart)).SetValue(start);
 }
 
 CZString UIUsedBGFSettingsHandler::mruText(int mruFeature) {
     const ValueId value = m_pFeatureServices->GetOptionFeature(atJob(mruFeature)).GetValue();
-    return value.GetValueEnum() == kUnspecified ? CZString() : value.GetDisplayString();
+    return value.GetValueEnum() == ValueIds::kAny_Unspecified ? CZString() : value.GetDisplayString();
 }
 
 void UIUsedBGFSettingsHandler::onFormNameChanged() {
     FeatureServices& services = *m_pFeatureServices;
-    const bool formsSpecified = services.GetListOfValues(atJob(kFormsCol)).IsSpecified();
+    const bool formsSpecified = services.GetListOfValues(atJob(FeatureIds::kFormsCol)).IsSpecified();
     CZString name;
     const bool read = services.GetStringFeature(FirstFormName()).GetValue(name);
     if (formsSpecified && read && !name.IsEmpty()) {
@@ -194,7 +183,7 @@ void UIUsedBGFSettingsHandler::onFormNameChanged() {
         bool known = false;
         for (const CZString& candidate : stored) known = known || candidate == name;
         if (known) {
-            const CZString chosen = mruText(kExistingForm);
+            const CZString chosen = mruText(FeatureIds::kZdrvPrivMruExistingBgForm);
             const CZString used = mruText(kEntries[1].mruFeature);
             if (m_formNameSeen && name != used && (name != chosen || !m_existingFormChosen)) {
                 ByteBuffer snapshot;
@@ -210,12 +199,13 @@ void UIUsedBGFSettingsHandler::onFormNameChanged() {
             ByteBuffer snapshot;
             exportUsedFormSettings(kUsedForms, snapshot);
             store().StoreSnapshot(kEntries[0].listName, name, snapshot);
-            updateUsedForm(atJob(kFormName));
+            updateUsedForm(atJob(FeatureIds::kFormName));
         }
         const bool repeat =
-            services.GetOptionFeature(atJob(kApplyFormPages)).GetValue().GetValueEnum() == kOnceThenRepeat;
+            services.GetOptionFeature(atJob(FeatureIds::kZdrvApplyFormPages)).GetValue().GetValueEnum() ==
+            ValueIds::kZdrvApplyFormPages_ApplyOnceThenRepeat;
         int cycleStart = kCycleStartWithoutRepeat;
-        if (repeat) services.GetIntegerFeature(inside(FirstForm(), kFormCycleStart)).GetValue(cycleStart);
+        if (repeat) services.GetIntegerFeature(inside(FirstForm(), FeatureIds::kFormCycleStart)).GetValue(cycleStart);
         setUiCycleStart(cycleStart);
     }
     m_formNameSeen = true;
@@ -273,7 +263,8 @@ void UIUsedBGFSettingsHandler::exportUsedFormSettings(FeaturesParticipatingInFor
 MRUReaderWriter& UIUsedBGFSettingsHandler::store() {
     CZString printer;
     if (m_pFeatureServices)
-        printer = m_pFeatureServices->GetOptionFeature(atJob(kPrinterName)).GetValue().GetDisplayString();
+        printer =
+            m_pFeatureServices->GetOptionFeature(atJob(FeatureIds::kZdrvPrinterName)).GetValue().GetDisplayString();
     m_store.Initialize(printer);
     return m_store;
 }
@@ -323,7 +314,7 @@ CZString UIUsedBGFSettingsHandler::getCurrentValueText(const FeatureIdWithContex
         m_pFeatureServices->GetStringFeature(context).GetValue(text);
     } else if (ref->GetFeatureRefType() == FeatureRef::FEATURE_REF_OPTION_FEATURE) {
         const ValueId value = m_pFeatureServices->GetOptionFeature(context).GetValue();
-        if (value.GetValueEnum() != kUnspecified) text = value.GetDisplayString();
+        if (value.GetValueEnum() != ValueIds::kAny_Unspecified) text = value.GetDisplayString();
     }
     return text;
 }
@@ -342,8 +333,8 @@ void UIUsedBGFSettingsHandler::updateSupportedMRUFeatures(int key) {
             supported = isEntryFeatureSupported(row, true);
         if (!supported) continue;
         ICapabilitiesIntegrator& capabilities = m_pIntegrators->GetCapabilitiesManager();
-        capabilities.AddSupportedFeature(atJob(kJob), feature(entry.mruFeature), true);
-        capabilities.AddUserDefinableFeature(atJob(kJob), feature(entry.mruFeature), true);
+        capabilities.AddSupportedFeature(atJob(FeatureIds::kZdrvJob), feature(entry.mruFeature), true);
+        capabilities.AddUserDefinableFeature(atJob(FeatureIds::kZdrvJob), feature(entry.mruFeature), true);
         m_entrySupported[row] = 1;
     }
 }
@@ -352,7 +343,7 @@ bool UIUsedBGFSettingsHandler::isEntryFeatureSupported(int row, bool unrelated) 
     ICapabilitiesIntegrator& capabilities = m_pIntegrators->GetCapabilitiesManager();
     const FeatureId data = feature(kEntries[row].dataFeature);
     if (unrelated) {
-        if (m_jobFeatures.IsEmpty()) m_jobFeatures = capabilities.GetSupportedFeatures(atJob(kJob));
+        if (m_jobFeatures.IsEmpty()) m_jobFeatures = capabilities.GetSupportedFeatures(atJob(FeatureIds::kZdrvJob));
         return m_jobFeatures.IsFeatureIdInSet(data);
     }
     return capabilities.GetSupportedFeatures(atJob(kEntries[row].trigger)).IsFeatureIdInSet(data);
@@ -361,8 +352,13 @@ bool UIUsedBGFSettingsHandler::isEntryFeatureSupported(int row, bool unrelated) 
 void UIUsedBGFSettingsHandler::declareApplyFormPages() {
     if (m_applyFormPagesDeclared || !m_pIntegrators) return;
     ICapabilitiesIntegrator& capabilities = m_pIntegrators->GetCapabilitiesManager();
-    capabilities.AddSupportedFeatures(atJob(kJob), {feature(kApplyFormPages)}, true);
-    capabilities.SetSupportedValues(atJob(kApplyFormPages), {value(kThroughoutJob), value(kOnce), value(kOnceThenRepeat)},
-                                    false);
-    m_pIntegrators->GetDefaultSettings().GetOptionFeature(feature(kApplyFormPages)).SetValue(value(kThroughoutJob));
+    capabilities.AddSupportedFeatures(atJob(FeatureIds::kZdrvJob), {feature(FeatureIds::kZdrvApplyFormPages)}, true);
+    capabilities.SetSupportedValues(
+        atJob(FeatureIds::kZdrvApplyFormPages),
+        {value(ValueIds::kZdrvApplyFormPages_ApplyThrougoutJob), value(ValueIds::kZdrvApplyFormPages_ApplyOnce),
+         value(ValueIds::kZdrvApplyFormPages_ApplyOnceThenRepeat)},
+        false);
+    m_pIntegrators->GetDefaultSettings()
+        .GetOptionFeature(feature(FeatureIds::kZdrvApplyFormPages))
+        .SetValue(value(ValueIds::kZdrvApplyFormPages_ApplyThrougoutJob));
 }

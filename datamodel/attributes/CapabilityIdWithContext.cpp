@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <iterator>
 #include "datamodel/attributes/SettingIdWithContextSupport.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 using namespace SettingIdWithContextSupport;
 
 namespace {
-
-constexpr int kMediaCol = 210;
 
 // Media members whose feature path runs through "media-col".
 bool IsMediaColMember(int feature) {
@@ -74,16 +73,16 @@ SharedPtr<FeatureIdWithContext> CapabilityIdWithContext::GetFeatureIdWithContext
     std::unique_ptr<SettingIdWithContext> parent = GetSettingParent();
     if (parent) {
         const SettingId& parentSetting = parent->GetSetting();
-        bool jobLevel = KindOf(parentSetting) == kKindFeature && FeatureNumberOf(parentSetting) == kJobLevelFeature;
+        bool jobLevel = KindOf(parentSetting) == kKindFeature && FeatureNumberOf(parentSetting) == FeatureIds::kZdrvJob;
         if (!jobLevel) result->PushSettingIdWithContext(*parent);
     }
     const SettingId& leaf = GetSetting();
     if (KindOf(leaf) != kKindCapability) return result;
     FeatureId feature = AsCapability(leaf).GetFeatureId();
     int number = static_cast<int>(feature.GetFeatureEnum());
-    if (number == kJobLevelFeature) return result;
-    if (IsMediaColMember(number) && static_cast<int>(result->GetFeatureId().GetFeatureEnum()) != kMediaCol)
-        result->PushFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(kMediaCol)));
+    if (number == FeatureIds::kZdrvJob) return result;
+    if (IsMediaColMember(number) && static_cast<int>(result->GetFeatureId().GetFeatureEnum()) != FeatureIds::kMediaCol)
+        result->PushFeature(FeatureId(FeatureIds::kMediaCol));
     result->PushFeature(feature);
     return result;
 }
@@ -110,7 +109,7 @@ std::unique_ptr<CapabilityIdWithContext> CapabilityIdWithContext::CreateCapabili
     std::unique_ptr<FeatureIdWithContext> trimmed = context.CloneFeature();
     for (;;) {
         const FeatureId& last = trimmed->GetFeatureId();
-        if (static_cast<int>(last.GetFeatureEnum()) == kJobLevelFeature || !last.IsImpliedParentFeature()) break;
+        if (static_cast<int>(last.GetFeatureEnum()) == FeatureIds::kZdrvJob || !last.IsImpliedParentFeature()) break;
         trimmed = trimmed->GetContext();
     }
     return std::unique_ptr<CapabilityIdWithContext>(new CapabilityIdWithContext(*trimmed, capability));

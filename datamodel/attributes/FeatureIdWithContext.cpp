@@ -138,7 +138,7 @@ std::unique_ptr<FeatureIdWithContext> FeatureIdWithContext::GetImmediateParentCo
     const FeatureId& feature = GetFeatureId();
     std::unique_ptr<FeatureId> parentFeature;
     // The job level has no row of its own to ask.
-    if (static_cast<int>(feature.GetFeatureEnum()) != kJobLevelFeature) parentFeature = feature.GetParentFeature();
+    if (static_cast<int>(feature.GetFeatureEnum()) != FeatureIds::kZdrvJob) parentFeature = feature.GetParentFeature();
     if (parentFeature) {
         if (parent) {
             parent->PushSetting(*parentFeature);

@@ -46,7 +46,7 @@ SettingIdWithContext& SettingIdWithContext::operator=(const SettingIdWithContext
 SettingIdWithContext::~SettingIdWithContext() = default;
 
 void SettingIdWithContext::ConstructWithSettingId(const SettingId& setting) {
-    if (FeatureNumberOf(setting) != kJobLevelFeature) PushSetting(setting);
+    if (FeatureNumberOf(setting) != FeatureIds::kZdrvJob) PushSetting(setting);
 }
 
 void SettingIdWithContext::SettingsChanged() {
@@ -124,7 +124,7 @@ bool SettingIdWithContext::Contains(AttributeId::AttributeIdEnum kind) const {
 }
 
 bool SettingIdWithContext::Contains(const AttributeId& id) const {
-    if (KindOf(id) == kKindFeature && FeatureNumberOf(AsSetting(id)) == kJobLevelFeature) return true;
+    if (KindOf(id) == kKindFeature && FeatureNumberOf(AsSetting(id)) == FeatureIds::kZdrvJob) return true;
     for (const ComponentPtr& c : m_components)
         if (id.IsEqual(*c)) return true;
     return false;
@@ -429,7 +429,7 @@ bool SettingIdWithContext::IsEqualFeatureWithWildcardsOnlyOnRight(const SettingI
 // ---- building
 
 SettingIdWithContext& SettingIdWithContext::PushSetting(const SettingId& setting) {
-    if (!(KindOf(setting) == kKindFeature && FeatureNumberOf(setting) == kJobLevelFeature)) AppendSetting(setting);
+    if (!(KindOf(setting) == kKindFeature && FeatureNumberOf(setting) == FeatureIds::kZdrvJob)) AppendSetting(setting);
     SettingsChanged();
     return *this;
 }

@@ -3,6 +3,7 @@
 // feature numbers and the checksum mixing step.
 #include <cstdint>
 #include "datamodel/attributes/AttributeId.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace SettingIdWithContextSupport {
 
@@ -10,7 +11,6 @@ constexpr int kKindFeature = 1;
 constexpr int kKindCapability = 2;
 constexpr int kKindItem = 3;
 constexpr int kWildcardFeature = 1;
-constexpr int kJobLevelFeature = 2;
 constexpr int kListOfValuesSyntax = 11;
 
 inline int KindOf(const AttributeId& id) { return static_cast<int>(id.GetAttributeIdType()); }
@@ -24,9 +24,7 @@ inline const CapabilityId& AsCapability(const AttributeId& id) { return static_c
 inline const ListOfValuesItemId& AsItem(const AttributeId& id) { return static_cast<const ListOfValuesItemId&>(id); }
 inline int FeatureNumberOf(const SettingId& setting) { return static_cast<int>(setting.GetFeatureEnum()); }
 
-inline const FeatureId& JobLevelFeature() {
-    return FeatureId::GetConstantFeatureId(static_cast<DataModelIds::tagFeatureEnum>(kJobLevelFeature));
-}
+inline const FeatureId& JobLevelFeature() { return FeatureId::GetConstantFeatureId(FeatureIds::kZdrvJob); }
 
 // A setting that, inside a path, is followed by the item of its list value.
 inline bool IsListValuedParent(const SettingId& setting) {

@@ -10,17 +10,12 @@
 #include "datamodel/cbrs/CbrList.h"
 #include "datamodel/datamodeldll/EventNotification.h"
 #include "datamodel/datamodeldll/FeatureServices.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 using namespace DataModelIds;
 
 namespace {
-
-enum : int {
-    kSides = 46, kSaveDisposition = 63, kColorEffectsType = 115, kInputTray = 193, kCoverFront = 197,
-    kCoverBack = 198, kJobSaveDisposition = 202, kSaveInfo = 203, kSeparatorCol = 420, kSaveContext = 635,
-    kColorAdjustmentSet = 673, kPrivUiTray = 2087,
-};
-enum : int { kColor = 5970, kMonochromeGrayscale = 6018 };
 
 FeatureId F(int n) { return FeatureId(static_cast<tagFeatureEnum>(n)); }
 
@@ -71,7 +66,7 @@ bool CbrRestrictionList::PopulateConstraintConditions(CbrConstraintServices& ser
         if (i + 1 < m_restrictions.size()) {
             one = r.PopulateConstraintCondition(services, observers, row, trigger, EQUAL_TO, dryRun);
         } else {
-            if (static_cast<int>(r.GetFeatureId().GetFeatureEnum()) == kSides) {
+            if (static_cast<int>(r.GetFeatureId().GetFeatureEnum()) == FeatureIds::kSides) {
                 SharedPtr<Condition> media = services.BuildOneSidedMediaTypeCondition();
                 CbrConstraintServices::AddOrAssignCondition(trigger, media);
             }
@@ -94,20 +89,21 @@ bool CbrRestriction::PopulateConstraintCondition(CbrConstraintServices& services
     bool invert = !m_restricted;
     const int f = m_feature.GetFeatureEnum();
 
-    if (f == kColorEffectsType && m_restricted && values.size() == 1 && static_cast<int>(values[0].GetValueEnum()) == kColor) {
+    if (f == FeatureIds::kColorEffectsType && m_restricted && values.size() == 1 &&
+        static_cast<int>(values[0].GetValueEnum()) == ValueIds::kColorEffectsType_Color) {
         if (row == 0) {
             done = false;
             if (!dryRun) observers.ProcessEvent(EventNotification(EventId(EVENT_COLOR_RESTRICTED)));
         } else {
-            feature = F(kColorAdjustmentSet);
-            values.assign(1, ValueId(static_cast<tagValueEnum>(kMonochromeGrayscale)));
+            feature = F(FeatureIds::kColorAdjustmentSet);
+            values.assign(1, ValueId(ValueIds::kUndefinedSourceRgbImages_MonochromeGrayscale));
             invert = !invert;
             options = ConditionOptions();
         }
     }
-    if (f == kInputTray) {
+    if (f == FeatureIds::kInputTray) {
         auto toUi = [&]() {
-            feature = F(kPrivUiTray);
+            feature = F(FeatureIds::kZdrvPrivUiTray);
             values = CbrConstraintServices::ConvertTrayValuesToPrivateUiTrayValues(*m_values);
             options = ConditionOptions();
             if (const ValueId* fallBack = GetRollbackValueId()) {
@@ -119,18 +115,30 @@ bool CbrRestriction::PopulateConstraintCondition(CbrConstraintServices& services
         switch (row) {
         case 0: done = false; break;
         case 1:
-            context = ContextOf(kSeparatorCol);
-            done = !FeatureId::DoesFeatureIdExist(static_cast<tagFeatureEnum>(kPrivUiTray));
+            context = ContextOf(FeatureIds::kZdrvSeparatorCol);
+            done = !FeatureId::DoesFeatureIdExist(FeatureIds::kZdrvPrivUiTray);
             break;
         case 2: toUi(); done = false; break;
-        case 3: toUi(); context = ContextOf(kSeparatorCol); done = false; break;
-        case 4: toUi(); context = ContextOf(kCoverFront); done = false; break;
-        case 5: toUi(); context = ContextOf(kCoverBack); break;
+        case 3:
+            toUi();
+            context = ContextOf(FeatureIds::kZdrvSeparatorCol);
+            done = false;
+            break;
+        case 4:
+            toUi();
+            context = ContextOf(FeatureIds::kCoverFront);
+            done = false;
+            break;
+        case 5:
+            toUi();
+            context = ContextOf(FeatureIds::kCoverBack);
+            break;
         default: break;
         }
     }
-    if (f == kSaveContext) context = FeatureIdWithContext(ContextOf(kJobSaveDisposition), F(kSaveInfo));
-    if (f == kSaveDisposition) context = ContextOf(kJobSaveDisposition);
+    if (f == FeatureIds::kSaveContext)
+        context = FeatureIdWithContext(ContextOf(FeatureIds::kJobSaveDisposition), F(FeatureIds::kSaveInfo));
+    if (f == FeatureIds::kSaveDisposition) context = ContextOf(FeatureIds::kJobSaveDisposition);
 
     SharedPtr<Condition> built = services.BuildCondition(
         context, feature, CbrConstraintServices::GetCbrComparisonEnum(comparison, invert), values, options);

@@ -5,13 +5,12 @@
 #include "datamodel/cbrs/CbrConstraintServices.h"
 #include "datamodel/datamodeldll/ListOfValuesSettingsReference.h"
 #include "datamodel/datamodeldll/Settings.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 using namespace DataModelIds;
 
 namespace {
-
-enum : int { kContext = 610, kUserName = 611, kApplications = 612, kApplicationsAllBut = 613, kUserDomain = 916 };
-enum : int { kUserRestricted = 625, kTimeRestricted = 626, kCreatorNamePdl = 628, kUnknownApplication = 8835 };
 
 FeatureId F(int n) { return FeatureId(static_cast<tagFeatureEnum>(n)); }
 
@@ -29,7 +28,7 @@ CZString DumpValues(const std::vector<ValueId>& values) { return ValueId::GetVec
 
 }  // namespace
 
-CbrContext::CbrContext() : m_application(static_cast<tagValueEnum>(kUnknownApplication)) {}
+CbrContext::CbrContext() : m_application(ValueIds::kApplications_UnknownApplication) {}
 
 SharedPtr<CbrContext> CbrContext::CreateFromSettings(const SettingIdWithContext& item, const Settings& settings,
                                                      const int& delta, const ValueId& application, const tm& now) {
@@ -40,12 +39,15 @@ SharedPtr<CbrContext> CbrContext::CreateFromSettings(const SettingIdWithContext&
 
 bool CbrContext::PopulateFromSettings(const SettingIdWithContext& item, const Settings& settings, const int& delta,
                                       const ValueId& application, const tm& now) {
-    std::unique_ptr<SettingIdWithContext> context = settings.MakeSettingIdWithContext(item, F(kContext), false);
+    std::unique_ptr<SettingIdWithContext> context =
+        settings.MakeSettingIdWithContext(item, F(FeatureIds::kContext), false);
     if (!context) return false;
     bool result = true;
 
-    std::unique_ptr<SettingIdWithContext> user = settings.MakeSettingIdWithContext(*context, F(kUserName), false);
-    std::unique_ptr<SettingIdWithContext> domain = settings.MakeSettingIdWithContext(*context, F(kUserDomain), false);
+    std::unique_ptr<SettingIdWithContext> user =
+        settings.MakeSettingIdWithContext(*context, F(FeatureIds::kUserName), false);
+    std::unique_ptr<SettingIdWithContext> domain =
+        settings.MakeSettingIdWithContext(*context, F(FeatureIds::kUserDomain), false);
     if (user)
         m_userRestricted = settings.GetStringValue(*user, m_userName) == 1;
     else
@@ -68,8 +70,8 @@ bool CbrContext::PopulateFromSettings(const SettingIdWithContext& item, const Se
         if (status == 1) list.GetVectorOfValues(out);
         return status == 1 && !out.empty();
     };
-    m_hasApplications = readList(kApplications, m_applications);
-    m_hasApplicationsAllBut = readList(kApplicationsAllBut, m_applicationsAllBut);
+    m_hasApplications = readList(FeatureIds::kApplications, m_applications);
+    m_hasApplicationsAllBut = readList(FeatureIds::kApplicationsAllBut, m_applicationsAllBut);
 
     m_applicationMatches = false;
     if (m_hasApplicationsAllBut && !Holds(m_applicationsAllBut, m_application)) m_applicationMatches = true;
@@ -96,20 +98,23 @@ void CbrContext::PopulateConstraintCondition(CbrConstraintServices& services, Sh
     if (!m_active) return;
     const FeatureIdWithContext job = CbrConstraintServices::JobLevel();
     if (m_userRestricted) {
-        SharedPtr<Condition> c = services.BuildCondition(job, F(kUserRestricted), EQUAL_TO, true, ConditionOptions());
+        SharedPtr<Condition> c =
+            services.BuildCondition(job, F(FeatureIds::kZdrvCbrUserRestricted), EQUAL_TO, true, ConditionOptions());
         CbrConstraintServices::AddOrAssignCondition(trigger, c);
     }
     if (m_hasApplications) {
-        SharedPtr<Condition> c = services.BuildCondition(job, F(kCreatorNamePdl), EQUAL_TO, m_applications, ConditionOptions());
+        SharedPtr<Condition> c =
+            services.BuildCondition(job, F(FeatureIds::kCreatorNamePdl), EQUAL_TO, m_applications, ConditionOptions());
         CbrConstraintServices::AddOrAssignCondition(trigger, c);
     }
     if (m_hasApplicationsAllBut) {
-        SharedPtr<Condition> c =
-            services.BuildCondition(job, F(kCreatorNamePdl), NOT_EQUAL_TO, m_applicationsAllBut, ConditionOptions());
+        SharedPtr<Condition> c = services.BuildCondition(job, F(FeatureIds::kCreatorNamePdl), NOT_EQUAL_TO,
+                                                         m_applicationsAllBut, ConditionOptions());
         CbrConstraintServices::AddOrAssignCondition(trigger, c);
     }
     if (m_inTimeWindow && !m_times.IsEmpty()) {
-        SharedPtr<Condition> c = services.BuildCondition(job, F(kTimeRestricted), EQUAL_TO, true, ConditionOptions());
+        SharedPtr<Condition> c =
+            services.BuildCondition(job, F(FeatureIds::kZdrvCbrTimeRestricted), EQUAL_TO, true, ConditionOptions());
         CbrConstraintServices::AddOrAssignCondition(trigger, c);
     }
 }

@@ -12,12 +12,13 @@
 #include "datamodel/datamodeldll/SourceDataIntegratorInterfaces.h"
 #include "environment/Application.h"
 #include "utilities/observermanager/NotificationBundle.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 using namespace DataModelIds;
 
 namespace {
-enum : int { kOperations = 619, kUserRestricted = 625, kTimeRestricted = 626, kCreatorNamePdl = 628, kWebLink = 915 };
-enum : int { kOperationsTwo = 8745, kUnknownApplication = 8835 };
+
 FeatureId F(int n) { return FeatureId(static_cast<tagFeatureEnum>(n)); }
 FeatureIdWithContext JobPath(int n) { return FeatureIdWithContext(F(n)); }
 }  // namespace
@@ -32,22 +33,24 @@ void CbrDataSource::IntegrateSourceData(SourceDataIntegratorInterfaces& integrat
     m_integrators = &integrators;
     ICapabilitiesIntegrator& capabilities = integrators.GetCapabilitiesIntegrator();
     const FeatureIdWithContext job;
-    capabilities.AddSupportedFeatures(job, {F(kOperations), F(kUserRestricted), F(kTimeRestricted)}, true);
-    capabilities.AddRequiredFeature(job, F(kUserRestricted), true);
-    capabilities.AddRequiredFeature(job, F(kTimeRestricted), true);
-    capabilities.SetSupportedValues(JobPath(kOperations), {ValueId(static_cast<tagValueEnum>(kOperationsTwo))}, true);
+    capabilities.AddSupportedFeatures(
+        job, {F(FeatureIds::kOperations), F(FeatureIds::kZdrvCbrUserRestricted), F(FeatureIds::kZdrvCbrTimeRestricted)},
+        true);
+    capabilities.AddRequiredFeature(job, F(FeatureIds::kZdrvCbrUserRestricted), true);
+    capabilities.AddRequiredFeature(job, F(FeatureIds::kZdrvCbrTimeRestricted), true);
+    capabilities.SetSupportedValues(JobPath(FeatureIds::kOperations), {ValueId(ValueIds::kOperationId_2)}, true);
     SetFlags(integrators.GetDefaultSettings());
 }
 
 void CbrDataSource::SetFlags(ListOfFeaturesRef job) {
-    job.GetOptionFeature(F(kOperations)).SetValue(ValueId(static_cast<tagValueEnum>(kOperationsTwo)), true, false);
-    job.GetBooleanFeature(F(kUserRestricted)).SetValue(true);
-    job.GetBooleanFeature(F(kTimeRestricted)).SetValue(true);
+    job.GetOptionFeature(F(FeatureIds::kOperations)).SetValue(ValueId(ValueIds::kOperationId_2), true, false);
+    job.GetBooleanFeature(F(FeatureIds::kZdrvCbrUserRestricted)).SetValue(true);
+    job.GetBooleanFeature(F(FeatureIds::kZdrvCbrTimeRestricted)).SetValue(true);
 }
 
 void CbrDataSource::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& observers) {
     m_observers = &observers;
-    observers.RegisterObserver(*this, SettingsInstanceId(SETTINGS_CURRENT), JobPath(kUserRestricted),
+    observers.RegisterObserver(*this, SettingsInstanceId(SETTINGS_CURRENT), JobPath(FeatureIds::kZdrvCbrUserRestricted),
                                FeatureChangeId(FEAT_CHANGE_VALUE_CHANGED), 26017);
 }
 
@@ -59,7 +62,7 @@ void CbrDataSource::UpdateCurrentSettings(FeatureServices& services) {
 void CbrDataSource::ProcessNotification(const INotification& notification, unsigned) {
     const NotificationBundle* bundle = dynamic_cast<const NotificationBundle*>(&notification);
     if (!bundle) return;
-    const FeatureIdWithContext flag = JobPath(kUserRestricted);
+    const FeatureIdWithContext flag = JobPath(FeatureIds::kZdrvCbrUserRestricted);
     for (NotificationBundleIterator it = bundle->GetIterator(); it.MoreNotifications();) {
         const FeatureChangeNotification* change = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
         if (change && change->GetSettingsInstanceId() == SettingsInstanceId(SETTINGS_CURRENT) &&
@@ -69,9 +72,9 @@ void CbrDataSource::ProcessNotification(const INotification& notification, unsig
 }
 
 ValueId CbrDataSource::GetCurrentApplication() {
-    if (!m_integrators) return ValueId(static_cast<tagValueEnum>(kUnknownApplication));
+    if (!m_integrators) return ValueId(ValueIds::kApplications_UnknownApplication);
     const CZString name = Application().GetCallingApplicationFilenameWithoutExtensionOrSpaces();
-    return m_integrators->GetCapabilitiesIntegrator().GetValueIdForStringValue(F(kCreatorNamePdl), name);
+    return m_integrators->GetCapabilitiesIntegrator().GetValueIdForStringValue(F(FeatureIds::kCreatorNamePdl), name);
 }
 
 void CbrDataSource::SetUserRestrictionsWebLink(const CZString& link, bool specified) {
@@ -82,7 +85,7 @@ void CbrDataSource::SetUserRestrictionsWebLink(const CZString& link, bool specif
 
 void CbrDataSource::WriteLink() {
     // Only what differs is written, so an unchanged link raises no change.
-    StringFeatureRef ref = m_services->GetStringFeature(JobPath(kWebLink));
+    StringFeatureRef ref = m_services->GetStringFeature(JobPath(FeatureIds::kWebLinkUserRestrictions));
     CZString current;
     ref.GetValue(current);
     if (current != m_link) ref.SetValue(m_link);

@@ -5,12 +5,12 @@
 #include "datamodel/datamodeldll/Settings.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "utilities/utilitiesdll/ProductStringLoader.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 using namespace DataModelIds;
 
 namespace {
-enum : int { kJobType = 36, kContextBasedRestrictions = 609, kSaveContext = 635 };
-enum : int { kPersonalSavedPrint = 7898, kPublic = 8785, kPrivate = 8786 };
 
 bool Restricts(const CbrInstance& instance, int value) {
     std::vector<ValueId> values;
@@ -88,8 +88,8 @@ CbrList CbrList::CreateFromSettings(const SettingIdWithContext& root, const Sett
 
 void CbrList::PopulateFromSettings(const SettingIdWithContext& root, const Settings& settings, const int& delta,
                                    const ValueId& application, const tm& now) {
-    std::unique_ptr<SettingIdWithContext> items =
-        settings.MakeSettingIdWithContext(root, FeatureId(tagFeatureEnum(kContextBasedRestrictions)), false);
+    std::unique_ptr<SettingIdWithContext> items = settings.MakeSettingIdWithContext(
+        root, FeatureId(tagFeatureEnum(FeatureIds::kContextBasedRestrictions)), false);
     if (!items) return;
     const unsigned count = settings.GetNumberOfListOfValuesItems(*items);
     for (unsigned i = 0; i < count; ++i) {
@@ -100,14 +100,15 @@ void CbrList::PopulateFromSettings(const SettingIdWithContext& root, const Setti
     }
     SharedPtr<CbrInstance> publicSave, privateSave;
     for (const SharedPtr<CbrInstance>& instance : m_instances) {
-        if (static_cast<int>(instance->GetTargetFeature().GetFeatureEnum()) != kSaveContext) continue;
-        if (Restricts(*instance, kPublic)) publicSave = instance;
-        if (Restricts(*instance, kPrivate)) privateSave = instance;
+        if (static_cast<int>(instance->GetTargetFeature().GetFeatureEnum()) != FeatureIds::kSaveContext) continue;
+        if (Restricts(*instance, ValueIds::kSaveContext_Public)) publicSave = instance;
+        if (Restricts(*instance, ValueIds::kSaveContext_Private)) privateSave = instance;
     }
     if (publicSave.Get() && privateSave.Get() && publicSave->GetContext() == privateSave->GetContext()) {
         SharedPtr<CbrInstance> merged(new CbrInstance(*publicSave));
-        merged->GetRestrictionList().ReplaceRestrictionList(FeatureId(tagFeatureEnum(kJobType)),
-                                                            ValueId(tagValueEnum(kPersonalSavedPrint)));
+        merged->GetRestrictionList().ReplaceRestrictionList(
+            FeatureId(tagFeatureEnum(FeatureIds::kZdrvJobType)),
+            ValueId(tagValueEnum(ValueIds::kZdrvJobType_PersonalSavedPrint)));
         m_instances.push_back(merged);
         Remove(*publicSave);
         Remove(*privateSave);

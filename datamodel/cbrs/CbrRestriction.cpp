@@ -9,21 +9,12 @@
 #include "datamodel/datamodeldll/ListOfFeaturesSettingsReference.h"
 #include "datamodel/datamodeldll/Settings.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 using namespace DataModelIds;
 
 namespace {
-
-enum : int {
-    kJob = 2, kJobType = 36, kSaveDisposition = 63, kJobHoldUntil = 153, kMedia = 162, kInputTray = 193,
-    kContext = 610, kRestricted = 617, kRestrictedAllBut = 618, kSaveContext = 635,
-    kPrintWithSavedJobs = 636, kJobPassword = 638, kProofPrint = 642, kJobHoldUntilTime = 827,
-};
-enum : int {
-    kNone = 5530, kSaveOnly = 5531, kPrintSave = 5532, kPersonalRelease = 7092, kNormalPrint = 7890,
-    kSecurePrint = 7891, kDelayedPrint = 7893, kSave = 7895, kPersonalPrint = 7897, kProofPrintValue = 7899,
-    kPrintWith = 7901, kPublic = 8785, kPrivate = 8786,
-};
 
 FeatureId F(int n) { return FeatureId(static_cast<tagFeatureEnum>(n)); }
 ValueId V(int n) { return ValueId(static_cast<tagValueEnum>(n)); }
@@ -154,10 +145,13 @@ bool CbrRestrictionList::PopulateFromSettings(const SettingIdWithContext& item, 
     Paths side;
     for (std::unique_ptr<SettingIdWithContext>& member : settings.GetOtherSettingsInContext(item)) {
         const int leaf = LeafFeature(*member);
-        if (leaf != kContext && leaf != kRestricted && leaf != kRestrictedAllBut) side.push_back(std::move(member));
+        if (leaf != FeatureIds::kContext && leaf != FeatureIds::kRestricted && leaf != FeatureIds::kRestrictedAllBut)
+            side.push_back(std::move(member));
     }
-    std::unique_ptr<SettingIdWithContext> restricted = settings.MakeSettingIdWithContext(item, F(kRestricted), false);
-    std::unique_ptr<SettingIdWithContext> allBut = settings.MakeSettingIdWithContext(item, F(kRestrictedAllBut), false);
+    std::unique_ptr<SettingIdWithContext> restricted =
+        settings.MakeSettingIdWithContext(item, F(FeatureIds::kRestricted), false);
+    std::unique_ptr<SettingIdWithContext> allBut =
+        settings.MakeSettingIdWithContext(item, F(FeatureIds::kRestrictedAllBut), false);
     if (!restricted || !allBut) return false;
     const Paths restrictedMembers = settings.GetOtherSettingsInContext(*restricted);
     const Paths allButMembers = settings.GetOtherSettingsInContext(*allBut);
@@ -192,34 +186,48 @@ bool CbrRestrictionList::GenerateCbrRestrictionsFromListOfSettings(const Setting
         return out;
     };
 
-    if (const SettingIdWithContext* job = take(kJob, CAPTYPE_SUPPORTED_FEATURES))
+    if (const SettingIdWithContext* job = take(FeatureIds::kZdrvJob, CAPTYPE_SUPPORTED_FEATURES))
         if (!GenerateCbrRestrictionsFromSupportedFeatureList(settings, restricted, *job, side, true)) return false;
 
-    if (const SettingIdWithContext* media = take(kMedia, CAPTYPE_SUPPORTED_VALUES)) {
+    if (const SettingIdWithContext* media = take(FeatureIds::kMedia, CAPTYPE_SUPPORTED_VALUES)) {
         const std::vector<ValueId> trays = values(media);
         if (!trays.empty())
-            AddCbrRestrictionToList(settings, restricted, F(kInputTray),
+            AddCbrRestrictionToList(settings, restricted, F(FeatureIds::kInputTray),
                                     SharedPtr<std::vector<ValueId>>(new std::vector<ValueId>(trays)), side);
     }
 
-    const SettingIdWithContext* disposition = take(kSaveDisposition, CAPTYPE_SUPPORTED_VALUES);
-    const SettingIdWithContext* saveContext = take(kSaveContext, CAPTYPE_SUPPORTED_VALUES);
+    const SettingIdWithContext* disposition = take(FeatureIds::kSaveDisposition, CAPTYPE_SUPPORTED_VALUES);
+    const SettingIdWithContext* saveContext = take(FeatureIds::kSaveContext, CAPTYPE_SUPPORTED_VALUES);
     if (disposition || saveContext) {
         std::set<int> d = Numbers(values(disposition)), c = Numbers(values(saveContext));
-        const bool none = TakeValue(d, kNone), saveOnly = TakeValue(d, kSaveOnly), printSave = TakeValue(d, kPrintSave);
-        const bool pub = TakeValue(c, kPublic), priv = TakeValue(c, kPrivate);
-        if (none) AddCbrRestrictionToList(settings, restricted, F(kJobType), V(kNormalPrint), side);
+        const bool none = TakeValue(d, ValueIds::kSaveDisposition_None),
+                   saveOnly = TakeValue(d, ValueIds::kSaveDisposition_SaveOnly),
+                   printSave = TakeValue(d, ValueIds::kSaveDisposition_PrintSave);
+        const bool pub = TakeValue(c, ValueIds::kSaveContext_Public),
+                   priv = TakeValue(c, ValueIds::kSaveContext_Private);
+        if (none)
+            AddCbrRestrictionToList(settings, restricted, F(FeatureIds::kZdrvJobType),
+                                    V(ValueIds::kZdrvJobType_NormalPrint), side);
         if (saveOnly) {
-            if (pub) AddCbrRestrictionToList(settings, restricted, F(kSaveContext), V(kPublic), side);
-            if (priv) AddCbrRestrictionToList(settings, restricted, F(kSaveContext), V(kPrivate), side);
-            if (!pub && !priv) AddCbrRestrictionToList(settings, restricted, F(kJobType), V(kSave), side);
+            if (pub)
+                AddCbrRestrictionToList(settings, restricted, F(FeatureIds::kSaveContext),
+                                        V(ValueIds::kSaveContext_Public), side);
+            if (priv)
+                AddCbrRestrictionToList(settings, restricted, F(FeatureIds::kSaveContext),
+                                        V(ValueIds::kSaveContext_Private), side);
+            if (!pub && !priv)
+                AddCbrRestrictionToList(settings, restricted, F(FeatureIds::kZdrvJobType),
+                                        V(ValueIds::kZdrvJobType_Save), side);
         }
-        if (printSave) AddCbrRestrictionToList(settings, restricted, F(kSaveDisposition), V(kPrintSave), side);
+        if (printSave)
+            AddCbrRestrictionToList(settings, restricted, F(FeatureIds::kSaveDisposition),
+                                    V(ValueIds::kSaveDisposition_PrintSave), side);
     }
 
-    if (const SettingIdWithContext* hold = take(kJobHoldUntil, CAPTYPE_SUPPORTED_VALUES))
-        if (Numbers(values(hold)).count(kPersonalRelease))
-            AddCbrRestrictionToList(settings, restricted, F(kJobType), V(kPersonalPrint), side);
+    if (const SettingIdWithContext* hold = take(FeatureIds::kJobHoldUntil, CAPTYPE_SUPPORTED_VALUES))
+        if (Numbers(values(hold)).count(ValueIds::kJobHoldUntil_PersonalRelease))
+            AddCbrRestrictionToList(settings, restricted, F(FeatureIds::kZdrvJobType),
+                                    V(ValueIds::kZdrvJobType_PersonalPrint), side);
 
     for (const auto& entry : byLeaf) {
         if (entry.first.second == CAPTYPE_SUPPORTED_FEATURES) {
@@ -242,16 +250,17 @@ bool CbrRestrictionList::GenerateCbrRestrictionsFromSupportedFeatureList(const S
     std::vector<FeatureId> features;
     settings.GetListOfFeaturesValue(list, status).GetVectorOfFeatures(features);
     if (jobMapping) {
-        static const std::pair<int, int> kJobKinds[] = {{kProofPrint, kProofPrintValue},
-                                                        {kJobPassword, kSecurePrint},
-                                                        {kPrintWithSavedJobs, kPrintWith},
-                                                        {kJobHoldUntilTime, kDelayedPrint}};
+        static const std::pair<int, int> kJobKinds[] = {
+            {FeatureIds::kProofPrint, ValueIds::kZdrvJobType_ProofPrint},
+            {FeatureIds::kJobPassword, ValueIds::kZdrvJobType_SecurePrint},
+            {FeatureIds::kJobPrintWithSavedJobs, ValueIds::kZdrvJobType_PrintWith},
+            {FeatureIds::kJobHoldUntilTime, ValueIds::kZdrvJobType_DelayedPrint}};
         for (const auto& kind : kJobKinds) {
             auto it = std::find_if(features.begin(), features.end(),
                                    [&](const FeatureId& f) { return f.GetFeatureEnum() == kind.first; });
             if (it == features.end()) continue;
             features.erase(it);
-            AddCbrRestrictionToList(settings, restricted, F(kJobType), V(kind.second), side);
+            AddCbrRestrictionToList(settings, restricted, F(FeatureIds::kZdrvJobType), V(kind.second), side);
         }
     }
     for (const FeatureId& f : features) AddCbrRestrictionToList(settings, !restricted, f, ValueId(VALUE_ANY), side);
@@ -268,9 +277,9 @@ void CbrRestrictionList::AddCbrRestrictionToList(const Settings& settings, bool 
             side.erase(it);
             break;
         }
-    if (!fallBack && static_cast<int>(feature.GetFeatureEnum()) == kJobType &&
-        std::find(values->begin(), values->end(), V(kNormalPrint)) != values->end())
-        fallBack.reset(new OptionValue(V(kPersonalPrint)));
+    if (!fallBack && static_cast<int>(feature.GetFeatureEnum()) == FeatureIds::kZdrvJobType &&
+        std::find(values->begin(), values->end(), V(ValueIds::kZdrvJobType_NormalPrint)) != values->end())
+        fallBack.reset(new OptionValue(V(ValueIds::kZdrvJobType_PersonalPrint)));
     m_restrictions.push_back(
         SharedPtr<CbrRestriction>(new CbrRestriction(feature, values, std::move(fallBack), restricted)));
 }

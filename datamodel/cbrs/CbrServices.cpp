@@ -16,15 +16,11 @@
 #include "utilities/debuggingandexceptions/ExecutionContextIds.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "utilities/utilitiesdll/ProductStringLoader.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 using namespace DataModelIds;
 
 namespace {
-
-enum : int {
-    kContextBasedRestrictions = 609, kContext = 610, kApplications = 612, kApplicationsAllBut = 613,
-    kJobCreationTimes = 614, kDaysOfWeek = 615, kDayTimePeriods = 616, kWebLink = 915,
-};
 
 FeatureId F(int n) { return FeatureId(static_cast<tagFeatureEnum>(n)); }
 
@@ -101,7 +97,7 @@ CbrConstraintServices& CbrServices::GetCbrConstraintServices() {
 void CbrServices::CheckBounds() const {
     const Settings& s = *m_settings;
     std::unique_ptr<SettingIdWithContext> items =
-        s.MakeSettingIdWithContext(FeatureIdWithContext(), F(kContextBasedRestrictions), false);
+        s.MakeSettingIdWithContext(FeatureIdWithContext(), F(FeatureIds::kContextBasedRestrictions), false);
     if (!items) return;
     const unsigned count = s.GetNumberOfListOfValuesItems(*items);
     auto refuse = [](const char16_t* what) {
@@ -113,11 +109,11 @@ void CbrServices::CheckBounds() const {
         std::vector<ValueId> values;
         size = 0;
         if (!path) return path;
-        if (feature == kDayTimePeriods) {
+        if (feature == FeatureIds::kDayTimePeriods) {
             std::vector<RangeOfInteger> ranges;
             s.GetListOfRangesOfIntegerValue(*path, ranges);
             size = static_cast<unsigned>(ranges.size());
-        } else if (feature == kJobCreationTimes) {
+        } else if (feature == FeatureIds::kJobCreationTimes) {
             size = s.GetNumberOfListOfValuesItems(*path);
         } else {
             s.GetListOfValuesAsVector(*path, values);
@@ -128,22 +124,23 @@ void CbrServices::CheckBounds() const {
     for (unsigned i = 0; i < count; ++i) {
         std::unique_ptr<SettingIdWithContext> item = items->Clone();
         item->PushListOfValuesItemId(ListOfValuesItemId(i));
-        std::unique_ptr<SettingIdWithContext> context = s.MakeSettingIdWithContext(*item, F(kContext), false);
+        std::unique_ptr<SettingIdWithContext> context =
+            s.MakeSettingIdWithContext(*item, F(FeatureIds::kContext), false);
         if (!context) continue;
         unsigned size = 0;
-        listSize(*context, kApplications, size);
+        listSize(*context, FeatureIds::kApplications, size);
         if (size > CbrLimits::kMaxListItems) refuse(u"applications");
-        listSize(*context, kApplicationsAllBut, size);
+        listSize(*context, FeatureIds::kApplicationsAllBut, size);
         if (size > CbrLimits::kMaxListItems) refuse(u"applications");
-        std::unique_ptr<SettingIdWithContext> times = listSize(*context, kJobCreationTimes, size);
+        std::unique_ptr<SettingIdWithContext> times = listSize(*context, FeatureIds::kJobCreationTimes, size);
         if (size > CbrLimits::kMaxListItems) refuse(u"job creation times");
         for (unsigned t = 0; times && t < size; ++t) {
             std::unique_ptr<SettingIdWithContext> entry = times->Clone();
             entry->PushListOfValuesItemId(ListOfValuesItemId(t));
             unsigned inner = 0;
-            listSize(*entry, kDaysOfWeek, inner);
+            listSize(*entry, FeatureIds::kDaysOfWeek, inner);
             if (inner > CbrLimits::kMaxListItems) refuse(u"days");
-            listSize(*entry, kDayTimePeriods, inner);
+            listSize(*entry, FeatureIds::kDayTimePeriods, inner);
             if (inner > CbrLimits::kMaxListItems) refuse(u"periods");
         }
     }
@@ -156,7 +153,7 @@ void CbrServices::ImportCbrXmlData(const ByteBuffer& document, int delta) {
                            AttributeTranslator::E_ACTION_REPLACE);
     CheckBounds();
     CZString link;
-    const int status = m_settings->GetStringValue(FeatureIdWithContext(F(kWebLink)), link);
+    const int status = m_settings->GetStringValue(FeatureIdWithContext(F(FeatureIds::kWebLinkUserRestrictions)), link);
     m_source.SetUserRestrictionsWebLink(link, status == 1);
     m_changes.NotifyObservers();
     const int rounded = GetRoundedDeviceTimeDelta(delta);

@@ -13,6 +13,7 @@
 #include "datamodel/datamodeldll/PageSize.h"
 #include "datamodel/datamodeldll/Settings.h"
 #include "utilities/observermanager/NotificationBundle.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 using namespace DataModelIds;
 
@@ -593,7 +594,7 @@ bool CapabilitiesManager::IsPrintedZpifCapable(const FeatureIdWithContext& featu
     FeatureIdWithContext list;
     if (const FeatureIdWithContext* context = dynamic_cast<const FeatureIdWithContext*>(parent.get()))
         if (context->GetSettingIdType() == AttributeId::AIDE_FEATURE) list = *context;
-    list.PushFeature(FeatureId(static_cast<tagFeatureEnum>(286)));
+    list.PushFeature(FeatureId(FeatureIds::kZdrvPrintZpif));
     return const_cast<CapabilitiesManager&>(*this).IsFeatureInCapabilityList(list, CAPTYPE_SUPPORTED_FEATURES,
                                                                              feature.GetFeatureId(), false, true);
 }

@@ -7,6 +7,7 @@
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "platform/WinThread.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 using namespace DataModelIds;
 using AV = AttributeValue;
@@ -114,16 +115,16 @@ CapabilityDictionary::CapabilityDictionary()
     AdditionalEntries5();
 
     CapabilitiesWithReversedScope = {
-        CapabilityId(static_cast<tagFeatureEnum>(60), CAPTYPE_INT_RANGE),    // page-ranges
-        CapabilityId(static_cast<tagFeatureEnum>(148), CAPTYPE_INT_RANGE),   // pages-per-subset
-        CapabilityId(static_cast<tagFeatureEnum>(187), CAPTYPE_INT_RANGE),   // input-documents
-        CapabilityId(static_cast<tagFeatureEnum>(539), CAPTYPE_SUPPORTED_VALUES),  // zdrv-media-weight-depiction
-        CapabilityId(static_cast<tagFeatureEnum>(540), CAPTYPE_LIST_OF_RANGES),    // zdrv-media-weight-groups
+        CapabilityId(FeatureIds::kPageRanges, CAPTYPE_INT_RANGE),                       // page-ranges
+        CapabilityId(FeatureIds::kPagesPerSubset, CAPTYPE_INT_RANGE),                   // pages-per-subset
+        CapabilityId(FeatureIds::kInputDocuments, CAPTYPE_INT_RANGE),                   // input-documents
+        CapabilityId(FeatureIds::kZdrvMediaWeightDepiction, CAPTYPE_SUPPORTED_VALUES),  // zdrv-media-weight-depiction
+        CapabilityId(FeatureIds::kZdrvMediaWeightGroups, CAPTYPE_LIST_OF_RANGES),       // zdrv-media-weight-groups
     };
     CapabilitiesWithoutSupportedSuffix = {
-        CapabilityId(static_cast<tagFeatureEnum>(60), CAPTYPE_INT_RANGE),
-        CapabilityId(static_cast<tagFeatureEnum>(148), CAPTYPE_INT_RANGE),
-        CapabilityId(static_cast<tagFeatureEnum>(187), CAPTYPE_INT_RANGE),
+        CapabilityId(FeatureIds::kPageRanges, CAPTYPE_INT_RANGE),
+        CapabilityId(FeatureIds::kPagesPerSubset, CAPTYPE_INT_RANGE),
+        CapabilityId(FeatureIds::kInputDocuments, CAPTYPE_INT_RANGE),
     };
 }
 

@@ -24,6 +24,7 @@
 #include "utilities/debuggingandexceptions/ZelorException.h"
 #include "utilities/observermanager/NotificationBundle.h"
 #include "utilities/registry/RegistryKey.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace {
 
@@ -31,9 +32,6 @@ typedef IDriverStateResult R;
 
 const int kJob = DataModelIds::FEATURE_JOB_LEVEL;
 const int kNamedPaperEdit = 597;
-const int kCoverFront = 197;
-const int kInsertSheet = 200;
-const int kPageOverrides = 199;
 const unsigned kAccessRead = 0x20019;
 const int kExecutionContextId = 31553;
 // After the constraint priorities, as the import events expect.
@@ -92,8 +90,8 @@ ConstraintEngineHost::ConstraintEngineHost(Settings& current, CapabilitiesManage
       m_restrictionActive(false),
       m_eventsRegistered(false),
       m_correctionRounds(0) {
-    m_collections.emplace_back(FeatureId(DataModelIds::tagFeatureEnum(kPageOverrides)));
-    m_collections.emplace_back(FeatureId(DataModelIds::tagFeatureEnum(kInsertSheet)));
+    m_collections.emplace_back(FeatureId(DataModelIds::tagFeatureEnum(FeatureIds::kPageOverrides)));
+    m_collections.emplace_back(FeatureId(DataModelIds::tagFeatureEnum(FeatureIds::kInsertSheet)));
 }
 
 ConstraintEngineHost::~ConstraintEngineHost() {
@@ -358,7 +356,7 @@ bool ConstraintEngineHost::GetContextRootKind(int feature, int& kind) {
         kind = 0;
         return true;
     }
-    if (feature >= kCoverFront && feature <= kInsertSheet) {
+    if (feature >= FeatureIds::kCoverFront && feature <= FeatureIds::kInsertSheet) {
         kind = 1;
         return true;
     }

@@ -16,12 +16,11 @@
 #include "datamodel/datamodeldll/Settings.h"
 #include "datamodel/datamodeldll/SettingsNotificationManager.h"
 #include "utilities/observermanager/NotificationBundle.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 using namespace DataModelIds;
 
 namespace {
-
-constexpr int kUnspecifiedOption = 5001;
 
 const SettingsInstanceId kCurrent(SETTINGS_CURRENT);
 const SettingsInstanceId kCapabilities(SETTINGS_CAPABILITIES);
@@ -54,7 +53,7 @@ std::shared_ptr<FeatureIdWithContext> AsFeaturePath(const SettingIdWithContext& 
 bool IsUnspecifiedOption(const AttributeValue& value) {
     return value.GetAttributeValueType() == AttributeValue::AVTE_OPTION &&
            static_cast<const OptionValue&>(value).GetValueIdValueIncludeUnspecified().GetValueEnum() ==
-               kUnspecifiedOption;
+               ValueIds::kAny_Unspecified;
 }
 
 // The key with every list item wildcarded but the trailing ones.
@@ -219,7 +218,7 @@ void ConstraintEngineMkIIHost::SetIsSpecified(const FeatureIdWithContext& featur
 void ConstraintEngineMkIIHost::SetListOfOptionValues(const FeatureIdWithContext& feature,
                                                      const std::vector<ValueId>& values, bool replace, unsigned) {
     Settings& settings = m_services.GetCurrentSettingsRef();
-    if (replace && values.size() == 1 && values.front().GetValueEnum() == kUnspecifiedOption) {
+    if (replace && values.size() == 1 && values.front().GetValueEnum() == ValueIds::kAny_Unspecified) {
         settings.SetIsSpecified(feature, false);
     } else {
         std::vector<SharedPtr<AttributeId>> ids;

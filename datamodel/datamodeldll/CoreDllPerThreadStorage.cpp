@@ -12,6 +12,7 @@
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "platform/WinThread.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 using DataModelIds::CapabilityTypeEnum;
 using DataModelIds::tagFeatureEnum;
@@ -54,7 +55,6 @@ std::atomic<bool> g_slotReleased{false};
 const int kConstantFeatures[] = {1, 188, 189, 197, 198, 199, 200, 210, 567, 636, 638, 642, 827};
 // Table 2; the first row is the fallback.
 const int kConstantFeaturesWithContext[] = {2, 188, 189, 197, 198, 199, 200, 286};
-constexpr int kPages = 188;
 // Table 3; the first row is the fallback.
 const struct {
     int feature;
@@ -250,8 +250,9 @@ const FeatureIdWithContext& CoreDllPerThreadStorage::GetConstantFeatureIdWithCon
     std::unique_ptr<FeatureIdWithContext>& member = m_constantFeatureIdsWithContext[index];
     if (!member) {
         FeatureId id(static_cast<tagFeatureEnum>(kConstantFeaturesWithContext[index]));
-        member.reset(kConstantFeaturesWithContext[index] == kPages ? new FeatureIdWithContext(id, ListOfValuesItemId(0))
-                                                                   : new FeatureIdWithContext(id));
+        member.reset(kConstantFeaturesWithContext[index] == FeatureIds::kPages
+                         ? new FeatureIdWithContext(id, ListOfValuesItemId(0))
+                         : new FeatureIdWithContext(id));
     }
     return *member;
 }

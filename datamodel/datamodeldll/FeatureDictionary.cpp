@@ -3,6 +3,7 @@
 #include "datamodel/datamodeldll/FeatureDictionaryRows.h"
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 using namespace DataModelIds;
 using FeatureDictionaryRows::RowData;
@@ -14,7 +15,7 @@ static_assert(FeatureDictionaryRows::kPropertyCount == FeatureDictionaryRow::PRO
 namespace {
 
 // The collection that holds the two nested features of the table.
-const tagFeatureEnum kNaturalLanguageAdjustmentCol = static_cast<tagFeatureEnum>(728);
+const tagFeatureEnum kNaturalLanguageAdjustmentCol = FeatureIds::kNaturalLanguageAdjustmentCol;
 const char16_t kNaturalLanguageAdjustmentColName[] = u"natural-language-adjustment-col";
 // The name of a row that stands for the entries of a list.
 const char16_t kListEntryName[] = u"value";

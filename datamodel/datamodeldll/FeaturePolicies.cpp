@@ -3,14 +3,15 @@
 #include <memory>
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/datamodeldll/DriverVersionAttributes.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 using namespace DataModelIds;
 
 namespace {
 
-const tagFeatureEnum kEffectiveCol = static_cast<tagFeatureEnum>(477);
-const tagFeatureEnum kContextBasedRestrictions = static_cast<tagFeatureEnum>(609);
-const tagFeatureEnum kWebLinkUserRestrictions = static_cast<tagFeatureEnum>(915);
+const tagFeatureEnum kEffectiveCol = FeatureIds::kZdrvEffectiveCol;
+const tagFeatureEnum kContextBasedRestrictions = FeatureIds::kContextBasedRestrictions;
+const tagFeatureEnum kWebLinkUserRestrictions = FeatureIds::kWebLinkUserRestrictions;
 const int kFirstFeatureOutsideDeviceSettings = 2000;
 
 const FeatureId& F(const FeatureIdWithContext& feature) { return feature.GetFeatureId(); }

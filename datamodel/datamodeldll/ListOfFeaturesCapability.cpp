@@ -3,9 +3,10 @@
 #include <iterator>
 #include "datamodel/datamodeldll/CapabilitiesManager.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace {
-const DataModelIds::tagFeatureEnum kPrintZpif = static_cast<DataModelIds::tagFeatureEnum>(286);
+const DataModelIds::tagFeatureEnum kPrintZpif = FeatureIds::kZdrvPrintZpif;
 }  // namespace
 
 ListOfFeaturesCapability::ListOfFeaturesCapability(const FeatureIdWithContext& feature,

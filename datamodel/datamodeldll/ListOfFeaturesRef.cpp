@@ -7,11 +7,12 @@
 #include "datamodel/datamodeldll/ListOfFeaturesCapability.h"
 #include "datamodel/datamodeldll/Settings.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 using AV = AttributeValue;
 
 namespace {
-const DataModelIds::tagFeatureEnum kMediaCol = static_cast<DataModelIds::tagFeatureEnum>(210);
+const DataModelIds::tagFeatureEnum kMediaCol = FeatureIds::kMediaCol;
 // The members GetFeature addresses inside "media-col".
 const int kMediaMembers[] = {163, 164, 168, 174, 175, 176, 177, 178, 179, 180, 181, 182,
                              183, 184, 185, 193, 238, 443, 444, 483, 578, 711, 732};

@@ -11,6 +11,8 @@
 #include "utilities/utilitiesdll/ProductStringLoader.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "utilities/utilitiesdll/ZMutex.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 using namespace DataModelIds;
 
@@ -24,9 +26,9 @@ const LONG kFirstCustomFormId = 10000;
 const DWORD kFormIdLockTimeout = 30000;  // milliseconds
 const UINT kTextCustomSizeStem = 34603;
 
-const tagFeatureEnum kMediaSizeOption = static_cast<tagFeatureEnum>(168);  // "zdrv-media-size-option"
-const tagValueEnum kLetter = static_cast<tagValueEnum>(6430);              // "na-letter"
-const tagValueEnum kDefaultCustom = static_cast<tagValueEnum>(6730);       // "ZelorCustom"
+const tagFeatureEnum kMediaSizeOption = FeatureIds::kZdrvMediaSizeOption;        // "zdrv-media-size-option"
+const tagValueEnum kLetter = ValueIds::kZdrvMediaSizeOption_NaLetter;            // "na-letter"
+const tagValueEnum kDefaultCustom = ValueIds::kZdrvMediaSizeOption_ZelorCustom;  // "ZelorCustom"
 
 Dimension Thousandths(double value) { return Dimension(value, Dimension::THOUSANDTHS_OF_MILLIMETERS); }
 

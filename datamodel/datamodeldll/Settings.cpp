@@ -22,6 +22,7 @@
 #include "datamodel/datamodeldll/ListOfValuesSettingsReference.h"
 #include "utilities/debuggingandexceptions/ExecutionContext.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ std::unique_ptr<SettingIdWithContext> Settings::MakeSettingIdWithContext(const S
             !path->IsFeatJob() && path->GetLeafAttributeId().GetAttributeIdType() == AttributeId::AIDE_FEATURE &&
             path->GetSetting().GetFeatureEnum() == 210;
         if (BelongsInMediaCol(feature->GetFeatureEnum()) && !endsInMediaCol)
-            path->PushSetting(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(210)));
+            path->PushSetting(FeatureId(FeatureIds::kMediaCol));
         if (feature->GetFeatureEnum() != 210 || !endsInMediaCol) path->PushSetting(*feature);
         return path;
     }

@@ -12,9 +12,10 @@
 #include "utilities/debuggingandexceptions/ExecutionContext.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "utilities/observermanager/NotificationBundle.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 const DataModelIds::tagFeatureEnum SettingsNotificationManager::kDeferredTriggerFeature =
-    static_cast<DataModelIds::tagFeatureEnum>(764);
+    FeatureIds::kZdrvSettingsSendDeferredNotifications;
 const unsigned SettingsNotificationManager::kDeferredTriggerPriority = 26019;
 
 namespace {

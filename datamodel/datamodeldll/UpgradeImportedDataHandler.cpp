@@ -11,45 +11,12 @@
 #include "datamodel/datamodeldll/TranslatorUpgradeServices.h"
 #include "utilities/observermanager/NotificationBundle.h"
 #include "utilities/utilitiesdll/DriverVersion.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 using namespace DataModelIds;
 
 namespace {
-
-// Feature and value numbers of the rules.
-enum : int {
-    kColorMode = 9,             // zdrv-ms-color-mode
-    kBannerSheet = 47,          // zdrv-banner-sheet
-    kDraftMode = 54,            // zdrv-draft-mode
-    kPersonalSavedAndPrint = 37,
-    kSaveDisposition = 63,
-    kColorEffects = 115,        // color-effects-type
-    kTrapping = 117,
-    kColorCorrection = 143,     // zdrv-color-output-correction
-    kTonerSaver = 150,
-    kInputTray = 193,
-    kJobSaveDisposition = 202,
-    kSaveInfo = 203,
-    kMediaCol = 210,
-    kSaveContext = 635,
-    kColorAdjustmentSet = 673,  // color-adjustment-set
-    kColorTrapping = 691,       // zdrv-color-trapping
-    kJobSheets = 706,
-    kTrayNoParent = 803,        // zdrv-input-tray-no-parent-deprecated
-};
-enum : int {
-    kUnspecified = 5001,
-    kEnabled47 = 5431, kDisabled47 = 5430,
-    kEnabled54 = 8391, kDisabled54 = 8390,
-    kSavedJob = 8070, kPersonalSavedJob = 8071, kSavedAndPrint = 8072,
-    kEnabled691 = 9560,
-    kPrivate = 8786, kPublic = 8785, kPrintSave = 5532, kSaveOnly = 5531,
-    kJobStartSheet = 9587, kNone = 9585,
-    kTonerStandard = 7060, kTonerNone = 7061,
-    kTrappingAll = 6000,
-    kColor = 5970, kMonochrome = 5971, kAutomatic = 6019, kMonochromeCorrection = 6018,
-    kQuillSp = 8432,
-};
 
 FeatureId F(int number) { return FeatureId(static_cast<tagFeatureEnum>(number)); }
 ValueId V(int number) { return ValueId(static_cast<tagValueEnum>(number)); }
@@ -76,8 +43,8 @@ FeatureIdWithContext AsFeaturePath(const SettingIdWithContext& setting) {
 }
 
 bool IsColourFeature(int feature) {
-    return feature == kColorMode || feature == kColorEffects || feature == kColorCorrection ||
-           feature == kColorAdjustmentSet;
+    return feature == FeatureIds::kZdrvMsColorMode || feature == FeatureIds::kColorEffectsType ||
+           feature == FeatureIds::kZdrvColorOutputCorrection || feature == FeatureIds::kColorAdjustmentSet;
 }
 
 }  // namespace
@@ -88,13 +55,15 @@ void UpgradeImportedDataHandler::RegisterUpgradeObservations(DataModelObserverIn
                                                              int instance) {
     const SettingsInstanceId settings(static_cast<SettingsEnum>(instance));
     FeatureIdWithContext trayNoParent{FeatureId(FEATURE_ANY)};
-    trayNoParent.PushFeature(F(kTrayNoParent));
+    trayNoParent.PushFeature(F(FeatureIds::kZdrvInputTrayNoParentDeprecated));
     FeatureIdWithContext tray{FeatureId(FEATURE_ANY)};
-    tray.PushFeature(F(kMediaCol)).PushFeature(F(kInputTray));
+    tray.PushFeature(F(FeatureIds::kMediaCol)).PushFeature(F(FeatureIds::kInputTray));
     observerInterfaces.RegisterUpgradeObserver(*this, settings, trayNoParent, OBSERVER_PRIORITY_FEATURE_SYNC);
     observerInterfaces.RegisterUpgradeObserver(*this, settings, tray, OBSERVER_PRIORITY_FEATURE_SYNC);
-    for (int feature : {kColorMode, kColorEffects, kColorCorrection, kColorAdjustmentSet, kBannerSheet, kDraftMode,
-                        kPersonalSavedAndPrint, kColorTrapping})
+    for (int feature :
+         {FeatureIds::kZdrvMsColorMode, FeatureIds::kColorEffectsType, FeatureIds::kZdrvColorOutputCorrection,
+          FeatureIds::kColorAdjustmentSet, FeatureIds::kZdrvBannerSheet, FeatureIds::kZdrvDraftMode,
+          FeatureIds::kZdrvPersonalSavedAndPrint, FeatureIds::kZdrvColorTrapping})
         observerInterfaces.RegisterUpgradeObserver(*this, settings, JobPath({feature}), OBSERVER_PRIORITY_FEATURE_SYNC);
 }
 
@@ -130,20 +99,21 @@ void UpgradeImportedDataHandler::ProcessNotification(const INotification& notifi
             if (parent && parent->IsFeatJob()) colour[which].insert(feature);
             continue;
         }
-        if (feature == kTrayNoParent) {
+        if (feature == FeatureIds::kZdrvInputTrayNoParentDeprecated) {
             trays[which].push_back(SettingPtr(setting.Clone().release()));
             continue;
         }
-        if (feature != kBannerSheet && feature != kDraftMode && feature != kPersonalSavedAndPrint &&
-            feature != kColorTrapping)
+        if (feature != FeatureIds::kZdrvBannerSheet && feature != FeatureIds::kZdrvDraftMode &&
+            feature != FeatureIds::kZdrvPersonalSavedAndPrint && feature != FeatureIds::kZdrvColorTrapping)
             continue;
         // A rule whose settings reference was never stored is not run.
         if (which == 0 ? !m_pFeatureServices : !m_pIntegrators) continue;
         ListOfFeaturesRef job = which == 0 ? m_pFeatureServices->GetFeatures() : m_pIntegrators->GetDefaultSettings();
-        if (feature == kBannerSheet) ProcessJobSheetUpgradeInParticularSettings(job);
-        if (feature == kDraftMode) ProcessDraftModeUpgradeInParticularSettings(job);
-        if (feature == kPersonalSavedAndPrint) ProcessPersonalSavedAndPrintUpgradeInParticularSettings(job);
-        if (feature == kColorTrapping) ProcessColorTrappingUpgradeInParticularSettings(job);
+        if (feature == FeatureIds::kZdrvBannerSheet) ProcessJobSheetUpgradeInParticularSettings(job);
+        if (feature == FeatureIds::kZdrvDraftMode) ProcessDraftModeUpgradeInParticularSettings(job);
+        if (feature == FeatureIds::kZdrvPersonalSavedAndPrint)
+            ProcessPersonalSavedAndPrintUpgradeInParticularSettings(job);
+        if (feature == FeatureIds::kZdrvColorTrapping) ProcessColorTrappingUpgradeInParticularSettings(job);
     }
     if (!colour[0].empty() && m_pFeatureServices) {
         ListOfFeaturesRef job = m_pFeatureServices->GetFeatures();
@@ -165,38 +135,47 @@ void UpgradeImportedDataHandler::ProcessNotification(const INotification& notifi
 
 void UpgradeImportedDataHandler::ProcessJobSheetUpgradeInParticularSettings(ListOfFeaturesRef& job) {
     bool specified = false;
-    const int value = Read(job.GetOptionFeature(F(kBannerSheet)), specified);
-    if (value == kEnabled47) Set(job.GetOptionFeature(F(kJobSheets)), kJobStartSheet, specified);
-    if (value == kDisabled47) Set(job.GetOptionFeature(F(kJobSheets)), kNone, specified);
+    const int value = Read(job.GetOptionFeature(F(FeatureIds::kZdrvBannerSheet)), specified);
+    if (value == ValueIds::kZdrvBannerSheet_Enabled)
+        Set(job.GetOptionFeature(F(FeatureIds::kJobSheets)), ValueIds::kJobSheets_JobStartSheet, specified);
+    if (value == ValueIds::kZdrvBannerSheet_Disabled)
+        Set(job.GetOptionFeature(F(FeatureIds::kJobSheets)), ValueIds::kJobSheets_None, specified);
 }
 
 void UpgradeImportedDataHandler::ProcessDraftModeUpgradeInParticularSettings(ListOfFeaturesRef& job) {
     bool specified = false;
-    const int value = Read(job.GetOptionFeature(F(kDraftMode)), specified);
-    if (value == kEnabled54) Set(job.GetOptionFeature(F(kTonerSaver)), kTonerStandard, specified);
-    if (value == kDisabled54) Set(job.GetOptionFeature(F(kTonerSaver)), kTonerNone, specified);
+    const int value = Read(job.GetOptionFeature(F(FeatureIds::kZdrvDraftMode)), specified);
+    if (value == ValueIds::kZdrvDraftMode_Enabled)
+        Set(job.GetOptionFeature(F(FeatureIds::kTonerSaver)), ValueIds::kTonerSaver_Standard, specified);
+    if (value == ValueIds::kZdrvDraftMode_Disabled)
+        Set(job.GetOptionFeature(F(FeatureIds::kTonerSaver)), ValueIds::kTonerSaver_None, specified);
 }
 
 void UpgradeImportedDataHandler::ProcessPersonalSavedAndPrintUpgradeInParticularSettings(ListOfFeaturesRef& job) {
     bool specified = false;
-    const int value = Read(job.GetOptionFeature(F(kPersonalSavedAndPrint)), specified);
-    const FeatureIdWithContext saveContext = JobPath({kJobSaveDisposition, kSaveInfo, kSaveContext});
-    const FeatureIdWithContext saveDisposition = JobPath({kJobSaveDisposition, kSaveDisposition});
-    if (value == kPersonalSavedJob) Set(job.GetOptionFeature(saveContext), kPrivate, specified);
-    if (value == kSavedAndPrint) Set(job.GetOptionFeature(saveDisposition), kPrintSave, specified);
-    if (value == kSavedJob && m_pIntegrators) {
+    const int value = Read(job.GetOptionFeature(F(FeatureIds::kZdrvPersonalSavedAndPrint)), specified);
+    const FeatureIdWithContext saveContext =
+        JobPath({FeatureIds::kJobSaveDisposition, FeatureIds::kSaveInfo, FeatureIds::kSaveContext});
+    const FeatureIdWithContext saveDisposition =
+        JobPath({FeatureIds::kJobSaveDisposition, FeatureIds::kSaveDisposition});
+    if (value == ValueIds::kZdrvPersonalSavedAndPrint_PersonalSavedJob)
+        Set(job.GetOptionFeature(saveContext), ValueIds::kSaveContext_Private, specified);
+    if (value == ValueIds::kZdrvPersonalSavedAndPrint_SavedAndPrint)
+        Set(job.GetOptionFeature(saveDisposition), ValueIds::kSaveDisposition_PrintSave, specified);
+    if (value == ValueIds::kZdrvPersonalSavedAndPrint_SavedJob && m_pIntegrators) {
         ICapabilitiesIntegrator& capabilities = m_pIntegrators->GetCapabilitiesManager();
         if (capabilities.IsFeatureSupported(saveContext, true, true))
-            Set(job.GetOptionFeature(saveContext), kPublic, specified);
+            Set(job.GetOptionFeature(saveContext), ValueIds::kSaveContext_Public, specified);
         if (capabilities.IsFeatureSupported(saveDisposition, true, true))
-            Set(job.GetOptionFeature(saveDisposition), kSaveOnly, specified);
+            Set(job.GetOptionFeature(saveDisposition), ValueIds::kSaveDisposition_SaveOnly, specified);
     }
 }
 
 void UpgradeImportedDataHandler::ProcessColorTrappingUpgradeInParticularSettings(ListOfFeaturesRef& job) {
     bool specified = false;
-    if (Read(job.GetOptionFeature(F(kColorTrapping)), specified) == kEnabled691)
-        Set(job.GetOptionFeature(F(kTrapping)), kTrappingAll, specified);
+    if (Read(job.GetOptionFeature(F(FeatureIds::kZdrvColorTrapping)), specified) ==
+        ValueIds::kZdrvColorTrapping_Enabled)
+        Set(job.GetOptionFeature(F(FeatureIds::kTrapping)), ValueIds::kTrapping_All, specified);
 }
 
 void UpgradeImportedDataHandler::ProcessColorUpgradeInParticularSettings(UpgradeServices& upgrade,
@@ -206,35 +185,40 @@ void UpgradeImportedDataHandler::ProcessColorUpgradeInParticularSettings(Upgrade
     if (!stamp.Get()) return;
     bool present = false;
     const DriverVersion version = stamp->GetDriverVersion(present);
-    if (static_cast<int>(stamp->GetPrinterControllerFamily().GetValueEnum()) == kQuillSp || !present ||
-        !(version < DriverVersion(5092, 0, 0, 0)))
+    if (static_cast<int>(stamp->GetPrinterControllerFamily().GetValueEnum()) ==
+            ValueIds::kZdrvPrinterControllerFamily_ZdrvQuillsp ||
+        !present || !(version < DriverVersion(5092, 0, 0, 0)))
         return;
-    if (!colour.count(kColorEffects) || colour.count(kColorAdjustmentSet)) return;
+    if (!colour.count(FeatureIds::kColorEffectsType) || colour.count(FeatureIds::kColorAdjustmentSet)) return;
     bool specified = false;
-    const int mode = Read(job.GetOptionFeature(F(kColorMode)), specified);
-    const int effects = Read(job.GetOptionFeature(F(kColorEffects)), specified);
-    const int correction = Read(job.GetOptionFeature(F(kColorCorrection)), specified);
-    const bool automaticCorrection = correction == kAutomatic || correction == kUnspecified;
+    const int mode = Read(job.GetOptionFeature(F(FeatureIds::kZdrvMsColorMode)), specified);
+    const int effects = Read(job.GetOptionFeature(F(FeatureIds::kColorEffectsType)), specified);
+    const int correction = Read(job.GetOptionFeature(F(FeatureIds::kZdrvColorOutputCorrection)), specified);
+    const bool automaticCorrection =
+        correction == ValueIds::kUndefinedSourceRgbImages_Automatic || correction == ValueIds::kAny_Unspecified;
     int target = 0;
-    if ((mode == kMonochrome || mode == kUnspecified) && effects == kMonochrome && automaticCorrection)
-        target = kMonochromeCorrection;
-    else if ((mode == kColor || mode == kUnspecified) && effects == kColor && automaticCorrection)
-        target = kAutomatic;
+    if ((mode == ValueIds::kColorEffectsType_MonochromeGrayscale || mode == ValueIds::kAny_Unspecified) &&
+        effects == ValueIds::kColorEffectsType_MonochromeGrayscale && automaticCorrection)
+        target = ValueIds::kUndefinedSourceRgbImages_MonochromeGrayscale;
+    else if ((mode == ValueIds::kColorEffectsType_Color || mode == ValueIds::kAny_Unspecified) &&
+             effects == ValueIds::kColorEffectsType_Color && automaticCorrection)
+        target = ValueIds::kUndefinedSourceRgbImages_Automatic;
     if (!target) return;
-    Set(job.GetOptionFeature(F(kColorCorrection)), target, true);
-    Set(job.GetOptionFeature(F(kColorAdjustmentSet)), target, true);
+    Set(job.GetOptionFeature(F(FeatureIds::kZdrvColorOutputCorrection)), target, true);
+    Set(job.GetOptionFeature(F(FeatureIds::kColorAdjustmentSet)), target, true);
 }
 
 void UpgradeImportedDataHandler::ProcessInputTrayUpgradeInParticularSettings(const std::vector<SettingPtr>& trays,
                                                                              ListOfFeaturesRef& job) {
     for (const SettingPtr& setting : trays) {
-        if (static_cast<int>(setting->GetSetting().GetFeatureEnum()) != kTrayNoParent) continue;
+        if (static_cast<int>(setting->GetSetting().GetFeatureEnum()) != FeatureIds::kZdrvInputTrayNoParentDeprecated)
+            continue;
         const FeatureIdWithContext deprecated = AsFeaturePath(*setting);
         bool specified = false;
         const int value = Read(job.GetOptionFeature(deprecated), specified);
         std::unique_ptr<FeatureIdWithContext> target = deprecated.GetContext();
         if (!target) target.reset(new FeatureIdWithContext());
-        target->PushFeature(F(kMediaCol)).PushFeature(F(kInputTray));
+        target->PushFeature(F(FeatureIds::kMediaCol)).PushFeature(F(FeatureIds::kInputTray));
         Set(job.GetOptionFeature(*target), value, specified);
     }
 }

@@ -10,16 +10,13 @@
 #include "utilities/debuggingandexceptions/ExecutionContext.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 using namespace DataModelIds;
 
 namespace {
 
 typedef ZcapImportState Z;
-
-// The request values of the operations a device document answers.
-constexpr int kJobListOperation = 8751;         // "10"
-constexpr int kPrinterAttributesOperation = 8752;  // "11"
 
 CZString Trimmed(CZString text) {
     text.TrimLeft();
@@ -226,7 +223,7 @@ void ZcapTranslator::PrescanDomTreeToTailorImport(XmlDomDocument&, XmlDomNode&, 
     ValueId operation = state->GetOperationId();
     if (operation.GetValueEnum() == VALUE_ANY) operation = version.GetOperationId();
     const int op = operation.GetValueEnum();
-    if (op != kJobListOperation && op != kPrinterAttributesOperation) return;
+    if (op != ValueIds::kOperationId_10 && op != ValueIds::kOperationId_11) return;
 
     std::vector<CZString> names = state->GetRequestedAttributes();
     if (names.empty()) names = version.GetRequestedAttributesAsStrings();
@@ -247,7 +244,7 @@ void ZcapTranslator::PrescanDomTreeToTailorImport(XmlDomDocument&, XmlDomNode&, 
         single.SetChangeFlag(false);
         state->SetActive(destination, true);
     };
-    if (op == kJobListOperation) {
+    if (op == ValueIds::kOperationId_10) {
         features.push_back(DriverVersionAttributes::SharedAttributeId(
             new FeatureId(CZString(u"job-object-attributes"))));
         const bool several = features.size() > 1;

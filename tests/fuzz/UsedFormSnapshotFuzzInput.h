@@ -19,18 +19,18 @@
 #include "platform/WinSecurity.h"
 #include "tests/support/UIRuleRig.h"
 #include "utilities/observermanager/IObserver.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace usedformfuzz {
 
-enum Ids : int {
-    kCopies = 43, kApplyFormPages = 62, kFormName = 71, kFormCycleStart = 74, kImageShiftUnits = 77,
-    kFormsCol = 206, kPrinterName = 255, kOnce = 8151,
-};
+enum Ids : int {};
 constexpr int kStoredCopies = 3;
 
 inline FeatureIdWithContext FirstFormMember(int number) {
-    return FeatureIdWithContext(FeatureIdWithContext(kqguitest::UIRuleRig::F(kFormsCol), ListOfValuesItemId(0)),
-                                kqguitest::UIRuleRig::F(number));
+    return FeatureIdWithContext(
+        FeatureIdWithContext(kqguitest::UIRuleRig::F(FeatureIds::kFormsCol), ListOfValuesItemId(0)),
+        kqguitest::UIRuleRig::F(number));
 }
 
 // Counts the deliveries of "copies".
@@ -47,30 +47,33 @@ struct Model {
     Model() {
         using kqguitest::UIRuleRig;
         rig.printer.declare = [](ICapabilitiesIntegrator& caps, SourceDataIntegratorInterfaces&) {
-            caps.AddSupportedFeatures(FeatureIdWithContext(),
-                                      {UIRuleRig::F(kFormsCol), UIRuleRig::F(kPrinterName),
-                                       UIRuleRig::F(kImageShiftUnits), UIRuleRig::F(kCopies)},
+            caps.AddSupportedFeatures(
+                FeatureIdWithContext(),
+                {UIRuleRig::F(FeatureIds::kFormsCol), UIRuleRig::F(FeatureIds::kZdrvPrinterName),
+                 UIRuleRig::F(FeatureIds::kZdrvFormImageShiftUnits), UIRuleRig::F(FeatureIds::kCopies)},
+                true);
+            caps.AddSupportedFeatures(UIRuleRig::Path({FeatureIds::kFormsCol}),
+                                      {UIRuleRig::F(FeatureIds::kFormName), UIRuleRig::F(FeatureIds::kFormCycleStart)},
                                       true);
-            caps.AddSupportedFeatures(UIRuleRig::Path({kFormsCol}),
-                                      {UIRuleRig::F(kFormName), UIRuleRig::F(kFormCycleStart)}, true);
-            caps.SetIntRange(UIRuleRig::Job(kCopies), 1, 9999);
+            caps.SetIntRange(UIRuleRig::Job(FeatureIds::kCopies), 1, 9999);
         };
         rig.printer.store = [](FeatureServices& services) {
-            services.GetIntegerFeature(UIRuleRig::Job(kCopies)).SetValue(kStoredCopies);
+            services.GetIntegerFeature(UIRuleRig::Job(FeatureIds::kCopies)).SetValue(kStoredCopies);
         };
         rig.Populate();
         rig.Write([](FeatureServices& s) {
-            s.GetListOfValues(UIRuleRig::Job(kFormsCol)).SetIsSpecified(true);
-            s.GetStringFeature(FirstFormMember(kFormName)).SetValue(CZString(u"Letterhead"));
-            s.GetIntegerFeature(FirstFormMember(kFormCycleStart)).SetValue(4);
-            s.GetOptionFeature(UIRuleRig::Job(kApplyFormPages)).SetValue(UIRuleRig::V(kOnce));
+            s.GetListOfValues(UIRuleRig::Job(FeatureIds::kFormsCol)).SetIsSpecified(true);
+            s.GetStringFeature(FirstFormMember(FeatureIds::kFormName)).SetValue(CZString(u"Letterhead"));
+            s.GetIntegerFeature(FirstFormMember(FeatureIds::kFormCycleStart)).SetValue(4);
+            s.GetOptionFeature(UIRuleRig::Job(FeatureIds::kZdrvApplyFormPages))
+                .SetValue(UIRuleRig::V(ValueIds::kZdrvApplyFormPages_ApplyOnce));
         });
-        rig.Services().RegisterObserver(probe, DataModelIds::SETTINGS_CURRENT, UIRuleRig::Job(kCopies),
+        rig.Services().RegisterObserver(probe, DataModelIds::SETTINGS_CURRENT, UIRuleRig::Job(FeatureIds::kCopies),
                                         DataModelIds::OBSERVER_PRIORITY_FEATURE_SYNC);
     }
     int Copies() {
         int copies = -1;
-        rig.Services().GetIntegerFeature(kqguitest::UIRuleRig::Job(kCopies)).GetValue(copies);
+        rig.Services().GetIntegerFeature(kqguitest::UIRuleRig::Job(FeatureIds::kCopies)).GetValue(copies);
         return copies;
     }
 };
@@ -99,7 +102,7 @@ inline bool Run(const uint8_t* data, size_t size) {
     const unsigned before = model.probe.deliveries;
     for (int copies : {kStoredCopies + 1, kStoredCopies})
         model.rig.Write([copies](FeatureServices& s) {
-            s.GetIntegerFeature(kqguitest::UIRuleRig::Job(kCopies)).SetValue(copies);
+            s.GetIntegerFeature(kqguitest::UIRuleRig::Job(FeatureIds::kCopies)).SetValue(copies);
         });
     if (model.probe.deliveries != before + 2) std::abort();
     return imported;

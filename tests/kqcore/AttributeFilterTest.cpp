@@ -7,6 +7,7 @@
 #include "datamodel/translators/AttributeFilter.h"
 #include "datamodel/translators/IAttributeFilterCreator.h"
 #include "tests/kqcore/TestFeatureServices.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace attribute_filter_test {
 
@@ -207,7 +208,7 @@ TEST(AttributeFilterTest, TheCreatorMakesTheKindOfEachPurpose) {
     EXPECT_EQ(FPE_ZPIF_PRINT_FEATURES, static_cast<ZpifAttributeFilter&>(*zpif).GetPurpose());
     std::unique_ptr<AttributeFilter> stamp = creator.CreateAttributeFilter(FPE_DRIVER_VERSION_FEATURES, IOECONTEXT_INCLUSIVE, IOEFE_INCLUSIVE);
     EXPECT_EQ(DriverVersionAttributes::KODD_ANY, static_cast<DriverVersionAttributeFilter&>(*stamp).GetKindOfDriverData());
-    EXPECT_TRUE(stamp->IsIncludedInImport(FeatureIdWithContext(FeatureId(static_cast<tagFeatureEnum>(628))), false));
+    EXPECT_TRUE(stamp->IsIncludedInImport(FeatureIdWithContext(FeatureId(FeatureIds::kCreatorNamePdl)), false));
     EXPECT_FALSE(stamp->IsIncludedInImport(P(u"copies"), false));
 }
 

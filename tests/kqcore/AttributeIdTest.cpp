@@ -9,6 +9,8 @@
 #include "tests/kqcore/SmallDictionaries.h"
 #include "tests/support/TestSupport.h"
 #include "datamodel/attributes/ValueId.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace attribute_id_test {
 
@@ -69,7 +71,7 @@ TEST_F(AttributeIdTest, WildcardsChecksumsAndNonVerboseDumpsNeedNoDictionary) {
     DataModelDictionaries::ReleaseCallingThreadDictionaries();
     const FeatureId f300(static_cast<tagFeatureEnum>(300)), dynamic(static_cast<tagFeatureEnum>(926));
     const CapabilityId cap(static_cast<tagFeatureEnum>(300), CAPTYPE_SUPPORTED_VALUES), cap1v(FEATURE_ANY, CAPTYPE_SUPPORTED_VALUES);
-    const ValueId v(static_cast<tagValueEnum>(6000)), dynamicValue(static_cast<tagValueEnum>(10146));
+    const ValueId v(ValueIds::kTrapping_All), dynamicValue(static_cast<tagValueEnum>(10146));
     const ListOfValuesItemId item3(3), item7(7);
     struct Case {
         const AttributeId* id;
@@ -121,8 +123,8 @@ TEST_F(AttributeIdTest, NamesResolveThroughTheDictionariesAndUnknownNamesThrow) 
     EXPECT_EQ("'plain' 6000 (0x1770)", Text(plain.GetDumpDisplayString(true)));
     EXPECT_TRUE(plain.IsAssociatedWithThisFeature(media));
     EXPECT_FALSE(plain.IsAssociatedWithAnyFeature());
-    EXPECT_EQ("plain, glossy", Text(ValueId::GetCpssDisplayStringForValueList(
-                                   {plain, ValueId(static_cast<tagValueEnum>(6001))})));
+    EXPECT_EQ("plain, glossy",
+              Text(ValueId::GetCpssDisplayStringForValueList({plain, ValueId(ValueIds::kTrapping_Off)})));
 
     const CapabilityId supported(CZString(u"media-type-supported"));
     EXPECT_EQ(300, supported.GetFeatureEnum());
@@ -144,7 +146,7 @@ TEST_F(AttributeIdTest, NamesResolveThroughTheDictionariesAndUnknownNamesThrow) 
     EXPECT_FALSE(FeatureId::DoesFeatureIdExist(static_cast<tagFeatureEnum>(999)));
     EXPECT_FALSE(ValueId::DoesValueIdExist(media, CZString(u"matte")));
     EXPECT_FALSE(CapabilityId::DoesCapabilityIdExist(media, CAPTYPE_INT_RANGE));
-    EXPECT_TRUE(FeatureId::IsDeprecatedFeature(static_cast<tagFeatureEnum>(777)));
+    EXPECT_TRUE(FeatureId::IsDeprecatedFeature(FeatureIds::kZdrvDeviceSuspendAccountingCustomPrompt));
 }
 
 TEST_F(AttributeIdTest, FirstDynamicValueDumpsAPlaceholderUntilItExists) {
@@ -195,7 +197,7 @@ TEST_F(AttributeIdTest, CapabilityTypeWordsAreExactAndDefaultToFeatures) {
 }
 
 TEST_F(AttributeIdTest, ContextTwinsAreFoundOnlyThroughARealSuffix) {
-    const FeatureId parent(static_cast<tagFeatureEnum>(400)), twin(static_cast<tagFeatureEnum>(401));
+    const FeatureId parent(FeatureIds::kLdapBusinessOffice), twin(FeatureIds::kLdapCity);
     ASSERT_TRUE(parent.TryToGetCorrespondingContextFeature());
     EXPECT_EQ(401, parent.TryToGetCorrespondingContextFeature()->GetFeatureEnum());
     ASSERT_TRUE(twin.TryToGetParentFeatureCorrespondingToThisContextFeature());
@@ -226,7 +228,7 @@ TEST_F(AttributeIdTest, CachedRowsAndConstantIdsNeverCrossThreads) {
     DataModelDictionaries::ReleaseCallingThreadDictionaries();
 
     const FeatureId shared(CZString(u"pages"));  // caches this thread's row
-    const FeatureId& constant = FeatureId::GetConstantFeatureId(static_cast<tagFeatureEnum>(188));
+    const FeatureId& constant = FeatureId::GetConstantFeatureId(FeatureIds::kPages);
     ASSERT_EQ("first", Text(shared.GetDisplayString()));
     ASSERT_EQ("first", Text(constant.GetDisplayString()));
 
@@ -235,7 +237,7 @@ TEST_F(AttributeIdTest, CachedRowsAndConstantIdsNeverCrossThreads) {
     std::thread worker([&] {
         const FeatureId copy(shared);
         seenByCopy = Text(copy.GetDisplayString());
-        otherConstant = &FeatureId::GetConstantFeatureId(static_cast<tagFeatureEnum>(188));
+        otherConstant = &FeatureId::GetConstantFeatureId(FeatureIds::kPages);
         seenByConstant = Text(otherConstant->GetDisplayString());
         DataModelDictionaries::ReleaseCallingThreadDictionaries();
     });

@@ -49,7 +49,7 @@ protected:
 }  // namespace
 
 TEST_F(AttributeTranslatorForXmlSpecialPagesTest, ExportsResolveEachRangeAndPositionAndLeaveTheSettingsAlone) {
-    services.Support({sp::kPageOverrides, sp::kInsertSheet, kRefSides});
+    services.Support({sp::kPageOverrides, sp::kInsertSheet, FeatureIds::kSides});
     WriteException(0, kSidesLong, {RangeOfInteger(7, 9), RangeOfInteger(2, 3)});
     WriteException(1, kSidesShort, {RangeOfInteger(5, 5)});
     WriteInsert(0, kSidesOne, {{4, 2, 0}, {8, 1, 0}});

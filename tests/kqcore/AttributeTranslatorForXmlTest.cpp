@@ -21,6 +21,7 @@
 #include "tests/support/TestSupport.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/observermanager/NotificationBundle.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace attribute_translator_for_xml_test {
 
@@ -457,7 +458,7 @@ TEST(AttributeTranslatorForXmlTest, TheVersionStampIsReadBeforeTheDestinationIsP
     TestXmlSettings b;
     std::unique_ptr<TestXmlTranslator> translator = b.MakeTranslator();
     // Feature 629 (the creator's PDL version) is part of the job-ticket stamp.
-    const FeatureId stampFeature(static_cast<tagFeatureEnum>(629));
+    const FeatureId stampFeature(FeatureIds::kCreatorVersionPdl);
     ASSERT_EQ(AttributeValue::AVTE_STRING, stampFeature.GetSyntax());
     const std::string name = kqtest::N(stampFeature.GetUniqueName().c_str());
     Import(*translator, Doc("<" + name + " syntax=\"text\">5.2</" + name + ">"));
@@ -475,8 +476,8 @@ TEST(AttributeTranslatorForXmlTest, TheVersionStampTakesItsOwnTopLevelElementsOn
     };
     // 624 and 629 stamp job tickets (this translator's kind); 543 stamps
     // attribute bytes and stored settings only.
-    ASSERT_EQ(AttributeValue::AVTE_STRING, FeatureId(static_cast<tagFeatureEnum>(624)).GetSyntax());
-    ASSERT_EQ(AttributeValue::AVTE_STRING, FeatureId(static_cast<tagFeatureEnum>(543)).GetSyntax());
+    ASSERT_EQ(AttributeValue::AVTE_STRING, FeatureId(FeatureIds::kCreatorVersionAttributes).GetSyntax());
+    ASSERT_EQ(AttributeValue::AVTE_STRING, FeatureId(FeatureIds::kZdrvPrinterProductUid).GetSyntax());
     TestXmlSettings b;
     std::unique_ptr<TestXmlTranslator> translator = b.MakeTranslator();
     Import(*translator, Doc("<copies syntax=\"integer\">2</copies>" + element(543, "product") +

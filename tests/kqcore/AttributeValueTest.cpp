@@ -21,6 +21,7 @@
 #include "datamodel/attributes/StringValue.h"
 #include "tests/support/TestSupport.h"
 #include "datamodel/attributes/ValueId.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace attribute_value_test {
 
@@ -177,7 +178,7 @@ TEST(AttributeValueTest, EqualityComparesFlagAndPayloadAndOrderCrossesSyntaxesBy
     unspecifiedFive.SetIsSpecified(false);
     const IntegerValue zero, five(5);
     const StringValue text(CZString(u"a"));
-    const OptionValue option(ValueId(static_cast<tagValueEnum>(6000)));
+    const OptionValue option{ValueId(ValueIds::kTrapping_All)};
     const BytesValue shortBytes(CZString(u"0102")), longBytes(CZString(u"010200")), high(CZString(u"FF"));
     const RangeOfIntegerValue r15(1, 5), r17(1, 7), r24(2, 4);
     const PageSizeValue page;
@@ -258,7 +259,7 @@ TEST(AttributeValueTest, OptionsHoldValuesOrFeaturesAndCheckTheKindAskedFor) {
     EXPECT_EQ(AttributeId::AIDE_FEATURE, feature.GetValueIdValueStaticCast().GetAttributeIdType());
     EXPECT_EQ("media-type", Text(feature.GetAsCpssString()));
 
-    OptionValue plain{ValueId(static_cast<tagValueEnum>(6000))};
+    OptionValue plain{ValueId(ValueIds::kTrapping_All)};
     EXPECT_THROW(plain.GetFeatureIdValue(), ExceptionAttributeValueTypeMismatch);
     EXPECT_EQ("plain", Text(plain.GetAsCpssString()));
     EXPECT_EQ("AVTE_OPTION is Specified: 'plain' 6000 (0x1770)", Text(plain.GetDumpDisplayString(true)));
@@ -266,13 +267,13 @@ TEST(AttributeValueTest, OptionsHoldValuesOrFeaturesAndCheckTheKindAskedFor) {
     EXPECT_EQ(6000, plain.GetValueIdValue().GetValueEnum());
     EXPECT_EQ(VALUE_ANY, plain.GetValueIdValueIncludeUnspecified().GetValueEnum());
 
-    plain.SetValue(std::unique_ptr<AttributeId>(new ValueId(static_cast<tagValueEnum>(6001))));
+    plain.SetValue(std::unique_ptr<AttributeId>(new ValueId(ValueIds::kTrapping_Off)));
     EXPECT_TRUE(plain.IsSpecified());
     plain.SetValue(std::unique_ptr<AttributeId>(new ValueId()));
     EXPECT_FALSE(plain.IsSpecified());
 
     // Copies hold their own id.
-    const OptionValue original{ValueId(static_cast<tagValueEnum>(6000))};
+    const OptionValue original{ValueId(ValueIds::kTrapping_All)};
     std::unique_ptr<AttributeValue> copy = original.Clone();
     EXPECT_NE(&original.GetValue(), &static_cast<OptionValue&>(*copy).GetValue());
     EXPECT_TRUE(copy->IsEqual(original));
@@ -280,7 +281,7 @@ TEST(AttributeValueTest, OptionsHoldValuesOrFeaturesAndCheckTheKindAskedFor) {
 
 TEST(AttributeValueTest, OptionsShareTheirIdAsItsKindAndCheckItUnlessToldNotTo) {
     kqtest::InstallSmallDictionaries();
-    const OptionValue plain{ValueId(static_cast<tagValueEnum>(6000))};
+    const OptionValue plain{ValueId(ValueIds::kTrapping_All)};
     const int before = plain.GetValueAsSharedPtr().GetReferenceCount();
     {
         SharedPtr<const ValueId, SharedPtrCompare<const ValueId>> value = plain.GetValueIdValueAsSharedPtr();
@@ -303,7 +304,7 @@ TEST(AttributeValueTest, OptionsShareTheirIdAsItsKindAndCheckItUnlessToldNotTo) 
     // The shared id outlives its option.
     SharedPtr<const ValueId, SharedPtrCompare<const ValueId>> kept;
     {
-        const OptionValue gone{ValueId(static_cast<tagValueEnum>(6001))};
+        const OptionValue gone{ValueId(ValueIds::kTrapping_Off)};
         kept = gone.GetValueIdValueAsSharedPtr();
     }
     EXPECT_EQ(6001, kept->GetValueEnum());

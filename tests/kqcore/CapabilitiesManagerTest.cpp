@@ -13,6 +13,7 @@
 #include "datamodel/datamodeldll/Settings.h"
 #include "tests/kqcore/CapabilitiesTestServices.h"
 #include "tests/kqcore/MediaTestHost.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace capabilities_manager_test {
 
@@ -23,20 +24,9 @@ namespace {
 
 // Feature numbers of the real dictionary.
 enum : int {
-    kCopies = 43,            // integer, may be required, has a range capability
-    kSides = 46,             // option
-    kJobType = 36,           // option, always required
-    kForceFrontSide = 149,   // integer, never required
-    kMediaOrderCount = 176,  // integer without a range capability
-    kCoverFront = 197,
-    kCoverBack = 198,
-    kPageOverrides = 199,
-    kInsertSheet = 200,  // a list of collections
-    kMediaCol = 210,
     kLanguageCol = 728,
     kLanguageVersion = 729,  // nested in kLanguageCol
     kPrintedZpif = 286,
-    kCoverFrontContext = 497,
 };
 
 // Counts the feature changes delivered.
@@ -59,10 +49,13 @@ protected:
     }
     // The job supports the two covers and page overrides, each cover copies.
     void DeclareCovers() {
-        Caps().AddSupportedFeatures(FeatureIdWithContext(), Features({kCoverFront, kCoverBack, kPageOverrides, kCopies}), true);
-        Caps().AddSupportedFeatures(Path({kCoverFront}), Features({kCopies}), true);
-        Caps().AddSupportedFeatures(Path({kCoverBack}), Features({kCopies}), true);
-        Caps().AddSupportedFeatures(Path({kPageOverrides}), Features({kCoverFront}), true);
+        Caps().AddSupportedFeatures(FeatureIdWithContext(),
+                                    Features({FeatureIds::kCoverFront, FeatureIds::kCoverBack,
+                                              FeatureIds::kPageOverrides, FeatureIds::kCopies}),
+                                    true);
+        Caps().AddSupportedFeatures(Path({FeatureIds::kCoverFront}), Features({FeatureIds::kCopies}), true);
+        Caps().AddSupportedFeatures(Path({FeatureIds::kCoverBack}), Features({FeatureIds::kCopies}), true);
+        Caps().AddSupportedFeatures(Path({FeatureIds::kPageOverrides}), Features({FeatureIds::kCoverFront}), true);
     }
 
     CapabilitiesTestServices services;
@@ -72,9 +65,10 @@ protected:
 
 TEST_F(CapabilitiesManagerTest, JobLevelCapabilityServesEveryContextAndCopyToContextsFreezesIt) {
     DeclareCovers();
-    Caps().SetIntRange(Path({kCopies}), 1, 99);
+    Caps().SetIntRange(Path({FeatureIds::kCopies}), 1, 99);
     for (const FeatureIdWithContext& ctx :
-         {Path({kCopies}), Path({kCoverFront, kCopies}), Path({kPageOverrides, kCoverFront, kCopies})}) {
+         {Path({FeatureIds::kCopies}), Path({FeatureIds::kCoverFront, FeatureIds::kCopies}),
+          Path({FeatureIds::kPageOverrides, FeatureIds::kCoverFront, FeatureIds::kCopies})}) {
         int lower = 0;
         int upper = 0;
         EXPECT_TRUE(Caps().GetIntRange(ctx, lower, upper));
@@ -85,58 +79,64 @@ TEST_F(CapabilitiesManagerTest, JobLevelCapabilityServesEveryContextAndCopyToCon
     Caps().EnableCapabilityCopyToContexts();
     int lower = 0;
     int upper = 0;
-    ASSERT_TRUE(Caps().GetIntRange(Path({kCoverFront, kCopies}), lower, upper));
-    Caps().SetIntRange(Path({kCopies}), 5, 6);
-    EXPECT_TRUE(Caps().GetIntRange(Path({kCoverFront, kCopies}), lower, upper));
+    ASSERT_TRUE(Caps().GetIntRange(Path({FeatureIds::kCoverFront, FeatureIds::kCopies}), lower, upper));
+    Caps().SetIntRange(Path({FeatureIds::kCopies}), 5, 6);
+    EXPECT_TRUE(Caps().GetIntRange(Path({FeatureIds::kCoverFront, FeatureIds::kCopies}), lower, upper));
     EXPECT_EQ(upper, 99) << "the first read stored a copy under the context";
-    EXPECT_TRUE(Caps().GetIntRange(Path({kCoverBack, kCopies}), lower, upper));
+    EXPECT_TRUE(Caps().GetIntRange(Path({FeatureIds::kCoverBack, FeatureIds::kCopies}), lower, upper));
     EXPECT_EQ(upper, 6);
 }
 
 TEST_F(CapabilitiesManagerTest, MissingAndUnsupportedCapabilitiesReadAsMissing) {
     // The job's own list never falls back, even to a list stored elsewhere.
     Settings& settings = Caps().GetCapabilitiesSettingsRef();
-    settings.SetListOfFeatureIds(
-        CapabilityIdWithContext(Path({kCoverFront}), CapabilityId(FEATURE_JOB_LEVEL, CAPTYPE_SUPPORTED_FEATURES)),
-        Features({kCopies}));
+    settings.SetListOfFeatureIds(CapabilityIdWithContext(Path({FeatureIds::kCoverFront}),
+                                                         CapabilityId(FEATURE_JOB_LEVEL, CAPTYPE_SUPPORTED_FEATURES)),
+                                 Features({FeatureIds::kCopies}));
     EXPECT_TRUE(Caps().GetSupportedFeatures(FeatureIdWithContext()).IsEmpty());
 
     // copies has a range but is not supported: the range reads as missing.
-    Caps().SetIntRange(Path({kCopies}), 1, 9);
+    Caps().SetIntRange(Path({FeatureIds::kCopies}), 1, 9);
     int lower = -1;
     int upper = -1;
-    EXPECT_FALSE(Caps().GetIntRange(Path({kCopies}), lower, upper));
+    EXPECT_FALSE(Caps().GetIntRange(Path({FeatureIds::kCopies}), lower, upper));
     EXPECT_EQ(lower, -1);
 
-    Caps().AddSupportedFeatures(FeatureIdWithContext(), Features({kCopies, kMediaOrderCount}), true);
-    EXPECT_TRUE(Caps().GetIntRange(Path({kCopies}), lower, upper));
+    Caps().AddSupportedFeatures(FeatureIdWithContext(), Features({FeatureIds::kCopies, FeatureIds::kMediaOrderCount}),
+                                true);
+    EXPECT_TRUE(Caps().GetIntRange(Path({FeatureIds::kCopies}), lower, upper));
     // Slots 3, 7 and 10 answer missing at once without a dictionary capability.
     lower = upper = -1;
-    EXPECT_FALSE(Caps().GetIntRange(Path({kMediaOrderCount}), lower, upper));
+    EXPECT_FALSE(Caps().GetIntRange(Path({FeatureIds::kMediaOrderCount}), lower, upper));
     EXPECT_EQ(upper, -1);
     std::vector<RangeOfInteger> ranges(2);
-    EXPECT_FALSE(Caps().GetListOfRanges(Path({kCopies}), ranges));
+    EXPECT_FALSE(Caps().GetListOfRanges(Path({FeatureIds::kCopies}), ranges));
     EXPECT_TRUE(ranges.empty());
     bool found = true;
-    EXPECT_TRUE(Caps().GetSupportedCharacters(Path({kCopies}), &found).IsEmpty());
+    EXPECT_TRUE(Caps().GetSupportedCharacters(Path({FeatureIds::kCopies}), &found).IsEmpty());
     EXPECT_TRUE(found) << "found stays untouched";
 }
 
 TEST_F(CapabilitiesManagerTest, SupportFollowsTheListsWithFallback) {
     DeclareCovers();
     EXPECT_TRUE(Supported(FeatureIdWithContext()));
-    EXPECT_TRUE(Supported(Path({kCoverFront, kCopies})));
-    EXPECT_TRUE(Supported(Path({kPageOverrides, kCoverFront, kCopies}))) << "cover-front's job-level list serves";
-    EXPECT_FALSE(Supported(Path({kSides})));
-    EXPECT_FALSE(Supported(Path({kInsertSheet, kCopies}))) << "a member of an unsupported collection";
-    Caps().AddSupportedFeatures(Path({kInsertSheet}), Features({kCopies}), true);
-    EXPECT_FALSE(Supported(Path({kInsertSheet, kCopies}))) << "listed, but its collection is not supported";
+    EXPECT_TRUE(Supported(Path({FeatureIds::kCoverFront, FeatureIds::kCopies})));
+    EXPECT_TRUE(Supported(Path({FeatureIds::kPageOverrides, FeatureIds::kCoverFront, FeatureIds::kCopies})))
+        << "cover-front's job-level list serves";
+    EXPECT_FALSE(Supported(Path({FeatureIds::kSides})));
+    EXPECT_FALSE(Supported(Path({FeatureIds::kInsertSheet, FeatureIds::kCopies})))
+        << "a member of an unsupported collection";
+    Caps().AddSupportedFeatures(Path({FeatureIds::kInsertSheet}), Features({FeatureIds::kCopies}), true);
+    EXPECT_FALSE(Supported(Path({FeatureIds::kInsertSheet, FeatureIds::kCopies})))
+        << "listed, but its collection is not supported";
     // A context with a list of its own that omits the feature.
-    Caps().AddSupportedFeatures(Path({kPageOverrides, kCoverFront}), Features({kSides}), false);
-    EXPECT_FALSE(Supported(Path({kPageOverrides, kCoverFront, kCopies})));
-    EXPECT_TRUE(Supported(Path({kPageOverrides, kCoverFront, kSides})));
+    Caps().AddSupportedFeatures(Path({FeatureIds::kPageOverrides, FeatureIds::kCoverFront}),
+                                Features({FeatureIds::kSides}), false);
+    EXPECT_FALSE(Supported(Path({FeatureIds::kPageOverrides, FeatureIds::kCoverFront, FeatureIds::kCopies})));
+    EXPECT_TRUE(Supported(Path({FeatureIds::kPageOverrides, FeatureIds::kCoverFront, FeatureIds::kSides})));
     // A CPSS context feature through its parent feature.
-    EXPECT_TRUE(Caps().IsFeatureSupportedInContext(FeatureIdWithContext(), Feature(kCoverFrontContext), false, true));
+    EXPECT_TRUE(Caps().IsFeatureSupportedInContext(FeatureIdWithContext(), Feature(FeatureIds::kCoverFrontContext),
+                                                   false, true));
 }
 
 TEST_F(CapabilitiesManagerTest, NestedFeatureAddsItsEnclosingFeatureFirst) {
@@ -148,27 +148,30 @@ TEST_F(CapabilitiesManagerTest, NestedFeatureAddsItsEnclosingFeatureFirst) {
 
 TEST_F(CapabilitiesManagerTest, AddingToAnInheritedListCopiesItDown) {
     DeclareCovers();
-    EXPECT_TRUE(Supported(Path({kPageOverrides, kCoverFront, kCopies}), true));
-    Caps().AddSupportedFeature(Path({kPageOverrides, kCoverFront}), Feature(kSides), true);
-    EXPECT_EQ(Listed(Caps().GetSupportedFeaturesReference(Path({kPageOverrides, kCoverFront}))),
-              Features({kCopies, kSides}));
-    EXPECT_EQ(Listed(Caps().GetSupportedFeaturesReference(Path({kCoverFront}))), Features({kCopies}));
-    EXPECT_TRUE(Supported(Path({kPageOverrides, kCoverFront, kSides}), true)) << "the cache was emptied";
+    EXPECT_TRUE(Supported(Path({FeatureIds::kPageOverrides, FeatureIds::kCoverFront, FeatureIds::kCopies}), true));
+    Caps().AddSupportedFeature(Path({FeatureIds::kPageOverrides, FeatureIds::kCoverFront}), Feature(FeatureIds::kSides),
+                               true);
+    EXPECT_EQ(Listed(Caps().GetSupportedFeaturesReference(Path({FeatureIds::kPageOverrides, FeatureIds::kCoverFront}))),
+              Features({FeatureIds::kCopies, FeatureIds::kSides}));
+    EXPECT_EQ(Listed(Caps().GetSupportedFeaturesReference(Path({FeatureIds::kCoverFront}))),
+              Features({FeatureIds::kCopies}));
+    EXPECT_TRUE(Supported(Path({FeatureIds::kPageOverrides, FeatureIds::kCoverFront, FeatureIds::kSides}), true))
+        << "the cache was emptied";
 }
 
 TEST_F(CapabilitiesManagerTest, UnsupportingInOneContextLeavesTheOthersSupported) {
     DeclareCovers();
-    Caps().AddSupportedFeatures(FeatureIdWithContext(), Features({kInsertSheet}), true);
-    Caps().AddSupportedFeatures(Path({kInsertSheet}), Features({kCoverFront}), true);
+    Caps().AddSupportedFeatures(FeatureIdWithContext(), Features({FeatureIds::kInsertSheet}), true);
+    Caps().AddSupportedFeatures(Path({FeatureIds::kInsertSheet}), Features({FeatureIds::kCoverFront}), true);
     // page-overrides/cover-front inherits cover-front's job-level list.
-    Caps().MakeFeatureUnsupported(Path({kPageOverrides, kCoverFront, kCopies}));
-    EXPECT_FALSE(Supported(Path({kPageOverrides, kCoverFront, kCopies})));
-    EXPECT_TRUE(Supported(Path({kCoverFront, kCopies})));
-    EXPECT_TRUE(Supported(Path({kInsertSheet, kCoverFront, kCopies})));
+    Caps().MakeFeatureUnsupported(Path({FeatureIds::kPageOverrides, FeatureIds::kCoverFront, FeatureIds::kCopies}));
+    EXPECT_FALSE(Supported(Path({FeatureIds::kPageOverrides, FeatureIds::kCoverFront, FeatureIds::kCopies})));
+    EXPECT_TRUE(Supported(Path({FeatureIds::kCoverFront, FeatureIds::kCopies})));
+    EXPECT_TRUE(Supported(Path({FeatureIds::kInsertSheet, FeatureIds::kCoverFront, FeatureIds::kCopies})));
 
     // A plain feature made unsupported is remembered as such.
-    Caps().MakeFeatureUnsupported(Path({kCoverBack, kCopies}));
-    EXPECT_FALSE(Supported(Path({kCoverBack, kCopies}), true));
+    Caps().MakeFeatureUnsupported(Path({FeatureIds::kCoverBack, FeatureIds::kCopies}));
+    EXPECT_FALSE(Supported(Path({FeatureIds::kCoverBack, FeatureIds::kCopies}), true));
     EXPECT_EQ(Caps().GetIsSupportedCacheSize(), 1u);
 }
 
@@ -192,14 +195,14 @@ TEST_F(CapabilitiesManagerTest, SupportCacheNeverAnswersStale) {
         {"items deleted", [](Settings& s, const CapabilityIdWithContext& list) { s.DeleteAllListOfValuesItems(list); }},
         {"copied over",
          [](Settings& s, const CapabilityIdWithContext& list) {
-             const CapabilityIdWithContext other(Path({kCoverBack}), CAPTYPE_SUPPORTED_FEATURES);
-             s.SetListOfFeatureIds(other, Features({kSides}));
+             const CapabilityIdWithContext other(Path({FeatureIds::kCoverBack}), CAPTYPE_SUPPORTED_FEATURES);
+             s.SetListOfFeatureIds(other, Features({FeatureIds::kSides}));
              s.CopyValueToSettingId(other, list);
          }},
         {"imported",
          [](Settings& s, const CapabilityIdWithContext& list) {
              Settings source(s);
-             source.SetListOfFeatureIds(list, Features({kSides}));
+             source.SetListOfFeatureIds(list, Features({FeatureIds::kSides}));
              s.CopyFrom(source);
          }},
     };
@@ -207,50 +210,58 @@ TEST_F(CapabilitiesManagerTest, SupportCacheNeverAnswersStale) {
         SCOPED_TRACE(road.name);
         CapabilitiesTestServices fresh;
         CapabilitiesManager& caps = fresh.GetCapabilitiesRef();
-        caps.AddSupportedFeatures(FeatureIdWithContext(), Features({kCoverFront}), true);
-        caps.AddSupportedFeatures(Path({kCoverFront}), Features({kCopies}), true);
-        ASSERT_TRUE(caps.IsFeatureSupported(Path({kCoverFront, kCopies}), true, true));
+        caps.AddSupportedFeatures(FeatureIdWithContext(), Features({FeatureIds::kCoverFront}), true);
+        caps.AddSupportedFeatures(Path({FeatureIds::kCoverFront}), Features({FeatureIds::kCopies}), true);
+        ASSERT_TRUE(caps.IsFeatureSupported(Path({FeatureIds::kCoverFront, FeatureIds::kCopies}), true, true));
         road.change(caps.GetCapabilitiesSettingsRef(),
-                    CapabilityIdWithContext(Path({kCoverFront}), CAPTYPE_SUPPORTED_FEATURES));
-        EXPECT_FALSE(caps.IsFeatureSupported(Path({kCoverFront, kCopies}), true, true));
+                    CapabilityIdWithContext(Path({FeatureIds::kCoverFront}), CAPTYPE_SUPPORTED_FEATURES));
+        EXPECT_FALSE(caps.IsFeatureSupported(Path({FeatureIds::kCoverFront, FeatureIds::kCopies}), true, true));
     }
 }
 
 TEST_F(CapabilitiesManagerTest, RequiredAndReadOnlyPolicies) {
-    Caps().AddSupportedFeatures(FeatureIdWithContext(), Features({kCopies, kSides, kJobType, kForceFrontSide, kMediaOrderCount}),
+    Caps().AddSupportedFeatures(FeatureIdWithContext(),
+                                Features({FeatureIds::kCopies, FeatureIds::kSides, FeatureIds::kZdrvJobType,
+                                          FeatureIds::kForceFrontSide, FeatureIds::kMediaOrderCount}),
                                 true);
     EXPECT_TRUE(Caps().IsRequired(FeatureIdWithContext(), true));
-    EXPECT_TRUE(Caps().IsRequired(Path({kJobType}), true));
-    EXPECT_FALSE(Caps().IsRequired(Path({kCopies}), true));
-    Caps().SetRequiredFeatures(FeatureIdWithContext(), Features({kCopies, kForceFrontSide, kSides, kMediaOrderCount}), false);
-    EXPECT_TRUE(Caps().IsRequired(Path({kCopies}), true));
-    EXPECT_FALSE(Caps().IsRequired(Path({kForceFrontSide}), true)) << "never required";
-    EXPECT_EQ(*Caps().GetRequiredFeatures(FeatureIdWithContext()), Features({kJobType, kCopies, kSides, kMediaOrderCount}));
+    EXPECT_TRUE(Caps().IsRequired(Path({FeatureIds::kZdrvJobType}), true));
+    EXPECT_FALSE(Caps().IsRequired(Path({FeatureIds::kCopies}), true));
+    Caps().SetRequiredFeatures(
+        FeatureIdWithContext(),
+        Features({FeatureIds::kCopies, FeatureIds::kForceFrontSide, FeatureIds::kSides, FeatureIds::kMediaOrderCount}),
+        false);
+    EXPECT_TRUE(Caps().IsRequired(Path({FeatureIds::kCopies}), true));
+    EXPECT_FALSE(Caps().IsRequired(Path({FeatureIds::kForceFrontSide}), true)) << "never required";
+    EXPECT_EQ(
+        *Caps().GetRequiredFeatures(FeatureIdWithContext()),
+        Features({FeatureIds::kZdrvJobType, FeatureIds::kCopies, FeatureIds::kSides, FeatureIds::kMediaOrderCount}));
 
     // Integers: fixed by a range of one value only when the range exists.
-    EXPECT_FALSE(Caps().IsReadOnly(Path({kMediaOrderCount}), false));
-    EXPECT_FALSE(Caps().IsReadOnly(Path({kCopies}), false));
-    Caps().SetIntRange(Path({kCopies}), 5, 5);
-    EXPECT_TRUE(Caps().IsReadOnly(Path({kCopies}), false));
+    EXPECT_FALSE(Caps().IsReadOnly(Path({FeatureIds::kMediaOrderCount}), false));
+    EXPECT_FALSE(Caps().IsReadOnly(Path({FeatureIds::kCopies}), false));
+    Caps().SetIntRange(Path({FeatureIds::kCopies}), 5, 5);
+    EXPECT_TRUE(Caps().IsReadOnly(Path({FeatureIds::kCopies}), false));
     // Options: one supported value, unless user-definable.
-    Caps().SetSupportedValues(Path({kSides}), {ValueId(Feature(kSides), CZString(u"one-sided"))}, false);
-    EXPECT_TRUE(Caps().IsReadOnly(Path({kSides}), false));
-    Caps().AddUserDefinableFeature(FeatureIdWithContext(), Feature(kSides), true);
-    EXPECT_FALSE(Caps().IsReadOnly(Path({kSides}), false));
+    Caps().SetSupportedValues(Path({FeatureIds::kSides}),
+                              {ValueId(Feature(FeatureIds::kSides), CZString(u"one-sided"))}, false);
+    EXPECT_TRUE(Caps().IsReadOnly(Path({FeatureIds::kSides}), false));
+    Caps().AddUserDefinableFeature(FeatureIdWithContext(), Feature(FeatureIds::kSides), true);
+    EXPECT_FALSE(Caps().IsReadOnly(Path({FeatureIds::kSides}), false));
 }
 
 TEST_F(CapabilitiesManagerTest, PrintedZpifFollowsTheZpifList) {
-    EXPECT_TRUE(Caps().IsPrintedZpifCapable(Path({kCopies}))) << "no list: capable";
-    EXPECT_FALSE(Caps().IsPrintedZpifCapable(Path({kJobType}))) << "the dictionary says no";
-    Caps().AddSupportedFeatures(Path({kPrintedZpif}), Features({kSides}), true);
-    EXPECT_FALSE(Caps().IsPrintedZpifCapable(Path({kCopies})));
-    EXPECT_TRUE(Caps().IsPrintedZpifCapable(Path({kSides})));
+    EXPECT_TRUE(Caps().IsPrintedZpifCapable(Path({FeatureIds::kCopies}))) << "no list: capable";
+    EXPECT_FALSE(Caps().IsPrintedZpifCapable(Path({FeatureIds::kZdrvJobType}))) << "the dictionary says no";
+    Caps().AddSupportedFeatures(Path({kPrintedZpif}), Features({FeatureIds::kSides}), true);
+    EXPECT_FALSE(Caps().IsPrintedZpifCapable(Path({FeatureIds::kCopies})));
+    EXPECT_TRUE(Caps().IsPrintedZpifCapable(Path({FeatureIds::kSides})));
 }
 
 TEST_F(CapabilitiesManagerTest, AliasWritesGoToTheTargetAndPropagate) {
     DeclareCovers();
-    const FeatureIdWithContext alias = Path({kCoverBack, kCopies});
-    const FeatureIdWithContext target = Path({kCoverFront, kCopies});
+    const FeatureIdWithContext alias = Path({FeatureIds::kCoverBack, FeatureIds::kCopies});
+    const FeatureIdWithContext target = Path({FeatureIds::kCoverFront, FeatureIds::kCopies});
     Settings& settings = Caps().GetCapabilitiesSettingsRef();
     auto stored = [&](const FeatureIdWithContext& ctx) {
         int lower = 0;
@@ -301,16 +312,17 @@ TEST_F(CapabilitiesManagerTest, CreatedFeaturesTakeTheirKindsProperties) {
     EXPECT_FALSE(Caps().IsZpifExportable(stateCtx));
     EXPECT_EQ(state.GetSyntax(), AttributeValue::AVTE_INTEGER);
     EXPECT_TRUE(Supported(stateCtx));
-    EXPECT_EQ(Caps().AddStateOnlyFeature(CZString(u"copies"), FEATURE_ANY, DM_MODE_DOCUMENT, false), Feature(kCopies));
+    EXPECT_EQ(Caps().AddStateOnlyFeature(CZString(u"copies"), FEATURE_ANY, DM_MODE_DOCUMENT, false),
+              Feature(FeatureIds::kCopies));
 
     const ValueId made = Caps().GetOrCreateValue(unknown, CZString(u"fast"), VALUE_ANY, nullptr);
     EXPECT_TRUE(made.IsEqual(Caps().GetOrCreateValue(unknown, CZString(u"fast"), VALUE_ANY, nullptr)));
 }
 
 TEST_F(CapabilitiesManagerTest, ValueListsAddReplaceAndRemove) {
-    Caps().AddSupportedFeatures(FeatureIdWithContext(), Features({kSides, kCoverFront}), true);
-    Caps().AddSupportedFeatures(Path({kCoverFront}), Features({kSides}), true);
-    const FeatureId sides = Feature(kSides);
+    Caps().AddSupportedFeatures(FeatureIdWithContext(), Features({FeatureIds::kSides, FeatureIds::kCoverFront}), true);
+    Caps().AddSupportedFeatures(Path({FeatureIds::kCoverFront}), Features({FeatureIds::kSides}), true);
+    const FeatureId sides = Feature(FeatureIds::kSides);
     const ValueId one(sides, CZString(u"one-sided"));
     const ValueId longEdge(sides, CZString(u"two-sided-long-edge"));
     const ValueId shortEdge(sides, CZString(u"two-sided-short-edge"));
@@ -326,46 +338,50 @@ TEST_F(CapabilitiesManagerTest, ValueListsAddReplaceAndRemove) {
         for (const ValueId& v : list) out += std::to_string(v.GetValueEnum()) + " ";
         return out;
     };
-    Caps().SetSupportedValues(Path({kSides}), {one, longEdge}, false);
-    Caps().SetSupportedValues(Path({kSides}), {longEdge, shortEdge}, true);
-    EXPECT_EQ(values(Path({kSides})), text({one, longEdge, shortEdge})) << "add appends only the missing";
-    EXPECT_EQ(values(Path({kCoverFront, kSides})), text({one, longEdge, shortEdge})) << "inherited";
+    Caps().SetSupportedValues(Path({FeatureIds::kSides}), {one, longEdge}, false);
+    Caps().SetSupportedValues(Path({FeatureIds::kSides}), {longEdge, shortEdge}, true);
+    EXPECT_EQ(values(Path({FeatureIds::kSides})), text({one, longEdge, shortEdge})) << "add appends only the missing";
+    EXPECT_EQ(values(Path({FeatureIds::kCoverFront, FeatureIds::kSides})), text({one, longEdge, shortEdge}))
+        << "inherited";
 
     // Removing from an inherited list stores the rest under the context.
-    Caps().RemoveSupportedValues(Path({kCoverFront, kSides}), {longEdge});
-    EXPECT_EQ(values(Path({kCoverFront, kSides})), text({one, shortEdge}));
-    EXPECT_EQ(values(Path({kSides})), text({one, longEdge, shortEdge}));
+    Caps().RemoveSupportedValues(Path({FeatureIds::kCoverFront, FeatureIds::kSides}), {longEdge});
+    EXPECT_EQ(values(Path({FeatureIds::kCoverFront, FeatureIds::kSides})), text({one, shortEdge}));
+    EXPECT_EQ(values(Path({FeatureIds::kSides})), text({one, longEdge, shortEdge}));
 
     // Nothing listed to remove: nothing written, nothing announced.
     Recorder recorder;
     services.changes.RegisterObserver(recorder, SETTINGS_ANY,
                                       FeatureChangeObserverSubject::SettingPtr(new FeatureIdWithContext(FeatureId())),
                                       FEAT_CHANGE_ANY, 0);
-    Caps().RemoveSupportedValues(Path({kCoverFront, kSides}), {longEdge});
+    Caps().RemoveSupportedValues(Path({FeatureIds::kCoverFront, FeatureIds::kSides}), {longEdge});
     EXPECT_EQ(recorder.count, 0);
-    Caps().SetSupportedValues(Path({kSides}), {shortEdge}, false);
+    Caps().SetSupportedValues(Path({FeatureIds::kSides}), {shortEdge}, false);
     EXPECT_GT(recorder.count, 0);
-    EXPECT_EQ(values(Path({kSides})), text({shortEdge})) << "without add the list is replaced";
+    EXPECT_EQ(values(Path({FeatureIds::kSides})), text({shortEdge})) << "without add the list is replaced";
 }
 
 TEST_F(CapabilitiesManagerTest, CollectionCapabilitiesAndOtherTypesCopy) {
     DeclareCovers();
-    Caps().SetIntRange(Path({kCoverFront, kCopies}), 1, 3);
-    Caps().CopyIntRange(Path({kCoverFront, kCopies}), Path({kCoverBack, kCopies}));
+    Caps().SetIntRange(Path({FeatureIds::kCoverFront, FeatureIds::kCopies}), 1, 3);
+    Caps().CopyIntRange(Path({FeatureIds::kCoverFront, FeatureIds::kCopies}),
+                        Path({FeatureIds::kCoverBack, FeatureIds::kCopies}));
     int lower = 0;
     int upper = 0;
-    ASSERT_TRUE(Caps().GetIntRange(Path({kCoverBack, kCopies}), lower, upper));
+    ASSERT_TRUE(Caps().GetIntRange(Path({FeatureIds::kCoverBack, FeatureIds::kCopies}), lower, upper));
     EXPECT_EQ(upper, 3);
 
-    EXPECT_TRUE(Supported(Path({kCoverBack, kCopies}), true));
-    Caps().AddSupportedFeatures(Path({kMediaCol}), Features({kSides}), false);
-    Caps().CopyCollectionCapabilities(Path({kMediaCol}), Path({kCoverBack}));
-    EXPECT_EQ(Listed(Caps().GetSupportedFeaturesReference(Path({kCoverBack}))), Features({kSides}));
-    EXPECT_FALSE(Supported(Path({kCoverBack, kCopies}), true));
+    EXPECT_TRUE(Supported(Path({FeatureIds::kCoverBack, FeatureIds::kCopies}), true));
+    Caps().AddSupportedFeatures(Path({FeatureIds::kMediaCol}), Features({FeatureIds::kSides}), false);
+    Caps().CopyCollectionCapabilities(Path({FeatureIds::kMediaCol}), Path({FeatureIds::kCoverBack}));
+    EXPECT_EQ(Listed(Caps().GetSupportedFeaturesReference(Path({FeatureIds::kCoverBack}))),
+              Features({FeatureIds::kSides}));
+    EXPECT_FALSE(Supported(Path({FeatureIds::kCoverBack, FeatureIds::kCopies}), true));
     // Not collections (a list of collections without its item, an integer): nothing is copied.
-    Caps().CopyCollectionCapabilities(Path({kInsertSheet}), Path({kCoverBack}));
-    Caps().CopyCollectionCapabilities(Path({kCopies}), Path({kCoverBack}));
-    EXPECT_EQ(Listed(Caps().GetSupportedFeaturesReference(Path({kCoverBack}))), Features({kSides}));
+    Caps().CopyCollectionCapabilities(Path({FeatureIds::kInsertSheet}), Path({FeatureIds::kCoverBack}));
+    Caps().CopyCollectionCapabilities(Path({FeatureIds::kCopies}), Path({FeatureIds::kCoverBack}));
+    EXPECT_EQ(Listed(Caps().GetSupportedFeaturesReference(Path({FeatureIds::kCoverBack}))),
+              Features({FeatureIds::kSides}));
 }
 
 TEST_F(CapabilitiesManagerTest, FeaturesMadeFromArgumentsAndUnknownJobFeatures) {
@@ -386,13 +402,13 @@ TEST_F(CapabilitiesManagerTest, FeaturesMadeFromArgumentsAndUnknownJobFeatures) 
                   SDSE_OMIT_FROM_DEFAULT_SETTINGS, LDSE_LOAD_DEFAULT_SETTINGS_IGNORES, SLPE_NOT_IN_STOCK_LIST,
                   VCE_NOT_VALIDATED, PFE_NOT_A_PARENT, MPE_NOT_A_PARENT, DNE_NO_DEFAULT_NAME, FeatureIdList(),
                   DM_MODE_DOCUMENT, nullptr),
-              Feature(kCopies))
+              Feature(FeatureIds::kCopies))
         << "an existing name is taken as it is";
 
     const FeatureId unknown = Caps().GetOrCreateUnknownFeature(
         CZString(u"zz-device-finisher"), AttributeValue::AVTE_OPTION, CpssSyntax(), DM_MODE_DOCUMENT, true);
-    Caps().AddSupportedFeature(FeatureIdWithContext(), Feature(kCopies), true);
-    std::vector<FeatureId> unknowns{Feature(kSides)};
+    Caps().AddSupportedFeature(FeatureIdWithContext(), Feature(FeatureIds::kCopies), true);
+    std::vector<FeatureId> unknowns{Feature(FeatureIds::kSides)};
     Caps().GetUnknownJobFeatures(unknowns);
     EXPECT_EQ(unknowns, std::vector<FeatureId>{unknown});
 }

@@ -5,6 +5,7 @@
 #include "datamodel/attributes/CapabilityIdWithContext.h"
 #include "datamodel/datamodeldll/CapabilitiesNode.h"
 #include "tests/kqcore/CapabilitiesTestServices.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace capabilities_node_test {
 
@@ -12,8 +13,6 @@ using namespace DataModelIds;
 using namespace kqcoretest;
 
 namespace {
-
-enum : int { kCopies = 43, kSides = 46, kCoverFront = 197, kCoverBack = 198, kCoverFrontContext = 497 };
 
 class DescribedBoolean : public BooleanCapability {
 public:
@@ -46,15 +45,16 @@ protected:
 }  // namespace
 
 TEST_F(CapabilitiesNodeTest, NodeIsASnapshotWithStatesFromTheStateManager) {
-    Caps().AddSupportedFeatures(FeatureIdWithContext(), Features({kCoverFront}), true);
-    Caps().AddSupportedFeatures(Path({kCoverFront}), Features({kCopies}), true);
-    Caps().AddRequiredFeature(FeatureIdWithContext(), Feature(kCopies), true);
-    const FeatureIdWithContext asked = Path({kCoverFrontContext, kCopies});
+    Caps().AddSupportedFeatures(FeatureIdWithContext(), Features({FeatureIds::kCoverFront}), true);
+    Caps().AddSupportedFeatures(Path({FeatureIds::kCoverFront}), Features({FeatureIds::kCopies}), true);
+    Caps().AddRequiredFeature(FeatureIdWithContext(), Feature(FeatureIds::kCopies), true);
+    const FeatureIdWithContext asked = Path({FeatureIds::kCoverFrontContext, FeatureIds::kCopies});
     ASSERT_TRUE(asked.ContainsCpssContextSettings());
 
     DescribedBoolean plain(asked, Caps(), Caps(), nullptr);
     EXPECT_EQ(plain.GetCapabilityType(), CapabilitiesNode::BOOLEAN_CAPABILITY);
-    EXPECT_EQ(plain.GetFeatureIdWithContextRef(), Path({kCoverFront, kCopies})) << "described by the plain feature";
+    EXPECT_EQ(plain.GetFeatureIdWithContextRef(), Path({FeatureIds::kCoverFront, FeatureIds::kCopies}))
+        << "described by the plain feature";
     EXPECT_TRUE(plain.IsRequired());
     EXPECT_FALSE(plain.IsUnknownFeature());
     EXPECT_FALSE(plain.GetInterpretedState().IsDisabled());
@@ -73,28 +73,29 @@ TEST_F(CapabilitiesNodeTest, NodeIsASnapshotWithStatesFromTheStateManager) {
 }
 
 TEST_F(CapabilitiesNodeTest, RequiredListCopiedDownKeepsOnlySupportedFeatures) {
-    Caps().AddSupportedFeatures(FeatureIdWithContext(), Features({kCoverFront, kCoverBack}), true);
-    Caps().AddSupportedFeatures(Path({kCoverFront}), Features({kCopies}), true);
-    Caps().SetRequiredFeatures(FeatureIdWithContext(), Features({kCopies, kSides}), false);
+    Caps().AddSupportedFeatures(FeatureIdWithContext(), Features({FeatureIds::kCoverFront, FeatureIds::kCoverBack}),
+                                true);
+    Caps().AddSupportedFeatures(Path({FeatureIds::kCoverFront}), Features({FeatureIds::kCopies}), true);
+    Caps().SetRequiredFeatures(FeatureIdWithContext(), Features({FeatureIds::kCopies, FeatureIds::kSides}), false);
     Caps().EnableCapabilityCopyToContexts();
     Settings& settings = Caps().GetCapabilitiesSettingsRef();
     const CapabilityId required(FEATURE_JOB_LEVEL, CAPTYPE_REQUIRED_FEATURES);
     std::vector<FeatureId> listed;
 
-    Caps().GetRequiredFeaturesReference(Path({kCoverFront})).GetVectorOfFeatures(listed);
-    EXPECT_EQ(listed, Features({kCopies}));
+    Caps().GetRequiredFeaturesReference(Path({FeatureIds::kCoverFront})).GetVectorOfFeatures(listed);
+    EXPECT_EQ(listed, Features({FeatureIds::kCopies}));
     int status = 3;
     listed.clear();
-    settings.GetListOfFeaturesValue(CapabilityIdWithContext(Path({kCoverFront}), required), status)
+    settings.GetListOfFeaturesValue(CapabilityIdWithContext(Path({FeatureIds::kCoverFront}), required), status)
         .GetVectorOfFeatures(listed);
     EXPECT_EQ(status, 1);
-    EXPECT_EQ(listed, Features({kCopies}));
+    EXPECT_EQ(listed, Features({FeatureIds::kCopies}));
 
     // Without supported features nothing is copied; the job's list is read.
     listed.clear();
-    Caps().GetRequiredFeaturesReference(Path({kCoverBack})).GetVectorOfFeatures(listed);
-    EXPECT_EQ(listed, Features({kCopies, kSides}));
-    settings.GetListOfFeaturesValue(CapabilityIdWithContext(Path({kCoverBack}), required), status);
+    Caps().GetRequiredFeaturesReference(Path({FeatureIds::kCoverBack})).GetVectorOfFeatures(listed);
+    EXPECT_EQ(listed, Features({FeatureIds::kCopies, FeatureIds::kSides}));
+    settings.GetListOfFeaturesValue(CapabilityIdWithContext(Path({FeatureIds::kCoverBack}), required), status);
     EXPECT_EQ(status, 3);
 }
 

@@ -23,6 +23,8 @@
 #include "tests/kqcore/RecordingApplicationServices.h"
 #include "tests/kqcore/TestEngineHost.h"
 #include "utilities/debuggingandexceptions/ZelorException.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace cbr_list_test {
 
@@ -32,14 +34,7 @@ using namespace DataModelIds;
 namespace {
 
 enum : int {
-    kJobType = 36, kSides = 46, kSaveDisposition = 63, kColorEffects = 115, kMedia = 162, kInputTray = 193,
-    kSaveContext = 635, kJobPassword = 638, kCopies = 43, kCreatorNamePdl = 628, kColorAdjustmentSet = 673,
-    kUserRestricted = 625, kTimeRestricted = 626, kPrivUiTray = 2087,
-};
-enum : int {
-    kColor = 5970, kMono = 5971, kMonoGray = 6018, kTray1 = 7153, kTray2 = 7154, kSaveOnly = 5531, kPublic = 8785,
-    kSecurePrint = 7891, kNormalPrint = 7890, kPersonalPrint = 7897, kSave = 7895, kUnknownApp = 8835,
-    kWord = 9999, kMonday = 8776,
+    kWord = 9999,
 };
 
 FeatureId F(int n) { return CbrDocument::F(n); }
@@ -71,7 +66,8 @@ std::string Rules(CbrDocument& doc) {
     return list.Get() ? Describe(*list) : "null";
 }
 
-SharedPtr<CbrContext> Context(CbrDocument& doc, int now = 43200, int application = kUnknownApp) {
+SharedPtr<CbrContext> Context(CbrDocument& doc, int now = 43200,
+                              int application = ValueIds::kApplications_UnknownApplication) {
     return CbrContext::CreateFromSettings(CbrDocument::ItemPath(0), doc.GetSettings(), 0, V(application), Monday(now));
 }
 
@@ -86,7 +82,8 @@ protected:
     }
     // Rows of item 0 of the document, active on Monday noon.
     std::vector<ConstraintMkIIDefinitionSharedPtr> Rows(CbrDocument& doc, bool dryRun = false) {
-        list = CbrList::CreateFromSettings(FeatureIdWithContext(), doc.GetSettings(), 0, V(kUnknownApp), Monday(43200));
+        list = CbrList::CreateFromSettings(FeatureIdWithContext(), doc.GetSettings(), 0,
+                                           V(ValueIds::kApplications_UnknownApplication), Monday(43200));
         list.AddCbrConstraints(*services, *manager, dryRun);
         return {t.engine.GetDefinitions().begin(), t.engine.GetDefinitions().end()};
     }
@@ -95,7 +92,7 @@ protected:
     static ConstrainableFeature Job(int feature) {
         return ConstrainableFeature(F(feature), ContextSet::AnyJobOrSpecialPage(), SET_INCLUDE);
     }
-    static Condition User() { return Condition(Job(kUserRestricted), EQUAL_TO, true); }
+    static Condition User() { return Condition(Job(FeatureIds::kZdrvCbrUserRestricted), EQUAL_TO, true); }
 
     struct Counter : IObserver {
         int count = 0;
@@ -126,19 +123,41 @@ TEST(CbrRestrictionRulesTest, MappingsFromTheRestrictionSettings) {
         const char* expected;
     } cases[] = {
         {"all-but not empty drops the item",
-         [](CbrDocument& d) { d.Values(0, kColorEffects, {kColor}).Values(0, kSides, {5420}, true); }, "null"},
-        {"media becomes input tray", [](CbrDocument& d) { d.Values(0, kMedia, {kTray1}); }, "193:7153,"},
+         [](CbrDocument& d) {
+             d.Values(0, FeatureIds::kColorEffectsType, {ValueIds::kColorEffectsType_Color})
+                 .Values(0, FeatureIds::kSides, {5420}, true);
+         },
+         "null"},
+        {"media becomes input tray", [](CbrDocument& d) { d.Values(0, FeatureIds::kMedia, {ValueIds::kMedia_Tray_1}); },
+         "193:7153,"},
         {"job password and a second feature",
-         [](CbrDocument& d) { d.Features(0, 2, {kJobPassword, kCopies}); }, "36:7891, !43:5001,5001,"},
-        {"save-only with public", [](CbrDocument& d) { d.Values(0, kSaveDisposition, {kSaveOnly}).Values(0, kSaveContext, {kPublic}); },
+         [](CbrDocument& d) {
+             d.Features(0, 2, {FeatureIds::kJobPassword, FeatureIds::kCopies});
+         },
+         "36:7891, !43:5001,5001,"},
+        {"save-only with public",
+         [](CbrDocument& d) {
+             d.Values(0, FeatureIds::kSaveDisposition, {ValueIds::kSaveDisposition_SaveOnly})
+                 .Values(0, FeatureIds::kSaveContext, {ValueIds::kSaveContext_Public});
+         },
          "635:8785,"},
-        {"save-only alone", [](CbrDocument& d) { d.Values(0, kSaveDisposition, {kSaveOnly}); }, "36:7895,"},
+        {"save-only alone",
+         [](CbrDocument& d) { d.Values(0, FeatureIds::kSaveDisposition, {ValueIds::kSaveDisposition_SaveOnly}); },
+         "36:7895,"},
         {"none gives normal print with personal print to fall back to",
-         [](CbrDocument& d) { d.Values(0, kSaveDisposition, {5530}); }, "36:7890,<7897"},
+         [](CbrDocument& d) { d.Values(0, FeatureIds::kSaveDisposition, {5530}); }, "36:7890,<7897"},
         {"a side setting supplies the fall-back",
-         [](CbrDocument& d) { d.Values(0, kSaveDisposition, {5530}).Side(0, kJobType, kSecurePrint); }, "36:7890,<7891"},
+         [](CbrDocument& d) {
+             d.Values(0, FeatureIds::kSaveDisposition, {5530})
+                 .Side(0, FeatureIds::kZdrvJobType, ValueIds::kZdrvJobType_SecurePrint);
+         },
+         "36:7890,<7891"},
         {"both empty", [](CbrDocument&) {}, "null"},
-        {"plain values", [](CbrDocument& d) { d.Values(0, kColorEffects, {kColor}).Side(0, kColorEffects, kMono); },
+        {"plain values",
+         [](CbrDocument& d) {
+             d.Values(0, FeatureIds::kColorEffectsType, {ValueIds::kColorEffectsType_Color})
+                 .Side(0, FeatureIds::kColorEffectsType, ValueIds::kColorEffectsType_MonochromeGrayscale);
+         },
          "115:5970,<5971"},
     };
     for (Case& c : cases) {
@@ -150,23 +169,28 @@ TEST(CbrRestrictionRulesTest, MappingsFromTheRestrictionSettings) {
 }
 
 TEST(CbrRestrictionRulesTest, EqualityOrderAndSharing) {
-    SharedPtr<std::vector<ValueId>> values(new std::vector<ValueId>{V(kColor)});
-    CbrRestriction permitted(F(kColorEffects), values, nullptr, false);
+    SharedPtr<std::vector<ValueId>> values(new std::vector<ValueId>{V(ValueIds::kColorEffectsType_Color)});
+    CbrRestriction permitted(F(FeatureIds::kColorEffectsType), values, nullptr, false);
     EXPECT_EQ(2u, values->size()) << "unspecified appended";
     CbrRestriction copy(permitted);
     EXPECT_EQ(3, values.GetReferenceCount()) << "copies share the values";
     EXPECT_TRUE(copy == permitted);
 
     CbrDocument a, b;
-    a.User(0, u"ann").Values(0, kColorEffects, {kColor}).Values(0, kSides, {5420});
-    b.User(0, u"ann").Values(0, kSides, {5420}).Values(0, kColorEffects, {kColor});
+    a.User(0, u"ann")
+        .Values(0, FeatureIds::kColorEffectsType, {ValueIds::kColorEffectsType_Color})
+        .Values(0, FeatureIds::kSides, {5420});
+    b.User(0, u"ann")
+        .Values(0, FeatureIds::kSides, {5420})
+        .Values(0, FeatureIds::kColorEffectsType, {ValueIds::kColorEffectsType_Color});
     SharedPtr<CbrRestrictionList> la = CbrRestrictionList::CreateFromSettings(CbrDocument::ItemPath(0), a.GetSettings());
     SharedPtr<CbrRestrictionList> lb = CbrRestrictionList::CreateFromSettings(CbrDocument::ItemPath(0), b.GetSettings());
     ASSERT_TRUE(la.Get() && lb.Get());
     EXPECT_TRUE(*la == *lb);
     EXPECT_THROW(la->GetCbrRestriction(2), ZelorException);
 
-    const CbrList list = CbrList::CreateFromSettings(FeatureIdWithContext(), a.GetSettings(), 0, V(kUnknownApp), Monday(0));
+    const CbrList list = CbrList::CreateFromSettings(FeatureIdWithContext(), a.GetSettings(), 0,
+                                                     V(ValueIds::kApplications_UnknownApplication), Monday(0));
     ASSERT_EQ(1u, list.GetNumberOfInstances());
     CbrList twice;
     twice.AddCbrInstance(list.GetCbrInstance(0));
@@ -195,16 +219,22 @@ TEST(CbrContextTest, UsersApplicationsAndTimes) {
         int application;
         const char* expected;  // "null", "active" or "inactive"
     } cases[] = {
-        {"user only", [](CbrDocument& d) { d.User(0, u"ann"); }, 43200, kUnknownApp, "active"},
-        {"nothing named", [](CbrDocument& d) { d.Applications(0, 612, {}); }, 43200, kUnknownApp, "null"},
-        {"unspecified user", [](CbrDocument& d) { d.UnspecifiedUser(0); }, 43200, kUnknownApp, "null"},
-        {"all-but holds the application", [](CbrDocument& d) { d.Applications(0, 613, {kWord}); }, 43200, kWord, "inactive"},
-        {"both lists hold it",
-         [](CbrDocument& d) { d.Applications(0, 612, {kWord}).Applications(0, 613, {kWord}); }, 43200, kWord, "active"},
-        {"times outside", [](CbrDocument& d) { d.Times(0, 0, {kMonday}, {RangeOfInteger(0, 3600)}); }, 43200, kUnknownApp,
-         "inactive"},
-        {"times inside", [](CbrDocument& d) { d.Times(0, 0, {kMonday}, {RangeOfInteger(0, 3600)}); }, 3600, kUnknownApp,
+        {"user only", [](CbrDocument& d) { d.User(0, u"ann"); }, 43200, ValueIds::kApplications_UnknownApplication,
          "active"},
+        {"nothing named", [](CbrDocument& d) { d.Applications(0, 612, {}); }, 43200,
+         ValueIds::kApplications_UnknownApplication, "null"},
+        {"unspecified user", [](CbrDocument& d) { d.UnspecifiedUser(0); }, 43200,
+         ValueIds::kApplications_UnknownApplication, "null"},
+        {"all-but holds the application", [](CbrDocument& d) { d.Applications(0, 613, {kWord}); }, 43200, kWord,
+         "inactive"},
+        {"both lists hold it", [](CbrDocument& d) { d.Applications(0, 612, {kWord}).Applications(0, 613, {kWord}); },
+         43200, kWord, "active"},
+        {"times outside",
+         [](CbrDocument& d) { d.Times(0, 0, {ValueIds::kDaysOfWeek_Monday}, {RangeOfInteger(0, 3600)}); }, 43200,
+         ValueIds::kApplications_UnknownApplication, "inactive"},
+        {"times inside",
+         [](CbrDocument& d) { d.Times(0, 0, {ValueIds::kDaysOfWeek_Monday}, {RangeOfInteger(0, 3600)}); }, 3600,
+         ValueIds::kApplications_UnknownApplication, "active"},
     };
     for (Case& c : cases) {
         CbrDocument doc;
@@ -217,15 +247,19 @@ TEST(CbrContextTest, UsersApplicationsAndTimes) {
 
 TEST_F(CbrRowsTest, ColourToColorGivesTwoRowsAndTheEvent) {
     CbrDocument doc;
-    doc.User(0, u"ann").Values(0, kColorEffects, {kColor}).Side(0, kColorEffects, kMono);
+    doc.User(0, u"ann")
+        .Values(0, FeatureIds::kColorEffectsType, {ValueIds::kColorEffectsType_Color})
+        .Side(0, FeatureIds::kColorEffectsType, ValueIds::kColorEffectsType_MonochromeGrayscale);
     const auto rows = Rows(doc);
     ASSERT_EQ(2u, rows.size());
     EXPECT_EQ(1, events.count);
     EXPECT_TRUE(Trigger(rows[0]) == User());
-    EXPECT_TRUE(Target(rows[0]) == Condition(Job(kColorEffects), NOT_EQUAL_TO, ValSet(std::vector<ValueId>{V(kColor)}),
-                                             ConditionOptions(V(kMono))));
+    EXPECT_TRUE(Target(rows[0]) == Condition(Job(FeatureIds::kColorEffectsType), NOT_EQUAL_TO,
+                                             ValSet(std::vector<ValueId>{V(ValueIds::kColorEffectsType_Color)}),
+                                             ConditionOptions(V(ValueIds::kColorEffectsType_MonochromeGrayscale))));
     EXPECT_TRUE(Target(rows[1]) ==
-                Condition(Job(kColorAdjustmentSet), EQUAL_TO, ValSet(std::vector<ValueId>{V(kMonoGray)})));
+                Condition(Job(FeatureIds::kColorAdjustmentSet), EQUAL_TO,
+                          ValSet(std::vector<ValueId>{V(ValueIds::kUndefinedSourceRgbImages_MonochromeGrayscale)})));
     EXPECT_TRUE(rows[0]->GetOptions().GetConstraintMsgRequest()->IsEqual(list.GetCbrInstance(0)));
     EXPECT_EQ(ConstraintMkIIOptions::CRE_PREVENT_CAPABILITY_REMOVAL,
               rows[0]->GetOptions().GetAllowOrPreventCapabilityRemovalEnum());
@@ -233,24 +267,26 @@ TEST_F(CbrRowsTest, ColourToColorGivesTwoRowsAndTheEvent) {
 
 TEST_F(CbrRowsTest, ColourToTwoValuesGivesOneRowAndADryRunNone) {
     CbrDocument doc;
-    doc.User(0, u"ann").Values(0, kColorEffects, {kColor, kMono});
+    doc.User(0, u"ann").Values(0, FeatureIds::kColorEffectsType,
+                               {ValueIds::kColorEffectsType_Color, ValueIds::kColorEffectsType_MonochromeGrayscale});
     EXPECT_EQ(1u, Rows(doc).size());
     EXPECT_EQ(0, events.count);
 
     CbrDocument colour;
-    colour.User(0, u"ann").Values(0, kColorEffects, {kColor});
+    colour.User(0, u"ann").Values(0, FeatureIds::kColorEffectsType, {ValueIds::kColorEffectsType_Color});
     EXPECT_EQ(1u, Rows(colour, true).size()) << "the dry run adds nothing";
     EXPECT_EQ(0, events.count);
 }
 
 TEST_F(CbrRowsTest, TrayRestrictionGivesTwoRowsWithoutTheUiFeatureAndSixWithIt) {
-    ASSERT_FALSE(FeatureId::DoesFeatureIdExist(static_cast<tagFeatureEnum>(kPrivUiTray)));
+    ASSERT_FALSE(FeatureId::DoesFeatureIdExist(FeatureIds::kZdrvPrivUiTray));
     {
         CbrDocument doc;
-        doc.User(0, u"ann").Values(0, kMedia, {kTray2});
+        doc.User(0, u"ann").Values(0, FeatureIds::kMedia, {ValueIds::kMedia_Tray_2});
         const auto rows = Rows(doc);
         ASSERT_EQ(2u, rows.size());
-        EXPECT_TRUE(Target(rows[0]) == Condition(Job(kInputTray), NOT_EQUAL_TO, ValSet(std::vector<ValueId>{V(kTray2)})));
+        EXPECT_TRUE(Target(rows[0]) == Condition(Job(FeatureIds::kInputTray), NOT_EQUAL_TO,
+                                                 ValSet(std::vector<ValueId>{V(ValueIds::kMedia_Tray_2)})));
     }
     // The UI data source registers the private tray feature under its number.
     using AV = AttributeValue;
@@ -260,23 +296,23 @@ TEST_F(CbrRowsTest, TrayRestrictionGivesTwoRowsWithoutTheUiFeatureAndSixWithIt) 
         LDE_LOAD_DEVMODE_AFFECTS, SSSE_ADD_TO_SAVED_SETTINGS, LSSE_LOAD_SETTINGS_AFFECTS, SDSE_ADD_TO_DEFAULT_SETTINGS,
         LDSE_LOAD_DEFAULT_SETTINGS_AFFECTS, DDSE_DRIVER_DEFAULTS_AFFECTS, SLPE_NOT_IN_STOCK_LIST, VCE_FULLY_VALIDATED,
         KFE_NORMAL, PFE_NOT_A_PARENT, MPE_UNMANAGED_PARENT, DNE_NO_DEFAULT_NAME, FeatureIdList(),
-        CpssSyntax(CpssSyntax::ECPSS_KEYWORD), static_cast<tagFeatureEnum>(kPrivUiTray), nullptr);
+        CpssSyntax(CpssSyntax::ECPSS_KEYWORD), FeatureIds::kZdrvPrivUiTray, nullptr);
     const size_t before = t.engine.GetDefinitions().size();
     CbrDocument doc;
-    doc.User(0, u"ann").Values(0, kMedia, {kTray2});
+    doc.User(0, u"ann").Values(0, FeatureIds::kMedia, {ValueIds::kMedia_Tray_2});
     auto all = Rows(doc);
     const std::vector<ConstraintMkIIDefinitionSharedPtr> rows(all.begin() + static_cast<long>(before), all.end());
     ASSERT_EQ(6u, rows.size());
     const std::vector<ValueId> ui = {V(20151), V(20160)};
-    EXPECT_TRUE(Target(rows[2]) == Condition(Job(kPrivUiTray), NOT_EQUAL_TO, ValSet(ui)));
-    EXPECT_TRUE(Target(rows[5]) ==
-                Condition(ConstrainableFeature(FeatureIdWithContext(FeatureIdWithContext(F(198)), F(kPrivUiTray))),
-                          NOT_EQUAL_TO, ValSet(ui)));
+    EXPECT_TRUE(Target(rows[2]) == Condition(Job(FeatureIds::kZdrvPrivUiTray), NOT_EQUAL_TO, ValSet(ui)));
+    EXPECT_TRUE(Target(rows[5]) == Condition(ConstrainableFeature(FeatureIdWithContext(FeatureIdWithContext(F(198)),
+                                                                                       F(FeatureIds::kZdrvPrivUiTray))),
+                                             NOT_EQUAL_TO, ValSet(ui)));
 }
 
 TEST_F(CbrRowsTest, SidesCarriesTheOneSidedMediaCondition) {
     CbrDocument doc;
-    doc.User(0, u"ann").Values(0, kSides, {5421});
+    doc.User(0, u"ann").Values(0, FeatureIds::kSides, {5421});
     const auto rows = Rows(doc);
     ASSERT_EQ(1u, rows.size());
     EXPECT_TRUE(Trigger(rows[0]) == Condition(User(), *services->BuildOneSidedMediaTypeCondition(), ComplexConditionOptions()));
@@ -287,7 +323,8 @@ TEST_F(CbrRowsTest, RowsOfAnEarlierImportStillNameLiveRestrictions) {
     CbrServices cbr(source, t.engine, manager->GetEventObserverManagerRef(), *manager, manager->GetFeaturePoliciesRef(),
                     *manager, manager->GetUpgradeServicesRef(), strings);
     CbrDocument doc;
-    doc.User(0, u"ann").Values(0, kColorEffects, {kColor, kMono});
+    doc.User(0, u"ann").Values(0, FeatureIds::kColorEffectsType,
+                               {ValueIds::kColorEffectsType_Color, ValueIds::kColorEffectsType_MonochromeGrayscale});
     cbr.ImportCbrXmlData(doc.Bytes(), 0);
     cbr.ImportCbrXmlData(doc.Bytes(), 0);
     ASSERT_EQ(2u, t.engine.GetDefinitions().size());

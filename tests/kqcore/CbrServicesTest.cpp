@@ -19,15 +19,14 @@
 #include "tests/kqcore/DataModelManagerTestSupport.h"
 #include "tests/kqcore/RecordingApplicationServices.h"
 #include "utilities/debuggingandexceptions/ZelorException.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace cbr_services_test {
 
 using namespace kqcoretest;
 
 namespace {
-
-enum : int { kColorEffects = 115, kColor = 5970, kMono = 5971, kSaveContext = 635, kJobType = 36 };
-enum : int { kPublic = 8785, kPrivate = 8786, kPersonalSavedPrint = 7898, kMonday = 8776 };
 
 FeatureIdWithContext Top(int n) { return FeatureIdWithContext(CbrDocument::F(n)); }
 
@@ -76,9 +75,15 @@ protected:
         source.onIntegrate = [&](SourceDataIntegratorInterfaces& integrators) {
             ICapabilitiesIntegrator& caps = integrators.GetCapabilitiesIntegrator();
             // The printer's capabilities name the link for user restrictions.
-            caps.AddSupportedFeatures(FeatureIdWithContext(), {CbrDocument::F(kColorEffects), CbrDocument::F(915)}, true);
-            caps.SetSupportedValues(Top(kColorEffects), {CbrDocument::V(kColor), CbrDocument::V(kMono)}, false);
-            integrators.GetDefaultSettings().GetOptionFeature(CbrDocument::F(kColorEffects)).SetValue(CbrDocument::V(kMono));
+            caps.AddSupportedFeatures(FeatureIdWithContext(),
+                                      {CbrDocument::F(FeatureIds::kColorEffectsType), CbrDocument::F(915)}, true);
+            caps.SetSupportedValues(Top(FeatureIds::kColorEffectsType),
+                                    {CbrDocument::V(ValueIds::kColorEffectsType_Color),
+                                     CbrDocument::V(ValueIds::kColorEffectsType_MonochromeGrayscale)},
+                                    false);
+            integrators.GetDefaultSettings()
+                .GetOptionFeature(CbrDocument::F(FeatureIds::kColorEffectsType))
+                .SetValue(CbrDocument::V(ValueIds::kColorEffectsType_MonochromeGrayscale));
             if (doc) integrators.ImportCBRs(bytes, delta);
             for (int i = 0; i < second; ++i) integrators.ImportCBRs(bytes, delta);
         };
@@ -86,7 +91,9 @@ protected:
         manager->PopulateFromSourceData(sources, true);
         return manager;
     }
-    static ValueId Colour(DataModelManager& m) { return m.GetOptionFeature(Top(kColorEffects)).GetValue(); }
+    static ValueId Colour(DataModelManager& m) {
+        return m.GetOptionFeature(Top(FeatureIds::kColorEffectsType)).GetValue();
+    }
 
     PlainProductFacts facts;
     ProductStringLoader strings{facts};
@@ -108,7 +115,7 @@ TEST(CbrServicesDeltaTest, RoundsToTheHourNearAWholeHourAndKeepsTheSign) {
 TEST_F(CbrServicesTest, TheServicesJudgeAtTheHandedClock) {
     now = 3 * 3600;
     CbrDocument doc;
-    doc.User(0, u"ann").Values(0, kColorEffects, {kColor});
+    doc.User(0, u"ann").Values(0, FeatureIds::kColorEffectsType, {ValueIds::kColorEffectsType_Color});
     std::unique_ptr<DataModelManager> manager = Populate(&doc);
     const tm& created = manager->GetCbrServices().GetCreationTime();
     EXPECT_EQ(3, created.tm_hour);
@@ -121,21 +128,25 @@ TEST_F(CbrServicesTest, ColourForbiddenInTheWindowAroundNowIsRefusedWithItsMessa
         SCOPED_TRACE(time);
         now = time;
         CbrDocument doc;
-        doc.User(0, u"ann").Times(0, 0, {}, {Around(now)}).Values(0, kColorEffects, {kColor});
+        doc.User(0, u"ann")
+            .Times(0, 0, {}, {Around(now)})
+            .Values(0, FeatureIds::kColorEffectsType, {ValueIds::kColorEffectsType_Color});
         doc.Link(u"http://printer.invalid/restrictions");
         std::unique_ptr<DataModelManager> manager = Populate(&doc);
         CbrServices& services = manager->GetCbrServices();
         ASSERT_EQ(1u, services.GetCbrList().GetNumberOfInstances());
         EXPECT_TRUE(services.GetCbrList().GetCbrInstance(0).IsActive());
 
-        manager->GetOptionFeature(Top(kColorEffects)).SetValue(CbrDocument::V(kColor));
-        EXPECT_EQ(kMono, Colour(*manager).GetValueEnum()) << "colour is restricted now";
+        manager->GetOptionFeature(Top(FeatureIds::kColorEffectsType))
+            .SetValue(CbrDocument::V(ValueIds::kColorEffectsType_Color));
+        EXPECT_EQ(ValueIds::kColorEffectsType_MonochromeGrayscale, Colour(*manager).GetValueEnum())
+            << "colour is restricted now";
 
         std::vector<SharedPtr<IConstraintMsgRequest>> requests = {SharedPtr<IConstraintMsgRequest>(
             const_cast<CbrInstance*>(&services.GetCbrList().GetCbrInstance(0)), false)};
         CZString expected = strings.LoadStringW(CbrTexts::kValuesLead);
         expected += u" ";
-        expected += strings.GetStringForValue(kColor);
+        expected += strings.GetStringForValue(ValueIds::kColorEffectsType_Color);
         expected += u"\r\n";
         JobCreationTimes times = services.GetCbrList().GetCbrInstance(0).GetContext().GetJobCreationTimes();
         expected += times.GetDescription(strings);
@@ -157,39 +168,45 @@ TEST_F(CbrServicesTest, ColourPassesWhenTheWindowOrTheDeviceClockMovesItAway) {
         for (const Case& c : cases) {
             SCOPED_TRACE(::testing::Message() << "at " << time << " with the device clock off by " << c.delta);
             CbrDocument doc;
-            doc.User(0, u"ann").Times(0, 0, {}, {c.window}).Values(0, kColorEffects, {kColor});
+            doc.User(0, u"ann")
+                .Times(0, 0, {}, {c.window})
+                .Values(0, FeatureIds::kColorEffectsType, {ValueIds::kColorEffectsType_Color});
             std::unique_ptr<DataModelManager> manager = Populate(&doc, c.delta);
             ASSERT_EQ(1u, manager->GetCbrServices().GetCbrList().GetNumberOfInstances());
             EXPECT_FALSE(manager->GetCbrServices().GetCbrList().GetCbrInstance(0).IsActive());
-            manager->GetOptionFeature(Top(kColorEffects)).SetValue(CbrDocument::V(kColor));
-            EXPECT_EQ(kColor, Colour(*manager).GetValueEnum());
+            manager->GetOptionFeature(Top(FeatureIds::kColorEffectsType))
+                .SetValue(CbrDocument::V(ValueIds::kColorEffectsType_Color));
+            EXPECT_EQ(ValueIds::kColorEffectsType_Color, Colour(*manager).GetValueEnum());
         }
     }
 }
 
 TEST_F(CbrServicesTest, ASecondImportKeepsTheRowsRequestsAlive) {
     CbrDocument doc;
-    doc.User(0, u"ann").Values(0, kColorEffects, {kColor});
+    doc.User(0, u"ann").Values(0, FeatureIds::kColorEffectsType, {ValueIds::kColorEffectsType_Color});
     std::unique_ptr<DataModelManager> manager = Populate(&doc, 0, 1);
-    manager->GetOptionFeature(Top(kColorEffects)).SetValue(CbrDocument::V(kColor));
-    EXPECT_EQ(kMono, Colour(*manager).GetValueEnum());
+    manager->GetOptionFeature(Top(FeatureIds::kColorEffectsType))
+        .SetValue(CbrDocument::V(ValueIds::kColorEffectsType_Color));
+    EXPECT_EQ(ValueIds::kColorEffectsType_MonochromeGrayscale, Colour(*manager).GetValueEnum());
     EXPECT_EQ(1u, manager->GetCbrServices().GetCbrList().GetNumberOfInstances());
 }
 
 TEST_F(CbrServicesTest, PublicAndPrivateSavingUnderEqualContextsBecomePersonalSavedPrint) {
     for (bool sameUser : {true, false}) {
         CbrDocument doc;
-        doc.User(0, u"ann").Values(0, 63, {5531}).Values(0, kSaveContext, {kPublic});
-        doc.User(1, sameUser ? u"ann" : u"bob").Values(1, 63, {5531}).Values(1, kSaveContext, {kPrivate});
+        doc.User(0, u"ann").Values(0, 63, {5531}).Values(0, FeatureIds::kSaveContext, {ValueIds::kSaveContext_Public});
+        doc.User(1, sameUser ? u"ann" : u"bob")
+            .Values(1, 63, {5531})
+            .Values(1, FeatureIds::kSaveContext, {ValueIds::kSaveContext_Private});
         std::unique_ptr<DataModelManager> manager = Populate(&doc);
         const CbrList& list = manager->GetCbrServices().GetCbrList();
         if (sameUser) {
             ASSERT_EQ(1u, list.GetNumberOfInstances());
-            EXPECT_EQ(kJobType, list.GetCbrInstance(0).GetTargetFeature().GetFeatureEnum());
+            EXPECT_EQ(FeatureIds::kZdrvJobType, list.GetCbrInstance(0).GetTargetFeature().GetFeatureEnum());
             std::vector<ValueId> values;
             list.GetCbrInstance(0).GetRestrictedValues(values);
             ASSERT_EQ(1u, values.size());
-            EXPECT_EQ(kPersonalSavedPrint, values[0].GetValueEnum());
+            EXPECT_EQ(ValueIds::kZdrvJobType_PersonalSavedPrint, values[0].GetValueEnum());
         } else {
             EXPECT_EQ(2u, list.GetNumberOfInstances());
         }
@@ -198,33 +215,32 @@ TEST_F(CbrServicesTest, PublicAndPrivateSavingUnderEqualContextsBecomePersonalSa
 
 TEST_F(CbrServicesTest, BadItemsAreDroppedInOrderAndTheLinkIsUnspecifiedWhenAbsent) {
     CbrDocument doc;
-    doc.User(0, u"ann").Values(0, kColorEffects, {kColor});
-    doc.Values(1, kColorEffects, {kMono});  // its context names nothing
+    doc.User(0, u"ann").Values(0, FeatureIds::kColorEffectsType, {ValueIds::kColorEffectsType_Color});
+    doc.Values(1, FeatureIds::kColorEffectsType,
+               {ValueIds::kColorEffectsType_MonochromeGrayscale});  // its context names nothing
     doc.User(2, u"cid").Values(2, 46, {5420});
     std::unique_ptr<DataModelManager> manager = Populate(&doc);
     const CbrList& list = manager->GetCbrServices().GetCbrList();
     ASSERT_EQ(2u, list.GetNumberOfInstances());
-    EXPECT_EQ(kColorEffects, list.GetCbrInstance(0).GetTargetFeature().GetFeatureEnum());
+    EXPECT_EQ(FeatureIds::kColorEffectsType, list.GetCbrInstance(0).GetTargetFeature().GetFeatureEnum());
     EXPECT_EQ(46, list.GetCbrInstance(1).GetTargetFeature().GetFeatureEnum());
     EXPECT_FALSE(manager->GetStringFeature(Top(915)).IsSpecified());
 }
 
 TEST_F(CbrServicesTest, ADocumentOverTheBoundsIsRefusedWholeAndTheListStays) {
     CbrDocument doc;
-    doc.User(0, u"ann").Values(0, kColorEffects, {kColor});
+    doc.User(0, u"ann").Values(0, FeatureIds::kColorEffectsType, {ValueIds::kColorEffectsType_Color});
     std::unique_ptr<DataModelManager> manager = Populate(&doc);
     CbrDocument hostile;
-    hostile.User(0, u"ann").Values(0, kColorEffects, {kColor});
+    hostile.User(0, u"ann").Values(0, FeatureIds::kColorEffectsType, {ValueIds::kColorEffectsType_Color});
     std::vector<RangeOfInteger> many;
     for (int i = 0; i < 100; ++i) many.emplace_back(i * 10, i * 10 + 5);
-    hostile.Times(0, 0, {kMonday}, many);
+    hostile.Times(0, 0, {ValueIds::kDaysOfWeek_Monday}, many);
     EXPECT_THROW(manager->GetCbrServices().ImportCbrXmlData(hostile.Bytes(), 0), ZelorException);
     EXPECT_EQ(1u, manager->GetCbrServices().GetCbrList().GetNumberOfInstances());
 }
 
 namespace {
-
-enum : int { kUnknownApp = 8835, kExplorer = 8836, kPrintui = 8837 };
 
 CZString Lead(ProductStringLoader& strings, unsigned text, std::initializer_list<CZString> names) {
     CZString out = strings.LoadStringW(text);
@@ -253,9 +269,9 @@ void CbrServicesTest::MessagesAndReportAt() {
     // 0: colour for a user; 1: colour in a window around now for the unknown
     // application; 2: the same values in a later window.
     doc.User(0, u"ann").Values(0, 46, {5421});
-    doc.Times(1, 0, {}, {Around(now)}).Applications(1, 612, {kUnknownApp});
-    doc.Values(1, kColorEffects, {kColor});
-    doc.Times(2, 0, {}, {Later(now)}).Values(2, kColorEffects, {kColor});
+    doc.Times(1, 0, {}, {Around(now)}).Applications(1, 612, {ValueIds::kApplications_UnknownApplication});
+    doc.Values(1, FeatureIds::kColorEffectsType, {ValueIds::kColorEffectsType_Color});
+    doc.Times(2, 0, {}, {Later(now)}).Values(2, FeatureIds::kColorEffectsType, {ValueIds::kColorEffectsType_Color});
     std::unique_ptr<DataModelManager> manager = Populate(&doc);
     CbrServices& services = manager->GetCbrServices();
     const CbrList& list = services.GetCbrList();
@@ -269,7 +285,8 @@ void CbrServicesTest::MessagesAndReportAt() {
 
     JobCreationTimes both = list.GetCbrInstance(1).GetContext().GetJobCreationTimes();
     both.Merge(list.GetCbrInstance(2).GetContext().GetJobCreationTimes());
-    CZString expected = Lead(strings, CbrTexts::kValuesLead, {strings.GetStringForValue(kColor)});
+    CZString expected =
+        Lead(strings, CbrTexts::kValuesLead, {strings.GetStringForValue(ValueIds::kColorEffectsType_Color)});
     expected += u"\r\n";
     expected += both.GetDescription(strings);
     expected += u"\r\n";
@@ -278,15 +295,17 @@ void CbrServicesTest::MessagesAndReportAt() {
 
     // The report: one entry per display name of the restricted features.
     CbrDocument colourOnly;
-    colourOnly.Times(0, 0, {}, {Around(now)}).Applications(0, 612, {kUnknownApp});
-    colourOnly.Values(0, kColorEffects, {kColor});
-    colourOnly.Times(1, 0, {}, {Later(now)}).Values(1, kColorEffects, {kColor});
+    colourOnly.Times(0, 0, {}, {Around(now)}).Applications(0, 612, {ValueIds::kApplications_UnknownApplication});
+    colourOnly.Values(0, FeatureIds::kColorEffectsType, {ValueIds::kColorEffectsType_Color});
+    colourOnly.Times(1, 0, {}, {Later(now)})
+        .Values(1, FeatureIds::kColorEffectsType, {ValueIds::kColorEffectsType_Color});
     std::unique_ptr<DataModelManager> reporting = Populate(&colourOnly);
     std::vector<std::pair<CZString, CZString>> report;
     reporting->GetCbrServices().GetCbrReportForUi(report);
     ASSERT_EQ(1u, report.size());
-    EXPECT_EQ(strings.GetStringForFeature(kColorEffects), report[0].first);
-    CZString reported = Lead(strings, CbrTexts::kValuesLead, {strings.GetStringForValue(kColor)});
+    EXPECT_EQ(strings.GetStringForFeature(FeatureIds::kColorEffectsType), report[0].first);
+    CZString reported =
+        Lead(strings, CbrTexts::kValuesLead, {strings.GetStringForValue(ValueIds::kColorEffectsType_Color)});
     reported += u"\r\n";
     reported += both.GetDescription(strings);
     reported += u"\r\r\n";
@@ -297,13 +316,17 @@ void CbrServicesTest::MessagesAndReportAt() {
 TEST_F(CbrServicesTest, ExemptApplicationsUnderAnotherRestrictionAreNotNamed) {
     for (bool alsoUnder : {true, false}) {
         CbrDocument doc;
-        doc.Applications(0, 613, {kPrintui}).Values(0, kColorEffects, {kColor});
-        if (alsoUnder) doc.Applications(1, 612, {kExplorer, kPrintui}).Values(1, kColorEffects, {kColor});
+        doc.Applications(0, 613, {ValueIds::kApplications_Printui})
+            .Values(0, FeatureIds::kColorEffectsType, {ValueIds::kColorEffectsType_Color});
+        if (alsoUnder)
+            doc.Applications(1, 612, {ValueIds::kApplications_Explorer, ValueIds::kApplications_Printui})
+                .Values(1, FeatureIds::kColorEffectsType, {ValueIds::kColorEffectsType_Color});
         std::unique_ptr<DataModelManager> manager = Populate(&doc);
         std::vector<std::pair<CZString, CZString>> report;
         manager->GetCbrServices().GetCbrReportForUi(report);
         ASSERT_EQ(1u, report.size());
-        CZString expected = Lead(strings, CbrTexts::kValuesLead, {strings.GetStringForValue(kColor)});
+        CZString expected =
+            Lead(strings, CbrTexts::kValuesLead, {strings.GetStringForValue(ValueIds::kColorEffectsType_Color)});
         if (!alsoUnder) {
             expected += u"\r\n";
             expected += Lead(strings, CbrTexts::kAppsAllButLead, {CZString(u"printui")});
@@ -318,7 +341,8 @@ TEST_F(CbrServicesTest, ExemptApplicationsUnderAnotherRestrictionAreNotNamed) {
 
 TEST_F(CbrServicesTest, TheDataSourceKeepsTheSwitchesTrueAndWritesTheLinkOnlyOnceServicesAreKnown) {
     CbrDataSource alone;
-    EXPECT_EQ(kUnknownApp, alone.GetCurrentApplication().GetValueEnum()) << "before integration";
+    EXPECT_EQ(ValueIds::kApplications_UnknownApplication, alone.GetCurrentApplication().GetValueEnum())
+        << "before integration";
     alone.SetUserRestrictionsWebLink(CZString(u"http://printer.invalid/a"), true);
     EXPECT_EQ(CZString(u"http://printer.invalid/a"), alone.GetUserRestrictionsWebLink()) << "only stored";
 
@@ -332,7 +356,10 @@ TEST_F(CbrServicesTest, TheDataSourceKeepsTheSwitchesTrueAndWritesTheLinkOnlyOnc
     EXPECT_FALSE(manager->GetStringFeature(Top(915)).IsSpecified());
 
     CbrDocument doc;
-    doc.User(0, u"ann").Values(0, kColorEffects, {kColor, kMono}).Link(u"http://printer.invalid/b");
+    doc.User(0, u"ann")
+        .Values(0, FeatureIds::kColorEffectsType,
+                {ValueIds::kColorEffectsType_Color, ValueIds::kColorEffectsType_MonochromeGrayscale})
+        .Link(u"http://printer.invalid/b");
     manager->GetCbrServices().ImportCbrXmlData(doc.Bytes(), 0);
     CZString link;
     manager->GetStringFeature(Top(915)).GetValue(link);

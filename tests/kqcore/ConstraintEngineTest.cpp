@@ -23,6 +23,7 @@
 #include "tests/kqcore/TestEngineHost.h"
 #include "tests/kqcore/TestFirstGenHost.h"
 #include "tests/support/RowReader.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace constraint_engine_test {
 
@@ -35,7 +36,6 @@ const DataModelIds::tagFeatureEnum kA = DataModelIds::tagFeatureEnum(37);
 const DataModelIds::tagFeatureEnum kB = DataModelIds::tagFeatureEnum(36);
 const DataModelIds::tagFeatureEnum kCopies = DataModelIds::tagFeatureEnum(43);
 const DataModelIds::tagFeatureEnum kShift = DataModelIds::tagFeatureEnum(839);
-const int kListFeature = 144;  // "finishings", a list of options
 
 std::unique_ptr<AttributeValue> Opt(int v) {
     return std::unique_ptr<AttributeValue>(new OptionValue(ValueId(DataModelIds::tagValueEnum(v))));
@@ -187,7 +187,7 @@ TEST_F(ConstraintEngineTest, CombinationsEvaluateAndCopyExplanationsOnlyWhenThey
 
 TEST_F(ConstraintEngineTest, ListSelectionsAreDecidedByTheirItems) {
     // "media-type" of the finishings kind: a list of options.
-    const FeatureIdWithContext list = FeatureFactory(DataModelIds::tagFeatureEnum(kListFeature));
+    const FeatureIdWithContext list = FeatureFactory(DataModelIds::tagFeatureEnum(FeatureIds::kFinishings));
     ASSERT_EQ(AttributeValue::AVTE_LISTOFVALUES, list.GetFeatureId().GetUniqueSyntax());
     std::unique_ptr<DriverStateResult> selection = Select(list, 5420, R::IS_SET_TO);
     auto& base = static_cast<FeatureSelectionBase&>(*selection);

@@ -5,6 +5,7 @@
 #include <vector>
 #include "datamodel/attributes/CapabilityIdWithContext.h"
 #include "datamodel/datamodeldll/ContextFallbackWalker.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace context_fallback_walker_test {
 
@@ -19,7 +20,7 @@ const std::map<int, std::string> kNames = {{199, "PO"}, {200, "IS"}, {197, "CF"}
                                            {499, "PO*"}, {500, "IS*"}, {497, "CF*"}, {510, "MC*"}, {705, "WM*"},
                                            {43, "copies"}};
 
-const CapabilityId kCopiesRange(static_cast<tagFeatureEnum>(43), CAPTYPE_INT_RANGE);
+const CapabilityId kCopiesRange(FeatureIds::kCopies, CAPTYPE_INT_RANGE);
 
 FeatureIdWithContext Context(int components) {
     FeatureIdWithContext path;
@@ -139,7 +140,7 @@ TEST(ContextFallbackWalkerTest, CandidateOrderForZeroToFiveComponents) {
 
 TEST(ContextFallbackWalkerTest, FeatureLookUpsEndWithTheFeatureWithoutContext) {
     FeatureIdWithContext copies = Context(2);
-    copies.PushFeature(FeatureId(static_cast<tagFeatureEnum>(43)));
+    copies.PushFeature(FeatureId(FeatureIds::kCopies));
     const std::vector<std::string> expected = {"PO/IS*/copies", "PO*/IS/copies", "+PO/copies", "PO*/copies",
                                                "+IS/copies",    "IS*/copies",    "copies"};
     EXPECT_EQ(Walk(copies, true), expected);
@@ -161,8 +162,8 @@ TEST(ContextFallbackWalkerTest, ComputesNothingBeforeAskedAndRepeatsTheSettingOn
 
 TEST(ContextFallbackWalkerTest, ContextFeaturesInTheSettingAreMappedBackWhenAnotherIsSubstituted) {
     FeatureIdWithContext path;
-    path.PushFeature(FeatureId(static_cast<tagFeatureEnum>(499)));  // page-overrides-context
-    path.PushFeature(FeatureId(static_cast<tagFeatureEnum>(200)));
+    path.PushFeature(FeatureId(FeatureIds::kPageOverridesContext));  // page-overrides-context
+    path.PushFeature(FeatureId(FeatureIds::kInsertSheet));
     const CapabilityIdWithContext capability(path, kCopiesRange);
     const std::vector<std::string> walked = Walk(capability, true);
     ASSERT_GE(walked.size(), 2u);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include "datamodel/specialpages/Covers.h"
 #include "tests/kqcore/SpecialPagesTestSupport.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace covers_test {
 
@@ -23,7 +24,7 @@ protected:
         return settings.GetOptionValue(At({sp::kCoverOptions}), value) == 1 ? value.GetValueEnum() : 0;
     }
     void SetCoverSides(int cover, int sides) {
-        settings.SetOptionValue(At({cover, kRefSides}), ValueId(static_cast<tagValueEnum>(sides)));
+        settings.SetOptionValue(At({cover, FeatureIds::kSides}), ValueId(static_cast<tagValueEnum>(sides)));
     }
     bool Specified(int cover) { return settings.IsSpecified(At({cover})); }
 };
@@ -95,7 +96,7 @@ TEST_F(CoversTest, ACoverIsBlankUnlessItsTypePrintsSomething) {
     EXPECT_TRUE(covers.GetFrontCover().IsCoverBlank());
     settings.SetOptionValue(At({sp::kCoverFront, sp::kCoverType}), ValueId(sp::kPrintNone));
     EXPECT_TRUE(covers.GetFrontCover().IsCoverBlank());
-    settings.SetOptionValue(At({sp::kCoverFront, sp::kCoverType}), ValueId(static_cast<tagValueEnum>(5951)));
+    settings.SetOptionValue(At({sp::kCoverFront, sp::kCoverType}), ValueId(ValueIds::kCoverType_PrintFront));
     EXPECT_FALSE(covers.GetFrontCover().IsCoverBlank());
 }
 

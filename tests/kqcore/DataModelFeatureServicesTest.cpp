@@ -54,20 +54,20 @@ TEST_F(DataModelFeatureServicesTest, TypedGettersRefuseOtherSyntaxesWhileGetFeat
         AV::AttributeValueEnum syntax;
         FeatureRef::FeatureRefEnum kind;
     } features[] = {
-        {Path({kRefSides}), AV::AVTE_OPTION, FeatureRef::FEATURE_REF_OPTION_FEATURE},
-        {Path({kRefCopies}), AV::AVTE_INTEGER, FeatureRef::FEATURE_REF_INTEGER_FEATURE},
+        {Path({FeatureIds::kSides}), AV::AVTE_OPTION, FeatureRef::FEATURE_REF_OPTION_FEATURE},
+        {Path({FeatureIds::kCopies}), AV::AVTE_INTEGER, FeatureRef::FEATURE_REF_INTEGER_FEATURE},
         {Path({kRefImageShift}), AV::AVTE_DIMENSION, FeatureRef::FEATURE_REF_DIMENSION_FEATURE},
-        {Path({kRefSaveName}), AV::AVTE_STRING, FeatureRef::FEATURE_REF_STRING_FEATURE},
-        {Path({kRefSecureSavedJob}), AV::AVTE_BOOLEAN, FeatureRef::FEATURE_REF_BOOLEAN_FEATURE},
-        {Path({kRefPageRanges, -1}), AV::AVTE_RANGEOFINTEGER, FeatureRef::FEATURE_REF_RANGE_FEATURE},
+        {Path({FeatureIds::kSaveName}), AV::AVTE_STRING, FeatureRef::FEATURE_REF_STRING_FEATURE},
+        {Path({FeatureIds::kZdrvSecureSavedJob}), AV::AVTE_BOOLEAN, FeatureRef::FEATURE_REF_BOOLEAN_FEATURE},
+        {Path({FeatureIds::kPageRanges, -1}), AV::AVTE_RANGEOFINTEGER, FeatureRef::FEATURE_REF_RANGE_FEATURE},
         {FeatureIdWithContext(Created(u"zz-shift-range", AV::AVTE_RANGEOFDIMENSION)), AV::AVTE_RANGEOFDIMENSION,
          FeatureRef::FEATURE_REF_RANGE_OF_DIMENSION_FEATURE},
         {Path({kRefResolution}), AV::AVTE_RESOLUTION, FeatureRef::FEATURE_REF_RESOLUTION_FEATURE},
-        {Path({kRefMediaCol}), AV::AVTE_LISTOFATTRIBUTES, FeatureRef::FEATURE_REF_LIST_OF_FEATURES},
-        {Path({kRefJobPassword}), AV::AVTE_BYTES, FeatureRef::FEATURE_REF_BYTES_FEATURE},
+        {Path({FeatureIds::kMediaCol}), AV::AVTE_LISTOFATTRIBUTES, FeatureRef::FEATURE_REF_LIST_OF_FEATURES},
+        {Path({FeatureIds::kJobPassword}), AV::AVTE_BYTES, FeatureRef::FEATURE_REF_BYTES_FEATURE},
         {Path({kRefHoldUntilTime}), AV::AVTE_DATETIME, FeatureRef::FEATURE_REF_DATETIME_FEATURE},
         // A list of values addressed through an item is its element's kind.
-        {Path({kRefFinishings, -2}), AV::AVTE_OPTION, FeatureRef::FEATURE_REF_OPTION_FEATURE},
+        {Path({FeatureIds::kFinishings, -2}), AV::AVTE_OPTION, FeatureRef::FEATURE_REF_OPTION_FEATURE},
     };
     for (const auto& f : features) {
         for (const auto& g : getters) {
@@ -79,8 +79,9 @@ TEST_F(DataModelFeatureServicesTest, TypedGettersRefuseOtherSyntaxesWhileGetFeat
         EXPECT_THROW(services.GetListOfValues(f.feature), ExceptionFeatureIsOfADifferentType) << f.syntax;
         EXPECT_EQ(services.GetFeature(f.feature)->GetFeatureRefType(), f.kind) << f.syntax;
     }
-    EXPECT_EQ(services.GetFeature(Path({kRefFinishings}))->GetFeatureRefType(), FeatureRef::FEATURE_REF_LIST_OF_VALUES);
-    EXPECT_NO_THROW(services.GetListOfValues(Path({kRefFinishings})));
+    EXPECT_EQ(services.GetFeature(Path({FeatureIds::kFinishings}))->GetFeatureRefType(),
+              FeatureRef::FEATURE_REF_LIST_OF_VALUES);
+    EXPECT_NO_THROW(services.GetListOfValues(Path({FeatureIds::kFinishings})));
     EXPECT_EQ(services.GetFeature(Path({1}))->GetFeatureRefType(), FeatureRef::FEATURE_REF_OPTION_FEATURE);
     // Syntaxes without a kind of their own get the option reference.
     for (const auto syntax : {AV::AVTE_PAGESIZE, AV::AVTE_UNSPECIFIED}) {
@@ -98,9 +99,9 @@ TEST_F(DataModelFeatureServicesTest, NestedMassSetsDeliverAtTheOutermostEnd) {
     services.RegisterObserver(recorder, SETTINGS_CURRENT, Path({1}), 26002);
     services.BeginMassSet();
     services.BeginMassSet();
-    services.GetIntegerFeature(Path({kRefCopies})).SetValue(2);
+    services.GetIntegerFeature(Path({FeatureIds::kCopies})).SetValue(2);
     services.EndMassSet();
-    services.GetStringFeature(Path({kRefSaveName})).SetValue(CZString(u"x"));
+    services.GetStringFeature(Path({FeatureIds::kSaveName})).SetValue(CZString(u"x"));
     EXPECT_EQ(recorder.deliveries, 0);
     services.EndMassSet();
     EXPECT_EQ(recorder.deliveries, 1) << "one bundle";
@@ -109,10 +110,10 @@ TEST_F(DataModelFeatureServicesTest, NestedMassSetsDeliverAtTheOutermostEnd) {
 
 TEST_F(DataModelFeatureServicesTest, RegisteringWithoutAKindNeverDeliversParentSpecifiedOrCreated) {
     DeliveryRecorder everything, kindless;
-    services.RegisterObserver(everything, SETTINGS_CURRENT, Path({kRefMediaCol}), FEAT_CHANGE_ANY, 0);
-    services.RegisterObserver(kindless, SETTINGS_CURRENT, Path({kRefMediaCol}), 0);
-    services.GetFeatures().GetOptionFeature(Path({kRefMediaCol, kRefMediaType}));
-    Current().SetIsSpecified(Path({kRefMediaCol, kRefMediaType}), true);
+    services.RegisterObserver(everything, SETTINGS_CURRENT, Path({FeatureIds::kMediaCol}), FEAT_CHANGE_ANY, 0);
+    services.RegisterObserver(kindless, SETTINGS_CURRENT, Path({FeatureIds::kMediaCol}), 0);
+    services.GetFeatures().GetOptionFeature(Path({FeatureIds::kMediaCol, FeatureIds::kMediaType}));
+    Current().SetIsSpecified(Path({FeatureIds::kMediaCol, FeatureIds::kMediaType}), true);
     services.NotifyObservers();
     ASSERT_TRUE(Contains(everything.changes, FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED));
     EXPECT_FALSE(Contains(kindless.changes, FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED));
@@ -120,47 +121,47 @@ TEST_F(DataModelFeatureServicesTest, RegisteringWithoutAKindNeverDeliversParentS
 }
 
 TEST_F(DataModelFeatureServicesTest, SetToDefaultValuesResetsTheSetInOneTransactionAndOneBundle) {
-    services.Standard().SetIntegerValue(Path({kRefCopies}), 2);
-    services.GetIntegerFeature(Path({kRefCopies})).SetValue(7);
-    services.GetStringFeature(Path({kRefSaveName})).SetValue(CZString(u"mine"));
+    services.Standard().SetIntegerValue(Path({FeatureIds::kCopies}), 2);
+    services.GetIntegerFeature(Path({FeatureIds::kCopies})).SetValue(7);
+    services.GetStringFeature(Path({FeatureIds::kSaveName})).SetValue(CZString(u"mine"));
     DeliveryRecorder recorder;
     services.RegisterObserver(recorder, SETTINGS_CURRENT, Path({1}), 26002);
 
     SetOfSettingIds set;
-    set.InsertSetting(Path({kRefCopies}));
-    set.InsertSetting(Path({kRefSaveName}));
+    set.InsertSetting(Path({FeatureIds::kCopies}));
+    set.InsertSetting(Path({FeatureIds::kSaveName}));
     set.InsertSetting(Path({1}));
     services.SetToDefaultValues(set, FPE_ALL_FEATURES, IOECONTEXT_INCLUSIVE, IOEFE_INCLUSIVE);
     int copies = 0;
-    EXPECT_TRUE(services.GetIntegerFeature(Path({kRefCopies})).GetValue(copies));
+    EXPECT_TRUE(services.GetIntegerFeature(Path({FeatureIds::kCopies})).GetValue(copies));
     EXPECT_EQ(copies, 2);
-    EXPECT_FALSE(Current().IsSpecified(Path({kRefSaveName})));
+    EXPECT_FALSE(Current().IsSpecified(Path({FeatureIds::kSaveName})));
     EXPECT_EQ(recorder.deliveries, 1);
 
     services.UndoLastTransaction();
-    EXPECT_TRUE(services.GetIntegerFeature(Path({kRefCopies})).GetValue(copies));
+    EXPECT_TRUE(services.GetIntegerFeature(Path({FeatureIds::kCopies})).GetValue(copies));
     EXPECT_EQ(copies, 7) << "one undo takes the whole reset back";
-    EXPECT_TRUE(Current().IsSpecified(Path({kRefSaveName})));
+    EXPECT_TRUE(Current().IsSpecified(Path({FeatureIds::kSaveName})));
 }
 
 TEST_F(DataModelFeatureServicesTest, AResetThatThrowsLeavesNoOpenLevelAndNoHeldNotifications) {
-    services.GetIntegerFeature(Path({kRefCopies})).SetValue(7);
+    services.GetIntegerFeature(Path({FeatureIds::kCopies})).SetValue(7);
     ThrowingObserver failing;
-    services.RegisterObserver(failing, SETTINGS_CURRENT, Path({kRefCopies}), 0);
+    services.RegisterObserver(failing, SETTINGS_CURRENT, Path({FeatureIds::kCopies}), 0);
     SetOfSettingIds set;
-    set.InsertSetting(Path({kRefCopies}));
+    set.InsertSetting(Path({FeatureIds::kCopies}));
     EXPECT_THROW(services.SetToDefaultValues(set, FPE_ALL_FEATURES, IOECONTEXT_INCLUSIVE, IOEFE_INCLUSIVE),
                  std::runtime_error);
     failing.armed = false;
 
     DeliveryRecorder recorder;
-    services.RegisterObserver(recorder, SETTINGS_CURRENT, Path({kRefSaveName}), 26002);
-    services.GetStringFeature(Path({kRefSaveName})).SetValue(CZString(u"later"));
+    services.RegisterObserver(recorder, SETTINGS_CURRENT, Path({FeatureIds::kSaveName}), 26002);
+    services.GetStringFeature(Path({FeatureIds::kSaveName})).SetValue(CZString(u"later"));
     EXPECT_EQ(recorder.deliveries, 1) << "notifications are not held";
     services.UndoLastTransaction();
-    EXPECT_FALSE(Current().IsSpecified(Path({kRefSaveName}))) << "the later change is its own step";
+    EXPECT_FALSE(Current().IsSpecified(Path({FeatureIds::kSaveName}))) << "the later change is its own step";
     int copies = 0;
-    EXPECT_TRUE(services.GetIntegerFeature(Path({kRefCopies})).GetValue(copies));
+    EXPECT_TRUE(services.GetIntegerFeature(Path({FeatureIds::kCopies})).GetValue(copies));
     EXPECT_EQ(copies, 7);
 }
 
@@ -174,16 +175,17 @@ TEST_F(DataModelFeatureServicesTest, ScopeObjectsDefaultsFeatureAndDebugNames) {
     }
     EXPECT_FALSE(Current().IsDeferring());
 
-    const FeatureIdWithContext plain = Path({kRefCopies});
+    const FeatureIdWithContext plain = Path({FeatureIds::kCopies});
     const std::unique_ptr<FeatureIdWithContext> copy = services.GetAppropriateFeatureForDefaults(plain);
     EXPECT_EQ(*copy, plain);
-    EXPECT_EQ(*services.GetAppropriateFeatureForDefaults(Path({kRefMediaCol, kRefMediaType})),
-              Path({kRefMediaCol, kRefMediaType}));
-    EXPECT_EQ(*services.GetAppropriateFeatureForDefaults(Path({kRefPageOverrides, -2, kRefCopies})),
-              Path({499, kRefCopies}))
+    EXPECT_EQ(*services.GetAppropriateFeatureForDefaults(Path({FeatureIds::kMediaCol, FeatureIds::kMediaType})),
+              Path({FeatureIds::kMediaCol, FeatureIds::kMediaType}));
+    EXPECT_EQ(*services.GetAppropriateFeatureForDefaults(Path({FeatureIds::kPageOverrides, -2, FeatureIds::kCopies})),
+              Path({499, FeatureIds::kCopies}))
         << "a list item gives way to the list's context feature";
-    EXPECT_EQ(*services.GetFeatures().GetAppropriateFeatureForDefaults(Path({kRefPageOverrides, -2, kRefCopies})),
-              Path({499, kRefCopies}));
+    EXPECT_EQ(*services.GetFeatures().GetAppropriateFeatureForDefaults(
+                  Path({FeatureIds::kPageOverrides, -2, FeatureIds::kCopies})),
+              Path({499, FeatureIds::kCopies}));
 
     EXPECT_EQ(FeatureServices::GetDebugDisplayStringForParticipatingFeatures(227), CZString(u"UNKNOWN!"));
     EXPECT_EQ(FeatureServices::GetDebugDisplayStringForParticipatingFeatures(226),

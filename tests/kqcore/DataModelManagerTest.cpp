@@ -37,14 +37,14 @@
 #include "tests/kqcore/XmllintCheck.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/utilitiesdll/ByteBuffer.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace data_model_manager_test {
 
 using namespace kqcoretest;
 
 namespace {
-
-enum : int { kCopies = 43, kSides = 46, kSaveName = 65, kOneSided = 5420, kTwoSidedLong = 5421, kTwoSidedShort = 5422 };
 
 FeatureIdWithContext Top(int feature) { return FeatureIdWithContext(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(feature))); }
 ValueId Value(int value) { return ValueId(static_cast<DataModelIds::tagValueEnum>(value)); }
@@ -71,17 +71,21 @@ protected:
     void DeclareFeatures(LoggingSource& source) {
         source.onIntegrate = [](SourceDataIntegratorInterfaces& integrators) {
             ICapabilitiesIntegrator& caps = integrators.GetCapabilitiesIntegrator();
-            caps.AddSupportedFeatures(FeatureIdWithContext(), {FeatureId(DataModelIds::tagFeatureEnum(kSides)),
-                                                               FeatureId(DataModelIds::tagFeatureEnum(kCopies))},
+            caps.AddSupportedFeatures(FeatureIdWithContext(),
+                                      {FeatureId(DataModelIds::tagFeatureEnum(FeatureIds::kSides)),
+                                       FeatureId(DataModelIds::tagFeatureEnum(FeatureIds::kCopies))},
                                       true);
-            caps.SetSupportedValues(Top(kSides), {Value(kOneSided), Value(kTwoSidedLong)}, false);
-            caps.SetIntRange(Top(kCopies), 1, 99);
+            caps.SetSupportedValues(Top(FeatureIds::kSides),
+                                    {Value(ValueIds::kSides_OneSided), Value(ValueIds::kSides_TwoSidedLongEdge)},
+                                    false);
+            caps.SetIntRange(Top(FeatureIds::kCopies), 1, 99);
             ListOfFeaturesRef defaults = integrators.GetDefaultSettings();
-            defaults.GetOptionFeature(FeatureId(DataModelIds::tagFeatureEnum(kSides))).SetValue(Value(kOneSided));
-            defaults.GetIntegerFeature(FeatureId(DataModelIds::tagFeatureEnum(kCopies))).SetValue(2);
+            defaults.GetOptionFeature(FeatureId(DataModelIds::tagFeatureEnum(FeatureIds::kSides)))
+                .SetValue(Value(ValueIds::kSides_OneSided));
+            defaults.GetIntegerFeature(FeatureId(DataModelIds::tagFeatureEnum(FeatureIds::kCopies))).SetValue(2);
         };
         source.onUpdate = [](FeatureServices& services) {
-            services.GetOptionFeature(Top(kSides)).SetValue(Value(kTwoSidedLong));
+            services.GetOptionFeature(Top(FeatureIds::kSides)).SetValue(Value(ValueIds::kSides_TwoSidedLongEdge));
         };
     }
 
@@ -105,7 +109,9 @@ protected:
                                  26010);
     }
 
-    static ValueId Sides(DataModelManager& manager) { return manager.GetOptionFeature(Top(kSides)).GetValue(); }
+    static ValueId Sides(DataModelManager& manager) {
+        return manager.GetOptionFeature(Top(FeatureIds::kSides)).GetValue();
+    }
 
     PlainProductFacts facts;
     ProductStringLoader strings{facts};
@@ -152,11 +158,12 @@ TEST_F(DataModelManagerTest, WithoutEnginesTheConstraintQuestionsAnswerNothing) 
     auto manager = Make();
     EXPECT_EQ(manager->GetStateInfoManagerPtr(), nullptr);
     EXPECT_FALSE(manager->AreFeatureRestrictionsActiveForConstraints());
-    manager->SetFeatureRestrictionsForConstraints({Top(kSides)});
+    manager->SetFeatureRestrictionsForConstraints({Top(FeatureIds::kSides)});
     manager->RemoveFeatureRestrictionsForConstraints();
     manager->ClearPrevious();
-    manager->RegisterFeatureChangeDebugger(SettingsInstanceId(DataModelIds::SETTINGS_CURRENT), Top(kSides));
-    manager->UnregisterFeatureChangeDebugger(SettingsInstanceId(DataModelIds::SETTINGS_CURRENT), Top(kSides));
+    manager->RegisterFeatureChangeDebugger(SettingsInstanceId(DataModelIds::SETTINGS_CURRENT), Top(FeatureIds::kSides));
+    manager->UnregisterFeatureChangeDebugger(SettingsInstanceId(DataModelIds::SETTINGS_CURRENT),
+                                             Top(FeatureIds::kSides));
 }
 
 // ---- Constraint engines
@@ -174,9 +181,10 @@ TEST_F(DataModelManagerTest, TheFirstGenerationEngineStandsInFrontOfTheSecond) {
         declare(integrators);
         IConstraintsIntegratorMkII& integrator = integrators.GetConstraintsIntegrator();
         EXPECT_EQ(&integrator, &integrators.GetConstraintsIntegrator());
-        const Condition trigger(ConstrainableFeature(DataModelIds::tagFeatureEnum(kSides)), DataModelIds::EQUAL_TO,
-                                ValSet(ValSet::V(kOneSided)));
-        const Condition target(ConstrainableFeature(DataModelIds::tagFeatureEnum(kCopies)), DataModelIds::EQUAL_TO, 1);
+        const Condition trigger(ConstrainableFeature(DataModelIds::tagFeatureEnum(FeatureIds::kSides)),
+                                DataModelIds::EQUAL_TO, ValSet(ValSet::V(ValueIds::kSides_OneSided)));
+        const Condition target(ConstrainableFeature(DataModelIds::tagFeatureEnum(FeatureIds::kCopies)),
+                               DataModelIds::EQUAL_TO, 1);
         for (auto debug : {ConstraintMkIIOptions::CDBG_CONSTRAINT_DEBUG_NONE,
                            ConstraintMkIIOptions::CDBG_CONSTRAINT_DEBUG_USE_1ST_GEN_ENGINE}) {
             ConstraintMkIIDefinitionSharedPtr row(new ConstraintMkIIDefinition(
@@ -199,8 +207,9 @@ TEST_F(DataModelManagerTest, TheFirstGenerationEngineStandsInFrontOfTheSecond) {
     // The second-generation engine is in charge here.
     EXPECT_TRUE(engine.IsMkIIEngineEnabled());
     EXPECT_EQ(engine.GetNextIntegrator()->GetStateInfoManager().get(), manager->GetStateInfoManagerPtr());
-    manager->AddOptionConstrAlias(FeatureId(DataModelIds::tagFeatureEnum(kSides)), Value(kOneSided),
-                                  FeatureId(DataModelIds::tagFeatureEnum(kCopies)), Value(kOneSided));
+    manager->AddOptionConstrAlias(
+        FeatureId(DataModelIds::tagFeatureEnum(FeatureIds::kSides)), Value(ValueIds::kSides_OneSided),
+        FeatureId(DataModelIds::tagFeatureEnum(FeatureIds::kCopies)), Value(ValueIds::kSides_OneSided));
     manager.reset();  // the host's subscriptions go with the engine (ASan)
 }
 
@@ -268,28 +277,30 @@ TEST_F(DataModelManagerTest, ValidationCorrectsTheSettingsAndDeliversOneBundle) 
     for (bool skipRules : {false, true}) {
         auto manager = PopulatedWithFeatures(skipRules);
         Settings& current = manager->GetCurrentSettingsRef();
-        current.SetValue(Top(kCopies), std::unique_ptr<AttributeValue>(new IntegerValue(500)));
-        current.SetValue(Top(kSides), std::unique_ptr<AttributeValue>(new OptionValue(Value(kTwoSidedShort))));
-        current.SetValue(Top(kSaveName), std::unique_ptr<AttributeValue>(new StringValue(CZString(u"report"))));
+        current.SetValue(Top(FeatureIds::kCopies), std::unique_ptr<AttributeValue>(new IntegerValue(500)));
+        current.SetValue(Top(FeatureIds::kSides),
+                         std::unique_ptr<AttributeValue>(new OptionValue(Value(ValueIds::kSides_TwoSidedShortEdge))));
+        current.SetValue(Top(FeatureIds::kSaveName),
+                         std::unique_ptr<AttributeValue>(new StringValue(CZString(u"report"))));
         ModelObserver observer;
         Observe(*manager, observer);
 
         manager->ExecuteCapabilitiesValidationOnCurrentSettings(FeatureServices::EnforceRequiredFeaturesEnum(2));
         int status = 0;
-        const auto* copies = dynamic_cast<const IntegerValue*>(current.GetValue(Top(kCopies), status));
+        const auto* copies = dynamic_cast<const IntegerValue*>(current.GetValue(Top(FeatureIds::kCopies), status));
         ASSERT_NE(copies, nullptr) << skipRules;
-        const auto* sides = dynamic_cast<const OptionValue*>(current.GetValue(Top(kSides), status));
+        const auto* sides = dynamic_cast<const OptionValue*>(current.GetValue(Top(FeatureIds::kSides), status));
         ASSERT_NE(sides, nullptr) << skipRules;
-        const AttributeValue* name = current.GetValue(Top(kSaveName), status);
+        const AttributeValue* name = current.GetValue(Top(FeatureIds::kSaveName), status);
         if (skipRules) {
             EXPECT_EQ(copies->GetValue(), 500);
-            EXPECT_EQ(sides->GetValueIdValue(), Value(kTwoSidedShort));
+            EXPECT_EQ(sides->GetValueIdValue(), Value(ValueIds::kSides_TwoSidedShortEdge));
             EXPECT_NE(name, nullptr);
             EXPECT_TRUE(observer.log.empty());
             continue;
         }
         EXPECT_EQ(copies->GetValue(), 2);
-        EXPECT_EQ(sides->GetValueIdValue(), Value(kOneSided));
+        EXPECT_EQ(sides->GetValueIdValue(), Value(ValueIds::kSides_OneSided));
         EXPECT_EQ(name, nullptr);
         ASSERT_EQ(observer.log.size(), 1u) << ::testing::PrintToString(observer.log);
         for (const char* feature : {":43", ":46", ":65"})
@@ -303,11 +314,12 @@ TEST_F(DataModelManagerTest, AFailureDuringValidationOrDriverDefaultAllReleasesT
     for (const char* step : {"validation", "driver-default-all"}) {
         auto manager = PopulatedWithFeatures();
         if (std::string(step) == "validation")
-            manager->GetCurrentSettingsRef().SetValue(Top(kCopies), std::unique_ptr<AttributeValue>(new IntegerValue(500)));
+            manager->GetCurrentSettingsRef().SetValue(Top(FeatureIds::kCopies),
+                                                      std::unique_ptr<AttributeValue>(new IntegerValue(500)));
         else
-            manager->GetIntegerFeature(Top(kCopies)).SetValue(7);
+            manager->GetIntegerFeature(Top(FeatureIds::kCopies)).SetValue(7);
         FailingObserver failing;
-        manager->RegisterObserver(failing, SettingsInstanceId(DataModelIds::SETTINGS_CURRENT), Top(kCopies),
+        manager->RegisterObserver(failing, SettingsInstanceId(DataModelIds::SETTINGS_CURRENT), Top(FeatureIds::kCopies),
                                   DataModelIds::FEAT_CHANGE_ANY, 0);
         ModelObserver observer;
         Observe(*manager, observer);
@@ -320,7 +332,7 @@ TEST_F(DataModelManagerTest, AFailureDuringValidationOrDriverDefaultAllReleasesT
                          std::runtime_error);
         failing.armed = false;
         observer.log.clear();
-        manager->GetOptionFeature(Top(kSides)).SetValue(Value(kTwoSidedShort));
+        manager->GetOptionFeature(Top(FeatureIds::kSides)).SetValue(Value(ValueIds::kSides_TwoSidedShortEdge));
         ASSERT_FALSE(observer.log.empty()) << step;
         EXPECT_NE(observer.log.back().find(":46"), std::string::npos) << step << ": " << observer.log.back();
     }
@@ -395,9 +407,9 @@ TEST_F(DataModelManagerTest, PopulationDeliversOneBundleWithTheJobThenBothEvents
     const size_t n = observer.log.size();
     EXPECT_EQ(observer.log[n - 2], "event 21036");
     EXPECT_EQ(observer.log[n - 1], "event 21035");
-    EXPECT_EQ(Sides(*manager), Value(kTwoSidedLong));
+    EXPECT_EQ(Sides(*manager), Value(ValueIds::kSides_TwoSidedLongEdge));
     int copies = 0;
-    EXPECT_TRUE(manager->GetIntegerFeature(Top(kCopies)).GetValue(copies));
+    EXPECT_TRUE(manager->GetIntegerFeature(Top(FeatureIds::kCopies)).GetValue(copies));
     EXPECT_EQ(copies, 2);
 }
 
@@ -410,9 +422,9 @@ TEST_F(DataModelManagerTest, WithoutRulesNoFeatureChangeIsEverDeliveredButBothEv
     Observe(*manager, observer);
     std::vector<DataSource*> sources = {&source};
     manager->PopulateFromSourceData(sources, false);
-    manager->GetOptionFeature(Top(kSides)).SetValue(Value(kOneSided));
+    manager->GetOptionFeature(Top(FeatureIds::kSides)).SetValue(Value(ValueIds::kSides_OneSided));
     EXPECT_EQ(observer.log, std::vector<std::string>({"event 21036", "event 21035"}));
-    EXPECT_EQ(Sides(*manager), Value(kOneSided));
+    EXPECT_EQ(Sides(*manager), Value(ValueIds::kSides_OneSided));
 }
 
 TEST_F(DataModelManagerTest, SourcesSeeTheStandardDefaultsWhileIntegratingAndTheActiveOnesAfterwards) {
@@ -423,16 +435,19 @@ TEST_F(DataModelManagerTest, SourcesSeeTheStandardDefaultsWhileIntegratingAndThe
     source.onIntegrate = [&](SourceDataIntegratorInterfaces& integrators) {
         seen.push_back(manager->GetExposedDefaultsLevel());
         integrators.GetCapabilitiesIntegrator().AddSupportedFeature(
-            FeatureIdWithContext(), FeatureId(DataModelIds::tagFeatureEnum(kCopies)), true);
-        integrators.GetDefaultSettings().GetIntegerFeature(FeatureId(DataModelIds::tagFeatureEnum(kCopies))).SetValue(3);
+            FeatureIdWithContext(), FeatureId(DataModelIds::tagFeatureEnum(FeatureIds::kCopies)), true);
+        integrators.GetDefaultSettings()
+            .GetIntegerFeature(FeatureId(DataModelIds::tagFeatureEnum(FeatureIds::kCopies)))
+            .SetValue(3);
     };
     source.onUpdate = [&](FeatureServices&) { seen.push_back(manager->GetExposedDefaultsLevel()); };
     std::vector<DataSource*> sources = {&source};
     manager->PopulateFromSourceData(sources, false);
     EXPECT_EQ(seen, std::vector<DefaultSettingsEnum>({DEFAULT_SETTINGS_STANDARD, DEFAULT_SETTINGS_ACTIVE}));
     int status = 0;
-    const AttributeValue* copies =
-        manager->GetDefaultSettingsRef().GetSettings(DEFAULT_SETTINGS_STANDARD).GetValue(Top(kCopies), status);
+    const AttributeValue* copies = manager->GetDefaultSettingsRef()
+                                       .GetSettings(DEFAULT_SETTINGS_STANDARD)
+                                       .GetValue(Top(FeatureIds::kCopies), status);
     ASSERT_NE(copies, nullptr);
     EXPECT_EQ(status, 1);
     EXPECT_EQ(manager->GetSupplementalDefaultSettings().GetSettingsInstanceId(),
@@ -456,7 +471,7 @@ TEST_F(DataModelManagerTest, AFailingSourceReleasesTheNotificationHolds) {
         std::vector<DataSource*> sources = {&source, &failing};
         EXPECT_THROW(manager->PopulateFromSourceData(sources, false), std::runtime_error) << phase;
         observer.log.clear();
-        manager->GetOptionFeature(Top(kSides)).SetValue(Value(kTwoSidedShort));
+        manager->GetOptionFeature(Top(FeatureIds::kSides)).SetValue(Value(ValueIds::kSides_TwoSidedShortEdge));
         ASSERT_EQ(observer.log.size(), 1u) << phase;
         EXPECT_NE(observer.log[0].find(":46"), std::string::npos) << phase << ": " << observer.log[0];
     }
@@ -464,7 +479,7 @@ TEST_F(DataModelManagerTest, AFailingSourceReleasesTheNotificationHolds) {
 
 TEST_F(DataModelManagerTest, DriverDefaultAllRestoresTheDriverDefaultsInOneBundle) {
     auto manager = PopulatedWithFeatures();
-    manager->GetIntegerFeature(Top(kCopies)).SetValue(7);
+    manager->GetIntegerFeature(Top(FeatureIds::kCopies)).SetValue(7);
     ModelObserver observer;
     Observe(*manager, observer);
 
@@ -473,9 +488,9 @@ TEST_F(DataModelManagerTest, DriverDefaultAllRestoresTheDriverDefaultsInOneBundl
     EXPECT_NE(observer.log[0].find(":43"), std::string::npos) << observer.log[0];
     EXPECT_NE(observer.log[0].find(":46"), std::string::npos) << observer.log[0];
     int copies = 0;
-    EXPECT_TRUE(manager->GetIntegerFeature(Top(kCopies)).GetValue(copies));
+    EXPECT_TRUE(manager->GetIntegerFeature(Top(FeatureIds::kCopies)).GetValue(copies));
     EXPECT_EQ(copies, 2);
-    EXPECT_EQ(Sides(*manager), Value(kOneSided));
+    EXPECT_EQ(Sides(*manager), Value(ValueIds::kSides_OneSided));
     // The UI's OK event changes nothing.
     manager->ProcessEvent(EventNotification(EventId(DataModelIds::EVENT_DRIVER_UI_MAIN_OK)));
     EXPECT_EQ(observer.log.size(), 1u);
@@ -520,9 +535,9 @@ TEST_F(DataModelManagerTest, TranslatorFactoriesWorkOnTheModelsSettings) {
                                 AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION,
                                 AttributeTranslator::E_ACTION_REPLACE);
     int copies = 0;
-    EXPECT_TRUE(manager->GetIntegerFeature(Top(kCopies)).GetValue(copies));
+    EXPECT_TRUE(manager->GetIntegerFeature(Top(FeatureIds::kCopies)).GetValue(copies));
     EXPECT_EQ(copies, 7);
-    EXPECT_EQ(Sides(*manager), Value(kTwoSidedLong)) << "not asked for";
+    EXPECT_EQ(Sides(*manager), Value(ValueIds::kSides_TwoSidedLongEdge)) << "not asked for";
 }
 
 }  // namespace data_model_manager_test

@@ -13,6 +13,7 @@
 #include "datamodel/attributes/FeatureId.h"
 #include "datamodel/attributes/FeatureIdList.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace data_model_per_thread_storage_test {
 
@@ -224,7 +225,7 @@ TEST(DataModelPerThreadFirstUse, ThreadsBuildTheirOwnDictionariesAtOnce) {
             const FeatureDictionaryRow* copies = DataModelDictionaries::GetFeatureDictionary().FindFeature(CZString(u"copies"));
             s.copies = copies ? copies->GetFeatureEnum() : 0;
             ValueDictionaryInterface& values = DataModelDictionaries::GetValueDictionaryForChange();
-            const ValueDictionaryRow* jammed = values.FindValue(static_cast<tagFeatureEnum>(196), CZString(u"jammed"));
+            const ValueDictionaryRow* jammed = values.FindValue(FeatureIds::kTrayStatus, CZString(u"jammed"));
             s.jammed = jammed ? jammed->GetValueEnum() : 0;
             const CapabilityDictionaryRow* job =
                 DataModelDictionaries::GetCapabilityDictionary().FindCapability(FEATURE_JOB_LEVEL, CAPTYPE_SUPPORTED_FEATURES);

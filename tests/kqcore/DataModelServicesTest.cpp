@@ -30,6 +30,8 @@
 #include "tests/kqcore/RecordingApplicationServices.h"
 #include "utilities/attributebytes/AttributeBytesIndexedList.h"
 #include "utilities/attributebytes/AttributeBytesRawList.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace data_model_services_test {
 
@@ -40,14 +42,12 @@ namespace {
 namespace DM = DataModelIds;
 using T = AttributeTranslator;
 
-enum : int { kCopies = 43, kSides = 46, kOneSided = 5420, kTwoSidedLong = 5421, kMediaColContext = 510 };
-
 FeatureId F(int feature) { return FeatureId(static_cast<DM::tagFeatureEnum>(feature)); }
 FeatureIdWithContext Top(int feature) { return FeatureIdWithContext(F(feature)); }
 ValueId Value(int value) { return ValueId(static_cast<DM::tagValueEnum>(value)); }
 // `media-type` inside the CPSS context feature `media-col-context`.
 FeatureIdWithContext InContext() {
-    return FeatureIdWithContext(Top(kMediaColContext), FeatureId(CZString(u"media-type")));
+    return FeatureIdWithContext(Top(FeatureIds::kMediaColContext), FeatureId(CZString(u"media-type")));
 }
 
 AttributeBytesIndexedList Indexed(const AttributeBytesRawList& raw) {
@@ -70,16 +70,18 @@ protected:
         LoggingSource source("S", log);
         source.onIntegrate = [firstGenerationRow](SourceDataIntegratorInterfaces& integrators) {
             ICapabilitiesIntegrator& caps = integrators.GetCapabilitiesIntegrator();
-            caps.AddSupportedFeatures(FeatureIdWithContext(), {F(kSides), F(kCopies)}, true);
-            caps.SetSupportedValues(Top(kSides), {Value(kOneSided), Value(kTwoSidedLong)}, false);
-            caps.SetIntRange(Top(kCopies), 1, 99);
+            caps.AddSupportedFeatures(FeatureIdWithContext(), {F(FeatureIds::kSides), F(FeatureIds::kCopies)}, true);
+            caps.SetSupportedValues(Top(FeatureIds::kSides),
+                                    {Value(ValueIds::kSides_OneSided), Value(ValueIds::kSides_TwoSidedLongEdge)},
+                                    false);
+            caps.SetIntRange(Top(FeatureIds::kCopies), 1, 99);
             ListOfFeaturesRef defaults = integrators.GetDefaultSettings();
-            defaults.GetOptionFeature(F(kSides)).SetValue(Value(kOneSided));
-            defaults.GetIntegerFeature(F(kCopies)).SetValue(2);
+            defaults.GetOptionFeature(F(FeatureIds::kSides)).SetValue(Value(ValueIds::kSides_OneSided));
+            defaults.GetIntegerFeature(F(FeatureIds::kCopies)).SetValue(2);
             if (!firstGenerationRow) return;
-            const Condition trigger(ConstrainableFeature(DM::tagFeatureEnum(kSides)), DM::EQUAL_TO,
-                                    ValSet(ValSet::V(kOneSided)));
-            const Condition target(ConstrainableFeature(DM::tagFeatureEnum(kCopies)), DM::EQUAL_TO, 1);
+            const Condition trigger(ConstrainableFeature(DM::tagFeatureEnum(FeatureIds::kSides)), DM::EQUAL_TO,
+                                    ValSet(ValSet::V(ValueIds::kSides_OneSided)));
+            const Condition target(ConstrainableFeature(DM::tagFeatureEnum(FeatureIds::kCopies)), DM::EQUAL_TO, 1);
             ConstraintMkIIDefinitionSharedPtr row(new ConstraintMkIIDefinition(
                 trigger, target,
                 ConstraintMkIIOptions(ConstraintMkIIOptions::CT_INTERATTRIBUTE_RESTRICTION) |
@@ -87,7 +89,7 @@ protected:
             integrators.GetConstraintsIntegrator().AddConstraintDefinition(row);
         };
         source.onUpdate = [](FeatureServices& services) {
-            services.GetOptionFeature(Top(kSides)).SetValue(Value(kTwoSidedLong));
+            services.GetOptionFeature(Top(FeatureIds::kSides)).SetValue(Value(ValueIds::kSides_TwoSidedLongEdge));
         };
         std::unique_ptr<DataModelManager> manager(
             new DataModelManager(DM::DM_MODE_DOCUMENT, CZString(u"/data/files"), strings, &host, false, false));
@@ -98,20 +100,20 @@ protected:
 
     static int Copies(DataModelManager& manager) {
         int copies = 0;
-        manager.GetIntegerFeature(Top(kCopies)).GetValue(copies);
+        manager.GetIntegerFeature(Top(FeatureIds::kCopies)).GetValue(copies);
         return copies;
     }
     static int DefaultSides(DataModelManager& manager) {
         DefaultSettingsEnum level = DEFAULT_SETTINGS_ACTIVE;
         std::unique_ptr<FeatureIdWithContext> found;
         std::unique_ptr<AttributeValue> value =
-            manager.GetDefaultSettingsRef().GetDefaultValueForContext(Top(kSides), level, found);
+            manager.GetDefaultSettingsRef().GetDefaultValueForContext(Top(FeatureIds::kSides), level, found);
         if (!value) return 0;
         return static_cast<const OptionValue&>(*value).GetValueIdValue().GetValueEnum();
     }
     static int SidesIn(const Settings& settings) {
         int status = 0;
-        std::unique_ptr<AttributeValue> value = settings.GetAttributeValueCopy(Top(kSides), status);
+        std::unique_ptr<AttributeValue> value = settings.GetAttributeValueCopy(Top(FeatureIds::kSides), status);
         if (!value) return 0;
         return static_cast<const OptionValue&>(*value).GetValueIdValue().GetValueEnum();
     }
@@ -138,19 +140,20 @@ TEST_F(DataModelServicesTest, TheTranslatorOfTheCurrentSettingsTakesItsFilterOrM
     EXPECT_EQ(&current, &including->GetSettings());
     const AttributeBytesRawList withoutContexts = excluding->ExportSettings();
     const AttributeBytesRawList withContexts = including->ExportSettings();
-    EXPECT_TRUE(Holds(withoutContexts, kSides));
-    EXPECT_FALSE(Holds(withoutContexts, kMediaColContext)) << "the context rule leaves the context feature out";
-    EXPECT_TRUE(Holds(withContexts, kSides));
-    EXPECT_TRUE(Holds(withContexts, kMediaColContext));
+    EXPECT_TRUE(Holds(withoutContexts, FeatureIds::kSides));
+    EXPECT_FALSE(Holds(withoutContexts, FeatureIds::kMediaColContext))
+        << "the context rule leaves the context feature out";
+    EXPECT_TRUE(Holds(withContexts, FeatureIds::kSides));
+    EXPECT_TRUE(Holds(withContexts, FeatureIds::kMediaColContext));
 
     // The caller's filter, over the current settings: what it
     // exports imports back into them.
     auto given = manager->GetAttributeBytesListTranslator(
         manager->CreateAttributeFilter(DM::FPE_ALL_FEATURES, DM::IOECONTEXT_EXCLUSIVE, DM::IOEFE_INCLUSIVE));
     EXPECT_EQ(&current, &given->GetSettings());
-    manager->GetIntegerFeature(Top(kCopies)).SetValue(5);
+    manager->GetIntegerFeature(Top(FeatureIds::kCopies)).SetValue(5);
     const AttributeBytesRawList five = given->ExportSettings();
-    manager->GetIntegerFeature(Top(kCopies)).SetValue(9);
+    manager->GetIntegerFeature(Top(FeatureIds::kCopies)).SetValue(9);
     given->ImportSettings(five, T::E_INTERNAL_DATA_CURRENT_VERSION, T::E_ACTION_REPLACE);
     EXPECT_EQ(5, Copies(*manager));
 }
@@ -165,7 +168,8 @@ TEST_F(DataModelServicesTest, TheDefaultsTranslatorsWorkOnTheActiveOrTheNamedLev
     EXPECT_EQ(&defaults.GetSettings(DEFAULT_SETTINGS_STANDARD), &active->GetSettings()) << "standard is active";
     EXPECT_TRUE(active->GetFilter().IsIncludedInExport(InContext(), false)) << "contexts included";
     const AttributeBytesIndexedList exported = Indexed(active->ExportSettings());
-    EXPECT_EQ(kOneSided, exported.GetOptionValue(AttributeBytesFeatureId(kSides))) << "the standard default";
+    EXPECT_EQ(ValueIds::kSides_OneSided, exported.GetOptionValue(AttributeBytesFeatureId(FeatureIds::kSides)))
+        << "the standard default";
 
     for (DefaultSettingsEnum level : {DEFAULT_SETTINGS_STANDARD, DEFAULT_SETTINGS_OVERRIDDEN,
                                       DEFAULT_SETTINGS_SUPPLEMENTAL, DEFAULT_SETTINGS_PRINTER}) {
@@ -189,7 +193,7 @@ TEST_F(DataModelServicesTest, OverriddenDefaultsAreImportedOnTheMoveToTheirLevel
     auto manager = Populated();
     IDefaultSettings& defaults = manager->GetAdvancedDefaultSettingsInterface();
     ASSERT_EQ(DEFAULT_SETTINGS_STANDARD, defaults.GetActiveDefaultsLevel());
-    EXPECT_EQ(kOneSided, DefaultSides(*manager));
+    EXPECT_EQ(ValueIds::kSides_OneSided, DefaultSides(*manager));
 
     // A stored list: the current settings, two-sided.
     const AttributeBytesRawList twoSided =
@@ -197,26 +201,30 @@ TEST_F(DataModelServicesTest, OverriddenDefaultsAreImportedOnTheMoveToTheirLevel
             ->ExportSettings();
     defaults.ImportOverriddenDefaults(DM::FPE_ALL_FEATURES, twoSided);
     EXPECT_EQ(DEFAULT_SETTINGS_OVERRIDDEN, defaults.GetActiveDefaultsLevel());
-    EXPECT_EQ(kTwoSidedLong, SidesIn(manager->GetDefaultSettingsRef().GetSettings(DEFAULT_SETTINGS_OVERRIDDEN)));
-    EXPECT_EQ(kOneSided, SidesIn(manager->GetDefaultSettingsRef().GetSettings(DEFAULT_SETTINGS_STANDARD)))
+    EXPECT_EQ(ValueIds::kSides_TwoSidedLongEdge,
+              SidesIn(manager->GetDefaultSettingsRef().GetSettings(DEFAULT_SETTINGS_OVERRIDDEN)));
+    EXPECT_EQ(ValueIds::kSides_OneSided,
+              SidesIn(manager->GetDefaultSettingsRef().GetSettings(DEFAULT_SETTINGS_STANDARD)))
         << "the standard defaults stay";
-    EXPECT_EQ(kTwoSidedLong, DefaultSides(*manager));
+    EXPECT_EQ(ValueIds::kSides_TwoSidedLongEdge, DefaultSides(*manager));
     EXPECT_FALSE(manager->GetDefaultSettingsRef().IsFactoryDefaultsMerged()) << "all features: nothing to merge";
 
     // While the overridden defaults are active a second import does nothing.
-    manager->GetOptionFeature(Top(kSides)).SetValue(Value(kOneSided));
+    manager->GetOptionFeature(Top(FeatureIds::kSides)).SetValue(Value(ValueIds::kSides_OneSided));
     const AttributeBytesRawList oneSided =
         manager->GetAttributeBytesListTranslator(DM::FPE_ALL_FEATURES, DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE)
             ->ExportSettings();
     defaults.ImportOverriddenDefaults(DM::FPE_ALL_FEATURES, oneSided);
-    EXPECT_EQ(kTwoSidedLong, SidesIn(manager->GetDefaultSettingsRef().GetSettings(DEFAULT_SETTINGS_OVERRIDDEN)));
-    EXPECT_EQ(kTwoSidedLong, DefaultSides(*manager));
+    EXPECT_EQ(ValueIds::kSides_TwoSidedLongEdge,
+              SidesIn(manager->GetDefaultSettingsRef().GetSettings(DEFAULT_SETTINGS_OVERRIDDEN)));
+    EXPECT_EQ(ValueIds::kSides_TwoSidedLongEdge, DefaultSides(*manager));
 
     // Back to the standard level, the next import acts again.
     defaults.SetActiveDefaults(DEFAULT_SETTINGS_STANDARD, false);
     defaults.ImportOverriddenDefaults(DM::FPE_ALL_FEATURES, oneSided);
     EXPECT_EQ(DEFAULT_SETTINGS_OVERRIDDEN, defaults.GetActiveDefaultsLevel());
-    EXPECT_EQ(kOneSided, SidesIn(manager->GetDefaultSettingsRef().GetSettings(DEFAULT_SETTINGS_OVERRIDDEN)));
+    EXPECT_EQ(ValueIds::kSides_OneSided,
+              SidesIn(manager->GetDefaultSettingsRef().GetSettings(DEFAULT_SETTINGS_OVERRIDDEN)));
 }
 
 TEST_F(DataModelServicesTest, OverriddenDefaultsOfANarrowerSetReceiveTheFactoryDefaultsOnce) {
@@ -237,8 +245,8 @@ TEST_F(DataModelServicesTest, RestrictionsLimitAConstraintRunOnAPopulatedModelAn
     ASSERT_EQ(1u, engine.GetConstraints().size()) << "the first-generation row";
     // Sides set through the model, then one run of the engine over the change.
     auto setSides = [&](int value) {
-        manager->GetOptionFeature(Top(kSides)).SetValue(Value(value));
-        engine.NoteFeatureChange(Top(kSides), true);
+        manager->GetOptionFeature(Top(FeatureIds::kSides)).SetValue(Value(value));
+        engine.NoteFeatureChange(Top(FeatureIds::kSides), true);
         engine.EvaluateConstraints(0, true, false);
         engine.EvaluateConstraints(0, true, true);
     };
@@ -246,24 +254,24 @@ TEST_F(DataModelServicesTest, RestrictionsLimitAConstraintRunOnAPopulatedModelAn
     EXPECT_FALSE(manager->AreFeatureRestrictionsActiveForConstraints());
 
     // Only sides may change: the row's target, copies, is out of reach.
-    manager->SetFeatureRestrictionsForConstraints({Top(kSides)});
+    manager->SetFeatureRestrictionsForConstraints({Top(FeatureIds::kSides)});
     EXPECT_TRUE(manager->AreFeatureRestrictionsActiveForConstraints());
     EXPECT_TRUE(engine.GetHost()->AreFeatureRestrictionsActiveForConstraints()) << "the engine's host holds them";
-    setSides(kOneSided);
+    setSides(ValueIds::kSides_OneSided);
     EXPECT_EQ(2, Copies(*manager)) << "restricted: the row does not reach copies";
 
     manager->RemoveFeatureRestrictionsForConstraints();
     EXPECT_FALSE(manager->AreFeatureRestrictionsActiveForConstraints());
     EXPECT_FALSE(engine.GetHost()->AreFeatureRestrictionsActiveForConstraints());
-    setSides(kTwoSidedLong);
-    setSides(kOneSided);
+    setSides(ValueIds::kSides_TwoSidedLongEdge);
+    setSides(ValueIds::kSides_OneSided);
     EXPECT_EQ(1, Copies(*manager)) << "lifted: one-sided forces one copy";
 
     // Restricting to both features leaves the row its reach.
-    manager->GetIntegerFeature(Top(kCopies)).SetValue(4);
-    setSides(kTwoSidedLong);
-    manager->SetFeatureRestrictionsForConstraints({Top(kSides), Top(kCopies)});
-    setSides(kOneSided);
+    manager->GetIntegerFeature(Top(FeatureIds::kCopies)).SetValue(4);
+    setSides(ValueIds::kSides_TwoSidedLongEdge);
+    manager->SetFeatureRestrictionsForConstraints({Top(FeatureIds::kSides), Top(FeatureIds::kCopies)});
+    setSides(ValueIds::kSides_OneSided);
     EXPECT_EQ(1, Copies(*manager));
     manager->SetFeatureRestrictionsForConstraints({});
     EXPECT_FALSE(manager->AreFeatureRestrictionsActiveForConstraints()) << "an empty list restricts nothing";

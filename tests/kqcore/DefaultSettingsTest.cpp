@@ -2,6 +2,7 @@
 #include "datamodel/attributes/IntegerValue.h"
 #include "tests/kqcore/FeatureRefTestSupport.h"
 #include "tests/kqcore/PathBuilder.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace default_settings_test {
 
@@ -9,8 +10,6 @@ using namespace kqcoretest;
 using namespace DataModelIds;
 
 namespace {
-
-enum : int { kCoverFront = 197, kCoverFrontContext = 497 };
 
 class DefaultSettingsTest : public ::testing::Test {
 protected:
@@ -40,11 +39,12 @@ struct Entry {
 }  // namespace
 
 TEST_F(DefaultSettingsTest, TheLookUpFallsBackThroughMoreGeneralContexts) {
-    const FeatureIdWithContext cover = Path({kCoverFront, kRefCopies});
-    const FeatureIdWithContext coverContext = Path({kCoverFrontContext, kRefCopies});
-    const FeatureIdWithContext job = Path({kRefCopies});
-    const FeatureIdWithContext overrideCover = Path({kRefPageOverrides, -1, kCoverFront, kRefCopies});
-    const FeatureIdWithContext overrideJob = Path({kRefPageOverrides, -1, kRefCopies});
+    const FeatureIdWithContext cover = Path({FeatureIds::kCoverFront, FeatureIds::kCopies});
+    const FeatureIdWithContext coverContext = Path({FeatureIds::kCoverFrontContext, FeatureIds::kCopies});
+    const FeatureIdWithContext job = Path({FeatureIds::kCopies});
+    const FeatureIdWithContext overrideCover =
+        Path({FeatureIds::kPageOverrides, -1, FeatureIds::kCoverFront, FeatureIds::kCopies});
+    const FeatureIdWithContext overrideJob = Path({FeatureIds::kPageOverrides, -1, FeatureIds::kCopies});
     const auto S = DEFAULT_SETTINGS_STANDARD, O = DEFAULT_SETTINGS_OVERRIDDEN, U = DEFAULT_SETTINGS_SUPPLEMENTAL,
                P = DEFAULT_SETTINGS_PRINTER;
     const struct {
@@ -116,62 +116,63 @@ TEST_F(DefaultSettingsTest, OnlyStandardAndOverriddenBecomeActive) {
 }
 
 TEST_F(DefaultSettingsTest, FactoryDefaultsMergeOnceAndNotBeforeInitialization) {
-    Put(DEFAULT_SETTINGS_STANDARD, Path({kRefCopies}), 2);
-    services.GetStringFeature(Path({kRefSaveName})).SetValue(CZString(u"mine"));
+    Put(DEFAULT_SETTINGS_STANDARD, Path({FeatureIds::kCopies}), 2);
+    services.GetStringFeature(Path({FeatureIds::kSaveName})).SetValue(CZString(u"mine"));
     Defaults().MakeCurrentSettingsTheActiveDefaults(FPE_SAVED_SETTINGS_FEATURES);
     EXPECT_EQ(Defaults().GetActiveDefaultsLevel(), DEFAULT_SETTINGS_OVERRIDDEN);
-    EXPECT_TRUE(Defaults().GetSettings(DEFAULT_SETTINGS_OVERRIDDEN).IsSpecified(Path({kRefSaveName})));
+    EXPECT_TRUE(Defaults().GetSettings(DEFAULT_SETTINGS_OVERRIDDEN).IsSpecified(Path({FeatureIds::kSaveName})));
     int status = 0;
-    Stored(DEFAULT_SETTINGS_OVERRIDDEN, Path({kRefCopies}), status);
+    Stored(DEFAULT_SETTINGS_OVERRIDDEN, Path({FeatureIds::kCopies}), status);
     EXPECT_EQ(status, 3) << "not merged before FinishInitialization";
     EXPECT_FALSE(Defaults().IsFactoryDefaultsMerged());
 
     Defaults().FinishInitialization();
     EXPECT_TRUE(Defaults().IsFactoryDefaultsMerged());
-    EXPECT_EQ(Stored(DEFAULT_SETTINGS_OVERRIDDEN, Path({kRefCopies}), status), 2);
+    EXPECT_EQ(Stored(DEFAULT_SETTINGS_OVERRIDDEN, Path({FeatureIds::kCopies}), status), 2);
 
-    Put(DEFAULT_SETTINGS_STANDARD, Path({kRefCopies}), 3);
+    Put(DEFAULT_SETTINGS_STANDARD, Path({FeatureIds::kCopies}), 3);
     Defaults().SetActiveDefaults(DEFAULT_SETTINGS_STANDARD, false);
     Defaults().SetActiveDefaults(DEFAULT_SETTINGS_OVERRIDDEN, false);
-    EXPECT_EQ(Stored(DEFAULT_SETTINGS_OVERRIDDEN, Path({kRefCopies}), status), 2) << "merged once only";
+    EXPECT_EQ(Stored(DEFAULT_SETTINGS_OVERRIDDEN, Path({FeatureIds::kCopies}), status), 2) << "merged once only";
 
     RefTestServices all;
-    all.Standard().SetIntegerValue(Path({kRefCopies}), 2);
+    all.Standard().SetIntegerValue(Path({FeatureIds::kCopies}), 2);
     all.GetDefaultSettingsRef().FinishInitialization();
     all.GetDefaultSettingsRef().MakeCurrentSettingsTheActiveDefaults(FPE_ALL_FEATURES);
     EXPECT_FALSE(all.GetDefaultSettingsRef().IsFactoryDefaultsMerged()) << "all features: nothing to merge";
 }
 
 TEST_F(DefaultSettingsTest, MakingTheCurrentSettingsTheDefaultsCopiesOnTheTransitionOnly) {
-    services.GetIntegerFeature(Path({kRefCopies})).SetValue(4);
+    services.GetIntegerFeature(Path({FeatureIds::kCopies})).SetValue(4);
     Defaults().MakeCurrentSettingsTheActiveDefaults(FPE_ALL_FEATURES);
-    services.GetIntegerFeature(Path({kRefCopies})).SetValue(5);
+    services.GetIntegerFeature(Path({FeatureIds::kCopies})).SetValue(5);
     Defaults().MakeCurrentSettingsTheActiveDefaults(FPE_ALL_FEATURES);
     int status = 0;
-    EXPECT_EQ(Stored(DEFAULT_SETTINGS_OVERRIDDEN, Path({kRefCopies}), status), 4);
+    EXPECT_EQ(Stored(DEFAULT_SETTINGS_OVERRIDDEN, Path({FeatureIds::kCopies}), status), 4);
     Defaults().SetActiveDefaults(DEFAULT_SETTINGS_STANDARD, false);
     Defaults().MakeCurrentSettingsTheActiveDefaults(FPE_ALL_FEATURES);
-    EXPECT_EQ(Stored(DEFAULT_SETTINGS_OVERRIDDEN, Path({kRefCopies}), status), 5);
+    EXPECT_EQ(Stored(DEFAULT_SETTINGS_OVERRIDDEN, Path({FeatureIds::kCopies}), status), 5);
     int current = 0;
-    EXPECT_TRUE(services.GetIntegerFeature(Path({kRefCopies})).GetValue(current));
+    EXPECT_TRUE(services.GetIntegerFeature(Path({FeatureIds::kCopies})).GetValue(current));
     EXPECT_EQ(current, 5) << "the current settings are not changed";
 }
 
 TEST_F(DefaultSettingsTest, CopyingBetweenContextsLeavesThePrinterLevelAlone) {
-    const FeatureIdWithContext source = Path({kRefCopies});
-    const FeatureIdWithContext target = Path({kCoverFront, kRefCopies});
+    const FeatureIdWithContext source = Path({FeatureIds::kCopies});
+    const FeatureIdWithContext target = Path({FeatureIds::kCoverFront, FeatureIds::kCopies});
     for (const auto level : {DEFAULT_SETTINGS_STANDARD, DEFAULT_SETTINGS_SUPPLEMENTAL, DEFAULT_SETTINGS_PRINTER})
         Put(level, source, 6);
-    Put(DEFAULT_SETTINGS_STANDARD, Path({kRefForceFrontSide}), 1, false);
+    Put(DEFAULT_SETTINGS_STANDARD, Path({FeatureIds::kForceFrontSide}), 1, false);
     Defaults().CopyDefaultsBetweenContexts(source, target);
-    Defaults().CopyDefaultsBetweenContexts(Path({kRefForceFrontSide}), Path({kCoverFront, kRefForceFrontSide}));
+    Defaults().CopyDefaultsBetweenContexts(Path({FeatureIds::kForceFrontSide}),
+                                           Path({FeatureIds::kCoverFront, FeatureIds::kForceFrontSide}));
     int status = 0;
     EXPECT_EQ(Stored(DEFAULT_SETTINGS_STANDARD, target, status), 6);
     EXPECT_EQ(status, 1);
     EXPECT_EQ(Stored(DEFAULT_SETTINGS_SUPPLEMENTAL, target, status), 6);
     Stored(DEFAULT_SETTINGS_PRINTER, target, status);
     EXPECT_EQ(status, 3) << "the printer defaults are never copied";
-    Stored(DEFAULT_SETTINGS_STANDARD, Path({kCoverFront, kRefForceFrontSide}), status);
+    Stored(DEFAULT_SETTINGS_STANDARD, Path({FeatureIds::kCoverFront, FeatureIds::kForceFrontSide}), status);
     EXPECT_EQ(status, 3) << "an unspecified value is not copied";
 }
 

@@ -31,6 +31,8 @@
 #include "platform/WinFile.h"
 #include "platform/WinRegistry.h"
 #include "platform/WinSpool.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace device_interface_test {
 
@@ -142,7 +144,7 @@ protected:
         // the job's supported features; the address is its default.
         const std::u16string value = address;
         addressSource.onIntegrate = [value](SourceDataIntegratorInterfaces& integrators) {
-            const FeatureId feature(static_cast<DataModelIds::tagFeatureEnum>(257));
+            const FeatureId feature(FeatureIds::kZdrvDeviceBidiIpAddress);
             integrators.GetCapabilitiesIntegrator().AddSupportedFeatures(FeatureIdWithContext(), {feature}, true);
             integrators.GetDefaultSettings().GetStringFeature(feature).SetValue(CZString(value.c_str()));
         };
@@ -220,11 +222,12 @@ TEST(DeviceInterfaceLinksTest, AKnownDeviceLinksToItsOwnPages) {
             for (int f : {828, 829, 830, 831, 832, 833, 835, 658, 660})
                 features.push_back(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(f)));
             caps.AddSupportedFeatures(FeatureIdWithContext(), features, true);
-            caps.SetSupportedValues(Top(830), {ValueId(static_cast<DataModelIds::tagValueEnum>(9830)),
-                                               ValueId(static_cast<DataModelIds::tagValueEnum>(9831))},
+            caps.SetSupportedValues(Top(830),
+                                    {ValueId(ValueIds::kWebLinkSupportBranding_VantraSmart),
+                                     ValueId(ValueIds::kWebLinkSupportBranding_Velquin)},
                                     false);
             ListOfFeaturesRef defaults = integrators.GetDefaultSettings();
-            defaults.GetOptionFeature(features[2]).SetValue(ValueId(static_cast<DataModelIds::tagValueEnum>(9830)));
+            defaults.GetOptionFeature(features[2]).SetValue(ValueId(ValueIds::kWebLinkSupportBranding_VantraSmart));
             defaults.GetStringFeature(features[3]).SetValue(CZString(u"http://register/"));
             defaults.GetStringFeature(features[5]).SetValue(CZString(u"http://docs/"));
             auto value = [](int v) { return ValueId(static_cast<DataModelIds::tagValueEnum>(v)); };
@@ -257,7 +260,7 @@ TEST(DeviceInterfaceLinksTest, AKnownDeviceLinksToItsOwnPages) {
         EXPECT_EQ(manager.GetOptionFeature(Top(421)).GetValue().GetValueEnum(), 8201);
 
         // Colour access control other than Enabled: privileged colour printing at once.
-        manager.GetOptionFeature(Top(658)).SetValue(ValueId(static_cast<DataModelIds::tagValueEnum>(9467)));
+        manager.GetOptionFeature(Top(658)).SetValue(ValueId(ValueIds::kZdrvAdColorAccessControl_Disabled));
         EXPECT_EQ(manager.GetOptionFeature(Top(660)).GetValue().GetValueEnum(), 9468);
     });
 }
@@ -503,8 +506,7 @@ TEST(DeviceInterfaceColourRowsTest, ContradictingSavedJobRowsSettle) {
         for (const FeatureIdWithContext& path : {Path({9}), Path({115}), Path({202, 203, 600})})
             caps.SetSupportedValues(path, {value(5970), value(5971)}, false);
         caps.SetSupportedValues(Path({231}), {value(7363)}, false);
-        integrators.GetDefaultSettings().GetBooleanFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(247)))
-            .SetValue(true);
+        integrators.GetDefaultSettings().GetBooleanFeature(FeatureId(FeatureIds::kColorSupported)).SetValue(true);
     };
     kqcoretest::PlainProductFacts facts;
     ProductStringLoader strings{facts};

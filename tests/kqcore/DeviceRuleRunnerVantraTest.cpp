@@ -17,6 +17,8 @@
 #include "tests/kqcore/DataModelManagerTestSupport.h"
 #include "tests/kqcore/DeviceRuleMedia.h"
 #include "tests/support/DeviceRuleTestSupport.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace device_rule_runner_vantra_test {
 
@@ -163,40 +165,68 @@ private:
 // correction; monochrome greyscale leaves it only monochrome greyscale, the
 // custom colour correction prefers automatic and disables nothing.
 TEST(DeviceRuleRunnerVantraTest, AdjustmentSetChoosesTheOutputCorrection) {
-    enum : int { kSet = 673, kCorrection = 143 };
-    enum : int { kVividRgb = 6015, kNone = 6017, kGrayscale = 6018, kAutomatic = 6019, kVivid = 6041, kCustom = 6087 };
-    const std::vector<int> values = {kVividRgb, kNone, kGrayscale, kAutomatic, kVivid, kCustom};
-    RulesModel m("AddNewColorUIConstraints1", {{{kSet}, values, kAutomatic}, {{kCorrection}, values, kAutomatic}});
-    m.Set({kSet}, kGrayscale);
-    EXPECT_EQ(m.Option({kCorrection}), kGrayscale);
-    EXPECT_EQ(m.Disabled({kCorrection}, {kAutomatic, kGrayscale, kNone, kCustom}),
-              (std::vector<bool>{true, false, true, true}));
-    m.Set({kSet}, kVivid);
-    EXPECT_EQ(m.Option({kCorrection}), kVividRgb);
-    m.Set({kSet}, kCustom);
-    EXPECT_EQ(m.Option({kCorrection}), kAutomatic);
-    EXPECT_EQ(m.Disabled({kCorrection}, {kAutomatic, kGrayscale, kNone, kCustom}),
-              (std::vector<bool>{false, false, false, false}));
-    m.Set({kCorrection}, kCustom);
-    EXPECT_EQ(m.Option({kCorrection}), kCustom) << "a preference keeps the user's own choice";
-    EXPECT_EQ(m.Option({kSet}), kCustom);
+    const std::vector<int> values = {ValueIds::kUndefinedSourceRgbImages_VividRgb,
+                                     ValueIds::kUndefinedSourceRgbImages_None,
+                                     ValueIds::kUndefinedSourceRgbImages_MonochromeGrayscale,
+                                     ValueIds::kUndefinedSourceRgbImages_Automatic,
+                                     ValueIds::kUndefinedSourceRgbImages_VividColor,
+                                     ValueIds::kUndefinedSourceRgbImages_ZdrvCustomColorCorrection};
+    RulesModel m("AddNewColorUIConstraints1",
+                 {{{FeatureIds::kColorAdjustmentSet}, values, ValueIds::kUndefinedSourceRgbImages_Automatic},
+                  {{FeatureIds::kZdrvColorOutputCorrection}, values, ValueIds::kUndefinedSourceRgbImages_Automatic}});
+    m.Set({FeatureIds::kColorAdjustmentSet}, ValueIds::kUndefinedSourceRgbImages_MonochromeGrayscale);
+    EXPECT_EQ(m.Option({FeatureIds::kZdrvColorOutputCorrection}),
+              ValueIds::kUndefinedSourceRgbImages_MonochromeGrayscale);
+    EXPECT_EQ(
+        m.Disabled(
+            {FeatureIds::kZdrvColorOutputCorrection},
+            {ValueIds::kUndefinedSourceRgbImages_Automatic, ValueIds::kUndefinedSourceRgbImages_MonochromeGrayscale,
+             ValueIds::kUndefinedSourceRgbImages_None, ValueIds::kUndefinedSourceRgbImages_ZdrvCustomColorCorrection}),
+        (std::vector<bool>{true, false, true, true}));
+    m.Set({FeatureIds::kColorAdjustmentSet}, ValueIds::kUndefinedSourceRgbImages_VividColor);
+    EXPECT_EQ(m.Option({FeatureIds::kZdrvColorOutputCorrection}), ValueIds::kUndefinedSourceRgbImages_VividRgb);
+    m.Set({FeatureIds::kColorAdjustmentSet}, ValueIds::kUndefinedSourceRgbImages_ZdrvCustomColorCorrection);
+    EXPECT_EQ(m.Option({FeatureIds::kZdrvColorOutputCorrection}), ValueIds::kUndefinedSourceRgbImages_Automatic);
+    EXPECT_EQ(
+        m.Disabled(
+            {FeatureIds::kZdrvColorOutputCorrection},
+            {ValueIds::kUndefinedSourceRgbImages_Automatic, ValueIds::kUndefinedSourceRgbImages_MonochromeGrayscale,
+             ValueIds::kUndefinedSourceRgbImages_None, ValueIds::kUndefinedSourceRgbImages_ZdrvCustomColorCorrection}),
+        (std::vector<bool>{false, false, false, false}));
+    m.Set({FeatureIds::kZdrvColorOutputCorrection}, ValueIds::kUndefinedSourceRgbImages_ZdrvCustomColorCorrection);
+    EXPECT_EQ(m.Option({FeatureIds::kZdrvColorOutputCorrection}),
+              ValueIds::kUndefinedSourceRgbImages_ZdrvCustomColorCorrection)
+        << "a preference keeps the user's own choice";
+    EXPECT_EQ(m.Option({FeatureIds::kColorAdjustmentSet}),
+              ValueIds::kUndefinedSourceRgbImages_ZdrvCustomColorCorrection);
 }
 
 // Table 4 on a data model: with the gray settings in use the gray text is
 // preferred srgb on XFKY and the graphics greyscale value on other products.
 TEST(DeviceRuleRunnerVantraTest, GraySettingsPreferTheGrayTextOfTheProduct) {
-    enum : int { kBlack = 672, kGrayText = 128, kCorrection = 143 };
-    enum : int { kUseRgb = 9525, kUseGray = 9527, kSrgb = 6012, kGrayGraphics = 6085, kCustom = 6087, kAuto = 6019 };
     for (const char* id : {"XFKY", "XFKZ"}) {
         SCOPED_TRACE(id);
         RulesModel m("AddNewColorUIConstraints4",
-                     {{{kCorrection}, {kCustom, kAuto}, kCustom},
-                      {{kBlack}, {kUseRgb, kUseGray}, kUseRgb},
-                      {{kGrayText}, {kSrgb, kGrayGraphics}, kGrayGraphics}},
+                     {{{FeatureIds::kZdrvColorOutputCorrection},
+                       {ValueIds::kUndefinedSourceRgbImages_ZdrvCustomColorCorrection,
+                        ValueIds::kUndefinedSourceRgbImages_Automatic},
+                       ValueIds::kUndefinedSourceRgbImages_ZdrvCustomColorCorrection},
+                      {{FeatureIds::kZdrvBlackConfiguration},
+                       {ValueIds::kZdrvBlackConfiguration_UseRgbColorSettings,
+                        ValueIds::kZdrvBlackConfiguration_UseGraySettings},
+                       ValueIds::kZdrvBlackConfiguration_UseRgbColorSettings},
+                      {{FeatureIds::kUndefinedSourceGrayText},
+                       {ValueIds::kUndefinedSourceRgbImages_Srgb,
+                        ValueIds::kUndefinedSourceRgbImages_MonochromeGrayscaleGraphics},
+                       ValueIds::kUndefinedSourceRgbImages_MonochromeGrayscaleGraphics}},
                      [id](FakeGateFacts& f) { f.id = id, f.supported = {Path({"zdrv-print-zpif"})}; });
-        m.Set({kGrayText}, std::string(id) == "XFKY" ? kGrayGraphics : kSrgb);
-        m.Set({kBlack}, kUseGray);
-        EXPECT_EQ(m.Option({kGrayText}), std::string(id) == "XFKY" ? kSrgb : kGrayGraphics);
+        m.Set({FeatureIds::kUndefinedSourceGrayText},
+              std::string(id) == "XFKY" ? ValueIds::kUndefinedSourceRgbImages_MonochromeGrayscaleGraphics
+                                        : ValueIds::kUndefinedSourceRgbImages_Srgb);
+        m.Set({FeatureIds::kZdrvBlackConfiguration}, ValueIds::kZdrvBlackConfiguration_UseGraySettings);
+        EXPECT_EQ(m.Option({FeatureIds::kUndefinedSourceGrayText}),
+                  std::string(id) == "XFKY" ? ValueIds::kUndefinedSourceRgbImages_Srgb
+                                            : ValueIds::kUndefinedSourceRgbImages_MonochromeGrayscaleGraphics);
     }
 }
 
@@ -204,23 +234,27 @@ TEST(DeviceRuleRunnerVantraTest, GraySettingsPreferTheGrayTextOfTheProduct) {
 // trays the job's input tray may not be trays 3 to 5, and is moved off them
 // (the engine clears it).
 TEST(DeviceRuleRunnerVantraTest, TrayOptionLimitsTheJobsInputTray) {
-    enum : int { kTrays = 262, kMediaCol = 210, kInputTray = 193 };
-    enum : int { kNoExtra = 7869, kOneExtra = 7784, kTwoExtra = 7785 };
     enum : int { kTray1 = 7153, kTray2, kTray3, kTray4, kTray5 };
     RulesModel m("AddVantraConstraints",
-                 {{{kTrays}, {kNoExtra, kOneExtra, kTwoExtra}, kTwoExtra},
-                  {{kMediaCol}, {}, 0},
-                  {{kMediaCol, kInputTray}, {kTray1, kTray2, kTray3, kTray4, kTray5}, kTray4}},
+                 {{{FeatureIds::kZdrvDeviceOptionalTrays},
+                   {ValueIds::kZdrvDeviceOptionalTrays_OptionalTraysNoExtraTrays,
+                    ValueIds::kZdrvDeviceOptionalTrays_OptionalTrays_1ExtraPaperTrays,
+                    ValueIds::kZdrvDeviceOptionalTrays_OptionalTrays_2ExtraPaperTrays},
+                   ValueIds::kZdrvDeviceOptionalTrays_OptionalTrays_2ExtraPaperTrays},
+                  {{FeatureIds::kMediaCol}, {}, 0},
+                  {{FeatureIds::kMediaCol, FeatureIds::kInputTray}, {kTray1, kTray2, kTray3, kTray4, kTray5}, kTray4}},
                  [](FakeGateFacts& f) { f.id = "2923"; });
-    EXPECT_EQ(m.Option({kMediaCol, kInputTray}), kTray4);
-    EXPECT_EQ(m.Disabled({kMediaCol, kInputTray}, {kTray3, kTray4, kTray5}), (std::vector<bool>{false, false, true}));
-    m.Set({kTrays}, kNoExtra);
-    const int moved = m.Option({kMediaCol, kInputTray});
+    EXPECT_EQ(m.Option({FeatureIds::kMediaCol, FeatureIds::kInputTray}), kTray4);
+    EXPECT_EQ(m.Disabled({FeatureIds::kMediaCol, FeatureIds::kInputTray}, {kTray3, kTray4, kTray5}),
+              (std::vector<bool>{false, false, true}));
+    m.Set({FeatureIds::kZdrvDeviceOptionalTrays}, ValueIds::kZdrvDeviceOptionalTrays_OptionalTraysNoExtraTrays);
+    const int moved = m.Option({FeatureIds::kMediaCol, FeatureIds::kInputTray});
     EXPECT_TRUE(moved != kTray3 && moved != kTray4 && moved != kTray5) << moved;
-    EXPECT_EQ(m.Disabled({kMediaCol, kInputTray}, {kTray1, kTray2, kTray3, kTray4, kTray5}),
+    EXPECT_EQ(m.Disabled({FeatureIds::kMediaCol, FeatureIds::kInputTray}, {kTray1, kTray2, kTray3, kTray4, kTray5}),
               (std::vector<bool>{false, false, true, true, true}));
-    m.Set({kTrays}, kOneExtra);
-    EXPECT_EQ(m.Disabled({kMediaCol, kInputTray}, {kTray3, kTray4, kTray5}), (std::vector<bool>{false, true, true}));
+    m.Set({FeatureIds::kZdrvDeviceOptionalTrays}, ValueIds::kZdrvDeviceOptionalTrays_OptionalTrays_1ExtraPaperTrays);
+    EXPECT_EQ(m.Disabled({FeatureIds::kMediaCol, FeatureIds::kInputTray}, {kTray3, kTray4, kTray5}),
+              (std::vector<bool>{false, true, true}));
 }
 
 // The runner hands over tables 1 to 3, then asks once whether the gray-text

@@ -23,6 +23,7 @@
 #include "deviceinterface/DeviceStatus.h"
 #include "tests/kqcore/DeviceStatusTestSupport.h"
 #include "tests/kqcore/MediaTestHost.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace device_status_test {
 
@@ -197,7 +198,7 @@ Tray MakeTray(int tray, int status = 7569) {
     Tray entry;
     entry.tray = static_cast<tagValueEnum>(tray);
     entry.status = static_cast<tagValueEnum>(status);
-    entry.mediaType = static_cast<tagValueEnum>(6800);
+    entry.mediaType = ValueIds::kMediaType_Stationery;
     entry.width = 215900;
     entry.length = 279400;
     entry.level = 40;
@@ -296,7 +297,7 @@ TEST_F(DeviceStatusTest, TraysAreCreatedPrunedAndFilled) {
     bond.mediaType = DataModelIds::VALUE_ANY;
     bond.mediaName = u"Bond";
     bond.level = 12;
-    bond.mediaColor = static_cast<tagValueEnum>(6757);
+    bond.mediaColor = ValueIds::kMediaColor_Goldenrod;
     bond.weight = 90;
     Tray unknownSize = MakeTray(7155);
     unknownSize.mediaSize = DataModelIds::VALUE_ANY;
@@ -329,7 +330,7 @@ TEST_F(DeviceStatusTest, TraysAreCreatedPrunedAndFilled) {
 
 TEST_F(DeviceStatusTest, TheStoredJobRoomIsWrittenOnlyWhereTheModelHasIt) {
     Reading reading;
-    reading.disk = static_cast<tagValueEnum>(8321);
+    reading.disk = ValueIds::kZdrvSavedJobDiskAvail_DiskSpaceWarning;
     status.Script(reading);
     Attach(true);
     EXPECT_EQ(manager->GetOptionFeature(Path({274})).GetValue().GetValueEnum(), 8321);
@@ -337,7 +338,7 @@ TEST_F(DeviceStatusTest, TheStoredJobRoomIsWrittenOnlyWhereTheModelHasIt) {
 
 TEST_F(DeviceStatusTest, WithoutTheStoredJobFeatureNothingIsWrittenThere) {
     Reading reading;
-    reading.disk = static_cast<tagValueEnum>(8321);
+    reading.disk = ValueIds::kZdrvSavedJobDiskAvail_DiskSpaceWarning;
     status.Script(reading);
     Attach(false);
     EXPECT_FALSE(manager->IsFeatureSupported(Path({274}), false));

@@ -12,6 +12,7 @@
 #include "utilities/attributebytes/AttributeBytesNameSpaces.h"
 #include "utilities/attributebytes/AttributeBytesRawList.h"
 #include "utilities/attributebytes/AttributeBytesValue.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace driver_version_attributes_test {
 
@@ -20,16 +21,6 @@ using namespace kqcoretest;
 using DVA = DriverVersionAttributes;
 
 namespace {
-
-enum : int {
-    kPdlPclXl = 7360,
-    kQuenta = 8430,
-    kMd4 = 8792,
-    kExplorer = 8836,
-    kPrintUi = 8837,
-    kPsDriver = 8825,
-    kRendererXps = 9407,
-};
 
 ValueId V(int value) { return ValueId(static_cast<tagValueEnum>(value)); }
 std::string S(const CZString& text) { return kqtest::N(text.c_str()); }
@@ -47,10 +38,10 @@ void SetStrings(Settings& settings, const FeatureIdWithContext& path, std::initi
 
 // A stamp with every kind of member set, as a job ticket of a device would be.
 void FillStamp(Settings& settings) {
-    settings.SetOptionValue(Path({Feat(231)}), V(kPdlPclXl));
-    settings.SetOptionValue(Path({Feat(285)}), V(kQuenta));
-    settings.SetOptionValue(Path({Feat(650)}), V(kRendererXps));
-    settings.SetOptionValue(Path({Feat(623)}), V(kPsDriver));
+    settings.SetOptionValue(Path({Feat(231)}), V(ValueIds::kZdrvDriverPdl_PdlPclxl));
+    settings.SetOptionValue(Path({Feat(285)}), V(ValueIds::kZdrvPrinterControllerFamily_ZdrvQuenta));
+    settings.SetOptionValue(Path({Feat(650)}), V(ValueIds::kZdrvDriverRenderer_RendererXpsdrv));
+    settings.SetOptionValue(Path({Feat(623)}), V(ValueIds::kCreatorNameAttributes_WindowsPsDriver));
     settings.SetStringValue(Path({Feat(624)}), u"6.1");
     settings.SetStringValue(Path({Feat(542)}), u"M-200");
     settings.SetStringValue(Path({Feat(620)}), u"Office");
@@ -58,10 +49,11 @@ void FillStamp(Settings& settings) {
     settings.SetStringValue(Path({Feat(765)}), u"CORP");
     settings.SetStringValue(Path({Feat(610), Feat(611)}), u"bob");
     settings.SetStringValue(Path({Feat(610), Feat(916)}), u"LAB");
-    std::vector<SharedPtr<AttributeId>> apps = {SharedPtr<AttributeId>(new ValueId(V(kExplorer))),
-                                                SharedPtr<AttributeId>(new ValueId(V(kPrintUi)))};
+    std::vector<SharedPtr<AttributeId>> apps = {
+        SharedPtr<AttributeId>(new ValueId(V(ValueIds::kApplications_Explorer))),
+        SharedPtr<AttributeId>(new ValueId(V(ValueIds::kApplications_Printui)))};
     settings.SetListOfOptionValues(Path({Feat(610), Feat(612)}), apps);
-    settings.SetOptionValue(Path({Feat(639)}), V(kMd4));
+    settings.SetOptionValue(Path({Feat(639)}), V(ValueIds::kJobPasswordEncryption_Md4));
     settings.SetIntegerValue(Path({Feat(839)}), 7);
     settings.SetIntegerValue(Path({Feat(250)}), 45);
     settings.SetBooleanValue(Path({Feat(638)}), false);
@@ -80,7 +72,7 @@ TEST(DriverVersionAttributesTest, ReadFromSettingsTakesSpecifiedValuesOnly) {
 
     const DVA stamp(settings, DVA::KODD_ZSDF);
     EXPECT_EQ(stamp.GetKindOfDriverData(), DVA::KODD_ZSDF);
-    EXPECT_EQ(stamp.GetDriverPdl().GetValueEnum(), kPdlPclXl);
+    EXPECT_EQ(stamp.GetDriverPdl().GetValueEnum(), ValueIds::kZdrvDriverPdl_PdlPclxl);
     EXPECT_EQ(stamp.GetPrinterControllerFamily().GetValueEnum(), VALUE_ANY);  // unspecified
     EXPECT_EQ(stamp.GetDriverInBox().GetValueEnum(), VALUE_ANY);             // missing
     EXPECT_EQ(S(stamp.GetCreatorVersionAttributes()), "6.1");
@@ -88,7 +80,7 @@ TEST(DriverVersionAttributesTest, ReadFromSettingsTakesSpecifiedValuesOnly) {
     EXPECT_EQ(S(stamp.GetUserNameW()), "bob");
     EXPECT_EQ(S(stamp.GetUserDomain()), "LAB");
     ASSERT_EQ(stamp.GetCbrApplicationsAsStrings().size(), 2u);
-    EXPECT_EQ(stamp.GetCbrApplicationsAsStrings()[1].GetValueEnum(), kPrintUi);
+    EXPECT_EQ(stamp.GetCbrApplicationsAsStrings()[1].GetValueEnum(), ValueIds::kApplications_Printui);
     EXPECT_TRUE(stamp.GetCbrApplicationsAllButAsStrings().empty());
     bool present = true;
     EXPECT_EQ(stamp.GetSaveLocationMailboxNumber(present), 0);
@@ -138,7 +130,8 @@ TEST(DriverVersionAttributesTest, DriverVersionNeedsBothWordsSpecified) {
 
 TEST(DriverVersionAttributesTest, ReadFromAttributeBytes) {
     AttributeBytesIndexedList list;
-    list.SetAttributeBytes(AttributeBytesFeatureId(231), AttributeBytesOptionValue(AttributeBytesValueId(kPdlPclXl)));
+    list.SetAttributeBytes(AttributeBytesFeatureId(231),
+                           AttributeBytesOptionValue(AttributeBytesValueId(ValueIds::kZdrvDriverPdl_PdlPclxl)));
     list.SetAttributeBytes(AttributeBytesFeatureId(623),
                            AttributeBytesOptionValue(AttributeBytesNewValueId(CZString(u"future-driver"))));
     list.SetAttributeBytes(AttributeBytesFeatureId(624), AttributeBytesStringValue(CZString(u"7.0")));
@@ -147,7 +140,7 @@ TEST(DriverVersionAttributesTest, ReadFromAttributeBytes) {
     list.SetAttributeBytes(AttributeBytesFeatureId(620), AttributeBytesStringValue(CZString(u"not read")));
     const DVA stamp(list);
     EXPECT_EQ(stamp.GetKindOfDriverData(), DVA::KODD_STORED_SETTINGS);
-    EXPECT_EQ(stamp.GetDriverPdl().GetValueEnum(), kPdlPclXl);
+    EXPECT_EQ(stamp.GetDriverPdl().GetValueEnum(), ValueIds::kZdrvDriverPdl_PdlPclxl);
     EXPECT_EQ(stamp.GetCreatorNameAttributes().GetValueEnum(), 10146);
     EXPECT_EQ(stamp.GetCreatorNamePdl().GetValueEnum(), VALUE_ANY);
     EXPECT_EQ(S(stamp.GetCreatorVersionAttributes()), "7.0");

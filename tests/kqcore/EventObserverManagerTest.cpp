@@ -8,6 +8,7 @@
 #include "datamodel/datamodeldll/EventObserverManager.h"
 #include "tests/support/TestSupport.h"
 #include "utilities/observermanager/IObserver.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace event_observer_manager_test {
 
@@ -76,7 +77,7 @@ TEST(EventNotificationTest, EqualityAndOrder) {
     EXPECT_TRUE(EventNotification(EventId(EVENT_DRIVER_UI_MAIN_OK), &a)
                     .IsEqual(EventNotification(EventId(EVENT_DRIVER_UI_MAIN_OK), &b)));
     const FeatureIdWithContext f(FeatureId(static_cast<tagFeatureEnum>(300)));
-    const FeatureIdWithContext g(FeatureId(static_cast<tagFeatureEnum>(400)));
+    const FeatureIdWithContext g{FeatureId(FeatureIds::kLdapBusinessOffice)};
     const EventWithFeatureNotification okF(EventId(EVENT_DRIVER_UI_MAIN_OK), f);
     const EventWithFeatureNotification okG(EventId(EVENT_DRIVER_UI_MAIN_OK), g);
     const EventWithFeatureNotification cancelF(EventId(EVENT_DRIVER_UI_MAIN_CANCEL), f);

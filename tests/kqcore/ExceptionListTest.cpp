@@ -93,7 +93,7 @@ TEST_F(ExceptionListTest, ChangesOfTheListInItsOwnInstanceRebuildIt) {
     WriteException(0, kSidesLong, {RangeOfInteger(1, 2)});
     services.NotifyObservers();
     EXPECT_EQ(1u, list.GetSize()) << "registered from construction";
-    settings.SetOptionValue(At({kRefSides}), ValueId(static_cast<tagValueEnum>(kSidesShort)));
+    settings.SetOptionValue(At({FeatureIds::kSides}), ValueId(static_cast<tagValueEnum>(kSidesShort)));
     services.NotifyObservers();
     EXPECT_EQ(1u, list.GetSize()) << "another feature";
     list.UnregisterForChangeNotifications();

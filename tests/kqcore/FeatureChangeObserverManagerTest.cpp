@@ -20,7 +20,7 @@ using SettingPtr = FeatureChangeObserverSubject::SettingPtr;
 namespace {
 
 const tagFeatureEnum kF = static_cast<tagFeatureEnum>(kqcoretest::kCopies);
-const tagFeatureEnum kG = static_cast<tagFeatureEnum>(kqcoretest::kMediaKey);
+const tagFeatureEnum kG = static_cast<tagFeatureEnum>(FeatureIds::kMediaKey);
 
 SettingPtr FeaturePath(tagFeatureEnum feature) { return SettingPtr(new FeatureIdWithContext(FeatureId(feature))); }
 SettingPtr CapabilityPath(tagFeatureEnum feature, CapabilityTypeEnum type) {
@@ -169,10 +169,10 @@ TEST_F(FeatureChangeTest, CapabilityPathsAreKeyedByTheirFeature) {
 TEST_F(FeatureChangeTest, AWildcardPathIsStoredWholeAndReportedAsRegistered) {
     ChangeRecorder observer;
     SettingPtr pattern(new FeatureIdWithContext(
-        kqcoretest::Path({kqcoretest::Feat(kqcoretest::kMediaCol), kqcoretest::Feat(FEATURE_ANY)})));
+        kqcoretest::Path({kqcoretest::Feat(FeatureIds::kMediaCol), kqcoretest::Feat(FEATURE_ANY)})));
     manager.RegisterObserver(observer, SETTINGS_CURRENT, pattern, FEAT_CHANGE_ANY, 0);
     SettingPtr nested(new FeatureIdWithContext(
-        kqcoretest::Path({kqcoretest::Feat(kqcoretest::kMediaCol), kqcoretest::Feat(kqcoretest::kMediaKey)})));
+        kqcoretest::Path({kqcoretest::Feat(FeatureIds::kMediaCol), kqcoretest::Feat(FeatureIds::kMediaKey)})));
     manager.AddNotification(SETTINGS_CURRENT, nested, FEAT_CHANGE_VALUE_CHANGED);
     manager.AddNotification(SETTINGS_CURRENT, FeaturePath(kG), FEAT_CHANGE_VALUE_CHANGED);  // not below media-col
     manager.AddNotification(SETTINGS_DEFAULT, nested, FEAT_CHANGE_VALUE_CHANGED);           // another instance

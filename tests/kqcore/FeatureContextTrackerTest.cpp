@@ -4,6 +4,7 @@
 #include "datamodel/datamodeldll/FeatureContextTracker.h"
 #include "datamodel/datamodeldll/ListOfValuesRef.h"
 #include "tests/kqcore/CapabilitiesTestServices.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace feature_context_tracker_test {
 
@@ -12,7 +13,6 @@ using namespace kqcoretest;
 
 namespace {
 
-enum : int { kCopies = 43, kSides = 46, kCoverFront = 197, kCoverBack = 198 };
 
 }  // namespace
 
@@ -20,32 +20,32 @@ TEST(FeatureContextTrackerTest, LearnsContextsFromSupportedFeatureChanges) {
     CapabilitiesTestServices services;
     FeatureContextTracker& tracker = services.GetFeatureContextTrackerRef();
     std::vector<FeatureIdWithContext> contexts;
-    services.GetAllSupportedContextsForFeature(Feature(kCopies), contexts);
+    services.GetAllSupportedContextsForFeature(Feature(FeatureIds::kCopies), contexts);
     EXPECT_TRUE(contexts.empty()) << "nothing known yet; copies is tracked from now on";
 
     services.RegisterObserver(tracker, SETTINGS_CAPABILITIES, FeatureIdWithContext(FeatureId()),
                               FeatureChangeId(FEAT_CHANGE_SUPPORTED_FEATURES_CHANGED),
                               OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
     CapabilitiesManager& caps = services.GetCapabilitiesRef();
-    caps.AddSupportedFeatures(FeatureIdWithContext(), Features({kCoverFront, kCoverBack, kCopies}), true);
-    caps.AddSupportedFeatures(Path({kCoverFront}), Features({kCopies}), true);
-    caps.AddSupportedFeatures(Path({kCoverBack}), Features({kSides}), true);
+    caps.AddSupportedFeatures(FeatureIdWithContext(),
+                              Features({FeatureIds::kCoverFront, FeatureIds::kCoverBack, FeatureIds::kCopies}), true);
+    caps.AddSupportedFeatures(Path({FeatureIds::kCoverFront}), Features({FeatureIds::kCopies}), true);
+    caps.AddSupportedFeatures(Path({FeatureIds::kCoverBack}), Features({FeatureIds::kSides}), true);
 
-    services.GetAllSupportedContextsForFeature(Feature(kCopies), contexts);
-    EXPECT_EQ(contexts, (std::vector<FeatureIdWithContext>{FeatureIdWithContext(), Path({kCoverFront})}));
-    services.GetAllSupportedContextsForFeature(Feature(kSides), contexts);
-    EXPECT_EQ(contexts, std::vector<FeatureIdWithContext>{Path({kCoverBack})}) << "tracked when first asked";
+    services.GetAllSupportedContextsForFeature(Feature(FeatureIds::kCopies), contexts);
+    EXPECT_EQ(contexts, (std::vector<FeatureIdWithContext>{FeatureIdWithContext(), Path({FeatureIds::kCoverFront})}));
+    services.GetAllSupportedContextsForFeature(Feature(FeatureIds::kSides), contexts);
+    EXPECT_EQ(contexts, std::vector<FeatureIdWithContext>{Path({FeatureIds::kCoverBack})})
+        << "tracked when first asked";
     services.GetAllSupportedContextsForFeature(FeatureId(), contexts);
     EXPECT_EQ(contexts.size(), 3u);
 
-    caps.MakeFeatureUnsupported(Path({kCoverFront, kCopies}));
-    services.GetAllSupportedContextsForFeature(Feature(kCopies), contexts);
+    caps.MakeFeatureUnsupported(Path({FeatureIds::kCoverFront, FeatureIds::kCopies}));
+    services.GetAllSupportedContextsForFeature(Feature(FeatureIds::kCopies), contexts);
     EXPECT_EQ(contexts, std::vector<FeatureIdWithContext>{FeatureIdWithContext()});
 }
 
 namespace {
-
-enum : int { kInsertSheet = 200, kPageOverrides = 199 };
 
 // The tracker of a small model, registered and given the current settings
 // as the data model does during population.
@@ -54,17 +54,21 @@ struct Tracked {
         tracker.RegisterForIntegrateSourceDataChanges(services);
         tracker.UpdateCurrentSettings(services);
         CapabilitiesManager& caps = services.GetCapabilitiesRef();
-        caps.AddSupportedFeatures(FeatureIdWithContext(), Features({kInsertSheet, kCopies}), true);
-        caps.AddSupportedFeatures(Path({kInsertSheet, -1}), Features({kCopies, kPageOverrides}), true);
-        caps.AddSupportedFeatures(Path({kInsertSheet, -1, kPageOverrides, -1}), Features({kCopies}), true);
+        caps.AddSupportedFeatures(FeatureIdWithContext(), Features({FeatureIds::kInsertSheet, FeatureIds::kCopies}),
+                                  true);
+        caps.AddSupportedFeatures(Path({FeatureIds::kInsertSheet, -1}),
+                                  Features({FeatureIds::kCopies, FeatureIds::kPageOverrides}), true);
+        caps.AddSupportedFeatures(Path({FeatureIds::kInsertSheet, -1, FeatureIds::kPageOverrides, -1}),
+                                  Features({FeatureIds::kCopies}), true);
         services.NotifyObservers();
     }
     void SetItems(unsigned count) {
-        ListOfValuesRef list = services.GetListOfValues(Path({kInsertSheet}));
+        ListOfValuesRef list = services.GetListOfValues(Path({FeatureIds::kInsertSheet}));
         while (list.GetNumItems() > count) list.DeleteItem(0);
         Settings& current = services.GetCurrentSettingsRef();
         for (unsigned i = list.GetNumItems(); i < count; ++i)
-            current.SetIntegerValue(Path({kInsertSheet, -static_cast<int>(i) - 1, kCopies}), static_cast<int>(i) + 1);
+            current.SetIntegerValue(Path({FeatureIds::kInsertSheet, -static_cast<int>(i) - 1, FeatureIds::kCopies}),
+                                    static_cast<int>(i) + 1);
         services.NotifyObservers();
     }
     std::vector<FeatureIdWithContext> Places(int feature) {
@@ -78,7 +82,7 @@ struct Tracked {
 
 std::vector<FeatureIdWithContext> ItemPlaces(unsigned count) {
     std::vector<FeatureIdWithContext> places{FeatureIdWithContext()};
-    for (unsigned i = 0; i < count; ++i) places.push_back(Path({kInsertSheet, -static_cast<int>(i) - 1}));
+    for (unsigned i = 0; i < count; ++i) places.push_back(Path({FeatureIds::kInsertSheet, -static_cast<int>(i) - 1}));
     return places;
 }
 
@@ -87,15 +91,15 @@ std::vector<FeatureIdWithContext> ItemPlaces(unsigned count) {
 // Whatever item a change removes, the places are those of items 0 to N-1.
 TEST(FeatureContextTrackerTest, PlacesOfAListContextFollowItsItems) {
     Tracked t;
-    EXPECT_EQ(ItemPlaces(0), t.Places(kCopies));
+    EXPECT_EQ(ItemPlaces(0), t.Places(FeatureIds::kCopies));
     t.SetItems(3);
-    EXPECT_EQ(ItemPlaces(3), t.Places(kCopies));
+    EXPECT_EQ(ItemPlaces(3), t.Places(FeatureIds::kCopies));
     t.SetItems(2);  // item 0 deleted: items 0 and 1 are left
-    EXPECT_EQ(ItemPlaces(2), t.Places(kCopies));
+    EXPECT_EQ(ItemPlaces(2), t.Places(FeatureIds::kCopies));
     t.SetItems(4);
-    EXPECT_EQ(ItemPlaces(4), t.Places(kCopies));
+    EXPECT_EQ(ItemPlaces(4), t.Places(FeatureIds::kCopies));
     std::vector<FeatureIdWithContext> supported;
-    t.services.GetAllSupportedContextsForFeature(Feature(kCopies), supported);
+    t.services.GetAllSupportedContextsForFeature(Feature(FeatureIds::kCopies), supported);
     EXPECT_EQ(3u, supported.size()) << "job, the insert sheets and the page overrides inside them";
     // A list inside an item of another list keeps no places.
     for (const FeatureIdWithContext& place : t.Places(FEATURE_ANY))

@@ -41,10 +41,10 @@ protected:
 }  // namespace
 
 TEST_F(FeatureExceptionMessagesTest, AFeatureOfAnotherSyntaxNamesItsKeywordAndBothSyntaxes) {
-    const CZString keyword = Feature(kRefCopies).GetUniqueName();
+    const CZString keyword = Feature(FeatureIds::kCopies).GetUniqueName();
     ASSERT_FALSE(keyword.IsEmpty());
     try {
-        services.GetStringFeature(Path({kRefCopies}));
+        services.GetStringFeature(Path({FeatureIds::kCopies}));
         FAIL() << "no exception";
     } catch (const ExceptionFeatureIsOfADifferentType& e) {
         const CZString& message = e.GetExceptionMesage();
@@ -58,11 +58,11 @@ TEST_F(FeatureExceptionMessagesTest, AFeatureOfAnotherSyntaxNamesItsKeywordAndBo
     }
     // A list of values names its items' syntax as well.
     try {
-        services.GetStringFeature(Path({kRefFinishings, -2}));
+        services.GetStringFeature(Path({FeatureIds::kFinishings, -2}));
         FAIL() << "no exception";
     } catch (const ExceptionFeatureIsOfADifferentType& e) {
         const CZString& message = e.GetExceptionMesage();
-        EXPECT_TRUE(Holds(message, u"\"" + Feature(kRefFinishings).GetUniqueName() + u"\"")) << N(message);
+        EXPECT_TRUE(Holds(message, u"\"" + Feature(FeatureIds::kFinishings).GetUniqueName() + u"\"")) << N(message);
         EXPECT_TRUE(Holds(message, CZString(u"AVTE_OPTION"))) << N(message);
         EXPECT_TRUE(Holds(message, CZString(u"AVTE_STRING"))) << N(message);
     }

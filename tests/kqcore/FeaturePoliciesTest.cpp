@@ -9,6 +9,7 @@
 #include "tests/kqcore/PathBuilder.h"
 #include "tests/kqcore/PropertyFeatureDictionary.h"
 #include "tests/kqcore/TestFeatureServices.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace feature_policies_test {
 
@@ -269,7 +270,7 @@ TEST(DriverVersionAttributesTest, StampFeaturesByKind) {
                                   FeatureId(static_cast<tagFeatureEnum>(c.feature)), c.kind))
             << c.feature << " kind " << c.kind;
     EXPECT_FALSE(DriverVersionAttributes::IsDriverVersionAttributeFeature(
-        CapabilityId(static_cast<tagFeatureEnum>(623), CAPTYPE_SUPPORTED_VALUES), 1));
+        CapabilityId(FeatureIds::kCreatorNameAttributes, CAPTYPE_SUPPORTED_VALUES), 1));
 }
 
 }  // namespace feature_policies_test

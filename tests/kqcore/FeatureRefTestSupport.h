@@ -9,25 +9,13 @@
 #include "datamodel/datamodeldll/FeatureRefKinds.h"
 #include "tests/kqcore/CapabilitiesTestServices.h"
 #include "utilities/observermanager/NotificationBundle.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace kqcoretest {
 
 enum : int {
-    kRefJobType = 36,         // option
-    kRefSecureSavedJob = 38,  // boolean
-    kRefCopies = 43,          // integer
-    kRefSides = 46,           // option: 5420 one-sided, 5421, 5422
-    kRefPageRanges = 60,      // list of ranges of integer
-    kRefSaveName = 65,        // string
     kRefImageShift = 75,      // dimension
     kRefResolution = 94,      // resolution
-    kRefFinishings = 144,     // list of options
-    kRefPagesPerSubset = 148, // list of integers
-    kRefForceFrontSide = 149, // integer
-    kRefMediaType = 175,      // option, a media member
-    kRefPageOverrides = 199,  // list of collections
-    kRefMediaCol = 210,       // collection
-    kRefJobPassword = 638,    // bytes
     kRefHoldUntilTime = 827,  // date-time
 };
 

@@ -109,13 +109,15 @@ TEST_F(InsertListTest, EditingTwoLinesGivesEachTheEditedAttributes) {
 }
 
 TEST_F(InsertListTest, TheOlderLayoutIsReadAsOnePositionAndWrittenBackWithOrderZero) {
-    settings.SetOptionValue(At({sp::kInsertSheet, -1, kRefSides}), ValueId(static_cast<tagValueEnum>(kSidesLong)));
+    settings.SetOptionValue(At({sp::kInsertSheet, -1, FeatureIds::kSides}),
+                            ValueId(static_cast<tagValueEnum>(kSidesLong)));
     settings.SetIntegerValue(At({sp::kInsertSheet, -1, sp::kInsertAfterPageNumber}), 4);
     settings.SetIntegerValue(At({sp::kInsertSheet, -1, sp::kInsertCount}), 2);
     EXPECT_EQ(1u, Read().GetTotalInserts());
     EXPECT_EQ(V({"5421:4/2/0"}), Inserts());
 
-    settings.SetOptionValue(At({sp::kInsertSheet, -2, kRefSides}), ValueId(static_cast<tagValueEnum>(kSidesLong)));
+    settings.SetOptionValue(At({sp::kInsertSheet, -2, FeatureIds::kSides}),
+                            ValueId(static_cast<tagValueEnum>(kSidesLong)));
     settings.SetIntegerValue(At({sp::kInsertSheet, -2, sp::kInsertAfterPageNumber}), 4);
     EXPECT_THROW(Read(), ExceptionFeatureNotFound) << "an older item without its count";
     EXPECT_THROW(InsertItem(settings, At({sp::kPageOverrides, -1}), const_cast<InsertPageMapper&>(list.GetMapper())),

@@ -25,6 +25,7 @@
 #include "tests/support/SnmpPeers.h"
 #include "utilities/utilitiesdll/UtcTime.h"
 #include "utilities/utilitiesdll/ZDateTime.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace job_status_test {
 
@@ -331,7 +332,7 @@ Completed MakeCompleted(const char* client, const char* name) {
     job.clientJobId = W(client);
     job.jobName = W(name);
     job.owner = CZString(u"bob");
-    job.state = static_cast<DataModelIds::tagValueEnum>(8346);
+    job.state = ValueIds::kJobState_JobCompletedSuccessfully;
     job.completionTime = CZString(u"09:00:00 12/17/26");
     return job;
 }

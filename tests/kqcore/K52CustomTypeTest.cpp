@@ -11,6 +11,7 @@
 #include "deviceinterface/K52CustomType.h"
 #include "tests/kqcore/CapabilitiesTestServices.h"
 #include "tests/kqcore/DeviceSourceTestSupport.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace k52_custom_type_test {
 
@@ -133,7 +134,7 @@ TEST(K52CustomTypeTest, TypesFromThePrinterAreAppliedOnceInEveryMediaAndAgainFro
         K52CustomType source;
         source.Initialize(TB::TERMINATION_MODE_0, CZString(u"127.0.0.1"), &machine.Product("Office"));
         source.UpdateDataModel(&services, &caps);
-        const ValueId created(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(175)), CZString(u"Heavy Gloss"));
+        const ValueId created(FeatureId(FeatureIds::kMediaType), CZString(u"Heavy Gloss"));
         // The first value made at run time: what "above 10146" would have kept.
         EXPECT_EQ(created.GetValueEnum(), 10146);
         const std::vector<int> expected = {6800, 6801, 6840, 10146};

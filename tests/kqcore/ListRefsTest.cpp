@@ -29,9 +29,9 @@ protected:
 }  // namespace
 
 TEST_F(ListRefsTest, ItemsAreCreatedDeletedSwappedAndClearedEachInOneStep) {
-    ListOfValuesRef list = services.GetListOfValues(Path({kRefPagesPerSubset}));
+    ListOfValuesRef list = services.GetListOfValues(Path({FeatureIds::kPagesPerSubset}));
     EXPECT_EQ(list.GetNumItems(), 0u);
-    EXPECT_EQ(list.CreateIntegerFeature().GetFeatureIdWithContextRef(), Path({kRefPagesPerSubset, -1}));
+    EXPECT_EQ(list.CreateIntegerFeature().GetFeatureIdWithContextRef(), Path({FeatureIds::kPagesPerSubset, -1}));
     for (int value : {10, 20, 30}) list.CreateIntegerFeature().SetValue(value);
     EXPECT_EQ(Items(list), (std::vector<int>{10, 20, 30}));
 
@@ -58,49 +58,53 @@ TEST_F(ListRefsTest, ItemsAreCreatedDeletedSwappedAndClearedEachInOneStep) {
     EXPECT_THROW(list.GetStringFeature(0), ExceptionFeatureIsOfADifferentType);
     EXPECT_EQ(list.GetContainedFeatureRefType(), FeatureRef::FEATURE_REF_INTEGER_FEATURE);
     EXPECT_EQ(list.CreateFeature()->GetFeatureRefType(), FeatureRef::FEATURE_REF_INTEGER_FEATURE);
-    EXPECT_EQ(services.GetListOfValues(Path({kRefPageOverrides})).GetContainedFeatureRefType(),
+    EXPECT_EQ(services.GetListOfValues(Path({FeatureIds::kPageOverrides})).GetContainedFeatureRefType(),
               FeatureRef::FEATURE_REF_LIST_OF_FEATURES);
-    EXPECT_EQ(services.GetListOfValues(Path({kRefPageOverrides})).GetFeature(1)->GetFeatureIdWithContextRef(),
-              Path({kRefPageOverrides, -2}));
+    EXPECT_EQ(services.GetListOfValues(Path({FeatureIds::kPageOverrides})).GetFeature(1)->GetFeatureIdWithContextRef(),
+              Path({FeatureIds::kPageOverrides, -2}));
     EXPECT_EQ(list.GetDefaultAttributeValue()->GetAttributeValueType(), AttributeValue::AVTE_LISTOFVALUES);
 }
 
 TEST_F(ListRefsTest, CollectionMembersAreAddressedByKindAndMediaFeaturesInsideMediaCol) {
     ListOfFeaturesRef job = services.GetFeatures();
-    EXPECT_EQ(job.GetFeature(FeatureId(static_cast<tagFeatureEnum>(kRefMediaType)))->GetFeatureIdWithContextRef(),
-              Path({kRefMediaCol, kRefMediaType}));
-    EXPECT_EQ(job.GetOptionFeature(FeatureId(static_cast<tagFeatureEnum>(kRefMediaType))).GetFeatureIdWithContextRef(),
-              Path({kRefMediaType}))
+    EXPECT_EQ(
+        job.GetFeature(FeatureId(static_cast<tagFeatureEnum>(FeatureIds::kMediaType)))->GetFeatureIdWithContextRef(),
+        Path({FeatureIds::kMediaCol, FeatureIds::kMediaType}));
+    EXPECT_EQ(job.GetOptionFeature(FeatureId(static_cast<tagFeatureEnum>(FeatureIds::kMediaType)))
+                  .GetFeatureIdWithContextRef(),
+              Path({FeatureIds::kMediaType}))
         << "the typed getters do not insert media-col";
-    EXPECT_EQ(job.GetOptionFeature(Feature(kRefFinishings)).GetFeatureIdWithContextRef(), Path({kRefFinishings, -1}));
-    EXPECT_EQ(job.GetListOfFeatures(Feature(kRefPageOverrides)).GetFeatureIdWithContextRef(),
-              Path({kRefPageOverrides, -1}));
-    EXPECT_EQ(job.GetListOfValues(Feature(kRefPageOverrides)).GetFeatureIdWithContextRef(), Path({kRefPageOverrides}));
-    EXPECT_THROW(job.GetBooleanFeature(Feature(kRefCopies)), ExceptionFeatureIsOfADifferentType);
-    EXPECT_THROW(job.GetListOfValues(Feature(kRefCopies)), ExceptionFeatureIsOfADifferentType);
-    EXPECT_EQ(job.GetFeature(Path({kRefMediaCol, kRefMediaType}))->GetFeatureRefType(),
+    EXPECT_EQ(job.GetOptionFeature(Feature(FeatureIds::kFinishings)).GetFeatureIdWithContextRef(),
+              Path({FeatureIds::kFinishings, -1}));
+    EXPECT_EQ(job.GetListOfFeatures(Feature(FeatureIds::kPageOverrides)).GetFeatureIdWithContextRef(),
+              Path({FeatureIds::kPageOverrides, -1}));
+    EXPECT_EQ(job.GetListOfValues(Feature(FeatureIds::kPageOverrides)).GetFeatureIdWithContextRef(),
+              Path({FeatureIds::kPageOverrides}));
+    EXPECT_THROW(job.GetBooleanFeature(Feature(FeatureIds::kCopies)), ExceptionFeatureIsOfADifferentType);
+    EXPECT_THROW(job.GetListOfValues(Feature(FeatureIds::kCopies)), ExceptionFeatureIsOfADifferentType);
+    EXPECT_EQ(job.GetFeature(Path({FeatureIds::kMediaCol, FeatureIds::kMediaType}))->GetFeatureRefType(),
               FeatureRef::FEATURE_REF_OPTION_FEATURE);
 
-    ListOfFeaturesRef media = job.GetListOfFeatures(Feature(kRefMediaCol));
+    ListOfFeaturesRef media = job.GetListOfFeatures(Feature(FeatureIds::kMediaCol));
     media.GetIntegerFeature(Feature(176)).SetValue(3);
-    ASSERT_TRUE(services.GetCurrentSettingsRef().IsSpecified(Path({kRefMediaCol, 176})));
+    ASSERT_TRUE(services.GetCurrentSettingsRef().IsSpecified(Path({FeatureIds::kMediaCol, 176})));
     media.RestoreToDefaultValue();
     int status = 0;
-    services.GetCurrentSettingsRef().GetValue(Path({kRefMediaCol, 176}), status);
+    services.GetCurrentSettingsRef().GetValue(Path({FeatureIds::kMediaCol, 176}), status);
     EXPECT_EQ(status, 3) << "no stored default: an empty collection";
     EXPECT_EQ(media.GetDefaultAttributeValue()->GetAttributeValueType(), AttributeValue::AVTE_LISTOFATTRIBUTES);
 }
 
 TEST_F(ListRefsTest, TheCollectionCapabilityListsSupportedMembersAndZpifOnlyWhenSupported) {
-    services.Support({kRefCopies, kRefSides});
+    services.Support({FeatureIds::kCopies, FeatureIds::kSides});
     const auto capability = services.GetFeatures().GetListOfFeaturesCapabilities();
     EXPECT_EQ(capability->GetNumberOfFeatures(), 2u);
-    EXPECT_TRUE(capability->IsSupported(Feature(kRefSides)));
-    EXPECT_FALSE(capability->IsSupported(Feature(kRefSaveName)));
-    EXPECT_EQ(capability->GetFeatureId(0), Feature(kRefCopies));
+    EXPECT_TRUE(capability->IsSupported(Feature(FeatureIds::kSides)));
+    EXPECT_FALSE(capability->IsSupported(Feature(FeatureIds::kSaveName)));
+    EXPECT_EQ(capability->GetFeatureId(0), Feature(FeatureIds::kCopies));
     EXPECT_THROW(capability->GetFeatureId(2), ExceptionIndexOutOfBounds);
-    EXPECT_FALSE(capability->IsSavedInZpif(Feature(kRefCopies))) << "zdrv-print-zpif is not supported";
-    EXPECT_FALSE(capability->IsLoadedFromZpif(Feature(kRefCopies)));
+    EXPECT_FALSE(capability->IsSavedInZpif(Feature(FeatureIds::kCopies))) << "zdrv-print-zpif is not supported";
+    EXPECT_FALSE(capability->IsLoadedFromZpif(Feature(FeatureIds::kCopies)));
 }
 
 }  // namespace list_refs_test

@@ -24,6 +24,7 @@
 #include "tests/kqcore/TestEngineHost.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace media_handler_test {
 
@@ -190,7 +191,7 @@ TEST_F(MediaHandlerTest, DefaultCustomSizeNameTakesTheFirstFreeNumber) {
     };
     // The host holds "Custom Size 1" already.
     EXPECT_EQ(handler->GetDefaultCustomPaperSizeName().Compare(name(2)), 0);
-    host.dictionary.AddCustomSize(name(2), In(4), In(6), static_cast<tagValueEnum>(7492), 0);
+    host.dictionary.AddCustomSize(name(2), In(4), In(6), ValueIds::kZdrvUnits_DrvUnitsInches, 0);
     EXPECT_EQ(handler->GetDefaultCustomPaperSizeName().Compare(name(3)), 0);
     EXPECT_TRUE(handler->DoesCustomSizeNameAlreadyExist(name(2)));
     EXPECT_FALSE(handler->DoesCustomSizeNameAlreadyExist(name(7)));

@@ -3,6 +3,7 @@
 #include "constraintengine/MultiOptionFeatureInfo.h"
 #include "constraintengine/ValSet.h"
 #include "tests/kqcore/HostFixture.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace multi_option_feature_info_test {
 
@@ -13,9 +14,7 @@ using kqcoretest::Path;
 namespace {
 
 constexpr tagFeatureEnum kJobType = tagFeatureEnum(HostFixture::kJobType);
-// "finishings", a list of options; its values "3", "7", "13" and "14".
-constexpr int kFinishings = 144;
-constexpr tagFeatureEnum kFinishingsEnum = tagFeatureEnum(kFinishings);
+constexpr tagFeatureEnum kFinishingsEnum = tagFeatureEnum(FeatureIds::kFinishings);
 
 ValSet Set(std::initializer_list<int> values) {
     ValSet set;
@@ -26,24 +25,25 @@ ValSet Set(std::initializer_list<int> values) {
 struct ListFixture : HostFixture {
     ListFixture() {
         CapabilitiesManager& capabilities = services.GetCapabilitiesRef();
-        capabilities.AddSupportedFeatures(FeatureIdWithContext(), kqcoretest::Features({kFinishings}), true);
-        capabilities.SetSupportedValues(Path({kFinishings}), Values({6250, 6251, 6252, 6253}), false);
+        capabilities.AddSupportedFeatures(FeatureIdWithContext(), kqcoretest::Features({FeatureIds::kFinishings}),
+                                          true);
+        capabilities.SetSupportedValues(Path({FeatureIds::kFinishings}), Values({6250, 6251, 6252, 6253}), false);
     }
     void SetList(std::initializer_list<int> values) {
         std::vector<SharedPtr<AttributeId>> ids;
         for (int v : values) ids.push_back(SharedPtr<AttributeId>(new ValueId(tagValueEnum(v))));
-        services.GetCurrentSettingsRef().SetListOfOptionValues(Path({kFinishings}), ids);
+        services.GetCurrentSettingsRef().SetListOfOptionValues(Path({FeatureIds::kFinishings}), ids);
         services.NotifyObservers();
     }
     ValSet List() {
         std::vector<ValueId> values;
-        if (services.GetCurrentSettingsRef().GetListOfValuesAsVector(Path({kFinishings}), values) != 1 ||
-            !services.GetCurrentSettingsRef().IsSpecified(Path({kFinishings})))
+        if (services.GetCurrentSettingsRef().GetListOfValuesAsVector(Path({FeatureIds::kFinishings}), values) != 1 ||
+            !services.GetCurrentSettingsRef().IsSpecified(Path({FeatureIds::kFinishings})))
             return Set({5001});
         return ValSet(values);
     }
     MultiOptionFeatureInfo& Record() {
-        FeatureInfoSharedPtr record = host->GetFeatureInfo(Path({kFinishings}), true);
+        FeatureInfoSharedPtr record = host->GetFeatureInfo(Path({FeatureIds::kFinishings}), true);
         EXPECT_EQ(FeatureInfo::FIK_MULTI_OPTION, record->GetKind());
         return static_cast<MultiOptionFeatureInfo&>(*record);
     }
@@ -53,7 +53,7 @@ struct ListFixture : HostFixture {
 
 TEST(MultiOptionFeatureInfoTest, ComparesTheWholeSet) {
     ListFixture f;
-    f.Initialize({kJobType, kFinishings});
+    f.Initialize({kJobType, FeatureIds::kFinishings});
     MultiOptionFeatureInfo& record = f.Record();
     const ConditionOptions options;
     EXPECT_EQ(Set({5001}), record.GetCurrentSet()) << "a missing list is unspecified";
@@ -89,7 +89,7 @@ TEST(MultiOptionFeatureInfoTest, RowsChooseSetsOnTheDataModel) {
     f.Row(Condition(kJobType, EQUAL_TO, tagValueEnum(7891)), Condition(kFinishingsEnum, CONTAINS, Set({6252})));
     f.Row(Condition(kJobType, EQUAL_TO, tagValueEnum(7892)),
           Condition(kFinishingsEnum, DOES_NOT_CONTAIN, Set({6250})));
-    f.Initialize({kJobType, kFinishings});
+    f.Initialize({kJobType, FeatureIds::kFinishings});
 
     f.UserSets(kJobType, 7891);
     EXPECT_EQ(Set({6250, 6252}), f.List());
@@ -109,7 +109,7 @@ TEST(MultiOptionFeatureInfoTest, RestrictionsBindAndPreferencesAreTriedInRowOrde
     for (const ValSet& preferred : {Set({6252}), Set({6251}), Set({6253}), Set({6250, 6253})})
         f.Row(Condition(kJobType, NOT_EQUAL_TO, tagValueEnum(7890)), Condition(kFinishingsEnum, EQUAL_TO, preferred),
               ConstraintMkIIOptions(ConstraintMkIIOptions::CT_INTERATTRIBUTE_PREFERENCE));
-    f.Initialize({kJobType, kFinishings});
+    f.Initialize({kJobType, FeatureIds::kFinishings});
 
     f.UserSets(kJobType, 7891);
     EXPECT_EQ(Set({6250}), f.List()) << "the restriction keeps {3}";

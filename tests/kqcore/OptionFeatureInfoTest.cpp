@@ -9,6 +9,7 @@
 #include "tests/kqcore/ScriptedCondition.h"
 #include "tests/kqcore/TestEngineHost.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace option_feature_info_test {
 
@@ -24,7 +25,6 @@ using kqcoretest::TestEngineHost;
 namespace {
 
 typedef ConstraintMkIIOptions O;
-constexpr int kUnspecified = 5001;
 
 class Request : public IConstraintMsgRequest {
 public:
@@ -110,12 +110,12 @@ TEST(OptionFeatureInfoTest, CandidatesAreChosenInOrderAroundDisabledOptions) {
     f.record->ApplyDisableOutcome(CONDITION_TRUE, blocker, ValSet(tagValueEnum(12)), SET_INCLUDE);
     f.host.SetOption(f.key, 10);
     f.record->InvalidateValue();
-    EXPECT_TRUE(f.Choose(CONDITION_TRUE, NOT_EQUAL_TO, {10, 11, kUnspecified}, k, false) == false);
+    EXPECT_TRUE(f.Choose(CONDITION_TRUE, NOT_EQUAL_TO, {10, 11, ValueIds::kAny_Unspecified}, k, false) == false);
     FeaturePriority blocked;
-    EXPECT_FALSE(f.Choose(CONDITION_TRUE, NOT_EQUAL_TO, {10, 11, kUnspecified}, k, false, &blocked));
+    EXPECT_FALSE(f.Choose(CONDITION_TRUE, NOT_EQUAL_TO, {10, 11, ValueIds::kAny_Unspecified}, k, false, &blocked));
     EXPECT_TRUE(blocked == Priority(15));
     EXPECT_EQ(f.host.OptionOf(f.key), 10) << "a probe changes nothing";
-    EXPECT_TRUE(f.Choose(CONDITION_TRUE, NOT_EQUAL_TO, {10, 11, kUnspecified}, k, true));
+    EXPECT_TRUE(f.Choose(CONDITION_TRUE, NOT_EQUAL_TO, {10, 11, ValueIds::kAny_Unspecified}, k, true));
     EXPECT_EQ(f.host.OptionOf(f.key), 12) << "forced: the disabled fallback";
     // The restriction now disables the values it kept the feature from.
     FeaturePriority kept;

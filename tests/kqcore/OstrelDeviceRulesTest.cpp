@@ -3,6 +3,7 @@
 // data line against the row reader's reading.
 #include <gtest/gtest.h>
 #include "tests/kqcore/FamilyRuleTestSupport.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace ostrel_device_rules_test {
 
@@ -13,13 +14,12 @@ using kqrules::Rows;
 namespace {
 
 const char16_t kEntry[] = u"AddOstrelConstraints";
-const int kOstrelFamily = 8431;
 
 std::vector<std::string> RunOstrel(kqrules::FamilyMedia& media, const std::string& id, std::uint64_t pdl, bool color,
                                    std::set<std::string>* covered = nullptr) {
     kqrules::FakeGateFacts facts;
     facts.id = id;
-    facts.family = kOstrelFamily;
+    facts.family = ValueIds::kZdrvPrinterControllerFamily_ZdrvOstrel;
     facts.pdl = pdl;
     facts.color = color;
     const kqrules::EntryRun run = kqrules::RunEntry(media, facts, kEntry);

@@ -7,6 +7,7 @@
 #include "utilities/utilitiesdll/SimpleFile.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "platform/WinLocale.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace page_size_dictionary_entry_test {
 
@@ -53,7 +54,7 @@ TEST(PageSizeDictionaryEntryTest, DisplayStrings) {
 }
 
 TEST(PageSizeDictionaryEntryTest, OtherUnitsFollowTheLocale) {
-    const ValueId other(static_cast<tagValueEnum>(5001));
+    const ValueId other(ValueIds::kAny_Unspecified);
     PlatformSetUserLocale(1, 1);
     EXPECT_EQ(Shown(210, 297, other), "8.27 x 11.7");
     PlatformSetUserLocale(49, 0);
@@ -133,9 +134,9 @@ TEST(PageSizeDictionaryEntryTest, EqualityAtWholeMillimetres) {
 
 TEST(PageSizeDictionaryEntryTest, AssignmentKeepsTheTargetsOwnNames) {
     PageSizeDictionaryEntry target = Entry(6436, 210, 297, kMillimeters, u"A4");
-    const PageSizeDictionaryEntry source(ValueId(static_cast<tagValueEnum>(6430)), Mm(215.9), Mm(279.4), kInches,
-                                         u"Letter!", 1, u"Letter form", Mm(1), Mm(2), Mm(3), Mm(4), PST_ENVELOPE,
-                                         u"Letter", u"NorthAmericaLetter", false, false);
+    const PageSizeDictionaryEntry source(ValueId(ValueIds::kZdrvMediaSizeOption_NaLetter), Mm(215.9), Mm(279.4),
+                                         kInches, u"Letter!", 1, u"Letter form", Mm(1), Mm(2), Mm(3), Mm(4),
+                                         PST_ENVELOPE, u"Letter", u"NorthAmericaLetter", false, false);
     target = source;
     EXPECT_TRUE(target == source);
     EXPECT_EQ(target.GetValueId().GetValueEnum(), 6430);

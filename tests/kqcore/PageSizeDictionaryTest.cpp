@@ -16,6 +16,7 @@
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "platform/HostContext.h"
 #include "platform/WinLocale.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace page_size_dictionary_test {
 
@@ -200,7 +201,7 @@ TEST_F(PageSizeDictionaryTest, CustomSizesAndTheirFormNumbers) {
     PageSizeDictionary dictionary(nullptr);
     EXPECT_TRUE(dictionary.AddCustomSize(u"Mine", Mm(100), Mm(200), PageSizeDictionaryEntry::kMillimeters, 10004));
     EXPECT_FALSE(dictionary.AddCustomSize(u"Mine", Mm(300), Mm(400), PageSizeDictionaryEntry::kInches, 10005));
-    const ValueId mine = ValueId::GetValueIdForStringValue(FeatureId(static_cast<tagFeatureEnum>(168)),
+    const ValueId mine = ValueId::GetValueIdForStringValue(FeatureId(FeatureIds::kZdrvMediaSizeOption),
                                                            PageSizeDictionary::CreateCustomSizeValueString(u"Mine"));
     EXPECT_EQ(S(mine.GetValueName()), "custom_size[Mine]");
     const PageSizeDictionaryEntry& entry = dictionary.GetPageSizeEntryRef(mine);

@@ -23,9 +23,9 @@ TEST(ParentListsTest, EntriesKeepTheirOwnPathAndCopiesDoNotShareLaterEntries) {
     ListOfAttributes outer;
     ListOfAttributes inner;
     {
-        FeatureIdWithContext path = Path({Feat(kMediaCol)});
+        FeatureIdWithContext path = Path({Feat(FeatureIds::kMediaCol)});
         lists.AddParentInformation(&outer, path);
-        path.PushSetting(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(kMediaKey)));
+        path.PushSetting(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(FeatureIds::kMediaKey)));
     }
     ParentLists copy(lists);
     copy.AddParentInformation(&inner, Path({Feat(kLanguageCol)}));

@@ -18,6 +18,8 @@
 #include "tests/kqcore/DataModelManagerTestSupport.h"
 #include "tests/kqcore/DeviceSourceTestSupport.h"
 #include "tests/kqcore/RecordingApplicationServices.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace print_with_test {
 
@@ -28,15 +30,6 @@ namespace {
 using devsrctest::Bytes;
 using devsrctest::Route;
 using Feature = JobFeaturesSource;
-
-enum : int {
-    kJobType = 36, kHardDrive = 270, kLoginName = 441, kConnection = 421, kAddress = 257, kPersonal = 461,
-    kShared = 462, kJobKey = 464, kPrintWithSavedJobs = 636
-};
-enum : int {
-    kNormalPrint = 7890, kPrintWith = 7901, kNoDisk = 7858, kDisk = 7859, kConnectionNone = 8200, kConnected = 8201,
-    kConnectedWithData = 8202
-};
 
 std::string Document(const std::string& version, const std::string& lists) {
     return "<?xml version=\"1.0\"?><storedJobs><info><version>" + version + "</version></info>" + lists +
@@ -96,26 +89,37 @@ protected:
     void Populate(bool withDisk, int connection, const std::string& address = "127.0.0.1") {
         source.onIntegrate = [withDisk](SourceDataIntegratorInterfaces& integrators) {
             ICapabilitiesIntegrator& caps = integrators.GetCapabilitiesIntegrator();
-            std::vector<FeatureId> features = {Feature::Feature(kJobType), Feature::Feature(kConnection),
-                                               Feature::Feature(kLoginName), Feature::Feature(kAddress),
-                                               Feature::Feature(kPrintWithSavedJobs)};
-            if (withDisk) features.push_back(Feature::Feature(kHardDrive));
+            std::vector<FeatureId> features = {
+                Feature::Feature(FeatureIds::kZdrvJobType), Feature::Feature(FeatureIds::kZdrvDeviceConnection),
+                Feature::Feature(FeatureIds::kZdrvLoginName), Feature::Feature(FeatureIds::kZdrvDeviceBidiIpAddress),
+                Feature::Feature(FeatureIds::kJobPrintWithSavedJobs)};
+            if (withDisk) features.push_back(Feature::Feature(FeatureIds::kZdrvDeviceOptionalHardDrive));
             caps.AddSupportedFeatures(FeatureIdWithContext(), features, true);
-            caps.SetSupportedValues(Feature::Top(kJobType), {Feature::Value(kNormalPrint), Feature::Value(kPrintWith)},
-                                    false);
-            caps.SetSupportedValues(Feature::Top(kConnection),
-                                    {Feature::Value(kConnectionNone), Feature::Value(kConnected),
-                                     Feature::Value(kConnectedWithData)},
+            caps.SetSupportedValues(
+                Feature::Top(FeatureIds::kZdrvJobType),
+                {Feature::Value(ValueIds::kZdrvJobType_NormalPrint), Feature::Value(ValueIds::kZdrvJobType_PrintWith)},
+                false);
+            caps.SetSupportedValues(Feature::Top(FeatureIds::kZdrvDeviceConnection),
+                                    {Feature::Value(ValueIds::kZdrvDeviceConnection_DeviceConnectionNone),
+                                     Feature::Value(ValueIds::kZdrvDeviceConnection_DeviceConnectionConnected),
+                                     Feature::Value(ValueIds::kZdrvDeviceConnection_DeviceConnectionConnectedWithData)},
                                     false);
             if (withDisk)
-                caps.SetSupportedValues(Feature::Top(kHardDrive), {Feature::Value(kNoDisk), Feature::Value(kDisk)},
-                                        false);
+                caps.SetSupportedValues(
+                    Feature::Top(FeatureIds::kZdrvDeviceOptionalHardDrive),
+                    {Feature::Value(ValueIds::kZdrvDeviceOptionalHardDrive_OptionalHardDriveNotInstalled),
+                     Feature::Value(ValueIds::kZdrvDeviceOptionalHardDrive_OptionalHardDriveInstalled)},
+                    false);
         };
         source.onUpdate = [withDisk, connection, address](FeatureServices& services) {
-            services.GetOptionFeature(Feature::Top(kConnection)).SetValue(Feature::Value(connection));
-            if (withDisk) services.GetOptionFeature(Feature::Top(kHardDrive)).SetValue(Feature::Value(kDisk));
-            services.GetStringFeature(Feature::Top(kLoginName)).SetValue(CZString(u"alice"));
-            services.GetStringFeature(Feature::Top(kAddress)).SetValue(CZString(kqtest::W(address.c_str()).c_str()));
+            services.GetOptionFeature(Feature::Top(FeatureIds::kZdrvDeviceConnection))
+                .SetValue(Feature::Value(connection));
+            if (withDisk)
+                services.GetOptionFeature(Feature::Top(FeatureIds::kZdrvDeviceOptionalHardDrive))
+                    .SetValue(Feature::Value(ValueIds::kZdrvDeviceOptionalHardDrive_OptionalHardDriveInstalled));
+            services.GetStringFeature(Feature::Top(FeatureIds::kZdrvLoginName)).SetValue(CZString(u"alice"));
+            services.GetStringFeature(Feature::Top(FeatureIds::kZdrvDeviceBidiIpAddress))
+                .SetValue(CZString(kqtest::W(address.c_str()).c_str()));
         };
         manager.reset(new DataModelManager(DataModelIds::DM_MODE_DOCUMENT, CZString(u"/data/files"), strings, &host,
                                            false, false));
@@ -129,8 +133,9 @@ protected:
     }
     bool Offered() {
         std::vector<ValueId> values;
-        manager->GetCapabilitiesManager().GetSupportedValues(Feature::Top(kJobType), values);
-        return std::find(values.begin(), values.end(), Feature::Value(kPrintWith)) != values.end();
+        manager->GetCapabilitiesManager().GetSupportedValues(Feature::Top(FeatureIds::kZdrvJobType), values);
+        return std::find(values.begin(), values.end(), Feature::Value(ValueIds::kZdrvJobType_PrintWith)) !=
+               values.end();
     }
     void Set(int feature, int value) {
         manager->GetOptionFeature(Feature::Top(feature)).SetValue(Feature::Value(value));
@@ -138,7 +143,7 @@ protected:
     std::vector<std::string> JobValues(int list) {
         std::vector<ValueId> values;
         manager->GetCapabilitiesManager().GetSupportedValues(
-            FeatureIdWithContext(Feature::Top(list), Feature::Feature(kJobKey)), values);
+            FeatureIdWithContext(Feature::Top(list), Feature::Feature(FeatureIds::kZdrvSavedJobKey)), values);
         std::vector<std::string> out;
         for (const ValueId& value : values)
             out.push_back(kqtest::N(value.GetValueName().c_str()) + "=" + kqtest::N(value.GetDisplayString().c_str()));
@@ -156,19 +161,24 @@ protected:
 };
 
 TEST_F(PrintWithModel, PrintWithIsOfferedWhileConnectedWithADisk) {
-    Populate(true, kConnected);
+    Populate(true, ValueIds::kZdrvDeviceConnection_DeviceConnectionConnected);
     ASSERT_NE(printWith, nullptr);
     EXPECT_TRUE(printWith->IsPrintWithSupported());
     EXPECT_TRUE(Offered());
-    EXPECT_TRUE(manager->IsFeatureSupported(Feature::Top(kPersonal), true));
-    EXPECT_TRUE(manager->IsFeatureSupported(FeatureIdWithContext(Feature::Top(kShared), Feature::Feature(kJobKey)), true));
+    EXPECT_TRUE(manager->IsFeatureSupported(Feature::Top(FeatureIds::kZdrvPersonalSavedJobs), true));
+    EXPECT_TRUE(manager->IsFeatureSupported(FeatureIdWithContext(Feature::Top(FeatureIds::kZdrvSharedSavedJobs),
+                                                                 Feature::Feature(FeatureIds::kZdrvSavedJobKey)),
+                                            true));
     struct Step {
         int feature, value;
         bool offered;
-    } const steps[] = {{kHardDrive, kNoDisk, false},
-                       {kHardDrive, kDisk, true},
-                       {kConnection, kConnectionNone, false},
-                       {kConnection, kConnectedWithData, true}};
+    } const steps[] = {
+        {FeatureIds::kZdrvDeviceOptionalHardDrive, ValueIds::kZdrvDeviceOptionalHardDrive_OptionalHardDriveNotInstalled,
+         false},
+        {FeatureIds::kZdrvDeviceOptionalHardDrive, ValueIds::kZdrvDeviceOptionalHardDrive_OptionalHardDriveInstalled,
+         true},
+        {FeatureIds::kZdrvDeviceConnection, ValueIds::kZdrvDeviceConnection_DeviceConnectionNone, false},
+        {FeatureIds::kZdrvDeviceConnection, ValueIds::kZdrvDeviceConnection_DeviceConnectionConnectedWithData, true}};
     for (const Step& step : steps) {
         Set(step.feature, step.value);
         EXPECT_EQ(Offered(), step.offered) << step.feature << " " << step.value;
@@ -176,19 +186,21 @@ TEST_F(PrintWithModel, PrintWithIsOfferedWhileConnectedWithADisk) {
 }
 
 TEST_F(PrintWithModel, ADeviceWithoutAHardDriveFeatureCountsAsHavingADisk) {
-    Populate(false, kConnectionNone);
+    Populate(false, ValueIds::kZdrvDeviceConnection_DeviceConnectionNone);
     EXPECT_FALSE(Offered());  // the connection written at population already counted
     EXPECT_TRUE(printWith->IsPrintWithSupported());
-    for (int connection : {kConnected, kConnectionNone, kConnectedWithData}) {
-        Set(kConnection, connection);
-        EXPECT_EQ(Offered(), connection != kConnectionNone) << connection;
+    for (int connection : {ValueIds::kZdrvDeviceConnection_DeviceConnectionConnected,
+                           ValueIds::kZdrvDeviceConnection_DeviceConnectionNone,
+                           ValueIds::kZdrvDeviceConnection_DeviceConnectionConnectedWithData}) {
+        Set(FeatureIds::kZdrvDeviceConnection, connection);
+        EXPECT_EQ(Offered(), connection != ValueIds::kZdrvDeviceConnection_DeviceConnectionNone) << connection;
     }
 }
 
 TEST_F(PrintWithModel, TheStoredJobsAreFetchedWithTheCredentialsAndKeptOnRefusal) {
     KQ_REQUIRE_NET_NAMESPACE();
     devsrctest::InNamespace([this] {
-        Populate(true, kConnected);
+        Populate(true, ValueIds::kZdrvDeviceConnection_DeviceConnectionConnected);
         const std::string two = Document("0.1", "<personalJobs>" + Job("Report", "17") + Job("Slides", "18") +
                                                     "</personalJobs><sharedJobs>" + Job("Poster", "") + "</sharedJobs>");
         auto peer = devsrctest::StartDevicePeer({Route{"/storedJobs.xml", two, "alice:EMPTY_CODE_VALUE"},
@@ -201,10 +213,10 @@ TEST_F(PrintWithModel, TheStoredJobsAreFetchedWithTheCredentialsAndKeptOnRefusal
 
         Request();  // no passcode typed: "EMPTY_CODE_VALUE"
         EXPECT_EQ(Names(printWith->GetPersonalJobs()), "Report/17 Slides/18");
-        EXPECT_EQ(JobValues(kPersonal), (std::vector<std::string>{"17=Report", "18=Slides"}));
-        EXPECT_EQ(JobValues(kShared), (std::vector<std::string>{"=Poster"}));
+        EXPECT_EQ(JobValues(FeatureIds::kZdrvPersonalSavedJobs), (std::vector<std::string>{"17=Report", "18=Slides"}));
+        EXPECT_EQ(JobValues(FeatureIds::kZdrvSharedSavedJobs), (std::vector<std::string>{"=Poster"}));
         const ValueId special = manager->GetCapabilitiesManager().GetValueIdForStringValue(
-            Feature::Feature(kJobKey), CZString(u"print-with-no-stored-job"));
+            Feature::Feature(FeatureIds::kZdrvSavedJobKey), CZString(u"print-with-no-stored-job"));
         EXPECT_EQ(kqtest::N(special.GetDisplayString().c_str()), "No stored job");
 
         // Refused, then another version: the lists stay as they were.
@@ -214,7 +226,9 @@ TEST_F(PrintWithModel, TheStoredJobsAreFetchedWithTheCredentialsAndKeptOnRefusal
             peer = devsrctest::StartDevicePeer({route});
             ASSERT_TRUE(peer->Started());
             Request();
-            EXPECT_EQ(JobValues(kPersonal), (std::vector<std::string>{"17=Report", "18=Slides"})) << route.basic;
+            EXPECT_EQ(JobValues(FeatureIds::kZdrvPersonalSavedJobs),
+                      (std::vector<std::string>{"17=Report", "18=Slides"}))
+                << route.basic;
             EXPECT_EQ(Names(printWith->GetSharedJobs()), "Poster/") << route.basic;
         }
         EXPECT_FALSE(printWith->LoadPrintWithJobs(CZString(u"127.0.0.1"), CZString(u"alice"), CZString(u"other")));

@@ -17,6 +17,8 @@
 #include "tests/kqcore/DataModelManagerTestSupport.h"
 #include "tests/support/DeviceRuleTestSupport.h"
 #include "tests/support/RowReader.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace production_device_rules_test {
 
@@ -168,9 +170,9 @@ TEST(ProductionDeviceRulesTest, OneSidedMediaTargetTheJobsSides) {
     const auto row = std::find(run.trace.rows.begin(), run.trace.rows.end(), kMain + " 33");
     ASSERT_NE(row, run.trace.rows.end());
     const ConstraintMkIIDefinition& made = *run.integrator.definitions[row - run.trace.rows.begin()];
-    const FeatureId sides(static_cast<DataModelIds::tagFeatureEnum>(46));
+    const FeatureId sides(FeatureIds::kSides);
     const ConstrainableFeature job(sides, ContextSet::AnyJobOrSpecialPage(), DataModelIds::SET_INCLUDE);
-    const Condition wanted(job, DataModelIds::EQUAL_TO, static_cast<DataModelIds::tagValueEnum>(5420), ConditionOptions());
+    const Condition wanted(job, DataModelIds::EQUAL_TO, ValueIds::kSides_OneSided, ConditionOptions());
     EXPECT_TRUE(wanted.GetConditionMkII()->IsEqual(made.GetTargetCondition()));
     EXPECT_TRUE(job.IsRepresented(FeatureIdWithContext(sides)));
     const ConstrainableFeature effective(sides, ContextSet::AnyJobOrSpecialPageEffectiveMediaCol(),

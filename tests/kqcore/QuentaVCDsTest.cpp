@@ -12,6 +12,7 @@
 #include "tests/kqcore/CapabilitiesTestServices.h"
 #include "tests/kqcore/DeviceSourceTestSupport.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace quenta_vc_ds_test {
 
@@ -68,7 +69,7 @@ std::vector<int> Supported(CapabilitiesManager& caps, int feature) {
 // source features with "automatic" and placeholders 1 to 10.
 void Seed(CapabilitiesManager& caps) {
     caps.AddSupportedFeatures(FeatureIdWithContext(), kqcoretest::Features({143, 123, 125, 129, 131, 293, 295}), true);
-    std::vector<ValueId> all = {ValueId(static_cast<DataModelIds::tagValueEnum>(6019))};
+    std::vector<ValueId> all = {ValueId(ValueIds::kUndefinedSourceRgbImages_Automatic)};
     for (int n = 0; n < 20; ++n) all.push_back(ValueId(static_cast<DataModelIds::tagValueEnum>(kPlaceholder1 + n)));
     caps.SetSupportedValues(Path({143}), all, false);
     const std::vector<ValueId> ten(all.begin(), all.begin() + 11);
@@ -170,7 +171,7 @@ TEST(QuentaVCDsTest, OnlyAQuentaOfferingThePlaceholdersDownloads) {
     kqcoretest::CapabilitiesTestServices services;
     CapabilitiesManager& caps = services.GetCapabilitiesRef();
     caps.AddSupportedFeatures(FeatureIdWithContext(), kqcoretest::Features({143}), true);
-    caps.SetSupportedValues(Path({143}), {ValueId(static_cast<DataModelIds::tagValueEnum>(6019))}, false);
+    caps.SetSupportedValues(Path({143}), {ValueId(ValueIds::kUndefinedSourceRgbImages_Automatic)}, false);
     QuentaVCDs without;
     without.InitializeWithCapabilities(TB::TERMINATION_MODE_1, CZString(u"127.0.0.1"), &machine.Product("Office"),
                                        &caps);

@@ -12,6 +12,7 @@
 #include "datamodel/datamodeldll/RunTimeNumbers.h"
 #include "tests/kqcore/SmallDictionaries.h"
 #include "datamodel/attributes/ValueId.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace run_time_features_test {
 
@@ -207,7 +208,7 @@ private:
     std::vector<std::unique_ptr<WritableValueRow>> m_rows;
 };
 
-enum { kMedia = 162, kMediaType = 300, kCopies = 301, kOutputBin = 302, kTray = 303, kStapler = 304 };
+enum { kMediaType = 300, kCopies = 301, kOutputBin = 302, kTray = 303, kStapler = 304 };
 
 // Features: media (option, grouped with media-type), media-type (option),
 // copies (integer), output-bin and tray (option, no values), stapler (option).
@@ -216,7 +217,8 @@ protected:
     void SetUp() override {
         DataModelDictionaries::SetFeatureDictionaryFactory([] {
             std::unique_ptr<GroupedFeatureDictionary> d(new GroupedFeatureDictionary());
-            d->Add(kMedia, "media", AttributeValue::AVTE_OPTION).m_group.AddFeature(tagFeatureEnum(kMediaType));
+            d->Add(FeatureIds::kMedia, "media", AttributeValue::AVTE_OPTION)
+                .m_group.AddFeature(tagFeatureEnum(kMediaType));
             d->Add(kMediaType, "media-type", AttributeValue::AVTE_OPTION);
             d->Add(kCopies, "copies", AttributeValue::AVTE_INTEGER);
             d->Add(kOutputBin, "output-bin", AttributeValue::AVTE_OPTION);
@@ -226,7 +228,7 @@ protected:
         });
         DataModelDictionaries::SetValueDictionaryFactory([] {
             std::unique_ptr<WritableValueDictionary> d(new WritableValueDictionary());
-            d->Add(6000, kMedia, "iso-a4");
+            d->Add(6000, FeatureIds::kMedia, "iso-a4");
             d->Add(6001, kMediaType, "plain");
             d->Add(6002, kOutputBin, "top");
             d->Add(6003, kOutputBin, "side");
@@ -259,12 +261,13 @@ protected:
 }  // namespace
 
 TEST_F(RunTimeValuesTest, NewValuesJoinTheFeatureAndItsGroupUnderIncreasingNumbers) {
-    const ValueId first = ValueId::CreateNewValue(Feature(kMedia), CZString(u"custom-1"), VALUE_ANY);
-    const ValueId second = ValueId::CreateNewValue(Feature(kMedia), CZString(u"custom-2"), CZString(u"Custom 2"), VALUE_ANY);
+    const ValueId first = ValueId::CreateNewValue(Feature(FeatureIds::kMedia), CZString(u"custom-1"), VALUE_ANY);
+    const ValueId second =
+        ValueId::CreateNewValue(Feature(FeatureIds::kMedia), CZString(u"custom-2"), CZString(u"Custom 2"), VALUE_ANY);
     EXPECT_GE(first.GetValueEnum(), RunTimeNumbers::kFirstValue);
     EXPECT_GT(second.GetValueEnum(), first.GetValueEnum());
     EXPECT_TRUE(first.IsDynamicallyGeneratedAttributeId());
-    EXPECT_EQ(Features(first), (std::vector<int>{kMediaType, kMedia}));
+    EXPECT_EQ(Features(first), (std::vector<int>{kMediaType, FeatureIds::kMedia}));
     EXPECT_EQ(Text(first.GetDisplayString()), "custom-1");
     EXPECT_EQ(Text(second.GetDisplayString()), "Custom 2");
     EXPECT_EQ(ValueId(Feature(kMediaType), CZString(u"custom-2")), second);
@@ -275,8 +278,8 @@ TEST_F(RunTimeValuesTest, NewValuesJoinTheFeatureAndItsGroupUnderIncreasingNumbe
 
     // On another thread the values do not exist, and numbers are not reused.
     std::thread other([&] {
-        EXPECT_FALSE(ValueId::DoesValueIdExist(Feature(kMedia), CZString(u"custom-1")));
-        EXPECT_GT(ValueId::CreateNewValue(Feature(kMedia), CZString(u"custom-1"), VALUE_ANY).GetValueEnum(),
+        EXPECT_FALSE(ValueId::DoesValueIdExist(Feature(FeatureIds::kMedia), CZString(u"custom-1")));
+        EXPECT_GT(ValueId::CreateNewValue(Feature(FeatureIds::kMedia), CZString(u"custom-1"), VALUE_ANY).GetValueEnum(),
                   second.GetValueEnum());
     });
     other.join();
@@ -287,7 +290,7 @@ TEST_F(RunTimeValuesTest, ExistingKeywordsAndNumbersAreRefusedBeforeAnyChange) {
         int feature;
         const char16_t* keyword;
         int number;
-    } cases[] = {{kMedia, u"iso-a4", VALUE_ANY}, {kMediaType, u"plain", 7001}, {kStapler, u"new", 6002}};
+    } cases[] = {{FeatureIds::kMedia, u"iso-a4", VALUE_ANY}, {kMediaType, u"plain", 7001}, {kStapler, u"new", 6002}};
     for (const Case& c : cases) {
         const size_t before = Rows();
         EXPECT_THROW(ValueId::CreateNewValue(Feature(c.feature), CZString(c.keyword), tagValueEnum(c.number)),
@@ -298,10 +301,11 @@ TEST_F(RunTimeValuesTest, ExistingKeywordsAndNumbersAreRefusedBeforeAnyChange) {
 
 TEST_F(RunTimeValuesTest, LookUpByKeywordRenamesFindsOrCreatesAsTheFeatureAllows) {
     const size_t before = Rows();
-    const ValueId renamed = ValueId::GetValueIdForStringValue(Feature(kMedia), CZString(u"iso-a4"), CZString(u"A4"));
+    const ValueId renamed =
+        ValueId::GetValueIdForStringValue(Feature(FeatureIds::kMedia), CZString(u"iso-a4"), CZString(u"A4"));
     EXPECT_EQ(renamed.GetValueEnum(), 6000);
     EXPECT_EQ(Text(renamed.GetDisplayString()), "A4");
-    EXPECT_EQ(ValueId::GetValueIdForStringValue(Feature(kMedia), CZString(u"iso-a4")).GetValueEnum(), 6000);
+    EXPECT_EQ(ValueId::GetValueIdForStringValue(Feature(FeatureIds::kMedia), CZString(u"iso-a4")).GetValueEnum(), 6000);
     EXPECT_EQ(Rows(), before);
 
     const ValueId created = ValueId::GetValueIdForStringValue(Feature(kStapler), CZString(u"saddle"));
@@ -363,7 +367,7 @@ public:
 class WritableFeatureDictionary : public FeatureDictionaryInterface {
 public:
     WritableFeatureDictionary() {
-        Add(kMedia, "media", AttributeValue::AVTE_OPTION, {tagFeatureEnum(kMediaType)});
+        Add(FeatureIds::kMedia, "media", AttributeValue::AVTE_OPTION, {tagFeatureEnum(kMediaType)});
         Add(kMediaType, "media-type", AttributeValue::AVTE_OPTION, {});
         Add(kTray, "tray", AttributeValue::AVTE_OPTION, {});
         Add(2500, "finisher-col-context", AttributeValue::AVTE_LISTOFATTRIBUTES, {}, PFE_CPSS_CONTEXT_PARENT);
@@ -490,13 +494,13 @@ TEST_F(RunTimeFeatureCreationTest, CpssSyntaxIsDerivedOnlyWhenAskedFor) {
 }
 
 TEST_F(RunTimeFeatureCreationTest, ANewFeatureJoinsTheGroupOfTheFirstListedFeatureOnly) {
-    FeatureIdList asked(Feature(kMedia));
+    FeatureIdList asked{Feature(FeatureIds::kMedia)};
     asked.AddFeature(Feature(kTray));
     const FeatureId created = Create("media-alias", AttributeValue::AVTE_OPTION, PFE_NOT_A_PARENT, asked);
     FeatureIdList expectedGroup(Feature(kMediaType));
-    expectedGroup.AddFeature(Feature(kMedia));
+    expectedGroup.AddFeature(Feature(FeatureIds::kMedia));
     EXPECT_TRUE(created.GetFeaturesWithSameValues() == expectedGroup);
-    EXPECT_TRUE(Feature(kMedia).GetFeaturesWithSameValues().IsFeatureInList(created));
+    EXPECT_TRUE(Feature(FeatureIds::kMedia).GetFeaturesWithSameValues().IsFeatureInList(created));
     EXPECT_TRUE(Feature(kMediaType).GetFeaturesWithSameValues().IsFeatureInList(created));
     EXPECT_FALSE(Feature(kTray).GetFeaturesWithSameValues().IsFeatureInList(created));
     // The values of the group's first feature are the new feature's too.

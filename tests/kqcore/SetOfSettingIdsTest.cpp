@@ -115,14 +115,14 @@ TEST(SetOfSettingIdsTest, OperatorsVisitAndMove) {
 TEST(SetOfSettingIdsTest, EnsureParentListOfValuesHaveItemIds) {
     SmallDictionaryScope dictionary;
     SetOfSettingIds set;
-    PathPtr complete = Shared(Path({Feat(kMediaColDatabase), Item(1), Feat(kMediaKey)}));
+    PathPtr complete = Shared(Path({Feat(kMediaColDatabase), Item(1), Feat(FeatureIds::kMediaKey)}));
     set.InsertSetting(complete);
     EXPECT_TRUE(set.EnsureParentListOfValuesHaveItemIds());
     EXPECT_EQ(Describe(*complete), "F300 I1 F163");
 
-    PathPtr lacking = Shared(Path({Feat(kMediaColDatabase), Feat(kMediaKey)}));
+    PathPtr lacking = Shared(Path({Feat(kMediaColDatabase), Feat(FeatureIds::kMediaKey)}));
     set.InsertSetting(lacking);
-    set.InsertSetting(Path({Feat(kMediaColDatabase), Item(0), Feat(kMediaKey)}));
+    set.InsertSetting(Path({Feat(kMediaColDatabase), Item(0), Feat(FeatureIds::kMediaKey)}));
     EXPECT_FALSE(set.EnsureParentListOfValuesHaveItemIds());
     EXPECT_EQ(Describe(*lacking), "F300 I0 F163");
     // The repaired path now equals the one that had its item: they collapse.

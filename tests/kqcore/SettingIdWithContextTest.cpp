@@ -5,6 +5,7 @@
 #include "datamodel/attributes/SettingIdWithContextIndexChanger.h"
 #include "datamodel/attributes/SettingIdWithContextIterator.h"
 #include "tests/kqcore/SmallFeatureDictionary.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace setting_id_with_context_test {
 
@@ -84,7 +85,7 @@ TEST(SettingIdWithContextTest, BuildingOperations) {
     EXPECT_EQ(leafItems.GetSetting(items).GetFeatureEnum(), 20);
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[1].GetItemIndex(), 5u);
-    leafItems.SetSettingId(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(30)));
+    leafItems.SetSettingId(FeatureId(FeatureIds::kZdrvMsUniPrintOpt));
     EXPECT_EQ(Describe(leafItems), "F10 I1 F30");
 
     FeatureIdWithContext doubled = Path({Feat(10), Item(1)});
@@ -159,15 +160,17 @@ TEST(SettingIdWithContextTest, ConceptualOrderFollowsKindsPlainOrderFollowsCheck
 
 TEST(SettingIdWithContextTest, DictionaryBackedOperations) {
     SmallDictionaryScope dictionary;
-    FeatureIdWithContext source = Path({Feat(kMediaColDatabase), Item(3), Feat(kMediaKey)});
+    FeatureIdWithContext source = Path({Feat(kMediaColDatabase), Item(3), Feat(FeatureIds::kMediaKey)});
     FeatureIdWithContext copy;
     EXPECT_FALSE(copy.CopyFromAndEnsureParentListOfValuesHaveItemIdsOfZero(source));
     EXPECT_EQ(Describe(copy), "F300 I0 F163");
-    EXPECT_FALSE(copy.CopyFromAndEnsureParentListOfValuesHaveItemIdsOfZero(Path({Feat(kMediaColDatabase), Feat(kMediaKey)})));
+    EXPECT_FALSE(copy.CopyFromAndEnsureParentListOfValuesHaveItemIdsOfZero(
+        Path({Feat(kMediaColDatabase), Feat(FeatureIds::kMediaKey)})));
     EXPECT_EQ(Describe(copy), "F300 I0 F163");
-    EXPECT_TRUE(copy.CopyFromAndEnsureParentListOfValuesHaveItemIdsOfZero(Path({Feat(kMediaColDatabase), Item(0), Feat(kMediaKey)})));
+    EXPECT_TRUE(copy.CopyFromAndEnsureParentListOfValuesHaveItemIdsOfZero(
+        Path({Feat(kMediaColDatabase), Item(0), Feat(FeatureIds::kMediaKey)})));
 
-    FeatureIdWithContext missing = Path({Feat(kMediaColDatabase), Feat(kMediaKey)});
+    FeatureIdWithContext missing = Path({Feat(kMediaColDatabase), Feat(FeatureIds::kMediaKey)});
     uint32_t before = missing.GetSettingIdWithContextChecksum();
     EXPECT_FALSE(missing.EnsureParentListOfValuesHaveItemIds());
     EXPECT_EQ(Describe(missing), "F300 I0 F163");
@@ -178,7 +181,7 @@ TEST(SettingIdWithContextTest, DictionaryBackedOperations) {
     EXPECT_EQ(source.GetNumberOfListOfValuesOfListOfAttributes(), 1u);
     FeatureIdWithContext first, rest;
     std::vector<ListOfValuesItemId> items;
-    Path({Feat(kMediaCol), Feat(kMediaColDatabase), Item(3), Item(4), Feat(kMediaKey)})
+    Path({Feat(FeatureIds::kMediaCol), Feat(kMediaColDatabase), Item(3), Item(4), Feat(FeatureIds::kMediaKey)})
         .SplitAtListOfValuesOfListOfAttributes(0, first, rest, items);
     EXPECT_EQ(Describe(first), "F210 F300");
     EXPECT_EQ(Describe(rest), "F163");
@@ -188,7 +191,7 @@ TEST(SettingIdWithContextTest, DictionaryBackedOperations) {
     EXPECT_TRUE(rest.IsFeatJob());
     EXPECT_TRUE(items.empty());
 
-    FeatureIdWithContext throughContext = Path({Feat(kMediaColContext), Feat(kMediaSize)});
+    FeatureIdWithContext throughContext = Path({Feat(kMediaColContext), Feat(FeatureIds::kMediaSize)});
     EXPECT_TRUE(throughContext.ContainsCpssContextSettings());
     EXPECT_EQ(Describe(*throughContext.GetWithoutCpssContextSettings()), "F210 F164");
     FeatureIdWithContext orphan = Path({Feat(kOrphanContext), Cap(kMediaColContext, 24005)});
@@ -197,7 +200,8 @@ TEST(SettingIdWithContextTest, DictionaryBackedOperations) {
 
 TEST(SettingIdWithContextTest, IndexChangerRepointsWithoutChangingTheOldPath) {
     SettingIdWithContextIndexChanger withPrefix(Path({Feat(kMediaColDatabase)}), 2, false);
-    SettingIdWithContextOperator::PathPtr path(new FeatureIdWithContext(Path({Feat(kMediaColDatabase), Item(0), Feat(kMediaKey)})));
+    SettingIdWithContextOperator::PathPtr path(
+        new FeatureIdWithContext(Path({Feat(kMediaColDatabase), Item(0), Feat(FeatureIds::kMediaKey)})));
     SettingIdWithContextOperator::PathPtr old = path;
     EXPECT_TRUE(withPrefix(path));
     EXPECT_EQ(Describe(*path), "F300 I2 F163");
@@ -207,9 +211,9 @@ TEST(SettingIdWithContextTest, IndexChangerRepointsWithoutChangingTheOldPath) {
         FeatureIdWithContext path;
         bool changed;
     } refused[] = {
-        {Path({Feat(kMediaCol), Item(0)}), false},       // another prefix
-        {Path({Feat(kMediaColDatabase)}), false},        // the prefix is the whole path
-        {Path({Feat(kMediaColDatabase), Feat(kMediaKey)}), false},  // no item after it
+        {Path({Feat(FeatureIds::kMediaCol), Item(0)}), false},                  // another prefix
+        {Path({Feat(kMediaColDatabase)}), false},                               // the prefix is the whole path
+        {Path({Feat(kMediaColDatabase), Feat(FeatureIds::kMediaKey)}), false},  // no item after it
     };
     for (const Case& c : refused) {
         SettingIdWithContextOperator::PathPtr p(new FeatureIdWithContext(c.path));

@@ -120,7 +120,7 @@ TEST(SettingsIntersecterTest, NonListTargetBecomesUnspecifiedOnlyWhenTheSourceDi
     settings.SetIntegerValue(Member(1, kCopies), 2);
     settings.CopyValueIntersectingWithCapabilities(Member(0, kCopies), Member(1, kCopies));
     EXPECT_EQ(1, settings.GetIntegerValue(Member(1, kCopies), copies));
-    settings.CopyValueIntersectingWithCapabilities(Member(0, kMediaKey), Member(1, kCopies));
+    settings.CopyValueIntersectingWithCapabilities(Member(0, FeatureIds::kMediaKey), Member(1, kCopies));
     EXPECT_EQ(2, settings.GetIntegerValue(Member(1, kCopies), copies));
     // A missing target is left missing.
     settings.CopyValueIntersectingWithCapabilities(Member(0, kCopies), Member(2, kCopies));

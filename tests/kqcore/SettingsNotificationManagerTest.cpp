@@ -92,7 +92,7 @@ TEST_F(SettingsNotificationManagerTest, DisablingReportsNothingAndEnablingDoesNo
         manager.ReportSettingChange(Path({Feat(kCopies)}), FEAT_CHANGE_VALUE_CHANGED);
     }
     EXPECT_TRUE(Deliver().empty());
-    manager.ReportSettingChange(Path({Feat(kMediaKey)}), FEAT_CHANGE_VALUE_CHANGED);
+    manager.ReportSettingChange(Path({Feat(FeatureIds::kMediaKey)}), FEAT_CHANGE_VALUE_CHANGED);
     EXPECT_EQ(std::vector<std::string>{kChanged + "F163"}, Deliver());
 }
 
@@ -102,7 +102,7 @@ TEST_F(SettingsNotificationManagerTest, DisablingWithKeepCollectsOnlyListsOfColl
     manager.ReportSettingChange(Path({Feat(kCopies)}), FEAT_CHANGE_VALUE_CHANGED);
     manager.ReportSettingChange(List(), FEAT_CHANGE_VALUE_CHANGED);
     SetOfSettingIds both;
-    both.InsertSetting(Path({Feat(kMediaKey)}));
+    both.InsertSetting(Path({Feat(FeatureIds::kMediaKey)}));
     both.InsertSetting(InItem(0));
     manager.ReportSettingChanges(both, FEAT_CHANGE_VALUE_CHANGED);
     manager.EnableNotifications();
@@ -116,7 +116,7 @@ TEST_F(SettingsNotificationManagerTest, DeferredChangesWaitForTheTriggerAfterThe
             DeferSettingsNotifications inner(manager);
             manager.ReportSettingChange(Path({Feat(kCopies)}), FEAT_CHANGE_VALUE_CHANGED);
         }
-        manager.ReportSettingChange(Path({Feat(kMediaKey)}), FEAT_CHANGE_VALUE_CHANGED);
+        manager.ReportSettingChange(Path({Feat(FeatureIds::kMediaKey)}), FEAT_CHANGE_VALUE_CHANGED);
         EXPECT_TRUE(manager.IsDeferredNotificationWaiting(Path({Feat(kCopies)}), FEAT_CHANGE_VALUE_CHANGED));
         changes.NotifyObservers();
         EXPECT_TRUE(observer.Take().empty());
@@ -190,7 +190,7 @@ TEST_F(SettingsNotificationManagerTest, ListEventsDeletedOnlyForCurrentReordered
 
 TEST_F(SettingsNotificationManagerTest, RevokingForgetsAndWithdrawsQueuedChanges) {
     manager.ReportSettingChange(Path({Feat(kCopies)}), FEAT_CHANGE_VALUE_CHANGED);
-    manager.ReportSettingChange(Path({Feat(kMediaKey)}), FEAT_CHANGE_VALUE_CHANGED);
+    manager.ReportSettingChange(Path({Feat(FeatureIds::kMediaKey)}), FEAT_CHANGE_VALUE_CHANGED);
     SetOfSettingIds revoked;
     revoked.InsertSetting(Path({Feat(kCopies)}));
     manager.RevokeNotificationsForSettings(revoked, FEAT_CHANGE_VALUE_CHANGED);

@@ -58,12 +58,9 @@ class Defaults : public IDefaultValuesProvider {
 public:
     std::unique_ptr<AttributeValue> GetDefaultAttributeValue(const FeatureIdWithContext& feature) const override {
         switch (static_cast<int>(feature.GetFeatureId().GetFeatureEnum())) {
-        case kMediaKey:
-            return std::unique_ptr<AttributeValue>(new OptionValue(V(kGlossy)));
-        case kCopies:
-            return std::unique_ptr<AttributeValue>(new IntegerValue(1));
-        default:
-            return nullptr;
+            case FeatureIds::kMediaKey: return std::unique_ptr<AttributeValue>(new OptionValue(V(kGlossy)));
+            case kCopies: return std::unique_ptr<AttributeValue>(new IntegerValue(1));
+            default: return nullptr;
         }
     }
 };
@@ -140,8 +137,8 @@ protected:
         DataModelDictionaries::SetValueDictionaryFactory([] {
             std::unique_ptr<kqtest::SmallValueDictionary> values(new kqtest::SmallValueDictionary());
             values->Add(5001, FEATURE_ANY, "unspecified");
-            values->Add(kPlain, kMediaKey, "plain");
-            values->Add(kGlossy, kMediaKey, "glossy");
+            values->Add(kPlain, FeatureIds::kMediaKey, "plain");
+            values->Add(kGlossy, FeatureIds::kMediaKey, "glossy");
             for (int v : {kStaple, kPunch, kFold, kBind}) values->Add(v, kFinishings, "finishing");
             return std::unique_ptr<ValueDictionaryInterface>(std::move(values));
         });
@@ -193,7 +190,7 @@ TEST_F(SettingsTest, ReadStatusTellsSpecifiedUnspecifiedAndMissingOrOtherType) {
     CZString text(u"untouched");
     EXPECT_EQ(3, settings.GetStringValue(P({Feat(kCopies)}), text));
     EXPECT_EQ("untouched", kqtest::N(text.c_str()));
-    EXPECT_EQ(3, settings.GetIntegerValue(P({Feat(kMediaKey)}), copies));
+    EXPECT_EQ(3, settings.GetIntegerValue(P({Feat(FeatureIds::kMediaKey)}), copies));
 
     EXPECT_EQ(1, settings.GetStringValue(P({Feat(kLanguageVersion)}), text));
     settings.SetIsSpecified(P({Feat(kLanguageCol)}), false);
@@ -204,10 +201,10 @@ TEST_F(SettingsTest, ReadStatusTellsSpecifiedUnspecifiedAndMissingOrOtherType) {
 
 TEST_F(SettingsTest, RejectedWritesChangeAndAnnounceNothing) {
     settings.SetValue(P({Feat(kCopies)}), nullptr);
-    settings.SetOptionValue(P({Feat(kMediaKey)}), V(kStaple));
+    settings.SetOptionValue(P({Feat(FeatureIds::kMediaKey)}), V(kStaple));
     settings.SetStringValue(P({Feat(kCopies)}), CZString(u"three"));
     int status = 0;
-    EXPECT_FALSE(settings.GetValue(P({Feat(kMediaKey)}), status));
+    EXPECT_FALSE(settings.GetValue(P({Feat(FeatureIds::kMediaKey)}), status));
     EXPECT_FALSE(settings.GetValue(P({Feat(kCopies)}), status));
     EXPECT_EQ(3, status);
     EXPECT_TRUE(Deliver().empty());
@@ -241,7 +238,7 @@ TEST_F(SettingsTest, AValueInsideAMissingListItemCreatesAndAnnouncesEachLevel) {
 }
 
 TEST_F(SettingsTest, SpecifyingCreatesTheDefaultAndReplacesThePlaceholder) {
-    const FeatureIdWithContext media = P({Feat(kMediaKey)});
+    const FeatureIdWithContext media = P({Feat(FeatureIds::kMediaKey)});
     settings.SetIsSpecified(media, true);
     ValueId value;
     EXPECT_EQ(1, settings.GetOptionValue(media, value));
@@ -326,7 +323,7 @@ TEST_F(SettingsTest, DeletingWithAnIndexOutOfRangeChangesNothing) {
 TEST_F(SettingsTest, AFeatureListReplacedByTheSameSetIsRewrittenAndTheNotifierToldNothingChanged) {
     const FeatureIdWithContext list = P({Feat(kFinishings)});
     const std::vector<FeatureId> features{FeatureId(static_cast<tagFeatureEnum>(kCopies)),
-                                          FeatureId(static_cast<tagFeatureEnum>(kMediaKey))};
+                                          FeatureId(static_cast<tagFeatureEnum>(FeatureIds::kMediaKey))};
     EXPECT_TRUE(settings.SetListOfFeatureIds(list, features));
     Deliver();
     EXPECT_TRUE(settings.SetListOfFeatureIds(list, features));
@@ -355,13 +352,13 @@ TEST_F(SettingsTest, AListWrittenToAListOfFeaturesCapabilityGoesThroughTheFeatur
         EXPECT_FALSE(Settings::IsListOfFeaturesCapabilitySetting(P({Feat(kFinishings)})));
         std::unique_ptr<ListOfValues> list(new ListOfValues());
         list->AddAttributeValue(OptionValue(FeatureId(static_cast<tagFeatureEnum>(kCopies))));
-        list->AddAttributeValue(OptionValue(FeatureId(static_cast<tagFeatureEnum>(kMediaKey))));
+        list->AddAttributeValue(OptionValue(FeatureId(static_cast<tagFeatureEnum>(FeatureIds::kMediaKey))));
         capabilities.SetValue(supported, std::move(list));
         int status = 0;
         ListOfFeaturesSettingsReference reference = capabilities.GetListOfFeaturesValue(supported, status);
         EXPECT_EQ(1, status);
         EXPECT_EQ(2u, reference.GetSize());
-        EXPECT_TRUE(reference.IsFeatureIdInList(FeatureId(static_cast<tagFeatureEnum>(kMediaKey))));
+        EXPECT_TRUE(reference.IsFeatureIdInList(FeatureId(static_cast<tagFeatureEnum>(FeatureIds::kMediaKey))));
         EXPECT_EQ(2u, capabilities.GetFeatureListCache().GetCachedFeatureIdSet(supported).GetSize());
         ASSERT_EQ(1u, notifier.calls.size());
         EXPECT_EQ(std::make_pair(size_t(2), size_t(0)), notifier.calls[0]);
@@ -371,7 +368,7 @@ TEST_F(SettingsTest, AListWrittenToAListOfFeaturesCapabilityGoesThroughTheFeatur
 
 TEST_F(SettingsTest, CopiesHoldEqualContents) {
     settings.SetIntegerValue(P({Feat(kMediaColDatabase), Item(0), Feat(kCopies)}), 2);
-    settings.SetOptionValue(P({Feat(kMediaCol), Feat(kMediaKey)}), V(kPlain));
+    settings.SetOptionValue(P({Feat(FeatureIds::kMediaCol), Feat(FeatureIds::kMediaKey)}), V(kPlain));
     settings.SetListOfOptionValues(P({Feat(kFinishings)}), Ids({kStaple, kFold}));
     settings.SetIsSpecified(P({Feat(kCopies)}), false);
 
@@ -385,21 +382,22 @@ TEST_F(SettingsTest, CopiesHoldEqualContents) {
 }
 
 TEST_F(SettingsTest, CollectionCopiesKeepTheGivenFeaturesOnlyAndComparisonsCountMissingAsUnspecified) {
-    settings.SetOptionValue(P({Feat(kMediaCol), Feat(kMediaKey)}), V(kPlain));
-    settings.SetIntegerValue(P({Feat(kMediaCol), Feat(kCopies)}), 4);
-    settings.CopyCollectionValue(P({Feat(kMediaCol)}), P({Feat(kLanguageCol)}),
-                                 {SharedPtr<FeatureId>(new FeatureId(static_cast<tagFeatureEnum>(kMediaKey)))});
+    settings.SetOptionValue(P({Feat(FeatureIds::kMediaCol), Feat(FeatureIds::kMediaKey)}), V(kPlain));
+    settings.SetIntegerValue(P({Feat(FeatureIds::kMediaCol), Feat(kCopies)}), 4);
+    settings.CopyCollectionValue(
+        P({Feat(FeatureIds::kMediaCol)}), P({Feat(kLanguageCol)}),
+        {SharedPtr<FeatureId>(new FeatureId(static_cast<tagFeatureEnum>(FeatureIds::kMediaKey)))});
     ValueId media;
     int copies = 0;
-    EXPECT_EQ(1, settings.GetOptionValue(P({Feat(kLanguageCol), Feat(kMediaKey)}), media));
+    EXPECT_EQ(1, settings.GetOptionValue(P({Feat(kLanguageCol), Feat(FeatureIds::kMediaKey)}), media));
     EXPECT_EQ(3, settings.GetIntegerValue(P({Feat(kLanguageCol), Feat(kCopies)}), copies));
-    EXPECT_FALSE(settings.AreValuesTheSame(P({Feat(kMediaCol)}), P({Feat(kLanguageCol)})));
-    settings.CopyValueToSetting(P({Feat(kMediaCol)}), P({Feat(kLanguageCol)}), {});
-    EXPECT_TRUE(settings.AreValuesTheSame(P({Feat(kMediaCol)}), P({Feat(kLanguageCol)})));
+    EXPECT_FALSE(settings.AreValuesTheSame(P({Feat(FeatureIds::kMediaCol)}), P({Feat(kLanguageCol)})));
+    settings.CopyValueToSetting(P({Feat(FeatureIds::kMediaCol)}), P({Feat(kLanguageCol)}), {});
+    EXPECT_TRUE(settings.AreValuesTheSame(P({Feat(FeatureIds::kMediaCol)}), P({Feat(kLanguageCol)})));
 
     settings.SetIsSpecified(P({Feat(kCopies)}), false);
     EXPECT_TRUE(settings.AreValuesTheSame(P({Feat(kCopies)}), P({Feat(kMediaColContext)})));
-    EXPECT_FALSE(settings.AreValuesTheSame(P({Feat(kMediaCol)}), P({Feat(kMediaColContext)})));
+    EXPECT_FALSE(settings.AreValuesTheSame(P({Feat(FeatureIds::kMediaCol)}), P({Feat(kMediaColContext)})));
 }
 
 TEST_F(SettingsTest, IdenticalCollectionsFormOneGroupRebuiltWhenTheListChanges) {

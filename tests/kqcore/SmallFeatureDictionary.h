@@ -4,23 +4,20 @@
 #include <memory>
 #include <utility>
 #include "tests/kqcore/TestFeatureDictionary.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace kqcoretest {
 
 // Feature numbers of the small dictionary (media ones as the media table
 // numbers them).
 enum : int {
-    kJob = 2,
-    kMediaKey = 163,
-    kMediaSize = 164,
-    kMediaCol = 210,
     kMediaColDatabase = 300,  // a list of collections
     kMediaColContext = 301,   // twin of media-col
     kFinishings = 302,        // a list of options
     kOrphanContext = 303,     // a context twin without a plain feature
     kLanguageCol = 310,
-    kLanguageVersion = 311,   // nested in kLanguageCol
-    kLanguageString = 312,    // list nested in kLanguageCol
+    kLanguageVersion = 311,  // nested in kLanguageCol
+    kLanguageString = 312,   // list nested in kLanguageCol
     kImpliedParent = 320,
     kCopies = 330,
 };
@@ -45,11 +42,14 @@ public:
     SmallFeatureDictionary() {
         using AV = AttributeValue;
         const int plain = DataModelIds::PFE_NOT_A_PARENT;
-        Add(kJob, "zdrv-job", AV::AVTE_LISTOFATTRIBUTES, AV::AVTE_UNSPECIFIED, plain, Flat(kJob));
-        Add(kMediaKey, "media-key", AV::AVTE_OPTION, AV::AVTE_UNSPECIFIED, plain, Flat(kMediaKey));
-        Add(kMediaSize, "media-size", AV::AVTE_PAGESIZE, AV::AVTE_UNSPECIFIED, plain, Flat(kMediaSize));
-        Add(kMediaCol, "media-col", AV::AVTE_LISTOFATTRIBUTES, AV::AVTE_UNSPECIFIED, DataModelIds::PFE_CONTEXT_PARENT,
-            Flat(kMediaCol));
+        Add(FeatureIds::kZdrvJob, "zdrv-job", AV::AVTE_LISTOFATTRIBUTES, AV::AVTE_UNSPECIFIED, plain,
+            Flat(FeatureIds::kZdrvJob));
+        Add(FeatureIds::kMediaKey, "media-key", AV::AVTE_OPTION, AV::AVTE_UNSPECIFIED, plain,
+            Flat(FeatureIds::kMediaKey));
+        Add(FeatureIds::kMediaSize, "media-size", AV::AVTE_PAGESIZE, AV::AVTE_UNSPECIFIED, plain,
+            Flat(FeatureIds::kMediaSize));
+        Add(FeatureIds::kMediaCol, "media-col", AV::AVTE_LISTOFATTRIBUTES, AV::AVTE_UNSPECIFIED,
+            DataModelIds::PFE_CONTEXT_PARENT, Flat(FeatureIds::kMediaCol));
         NestedAttributeId database{ListOfValuesItemId(0)};
         database.AddFeatureComponent(F(kMediaColDatabase), u"media-col-database", AV::AVTE_LISTOFVALUES, 1);
         Add(kMediaColDatabase, "media-col-database", AV::AVTE_LISTOFATTRIBUTES, AV::AVTE_LISTOFVALUES, plain,

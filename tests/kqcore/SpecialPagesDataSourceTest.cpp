@@ -20,8 +20,9 @@ class SpecialPagesSupport : public DataSource {
 public:
     void IntegrateSourceData(SourceDataIntegratorInterfaces& integrators) override {
         integrators.GetCapabilitiesIntegrator().AddSupportedFeatures(
-            FeatureIdWithContext(), {FeatureId(sp::kPageOverrides), FeatureId(sp::kInsertSheet), FeatureId(sp::kCoverFront),
-                                     FeatureId(static_cast<tagFeatureEnum>(kRefSides))},
+            FeatureIdWithContext(),
+            {FeatureId(sp::kPageOverrides), FeatureId(sp::kInsertSheet), FeatureId(sp::kCoverFront),
+             FeatureId(static_cast<tagFeatureEnum>(FeatureIds::kSides))},
             true);
     }
     void UpdateCurrentSettings(FeatureServices&) override {}
@@ -97,7 +98,7 @@ TEST_F(SpecialPagesDataSourceTest, TheStateFeaturesFollowTheLists) {
     Populate();
     EXPECT_FALSE(State(sp::kOneOrMoreExceptions));
     SpecialPagesServices& pages = manager->GetSpecialPagesServices();
-    manager->GetCurrentSettingsRef().SetOptionValue(At({sp::kExceptionTempCol, kRefSides}),
+    manager->GetCurrentSettingsRef().SetOptionValue(At({sp::kExceptionTempCol, FeatureIds::kSides}),
                                                     ValueId(static_cast<tagValueEnum>(kSidesLong)));
     pages.AddExceptions({PageRange(2, 3)}, 10);
     Deliver();
@@ -138,7 +139,8 @@ TEST_F(SpecialPagesDataSourceTest, ImportedDuplicatesAreMergedUnlessTheStampSays
     Settings& current = manager->GetCurrentSettingsRef();
     auto write = [&](unsigned index, int sides, int page) {
         const int item = -static_cast<int>(index) - 1;
-        current.SetOptionValue(At({sp::kPageOverrides, item, kRefSides}), ValueId(static_cast<tagValueEnum>(sides)));
+        current.SetOptionValue(At({sp::kPageOverrides, item, FeatureIds::kSides}),
+                               ValueId(static_cast<tagValueEnum>(sides)));
         current.SetListOfRangesOfInteger(At({sp::kPageOverrides, item, sp::kPages}), {RangeOfInteger(page, page)});
     };
     TranslatorUpgradeServices& upgrade = manager->GetUpgradeServicesRef();

@@ -3,6 +3,7 @@
 #include "datamodel/specialpages/Covers.h"
 #include "tests/kqcore/SpecialPagesTestSupport.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace special_pages_services_test {
 
@@ -205,7 +206,7 @@ TEST_F(SpecialPagesServicesTest, TheTemporaryCollectionsStartFromTheSelectionOrT
     pages.InitializeTempExceptionCollectionForAddOrEdit(Select(summary, {0}));
     EXPECT_EQ(kSidesLong, [&] {
         ValueId value;
-        settings.GetOptionValue(At({sp::kExceptionTempCol, kRefSides}), value);
+        settings.GetOptionValue(At({sp::kExceptionTempCol, FeatureIds::kSides}), value);
         return static_cast<int>(value.GetValueEnum());
     }());
     pages.InitializeTempInsertCollectionForAddOrEdit(Select(summary, {1}));
@@ -216,7 +217,7 @@ TEST_F(SpecialPagesServicesTest, TheTemporaryCollectionsStartFromTheSelectionOrT
 
     pages.InitializeTempExceptionCollectionForAddOrEdit(SelectedSpecialPageItems());
     EXPECT_TRUE(settings.IsSpecified(At({sp::kExceptionTempCol})));
-    EXPECT_FALSE(settings.IsSpecified(At({sp::kExceptionTempCol, kRefSides})));
+    EXPECT_FALSE(settings.IsSpecified(At({sp::kExceptionTempCol, FeatureIds::kSides})));
 }
 
 TEST_F(SpecialPagesServicesTest, ABookletDropsTheBackCover) {
@@ -247,7 +248,7 @@ TEST_F(SpecialPagesServicesTest, PagesWithoutPaperGetTheOutputSizeExceptOnMixedS
     EXPECT_FALSE(HasPaper({sp::kInsertSheet, -1}));
     EXPECT_FALSE(HasPaper({sp::kCoverFront}));
 
-    SetOutputSize(static_cast<tagValueEnum>(6430));
+    SetOutputSize(ValueIds::kZdrvMediaSizeOption_NaLetter);
     settings.SetOptionValue(At({sp::kControllerFamily}), ValueId(sp::kOstrel));
     pages.MakePrintInstructionAdjustments();
     EXPECT_TRUE(HasPaper({sp::kInsertSheet, -1}));

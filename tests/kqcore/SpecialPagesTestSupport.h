@@ -29,13 +29,15 @@ public:
     // Exception item index with "sides" and the ranges as its pages.
     void WriteException(unsigned index, int sides, std::vector<RangeOfInteger> ranges) {
         const int item = -static_cast<int>(index) - 1;
-        settings.SetOptionValue(At({sp::kPageOverrides, item, kRefSides}), ValueId(static_cast<DataModelIds::tagValueEnum>(sides)));
+        settings.SetOptionValue(At({sp::kPageOverrides, item, FeatureIds::kSides}),
+                                ValueId(static_cast<DataModelIds::tagValueEnum>(sides)));
         if (!ranges.empty()) settings.SetListOfRangesOfInteger(At({sp::kPageOverrides, item, sp::kPages}), ranges);
     }
     // Insert definition index with "sides" and its positions {after, count, order}.
     void WriteInsert(unsigned index, int sides, std::vector<std::vector<int>> positions) {
         const int item = -static_cast<int>(index) - 1;
-        settings.SetOptionValue(At({sp::kInsertSheet, item, kRefSides}), ValueId(static_cast<DataModelIds::tagValueEnum>(sides)));
+        settings.SetOptionValue(At({sp::kInsertSheet, item, FeatureIds::kSides}),
+                                ValueId(static_cast<DataModelIds::tagValueEnum>(sides)));
         for (size_t j = 0; j < positions.size(); ++j) {
             const int entry = -static_cast<int>(j) - 1;
             settings.SetIntegerValue(At({sp::kInsertSheet, item, sp::kInsertPagesCol, entry, sp::kInsertAfterPageNumber}), positions[j][0]);
@@ -44,12 +46,13 @@ public:
         }
     }
     void SetTempSides(int feature, int sides) {
-        settings.SetOptionValue(At({feature, kRefSides}), ValueId(static_cast<DataModelIds::tagValueEnum>(sides)));
+        settings.SetOptionValue(At({feature, FeatureIds::kSides}),
+                                ValueId(static_cast<DataModelIds::tagValueEnum>(sides)));
     }
 
     int Sides(int list, unsigned index) {
         ValueId value;
-        settings.GetOptionValue(At({list, -static_cast<int>(index) - 1, kRefSides}), value);
+        settings.GetOptionValue(At({list, -static_cast<int>(index) - 1, FeatureIds::kSides}), value);
         return value.GetValueEnum();
     }
     // Every exception in settings order: "sides:1-3,7".

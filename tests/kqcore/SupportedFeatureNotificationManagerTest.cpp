@@ -9,14 +9,13 @@
 #include "tests/kqcore/CapabilitiesTestServices.h"
 #include "tests/kqcore/PathBuilder.h"
 #include "utilities/observermanager/NotificationBundle.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace supported_feature_notification_manager_test {
 
 using namespace DataModelIds;
 
 namespace {
-
-enum : int { kCopies = 43, kSides = 46, kJobType = 36, kPageOverrides = 199 };
 
 // Every feature change delivered as "instance:change:path".
 class Recorder : public IObserver {
@@ -64,24 +63,25 @@ protected:
 
 TEST_F(SupportedFeatureNotificationManagerTest, ListChangesAreReportedByKind) {
     const FeatureIdWithContext job;
-    Caps().AddSupportedFeatures(job, kqcoretest::Features({kCopies, kJobType}), true);
+    Caps().AddSupportedFeatures(job, kqcoretest::Features({FeatureIds::kCopies, FeatureIds::kZdrvJobType}), true);
     EXPECT_EQ(Delivered(SETTINGS_CAPABILITIES),
               (std::vector<std::string>{"22007:F36", "22007:F43", "22008:F36", "22008:F43", "22009:F36", "22009:F43",
                                         "22010:"}));
     // A required-features list: 22008 only for "may be required" members.
-    Caps().SetRequiredFeatures(job, kqcoretest::Features({kCopies, kJobType}), false);
+    Caps().SetRequiredFeatures(job, kqcoretest::Features({FeatureIds::kCopies, FeatureIds::kZdrvJobType}), false);
     EXPECT_EQ(Delivered(SETTINGS_CAPABILITIES), (std::vector<std::string>{"22008:F43", "22011:"}));
-    Caps().AddUserDefinableFeature(job, kqcoretest::Feature(kJobType), true);
+    Caps().AddUserDefinableFeature(job, kqcoretest::Feature(FeatureIds::kZdrvJobType), true);
     EXPECT_EQ(Delivered(SETTINGS_CAPABILITIES), (std::vector<std::string>{"22009:F36", "22012:"}));
-    Caps().MakeFeatureUnsupported(kqcoretest::Path({kCopies}));
+    Caps().MakeFeatureUnsupported(kqcoretest::Path({FeatureIds::kCopies}));
     EXPECT_EQ(Delivered(SETTINGS_CAPABILITIES), (std::vector<std::string>{"22007:F43", "22010:"}));
 }
 
 TEST_F(SupportedFeatureNotificationManagerTest, SupportChangesReachTheTrackedSettings) {
     Settings& current = services.MakeCurrentSettings();
-    current.SetIntegerValue(kqcoretest::Path({kCopies}), 2);
+    current.SetIntegerValue(kqcoretest::Path({FeatureIds::kCopies}), 2);
     SupportedFeatureNotificationManager& manager = services.GetSupportedFeatureNotificationManager();
-    Caps().AddSupportedFeatures(FeatureIdWithContext(), kqcoretest::Features({kCopies, kSides}), true);
+    Caps().AddSupportedFeatures(FeatureIdWithContext(), kqcoretest::Features({FeatureIds::kCopies, FeatureIds::kSides}),
+                                true);
     Delivered(SETTINGS_CURRENT);
 
     // After population: every supported feature the settings lack.
@@ -89,28 +89,29 @@ TEST_F(SupportedFeatureNotificationManagerTest, SupportChangesReachTheTrackedSet
     EXPECT_EQ(Delivered(SETTINGS_CURRENT), std::vector<std::string>{"22003:F46"});
 
     // Nothing is tracked yet: changes of support report nothing.
-    Caps().AddSupportedFeature(FeatureIdWithContext(), kqcoretest::Feature(kJobType), true);
+    Caps().AddSupportedFeature(FeatureIdWithContext(), kqcoretest::Feature(FeatureIds::kZdrvJobType), true);
     EXPECT_TRUE(Delivered(SETTINGS_CURRENT).empty());
 
     manager.AddSettingsInstance(SETTINGS_CURRENT);
     EXPECT_EQ(Caps().GetSupportedFeatureNotificationManager(), &manager);
-    Caps().MakeFeatureUnsupported(kqcoretest::Path({kJobType}));
-    Caps().AddSupportedFeature(FeatureIdWithContext(), kqcoretest::Feature(kJobType), true);
+    Caps().MakeFeatureUnsupported(kqcoretest::Path({FeatureIds::kZdrvJobType}));
+    Caps().AddSupportedFeature(FeatureIdWithContext(), kqcoretest::Feature(FeatureIds::kZdrvJobType), true);
     EXPECT_EQ(Delivered(SETTINGS_CURRENT), std::vector<std::string>{"22003:F36"});
     // Made unsupported before delivery: the queued change is revoked.
-    Caps().MakeFeatureUnsupported(kqcoretest::Path({kJobType}));
+    Caps().MakeFeatureUnsupported(kqcoretest::Path({FeatureIds::kZdrvJobType}));
     EXPECT_TRUE(Delivered(SETTINGS_CURRENT).empty());
 }
 
 TEST_F(SupportedFeatureNotificationManagerTest, ChangesInsideAListOfCollectionsReachEveryItem) {
     Settings& current = services.MakeCurrentSettings();
-    current.SetIntegerValue(kqcoretest::Path({kPageOverrides, -1, kCopies}), 1);
-    current.SetIntegerValue(kqcoretest::Path({kPageOverrides, -2, kCopies}), 2);
-    Caps().AddSupportedFeatures(FeatureIdWithContext(), kqcoretest::Features({kPageOverrides}), true);
+    current.SetIntegerValue(kqcoretest::Path({FeatureIds::kPageOverrides, -1, FeatureIds::kCopies}), 1);
+    current.SetIntegerValue(kqcoretest::Path({FeatureIds::kPageOverrides, -2, FeatureIds::kCopies}), 2);
+    Caps().AddSupportedFeatures(FeatureIdWithContext(), kqcoretest::Features({FeatureIds::kPageOverrides}), true);
     services.GetSupportedFeatureNotificationManager().AddSettingsInstance(SETTINGS_CURRENT);
     Delivered(SETTINGS_CURRENT);
 
-    Caps().AddSupportedFeature(kqcoretest::Path({kPageOverrides, -1}), kqcoretest::Feature(kSides), true);
+    Caps().AddSupportedFeature(kqcoretest::Path({FeatureIds::kPageOverrides, -1}),
+                               kqcoretest::Feature(FeatureIds::kSides), true);
     EXPECT_EQ(Delivered(SETTINGS_CURRENT), (std::vector<std::string>{"22003:F199 I0 F46", "22003:F199 I1 F46"}));
 }
 
@@ -131,19 +132,20 @@ public:
 // import left unspecified are announced, and the manager listens only while
 // the import runs.
 TEST_F(SupportedFeatureNotificationManagerTest, ImportsAnnounceTheMembersOfUnspecifiedContextParents) {
-    enum : int { kFrontCover = 197 };
     Settings& current = services.MakeCurrentSettings();
-    Caps().AddSupportedFeatures(FeatureIdWithContext(), kqcoretest::Features({kCopies, kFrontCover}), true);
-    Caps().AddSupportedFeatures(kqcoretest::Path({kFrontCover}), kqcoretest::Features({kJobType}), true);
+    Caps().AddSupportedFeatures(FeatureIdWithContext(),
+                                kqcoretest::Features({FeatureIds::kCopies, FeatureIds::kCoverFront}), true);
+    Caps().AddSupportedFeatures(kqcoretest::Path({FeatureIds::kCoverFront}),
+                                kqcoretest::Features({FeatureIds::kZdrvJobType}), true);
     SupportedFeatureNotificationManager& manager = services.GetSupportedFeatureNotificationManager();
     manager.AttachToSettings(SETTINGS_CURRENT);
     ASSERT_EQ(&manager, current.GetSupportedFeatureNotificationManager());
-    current.SetIntegerValue(kqcoretest::Path({kFrontCover, kJobType}), 7890);
-    current.SetIsSpecified(kqcoretest::Path({kFrontCover}), false);
+    current.SetIntegerValue(kqcoretest::Path({FeatureIds::kCoverFront, FeatureIds::kZdrvJobType}), 7890);
+    current.SetIsSpecified(kqcoretest::Path({FeatureIds::kCoverFront}), false);
     Delivered(SETTINGS_CURRENT);
 
     Settings source(current);
-    source.SetIntegerValue(kqcoretest::Path({kCopies}), 3);
+    source.SetIntegerValue(kqcoretest::Path({FeatureIds::kCopies}), 3);
     SettingsImporter importer(std::unique_ptr<AttributeFilter>(new EveryFeature()), current);
     importer.ImportSettings(source, AttributeTranslator::E_INTERNAL_DATA_CURRENT_VERSION,
                             AttributeTranslator::E_ACTION_MERGE);

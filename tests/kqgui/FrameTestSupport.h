@@ -20,7 +20,7 @@
 #include "uicomponent/UIEventProcessor.h"
 #include "uicomponent/UIMessageManager.h"
 #include "uicomponent/UIPopupLauncher.h"
-#include "uicomponent/UIPrivateFeatureIds.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 #include "uicomponent/UIServices.h"
 #include "datamodel/attributes/FeatureIdList.h"
 #include "datamodel/attributes/SetOfSettingIds.h"
@@ -98,11 +98,11 @@ inline FeatureId DeclarePrivateFeature(CapabilitiesManager& capabilities, int nu
 
 // The private features the frame classes read.
 inline void RegisterPrivateFeatures() {
-    RegisterFeatureRows({{UIPrivateFeatureIds::kOkToClose, u"zdrv-priv-ui-ok-to-close", 38},
-                         {UIPrivateFeatureIds::kDoNotShowAgain, u"zdrv-priv-ui-do-not-show-again", 38},
-                         {UIPrivateFeatureIds::kSavedSettingString, u"zdrv-priv-ui-saved-setting-string", 39},
-                         {UIPrivateFeatureIds::kPrintWithPasscode, u"zdrv-priv-print-with-passcode", 638},
-                         {UIPrivateFeatureIds::kTabMargin, u"zdrv-priv-ui-tab-margin", 36},
+    RegisterFeatureRows({{FeatureIds::kZdrvPrivUiOkToClose, u"zdrv-priv-ui-ok-to-close", 38},
+                         {FeatureIds::kZdrvPrivUiDoNotShowAgain, u"zdrv-priv-ui-do-not-show-again", 38},
+                         {FeatureIds::kZdrvPrivUiSavedSettingString, u"zdrv-priv-ui-saved-setting-string", 39},
+                         {FeatureIds::kZdrvPrivPrintWithPasscode, u"zdrv-priv-print-with-passcode", 638},
+                         {FeatureIds::kZdrvPrivUiTabMargin, u"zdrv-priv-ui-tab-margin", 36},
                          {2057, u"zdrv-priv-ui-passcode-required-msg", 78},
                          {2058, u"zdrv-priv-ui-random-passcode", 78}});
 }

@@ -81,7 +81,7 @@ public:
         : machine(earlier ? earlier : std::make_shared<kqguitest::TestMachine>(false)), m_printer(printer) {
         rig.printer.declare = [this](ICapabilitiesIntegrator& caps, SourceDataIntegratorInterfaces&) { Declare(caps); };
         rig.printer.store = [this](FeatureServices& s) {
-            s.GetOptionFeature(TopLevel(kPrinterName)).SetValue(CZString(QueueName().c_str()));
+            s.GetOptionFeature(TopLevel(FeatureIds::kZdrvPrinterName)).SetValue(CZString(QueueName().c_str()));
             s.GetIntegerFeature(TopLevel(kMaximum)).SetValue(m_printer.maximum);
             s.GetBooleanFeature(TopLevel(kCheckDuplicates)).SetValue(true);
             s.GetBooleanFeature(TopLevel(kConfirmRemoval)).SetValue(true);
@@ -117,10 +117,11 @@ public:
             ListOfValuesRef list = s.GetListOfValues(RecipientsPath());
             for (const Recipient& r : recipients) {
                 ListOfFeaturesRef item = list.CreateListOfFeatures();
-                item.GetStringFeature(F(kName)).SetValue(CZString(r.name.c_str()));
+                item.GetStringFeature(F(FeatureIds::kRecipientName)).SetValue(CZString(r.name.c_str()));
                 item.GetStringFeature(F(kFaxNumber)).SetValue(CZString(r.fax.c_str()));
-                item.GetStringFeature(F(kOrganization)).SetValue(CZString(r.organization.c_str()));
-                if (m_printer.mailbox) item.GetIntegerFeature(F(kMailbox)).SetValue(r.mailbox);
+                item.GetStringFeature(F(FeatureIds::kRecipientOrganization)).SetValue(CZString(r.organization.c_str()));
+                if (m_printer.mailbox)
+                    item.GetIntegerFeature(F(FeatureIds::kRecipientMailboxNumber)).SetValue(r.mailbox);
             }
         });
     }
@@ -130,7 +131,8 @@ public:
         ListOfValuesRef list = S().GetListOfValues(RecipientsPath());
         for (unsigned i = 0; i < list.GetNumItems(); ++i) {
             const ListOfFeaturesRef item = list.GetListOfFeatures(i);
-            found.push_back(kqtest::N(ReadText(item, kName).c_str()) + " " + kqtest::N(ReadText(item, kFaxNumber).c_str()));
+            found.push_back(kqtest::N(ReadText(item, FeatureIds::kRecipientName).c_str()) + " " +
+                            kqtest::N(ReadText(item, kFaxNumber).c_str()));
         }
         return found;
     }
@@ -283,19 +285,23 @@ private:
     void Declare(ICapabilitiesIntegrator& caps) {
         const FeatureIdWithContext job;
         // The fax job type brings "fax-out-col".
-        caps.AddSupportedFeature(job, F(kFaxOutCol), true);
+        caps.AddSupportedFeature(job, F(FeatureIds::kFaxOutCol), true);
         caps.SetSupportedValues(TopLevel(36), {ValueId(static_cast<DataModelIds::tagValueEnum>(7890)),
                                                ValueId(static_cast<DataModelIds::tagValueEnum>(7894))},
                                 false);
-        caps.AddSupportedFeatures(job, {F(kPrefix), F(kMaximum), F(kCheckDuplicates), F(kConfirmRemoval),
-                                        F(kPrinterName)},
+        caps.AddSupportedFeatures(job,
+                                  {F(FeatureIds::kZdrvLanfaxPrefix), F(kMaximum), F(kCheckDuplicates),
+                                   F(kConfirmRemoval), F(FeatureIds::kZdrvPrinterName)},
                                   true);
         // The cover sheet: on/off, recipient and sender information, its collection.
-        std::vector<FeatureId> inFax{F(kRecipientsCol), F(kFirstTime), F(334), F(335), F(336), F(363)};
-        if (m_printer.chargeNumber) inFax.push_back(F(kSenderCol));
-        caps.AddSupportedFeatures(TopLevel(kFaxOutCol), inFax, true);
-        if (m_printer.chargeNumber) caps.AddSupportedFeatures(UIRuleRig::Path({kFaxOutCol, kSenderCol}), {F(kChargeNumber)}, true);
-        caps.AddSupportedFeatures(UIRuleRig::Path({kFaxOutCol, 363}),
+        std::vector<FeatureId> inFax{
+            F(FeatureIds::kRecipientsCol), F(FeatureIds::kZdrvLanfaxFirsttime), F(334), F(335), F(336), F(363)};
+        if (m_printer.chargeNumber) inFax.push_back(F(FeatureIds::kSenderCol));
+        caps.AddSupportedFeatures(TopLevel(FeatureIds::kFaxOutCol), inFax, true);
+        if (m_printer.chargeNumber)
+            caps.AddSupportedFeatures(UIRuleRig::Path({FeatureIds::kFaxOutCol, FeatureIds::kSenderCol}),
+                                      {F(FeatureIds::kChargeNumber)}, true);
+        caps.AddSupportedFeatures(UIRuleRig::Path({FeatureIds::kFaxOutCol, 363}),
                                   {F(364), F(365), F(366), F(367), F(368), F(369), F(370), F(371), F(374)}, true);
         const auto values = [&](std::initializer_list<int> path, std::initializer_list<int> numbers) {
             std::vector<ValueId> ids;
@@ -303,17 +309,21 @@ private:
             caps.SetSupportedValues(UIRuleRig::Path(path), ids, false);
         };
         // Device communication, which the directory needs.
-        caps.AddSupportedFeature(job, F(kBidiCommunication), true);
-        values({kBidiCommunication}, {7750, 7751});
-        values({kFaxOutCol, 334}, {8210, 8211});
-        values({kFaxOutCol, 335}, {8360, 8361, 8362});
-        values({kFaxOutCol, 336}, {8370, 8371, 8372});
-        values({kFaxOutCol, 363, 374}, {m_printer.coverSheetA4First ? 6436 : 6430, m_printer.coverSheetA4First ? 6430 : 6436});
-        std::vector<FeatureId> members{F(kName), F(kFaxNumber), F(kOrganization), F(kVoiceNumber), F(kEmail)};
-        if (m_printer.mailbox) members.push_back(F(kMailbox));
+        caps.AddSupportedFeature(job, F(FeatureIds::kZdrvDeviceBidiCommunication), true);
+        values({FeatureIds::kZdrvDeviceBidiCommunication}, {7750, 7751});
+        values({FeatureIds::kFaxOutCol, 334}, {8210, 8211});
+        values({FeatureIds::kFaxOutCol, 335}, {8360, 8361, 8362});
+        values({FeatureIds::kFaxOutCol, 336}, {8370, 8371, 8372});
+        values({FeatureIds::kFaxOutCol, 363, 374},
+               {m_printer.coverSheetA4First ? 6436 : 6430, m_printer.coverSheetA4First ? 6430 : 6436});
+        std::vector<FeatureId> members{F(FeatureIds::kRecipientName), F(kFaxNumber),
+                                       F(FeatureIds::kRecipientOrganization), F(kVoiceNumber),
+                                       F(FeatureIds::kRecipientEmailAddress)};
+        if (m_printer.mailbox) members.push_back(F(FeatureIds::kRecipientMailboxNumber));
         caps.AddSupportedFeatures(RecipientsPath(), members, true);
-        caps.SetSupportedValues(TopLevel(kPrinterName),
-                                {caps.GetValueIdForStringValue(F(kPrinterName), CZString(QueueName().c_str()))}, false);
+        caps.SetSupportedValues(
+            TopLevel(FeatureIds::kZdrvPrinterName),
+            {caps.GetValueIdForStringValue(F(FeatureIds::kZdrvPrinterName), CZString(QueueName().c_str()))}, false);
     }
 
     LanFaxPrinter m_printer;

@@ -25,6 +25,8 @@
 #include "platform/PlatformTesting.h"
 #include "platform/WinDialog.h"
 #include "platform/WinListBox.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace multi_finishing_end_to_end_test {
 
@@ -34,26 +36,23 @@ using DataModelIds::tagFeatureEnum;
 using DataModelIds::tagValueEnum;
 
 constexpr DWORD kWait = 10000;
-enum : int {
-    kFinishings = 144, kFinisher = 263, kOneStaple = 317, kTwoHole = 320, kStapleSet = 327, kPunchSet = 328,
-    kMultiFlag = 329, kMultiZFold = 802,
-    kNone = 5001, kStaple20 = 8023, kPunch93 = 8035, kOne = 8052, kHoles2 = 8055,
-    kEntry20 = 6254, kEntry90 = 6270,
-};
 
 FeatureId F(int n) { return FeatureId(static_cast<tagFeatureEnum>(n)); }
 FeatureIdWithContext Job(int n) { return FeatureIdWithContext(F(n)); }
 ValueId V(int n) { return ValueId(static_cast<tagValueEnum>(n)); }
 
-int Finisher(const char16_t* keyword) { return ValueId(F(kFinisher), CZString(keyword)).GetValueEnum(); }
+int Finisher(const char16_t* keyword) {
+    return ValueId(F(FeatureIds::kZdrvDeviceOptionalFinisher), CZString(keyword)).GetValueEnum();
+}
 
 // "13", "20", "21", "22", "23", "90", "93", "1011" and the finishers.
 void OfferFinishing(ICapabilitiesIntegrator& caps) {
-    caps.AddSupportedFeatures(FeatureIdWithContext(), {F(kFinishings), F(kFinisher)}, true);
+    caps.AddSupportedFeatures(FeatureIdWithContext(),
+                              {F(FeatureIds::kFinishings), F(FeatureIds::kZdrvDeviceOptionalFinisher)}, true);
     std::vector<ValueId> finishings;
     for (int entry : {6252, 6254, 6255, 6256, 6257, 6270, 6266, 6273}) finishings.push_back(V(entry));
-    caps.SetSupportedValues(Job(kFinishings), finishings, false);
-    caps.SetSupportedValues(Job(kFinisher),
+    caps.SetSupportedValues(Job(FeatureIds::kFinishings), finishings, false);
+    caps.SetSupportedValues(Job(FeatureIds::kZdrvDeviceOptionalFinisher),
                             {V(Finisher(u"optional-finisher-advanced-d")), V(Finisher(u"optional-finisher-hcs"))},
                             false);
 }
@@ -79,7 +78,9 @@ std::vector<HWND> Children(HWND parent, const char16_t* className) {
 class MultiPrinter {
 public:
     MultiPrinter() : queue("OBYC", OfferFinishing) {
-        Services().GetOptionFeature(Job(kFinisher)).SetValue(V(Finisher(u"optional-finisher-advanced-d")), true, false);
+        Services()
+            .GetOptionFeature(Job(FeatureIds::kZdrvDeviceOptionalFinisher))
+            .SetValue(V(Finisher(u"optional-finisher-advanced-d")), true, false);
         // The UI manager's launcher is made by its first showing call.
         PlatformScriptedUser user([] {
             HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", nullptr, -1, kWait);
@@ -95,7 +96,7 @@ public:
     int Option(int feature) { return Services().GetOptionFeature(Job(feature)).GetValue().GetValueEnum(); }
     bool Supported(int feature) { return Services().IsFeatureSupported(Job(feature), true); }
     std::vector<int> Finishings() {
-        ListOfValuesRef list = Services().GetListOfValues(Job(kFinishings));
+        ListOfValuesRef list = Services().GetListOfValues(Job(FeatureIds::kFinishings));
         std::vector<int> out;
         for (unsigned i = 0; i < list.GetNumItems(); ++i) out.push_back(list.GetOptionFeature(i).GetValue().GetValueEnum());
         return out;
@@ -111,10 +112,14 @@ public:
             PlatformWaitForIdle(popup, kWait);
             std::vector<HWND> combos = Children(popup, u"ComboBox");
             ASSERT_GE(combos.size(), 2u);
-            ASSERT_EQ(SendMessageW(combos[0], CB_GETCURSEL, 0, 0), kqguitest::EntryOfValue(combos[0], kNone)) << "no staple set yet";
-            ASSERT_TRUE(PlatformChooseItem(combos[0], kqguitest::EntryOfValue(combos[0], kOne)));
+            ASSERT_EQ(SendMessageW(combos[0], CB_GETCURSEL, 0, 0),
+                      kqguitest::EntryOfValue(combos[0], ValueIds::kAny_Unspecified))
+                << "no staple set yet";
+            ASSERT_TRUE(PlatformChooseItem(
+                combos[0], kqguitest::EntryOfValue(combos[0], ValueIds::kZdrvUiFinshingMultiStaple_ZdrvMultiStaple_1)));
             ASSERT_TRUE(PlatformWaitForIdle(popup, kWait));
-            ASSERT_TRUE(PlatformChooseItem(combos[1], kqguitest::EntryOfValue(combos[1], kHoles2)));
+            ASSERT_TRUE(PlatformChooseItem(
+                combos[1], kqguitest::EntryOfValue(combos[1], ValueIds::kZdrvUiFinshingMultiPunch_ZdrvMultiPunch_2)));
             ASSERT_TRUE(PlatformWaitForIdle(popup, kWait));
             kqguitest::CaptureState(popup, state);
             PostMessageW(popup, WM_COMMAND, IDOK, 0);
@@ -132,43 +137,56 @@ bool Holds(const std::vector<int>& list, int value) { return std::find(list.begi
 
 TEST(MultiFinishingEndToEndTest, ThePanelsChoicesReachFinishingsBeforeAndAfterSupportReturns) {
     MultiPrinter printer;
-    ASSERT_TRUE(printer.Supported(kStapleSet));
-    ASSERT_TRUE(printer.Supported(kPunchSet));
-    ASSERT_TRUE(printer.Supported(kMultiZFold));
+    ASSERT_TRUE(printer.Supported(FeatureIds::kZdrvUiFinshingMultiStaple));
+    ASSERT_TRUE(printer.Supported(FeatureIds::kZdrvUiFinshingMultiPunch));
+    ASSERT_TRUE(printer.Supported(FeatureIds::kZdrvUiFinshingMultiZFold));
     const auto chooseAndCheck = [&](const std::string& state) {
         printer.ChooseOneStapleAndTwoHoles(state);
-        EXPECT_EQ(printer.Option(kStapleSet), kOne);
-        EXPECT_EQ(printer.Option(kPunchSet), kHoles2);
-        EXPECT_EQ(printer.Option(kOneStaple), kStaple20) << "the panel filled in the position";
-        EXPECT_EQ(printer.Option(kTwoHole), kPunch93) << "and the punch position that fits it";
+        EXPECT_EQ(printer.Option(FeatureIds::kZdrvUiFinshingMultiStaple),
+                  ValueIds::kZdrvUiFinshingMultiStaple_ZdrvMultiStaple_1);
+        EXPECT_EQ(printer.Option(FeatureIds::kZdrvUiFinshingMultiPunch),
+                  ValueIds::kZdrvUiFinshingMultiPunch_ZdrvMultiPunch_2);
+        EXPECT_EQ(printer.Option(FeatureIds::kZdrvUiFinshing_1Staple), ValueIds::kZdrvUiFinshing_1Staple_Zdrv_20)
+            << "the panel filled in the position";
+        EXPECT_EQ(printer.Option(FeatureIds::kZdrvUiFinshing_2HolePunch), ValueIds::kZdrvUiFinshing_2HolePunch_Zdrv_93)
+            << "and the punch position that fits it";
         const std::vector<int> finishings = printer.Finishings();
-        EXPECT_TRUE(Holds(finishings, kEntry20)) << "one staple top left";
-        EXPECT_TRUE(Holds(finishings, kEntry90)) << "two holes";
+        EXPECT_TRUE(Holds(finishings, ValueIds::kFinishings_20)) << "one staple top left";
+        EXPECT_TRUE(Holds(finishings, ValueIds::kFinishings_90)) << "two holes";
     };
     chooseAndCheck("chosen");
 
     CapabilitiesManager& caps = printer.queue.Queue().Model().GetCapabilitiesRef();
-    caps.MakeFeatureUnsupported(Job(kFinishings));
-    for (int feature : {kStapleSet, kPunchSet, kMultiFlag, kMultiZFold, kOneStaple})
+    caps.MakeFeatureUnsupported(Job(FeatureIds::kFinishings));
+    for (int feature : {FeatureIds::kZdrvUiFinshingMultiStaple, FeatureIds::kZdrvUiFinshingMultiPunch,
+                        FeatureIds::kZdrvUiFinshingMultiFlag, FeatureIds::kZdrvUiFinshingMultiZFold,
+                        FeatureIds::kZdrvUiFinshing_1Staple})
         EXPECT_FALSE(printer.Supported(feature)) << feature;
     std::vector<ValueId> offered;
     for (int entry : {6252, 6254, 6255, 6256, 6257, 6270, 6266, 6273}) offered.push_back(V(entry));
-    caps.SetSupportedValues(Job(kFinishings), offered, false);
-    caps.AddSupportedFeatures(FeatureIdWithContext(), {F(kFinishings)}, true);
-    for (int feature : {kStapleSet, kPunchSet, kMultiFlag, kMultiZFold, kOneStaple})
+    caps.SetSupportedValues(Job(FeatureIds::kFinishings), offered, false);
+    caps.AddSupportedFeatures(FeatureIdWithContext(), {F(FeatureIds::kFinishings)}, true);
+    for (int feature : {FeatureIds::kZdrvUiFinshingMultiStaple, FeatureIds::kZdrvUiFinshingMultiPunch,
+                        FeatureIds::kZdrvUiFinshingMultiFlag, FeatureIds::kZdrvUiFinshingMultiZFold,
+                        FeatureIds::kZdrvUiFinshing_1Staple})
         EXPECT_TRUE(printer.Supported(feature)) << feature;
 
     // The user's earlier choices are cleared first, so the panel starts
     // without a staple set again.
-    printer.Services().GetListOfValues(Job(kFinishings)).DeleteAllItems();
-    for (int feature : {kStapleSet, kPunchSet, kOneStaple, kTwoHole})
-        printer.Services().GetOptionFeature(Job(feature)).SetValue(V(kNone), true, false);
+    printer.Services().GetListOfValues(Job(FeatureIds::kFinishings)).DeleteAllItems();
+    for (int feature : {FeatureIds::kZdrvUiFinshingMultiStaple, FeatureIds::kZdrvUiFinshingMultiPunch,
+                        FeatureIds::kZdrvUiFinshing_1Staple, FeatureIds::kZdrvUiFinshing_2HolePunch})
+        printer.Services().GetOptionFeature(Job(feature)).SetValue(V(ValueIds::kAny_Unspecified), true, false);
     chooseAndCheck("chosen-after-support-returned");
 
     // The finisher rows still answer: one without stapling clears the sets.
-    printer.Services().GetOptionFeature(Job(kFinisher)).SetValue(V(Finisher(u"optional-finisher-hcs")), true, false);
-    for (int feature : {kStapleSet, kPunchSet, kMultiZFold}) EXPECT_EQ(printer.Option(feature), kNone) << feature;
-    EXPECT_FALSE(printer.Supported(kStapleSet));
+    printer.Services()
+        .GetOptionFeature(Job(FeatureIds::kZdrvDeviceOptionalFinisher))
+        .SetValue(V(Finisher(u"optional-finisher-hcs")), true, false);
+    for (int feature : {FeatureIds::kZdrvUiFinshingMultiStaple, FeatureIds::kZdrvUiFinshingMultiPunch,
+                        FeatureIds::kZdrvUiFinshingMultiZFold})
+        EXPECT_EQ(printer.Option(feature), ValueIds::kAny_Unspecified) << feature;
+    EXPECT_FALSE(printer.Supported(FeatureIds::kZdrvUiFinshingMultiStaple));
 }
 
 }  // namespace multi_finishing_end_to_end_test

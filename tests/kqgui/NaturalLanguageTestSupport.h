@@ -29,15 +29,25 @@
 #include "uicomponent/UIPopupLauncher.h"
 #include "uicomponent/UIServices.h"
 #include "uicomponent/UISummaryMolecule.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace kqguitest {
 
 enum NaturalLanguageIds : int {
-    kNlCollection = 728, kNlVersion = 729, kNlPhrases = 730,
-    kNlModifier = 2257, kNlColors = 2258, kNlMagnitude = 2259, kNlAdjustment = 2260,
-    kNlMoveUpEnabled = 2262, kNlMoveDownEnabled = 2264, kNlDeleteEnabled = 2266, kNlSelectionCount = 2271,
-    kCustomAdjustments = 723, kObjectType = 725, kSpotEmulation = 726, kSourceSpace = 727, kAdjustLightness = 120,
-    kColorCorrection = 143, kMoreAdjustments = 2319,
+    kNlCollection = 728,
+    kNlVersion = 729,
+    kNlPhrases = 730,
+    kNlModifier = 2257,
+    kNlColors = 2258,
+    kNlMagnitude = 2259,
+    kNlAdjustment = 2260,
+    kNlMoveUpEnabled = 2262,
+    kNlMoveDownEnabled = 2264,
+    kNlDeleteEnabled = 2266,
+    kNlSelectionCount = 2271,
+    kCustomAdjustments = 723,
+    kColorCorrection = 143,
+    kMoreAdjustments = 2319,
 };
 
 // The printer's colour capabilities: the natural-language adjustments, the
@@ -46,24 +56,25 @@ enum NaturalLanguageIds : int {
 inline void DeclareColourPrinter(ICapabilitiesIntegrator& caps) {
     caps.AddSupportedFeatures(FeatureIdWithContext(),
                               {UIRuleRig::F(kNlCollection), UIRuleRig::F(kCustomAdjustments),
-                               UIRuleRig::F(kColorCorrection), UIRuleRig::F(kAdjustLightness)},
+                               UIRuleRig::F(kColorCorrection), UIRuleRig::F(FeatureIds::kAdjustLightness)},
                               true);
     caps.AddSupportedFeatures(UIRuleRig::Job(kNlCollection), {UIRuleRig::F(kNlVersion), UIRuleRig::F(kNlPhrases)},
                               true);
     caps.SetSupportedValues(UIRuleRig::Job(kColorCorrection), {UIRuleRig::V(6012), UIRuleRig::V(6087)}, false);
-    caps.SetIntRange(UIRuleRig::Job(kAdjustLightness), -100, 100);
+    caps.SetIntRange(UIRuleRig::Job(FeatureIds::kAdjustLightness), -100, 100);
     const FeatureIdWithContext items = UIRuleRig::Job(kCustomAdjustments);
-    caps.AddSupportedFeatures(items,
-                              {UIRuleRig::F(kObjectType), UIRuleRig::F(kSpotEmulation), UIRuleRig::F(kSourceSpace),
-                               UIRuleRig::F(kAdjustLightness)},
-                              true);
-    caps.SetSupportedValues(UIRuleRig::Path({kCustomAdjustments, kObjectType}), {UIRuleRig::V(9635), UIRuleRig::V(9636)},
-                            false);
-    caps.SetSupportedValues(UIRuleRig::Path({kCustomAdjustments, kSpotEmulation}),
+    caps.AddSupportedFeatures(
+        items,
+        {UIRuleRig::F(FeatureIds::kCustomObjectType), UIRuleRig::F(FeatureIds::kCustomSpotEmulation),
+         UIRuleRig::F(FeatureIds::kCustomSourceSpace), UIRuleRig::F(FeatureIds::kAdjustLightness)},
+        true);
+    caps.SetSupportedValues(UIRuleRig::Path({kCustomAdjustments, FeatureIds::kCustomObjectType}),
+                            {UIRuleRig::V(9635), UIRuleRig::V(9636)}, false);
+    caps.SetSupportedValues(UIRuleRig::Path({kCustomAdjustments, FeatureIds::kCustomSpotEmulation}),
                             {UIRuleRig::V(9640), UIRuleRig::V(9641)}, false);
-    caps.SetSupportedValues(UIRuleRig::Path({kCustomAdjustments, kSourceSpace}),
+    caps.SetSupportedValues(UIRuleRig::Path({kCustomAdjustments, FeatureIds::kCustomSourceSpace}),
                             {UIRuleRig::V(9645), UIRuleRig::V(9646), UIRuleRig::V(9647), UIRuleRig::V(9648)}, false);
-    caps.SetIntRange(UIRuleRig::Path({kCustomAdjustments, kAdjustLightness}), -100, 100);
+    caps.SetIntRange(UIRuleRig::Path({kCustomAdjustments, FeatureIds::kAdjustLightness}), -100, 100);
 }
 
 // Runs work sent from the user thread on the UI thread, for every page,

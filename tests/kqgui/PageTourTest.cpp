@@ -37,6 +37,7 @@
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinPropSheet.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace page_tour_test {
 
@@ -558,7 +559,7 @@ void OfferThePopupsFeatures(ICapabilitiesIntegrator& caps) {
           u"job-password"}) {
         caps.AddSupportedFeatures(job, {FeatureId(CZString(keyword))}, true);
     }
-    caps.AddSupportedFeatures(job, {FeatureId(static_cast<DataModelIds::tagFeatureEnum>(831))}, true);
+    caps.AddSupportedFeatures(job, {FeatureId(FeatureIds::kWebLinkRegister)}, true);
     FeatureIdWithContext saveInfo;
     saveInfo.PushFeature(FeatureId(CZString(u"job-save-disposition")));
     caps.AddSupportedFeatures(job, {FeatureId(CZString(u"job-save-disposition"))}, true);

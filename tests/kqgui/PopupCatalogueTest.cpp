@@ -5,14 +5,13 @@
 #include <memory>
 #include "uicomponent/UIData.h"
 #include "tests/kqgui/PageFixtures.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace popup_catalogue_test {
 
 using namespace kqguitest;
 
 namespace {
-
-constexpr int kQuenta = 8430, kCaldris = 8434;
 
 std::unique_ptr<UIContainerData> Popup(const UIData& data, DialogId key) {
     return std::unique_ptr<UIContainerData>(data.findPopupContainer(key));
@@ -21,8 +20,8 @@ std::unique_ptr<UIContainerData> Popup(const UIData& data, DialogId key) {
 TEST(PopupCatalogueTest, EachKeyIsFoundInItsOwnCatalogueOnly) {
     const ScopedCatalogueRoot document(ScopedCatalogueRoot::kMain, UIData::kDocumentQuenta);
     const ScopedCatalogueRoot printer(ScopedCatalogueRoot::kPrinter, UIData::kPrinterQuenta);
-    const UIData documentData(UI_MODE_DOCUMENT, kQuenta, 1);
-    const UIData printerData(UI_MODE_PRINTER, kQuenta, 1);
+    const UIData documentData(UI_MODE_DOCUMENT, ValueIds::kZdrvPrinterControllerFamily_ZdrvQuenta, 1);
+    const UIData printerData(UI_MODE_PRINTER, ValueIds::kZdrvPrinterControllerFamily_ZdrvQuenta, 1);
     ASSERT_TRUE(documentData.hasRoot());
     ASSERT_TRUE(printerData.hasRoot());
 
@@ -52,7 +51,7 @@ TEST(PopupCatalogueTest, EachKeyIsFoundInItsOwnCatalogueOnly) {
 
 TEST(PopupCatalogueTest, ShapesOfThePopups) {
     const ScopedCatalogueRoot document(ScopedCatalogueRoot::kMain, UIData::kDocumentCaldris);
-    const UIData data(UI_MODE_DOCUMENT, kCaldris, 1);
+    const UIData data(UI_MODE_DOCUMENT, ValueIds::kZdrvPrinterControllerFamily_ZdrvCaldris, 1);
     for (DialogId key : {240, 241}) {
         const std::unique_ptr<UIContainerData> popup = Popup(data, key);
         ASSERT_NE(popup, nullptr) << key;

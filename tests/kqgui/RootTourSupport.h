@@ -30,6 +30,7 @@
 #include "platform/WinMessageBox.h"
 #include "platform/WinPropSheet.h"
 #include "platform/WinTabControl.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace kqguitest {
 
@@ -38,7 +39,6 @@ namespace kqguitest {
 // type offers fax and the LAN-fax features are declared.
 inline void OfferFax(ICapabilitiesIntegrator& caps) {
     using Source = kqcoretest::JobFeaturesSource;
-    enum : int { kFaxOut = 332, kCoverSheet = 363, kRecipients = 377, kSender = 823 };
     const auto path = [](std::initializer_list<int> features) {
         FeatureIdWithContext path;
         for (int feature : features) path.PushFeature(Source::Feature(feature));
@@ -46,23 +46,25 @@ inline void OfferFax(ICapabilitiesIntegrator& caps) {
     };
     const FeatureIdWithContext job;
     caps.AddSupportedFeature(job, Source::Feature(345), true);
-    caps.AddSupportedFeature(job, Source::Feature(kFaxOut), true);
-    caps.AddSupportedFeatures(Source::Top(kFaxOut),
+    caps.AddSupportedFeature(job, Source::Feature(FeatureIds::kFaxOutCol), true);
+    caps.AddSupportedFeatures(Source::Top(FeatureIds::kFaxOutCol),
                               {Source::Feature(334), Source::Feature(335), Source::Feature(336), Source::Feature(337),
-                               Source::Feature(kCoverSheet), Source::Feature(kRecipients), Source::Feature(kSender)},
+                               Source::Feature(FeatureIds::kZdrvLanfaxCoversheetCol),
+                               Source::Feature(FeatureIds::kRecipientsCol), Source::Feature(FeatureIds::kSenderCol)},
                               true);
-    caps.AddSupportedFeatures(path({kFaxOut, kSender}), {Source::Feature(346)}, true);
-    caps.AddSupportedFeatures(path({kFaxOut, kCoverSheet}), {Source::Feature(364), Source::Feature(371)}, true);
-    caps.AddSupportedFeatures(path({kFaxOut, kRecipients}),
-                              {Source::Feature(379), Source::Feature(380), Source::Feature(381), Source::Feature(382),
-                               Source::Feature(383)},
-                              true);
+    caps.AddSupportedFeatures(path({FeatureIds::kFaxOutCol, FeatureIds::kSenderCol}), {Source::Feature(346)}, true);
+    caps.AddSupportedFeatures(path({FeatureIds::kFaxOutCol, FeatureIds::kZdrvLanfaxCoversheetCol}),
+                              {Source::Feature(364), Source::Feature(371)}, true);
+    caps.AddSupportedFeatures(
+        path({FeatureIds::kFaxOutCol, FeatureIds::kRecipientsCol}),
+        {Source::Feature(379), Source::Feature(380), Source::Feature(381), Source::Feature(382), Source::Feature(383)},
+        true);
     const std::vector<std::pair<int, std::vector<int>>> faxOptions = {
         {334, {8210, 8211}}, {335, {8360, 8361}}, {336, {8370, 8371}}, {337, {8220, 8221}}};
     for (const auto& [feature, values] : faxOptions) {
         std::vector<ValueId> ids;
         for (int value : values) ids.push_back(Source::Value(value));
-        caps.SetSupportedValues(path({kFaxOut, feature}), ids, false);
+        caps.SetSupportedValues(path({FeatureIds::kFaxOutCol, feature}), ids, false);
     }
 }
 

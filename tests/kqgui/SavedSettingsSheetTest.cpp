@@ -39,6 +39,7 @@
 #include "uicomponent/UIPopupMenu.h"
 #include "uicomponent/UISavedSettingsMolecule.h"
 #include "uicomponent/UITabManager.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace saved_settings_sheet_test {
 
@@ -49,7 +50,7 @@ using kqguitest::kUserWait;
 using kqguitest::Narrow;
 using kqguitest::WindowText;
 
-constexpr int kSaved = 220, kShared = 565, kShareCommand = 2227, kRenameCommand = 2003, kSaveAsCommand = 1;
+constexpr int kSaveAsCommand = 1;
 constexpr int kBuiltIns[] = {7280, 7281, 7282, 7283};
 constexpr unsigned long kTopAndBottomAreas = 3;
 constexpr char kPrinter[] = "Saved settings printer";
@@ -66,7 +67,8 @@ int CopiesOf(FeatureServices& features) {
 }
 
 std::u16string ListKey(int feature) {
-    return std::u16string(kListsKey) + (feature == kShared ? u"SharedSavedSettings" : u"SavedSettings");
+    return std::u16string(kListsKey) +
+           (feature == FeatureIds::kZdrvSharedSavedSettings ? u"SharedSavedSettings" : u"SavedSettings");
 }
 
 // The sets of one list in the user's hive: name and copies.
@@ -110,7 +112,7 @@ public:
     // During population: the lists' features and their sets.
     void Offer(ICapabilitiesIntegrator& caps) {
         m_caps = &caps;
-        for (int feature : {kSaved, kShared})
+        for (int feature : {FeatureIds::kZdrvSavedSettings, FeatureIds::kZdrvSharedSavedSettings})
             caps.AddSupportedFeature(FeatureIdWithContext(), Feature(feature).GetFeatureId(), true);
         offerLists();
     }
@@ -126,7 +128,8 @@ public:
         const int feature = static_cast<int>(event->GetFeatureIdWithContext().GetFeatureId().GetFeatureEnum());
         switch (event->GetEventId().GetEventEnum()) {
             case EVENT_DRIVER_UI_ADD: {
-                if (feature != kSaved && feature != kShared) return;
+                if (feature != FeatureIds::kZdrvSavedSettings && feature != FeatureIds::kZdrvSharedSavedSettings)
+                    return;
                 const std::u16string name = static_cast<const CZString*>(event->GetParam())->c_str();
                 StoreSet(feature, name, static_cast<DWORD>(CopiesOf(*m_features)));
                 offerLists();
@@ -136,7 +139,8 @@ public:
             }
             case EVENT_DRIVER_UI_MODIFY: {
                 // The set in effect takes the new name.
-                if (feature != kSaved && feature != kShared) return;
+                if (feature != FeatureIds::kZdrvSavedSettings && feature != FeatureIds::kZdrvSharedSavedSettings)
+                    return;
                 const std::u16string name = static_cast<const CZString*>(event->GetParam())->c_str();
                 const ValueId current = m_features->GetOptionFeature(Feature(feature)).GetValue();
                 const std::u16string old = current.GetDisplayString().c_str();
@@ -151,7 +155,8 @@ public:
                 break;
             }
             case EVENT_DRIVER_UI_LOAD: {
-                if (feature != kSaved && feature != kShared) return;
+                if (feature != FeatureIds::kZdrvSavedSettings && feature != FeatureIds::kZdrvSharedSavedSettings)
+                    return;
                 const ValueId value(static_cast<tagValueEnum>(*static_cast<const int*>(event->GetParam())));
                 const std::u16string name = value.GetDisplayString().c_str();
                 const std::map<std::u16string, DWORD> sets = StoredSets(feature);
@@ -166,11 +171,12 @@ public:
             case EVENT_UNSHARE_SAVED_SETTING: {
                 const bool share = event->GetEventId().GetEventEnum() == EVENT_SHARE_SAVED_SETTING;
                 const std::u16string name = static_cast<const CZString*>(event->GetParam())->c_str();
-                const int from = share ? kSaved : kShared;
+                const int from = share ? FeatureIds::kZdrvSavedSettings : FeatureIds::kZdrvSharedSavedSettings;
                 const std::map<std::u16string, DWORD> sets = StoredSets(from);
                 const auto found = sets.find(name);
                 if (found == sets.end()) return;
-                StoreSet(share ? kShared : kSaved, name, found->second);
+                StoreSet(share ? FeatureIds::kZdrvSharedSavedSettings : FeatureIds::kZdrvSavedSettings, name,
+                         found->second);
                 ForgetSet(from, name);
                 offerLists();
                 moved.push_back((share ? "share " : "unshare ") + Narrow(name));
@@ -185,9 +191,9 @@ public:
 
 private:
     void offerLists() {
-        for (int feature : {kSaved, kShared}) {
+        for (int feature : {FeatureIds::kZdrvSavedSettings, FeatureIds::kZdrvSharedSavedSettings}) {
             std::vector<ValueId> values;
-            if (feature == kSaved)
+            if (feature == FeatureIds::kZdrvSavedSettings)
                 for (int builtIn : kBuiltIns) values.emplace_back(static_cast<tagValueEnum>(builtIn));
             for (const auto& set : StoredSets(feature)) {
                 values.push_back(
@@ -347,7 +353,9 @@ int SaveAsQuarterly() {
     SavedSettingsHost host;
     Sheet sheet(host);
     sheet.Model().GetIntegerFeature(Copies()).SetValue(3);
-    sheet.Model().GetOptionFeature(Feature(kSaved)).SetValue(ValueId(static_cast<tagValueEnum>(kBuiltIns[0])));
+    sheet.Model()
+        .GetOptionFeature(Feature(FeatureIds::kZdrvSavedSettings))
+        .SetValue(ValueId(static_cast<tagValueEnum>(kBuiltIns[0])));
     sheet.Run([&](HWND frame, UISavedSettingsMolecule& molecule) {
         HWND button = molecule.getTextButton()->getHwnd();
         EXPECT_EQ(Narrow(WindowText(button)), "Default Settings");
@@ -396,7 +404,7 @@ int ChooseShareUnshareAndRenameQuarterly() {
         HWND button = molecule.getTextButton()->getHwnd();
         EXPECT_EQ(ButtonTextAfterWait(button, u"Quarterly"), "Quarterly");
 
-        const UINT share = ActionCommand(molecule, shown, kShareCommand);
+        const UINT share = ActionCommand(molecule, shown, FeatureIds::kZdrvPrivUiSelectSavedSettingsShare);
         ASSERT_NE(share, 0u);
         OpenMenu(frame, molecule, share);
         HWND dialog = PlatformWaitForWindow(nullptr, u"#32770", u"Share Saved Settings", -1, kUserWait);
@@ -431,7 +439,7 @@ int ChooseShareUnshareAndRenameQuarterly() {
         WaitGone(dialog);
 
         // Rename shows the set in effect; OK renames it.
-        const UINT rename = ActionCommand(molecule, shown, kRenameCommand);
+        const UINT rename = ActionCommand(molecule, shown, FeatureIds::kZdrvPrivUiSelectSavedSettingsRename);
         ASSERT_NE(rename, 0u);
         OpenMenu(frame, molecule, rename);
         dialog = PlatformWaitForWindow(nullptr, u"#32770", u"Rename Saved Settings", -1, kUserWait);
@@ -466,11 +474,11 @@ int ChooseShareUnshareAndRenameQuarterly() {
 TEST(SavedSettingsSheetTest, ASetSavedUnderANameIsChosenAgainInANewProcessSharedAndRenamed) {
     PlatformResetMenus();
     ASSERT_EQ(kqtest::RunInChildren(1, [](int) { return SaveAsQuarterly(); }), std::vector<int>{0});
-    EXPECT_EQ(StoredSets(kSaved), (std::map<std::u16string, DWORD>{{u"Quarterly", 3}}));
+    EXPECT_EQ(StoredSets(FeatureIds::kZdrvSavedSettings), (std::map<std::u16string, DWORD>{{u"Quarterly", 3}}));
     ASSERT_EQ(kqtest::RunInChildren(1, [](int) { return ChooseShareUnshareAndRenameQuarterly(); }),
               std::vector<int>{0});
-    EXPECT_EQ(StoredSets(kSaved), (std::map<std::u16string, DWORD>{{u"Yearly", 3}}));
-    EXPECT_TRUE(StoredSets(kShared).empty());
+    EXPECT_EQ(StoredSets(FeatureIds::kZdrvSavedSettings), (std::map<std::u16string, DWORD>{{u"Yearly", 3}}));
+    EXPECT_TRUE(StoredSets(FeatureIds::kZdrvSharedSavedSettings).empty());
 }
 
 }  // namespace saved_settings_sheet_test

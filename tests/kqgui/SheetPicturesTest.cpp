@@ -33,6 +33,7 @@
 #include "platform/WinResource.h"
 #include "platform/WinUser.h"
 #include "platform/WinUserDraw.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace sheet_pictures_test {
 
@@ -47,9 +48,6 @@ constexpr unsigned long kTopAndBottomAreas = 3;
 constexpr int kFirstInfoButtonId = 60000;
 // The bitmap the buttons showed for every picture: the information sign.
 constexpr int kInformationBitmap = 105;
-// "output-bin" "center" and "sides" "two-sided-long-edge".
-constexpr int kCenterBin = 6382;
-constexpr int kTwoSided = 5421;
 
 struct Family {
     const char* queue;
@@ -264,11 +262,11 @@ TEST(SheetPicturesTest, TheSpecialPagesButtonsAndTheGreenButtonShowTheirOwnPictu
             ASSERT_NE(paper, nullptr);
             HWND sides = nullptr;
             for (HWND combo : Find(paper, [](HWND w) { return ClassOf(w) == u"ComboBox" && IsWindowVisible(w); }))
-                if (kqguitest::EntryOfValue(combo, kTwoSided) >= 0) sides = combo;
+                if (kqguitest::EntryOfValue(combo, ValueIds::kSides_TwoSidedLongEdge) >= 0) sides = combo;
             ASSERT_NE(sides, nullptr) << "no 2-sided list";
             HWND green = buttons.back();
             const Picture oneSided = Cut(kqguitest::CaptureState(sheet, "one-sided"), sheet, green);
-            ASSERT_TRUE(PlatformChooseItem(sides, kqguitest::EntryOfValue(sides, kTwoSided)));
+            ASSERT_TRUE(PlatformChooseItem(sides, kqguitest::EntryOfValue(sides, ValueIds::kSides_TwoSidedLongEdge)));
             PlatformWaitForIdle(sheet, kUserWait);
             const Picture twoSided = Cut(kqguitest::CaptureState(sheet, "two-sided"), sheet, green);
             EXPECT_EQ(std::count_if(oneSided.pixels.begin(), oneSided.pixels.end(), IsGreen), 0);
@@ -296,9 +294,9 @@ TEST(SheetPicturesTest, ThePrinterPaperAndLayoutPicturesAreDrawn) {
             // The user sends the job to the centre bin: the bin lights up.
             HWND bins = nullptr;
             for (HWND combo : Find(paper, [](HWND w) { return ClassOf(w) == u"ComboBox" && IsWindowVisible(w); }))
-                if (kqguitest::EntryOfValue(combo, kCenterBin) >= 0) bins = combo;
+                if (kqguitest::EntryOfValue(combo, ValueIds::kOutputBin_Center) >= 0) bins = combo;
             ASSERT_NE(bins, nullptr) << "no list of the output bins";
-            ASSERT_TRUE(PlatformChooseItem(bins, kqguitest::EntryOfValue(bins, kCenterBin)));
+            ASSERT_TRUE(PlatformChooseItem(bins, kqguitest::EntryOfValue(bins, ValueIds::kOutputBin_Center)));
             PlatformWaitForIdle(sheet, kUserWait);
             const Picture lit = Cut(kqguitest::CaptureState(sheet, std::string("centre-bin-") + family.name), sheet,
                                     printer.front());

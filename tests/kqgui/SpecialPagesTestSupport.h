@@ -31,22 +31,16 @@
 #include "uicomponent/UITextMolecule.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinMessageBox.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace kqguitest {
 
 namespace specialpages {
 
 enum : int {
-    kSides = 46, kTicket = 58, kColorEffects = 115, kAntiAliasing = 87, kHalftone = 91, kCoverType = 186,
-    kPages = 188, kInsertAfterPage = 189, kInsertCount = 190, kCoverFront = 197, kCoverBack = 198,
-    kPageOverrides = 199, kInsertSheet = 200, kCoverOptions = 272, kFamily = 285, kExceptionCol = 804,
+    kExceptionCol = 804,
     kInsertCol = 805,
-};
-enum : int {
-    kOneSided = 5420, kTwoSidedLong = 5421, kTicketOn = 5500, kTicketOff = 5501, kPrintNone = 5950,
-    kPrintFront = 5951, kColorEffect = 5970, kMonochrome = 5971, kCoverNone = 7760, kCoverFrontOnly = 7761,
-    kCoverBackOnly = 7762, kCoverBothSame = 7763, kCoverBothDifferent = 7764, kQuenta = 8430, kOstrel = 8431,
-    kQuillsp = 8432, kFennic = 8433, kCaldris = 8434,
 };
 
 inline FeatureId F(int number) { return UIRuleRig::F(number); }
@@ -58,7 +52,7 @@ inline FeatureIdWithContext ListPath(std::initializer_list<int> numbers) { retur
 
 // What the test printer declares.
 struct SpecialPagesPrinter {
-    int family = specialpages::kCaldris;
+    int family = ValueIds::kZdrvPrinterControllerFamily_ZdrvCaldris;
     bool ticket = true;
     // The declared range of "pages" in page exceptions, and of
     // "insert-after-page-number" in inserts (none: no range).
@@ -80,32 +74,45 @@ inline void DeclareSpecialPagesPrinter(UIRuleRig& rig, SpecialPagesPrinter print
             path.PushFeature(F(feature));
             caps.SetSupportedValues(path, ids, false);
         };
-        offer(job, kSides, {kOneSided, kTwoSidedLong});
-        offer(job, kFamily, {kQuenta, kOstrel, kQuillsp, kFennic, kCaldris});
-        offer(job, kTicket, {kTicketOn, kTicketOff});
+        offer(job, FeatureIds::kSides, {ValueIds::kSides_OneSided, ValueIds::kSides_TwoSidedLongEdge});
+        offer(job, FeatureIds::kZdrvPrinterControllerFamily,
+              {ValueIds::kZdrvPrinterControllerFamily_ZdrvQuenta, ValueIds::kZdrvPrinterControllerFamily_ZdrvOstrel,
+               ValueIds::kZdrvPrinterControllerFamily_ZdrvQuillsp, ValueIds::kZdrvPrinterControllerFamily_ZdrvFennic,
+               ValueIds::kZdrvPrinterControllerFamily_ZdrvCaldris});
+        offer(job, FeatureIds::kZdrvSendZelorJobTicket,
+              {ValueIds::kZdrvSendZelorJobTicket_On, ValueIds::kZdrvSendZelorJobTicket_Off});
         // Page exceptions: sides, pages, colour and image quality.
-        caps.AddSupportedFeatures(job, {F(kPageOverrides), F(kInsertSheet), F(kCoverFront), F(kCoverBack)}, true);
-        const FeatureIdWithContext exception = ListPath({kPageOverrides});
-        offer(exception, kSides, {kOneSided, kTwoSidedLong});
-        offer(exception, kColorEffects, {kColorEffect, kMonochrome});
-        offer(exception, kAntiAliasing, {5590, 5591});
-        offer(exception, kHalftone, {5640, 5641});
-        caps.AddSupportedFeatures(exception, {F(kPages)}, true);
+        caps.AddSupportedFeatures(job,
+                                  {F(FeatureIds::kPageOverrides), F(FeatureIds::kInsertSheet),
+                                   F(FeatureIds::kCoverFront), F(FeatureIds::kCoverBack)},
+                                  true);
+        const FeatureIdWithContext exception = ListPath({FeatureIds::kPageOverrides});
+        offer(exception, FeatureIds::kSides, {ValueIds::kSides_OneSided, ValueIds::kSides_TwoSidedLongEdge});
+        offer(exception, FeatureIds::kColorEffectsType,
+              {ValueIds::kColorEffectsType_Color, ValueIds::kColorEffectsType_MonochromeGrayscale});
+        offer(exception, FeatureIds::kAntiAliasing, {5590, 5591});
+        offer(exception, FeatureIds::kHalftoneGraphics, {5640, 5641});
+        caps.AddSupportedFeatures(exception, {F(FeatureIds::kPages)}, true);
         if (printer.pagesRange)
-            caps.SetIntRange(ListPath({kPageOverrides, kPages}), printer.pagesLower, printer.pagesUpper);
+            caps.SetIntRange(ListPath({FeatureIds::kPageOverrides, FeatureIds::kPages}), printer.pagesLower,
+                             printer.pagesUpper);
         // Inserts: sides, the count of sheets, the page they go after.
-        const FeatureIdWithContext insert = ListPath({kInsertSheet});
-        offer(insert, kSides, {kOneSided, kTwoSidedLong});
-        caps.AddSupportedFeatures(insert, {F(kInsertCount), F(kInsertAfterPage)}, true);
-        caps.SetIntRange(ListPath({kInsertSheet, kInsertCount}), 1, 999);
+        const FeatureIdWithContext insert = ListPath({FeatureIds::kInsertSheet});
+        offer(insert, FeatureIds::kSides, {ValueIds::kSides_OneSided, ValueIds::kSides_TwoSidedLongEdge});
+        caps.AddSupportedFeatures(insert, {F(FeatureIds::kInsertCount), F(FeatureIds::kInsertAfterPageNumber)}, true);
+        caps.SetIntRange(ListPath({FeatureIds::kInsertSheet, FeatureIds::kInsertCount}), 1, 999);
         if (printer.insertRange)
-            caps.SetIntRange(ListPath({kInsertSheet, kInsertAfterPage}), printer.insertLower, printer.insertUpper);
+            caps.SetIntRange(ListPath({FeatureIds::kInsertSheet, FeatureIds::kInsertAfterPageNumber}),
+                             printer.insertLower, printer.insertUpper);
         // Covers: their type.
-        for (int cover : {kCoverFront, kCoverBack}) offer(ListPath({cover}), kCoverType, {kPrintNone, kPrintFront});
+        for (int cover : {FeatureIds::kCoverFront, FeatureIds::kCoverBack})
+            offer(ListPath({cover}), FeatureIds::kCoverType,
+                  {ValueIds::kCoverType_PrintNone, ValueIds::kCoverType_PrintFront});
     };
     rig.printer.store = [printer](FeatureServices& s) {
-        s.GetOptionFeature(Job(kFamily)).SetValue(V(printer.family));
-        s.GetOptionFeature(Job(kTicket)).SetValue(V(printer.ticket ? kTicketOn : kTicketOff));
+        s.GetOptionFeature(Job(FeatureIds::kZdrvPrinterControllerFamily)).SetValue(V(printer.family));
+        s.GetOptionFeature(Job(FeatureIds::kZdrvSendZelorJobTicket))
+            .SetValue(V(printer.ticket ? ValueIds::kZdrvSendZelorJobTicket_On : ValueIds::kZdrvSendZelorJobTicket_Off));
     };
 }
 
@@ -136,12 +143,12 @@ protected:
     void Write(const std::function<void(FeatureServices&)>& writes) { rig->Write(writes); }
     ListOfFeaturesRef Collection(int number) { return S().GetListOfFeatures(specialpages::Job(number)); }
     // New exceptions of the given sides, one per range, as the dialog adds them.
-    void AddExceptions(const std::vector<PageRange>& ranges, int sides = specialpages::kTwoSidedLong) {
+    void AddExceptions(const std::vector<PageRange>& ranges, int sides = ValueIds::kSides_TwoSidedLongEdge) {
         Write([&](FeatureServices& s) {
             SelectedSpecialPageItems none;
             Pages().InitializeTempExceptionCollectionForAddOrEdit(none);
             FeatureIdWithContext path(specialpages::F(specialpages::kExceptionCol));
-            path.PushFeature(specialpages::F(specialpages::kSides));
+            path.PushFeature(specialpages::F(FeatureIds::kSides));
             s.GetOptionFeature(path).SetValue(specialpages::V(sides));
             Pages().AddExceptions(ranges, kMaximumSpecialPageItems);
         });
@@ -154,7 +161,9 @@ protected:
         });
     }
     void SetCovers(int option) {
-        Write([&](FeatureServices& s) { s.GetOptionFeature(specialpages::Job(specialpages::kCoverOptions)).SetValue(specialpages::V(option)); });
+        Write([&](FeatureServices& s) {
+            s.GetOptionFeature(specialpages::Job(FeatureIds::kZdrvCoverOptions)).SetValue(specialpages::V(option));
+        });
     }
     unsigned ExceptionRanges() { return Pages().GetExceptions().GetTotalPageRanges(); }
     unsigned Inserts() { return Pages().GetInserts().GetTotalInserts(); }

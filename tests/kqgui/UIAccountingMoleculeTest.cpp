@@ -10,6 +10,7 @@
 #include "uicomponent/UIFEAccountingEditableListMolecule.h"
 #include "uicomponent/UITextControl.h"
 #include "tests/kqgui/NumberMoleculeTestSupport.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace ui_accounting_molecule_test {
 
@@ -19,8 +20,6 @@ using namespace DataModelIds;
 using kqguitest::Numbered;
 using kqguitest::WindowText;
 
-constexpr int kEveryJob = 7641, kNever = 7640, kStandard = 7621, kNetwork = 7622;
-constexpr int kDefaultGroup = 7680, kGroup = 7682;
 const char16_t* const kAsked = u"Asked for when printing";
 const char16_t* const kRequired = u"Required now";
 
@@ -34,7 +33,9 @@ protected:
                                                               FeatureId(static_cast<tagFeatureEnum>(feature)), true);
         }
         std::vector<ValueId> types;
-        for (int value : {kDefaultGroup, 7681, kGroup}) types.emplace_back(static_cast<tagValueEnum>(value));
+        for (int value : {ValueIds::kJobAccountType_DefaultGroupAccount, ValueIds::kJobAccountType_GeneralAccount,
+                          ValueIds::kJobAccountType_GroupAccount})
+            types.emplace_back(static_cast<tagValueEnum>(value));
         features.GetCapabilitiesRef().SetSupportedValues(Numbered(246), types, false);
     }
     void Option(int feature, int value) {
@@ -61,15 +62,22 @@ TEST_F(UIAccountingMoleculeTest, TheLabelsAndTheAccountIdFollowThePromptSystemAn
         bool accountValid;
     } cases[] = {
         // The device prompts: an empty box passes, spaces alone do not.
-        {kEveryJob, kStandard, kGroup, u"", kAsked, kAsked, true},
-        {kEveryJob, kStandard, kGroup, u"   ", kAsked, kAsked, false},
+        {ValueIds::kZdrvDevAccountingPromptOption_EveryJob, ValueIds::kJobAccountingSystem_Standard,
+         ValueIds::kJobAccountType_GroupAccount, u"", kAsked, kAsked, true},
+        {ValueIds::kZdrvDevAccountingPromptOption_EveryJob, ValueIds::kJobAccountingSystem_Standard,
+         ValueIds::kJobAccountType_GroupAccount, u"   ", kAsked, kAsked, false},
         // Never: the standard system's default group account needs no id.
-        {kNever, kStandard, kDefaultGroup, u"", kRequired, kAsked, true},
-        {kNever, kStandard, kGroup, u"", kRequired, kRequired, false},
-        {kNever, kStandard, kGroup, u"   ", kRequired, kRequired, false},
-        {kNever, kStandard, kGroup, u"A-17", kRequired, kRequired, true},
+        {ValueIds::kZdrvDevAccountingPromptOption_Never, ValueIds::kJobAccountingSystem_Standard,
+         ValueIds::kJobAccountType_DefaultGroupAccount, u"", kRequired, kAsked, true},
+        {ValueIds::kZdrvDevAccountingPromptOption_Never, ValueIds::kJobAccountingSystem_Standard,
+         ValueIds::kJobAccountType_GroupAccount, u"", kRequired, kRequired, false},
+        {ValueIds::kZdrvDevAccountingPromptOption_Never, ValueIds::kJobAccountingSystem_Standard,
+         ValueIds::kJobAccountType_GroupAccount, u"   ", kRequired, kRequired, false},
+        {ValueIds::kZdrvDevAccountingPromptOption_Never, ValueIds::kJobAccountingSystem_Standard,
+         ValueIds::kJobAccountType_GroupAccount, u"A-17", kRequired, kRequired, true},
         // Another system: required whatever the type.
-        {kNever, kNetwork, kDefaultGroup, u"", kRequired, kRequired, false},
+        {ValueIds::kZdrvDevAccountingPromptOption_Never, ValueIds::kJobAccountingSystem_Network,
+         ValueIds::kJobAccountType_DefaultGroupAccount, u"", kRequired, kRequired, false},
     };
     for (const auto& c : cases) {
         Option(240, c.prompt);
@@ -87,7 +95,9 @@ TEST_F(UIAccountingMoleculeTest, TheLabelsAndTheAccountIdFollowThePromptSystemAn
                 auto& user = MoleculeOf<UIAccountingEditMolecule>(1);
                 auto& account = MoleculeOf<UIAccountingEditMolecule>(2);
                 auto& billing = MoleculeOf<UIAccountingEditMolecule>(3);
-                EXPECT_EQ(Label(type.getStatusLabel()), c.prompt == kNever ? kRequired : kAsked) << which;
+                EXPECT_EQ(Label(type.getStatusLabel()),
+                          c.prompt == ValueIds::kZdrvDevAccountingPromptOption_Never ? kRequired : kAsked)
+                    << which;
                 EXPECT_EQ(Label(user.getStatusLabel()), c.userLabel) << which;
                 EXPECT_EQ(Label(account.getStatusLabel()), c.accountLabel) << which;
                 // Any other feature: never required.
@@ -102,7 +112,7 @@ TEST_F(UIAccountingMoleculeTest, TheLabelsAndTheAccountIdFollowThePromptSystemAn
 }
 
 TEST_F(UIAccountingMoleculeTest, SpacesAlonePassWhileTheFeatureIsDisabled) {
-    Option(240, kEveryJob);
+    Option(240, ValueIds::kZdrvDevAccountingPromptOption_EveryJob);
     features.states.state = InterpretedState(true, CZString(), CZString());
     Play(158, [&](HWND popup) {
         OnUI(popup, [&] {
@@ -113,21 +123,21 @@ TEST_F(UIAccountingMoleculeTest, SpacesAlonePassWhileTheFeatureIsDisabled) {
 }
 
 TEST_F(UIAccountingMoleculeTest, SwitchingThePromptUpdatesTheLabelsAndValidatesAgain) {
-    Option(240, kEveryJob);
-    Option(239, kStandard);
-    Option(246, kGroup);
+    Option(240, ValueIds::kZdrvDevAccountingPromptOption_EveryJob);
+    Option(239, ValueIds::kJobAccountingSystem_Standard);
+    Option(246, ValueIds::kJobAccountType_GroupAccount);
     Play(158, [&](HWND popup) {
         const int before = validations.Count(EVENT_DRIVER_UI_VALIDATE);
         OnUI(popup, [&] {
             EXPECT_TRUE(MoleculeOf<UIAccountingEditMolecule>(2).validate());
-            Option(240, kNever);
+            Option(240, ValueIds::kZdrvDevAccountingPromptOption_Never);
             EXPECT_EQ(Label(MoleculeOf<UIAccountingComboBoxMolecule>(0).getStatusLabel()), kRequired);
             EXPECT_EQ(Label(MoleculeOf<UIAccountingEditMolecule>(2).getStatusLabel()), kRequired);
             EXPECT_FALSE(MoleculeOf<UIAccountingEditMolecule>(2).validate()) << "the empty account id";
         });
         EXPECT_GT(validations.Count(EVENT_DRIVER_UI_VALIDATE), before);
         // The account type chosen by the user: the default group needs none.
-        OnUI(popup, [&] { Option(246, kDefaultGroup); });
+        OnUI(popup, [&] { Option(246, ValueIds::kJobAccountType_DefaultGroupAccount); });
         PlatformWaitForIdle(popup, kWait);
         OnUI(popup, [&] {
             EXPECT_EQ(Label(MoleculeOf<UIAccountingEditMolecule>(2).getStatusLabel()), kAsked);
@@ -143,10 +153,10 @@ TEST_F(UIAccountingMoleculeTest, TheEntriesWithoutLabelsAreCheckedOnlyWhenTheDev
         const char16_t* text;
         bool editValid, listValid;
     } cases[] = {
-        {kEveryJob, u"", true, true},
-        {kEveryJob, u"   ", false, true},
-        {kNever, u"", false, false},
-        {kNever, u"B-2", true, true},
+        {ValueIds::kZdrvDevAccountingPromptOption_EveryJob, u"", true, true},
+        {ValueIds::kZdrvDevAccountingPromptOption_EveryJob, u"   ", false, true},
+        {ValueIds::kZdrvDevAccountingPromptOption_Never, u"", false, false},
+        {ValueIds::kZdrvDevAccountingPromptOption_Never, u"B-2", true, true},
     };
     for (const auto& c : cases) {
         Option(240, c.prompt);

@@ -6,6 +6,8 @@
 
 #include "uicomponent/UIBGFCycleStartMolecule.h"
 #include "tests/kqgui/NumberMoleculeTestSupport.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace uibgf_cycle_start_molecule_test {
 
@@ -14,12 +16,10 @@ namespace {
 using namespace DataModelIds;
 using kqguitest::Numbered;
 
-constexpr int kThroughoutJob = 8150, kOnce = 8151, kOnceThenRepeat = 8152;
-
 FeatureIdWithContext FormCycleStart() {
     FeatureIdWithContext path;
-    path.PushFeature(FeatureId(static_cast<tagFeatureEnum>(206)), ListOfValuesItemId(0));
-    path.PushFeature(FeatureId(static_cast<tagFeatureEnum>(74)));
+    path.PushFeature(FeatureId(FeatureIds::kFormsCol), ListOfValuesItemId(0));
+    path.PushFeature(FeatureId(FeatureIds::kFormCycleStart));
     return path;
 }
 
@@ -30,14 +30,14 @@ protected:
         // capability its integer syntax calls for.
         kqguitest::RegisterFeatureRows({{2149, u"zdrv-priv-ui-form-cycle-start", 43}});
         CapabilityDictionaryInterface& capabilities = DataModelDictionaries::GetCapabilityDictionaryForChange();
-        if (capabilities.FindCapability(static_cast<tagFeatureEnum>(2149), CAPTYPE_INT_RANGE) == nullptr) {
+        if (capabilities.FindCapability(FeatureIds::kZdrvPrivUiFormCycleStart, CAPTYPE_INT_RANGE) == nullptr) {
             std::vector<CZString> suggestions;
             capabilities.AnalyzeFeatureAndValidateSuggestOrCreateCapability(
-                FeatureId(static_cast<tagFeatureEnum>(2149)), true, suggestions);
+                FeatureId(FeatureIds::kZdrvPrivUiFormCycleStart), true, suggestions);
         }
         for (int feature : {62, 206, 74, 2149}) features.Support(feature);
         features.GetCapabilitiesRef().AddSupportedFeature(FeatureIdWithContext(),
-                                                          FeatureId(static_cast<tagFeatureEnum>(2149)), true);
+                                                          FeatureId(FeatureIds::kZdrvPrivUiFormCycleStart), true);
     }
     void Applies(int value) { features.GetOptionFeature(Numbered(62)).SetValue(ValueId(static_cast<tagValueEnum>(value))); }
     int Start() {
@@ -57,11 +57,11 @@ TEST_F(UIBGFCycleStartMoleculeTest, TheStartFollowsHowTheFormApplies) {
     const struct {
         int applies, stored, start, userStart;
     } cases[] = {
-        {kThroughoutJob, 5, 1, -99},  // -99: the user's number not looked at
-        {kOnce, 5, 0, -99},
-        {kOnceThenRepeat, 5, 5, 5},
-        {kOnceThenRepeat, 11, 2, 2},  // above the range: its lower bound
-        {kOnceThenRepeat, 1, 2, 2},
+        {ValueIds::kZdrvApplyFormPages_ApplyThrougoutJob, 5, 1, -99},  // -99: the user's number not looked at
+        {ValueIds::kZdrvApplyFormPages_ApplyOnce, 5, 0, -99},
+        {ValueIds::kZdrvApplyFormPages_ApplyOnceThenRepeat, 5, 5, 5},
+        {ValueIds::kZdrvApplyFormPages_ApplyOnceThenRepeat, 11, 2, 2},  // above the range: its lower bound
+        {ValueIds::kZdrvApplyFormPages_ApplyOnceThenRepeat, 1, 2, 2},
     };
     for (const auto& c : cases) {
         Applies(c.applies);
@@ -76,7 +76,7 @@ TEST_F(UIBGFCycleStartMoleculeTest, TheStartFollowsHowTheFormApplies) {
 }
 
 TEST_F(UIBGFCycleStartMoleculeTest, WithoutARangeTheUsersNumberStartsAtNought) {
-    Applies(kOnceThenRepeat);
+    Applies(ValueIds::kZdrvApplyFormPages_ApplyOnceThenRepeat);
     features.GetIntegerFeature(FormCycleStart()).SetValue(7);
     Play(187, [&](HWND) {});
     EXPECT_EQ(UserStart(), 0);
@@ -85,7 +85,7 @@ TEST_F(UIBGFCycleStartMoleculeTest, WithoutARangeTheUsersNumberStartsAtNought) {
 
 TEST_F(UIBGFCycleStartMoleculeTest, TheNumberTheUserTypesBecomesTheStart) {
     features.GetCapabilitiesRef().SetIntRange(Numbered(2149), 0, 10);
-    Applies(kOnceThenRepeat);
+    Applies(ValueIds::kZdrvApplyFormPages_ApplyOnceThenRepeat);
     features.GetIntegerFeature(FormCycleStart()).SetValue(3);
     Play(187, [&](HWND popup) {
         HWND box = GetDlgItem(popup, 21493);
@@ -103,15 +103,15 @@ TEST_F(UIBGFCycleStartMoleculeTest, TheNumberTheUserTypesBecomesTheStart) {
 
 TEST_F(UIBGFCycleStartMoleculeTest, ChangesWhileOpenAreFollowed) {
     features.GetCapabilitiesRef().SetIntRange(Numbered(2149), 0, 10);
-    Applies(kOnceThenRepeat);
+    Applies(ValueIds::kZdrvApplyFormPages_ApplyOnceThenRepeat);
     features.GetIntegerFeature(FormCycleStart()).SetValue(3);
     Play(187, [&](HWND popup) {
         OnUI(popup, [&] {
             features.GetIntegerFeature(Numbered(2149)).SetValue(6);
             EXPECT_EQ(Start(), 6);
-            Applies(kThroughoutJob);
+            Applies(ValueIds::kZdrvApplyFormPages_ApplyThrougoutJob);
             EXPECT_EQ(Start(), 1);
-            Applies(kOnce);
+            Applies(ValueIds::kZdrvApplyFormPages_ApplyOnce);
             EXPECT_EQ(Start(), 0);
         });
     });

@@ -26,6 +26,7 @@
 #include "platform/WinDialog.h"
 #include "platform/WinMessageBox.h"
 #include "platform/WinPropSheet.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace ui_button_molecule_test {
 
@@ -405,7 +406,7 @@ TEST_F(UIButtonExportTest, AFailingTranslatorShowsTheJobTicketMessageAndConfirms
 }
 
 TEST_F(UIButtonMoleculeTest, TheColourSetActionsKeepTheirChangeOnlyWhenConfirmed) {
-    const ValueId custom(static_cast<tagValueEnum>(6087));
+    const ValueId custom(ValueIds::kUndefinedSourceRgbImages_ZdrvCustomColorCorrection);
     struct Case {
         const char16_t* caption;
         const char16_t* opened;
@@ -522,7 +523,7 @@ TEST_F(UIButtonMoleculeTest, TheEditLockSwapsItsTwoValuesAndIgnoresOthers) {
             PlatformWaitForIdle(popup, kWait);
             PostMessageW(popup, WM_COMMAND, IDOK, 0);
         });
-        ValueId now(static_cast<tagValueEnum>(5001));
+        ValueId now(ValueIds::kAny_Unspecified);
         features.GetOptionFeature(kqguitest::Numbered(kEditLock)).GetValue(now, FeatureRef::UFAE_NO_ASSERT);
         EXPECT_EQ(now.GetValueEnum(), c.after) << c.before;
     }

@@ -10,6 +10,8 @@
 #include "platform/WinMessageBox.h"
 #include "tests/kqgui/StandardMoleculeTestSupport.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace ui_check_box_molecule_test {
 
@@ -17,10 +19,6 @@ namespace {
 
 using kqguitest::MoleculeFeatureServices;
 using kqguitest::MoleculePage;
-
-constexpr int kBooklet = 216, kSides = 46, kJobType = 36;
-constexpr int kOneSided = 5420, kLongEdge = 5421;
-constexpr int kNormalPrint = 7890, kSecurePrint = 7891, kProofPrint = 7899;
 
 UICheckBoxMolecule& Box(UIMoleculeContainer& container) {
     return dynamic_cast<UICheckBoxMolecule&>(*container.getMolecules().at(0));
@@ -38,7 +36,7 @@ protected:
 };
 
 TEST_F(UICheckBoxMoleculeTest, AnUnrequiredBooleanHasAThirdStateThatUnspecifiesIt) {
-    features.Support(kBooklet);
+    features.Support(FeatureIds::kZdrvBooklet);
     MoleculePage page(features, "check-boxes", 1, u"Check box");
     UICheckBoxMolecule& molecule = Box(page.Build());
     kqguitest::EventRecorder edits(features, {DataModelIds::EVENT_USER_CHANGED_DATA_MODEL});
@@ -51,18 +49,18 @@ TEST_F(UICheckBoxMoleculeTest, AnUnrequiredBooleanHasAThirdStateThatUnspecifiesI
         EXPECT_EQ(State(box), BST_UNCHECKED);
         Click(popup, box);
         EXPECT_EQ(State(box), BST_CHECKED);
-        EXPECT_EQ(features.BooleanState(kBooklet), 1);
+        EXPECT_EQ(features.BooleanState(FeatureIds::kZdrvBooklet), 1);
         kqguitest::CaptureState(popup, "ticked");
         const int changes = edits.Count(DataModelIds::EVENT_USER_CHANGED_DATA_MODEL);
         Click(popup, box);
         EXPECT_EQ(State(box), BST_INDETERMINATE);
-        EXPECT_EQ(features.BooleanState(kBooklet), -1);
+        EXPECT_EQ(features.BooleanState(FeatureIds::kZdrvBooklet), -1);
         // Unspecifying is the user's change too: the page hears of it.
         EXPECT_EQ(edits.Count(DataModelIds::EVENT_USER_CHANGED_DATA_MODEL), changes + 1);
     });
 
     // A required feature keeps two states.
-    features.chosen.required.insert(kBooklet);
+    features.chosen.required.insert(FeatureIds::kZdrvBooklet);
     MoleculePage required(features, "check-boxes", 1, u"Check box");
     UICheckBoxMolecule& twoStates = Box(required.Build());
     required.Run([&](HWND) {
@@ -72,7 +70,7 @@ TEST_F(UICheckBoxMoleculeTest, AnUnrequiredBooleanHasAThirdStateThatUnspecifiesI
 }
 
 TEST_F(UICheckBoxMoleculeTest, APictureRaisesTheBoxAndALabelAddsNine) {
-    features.Support(kBooklet);
+    features.Support(FeatureIds::kZdrvBooklet);
     for (const auto& [pageId, height] : {std::make_pair(2, 19), std::make_pair(3, 12)}) {
         MoleculePage page(features, "check-boxes", pageId, u"Pictured");
         UICheckBoxMolecule& molecule = Box(page.Build());
@@ -88,7 +86,7 @@ TEST_F(UICheckBoxMoleculeTest, APictureRaisesTheBoxAndALabelAddsNine) {
 }
 
 TEST_F(UICheckBoxMoleculeTest, AClickOnAClickablePictureTogglesTheBox) {
-    features.Support(kBooklet);
+    features.Support(FeatureIds::kZdrvBooklet);
     MoleculePage page(features, "check-boxes", 6, u"Pictured");
     UICheckBoxMolecule& molecule = Box(page.Build());
     page.Run([&](HWND popup) {
@@ -100,18 +98,18 @@ TEST_F(UICheckBoxMoleculeTest, AClickOnAClickablePictureTogglesTheBox) {
         ASSERT_TRUE(PlatformClick(picture));
         ASSERT_TRUE(PlatformWaitForIdle(popup, MoleculePage::kWait));
         EXPECT_EQ(State(molecule.getBox()->getHwnd()), BST_CHECKED);
-        EXPECT_EQ(features.BooleanState(kBooklet), 1);
+        EXPECT_EQ(features.BooleanState(FeatureIds::kZdrvBooklet), 1);
         ASSERT_TRUE(PlatformClick(picture));
         ASSERT_TRUE(PlatformWaitForIdle(popup, MoleculePage::kWait));
-        EXPECT_EQ(features.BooleanState(kBooklet), 0);
+        EXPECT_EQ(features.BooleanState(FeatureIds::kZdrvBooklet), 0);
     });
 }
 
 TEST_F(UICheckBoxMoleculeTest, TheSecurePrintQuestionComesOnlyForASecureJobAndCancelPutsTheBoxBack) {
-    features.Offer(kSides, {kOneSided, kLongEdge});
-    features.Offer(kJobType, {kNormalPrint, kSecurePrint});
-    features.SetOption(kSides, kOneSided);
-    features.SetOption(kJobType, kNormalPrint);
+    features.Offer(FeatureIds::kSides, {ValueIds::kSides_OneSided, ValueIds::kSides_TwoSidedLongEdge});
+    features.Offer(FeatureIds::kZdrvJobType, {ValueIds::kZdrvJobType_NormalPrint, ValueIds::kZdrvJobType_SecurePrint});
+    features.SetOption(FeatureIds::kSides, ValueIds::kSides_OneSided);
+    features.SetOption(FeatureIds::kZdrvJobType, ValueIds::kZdrvJobType_NormalPrint);
     MoleculePage page(features, "check-boxes", 4, u"Two-sided");
     UICheckBoxMolecule& molecule = Box(page.Build());
     ASSERT_TRUE(molecule.isOptionFeature());
@@ -119,34 +117,35 @@ TEST_F(UICheckBoxMoleculeTest, TheSecurePrintQuestionComesOnlyForASecureJobAndCa
         HWND box = molecule.getBox()->getHwnd();
         EXPECT_EQ(State(box), BST_UNCHECKED);
         Click(popup, box);
-        EXPECT_EQ(features.Option(kSides), kLongEdge);
+        EXPECT_EQ(features.Option(FeatureIds::kSides), ValueIds::kSides_TwoSidedLongEdge);
         EXPECT_TRUE(PlatformMessageBoxRecords().empty());
         Click(popup, box);
-        EXPECT_EQ(features.Option(kSides), kOneSided);
+        EXPECT_EQ(features.Option(FeatureIds::kSides), ValueIds::kSides_OneSided);
 
-        MoleculePage::OnUIThread(popup, [&] { features.SetOption(kJobType, kSecurePrint); });
+        MoleculePage::OnUIThread(
+            popup, [&] { features.SetOption(FeatureIds::kZdrvJobType, ValueIds::kZdrvJobType_SecurePrint); });
         PlatformQueueMessageBoxAnswer(IDCANCEL);
         Click(popup, box);
         EXPECT_EQ(State(box), BST_UNCHECKED);
-        EXPECT_EQ(features.Option(kSides), kOneSided);
+        EXPECT_EQ(features.Option(FeatureIds::kSides), ValueIds::kSides_OneSided);
         PlatformQueueMessageBoxAnswer(IDOK);
         Click(popup, box);
         EXPECT_EQ(State(box), BST_CHECKED);
-        EXPECT_EQ(features.Option(kSides), kLongEdge);
+        EXPECT_EQ(features.Option(FeatureIds::kSides), ValueIds::kSides_TwoSidedLongEdge);
         kqguitest::CaptureState(popup, "confirmed");
     });
     const auto boxes = PlatformMessageBoxRecords();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(CZString(boxes[0].caption.c_str()), TextResourceLoader::LoadStringW(42153));
     EXPECT_EQ(boxes[0].type, static_cast<UINT>(MB_OKCANCEL | MB_ICONEXCLAMATION));
-    const CZString proof = ValueId(static_cast<DataModelIds::tagValueEnum>(kProofPrint)).GetDisplayString();
+    const CZString proof = ValueId(ValueIds::kZdrvJobType_ProofPrint).GetDisplayString();
     EXPECT_NE(CZString(boxes[0].text.c_str()).Find(proof.c_str()), -1) << CZString(boxes[0].text.c_str()).c_str();
 }
 
 TEST_F(UICheckBoxMoleculeTest, APopupConfirmsTheTickedValueAndCancellingItWritesNothing) {
     kqguitest::RecordingFixtureRoot root("check-boxes");
-    features.Offer(kSides, {kOneSided, kLongEdge});
-    features.SetOption(kSides, kOneSided);
+    features.Offer(FeatureIds::kSides, {ValueIds::kSides_OneSided, ValueIds::kSides_TwoSidedLongEdge});
+    features.SetOption(FeatureIds::kSides, ValueIds::kSides_OneSided);
     MoleculePage page(features, "check-boxes", 5, u"Stapling");
     UICheckBoxMolecule& molecule = Box(page.Build());
     page.Run([&](HWND popup) {
@@ -161,16 +160,17 @@ TEST_F(UICheckBoxMoleculeTest, APopupConfirmsTheTickedValueAndCancellingItWrites
             PostMessageW(asked, WM_COMMAND, confirm ? IDOK : IDCANCEL, 0);
             ASSERT_TRUE(PlatformWaitForIdle(popup, MoleculePage::kWait));
             EXPECT_EQ(State(box), confirm ? BST_CHECKED : BST_UNCHECKED);
-            EXPECT_EQ(features.Option(kSides), confirm ? kLongEdge : kOneSided);
+            EXPECT_EQ(features.Option(FeatureIds::kSides),
+                      confirm ? ValueIds::kSides_TwoSidedLongEdge : ValueIds::kSides_OneSided);
         }
     });
     EXPECT_EQ(root.lookedUp, (std::vector<DialogId>{91, 91}));
 }
 
 TEST_F(UICheckBoxMoleculeTest, ADisabledClearedFeatureShowsAnEmptyBoxUntilItIsEnabled) {
-    features.Offer(kSides, {kOneSided, kLongEdge});
-    features.SetOption(kSides, kLongEdge);
-    features.SetState(kSides, true, true);
+    features.Offer(FeatureIds::kSides, {ValueIds::kSides_OneSided, ValueIds::kSides_TwoSidedLongEdge});
+    features.SetOption(FeatureIds::kSides, ValueIds::kSides_TwoSidedLongEdge);
+    features.SetState(FeatureIds::kSides, true, true);
     MoleculePage page(features, "check-boxes", 4, u"Two-sided");
     UICheckBoxMolecule& molecule = Box(page.Build());
     page.Run([&](HWND popup) {
@@ -180,8 +180,8 @@ TEST_F(UICheckBoxMoleculeTest, ADisabledClearedFeatureShowsAnEmptyBoxUntilItIsEn
         EXPECT_FALSE(IsWindowEnabled(molecule.getLabel()->UIControl::getHwnd()));
         kqguitest::CaptureState(popup, "disabled-cleared");
         MoleculePage::OnUIThread(popup, [&] {
-            features.SetState(kSides, false);
-            features.AnnounceState(kSides);
+            features.SetState(FeatureIds::kSides, false);
+            features.AnnounceState(FeatureIds::kSides);
         });
         EXPECT_EQ(State(box), BST_CHECKED);
         EXPECT_TRUE(IsWindowEnabled(box));
@@ -191,7 +191,7 @@ TEST_F(UICheckBoxMoleculeTest, ADisabledClearedFeatureShowsAnEmptyBoxUntilItIsEn
 }
 
 TEST_F(UICheckBoxMoleculeTest, AValueTheCapabilityDoesNotOfferDropsTheBox) {
-    features.Offer(kSides, {kOneSided});
+    features.Offer(FeatureIds::kSides, {ValueIds::kSides_OneSided});
     MoleculePage page(features, "check-boxes", 4, u"Two-sided");
     EXPECT_TRUE(page.Build().getMolecules().empty());
 }

@@ -20,6 +20,8 @@
 #include "tests/kqgui/NumberMoleculeTestSupport.h"
 #include "tests/support/DibWriter.h"
 #include "platform/WinBitmapResource.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace ui_color_adjustment_image_molecule_test {
 
@@ -28,7 +30,6 @@ namespace {
 using namespace DataModelIds;
 using kqguitest::Numbered;
 
-constexpr int kSrgb = 6012, kVividRgb = 6015, kAutomatic = 6019, kSwop = 6061, kJapanColor = 6076;
 constexpr int kAdjustments[] = {120, 121, 122, 140, 141, 142};
 
 struct Recorded {
@@ -87,7 +88,7 @@ protected:
         for (int feature : {143, 161, 2328, 673}) features.Support(feature);
         features.SetPrinterName(u"P");
         ShowPreview(true);
-        Correction(kSrgb);
+        Correction(ValueIds::kUndefinedSourceRgbImages_Srgb);
         int value = 10;
         for (int feature : kAdjustments) features.GetIntegerFeature(Numbered(feature)).SetValue(value += 10);
     }
@@ -147,12 +148,12 @@ TEST_F(UIColorAdjustmentImageMoleculeTest, WithoutThePreviewSettingItShowsAutoma
         OnUI(popup, [&] { ShowPreview(true); });
         EXPECT_NEAR(g_last.sliders[0], 0.9f, 1e-6);
     });
-    (void)kAutomatic;
+    (void)ValueIds::kUndefinedSourceRgbImages_Automatic;
 }
 
 TEST_F(UIColorAdjustmentImageMoleculeTest, ThePhrasesFollowTheCustomCorrection) {
     FeatureIdWithContext strings = Numbered(728);
-    strings.PushFeature(FeatureId(static_cast<tagFeatureEnum>(730)));
+    strings.PushFeature(FeatureId(FeatureIds::kNaturalLanguageAdjustmentString));
     auto addPhrase = [&](const char16_t* phrase) {
         features.GetListOfValues(strings).CreateStringFeature().SetValue(CZString(phrase));
     };
@@ -175,16 +176,16 @@ TEST_F(UIColorAdjustmentImageMoleculeTest, ThePhrasesFollowTheCustomCorrection) 
 }
 
 TEST_F(UIColorAdjustmentImageMoleculeTest, MovingBetweenRgbAndPressZeroesTheAdjustments) {
-    Correction(kVividRgb);
+    Correction(ValueIds::kUndefinedSourceRgbImages_VividRgb);
     Play(165, [&](HWND popup) {
         EXPECT_FLOAT_EQ(g_last.table0, -0.2f);  // vivid
-        OnUI(popup, [&] { Correction(kSwop); });
+        OnUI(popup, [&] { Correction(ValueIds::kUndefinedSourceRgbImages_Swop); });
         for (int feature : kAdjustments) EXPECT_EQ(Adjustment(feature), 0) << feature;
         EXPECT_FLOAT_EQ(g_last.table1, 0.92f);  // swop
         for (float factor : g_last.sliders) EXPECT_EQ(factor, 0.0f);
         OnUI(popup, [&] {
             features.GetIntegerFeature(Numbered(120)).SetValue(30);
-            Correction(kJapanColor);
+            Correction(ValueIds::kUndefinedSourceRgbImages_JapanColor);
         });
         EXPECT_EQ(Adjustment(120), 30) << "swop to japan-color keeps them";
         EXPECT_FLOAT_EQ(g_last.table1, 0.9f);
@@ -195,10 +196,10 @@ TEST_F(UIColorAdjustmentImageMoleculeTest, MovingBetweenRgbAndPressZeroesTheAdju
 // earlier dialog does not zero the user's adjustments here.
 TEST_F(UIColorAdjustmentImageMoleculeTest, ASecondDialogKeepsTheAdjustmentsOnItsFirstPressChange) {
     // The first dialog sees a change to an RGB correction.
-    Play(165, [&](HWND popup) { OnUI(popup, [&] { Correction(kVividRgb); }); });
-    Correction(kSwop);
+    Play(165, [&](HWND popup) { OnUI(popup, [&] { Correction(ValueIds::kUndefinedSourceRgbImages_VividRgb); }); });
+    Correction(ValueIds::kUndefinedSourceRgbImages_Swop);
     features.GetIntegerFeature(Numbered(120)).SetValue(40);
-    Play(165, [&](HWND popup) { OnUI(popup, [&] { Correction(kJapanColor); }); });
+    Play(165, [&](HWND popup) { OnUI(popup, [&] { Correction(ValueIds::kUndefinedSourceRgbImages_JapanColor); }); });
     EXPECT_EQ(Adjustment(120), 40);
 }
 
@@ -261,8 +262,9 @@ TEST_F(UIColorAdjustmentImageMoleculeTest, APhraseMakesTheRedsMoreVividAndLeaves
     }
     for (int feature : kAdjustments) features.GetIntegerFeature(Numbered(feature)).SetValue(0);
     FeatureIdWithContext strings = Numbered(728);
-    strings.PushFeature(FeatureId(static_cast<tagFeatureEnum>(730)));
-    features.GetOptionFeature(Numbered(673)).SetValue(ValueId(static_cast<tagValueEnum>(6087)));  // custom
+    strings.PushFeature(FeatureId(FeatureIds::kNaturalLanguageAdjustmentString));
+    features.GetOptionFeature(Numbered(673))
+        .SetValue(ValueId(ValueIds::kUndefinedSourceRgbImages_ZdrvCustomColorCorrection));  // custom
     features.GetFeature(Numbered(728))->SetIsSpecified(true);
     Play(165, [&](HWND popup) {
         const kqguitest::Picture plain = kqguitest::CaptureState(popup, "without-phrases");

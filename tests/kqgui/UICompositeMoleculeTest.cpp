@@ -15,6 +15,8 @@
 #include "uicomponent/UIRadioPushButtonMolecule.h"
 #include "uicomponent/UITextControl.h"
 #include "tests/kqgui/StandardMoleculeTestSupport.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace ui_composite_molecule_test {
 
@@ -22,10 +24,6 @@ namespace {
 
 using kqguitest::MoleculeFeatureServices;
 using kqguitest::MoleculePage;
-
-constexpr int kSides = 46, kOneSided = 5420, kLongEdge = 5421, kShortEdge = 5422;
-constexpr int kPageLayout = 215, kBooklet = 216, kPageLayoutState = 2090, kDuplexUnit = 271;
-constexpr int kOneUp = 7240, kTwoUp = 7241, kFourUp = 7242, kUnitMissing = 7860, kUnitInstalled = 7861;
 
 // A child that shows its rectangle as a framed text and keeps what it was told.
 class BoxMolecule : public kqguitest::TestMolecule {
@@ -80,7 +78,8 @@ T& Molecule(UIMoleculeContainer& container, size_t index) {
 class UICompositeMoleculeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        kqguitest::RegisterFeatureRows({{kPageLayoutState, u"zdrv-priv-ui-page-layout-state", kPageLayout}});
+        kqguitest::RegisterFeatureRows(
+            {{FeatureIds::kZdrvPrivUiPageLayoutState, u"zdrv-priv-ui-page-layout-state", FeatureIds::kZdrvPageLayout}});
     }
     ScopedBoxCreator children{28};
     MoleculeFeatureServices features;
@@ -148,8 +147,9 @@ TEST_F(UICompositeMoleculeTest, ChildrenWriteThroughTheCompositeAndTheHoldingPag
 }
 
 TEST_F(UICompositeMoleculeTest, ABranchShowsTheAlternativeOfTheValueItWasMadeWithAndKeepsIt) {
-    features.Offer(kSides, {kOneSided, kLongEdge, kShortEdge});
-    features.SetOption(kSides, kLongEdge);
+    features.Offer(FeatureIds::kSides,
+                   {ValueIds::kSides_OneSided, ValueIds::kSides_TwoSidedLongEdge, ValueIds::kSides_TwoSidedShortEdge});
+    features.SetOption(FeatureIds::kSides, ValueIds::kSides_TwoSidedLongEdge);
     MoleculePage page(features, "composites", 2, u"Branch");
     UIMoleculeContainer& container = page.Build();
     ASSERT_EQ(container.getMolecules().size(), 1u);
@@ -159,14 +159,14 @@ TEST_F(UICompositeMoleculeTest, ABranchShowsTheAlternativeOfTheValueItWasMadeWit
     EXPECT_EQ(branch.getAvailability(), 1);
     page.Run([&](HWND popup) {
         kqguitest::CaptureState(popup, "two-sided");
-        MoleculePage::OnUIThread(popup, [&] { features.SetOption(kSides, kOneSided); });
+        MoleculePage::OnUIThread(popup, [&] { features.SetOption(FeatureIds::kSides, ValueIds::kSides_OneSided); });
         ASSERT_TRUE(PlatformWaitForIdle(popup, MoleculePage::kWait));
         EXPECT_EQ(branch.getChildren().size(), 1u);
         EXPECT_EQ(branch.getChildren()[0]->getHeight(), 17);
     });
 
     // No alternative for the value: the branch is not kept.
-    features.SetOption(kSides, kShortEdge);
+    features.SetOption(FeatureIds::kSides, ValueIds::kSides_TwoSidedShortEdge);
     MoleculePage other(features, "composites", 2, u"Branch");
     EXPECT_TRUE(other.Build().getMolecules().empty());
 }
@@ -209,11 +209,15 @@ class UIPageLayoutMoleculeTest : public UICompositeMoleculeTest {
 protected:
     void SetUp() override {
         UICompositeMoleculeTest::SetUp();
-        features.Offer(kPageLayout, {kOneUp, kTwoUp, kFourUp});
-        features.SetOption(kPageLayout, 5001);  // stored as unspecified
-        features.Support(kBooklet);
-        features.Offer(kDuplexUnit, {kUnitMissing, kUnitInstalled});
-        features.SetOption(kDuplexUnit, kUnitInstalled);
+        features.Offer(FeatureIds::kZdrvPageLayout,
+                       {ValueIds::kZdrvPageLayout_1Up, ValueIds::kZdrvPageLayout_2Up, ValueIds::kZdrvPageLayout_4Up});
+        features.SetOption(FeatureIds::kZdrvPageLayout, 5001);  // stored as unspecified
+        features.Support(FeatureIds::kZdrvBooklet);
+        features.Offer(FeatureIds::kZdrvDeviceOptionalDuplexUnit,
+                       {ValueIds::kZdrvDeviceOptionalDuplexUnit_OptionalDuplexUnitNotInstalled,
+                        ValueIds::kZdrvDeviceOptionalDuplexUnit_OptionalDuplexUnitInstalled});
+        features.SetOption(FeatureIds::kZdrvDeviceOptionalDuplexUnit,
+                           ValueIds::kZdrvDeviceOptionalDuplexUnit_OptionalDuplexUnitInstalled);
     }
     static HWND ButtonOf(HWND popup, const char16_t* caption) {
         return PlatformWaitForWindow(popup, u"Button", caption, -1, MoleculePage::kWait);
@@ -221,10 +225,11 @@ protected:
 };
 
 TEST_F(UIPageLayoutMoleculeTest, TheChildrenSitUnderTheRadiosAndTheBookletOnesGoWithoutTheDuplexUnit) {
-    for (int unit : {kUnitInstalled, kUnitMissing}) {
+    for (int unit : {ValueIds::kZdrvDeviceOptionalDuplexUnit_OptionalDuplexUnitInstalled,
+                     ValueIds::kZdrvDeviceOptionalDuplexUnit_OptionalDuplexUnitNotInstalled}) {
         SCOPED_TRACE(unit);
-        const bool installed = unit == kUnitInstalled;
-        features.SetOption(kDuplexUnit, unit);
+        const bool installed = unit == ValueIds::kZdrvDeviceOptionalDuplexUnit_OptionalDuplexUnitInstalled;
+        features.SetOption(FeatureIds::kZdrvDeviceOptionalDuplexUnit, unit);
         MoleculePage page(features, "composites", 4, u"Page layout");
         UIMoleculeContainer& container = page.Build();
         ASSERT_EQ(container.getMolecules().size(), 1u);
@@ -288,49 +293,50 @@ TEST_F(UIPageLayoutMoleculeTest, TheRadiosWriteBookletAndOneUpAndTheRowShowsAndK
 
         ASSERT_TRUE(PlatformClick(booklet));
         ASSERT_TRUE(PlatformWaitForIdle(popup, MoleculePage::kWait));
-        EXPECT_EQ(features.BooleanState(kBooklet), 1);
+        EXPECT_EQ(features.BooleanState(FeatureIds::kZdrvBooklet), 1);
         EXPECT_EQ(SendMessageW(booklet, BM_GETCHECK, 0, 0), BST_CHECKED);
         EXPECT_EQ(SendMessageW(perSheet, BM_GETCHECK, 0, 0), BST_UNCHECKED);
         kqguitest::CaptureState(popup, "booklet");
 
         // Back to pages per sheet: booklet off, and the unspecified layout
         // becomes 1-up, which the row then shows.
-        EXPECT_EQ(features.Option(kPageLayout), 5001);
+        EXPECT_EQ(features.Option(FeatureIds::kZdrvPageLayout), 5001);
         ASSERT_TRUE(PlatformClick(perSheet));
         ASSERT_TRUE(PlatformWaitForIdle(popup, MoleculePage::kWait));
-        EXPECT_EQ(features.BooleanState(kBooklet), 0);
-        EXPECT_EQ(features.Option(kPageLayout), kOneUp);
+        EXPECT_EQ(features.BooleanState(FeatureIds::kZdrvBooklet), 0);
+        EXPECT_EQ(features.Option(FeatureIds::kZdrvPageLayout), ValueIds::kZdrvPageLayout_1Up);
         EXPECT_EQ(SendMessageW(one, BM_GETCHECK, 0, 0), BST_CHECKED);
 
         // The row's own choice stays through booklet and back.
         ASSERT_TRUE(PlatformClick(two));
         ASSERT_TRUE(PlatformWaitForIdle(popup, MoleculePage::kWait));
-        EXPECT_EQ(features.Option(kPageLayout), kTwoUp);
+        EXPECT_EQ(features.Option(FeatureIds::kZdrvPageLayout), ValueIds::kZdrvPageLayout_2Up);
         ASSERT_TRUE(PlatformClick(booklet));
         ASSERT_TRUE(PlatformClick(perSheet));
         ASSERT_TRUE(PlatformWaitForIdle(popup, MoleculePage::kWait));
-        EXPECT_EQ(features.BooleanState(kBooklet), 0);
-        EXPECT_EQ(features.Option(kPageLayout), kTwoUp);
+        EXPECT_EQ(features.BooleanState(FeatureIds::kZdrvBooklet), 0);
+        EXPECT_EQ(features.Option(FeatureIds::kZdrvPageLayout), ValueIds::kZdrvPageLayout_2Up);
         EXPECT_EQ(SendMessageW(two, BM_GETCHECK, 0, 0), BST_CHECKED);
         EXPECT_EQ(SendMessageW(one, BM_GETCHECK, 0, 0), BST_UNCHECKED);
         kqguitest::CaptureState(popup, "two-up");
 
         // The radios follow the model.
-        MoleculePage::OnUIThread(popup, [&] { features.GetBooleanFeature(kqguitest::Numbered(kBooklet)).SetValue(true); });
+        MoleculePage::OnUIThread(
+            popup, [&] { features.GetBooleanFeature(kqguitest::Numbered(FeatureIds::kZdrvBooklet)).SetValue(true); });
         EXPECT_EQ(SendMessageW(booklet, BM_GETCHECK, 0, 0), BST_CHECKED);
         EXPECT_EQ(SendMessageW(perSheet, BM_GETCHECK, 0, 0), BST_UNCHECKED);
 
         // A disabled booklet disables its radio only; a disabled layout state both.
         MoleculePage::OnUIThread(popup, [&] {
-            features.SetState(kBooklet, true);
-            features.AnnounceState(kBooklet);
+            features.SetState(FeatureIds::kZdrvBooklet, true);
+            features.AnnounceState(FeatureIds::kZdrvBooklet);
         });
         EXPECT_FALSE(IsWindowEnabled(booklet));
         EXPECT_TRUE(IsWindowEnabled(perSheet));
         MoleculePage::OnUIThread(popup, [&] {
-            features.SetState(kBooklet, false);
-            features.SetState(kPageLayoutState, true);
-            features.AnnounceState(kPageLayoutState);
+            features.SetState(FeatureIds::kZdrvBooklet, false);
+            features.SetState(FeatureIds::kZdrvPrivUiPageLayoutState, true);
+            features.AnnounceState(FeatureIds::kZdrvPrivUiPageLayoutState);
         });
         EXPECT_FALSE(IsWindowEnabled(booklet));
         EXPECT_FALSE(IsWindowEnabled(perSheet));

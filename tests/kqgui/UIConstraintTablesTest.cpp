@@ -55,6 +55,7 @@
 #include "uicomponent/UIRuleRows.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace ui_constraint_tables_test {
 
@@ -63,7 +64,6 @@ namespace {
 using namespace DataModelIds;
 using kqguitest::UIRuleRig;
 
-constexpr int kQuenta = 8430, kOstrel = 8431, kQuillSP = 8432, kFennic = 8433, kCaldris = 8434;
 const char* const kQuentaSet = "{`unspecified`, `optional-finisher-not-installed`, `optional-finisher-installed`}";
 const char* const kCaldrisSet =
     "{`unspecified`, `optional-finisher-not-installed`, `optional-finisher-installed`, "
@@ -119,13 +119,15 @@ kqrules::DataLine Bound(kqrules::DataLine line, int family, int call = 0) {
             cell.replace(at, from.size(), to);
     };
     for (std::string* cell : {&line.trigger, &line.target, &line.options}) {
-        replace(*cell, "$1", family == kCaldris  ? kCaldrisSet
-                             : family == kOstrel ? kOstrelSet
-                             : family == kFennic ? kFennicSet
-                             : family == kQuillSP ? kqguitest::kQuillSPBookletSets[call]
-                                                 : kQuentaSet);
-        replace(*cell, "$A", family == kFennic ? "`cover-none`" : "`cover-both-same`");
-        replace(*cell, "$M", family == kQuenta ? "15104" : "15103");
+        replace(*cell, "$1",
+                family == ValueIds::kZdrvPrinterControllerFamily_ZdrvCaldris   ? kCaldrisSet
+                : family == ValueIds::kZdrvPrinterControllerFamily_ZdrvOstrel  ? kOstrelSet
+                : family == ValueIds::kZdrvPrinterControllerFamily_ZdrvFennic  ? kFennicSet
+                : family == ValueIds::kZdrvPrinterControllerFamily_ZdrvQuillsp ? kqguitest::kQuillSPBookletSets[call]
+                                                                               : kQuentaSet);
+        replace(*cell, "$A",
+                family == ValueIds::kZdrvPrinterControllerFamily_ZdrvFennic ? "`cover-none`" : "`cover-both-same`");
+        replace(*cell, "$M", family == ValueIds::kZdrvPrinterControllerFamily_ZdrvQuenta ? "15104" : "15103");
     }
     return line;
 }
@@ -154,27 +156,32 @@ TEST_F(UIConstraintTablesTest, TheDispatcherRunsEachFamilysTablesAndEveryRowIsIt
         std::size_t rows;
     };
     const Case cases[] = {
-        {kQuenta, with({"AddQuentaUIConstraints", "AddQuentaColorAccessUIConstraints", "AddQuentaUIConstraints",
-                        "AddUIConstraintsForAllFamilies", "AddQuentaUIConstraints", "AddQuentaMediaTypeUIConstraint",
-                        "AddMediaPreferenceUIConstraints", "AddPaperInfoAndTrayUIConstraints",
-                        "AddColorConfigurationUIConstraints"}), 114 + 5 + 45 + 6 + 19 + 5},
-        {kOstrel, with({"AddOstrelUIConstraints", "AddUIConstraintsForAllFamilies", "AddOstrelCoversUIConstraints",
-                        "AddOstrelUIConstraints", "AddMediaPreferenceUIConstraints", "AddPaperInfoAndTrayUIConstraints",
-                        "AddSeparatorUIConstraints", "AddSpecialPagesListUIConstraints", "AddAccountingUIConstraints"}),
+        {ValueIds::kZdrvPrinterControllerFamily_ZdrvQuenta,
+         with({"AddQuentaUIConstraints", "AddQuentaColorAccessUIConstraints", "AddQuentaUIConstraints",
+               "AddUIConstraintsForAllFamilies", "AddQuentaUIConstraints", "AddQuentaMediaTypeUIConstraint",
+               "AddMediaPreferenceUIConstraints", "AddPaperInfoAndTrayUIConstraints",
+               "AddColorConfigurationUIConstraints"}),
+         114 + 5 + 45 + 6 + 19 + 5},
+        {ValueIds::kZdrvPrinterControllerFamily_ZdrvOstrel,
+         with({"AddOstrelUIConstraints", "AddUIConstraintsForAllFamilies", "AddOstrelCoversUIConstraints",
+               "AddOstrelUIConstraints", "AddMediaPreferenceUIConstraints", "AddPaperInfoAndTrayUIConstraints",
+               "AddSeparatorUIConstraints", "AddSpecialPagesListUIConstraints", "AddAccountingUIConstraints"}),
          114 + 5 + 9 + 6 + 12 + 5 + 6 + 19 + 3 + 19 + 11},
-        {kQuillSP, with({"AddQuillSPUIConstraints", "AddUIConstraintsForAllFamilies", "AddQuillSPUIConstraints",
-                         "AddQuillSPProductLineUIConstraints", "AddSpecialPagesListUIConstraints",
-                         "AddAccountingUIConstraints"}), 114 + 5 + 97 + 6 + 6 + 69 + 48 + 19 + 11},
-        {kFennic, with({"AddFennicUIConstraints", "AddUIConstraintsForAllFamilies", "AddFennicUIConstraints",
-                        "AddFennicCoversUIConstraints", "AddFennicOutputDestinationUIConstraints",
-                        "AddFennicUIConstraints", "AddSeparatorUIConstraints", "AddAccountingUIConstraints",
-                        "AddPaperInfoAndTrayUIConstraints"}),
+        {ValueIds::kZdrvPrinterControllerFamily_ZdrvQuillsp,
+         with({"AddQuillSPUIConstraints", "AddUIConstraintsForAllFamilies", "AddQuillSPUIConstraints",
+               "AddQuillSPProductLineUIConstraints", "AddSpecialPagesListUIConstraints", "AddAccountingUIConstraints"}),
+         114 + 5 + 97 + 6 + 6 + 69 + 48 + 19 + 11},
+        {ValueIds::kZdrvPrinterControllerFamily_ZdrvFennic,
+         with({"AddFennicUIConstraints", "AddUIConstraintsForAllFamilies", "AddFennicUIConstraints",
+               "AddFennicCoversUIConstraints", "AddFennicOutputDestinationUIConstraints", "AddFennicUIConstraints",
+               "AddSeparatorUIConstraints", "AddAccountingUIConstraints", "AddPaperInfoAndTrayUIConstraints"}),
          114 + 12 + 57 + 6 + 16 + 3 + 3 + 11 + 19},
-        {kCaldris, with({"AddCaldrisUIConstraints", "AddCaldrisPdlUIConstraints", "AddCaldrisUIConstraints",
-                         "AddUIConstraintsForAllFamilies", "AddCaldrisUIConstraints",
-                         "AddMediaPreferenceUIConstraints", "AddPaperInfoAndTrayUIConstraints",
-                         "AddSeparatorUIConstraints", "AddSpecialPagesListUIConstraints", "AddAccountingUIConstraints",
-                         "AddColorConfigurationUIConstraints"}), 112 + 5 + 25 + 3 + 6 + 6 + 19 + 3 + 19 + 11 + 5},
+        {ValueIds::kZdrvPrinterControllerFamily_ZdrvCaldris,
+         with({"AddCaldrisUIConstraints", "AddCaldrisPdlUIConstraints", "AddCaldrisUIConstraints",
+               "AddUIConstraintsForAllFamilies", "AddCaldrisUIConstraints", "AddMediaPreferenceUIConstraints",
+               "AddPaperInfoAndTrayUIConstraints", "AddSeparatorUIConstraints", "AddSpecialPagesListUIConstraints",
+               "AddAccountingUIConstraints", "AddColorConfigurationUIConstraints"}),
+         112 + 5 + 25 + 3 + 6 + 6 + 19 + 3 + 19 + 11 + 5},
         {5001, common, 114 + 5},
         {8429, common, 114 + 5},
     };
@@ -183,7 +190,9 @@ TEST_F(UIConstraintTablesTest, TheDispatcherRunsEachFamilysTablesAndEveryRowIsIt
         SCOPED_TRACE(c.family);
         kqrules::FakeGateFacts facts;
         facts.defaultFamily = c.family;
-        facts.family = c.family == kCaldris ? kCaldris : 5001;
+        facts.family = c.family == ValueIds::kZdrvPrinterControllerFamily_ZdrvCaldris
+                           ? ValueIds::kZdrvPrinterControllerFamily_ZdrvCaldris
+                           : 5001;
         MemberRun run(facts, u"AddUIConstraints");
         EXPECT_EQ(run.Runs(), c.runs);
         ASSERT_EQ(run.trace.rows.size(), c.rows);
@@ -224,8 +233,9 @@ TEST_F(UIConstraintTablesTest, TheDispatcherRunsEachFamilysTablesAndEveryRowIsIt
         MemberRun run(facts, member, {quenta});
         for (std::size_t i = 0; i < run.trace.rows.size(); ++i) {
             SCOPED_TRACE(run.trace.rows[i]);
-            kqrules::ExpectDefinitionIsTheDataLine(Bound(*kqrules::FindTracedLine(run.trace.rows[i]), kQuenta),
-                                                   *run.integrator.definitions[i]);
+            kqrules::ExpectDefinitionIsTheDataLine(
+                Bound(*kqrules::FindTracedLine(run.trace.rows[i]), ValueIds::kZdrvPrinterControllerFamily_ZdrvQuenta),
+                *run.integrator.definitions[i]);
             covered.insert(run.trace.rows[i]);
         }
     }
@@ -258,7 +268,8 @@ TEST_F(UIConstraintTablesTest, GatesAndLocalsAreAskedOnceWhereTheirRowsStand) {
     }
 
     // Rows 29 and 30 by the product's family, asked once after row 28.
-    for (int family : {kCaldris, 5001, kFennic}) {
+    for (int family : {ValueIds::kZdrvPrinterControllerFamily_ZdrvCaldris, ValueIds::kAny_Unspecified,
+                       ValueIds::kZdrvPrinterControllerFamily_ZdrvFennic}) {
         kqrules::FakeGateFacts facts;
         facts.family = family;
         class Noting : public DeviceRuleRunner::Trace {
@@ -273,7 +284,8 @@ TEST_F(UIConstraintTablesTest, GatesAndLocalsAreAskedOnceWhereTheirRowsStand) {
         std::vector<std::string> wanted;
         for (int row = 1; row <= 28; ++row) wanted.push_back("row " + std::to_string(row));
         wanted.push_back("product");
-        for (int row : family == kCaldris ? std::vector<int>{31, 32} : Range(29, 32))
+        for (int row :
+             family == ValueIds::kZdrvPrinterControllerFamily_ZdrvCaldris ? std::vector<int>{31, 32} : Range(29, 32))
             wanted.push_back("row " + std::to_string(row));
         EXPECT_EQ(facts.queries, wanted) << family;
     }
@@ -287,10 +299,10 @@ TEST_F(UIConstraintTablesTest, GatesAndLocalsAreAskedOnceWhereTheirRowsStand) {
         unsigned message;
     };
     const Family families[] = {
-        {kQuenta, false, {2, 3, 12, 13, 14}, "cover-both-same", 15104},
-        {kCaldris, false, {2, 3, 12, 13, 14}, "cover-both-same", 15103},
-        {kFennic, true, {1, 12, 13, 14}, "cover-none", 15103},
-        {kFennic, false, Join({{1}, Range(4, 14)}), "cover-none", 15103},
+        {ValueIds::kZdrvPrinterControllerFamily_ZdrvQuenta, false, {2, 3, 12, 13, 14}, "cover-both-same", 15104},
+        {ValueIds::kZdrvPrinterControllerFamily_ZdrvCaldris, false, {2, 3, 12, 13, 14}, "cover-both-same", 15103},
+        {ValueIds::kZdrvPrinterControllerFamily_ZdrvFennic, true, {1, 12, 13, 14}, "cover-none", 15103},
+        {ValueIds::kZdrvPrinterControllerFamily_ZdrvFennic, false, Join({{1}, Range(4, 14)}), "cover-none", 15103},
     };
     for (const Family& f : families) {
         SCOPED_TRACE(std::to_string(f.family) + (f.zpif ? " zpif" : ""));
@@ -360,8 +372,9 @@ TEST_F(UIConstraintTablesTest, QuentaRowsFollowTheProductId) {
         EXPECT_EQ(run.trace.rows.back(), "AddQuentaMediaTypeUIConstraint 1");
         for (std::size_t i = 0; i < run.trace.rows.size(); ++i) {
             SCOPED_TRACE(run.trace.rows[i]);
-            kqrules::ExpectDefinitionIsTheDataLine(Bound(*kqrules::FindTracedLine(run.trace.rows[i]), kQuenta),
-                                                   *run.integrator.definitions[i]);
+            kqrules::ExpectDefinitionIsTheDataLine(
+                Bound(*kqrules::FindTracedLine(run.trace.rows[i]), ValueIds::kZdrvPrinterControllerFamily_ZdrvQuenta),
+                *run.integrator.definitions[i]);
             covered.insert(run.trace.rows[i]);
         }
         const auto at = [&run](const std::string& member, int row) {
@@ -454,7 +467,8 @@ TEST_F(UIConstraintTablesTest, CaldrisRowsFollowThePdlBitsAndTheProductId) {
             SCOPED_TRACE(run.trace.rows[i]);
             const kqrules::DataLine* line = kqrules::FindTracedLine(run.trace.rows[i]);
             ASSERT_NE(line, nullptr);
-            kqrules::ExpectDefinitionIsTheDataLine(Bound(*line, kCaldris), *run.integrator.definitions[i]);
+            kqrules::ExpectDefinitionIsTheDataLine(Bound(*line, ValueIds::kZdrvPrinterControllerFamily_ZdrvCaldris),
+                                                   *run.integrator.definitions[i]);
             covered.insert(run.trace.rows[i]);
         }
     }
@@ -571,7 +585,8 @@ TEST_F(UIConstraintTablesTest, OstrelRowsFollowThePdlBitsAndTheProductId) {
             const kqrules::DataLine* data = kqrules::FindTracedLine(run.trace.rows[i]);
             ASSERT_NE(data, nullptr);
             sizes += kqrules::MediaSizeConditions(*data);
-            kqrules::ExpectDefinitionIsTheDataLine(Bound(*data, kOstrel), *run.integrator.definitions[i]);
+            kqrules::ExpectDefinitionIsTheDataLine(Bound(*data, ValueIds::kZdrvPrinterControllerFamily_ZdrvOstrel),
+                                                   *run.integrator.definitions[i]);
             covered.insert(run.trace.rows[i]);
         }
         EXPECT_EQ(std::count(facts.queries.begin(), facts.queries.end(), "media handler"), sizes);
@@ -833,7 +848,8 @@ TEST_F(UIConstraintTablesTest, FennicRowsFollowTheProductIdAndThePageOverridesFl
                 const kqrules::DataLine* data = kqrules::FindTracedLine(run.trace.rows[i]);
                 ASSERT_NE(data, nullptr);
                 sizes += kqrules::MediaSizeConditions(*data);
-                kqrules::ExpectDefinitionIsTheDataLine(Bound(*data, kFennic), *run.integrator.definitions[i]);
+                kqrules::ExpectDefinitionIsTheDataLine(Bound(*data, ValueIds::kZdrvPrinterControllerFamily_ZdrvFennic),
+                                                       *run.integrator.definitions[i]);
                 covered.insert(run.trace.rows[i]);
             }
             EXPECT_EQ(std::count(facts.queries.begin(), facts.queries.end(), "media handler"), sizes);
@@ -905,9 +921,10 @@ TEST_F(UIConstraintTablesTest, FennicRowsFollowTheProductIdAndThePageOverridesFl
 // no; the dispatcher's family is the facts' default family.
 TEST(UIDataSourceGateFactsTest, AnswersWithoutInterfacesAndGivesTheDispatchersFamily) {
     ProductData product;
-    UIDataSourceGateFacts facts(product, nullptr, tagValueEnum(kFennic), true);
+    UIDataSourceGateFacts facts(product, nullptr, tagValueEnum(ValueIds::kZdrvPrinterControllerFamily_ZdrvFennic),
+                                true);
     EXPECT_FALSE(facts.IsFeatureSupported(FeatureIdWithContext(FeatureId(tagFeatureEnum(286)))));
-    EXPECT_EQ(facts.GetDefaultFamily(), kFennic);
+    EXPECT_EQ(facts.GetDefaultFamily(), ValueIds::kZdrvPrinterControllerFamily_ZdrvFennic);
     EXPECT_TRUE(facts.IsPageOverridesSupported());
     EXPECT_EQ(facts.GetDriverPdlBits(), 0u);  // no printer
     EXPECT_THROW(facts.GetMediaHandler(), std::logic_error);
@@ -1004,7 +1021,7 @@ protected:
     std::function<void(ICapabilitiesIntegrator&)> extra;  // more of the late source's capabilities
     bool mailbox = false;  // the printer saves jobs to mailboxes
     const char16_t* pdl = nullptr;  // the driver's language, when it has one
-    int family = kQuenta;  // the data model's controller family
+    int family = ValueIds::kZdrvPrinterControllerFamily_ZdrvQuenta;  // the data model's controller family
     std::unique_ptr<UIDataSource> source;
     std::unique_ptr<UIColorHandler> colour;
     std::unique_ptr<DataModelManager> model;
@@ -1078,7 +1095,7 @@ TEST_F(UIConstraintRowsTest, APclDriverLeavesTheColourSummaryAndOptionsUnspecifi
 // of neither PostScript nor PCL XL (entry rows 44 and 45, on the UI data
 // source's 2224 and 2330).
 TEST_F(UIConstraintRowsTest, AFennicPcl5DriverLeavesTheColourSummaryAndOptionsUnspecified) {
-    family = kFennic;
+    family = ValueIds::kZdrvPrinterControllerFamily_ZdrvFennic;
     for (const char16_t* language : {u"pdl-pcl5", u"pdl-pclxl", u"pdl-ps"}) {
         const bool pcl5 = CZString(language) == CZString(u"pdl-pcl5");
         SCOPED_TRACE(kqrules::Narrow(CZString(language)));
@@ -1705,7 +1722,8 @@ TEST(UIRulesEndToEndTest, QueuesOfNoFamilyAndOfTheQuillSPFamilyGetTheGeneratorsR
     for (const char* name : {"UNSP", "XALU"}) {
         SCOPED_TRACE(name);
         kqguitest::UIRuleQueue queue(name);
-        EXPECT_EQ(queue.Case().defaultFamily, std::string(name) == "UNSP" ? 5001 : kQuillSP);
+        EXPECT_EQ(queue.Case().defaultFamily,
+                  std::string(name) == "UNSP" ? 5001 : ValueIds::kZdrvPrinterControllerFamily_ZdrvQuillsp);
         queue.ExpectTheGeneratorsRows();
     }
 }

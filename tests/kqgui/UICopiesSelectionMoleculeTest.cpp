@@ -6,6 +6,7 @@
 
 #include "uicomponent/UICopiesSelectionMolecule.h"
 #include "tests/kqgui/NumberMoleculeTestSupport.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace ui_copies_selection_molecule_test {
 
@@ -17,7 +18,6 @@ using kqguitest::WindowText;
 
 // Ids from allocateId(5, 50): the first text, the second.
 constexpr int kFirst = 50, kSecond = 51;
-constexpr int kUseApplication = 5400, kOverrideApplication = 5401, kPrinterDefault = 5402;
 
 class UICopiesSelectionMoleculeTest : public kqguitest::NumberPopupTest {
 protected:
@@ -32,7 +32,9 @@ protected:
                                                               FeatureId(static_cast<tagFeatureEnum>(feature)), true);
         }
         std::vector<ValueId> offered;
-        for (int value : {kUseApplication, kOverrideApplication, kPrinterDefault}) {
+        for (int value : {ValueIds::kZdrvCopiesSelection_UseApplicationCopies,
+                          ValueIds::kZdrvCopiesSelection_OverrideApplicationCopies,
+                          ValueIds::kZdrvCopiesSelection_PrinterDefaultCopies}) {
             offered.emplace_back(static_cast<tagValueEnum>(value));
         }
         features.GetCapabilitiesRef().SetSupportedValues(Numbered(44), offered, false);
@@ -49,9 +51,11 @@ TEST_F(UICopiesSelectionMoleculeTest, TheTextsFollowTheChoice) {
         const char16_t* first;
         const char16_t* second;
     } cases[] = {
-        {kUseApplication, u"The application sets the copies.", u"Set the copies in the application."},
-        {kOverrideApplication, u"Up to 99999 copies.", u"These copies replace the application's."},
-        {kPrinterDefault, u"", u"The printer's default."},
+        {ValueIds::kZdrvCopiesSelection_UseApplicationCopies, u"The application sets the copies.",
+         u"Set the copies in the application."},
+        {ValueIds::kZdrvCopiesSelection_OverrideApplicationCopies, u"Up to 99999 copies.",
+         u"These copies replace the application's."},
+        {ValueIds::kZdrvCopiesSelection_PrinterDefaultCopies, u"", u"The printer's default."},
     };
     for (const auto& c : cases) {
         Chosen(c.chosen);
@@ -66,7 +70,7 @@ TEST_F(UICopiesSelectionMoleculeTest, TheTextsFollowTheChoice) {
 
 TEST_F(UICopiesSelectionMoleculeTest, AnyOtherLimitNamesThePrintersRange) {
     features.GetCapabilitiesRef().SetIntRange(Numbered(43), 1, 999);
-    Chosen(kOverrideApplication);
+    Chosen(ValueIds::kZdrvCopiesSelection_OverrideApplicationCopies);
     Play(117, [&](HWND popup) {
         EXPECT_EQ(WindowText(GetDlgItem(popup, kFirst)), u"Copies within the printer's range.");
     });
@@ -74,7 +78,7 @@ TEST_F(UICopiesSelectionMoleculeTest, AnyOtherLimitNamesThePrintersRange) {
 
 TEST_F(UICopiesSelectionMoleculeTest, TheTextsSitAtTheirPlacesAndChangeWhileOpen) {
     features.GetCapabilitiesRef().SetIntRange(Numbered(43), 1, 99999);
-    Chosen(kUseApplication);
+    Chosen(ValueIds::kZdrvCopiesSelection_UseApplicationCopies);
     Play(117, [&](HWND popup) {
         // (65, 22) 60 by 13 and (12, 85) 196 by 80 dialog units.
         const struct {
@@ -91,7 +95,7 @@ TEST_F(UICopiesSelectionMoleculeTest, TheTextsSitAtTheirPlacesAndChangeWhileOpen
             EXPECT_EQ(actual.top, expected.top) << p.id;
             EXPECT_EQ(actual.right - actual.left, expected.right - expected.left) << p.id;
         }
-        OnUI(popup, [&] { Chosen(kPrinterDefault); });
+        OnUI(popup, [&] { Chosen(ValueIds::kZdrvCopiesSelection_PrinterDefaultCopies); });
         PlatformWaitForIdle(popup, kWait);
         EXPECT_EQ(WindowText(GetDlgItem(popup, kFirst)), u"");
         EXPECT_EQ(WindowText(GetDlgItem(popup, kSecond)), u"The printer's default.");
@@ -100,7 +104,7 @@ TEST_F(UICopiesSelectionMoleculeTest, TheTextsSitAtTheirPlacesAndChangeWhileOpen
 
 TEST_F(UICopiesSelectionMoleculeTest, ChoosingARadioChangesTheTexts) {
     features.GetCapabilitiesRef().SetIntRange(Numbered(43), 1, 99999);
-    Chosen(kUseApplication);
+    Chosen(ValueIds::kZdrvCopiesSelection_UseApplicationCopies);
     Play(117, [&](HWND popup) {
         HWND radio = FindWindowExW(popup, nullptr, u"Button", u"These copies");
         ASSERT_NE(radio, nullptr);

@@ -9,6 +9,7 @@
 #include "uicomponent/UITextMolecule.h"
 #include "datamodel/attributes/FeatureIdList.h"
 #include "tests/kqgui/NumberMoleculeTestSupport.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace ui_custom_color_molecule_test {
 
@@ -17,10 +18,8 @@ namespace {
 using namespace DataModelIds;
 using kqguitest::Numbered;
 
-constexpr int kColorType = 2173;
-
 void RegisterCustomColorFeatures() {
-    kqguitest::RegisterFeatureRows({{kColorType, u"zdrv-priv-ui-color-type", 36},
+    kqguitest::RegisterFeatureRows({{FeatureIds::kZdrvPrivUiColorType, u"zdrv-priv-ui-color-type", 36},
                                     {2179, u"zdrv-priv-ui-custom-color-red", 43},
                                     {2180, u"zdrv-priv-ui-custom-color-green", 43},
                                     {2181, u"zdrv-priv-ui-custom-color-blue", 43},
@@ -31,9 +30,8 @@ void RegisterCustomColorFeatures() {
     for (const auto& v : {std::make_pair(20189, u"zdrv-priv-ui-color-type-srgb"),
                           std::make_pair(20190, u"zdrv-priv-ui-color-type-hsv")}) {
         if (dictionary.FindValue(static_cast<tagValueEnum>(v.first)) != nullptr) continue;
-        dictionary.AddNewEntry(static_cast<tagValueEnum>(v.first),
-                               FeatureIdList(static_cast<tagFeatureEnum>(kColorType)), AttributeValue::AVTE_OPTION,
-                               CZString(v.second), CZString(v.second));
+        dictionary.AddNewEntry(static_cast<tagValueEnum>(v.first), FeatureIdList(FeatureIds::kZdrvPrivUiColorType),
+                               AttributeValue::AVTE_OPTION, CZString(v.second), CZString(v.second));
     }
 }
 
@@ -41,12 +39,14 @@ class UICustomColorMoleculeTest : public kqguitest::NumberPopupTest {
 protected:
     UICustomColorMoleculeTest() {
         RegisterCustomColorFeatures();
-        for (int feature : {kColorType, 2179, 2180, 2181, 2182, 2183, 2279}) features.Support(feature);
+        for (int feature :
+             std::initializer_list<int>{FeatureIds::kZdrvPrivUiColorType, 2179, 2180, 2181, 2182, 2183, 2279})
+            features.Support(feature);
     }
     void Set(int feature, int value) { features.GetIntegerFeature(Numbered(feature)).SetValue(value); }
     void Type(const char16_t* keyword) {
-        features.GetOptionFeature(Numbered(kColorType))
-            .SetValue(ValueId(FeatureId(static_cast<tagFeatureEnum>(kColorType)), CZString(keyword)));
+        features.GetOptionFeature(Numbered(FeatureIds::kZdrvPrivUiColorType))
+            .SetValue(ValueId(FeatureId(FeatureIds::kZdrvPrivUiColorType), CZString(keyword)));
     }
     COLORREF Swatch() { return MoleculeOf<UICustomColorMolecule>(0).getSwatch()->getColor(); }
 

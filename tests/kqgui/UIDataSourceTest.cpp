@@ -39,6 +39,8 @@
 #include "datamodel/translators/ZpifTranslator.h"
 #include "uicomponent/UIRuleRows.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -151,8 +153,8 @@ FeatureIdWithContext Path(std::initializer_list<int> features) {
 
 FeatureIdWithContext FormCycleStart() {
     FeatureIdWithContext path;
-    path.PushFeature(FeatureId(static_cast<tagFeatureEnum>(206)), ListOfValuesItemId(0))
-        .PushFeature(FeatureId(static_cast<tagFeatureEnum>(74)));
+    path.PushFeature(FeatureId(FeatureIds::kFormsCol), ListOfValuesItemId(0))
+        .PushFeature(FeatureId(FeatureIds::kFormCycleStart));
     return path;
 }
 
@@ -183,7 +185,7 @@ void ExpectCalls(const std::vector<Registration>& calls, size_t from, const std:
     }
 }
 
-const FeatureIdWithContext kJob(FeatureId(static_cast<tagFeatureEnum>(2)));
+const FeatureIdWithContext kJob{FeatureId(FeatureIds::kZdrvJob)};
 
 std::vector<Expected> IntegrationRegistrations() {
     const int caps = SETTINGS_CAPABILITIES;
@@ -713,12 +715,12 @@ std::map<std::string, int> RowsByMember(const kqrules::RecordingTrace& trace) {
 // The fax job type comes with "fax-out-col".
 void OfferFax(PrinterSource& printer, bool fax) {
     printer.declare = [fax](ICapabilitiesIntegrator& caps, SourceDataIntegratorInterfaces&) {
-        if (fax) caps.AddSupportedFeature(FeatureIdWithContext(), FeatureId(static_cast<tagFeatureEnum>(332)), true);
-        caps.SetSupportedValues(Path({36}),
-                                fax ? std::vector<ValueId>{ValueId(static_cast<tagValueEnum>(7890)),
-                                                           ValueId(static_cast<tagValueEnum>(7894))}
-                                    : std::vector<ValueId>{ValueId(static_cast<tagValueEnum>(7890))},
-                                false);
+        if (fax) caps.AddSupportedFeature(FeatureIdWithContext(), FeatureId(FeatureIds::kFaxOutCol), true);
+        caps.SetSupportedValues(
+            Path({36}),
+            fax ? std::vector<ValueId>{ValueId(ValueIds::kZdrvJobType_NormalPrint), ValueId(ValueIds::kZdrvJobType_Fax)}
+                : std::vector<ValueId>{ValueId(ValueIds::kZdrvJobType_NormalPrint)},
+            false);
     };
 }
 

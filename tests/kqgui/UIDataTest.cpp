@@ -13,6 +13,7 @@
 #include "uicomponent/UITvTabData.h"
 #include "datamodel/datamodeldll/ListOfFeaturesRef.h"
 #include "tests/kqcore/TestFeatureServices.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace ui_data_test {
 
@@ -161,7 +162,6 @@ bool Shows(const UIContainerData& container, int feature) {
 // rows without a container, the printer catalogue; only Quenta's page leaves
 // the accounting out, only QuillSP's shows the installable options.
 TEST(UIDataTest, EachFamilysPrinterRootShowsPage36AndTheAdministratorsTree) {
-    constexpr int kAccounting = 239, kPrompt = 240, kBidi = 256, kInstallable = 2219;
     for (const int family : kFamilies) {
         const UIData data(UI_MODE_PRINTER, family, 1);
         ASSERT_TRUE(data.hasRoot()) << family;
@@ -172,10 +172,10 @@ TEST(UIDataTest, EachFamilysPrinterRootShowsPage36AndTheAdministratorsTree) {
         EXPECT_EQ(page.getSize(), std::make_pair(250, 240)) << family;
         EXPECT_EQ(page.getColumns().size(), 1u) << family;
         EXPECT_TRUE(data.getOffTabContainers().empty()) << family;
-        EXPECT_TRUE(Shows(page, kBidi)) << family;
-        EXPECT_EQ(Shows(page, kAccounting), family != 8430) << family;
-        EXPECT_EQ(Shows(page, kPrompt), family != 8430) << family;
-        EXPECT_EQ(Shows(page, kInstallable), family == 8432) << family;
+        EXPECT_TRUE(Shows(page, FeatureIds::kZdrvDeviceBidiCommunication)) << family;
+        EXPECT_EQ(Shows(page, FeatureIds::kJobAccountingSystem), family != 8430) << family;
+        EXPECT_EQ(Shows(page, FeatureIds::kZdrvDevAccountingPromptOption), family != 8430) << family;
+        EXPECT_EQ(Shows(page, FeatureIds::kZdrvPrivUiInstallableOptionsSupported), family == 8432) << family;
         ASSERT_NE(data.getTvTabData(), nullptr) << family;
         EXPECT_EQ(data.getTvTabData()->getContainer(), nullptr) << family;
         const auto& rows = data.getTvTabData()->getControls();

@@ -14,7 +14,7 @@ namespace {
 using kqguitest::FrameFeatureServices;
 using kqguitest::Numbered;
 
-constexpr int kDoNotShow = UIPrivateFeatureIds::kDoNotShowAgain;
+constexpr int kDoNotShow = FeatureIds::kZdrvPrivUiDoNotShowAgain;
 
 class UIDoNotShowProcessorTest : public ::testing::Test {
 protected:

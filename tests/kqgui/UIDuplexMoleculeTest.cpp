@@ -11,14 +11,12 @@
 #include "uicomponent/UIRadioButtonControl.h"
 #include "tests/kqgui/PickOneTestSupport.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace ui_duplex_molecule_test {
 
 namespace {
-
-constexpr int kBooklet = 216, kDriverPdl = 231, kFamily = 285, kCorrection = 143;
-constexpr int kPostScript = 7363, kPclXl = 7360, kQuenta = 8430, kOtherFamily = 8434;
-constexpr int kNone = 6017, kSrgb = 6012, kAutomatic = 6019;
 
 class UIDuplexMoleculeTest : public kqguitest::PickOneTest {};
 
@@ -39,14 +37,14 @@ TEST_F(UIDuplexMoleculeTest, ABookletChangeBuildsTheDuplexListAgain) {
         OnUIThread(popup, [&] {
             // Long edge becomes unavailable without a notification of its own.
             features.states.options.insert_or_assign(kLongEdge, kqguitest::PickOneStates::Disabled());
-            features.GetBooleanFeature(kqguitest::Numbered(kBooklet)).SetValue(true);
+            features.GetBooleanFeature(kqguitest::Numbered(FeatureIds::kZdrvBooklet)).SetValue(true);
             EXPECT_FALSE(MoleculeOf<UIDuplexMolecule>(0)->getListControl()->isItemEnabled(1));
             EXPECT_TRUE(MoleculeOf<UIComboBoxMolecule>(1)->getListControl()->isItemEnabled(1));
         });
         kqguitest::CaptureState(popup, "booklet-on");
         OnUIThread(popup, [&] {
             features.states.options.erase(kLongEdge);
-            features.GetBooleanFeature(kqguitest::Numbered(kBooklet)).SetValue(false);
+            features.GetBooleanFeature(kqguitest::Numbered(FeatureIds::kZdrvBooklet)).SetValue(false);
             EXPECT_TRUE(MoleculeOf<UIDuplexMolecule>(0)->getListControl()->isItemEnabled(1));
         });
         EXPECT_EQ(kqguitest::EntriesOf(duplex), (std::vector<std::string>{"One-sided", "Long edge", "Short edge"}));
@@ -76,8 +74,10 @@ TEST_F(UIDuplexMoleculeTest, OnlyThePageSizePartOfTheInfoMessageIsFormatted) {
 }
 
 TEST_F(UIDuplexMoleculeTest, TheCorrectionRadioDropsNoneForPostScriptAndForPclXlOnQuenta) {
-    features.Offer(kCorrection, {kNone, kSrgb, kAutomatic});
-    features.Set(kCorrection, kSrgb);
+    features.Offer(FeatureIds::kZdrvColorOutputCorrection,
+                   {ValueIds::kUndefinedSourceRgbImages_None, ValueIds::kUndefinedSourceRgbImages_Srgb,
+                    ValueIds::kUndefinedSourceRgbImages_Automatic});
+    features.Set(FeatureIds::kZdrvColorOutputCorrection, ValueIds::kUndefinedSourceRgbImages_Srgb);
     struct Case {
         int pdl;
         int family;
@@ -85,14 +85,20 @@ TEST_F(UIDuplexMoleculeTest, TheCorrectionRadioDropsNoneForPostScriptAndForPclXl
         int height;
     };
     const Case cases[] = {
-        {kPostScript, kOtherFamily, {"sRGB", "Automatic"}, 31},
-        {kPclXl, kQuenta, {"sRGB", "Automatic"}, 31},
-        {kPclXl, kOtherFamily, {"None", "sRGB", "Automatic"}, 42},
+        {ValueIds::kZdrvDriverPdl_PdlPs, ValueIds::kZdrvPrinterControllerFamily_ZdrvCaldris, {"sRGB", "Automatic"}, 31},
+        {ValueIds::kZdrvDriverPdl_PdlPclxl,
+         ValueIds::kZdrvPrinterControllerFamily_ZdrvQuenta,
+         {"sRGB", "Automatic"},
+         31},
+        {ValueIds::kZdrvDriverPdl_PdlPclxl,
+         ValueIds::kZdrvPrinterControllerFamily_ZdrvCaldris,
+         {"None", "sRGB", "Automatic"},
+         42},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pdl + c.family);
-        features.Set(kDriverPdl, c.pdl);
-        features.Set(kFamily, c.family);
+        features.Set(FeatureIds::kZdrvDriverPdl, c.pdl);
+        features.Set(FeatureIds::kZdrvPrinterControllerFamily, c.family);
         std::unique_ptr<UIContainerData> popup = Definitions(841);
         EXPECT_EQ(Make<UIDisplayColorCorrectionRadioMolecule>(*popup, 0)->getHeight(), c.height);
         Play(841, [&](HWND window) {

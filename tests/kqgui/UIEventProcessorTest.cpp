@@ -144,7 +144,7 @@ TEST_F(UIEventProcessorTest, HelpOpensTheActivePagesContextAndNothingForZero) {
 
 TEST_F(UIEventProcessorTest, AStringFromAValueIsTheNameOfAValueAddedAtRunTimeOnly) {
     const FeatureIdWithContext saved = Path({u"zdrv-saved-settings"});
-    const FeatureIdWithContext text = kqguitest::Numbered(UIPrivateFeatureIds::kSavedSettingString);
+    const FeatureIdWithContext text = kqguitest::Numbered(FeatureIds::kZdrvPrivUiSavedSettingString);
     features.GetOptionFeature(saved).SetValue(CZString(u"Mine"));
     events.initializeStringFromCurrentValue(features.GetFeatures(), saved, text);
     CZString stored;

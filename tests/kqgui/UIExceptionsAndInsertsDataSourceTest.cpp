@@ -15,6 +15,8 @@
 #include "datamodel/datamodeldll/Settings.h"
 #include "tests/support/UIRuleRig.h"
 #include "utilities/observermanager/NotificationBundle.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace ui_exceptions_and_inserts_data_source_test {
 
@@ -22,12 +24,6 @@ namespace {
 
 using namespace DataModelIds;
 using kqguitest::UIRuleRig;
-
-enum : int {
-    kSides = 46, kShiftFront = 95, kTrapping = 117, kPageOverrides = 199, kInsertSheet = 200,
-    kExceptionCol = 804, kInsertCol = 805, kWyr = 2054, kColorType = 2173, kColorSummary = 2129,
-    kFullColor = 2171, kTabMargin = 2184, kOrderedStock = 2196, kTwoSidedLong = 5421,
-};
 
 FeatureId F(int number) { return UIRuleRig::F(number); }
 ValueId V(int number) { return UIRuleRig::V(number); }
@@ -52,10 +48,12 @@ struct Printer {
 // insert item would need its page number and count, so inserts get none.
 void DeclareList(ICapabilitiesIntegrator& caps, ListOfFeaturesRef defaults, int list, bool imageShift) {
     caps.AddSupportedFeatures(FeatureIdWithContext(), {F(list)}, true);
-    caps.AddSupportedFeatures(Path({list}), {F(kSides)}, true);
-    caps.SetSupportedValues(Path({list, kSides}), {V(5420), V(kTwoSidedLong)}, false);
-    if (list == kPageOverrides && imageShift) caps.AddSupportedFeatures(Path({kPageOverrides}), {F(kShiftFront)}, true);
-    if (list == kPageOverrides) defaults.GetOptionFeature(InItem(list, kSides)).SetValue(V(kTwoSidedLong));
+    caps.AddSupportedFeatures(Path({list}), {F(FeatureIds::kSides)}, true);
+    caps.SetSupportedValues(Path({list, FeatureIds::kSides}), {V(5420), V(ValueIds::kSides_TwoSidedLongEdge)}, false);
+    if (list == FeatureIds::kPageOverrides && imageShift)
+        caps.AddSupportedFeatures(Path({FeatureIds::kPageOverrides}), {F(FeatureIds::kXSide1ImageShift)}, true);
+    if (list == FeatureIds::kPageOverrides)
+        defaults.GetOptionFeature(InItem(list, FeatureIds::kSides)).SetValue(V(ValueIds::kSides_TwoSidedLongEdge));
 }
 
 // The population brings each list a change of its own, and so does a list
@@ -63,11 +61,12 @@ void DeclareList(ICapabilitiesIntegrator& caps, ListOfFeaturesRef defaults, int 
 // collection is prepared as soon as its list is supported.
 void Start(UIRuleRig& rig, Printer printer) {
     rig.printer.declare = [printer](ICapabilitiesIntegrator& caps, SourceDataIntegratorInterfaces& integrators) {
-        caps.AddSupportedFeatures(FeatureIdWithContext(), {F(kSides)}, true);
-        caps.SetSupportedValues(Job(kSides), {V(5420), V(kTwoSidedLong)}, false);
-        if (printer.trapping) caps.AddSupportedFeatures(FeatureIdWithContext(), {F(kTrapping)}, true);
-        if (printer.exceptions) DeclareList(caps, integrators.GetDefaultSettings(), kPageOverrides, printer.imageShift);
-        if (printer.inserts) DeclareList(caps, integrators.GetDefaultSettings(), kInsertSheet, false);
+        caps.AddSupportedFeatures(FeatureIdWithContext(), {F(FeatureIds::kSides)}, true);
+        caps.SetSupportedValues(Job(FeatureIds::kSides), {V(5420), V(ValueIds::kSides_TwoSidedLongEdge)}, false);
+        if (printer.trapping) caps.AddSupportedFeatures(FeatureIdWithContext(), {F(FeatureIds::kTrapping)}, true);
+        if (printer.exceptions)
+            DeclareList(caps, integrators.GetDefaultSettings(), FeatureIds::kPageOverrides, printer.imageShift);
+        if (printer.inserts) DeclareList(caps, integrators.GetDefaultSettings(), FeatureIds::kInsertSheet, false);
     };
     rig.Populate();
 }
@@ -100,21 +99,24 @@ Settings& Supplemental(UIRuleRig& rig) {
 
 bool SupplementalWyr(UIRuleRig& rig) {
     bool wyr = false;
-    Supplemental(rig).GetBooleanValue(Path({kExceptionCol, kWyr}), wyr);
+    Supplemental(rig).GetBooleanValue(
+        Path({FeatureIds::kZdrvUiPageOverridesTempCol, FeatureIds::kZdrvPrivUiWyrColorOptionsPrnDef}), wyr);
     return wyr;
 }
 
 TEST(UIExceptionsAndInsertsDataSourceTest, APrinterWithNeitherListNeverDeclaresThem) {
     UIRuleRig rig;
     Start(rig, Printer{false, false, true, false});
-    for (int list : {kPageOverrides, kInsertSheet}) rig.exceptionsAndInserts->ProcessNotification(ListChange(list), 0);
-    NotificationBundle both = ListChange(kPageOverrides);
-    both.AddNotification(FeatureChangeNotification(SettingsInstanceId(SETTINGS_CURRENT),
-                                                   FeatureChangeNotification::SettingPtr(new FeatureIdWithContext(Job(kInsertSheet))),
-                                                   FeatureChangeId(FEAT_CHANGE_VALUE_CHANGED)));
+    for (int list : {FeatureIds::kPageOverrides, FeatureIds::kInsertSheet})
+        rig.exceptionsAndInserts->ProcessNotification(ListChange(list), 0);
+    NotificationBundle both = ListChange(FeatureIds::kPageOverrides);
+    both.AddNotification(FeatureChangeNotification(
+        SettingsInstanceId(SETTINGS_CURRENT),
+        FeatureChangeNotification::SettingPtr(new FeatureIdWithContext(Job(FeatureIds::kInsertSheet))),
+        FeatureChangeId(FEAT_CHANGE_VALUE_CHANGED)));
     rig.exceptionsAndInserts->ProcessNotification(both, 0);
-    EXPECT_FALSE(Supported(rig, Job(kExceptionCol)));
-    EXPECT_FALSE(Supported(rig, Job(kInsertCol)));
+    EXPECT_FALSE(Supported(rig, Job(FeatureIds::kZdrvUiPageOverridesTempCol)));
+    EXPECT_FALSE(Supported(rig, Job(FeatureIds::kZdrvUiInsertSheetTempCol)));
     EXPECT_FALSE(rig.exceptionsAndInserts->isExceptionCollectionReady());
 }
 
@@ -131,36 +133,46 @@ TEST(UIExceptionsAndInsertsDataSourceTest, TheFirstExceptionChangePreparesItsCol
         Start(rig, Printer{!c.late, false, c.trapping, c.imageShift});
         if (c.late) {
             EXPECT_FALSE(rig.exceptionsAndInserts->isExceptionCollectionReady());
-            EXPECT_FALSE(Supported(rig, Job(kExceptionCol)));
-            Arrive(rig, kPageOverrides);
+            EXPECT_FALSE(Supported(rig, Job(FeatureIds::kZdrvUiPageOverridesTempCol)));
+            Arrive(rig, FeatureIds::kPageOverrides);
         }
         ASSERT_TRUE(rig.exceptionsAndInserts->isExceptionCollectionReady());
-        EXPECT_TRUE(Supported(rig, Job(kExceptionCol)));
-        EXPECT_FALSE(Supported(rig, Job(kInsertCol))) << "no inserts on this printer";
+        EXPECT_TRUE(Supported(rig, Job(FeatureIds::kZdrvUiPageOverridesTempCol)));
+        EXPECT_FALSE(Supported(rig, Job(FeatureIds::kZdrvUiInsertSheetTempCol))) << "no inserts on this printer";
         // Item 0's capabilities and defaults.
-        EXPECT_TRUE(Supported(rig, Path({kExceptionCol, kSides})));
+        EXPECT_TRUE(Supported(rig, Path({FeatureIds::kZdrvUiPageOverridesTempCol, FeatureIds::kSides})));
         ValueId sides;
-        rig.Model().GetDefaultSettingsRef().GetSettings(DEFAULT_SETTINGS_STANDARD).GetOptionValue(
-            Path({kExceptionCol, kSides}), sides);
-        EXPECT_EQ(sides.GetValueEnum(), kTwoSidedLong);
+        rig.Model()
+            .GetDefaultSettingsRef()
+            .GetSettings(DEFAULT_SETTINGS_STANDARD)
+            .GetOptionValue(Path({FeatureIds::kZdrvUiPageOverridesTempCol, FeatureIds::kSides}), sides);
+        EXPECT_EQ(sides.GetValueEnum(), ValueIds::kSides_TwoSidedLongEdge);
         // The UI features, the colour ones with trapping, the tab margin with
         // image shift.
-        for (int ui : std::initializer_list<int>{2053, 2051, kOrderedStock, 2214, kWyr, kColorType, 2063, 2064, 2131})
-            EXPECT_TRUE(Supported(rig, Path({kExceptionCol, ui}))) << ui;
-        for (int ui : {kColorSummary, kFullColor}) EXPECT_EQ(Supported(rig, Path({kExceptionCol, ui})), c.trapping) << ui;
-        EXPECT_EQ(Supported(rig, Path({kExceptionCol, kTabMargin})), c.imageShift);
-        EXPECT_TRUE(rig.Model().GetCapabilitiesRef().IsFeatureUserDefinable(Job(kExceptionCol), F(kOrderedStock), false));
+        for (int ui : std::initializer_list<int>{2053, 2051, FeatureIds::kZdrvPrivUiOrderedStock, 2214,
+                                                 FeatureIds::kZdrvPrivUiWyrColorOptionsPrnDef,
+                                                 FeatureIds::kZdrvPrivUiColorType, 2063, 2064, 2131})
+            EXPECT_TRUE(Supported(rig, Path({FeatureIds::kZdrvUiPageOverridesTempCol, ui}))) << ui;
+        for (int ui : {FeatureIds::kZdrvPrivUiColorSummery, FeatureIds::kZdrvPrivUiFullcolorSetupEnabled})
+            EXPECT_EQ(Supported(rig, Path({FeatureIds::kZdrvUiPageOverridesTempCol, ui})), c.trapping) << ui;
+        EXPECT_EQ(Supported(rig, Path({FeatureIds::kZdrvUiPageOverridesTempCol, FeatureIds::kZdrvPrivUiTabMargin})),
+                  c.imageShift);
+        EXPECT_TRUE(rig.Model().GetCapabilitiesRef().IsFeatureUserDefinable(
+            Job(FeatureIds::kZdrvUiPageOverridesTempCol), F(FeatureIds::kZdrvPrivUiOrderedStock), false));
         std::vector<ValueId> margins;
-        rig.Model().GetCapabilitiesRef().GetSupportedValues(Path({kExceptionCol, kTabMargin}), margins);
+        rig.Model().GetCapabilitiesRef().GetSupportedValues(
+            Path({FeatureIds::kZdrvUiPageOverridesTempCol, FeatureIds::kZdrvPrivUiTabMargin}), margins);
         ASSERT_EQ(margins.size(), c.imageShift ? 4u : 0u);
         for (std::size_t i = 0; i < margins.size(); ++i) EXPECT_EQ(margins[i].GetValueEnum(), 20191 + int(i));
         // The three supplemental defaults.
         EXPECT_TRUE(SupplementalWyr(rig));
         ValueId margin, colorType;
-        Supplemental(rig).GetOptionValue(Path({kExceptionCol, kTabMargin}), margin);
+        Supplemental(rig).GetOptionValue(
+            Path({FeatureIds::kZdrvUiPageOverridesTempCol, FeatureIds::kZdrvPrivUiTabMargin}), margin);
         // Without image shift the margin is no feature of the collection: no default.
         if (!c.imageShift) margin = V(20191);
-        Supplemental(rig).GetOptionValue(Path({kExceptionCol, kColorType}), colorType);
+        Supplemental(rig).GetOptionValue(
+            Path({FeatureIds::kZdrvUiPageOverridesTempCol, FeatureIds::kZdrvPrivUiColorType}), colorType);
         EXPECT_EQ(margin.GetValueEnum(), 20191) << "tab margin";
         EXPECT_EQ(colorType.GetValueEnum(), 20189);
     }
@@ -172,12 +184,15 @@ TEST(UIExceptionsAndInsertsDataSourceTest, BothListsInOneBundleDeclareBothCollec
     Start(rig, Printer{});
     EXPECT_TRUE(rig.exceptionsAndInserts->isInsertCollectionReady());
     EXPECT_TRUE(rig.exceptionsAndInserts->isExceptionCollectionReady());
-    EXPECT_TRUE(Supported(rig, Job(kInsertCol)));
-    EXPECT_TRUE(Supported(rig, Job(kExceptionCol)));
-    EXPECT_TRUE(Supported(rig, Path({kInsertCol, kSides})));
-    EXPECT_TRUE(Supported(rig, Path({kInsertCol, kOrderedStock})));
-    EXPECT_TRUE(rig.Model().GetCapabilitiesRef().IsFeatureUserDefinable(Job(kInsertCol), F(kOrderedStock), false));
-    EXPECT_FALSE(Supported(rig, Path({kInsertCol, kWyr}))) << "exception features stay out of inserts";
+    EXPECT_TRUE(Supported(rig, Job(FeatureIds::kZdrvUiInsertSheetTempCol)));
+    EXPECT_TRUE(Supported(rig, Job(FeatureIds::kZdrvUiPageOverridesTempCol)));
+    EXPECT_TRUE(Supported(rig, Path({FeatureIds::kZdrvUiInsertSheetTempCol, FeatureIds::kSides})));
+    EXPECT_TRUE(Supported(rig, Path({FeatureIds::kZdrvUiInsertSheetTempCol, FeatureIds::kZdrvPrivUiOrderedStock})));
+    EXPECT_TRUE(rig.Model().GetCapabilitiesRef().IsFeatureUserDefinable(Job(FeatureIds::kZdrvUiInsertSheetTempCol),
+                                                                        F(FeatureIds::kZdrvPrivUiOrderedStock), false));
+    EXPECT_FALSE(
+        Supported(rig, Path({FeatureIds::kZdrvUiInsertSheetTempCol, FeatureIds::kZdrvPrivUiWyrColorOptionsPrnDef})))
+        << "exception features stay out of inserts";
 }
 
 // While one collection is ready a list change runs the UI-feature step
@@ -187,15 +202,17 @@ TEST(UIExceptionsAndInsertsDataSourceTest, OnlyUntilBothAreReadyDoListChangesRun
     UIRuleRig rig;
     Start(rig, Printer{true, false});
     ASSERT_TRUE(rig.exceptionsAndInserts->isExceptionCollectionReady());
-    Supplemental(rig).SetBooleanValue(Path({kExceptionCol, kWyr}), false);
-    rig.exceptionsAndInserts->ProcessNotification(ListChange(kPageOverrides), 0);
+    Supplemental(rig).SetBooleanValue(
+        Path({FeatureIds::kZdrvUiPageOverridesTempCol, FeatureIds::kZdrvPrivUiWyrColorOptionsPrnDef}), false);
+    rig.exceptionsAndInserts->ProcessNotification(ListChange(FeatureIds::kPageOverrides), 0);
     EXPECT_TRUE(SupplementalWyr(rig)) << "one ready: the step ran again";
 
-    Arrive(rig, kInsertSheet);
+    Arrive(rig, FeatureIds::kInsertSheet);
     ASSERT_TRUE(rig.exceptionsAndInserts->isInsertCollectionReady());
-    Supplemental(rig).SetBooleanValue(Path({kExceptionCol, kWyr}), false);
-    rig.exceptionsAndInserts->ProcessNotification(ListChange(kPageOverrides), 0);
-    rig.exceptionsAndInserts->ProcessNotification(ListChange(kInsertSheet), 0);
+    Supplemental(rig).SetBooleanValue(
+        Path({FeatureIds::kZdrvUiPageOverridesTempCol, FeatureIds::kZdrvPrivUiWyrColorOptionsPrnDef}), false);
+    rig.exceptionsAndInserts->ProcessNotification(ListChange(FeatureIds::kPageOverrides), 0);
+    rig.exceptionsAndInserts->ProcessNotification(ListChange(FeatureIds::kInsertSheet), 0);
     EXPECT_FALSE(SupplementalWyr(rig)) << "both ready: nothing ran";
 }
 
@@ -203,45 +220,53 @@ TEST(UIExceptionsAndInsertsDataSourceTest, TheColourFeaturesFollowTrappingOnceTh
     UIRuleRig rig;
     Start(rig, Printer{});
     ICapabilitiesIntegrator& caps = rig.Model().GetCapabilitiesRef();
-    const auto ui = [&](int feature) { return Supported(rig, Path({kExceptionCol, feature})); };
-    ASSERT_TRUE(ui(kColorSummary) && ui(kFullColor) && ui(kTabMargin));
-    const NotificationBundle trappingNews = Change(SETTINGS_CAPABILITIES, FEAT_CHANGE_SUPPORTED_CHANGED, Job(kTrapping));
+    const auto ui = [&](int feature) {
+        return Supported(rig, Path({FeatureIds::kZdrvUiPageOverridesTempCol, feature}));
+    };
+    ASSERT_TRUE(ui(FeatureIds::kZdrvPrivUiColorSummery) && ui(FeatureIds::kZdrvPrivUiFullcolorSetupEnabled) &&
+                ui(FeatureIds::kZdrvPrivUiTabMargin));
+    const NotificationBundle trappingNews =
+        Change(SETTINGS_CAPABILITIES, FEAT_CHANGE_SUPPORTED_CHANGED, Job(FeatureIds::kTrapping));
 
-    caps.MakeFeatureUnsupported(Job(kTrapping));
-    EXPECT_FALSE(ui(kColorSummary));
-    EXPECT_FALSE(ui(kFullColor));
+    caps.MakeFeatureUnsupported(Job(FeatureIds::kTrapping));
+    EXPECT_FALSE(ui(FeatureIds::kZdrvPrivUiColorSummery));
+    EXPECT_FALSE(ui(FeatureIds::kZdrvPrivUiFullcolorSetupEnabled));
     // The same answer again removes nothing (a feature put back by hand stays).
-    caps.AddSupportedFeatures(Job(kExceptionCol), {F(kFullColor)}, true);
+    caps.AddSupportedFeatures(Job(FeatureIds::kZdrvUiPageOverridesTempCol),
+                              {F(FeatureIds::kZdrvPrivUiFullcolorSetupEnabled)}, true);
     rig.exceptionsAndInserts->ProcessNotification(trappingNews, 0);
-    EXPECT_TRUE(ui(kFullColor));
-    caps.MakeFeatureUnsupported(Path({kExceptionCol, kFullColor}));
+    EXPECT_TRUE(ui(FeatureIds::kZdrvPrivUiFullcolorSetupEnabled));
+    caps.MakeFeatureUnsupported(
+        Path({FeatureIds::kZdrvUiPageOverridesTempCol, FeatureIds::kZdrvPrivUiFullcolorSetupEnabled}));
 
-    caps.AddSupportedFeatures(FeatureIdWithContext(), {F(kTrapping)}, true);
-    EXPECT_TRUE(ui(kColorSummary));
-    EXPECT_TRUE(ui(kFullColor));
+    caps.AddSupportedFeatures(FeatureIdWithContext(), {F(FeatureIds::kTrapping)}, true);
+    EXPECT_TRUE(ui(FeatureIds::kZdrvPrivUiColorSummery));
+    EXPECT_TRUE(ui(FeatureIds::kZdrvPrivUiFullcolorSetupEnabled));
     // And adds nothing.
-    caps.MakeFeatureUnsupported(Path({kExceptionCol, kFullColor}));
+    caps.MakeFeatureUnsupported(
+        Path({FeatureIds::kZdrvUiPageOverridesTempCol, FeatureIds::kZdrvPrivUiFullcolorSetupEnabled}));
     rig.exceptionsAndInserts->ProcessNotification(trappingNews, 0);
-    EXPECT_FALSE(ui(kFullColor));
+    EXPECT_FALSE(ui(FeatureIds::kZdrvPrivUiFullcolorSetupEnabled));
 
     // Image shift inside page exceptions brings the tab margin.
-    caps.MakeFeatureUnsupported(Path({kPageOverrides, kShiftFront}));
-    EXPECT_FALSE(Supported(rig, Path({kPageOverrides, kShiftFront})));
-    EXPECT_FALSE(ui(kTabMargin));
-    caps.AddSupportedFeatures(Path({kPageOverrides}), {F(kShiftFront)}, true);
-    EXPECT_TRUE(ui(kTabMargin));
+    caps.MakeFeatureUnsupported(Path({FeatureIds::kPageOverrides, FeatureIds::kXSide1ImageShift}));
+    EXPECT_FALSE(Supported(rig, Path({FeatureIds::kPageOverrides, FeatureIds::kXSide1ImageShift})));
+    EXPECT_FALSE(ui(FeatureIds::kZdrvPrivUiTabMargin));
+    caps.AddSupportedFeatures(Path({FeatureIds::kPageOverrides}), {F(FeatureIds::kXSide1ImageShift)}, true);
+    EXPECT_TRUE(ui(FeatureIds::kZdrvPrivUiTabMargin));
 }
 
 TEST(UIExceptionsAndInsertsDataSourceTest, ATrappingAnswerBeforeReadinessDecidesTheCollection) {
     UIRuleRig rig;
     Start(rig, Printer{false, false});
-    rig.Model().GetCapabilitiesRef().MakeFeatureUnsupported(Job(kTrapping));
-    EXPECT_FALSE(Supported(rig, Job(kExceptionCol)));
-    Arrive(rig, kPageOverrides);
+    rig.Model().GetCapabilitiesRef().MakeFeatureUnsupported(Job(FeatureIds::kTrapping));
+    EXPECT_FALSE(Supported(rig, Job(FeatureIds::kZdrvUiPageOverridesTempCol)));
+    Arrive(rig, FeatureIds::kPageOverrides);
     ASSERT_TRUE(rig.exceptionsAndInserts->isExceptionCollectionReady());
-    EXPECT_FALSE(Supported(rig, Path({kExceptionCol, kColorSummary})));
-    EXPECT_FALSE(Supported(rig, Path({kExceptionCol, kFullColor})));
-    EXPECT_TRUE(Supported(rig, Path({kExceptionCol, kTabMargin})));
+    EXPECT_FALSE(Supported(rig, Path({FeatureIds::kZdrvUiPageOverridesTempCol, FeatureIds::kZdrvPrivUiColorSummery})));
+    EXPECT_FALSE(
+        Supported(rig, Path({FeatureIds::kZdrvUiPageOverridesTempCol, FeatureIds::kZdrvPrivUiFullcolorSetupEnabled})));
+    EXPECT_TRUE(Supported(rig, Path({FeatureIds::kZdrvUiPageOverridesTempCol, FeatureIds::kZdrvPrivUiTabMargin})));
 }
 
 // A list change delivered before the feature services are handed over (as
@@ -252,26 +277,28 @@ TEST(UIExceptionsAndInsertsDataSourceTest, AChangeBeforeTheServicesLeavesTheColl
     UIRuleRig rig;
     Start(rig, Printer{false, false});
     DataModelManager& model = rig.Model();
-    model.UnregisterObserver(*rig.exceptionsAndInserts, SETTINGS_CURRENT, Job(kPageOverrides),
+    model.UnregisterObserver(*rig.exceptionsAndInserts, SETTINGS_CURRENT, Job(FeatureIds::kPageOverrides),
                              FeatureChangeId(FEAT_CHANGE_VALUE_CHANGED), 26019);
-    Arrive(rig, kPageOverrides);
-    ASSERT_FALSE(Supported(rig, Job(kExceptionCol)));
+    Arrive(rig, FeatureIds::kPageOverrides);
+    ASSERT_FALSE(Supported(rig, Job(FeatureIds::kZdrvUiPageOverridesTempCol)));
 
     UIExceptionsAndInsertsDataSource late;
     late.RegisterForIntegrateSourceDataChanges(model);
     late.IntegrateSourceData(model);
-    late.ProcessNotification(Change(SETTINGS_CAPABILITIES, FEAT_CHANGE_SUPPORTED_CHANGED, Job(kPageOverrides)), 0);
+    late.ProcessNotification(
+        Change(SETTINGS_CAPABILITIES, FEAT_CHANGE_SUPPORTED_CHANGED, Job(FeatureIds::kPageOverrides)), 0);
     late.RegisterForCurrentSettingsChanges(model);
-    late.ProcessNotification(ListChange(kPageOverrides), 0);
-    EXPECT_TRUE(Supported(rig, Job(kExceptionCol))) << "declared";
+    late.ProcessNotification(ListChange(FeatureIds::kPageOverrides), 0);
+    EXPECT_TRUE(Supported(rig, Job(FeatureIds::kZdrvUiPageOverridesTempCol))) << "declared";
     EXPECT_FALSE(late.isExceptionCollectionReady());
-    EXPECT_FALSE(Supported(rig, Path({kExceptionCol, kSides}))) << "not prepared";
+    EXPECT_FALSE(Supported(rig, Path({FeatureIds::kZdrvUiPageOverridesTempCol, FeatureIds::kSides}))) << "not prepared";
 
     late.UpdateCurrentSettings(model);
-    late.ProcessNotification(ListChange(kPageOverrides), 0);
+    late.ProcessNotification(ListChange(FeatureIds::kPageOverrides), 0);
     EXPECT_TRUE(late.isExceptionCollectionReady());
-    EXPECT_TRUE(Supported(rig, Path({kExceptionCol, kSides})));
-    EXPECT_TRUE(Supported(rig, Path({kExceptionCol, kWyr})));
+    EXPECT_TRUE(Supported(rig, Path({FeatureIds::kZdrvUiPageOverridesTempCol, FeatureIds::kSides})));
+    EXPECT_TRUE(
+        Supported(rig, Path({FeatureIds::kZdrvUiPageOverridesTempCol, FeatureIds::kZdrvPrivUiWyrColorOptionsPrnDef})));
     EXPECT_TRUE(SupplementalWyr(rig));
 }
 
@@ -279,14 +306,15 @@ TEST(UIExceptionsAndInsertsDataSourceTest, AChangeBeforeTheServicesLeavesTheColl
 TEST(UIExceptionsAndInsertsDataSourceTest, CapabilityNewsBeforeIntegrationIsDropped) {
     UIRuleRig rig;
     Start(rig, Printer{false, false});
-    Arrive(rig, kPageOverrides);
+    Arrive(rig, FeatureIds::kPageOverrides);
     DataModelManager& model = rig.Model();
     UIExceptionsAndInsertsDataSource early;
     early.RegisterForIntegrateSourceDataChanges(model);
-    early.ProcessNotification(Change(SETTINGS_CAPABILITIES, FEAT_CHANGE_SUPPORTED_CHANGED, Job(kPageOverrides)), 0);
+    early.ProcessNotification(
+        Change(SETTINGS_CAPABILITIES, FEAT_CHANGE_SUPPORTED_CHANGED, Job(FeatureIds::kPageOverrides)), 0);
     early.IntegrateSourceData(model);
     early.UpdateCurrentSettings(model);
-    early.ProcessNotification(ListChange(kPageOverrides), 0);
+    early.ProcessNotification(ListChange(FeatureIds::kPageOverrides), 0);
     EXPECT_FALSE(early.isExceptionCollectionReady()) << "page exceptions were never reported supported to it";
 }
 

@@ -12,7 +12,7 @@
 #include "uicomponent/UIExceptionsDialog.h"
 #include "uicomponent/UIExceptionsPropertySheet.h"
 #include "uicomponent/UIInsertsDialog.h"
-#include "uicomponent/UIPrivateFeatureIds.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 #include "platform/WinDialog.h"
 #include "platform/WinPropSheet.h"
 
@@ -23,8 +23,8 @@ namespace {
 using namespace kqguitest;
 using namespace kqguitest::specialpages;
 
-constexpr int kExceptionText = UIPrivateFeatureIds::kExceptionsRangeString * 10;
-constexpr int kInsertText = UIPrivateFeatureIds::kInsertsRangeString * 10;
+constexpr int kExceptionText = FeatureIds::kZdrvPrivUiExceptionsRangeString * 10;
+constexpr int kInsertText = FeatureIds::kZdrvPrivUiInsertsRangeString * 10;
 constexpr int kTabControl = 12320;
 
 class UIExceptionsAndInsertsDialogsTest : public SpecialPagesTest {
@@ -163,7 +163,9 @@ TEST_F(UIExceptionsAndInsertsDialogsTest, ExceptionsBeyond250PageRangesShowTheLi
 
 TEST_F(UIExceptionsAndInsertsDialogsTest, AnEmptyInsertTextWithInsertsOfBothKindsWarnsAndAppliesNothing) {
     Start();
-    Write([](FeatureServices& s) { s.GetBooleanFeature(Job(UIPrivateFeatureIds::kSpecialPagesInsertsSameType)).SetValue(false); });
+    Write([](FeatureServices& s) {
+        s.GetBooleanFeature(Job(FeatureIds::kZdrvPrivUiSpecialPagesAreInsertsSameType)).SetValue(false);
+    });
     SpecialPageEditRequest request = AddRequest();
     std::u16string format;
     EXPECT_FALSE(RunDialog(134, kInsertCol, request, [&](HWND dialog) {
@@ -178,9 +180,10 @@ TEST_F(UIExceptionsAndInsertsDialogsTest, AnEmptyInsertTextWithInsertsOfBothKind
 TEST_F(UIExceptionsAndInsertsDialogsTest, InsertsOfOneKindBeforeTheFirstPageApplyPageZeroWithoutParsing) {
     Start();
     Write([](FeatureServices& s) {
-        s.GetBooleanFeature(Job(UIPrivateFeatureIds::kSpecialPagesInsertsSameType)).SetValue(true);
-        s.GetOptionFeature(Job(UIPrivateFeatureIds::kSpecialPagesInsertOptions)).SetValue(TextResourceLoader::LoadStringW(10076));
-        s.GetStringFeature(Job(UIPrivateFeatureIds::kInsertsRangeString)).SetValue(CZString(u"not pages"));
+        s.GetBooleanFeature(Job(FeatureIds::kZdrvPrivUiSpecialPagesAreInsertsSameType)).SetValue(true);
+        s.GetOptionFeature(Job(FeatureIds::kZdrvPrivUiSpecialPagesInsertOptions))
+            .SetValue(TextResourceLoader::LoadStringW(10076));
+        s.GetStringFeature(Job(FeatureIds::kZdrvPrivUiInsertsRangeString)).SetValue(CZString(u"not pages"));
     });
     SpecialPageEditRequest request = AddRequest();
     EXPECT_TRUE(RunDialog(134, kInsertCol, request, [&](HWND dialog) { EXPECT_TRUE(PressOK(dialog)); }));
@@ -250,7 +253,7 @@ TEST_F(UIExceptionsAndInsertsDialogsTest, InsertPagesAreCountedBeforeTheyAreList
 }
 
 TEST_F(UIExceptionsAndInsertsDialogsTest, TheTabbedPopupValidatesOnceForItsPagesAndCallsTheServicesOnce) {
-    Start(SpecialPagesPrinter{kQuillsp});
+    Start(SpecialPagesPrinter{ValueIds::kZdrvPrinterControllerFamily_ZdrvQuillsp});
     SpecialPageEditRequest request = AddRequest();
     Write([&](FeatureServices&) { Pages().InitializeTempExceptionCollectionForAddOrEdit(none); });
     std::u16string format;

@@ -39,12 +39,12 @@ void Fill(LanFaxRig& rig, const Sheet_& sheet) {
             s.GetOptionFeature(Sheet(path)).SetValue(ValueId(static_cast<tagValueEnum>(value)), true, false);
         };
         const auto text = [&](int member, const std::u16string& value) {
-            s.GetStringFeature(Sheet({kFaxOutCol, 363, member})).SetValue(CZString(value.c_str()));
+            s.GetStringFeature(Sheet({FeatureIds::kFaxOutCol, 363, member})).SetValue(CZString(value.c_str()));
         };
-        option({kFaxOutCol, 334}, 8211);
-        option({kFaxOutCol, 335}, sheet.recipientInfo);
-        option({kFaxOutCol, 336}, sheet.senderInfo);
-        option({kFaxOutCol, 363, 374}, sheet.paper);
+        option({FeatureIds::kFaxOutCol, 334}, 8211);
+        option({FeatureIds::kFaxOutCol, 335}, sheet.recipientInfo);
+        option({FeatureIds::kFaxOutCol, 336}, sheet.senderInfo);
+        option({FeatureIds::kFaxOutCol, 363, 374}, sheet.paper);
         text(366, sheet.name);
         text(367, sheet.organization);
         text(370, sheet.email);

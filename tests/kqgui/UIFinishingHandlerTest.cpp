@@ -26,6 +26,7 @@
 #include "uicomponent/finishing/UIAdvancedFinishingCapabilityManager.h"
 #include "uicomponent/finishing/UISimpleFinishingCapabilityManager.h"
 #include "uicomponent/finishing/UIStaplePositionHandler.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace ui_finishing_handler_test {
 
@@ -461,7 +462,7 @@ TEST(UIFinishingHandlerTest, TheAdvancedManagersDeclareByKindAndRefreshFromTheLi
         Start(rig, Printer{Entries({"13", "50", "90"}), {}, {}, nullptr});
         auto* manager = rig.finishing->getCapabilityManager();
         ASSERT_EQ(KindOf(manager), "advanced");
-        EXPECT_TRUE(manager->isFeatureOffered(static_cast<tagFeatureEnum>(326)));
+        EXPECT_TRUE(manager->isFeatureOffered(FeatureIds::kZdrvUiFinshingBind));
         EXPECT_FALSE(Supported(rig, 326));
         for (int f : {320, 321, 322}) EXPECT_FALSE(Supported(rig, f)) << f;
         SetFinishings(rig, {Entry("50")});

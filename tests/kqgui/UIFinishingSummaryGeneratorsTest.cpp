@@ -12,6 +12,7 @@
 #include "uicomponent/UIControlData.h"
 #include "uicomponent/UIFinishingSummaryGenerators.h"
 #include "uicomponent/UIMoleculeData.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace ui_finishing_summary_generators_test {
 
@@ -31,7 +32,7 @@ struct UIFinishingSummary : ::testing::Test {
         const FeatureId status =
             DeclarePrivateFeature(capabilities, 2321, u"zdrv-priv-ui-pad-print-status", AttributeValue::AVTE_OPTION);
         capabilities.GetOrCreateValue(status, CZString(u"zdrv-priv-ui-pad-print-enabled"),
-                                      static_cast<DataModelIds::tagValueEnum>(20315), nullptr);
+                                      ValueIds::kZdrvPrivUiPadPrintStatus_ZdrvPrivUiPadPrintEnabled, nullptr);
         DeclarePrivateFeature(capabilities, 2322, u"zdrv-priv-ui-number-of-pads", AttributeValue::AVTE_INTEGER);
     }
     const UISummaryControlData* control() {
@@ -93,7 +94,8 @@ TEST_F(UIFinishingSummary, ProductionPairsStaplesWithTheirPunch) {
 }
 
 TEST_F(UIFinishingSummary, ProductionPadPrinting) {
-    features.GetOptionFeature(Numbered(2321)).SetValue(ValueId(static_cast<DataModelIds::tagValueEnum>(20315)));
+    features.GetOptionFeature(Numbered(2321))
+        .SetValue(ValueId(ValueIds::kZdrvPrivUiPadPrintStatus_ZdrvPrivUiPadPrintEnabled));
     EXPECT_EQ(Text<UIWYRFinishingSummaryGenerator>(), "#42371") << "no counts set";
     features.Support(2322);
     features.Support(741);

@@ -20,6 +20,8 @@
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "tests/support/UIRuleRig.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace ui_green_features_handler_test {
 
@@ -29,14 +31,19 @@ using namespace DataModelIds;
 using kqguitest::UIRuleRig;
 
 enum : int {
-    kJobType = 36, kSides = 46, kDraftMode = 54, kTonerSaver = 150, kPageLayout = 215, kPdl = 231,
-    kPrinterName = 255, kJobSheets = 706, kGreenFeatures = 798, kDeviceBanner = 812,
-    kSetDuplex = 2285, kBannerOff = 2286, kSetDraft = 2287, kSetTwoUp = 2288, kSetProof = 2289, kOffTab = 2291,
+    kSetDuplex = 2285,
+    kBannerOff = 2286,
+    kSetDraft = 2287,
+    kSetTwoUp = 2288,
+    kSetProof = 2289,
+    kOffTab = 2291,
     kDuplexState = 2293,
-    kOneSided = 5420, kLongEdge = 5421, kTonerStandard = 7060, kTonerOff = 7061, kOneUp = 7240, kTwoUp = 7241,
-    kSecurePrint = 7891, kProofPrint = 7899, kJobStartSheet = 9587, kNoSheet = 9586, kGreenOn = 9780,
-    kGreenOff = 9781, kHideBanner = 9800, kShowBanner = 9801, kTurnOff = 20308, kTurnOn = 20309,
-    kProofOn = 20310, kProofOff = 20311, kPdlPcl = 7361, kPdlPs = 7363,
+    kHideBanner = 9800,
+    kShowBanner = 9801,
+    kTurnOff = 20308,
+    kTurnOn = 20309,
+    kProofOn = 20310,
+    kProofOff = 20311,
 };
 
 FeatureId F(int number) { return UIRuleRig::F(number); }
@@ -44,12 +51,12 @@ ValueId V(int number) { return UIRuleRig::V(number); }
 FeatureIdWithContext Job(int number) { return UIRuleRig::Job(number); }
 
 struct GreenPrinter {
-    std::vector<int> sides{kOneSided, kLongEdge};
+    std::vector<int> sides{ValueIds::kSides_OneSided, ValueIds::kSides_TwoSidedLongEdge};
     bool jobSheets = true;
     int banner = kShowBanner;
     bool tonerSaver = true;
     bool draftMode = false;
-    std::vector<int> jobTypes{kSecurePrint, kProofPrint};
+    std::vector<int> jobTypes{ValueIds::kZdrvJobType_SecurePrint, ValueIds::kZdrvJobType_ProofPrint};
 };
 
 // "zdrv-driver-pdl" PostScript disables "sides", so a test can have the
@@ -63,30 +70,38 @@ void Declare(UIRuleRig& rig, GreenPrinter printer) {
             for (int value : values) ids.push_back(V(value));
             caps.SetSupportedValues(Job(feature), ids, false);
         };
-        offer(kSides, printer.sides);
-        if (printer.jobSheets) offer(kJobSheets, {kNoSheet, kJobStartSheet});
-        offer(kDeviceBanner, {kHideBanner, kShowBanner});
-        if (printer.tonerSaver) offer(kTonerSaver, {kTonerStandard, kTonerOff});
-        if (printer.draftMode) caps.AddSupportedFeatures(job, {F(kDraftMode)}, true);
-        offer(kPageLayout, {kOneUp, kTwoUp});
+        offer(FeatureIds::kSides, printer.sides);
+        if (printer.jobSheets)
+            offer(FeatureIds::kJobSheets, {ValueIds::kJobSheets_Standard, ValueIds::kJobSheets_JobStartSheet});
+        offer(FeatureIds::kZdrvDeviceGreenBannerPage, {kHideBanner, kShowBanner});
+        if (printer.tonerSaver)
+            offer(FeatureIds::kTonerSaver, {ValueIds::kTonerSaver_Standard, ValueIds::kTonerSaver_None});
+        if (printer.draftMode) caps.AddSupportedFeatures(job, {F(FeatureIds::kZdrvDraftMode)}, true);
+        offer(FeatureIds::kZdrvPageLayout, {ValueIds::kZdrvPageLayout_1Up, ValueIds::kZdrvPageLayout_2Up});
         // The job types follow the features behind them.
-        for (int type : printer.jobTypes) caps.AddSupportedFeatures(job, {F(type == kProofPrint ? 642 : 638)}, true);
-        offer(kJobType, printer.jobTypes);
-        offer(kGreenFeatures, {kGreenOn, kGreenOff});
-        offer(kPdl, {kPdlPcl, kPdlPs});
-        caps.AddSupportedFeatures(job, {F(kPrinterName)}, true);
-        caps.SetSupportedValues(Job(kPrinterName),
-                                {caps.GetValueIdForStringValue(F(kPrinterName), CZString(u"Office")),
-                                 caps.GetValueIdForStringValue(F(kPrinterName), CZString(u"Lab"))},
+        for (int type : printer.jobTypes)
+            caps.AddSupportedFeatures(job, {F(type == ValueIds::kZdrvJobType_ProofPrint ? 642 : 638)}, true);
+        offer(FeatureIds::kZdrvJobType, printer.jobTypes);
+        offer(FeatureIds::kZdrvGreenFeatures,
+              {ValueIds::kZdrvGreenFeatures_GreenFeaturesEnabled, ValueIds::kZdrvGreenFeatures_GreenFeaturesDisabled});
+        offer(FeatureIds::kZdrvDriverPdl, {ValueIds::kZdrvDriverPdl_PdlPcl5, ValueIds::kZdrvDriverPdl_PdlPs});
+        caps.AddSupportedFeatures(job, {F(FeatureIds::kZdrvPrinterName)}, true);
+        caps.SetSupportedValues(Job(FeatureIds::kZdrvPrinterName),
+                                {caps.GetValueIdForStringValue(F(FeatureIds::kZdrvPrinterName), CZString(u"Office")),
+                                 caps.GetValueIdForStringValue(F(FeatureIds::kZdrvPrinterName), CZString(u"Lab"))},
                                 false);
-        integrators.GetDefaultSettings().GetOptionFeature(F(kDeviceBanner)).SetValue(V(printer.banner));
+        integrators.GetDefaultSettings()
+            .GetOptionFeature(F(FeatureIds::kZdrvDeviceGreenBannerPage))
+            .SetValue(V(printer.banner));
         ConstraintMkIIDefinitionSharedPtr row(new ConstraintMkIIDefinition(
-            Condition(ConstrainableFeature(F(kPdl)), EQUAL_TO, V(kPdlPs)),
-            Condition(DisableCondition(ConstrainableFeature(F(kSides)), SET_INCLUDE, ValSet())),
+            Condition(ConstrainableFeature(F(FeatureIds::kZdrvDriverPdl)), EQUAL_TO, V(ValueIds::kZdrvDriverPdl_PdlPs)),
+            Condition(DisableCondition(ConstrainableFeature(F(FeatureIds::kSides)), SET_INCLUDE, ValSet())),
             ConstraintMkIIOptions(ConstraintMkIIOptions::DBE_DISABLE_CONTROLS)));
         integrators.GetConstraintsIntegrator().AddConstraintDefinition(row);
     };
-    rig.printer.store = [](FeatureServices& services) { services.GetOptionFeature(Job(kPdl)).SetValue(V(kPdlPcl)); };
+    rig.printer.store = [](FeatureServices& services) {
+        services.GetOptionFeature(Job(FeatureIds::kZdrvDriverPdl)).SetValue(V(ValueIds::kZdrvDriverPdl_PdlPcl5));
+    };
 }
 
 bool Offered(UIRuleRig& rig, int feature) { return rig.Model().GetCapabilitiesRef().IsFeatureSupported(Job(feature), true, true); }
@@ -96,7 +111,8 @@ void SetOption(UIRuleRig& rig, int feature, int value) {
 }
 
 void NamePrinter(UIRuleRig& rig, const char16_t* name) {
-    rig.Write([name](FeatureServices& s) { s.GetOptionFeature(Job(kPrinterName)).SetValue(CZString(name)); });
+    rig.Write(
+        [name](FeatureServices& s) { s.GetOptionFeature(Job(FeatureIds::kZdrvPrinterName)).SetValue(CZString(name)); });
 }
 
 bool BoolAt(UIRuleRig& rig, int feature) {
@@ -119,11 +135,16 @@ TEST(UIGreenFeaturesHandlerTest, EachRealFeatureSetsItsBox) {
     const struct {
         int feature, value, box, expected;  // expected: an option value, or 0 / 1 for a Boolean box
     } rows[] = {
-        {kSides, kLongEdge, kSetDuplex, 1},         {kSides, kOneSided, kSetDuplex, 0},
-        {kJobSheets, kNoSheet, kBannerOff, kTurnOff}, {kJobSheets, kJobStartSheet, kBannerOff, kTurnOn},
-        {kTonerSaver, kTonerStandard, kSetDraft, 1}, {kTonerSaver, kTonerOff, kSetDraft, 0},
-        {kPageLayout, kTwoUp, kSetTwoUp, 1},        {kPageLayout, kOneUp, kSetTwoUp, 0},
-        {kJobType, kProofPrint, kSetProof, kProofOn}, {kJobType, kSecurePrint, kSetProof, kProofOff},
+        {FeatureIds::kSides, ValueIds::kSides_TwoSidedLongEdge, kSetDuplex, 1},
+        {FeatureIds::kSides, ValueIds::kSides_OneSided, kSetDuplex, 0},
+        {FeatureIds::kJobSheets, ValueIds::kJobSheets_Standard, kBannerOff, kTurnOff},
+        {FeatureIds::kJobSheets, ValueIds::kJobSheets_JobStartSheet, kBannerOff, kTurnOn},
+        {FeatureIds::kTonerSaver, ValueIds::kTonerSaver_Standard, kSetDraft, 1},
+        {FeatureIds::kTonerSaver, ValueIds::kTonerSaver_None, kSetDraft, 0},
+        {FeatureIds::kZdrvPageLayout, ValueIds::kZdrvPageLayout_2Up, kSetTwoUp, 1},
+        {FeatureIds::kZdrvPageLayout, ValueIds::kZdrvPageLayout_1Up, kSetTwoUp, 0},
+        {FeatureIds::kZdrvJobType, ValueIds::kZdrvJobType_ProofPrint, kSetProof, kProofOn},
+        {FeatureIds::kZdrvJobType, ValueIds::kZdrvJobType_SecurePrint, kSetProof, kProofOff},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::Message() << row.feature << " = " << row.value);
@@ -134,8 +155,8 @@ TEST(UIGreenFeaturesHandlerTest, EachRealFeatureSetsItsBox) {
             EXPECT_EQ(BoolAt(rig, row.box), row.expected == 1);
     }
     // "sides" left unspecified keeps the duplex box false.
-    SetOption(rig, kSides, kLongEdge);
-    rig.Write([](FeatureServices& s) { s.GetOptionFeature(Job(kSides)).SetIsSpecified(false); });
+    SetOption(rig, FeatureIds::kSides, ValueIds::kSides_TwoSidedLongEdge);
+    rig.Write([](FeatureServices& s) { s.GetOptionFeature(Job(FeatureIds::kSides)).SetIsSpecified(false); });
     EXPECT_FALSE(BoolAt(rig, kSetDuplex));
 }
 
@@ -146,12 +167,25 @@ TEST(UIGreenFeaturesHandlerTest, BoxesOfFeaturesThePrinterLacksAreWithdrawn) {
         std::vector<int> withdrawn;
     } cases[] = {
         {"all offered", GreenPrinter{}, {}},
-        {"green banner hidden", GreenPrinter{{kOneSided, kLongEdge}, true, kHideBanner}, {kBannerOff}},
-        {"no job sheets", GreenPrinter{{kOneSided, kLongEdge}, false}, {kBannerOff}},
-        {"draft mode without toner saver", GreenPrinter{{kOneSided, kLongEdge}, true, kShowBanner, false, true}, {}},
-        {"neither draft mode nor toner saver", GreenPrinter{{kOneSided, kLongEdge}, true, kShowBanner, false, false},
+        {"green banner hidden",
+         GreenPrinter{{ValueIds::kSides_OneSided, ValueIds::kSides_TwoSidedLongEdge}, true, kHideBanner},
+         {kBannerOff}},
+        {"no job sheets",
+         GreenPrinter{{ValueIds::kSides_OneSided, ValueIds::kSides_TwoSidedLongEdge}, false},
+         {kBannerOff}},
+        {"draft mode without toner saver",
+         GreenPrinter{{ValueIds::kSides_OneSided, ValueIds::kSides_TwoSidedLongEdge}, true, kShowBanner, false, true},
+         {}},
+        {"neither draft mode nor toner saver",
+         GreenPrinter{{ValueIds::kSides_OneSided, ValueIds::kSides_TwoSidedLongEdge}, true, kShowBanner, false, false},
          {kSetDraft}},
-        {"no proof print", GreenPrinter{{kOneSided, kLongEdge}, true, kShowBanner, true, false, {kSecurePrint}},
+        {"no proof print",
+         GreenPrinter{{ValueIds::kSides_OneSided, ValueIds::kSides_TwoSidedLongEdge},
+                      true,
+                      kShowBanner,
+                      true,
+                      false,
+                      {ValueIds::kZdrvJobType_SecurePrint}},
          {kSetProof}},
     };
     for (const auto& c : cases) {
@@ -173,43 +207,45 @@ TEST(UIGreenFeaturesHandlerTest, AHiddenGreenBannerWithdrawsTheBannerBoxWhenTheP
     Declare(rig, GreenPrinter{});
     rig.Populate();
     NamePrinter(rig, u"Lab");
-    SetOption(rig, kDeviceBanner, kHideBanner);
+    SetOption(rig, FeatureIds::kZdrvDeviceGreenBannerPage, kHideBanner);
     EXPECT_TRUE(Offered(rig, kBannerOff));
     NamePrinter(rig, u"Office");
     EXPECT_FALSE(Offered(rig, kBannerOff));
     NamePrinter(rig, u"Lab");
-    SetOption(rig, kDeviceBanner, kShowBanner);
+    SetOption(rig, FeatureIds::kZdrvDeviceGreenBannerPage, kShowBanner);
     NamePrinter(rig, u"Office");
     EXPECT_FALSE(Offered(rig, kBannerOff)) << "a withdrawn box stays withdrawn";
 }
 
 TEST(UIGreenFeaturesHandlerTest, LaterCapabilityNewsWithdrawsBoxes) {
     UIRuleRig rig;
-    Declare(rig, GreenPrinter{{kOneSided, kLongEdge}, true, kShowBanner, false, true});
+    Declare(rig, GreenPrinter{
+                     {ValueIds::kSides_OneSided, ValueIds::kSides_TwoSidedLongEdge}, true, kShowBanner, false, true});
     rig.Populate();
     CapabilitiesManager& caps = rig.Model().GetCapabilitiesRef();
     NamePrinter(rig, u"Lab");
     ASSERT_TRUE(Offered(rig, kSetDraft));
     // Toner saver comes and goes: the supported-changed that finds it gone
     // withdraws draft mode.
-    caps.AddSupportedFeatures(FeatureIdWithContext(), {F(kTonerSaver)}, true);
+    caps.AddSupportedFeatures(FeatureIdWithContext(), {F(FeatureIds::kTonerSaver)}, true);
     EXPECT_TRUE(Offered(rig, kSetDraft));
-    caps.MakeFeatureUnsupported(Job(kTonerSaver));
+    caps.MakeFeatureUnsupported(Job(FeatureIds::kTonerSaver));
     EXPECT_FALSE(Offered(rig, kSetDraft));
     // A job type without proof print.
     ASSERT_TRUE(Offered(rig, kSetProof));
-    caps.SetSupportedValues(Job(kJobType), {V(kSecurePrint)}, false);
+    caps.SetSupportedValues(Job(FeatureIds::kZdrvJobType), {V(ValueIds::kZdrvJobType_SecurePrint)}, false);
     EXPECT_FALSE(Offered(rig, kSetProof));
     // "sides" down to one-sided, and "sides" gone.
-    caps.SetSupportedValues(Job(kSides), {V(kOneSided), V(kLongEdge)}, false);
+    caps.SetSupportedValues(Job(FeatureIds::kSides),
+                            {V(ValueIds::kSides_OneSided), V(ValueIds::kSides_TwoSidedLongEdge)}, false);
     EXPECT_TRUE(Offered(rig, kSetDuplex)) << "two-sided still offered";
-    caps.SetSupportedValues(Job(kSides), {V(kOneSided)}, false);
+    caps.SetSupportedValues(Job(FeatureIds::kSides), {V(ValueIds::kSides_OneSided)}, false);
     EXPECT_FALSE(Offered(rig, kSetDuplex));
 
     UIRuleRig other;
     Declare(other, GreenPrinter{});
     other.Populate();
-    other.Model().GetCapabilitiesRef().MakeFeatureUnsupported(Job(kSides));
+    other.Model().GetCapabilitiesRef().MakeFeatureUnsupported(Job(FeatureIds::kSides));
     EXPECT_FALSE(Offered(other, kSetDuplex));
     EXPECT_TRUE(Offered(other, kSetTwoUp));
 }
@@ -218,9 +254,9 @@ TEST(UIGreenFeaturesHandlerTest, DisabledGreenFeaturesDisableAndHideTheOffTabBut
     UIRuleRig rig;
     Declare(rig, GreenPrinter{});
     rig.Populate();
-    SetOption(rig, kGreenFeatures, kGreenOn);
+    SetOption(rig, FeatureIds::kZdrvGreenFeatures, ValueIds::kZdrvGreenFeatures_GreenFeaturesEnabled);
     EXPECT_FALSE(StateOf(rig, kOffTab).IsDisabled());
-    SetOption(rig, kGreenFeatures, kGreenOff);
+    SetOption(rig, FeatureIds::kZdrvGreenFeatures, ValueIds::kZdrvGreenFeatures_GreenFeaturesDisabled);
     EXPECT_TRUE(StateOf(rig, kOffTab).IsDisabled());
     EXPECT_TRUE(StateOf(rig, kOffTab).IsHidden());
 }
@@ -229,13 +265,13 @@ TEST(UIGreenFeaturesHandlerTest, TheDuplexBoxFollowsTheDisabledStateOfSides) {
     UIRuleRig rig;
     Declare(rig, GreenPrinter{});
     rig.Populate();
-    ASSERT_FALSE(StateOf(rig, kSides).IsDisabled());
+    ASSERT_FALSE(StateOf(rig, FeatureIds::kSides).IsDisabled());
     EXPECT_FALSE(BoolAt(rig, kDuplexState));
-    SetOption(rig, kPdl, kPdlPs);
-    ASSERT_TRUE(StateOf(rig, kSides).IsDisabled());
+    SetOption(rig, FeatureIds::kZdrvDriverPdl, ValueIds::kZdrvDriverPdl_PdlPs);
+    ASSERT_TRUE(StateOf(rig, FeatureIds::kSides).IsDisabled());
     EXPECT_TRUE(BoolAt(rig, kDuplexState));
     EXPECT_TRUE(StateOf(rig, kSetDuplex).IsDisabled());
-    SetOption(rig, kPdl, kPdlPcl);
+    SetOption(rig, FeatureIds::kZdrvDriverPdl, ValueIds::kZdrvDriverPdl_PdlPcl5);
     EXPECT_FALSE(BoolAt(rig, kDuplexState));
     EXPECT_FALSE(StateOf(rig, kSetDuplex).IsDisabled());
 }
@@ -258,11 +294,11 @@ TEST(UIGreenFeaturesHandlerTest, TonerSaverAndJobSheetsChangesAskForATreeViewRef
     rig.Populate();
     RefreshCounter counter;
     rig.Services().RegisterObserver(counter, EventId(EVENT_DRIVER_UI_REFRESH_TREE_VIEW), 26023);
-    SetOption(rig, kTonerSaver, kTonerStandard);
+    SetOption(rig, FeatureIds::kTonerSaver, ValueIds::kTonerSaver_Standard);
     EXPECT_EQ(counter.refreshes, 1u);
-    SetOption(rig, kJobSheets, kJobStartSheet);
+    SetOption(rig, FeatureIds::kJobSheets, ValueIds::kJobSheets_JobStartSheet);
     EXPECT_EQ(counter.refreshes, 2u);
-    SetOption(rig, kPageLayout, kTwoUp);
+    SetOption(rig, FeatureIds::kZdrvPageLayout, ValueIds::kZdrvPageLayout_2Up);
     EXPECT_EQ(counter.refreshes, 2u) << "other features ask for none";
 }
 

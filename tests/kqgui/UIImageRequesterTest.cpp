@@ -29,6 +29,7 @@
 #include "tests/kqgui/PageFixtures.h"
 #include "platform/WinBitmapResource.h"
 #include "platform/WinResource.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace ui_image_requester_test {
 
@@ -151,7 +152,7 @@ TEST_F(UIImageRequesterTest, PaperMediaAndFixedPictures) {
     EXPECT_EQ(Image(8), 10045);  // an ivory envelope
     Set({210, 174}, 6751);  // white
     EXPECT_EQ(Image(8), 10049);
-    features.supported.erase(static_cast<tagFeatureEnum>(174));
+    features.supported.erase(FeatureIds::kMediaColor);
     Set({477, 210, 175}, 6801);
     EXPECT_EQ(Image(8), 10137);  // colour unsupported: index 10
     // Media type icons, a value made at run time among them.
@@ -166,7 +167,7 @@ TEST_F(UIImageRequesterTest, PaperMediaAndFixedPictures) {
     Set({27}, 5191);
     Set({28}, 5201);
     EXPECT_EQ(Image(7), 73);
-    features.supported.erase(static_cast<tagFeatureEnum>(28));
+    features.supported.erase(FeatureIds::kZdrvMsPsNegativeImage);
     EXPECT_EQ(Image(7), 71);
     EXPECT_EQ(Image(3), 30);
     // Kinds that ask for nothing here, and no definition.

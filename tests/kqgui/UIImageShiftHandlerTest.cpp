@@ -16,6 +16,8 @@
 #include "uicomponent/UIRuleHandler.h"
 #include "utilities/observermanager/NotificationBundle.h"
 #include "utilities/utilitiesdll/Dimension.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace ui_image_shift_handler_test {
 
@@ -23,12 +25,6 @@ namespace {
 
 using namespace DataModelIds;
 using kqguitest::UIRuleRig;
-
-enum : int {
-    kSides = 46, kFrontX = 95, kFrontY = 96, kBackX = 97, kBackY = 98, kOptions = 431,
-    kOneSided = 5420, kLongEdge = 5421, kIndependent = 8170, kMirrorX = 8171, kMirrorBoth = 8173,
-    kMirrorXTandemY = 8174, kTandemX = 8176, kUnspecified = 5001,
-};
 
 FeatureId F(int number) { return UIRuleRig::F(number); }
 ValueId V(int number) { return UIRuleRig::V(number); }
@@ -40,14 +36,19 @@ Dimension Mm(double value) { return Dimension(value, Dimension::MILLIMETERS); }
 void Declare(UIRuleRig& rig) {
     rig.printer.declare = [](ICapabilitiesIntegrator& caps, SourceDataIntegratorInterfaces&) {
         std::vector<ValueId> options;
-        for (int v = kIndependent; v <= 8178; ++v) options.push_back(V(v));
+        for (int v = ValueIds::kZdrvImageShiftOptions_ImageShiftIndependent; v <= 8178; ++v) options.push_back(V(v));
         caps.AddSupportedFeatures(FeatureIdWithContext(), {F(199)}, true);
         for (const FeatureIdWithContext& level : {FeatureIdWithContext(), UIRuleRig::Path({199})}) {
-            caps.AddSupportedFeatures(level, {F(kSides), F(kOptions), F(kFrontX), F(kFrontY), F(kBackX), F(kBackY)},
-                                      true);
-            caps.SetSupportedValues(UIRuleHandler::inside(level, kSides), {V(kOneSided), V(kLongEdge)}, false);
-            caps.SetSupportedValues(UIRuleHandler::inside(level, kOptions), options, false);
-            for (int shift : {kFrontX, kFrontY, kBackX, kBackY})
+            caps.AddSupportedFeatures(
+                level,
+                {F(FeatureIds::kSides), F(FeatureIds::kZdrvImageShiftOptions), F(FeatureIds::kXSide1ImageShift),
+                 F(FeatureIds::kYSide1ImageShift), F(FeatureIds::kXSide2ImageShift), F(FeatureIds::kYSide2ImageShift)},
+                true);
+            caps.SetSupportedValues(UIRuleHandler::inside(level, FeatureIds::kSides),
+                                    {V(ValueIds::kSides_OneSided), V(ValueIds::kSides_TwoSidedLongEdge)}, false);
+            caps.SetSupportedValues(UIRuleHandler::inside(level, FeatureIds::kZdrvImageShiftOptions), options, false);
+            for (int shift : {FeatureIds::kXSide1ImageShift, FeatureIds::kYSide1ImageShift,
+                              FeatureIds::kXSide2ImageShift, FeatureIds::kYSide2ImageShift})
                 caps.SetDimensionRange(UIRuleHandler::inside(level, shift), Mm(-50), Mm(50));
         }
     };
@@ -90,49 +91,54 @@ protected:
 TEST_F(UIImageShiftHandlerTest, TheOptionDrivesTheBackSide) {
     for (const FeatureIdWithContext& level : {job, page}) {
         SCOPED_TRACE(level == job ? "job" : "page exception");
-        SetOption(level, kSides, kLongEdge);
-        SetShift(level, kFrontX, 5);
-        SetShift(level, kFrontY, 3);
-        SetShift(level, kBackY, 2);
+        SetOption(level, FeatureIds::kSides, ValueIds::kSides_TwoSidedLongEdge);
+        SetShift(level, FeatureIds::kXSide1ImageShift, 5);
+        SetShift(level, FeatureIds::kYSide1ImageShift, 3);
+        SetShift(level, FeatureIds::kYSide2ImageShift, 2);
         // Mirror x: back x reversed, back y left alone.
-        SetOption(level, kOptions, kMirrorX);
-        EXPECT_DOUBLE_EQ(Shift(level, kBackX), -5);
-        EXPECT_DOUBLE_EQ(Shift(level, kBackY), 2);
+        SetOption(level, FeatureIds::kZdrvImageShiftOptions, ValueIds::kZdrvImageShiftOptions_ImageShiftMirrorX);
+        EXPECT_DOUBLE_EQ(Shift(level, FeatureIds::kXSide2ImageShift), -5);
+        EXPECT_DOUBLE_EQ(Shift(level, FeatureIds::kYSide2ImageShift), 2);
         // Tandem x: editing the back x is undone at once.
-        SetOption(level, kOptions, kTandemX);
-        EXPECT_DOUBLE_EQ(Shift(level, kBackX), 5);
-        SetShift(level, kBackX, 7);
-        EXPECT_DOUBLE_EQ(Shift(level, kBackX), 5);
+        SetOption(level, FeatureIds::kZdrvImageShiftOptions, ValueIds::kZdrvImageShiftOptions_ImageShiftTandemX);
+        EXPECT_DOUBLE_EQ(Shift(level, FeatureIds::kXSide2ImageShift), 5);
+        SetShift(level, FeatureIds::kXSide2ImageShift, 7);
+        EXPECT_DOUBLE_EQ(Shift(level, FeatureIds::kXSide2ImageShift), 5);
         // A front change follows to the back.
-        SetShift(level, kFrontX, 4);
-        EXPECT_DOUBLE_EQ(Shift(level, kBackX), 4);
+        SetShift(level, FeatureIds::kXSide1ImageShift, 4);
+        EXPECT_DOUBLE_EQ(Shift(level, FeatureIds::kXSide2ImageShift), 4);
         // Mirror both, then "sides" changed: independent again, and one-sided
         // leaves the back side unspecified.
-        SetOption(level, kOptions, kMirrorBoth);
-        EXPECT_DOUBLE_EQ(Shift(level, kBackY), -3);
-        SetOption(level, kSides, kOneSided);
-        EXPECT_EQ(Option(level, kOptions), kIndependent);
-        EXPECT_TRUE(Specified(level, kFrontX));
-        EXPECT_FALSE(Specified(level, kBackX));
-        EXPECT_FALSE(Specified(level, kBackY));
+        SetOption(level, FeatureIds::kZdrvImageShiftOptions, ValueIds::kZdrvImageShiftOptions_ImageShiftMirrorBoth);
+        EXPECT_DOUBLE_EQ(Shift(level, FeatureIds::kYSide2ImageShift), -3);
+        SetOption(level, FeatureIds::kSides, ValueIds::kSides_OneSided);
+        EXPECT_EQ(Option(level, FeatureIds::kZdrvImageShiftOptions),
+                  ValueIds::kZdrvImageShiftOptions_ImageShiftIndependent);
+        EXPECT_TRUE(Specified(level, FeatureIds::kXSide1ImageShift));
+        EXPECT_FALSE(Specified(level, FeatureIds::kXSide2ImageShift));
+        EXPECT_FALSE(Specified(level, FeatureIds::kYSide2ImageShift));
         // An unspecified option: all four unspecified.
-        rig.Write([&](FeatureServices& s) { s.GetOptionFeature(At(level, kOptions)).SetValue(ValueId()); });
-        for (int shift : {kFrontX, kFrontY, kBackX, kBackY}) EXPECT_FALSE(Specified(level, shift)) << shift;
+        rig.Write([&](FeatureServices& s) {
+            s.GetOptionFeature(At(level, FeatureIds::kZdrvImageShiftOptions)).SetValue(ValueId());
+        });
+        for (int shift : {FeatureIds::kXSide1ImageShift, FeatureIds::kYSide1ImageShift, FeatureIds::kXSide2ImageShift,
+                          FeatureIds::kYSide2ImageShift})
+            EXPECT_FALSE(Specified(level, shift)) << shift;
     }
 }
 
 TEST_F(UIImageShiftHandlerTest, APageExceptionsShiftNeverTouchesTheJobs) {
-    SetOption(job, kSides, kLongEdge);
-    SetShift(job, kFrontX, 1);
-    SetShift(job, kBackX, 9);
-    SetOption(page, kSides, kLongEdge);
-    SetShift(page, kFrontX, 5);
-    SetOption(page, kOptions, kMirrorX);
-    EXPECT_DOUBLE_EQ(Shift(page, kBackX), -5);
-    SetShift(page, kFrontX, 6);
-    EXPECT_DOUBLE_EQ(Shift(page, kBackX), -6);
-    EXPECT_DOUBLE_EQ(Shift(job, kBackX), 9);
-    EXPECT_EQ(Option(job, kOptions), kUnspecified);
+    SetOption(job, FeatureIds::kSides, ValueIds::kSides_TwoSidedLongEdge);
+    SetShift(job, FeatureIds::kXSide1ImageShift, 1);
+    SetShift(job, FeatureIds::kXSide2ImageShift, 9);
+    SetOption(page, FeatureIds::kSides, ValueIds::kSides_TwoSidedLongEdge);
+    SetShift(page, FeatureIds::kXSide1ImageShift, 5);
+    SetOption(page, FeatureIds::kZdrvImageShiftOptions, ValueIds::kZdrvImageShiftOptions_ImageShiftMirrorX);
+    EXPECT_DOUBLE_EQ(Shift(page, FeatureIds::kXSide2ImageShift), -5);
+    SetShift(page, FeatureIds::kXSide1ImageShift, 6);
+    EXPECT_DOUBLE_EQ(Shift(page, FeatureIds::kXSide2ImageShift), -6);
+    EXPECT_DOUBLE_EQ(Shift(job, FeatureIds::kXSide2ImageShift), 9);
+    EXPECT_EQ(Option(job, FeatureIds::kZdrvImageShiftOptions), ValueIds::kAny_Unspecified);
 }
 
 // A load: "sides" and at least five shift changes in one bundle (the job's
@@ -148,33 +154,44 @@ TEST_F(UIImageShiftHandlerTest, ALoadWorksTheOptionOutFromTheValues) {
         double fx, fy, bx, by;
         int expected;
     } cases[] = {
-        {"mirror x, tandem y", kLongEdge, true, 3, 2, -3, 2, kMirrorXTandemY},
-        {"mirror both", kLongEdge, true, 3, 2, -3, -2, kMirrorBoth},
-        {"tandem x", kLongEdge, true, 3, 2, 3, 1, kTandemX},
-        {"four zero shifts", kLongEdge, true, 0, 0, 0, 0, kIndependent},
-        {"one-sided", kOneSided, true, 3, 2, -3, 2, kIndependent},
-        {"no front x", kLongEdge, false, 3, 2, -3, 2, kUnspecified},
+        {"mirror x, tandem y", ValueIds::kSides_TwoSidedLongEdge, true, 3, 2, -3, 2,
+         ValueIds::kZdrvImageShiftOptions_ImageShiftMirrorXTandemY},
+        {"mirror both", ValueIds::kSides_TwoSidedLongEdge, true, 3, 2, -3, -2,
+         ValueIds::kZdrvImageShiftOptions_ImageShiftMirrorBoth},
+        {"tandem x", ValueIds::kSides_TwoSidedLongEdge, true, 3, 2, 3, 1,
+         ValueIds::kZdrvImageShiftOptions_ImageShiftTandemX},
+        {"four zero shifts", ValueIds::kSides_TwoSidedLongEdge, true, 0, 0, 0, 0,
+         ValueIds::kZdrvImageShiftOptions_ImageShiftIndependent},
+        {"one-sided", ValueIds::kSides_OneSided, true, 3, 2, -3, 2,
+         ValueIds::kZdrvImageShiftOptions_ImageShiftIndependent},
+        {"no front x", ValueIds::kSides_TwoSidedLongEdge, false, 3, 2, -3, 2, ValueIds::kAny_Unspecified},
     };
     UIImageShiftHandler handler(&S());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        rig.Write([&](FeatureServices& s) { s.GetOptionFeature(At(job, kOptions)).SetValue(ValueId()); });
-        SetOption(job, kSides, c.sides);
-        SetShift(job, kFrontX, c.fx);
-        SetShift(job, kFrontY, c.fy);
-        SetShift(job, kBackX, c.bx);
-        SetShift(job, kBackY, c.by);
-        if (!c.frontX) rig.Write([&](FeatureServices& s) { s.GetDimensionFeature(At(job, kFrontX)).SetIsSpecified(false); });
+        rig.Write([&](FeatureServices& s) {
+            s.GetOptionFeature(At(job, FeatureIds::kZdrvImageShiftOptions)).SetValue(ValueId());
+        });
+        SetOption(job, FeatureIds::kSides, c.sides);
+        SetShift(job, FeatureIds::kXSide1ImageShift, c.fx);
+        SetShift(job, FeatureIds::kYSide1ImageShift, c.fy);
+        SetShift(job, FeatureIds::kXSide2ImageShift, c.bx);
+        SetShift(job, FeatureIds::kYSide2ImageShift, c.by);
+        if (!c.frontX)
+            rig.Write([&](FeatureServices& s) {
+                s.GetDimensionFeature(At(job, FeatureIds::kXSide1ImageShift)).SetIsSpecified(false);
+            });
         NotificationBundle load;
         for (const FeatureIdWithContext& level : {job, page})
-            for (int feature : {kSides, kFrontX, kFrontY, kBackX, kBackY})
+            for (int feature : {FeatureIds::kSides, FeatureIds::kXSide1ImageShift, FeatureIds::kYSide1ImageShift,
+                                FeatureIds::kXSide2ImageShift, FeatureIds::kYSide2ImageShift})
                 load.AddNotification(FeatureChangeNotification(
                     SettingsInstanceId(SETTINGS_CURRENT),
                     FeatureChangeNotification::SettingPtr(new FeatureIdWithContext(At(level, feature))),
                     FeatureChangeId(FEAT_CHANGE_VALUE_CHANGED)));
         handler.ProcessNotification(load, 0);
-        EXPECT_EQ(Option(job, kOptions), c.expected);
-        EXPECT_EQ(Option(page, kOptions), kUnspecified);
+        EXPECT_EQ(Option(job, FeatureIds::kZdrvImageShiftOptions), c.expected);
+        EXPECT_EQ(Option(page, FeatureIds::kZdrvImageShiftOptions), ValueIds::kAny_Unspecified);
     }
 }
 

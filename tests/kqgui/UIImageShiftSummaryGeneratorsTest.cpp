@@ -14,6 +14,7 @@
 #include "uicomponent/UIMoleculeData.h"
 #include "uicomponent/UISummaryTextHelper.h"
 #include "utilities/utilitiesdll/Dimension.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace ui_image_shift_summary_generators_test {
 
@@ -74,7 +75,7 @@ TEST_F(UIImageShiftSummary, DialogLabelsTheSizeAndTheSides) {
         .SetValue(Value(u"zdrv-media-size-option", u"Mixed_Sizes"));
     features.SetOption(u"sides", u"one-sided");
     EXPECT_EQ(Text<UIImageShiftDlgSummaryGenerator>(),
-              "Size: Mixed_Sizes\r\nSides: " + T(ValueId(static_cast<DataModelIds::tagValueEnum>(5420)).GetDisplayString()) + "\r\n");
+              "Size: Mixed_Sizes\r\nSides: " + T(ValueId(ValueIds::kSides_OneSided).GetDisplayString()) + "\r\n");
 }
 
 TEST_F(UIImageShiftSummary, HelperCoatingText) {

@@ -16,6 +16,8 @@
 #include "tests/kqgui/NumberMoleculeTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "tests/kqutil/DebugConfigRegistry.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace ui_job_accounting_molecule_test {
 
@@ -24,10 +26,6 @@ namespace {
 using namespace DataModelIds;
 using kqguitest::Numbered;
 using kqguitest::WindowText;
-
-constexpr int kSystem = 239, kPrompt = 240, kMaskUser = 242, kMaskAccount = 243, kUserId = 244;
-constexpr int kNone = 7620, kStandard = 7621, kNetwork = 7622, kFeAll = 7627;
-constexpr int kNever = 7640, kEveryJob = 7641, kUserOn = 7660, kUserOff = 7661, kAccountOn = 7670, kAccountOff = 7671;
 
 // A molecule's place in dialog units of the popup.
 POINT At(const UIMolecule* molecule) { return POINT{molecule->getX(), molecule->getY()}; }
@@ -38,17 +36,25 @@ protected:
         kqguitest::UseTextTable("ENU",
                                 "321\tGuest\n10385\tNo accounting\n36008\tPrompt:\n36018\tIds\n36019\t(asked)\n"
                                 "36020\t(now)\n");
-        for (int feature : {kSystem, kPrompt, 241, kMaskUser, kMaskAccount, kUserId, 245, 246, 604, 605, 606, 2329}) {
+        for (int feature : {FeatureIds::kJobAccountingSystem, FeatureIds::kZdrvDevAccountingPromptOption,
+                            FeatureIds::kZdrvDevAccountingSaveIds, FeatureIds::kZdrvDevAccountingMaskUserId,
+                            FeatureIds::kZdrvDevAccountingMaskAccountId, FeatureIds::kZdrvJobAccountingUserId,
+                            FeatureIds::kZdrvJobAccountId, FeatureIds::kJobAccountType,
+                            FeatureIds::kZdrvJobAccountingUserIdPasscode, FeatureIds::kZdrvJobBillingIdPasscode,
+                            FeatureIds::kZdrvJobBillingId, FeatureIds::kZdrvPrivUiJobAccountingUserIdEdit}) {
             Support(feature);
         }
-        Offer(kPrompt, {kNever, kEveryJob});
+        Offer(FeatureIds::kZdrvDevAccountingPromptOption,
+              {ValueIds::kZdrvDevAccountingPromptOption_Never, ValueIds::kZdrvDevAccountingPromptOption_EveryJob});
         Offer(246, {7680, 7681, 7682});
-        Offer(kMaskUser, {kUserOn, kUserOff});
-        Offer(kMaskAccount, {kAccountOn, kAccountOff});
+        Offer(FeatureIds::kZdrvDevAccountingMaskUserId,
+              {ValueIds::kZdrvDevAccountingMaskUserId_On, ValueIds::kZdrvDevAccountingMaskUserId_Off});
+        Offer(FeatureIds::kZdrvDevAccountingMaskAccountId,
+              {ValueIds::kZdrvDevAccountingMaskAccountId_On, ValueIds::kZdrvDevAccountingMaskAccountId_Off});
         Offer(241, {7650, 7651});
-        Option(kPrompt, kEveryJob);
-        Option(kMaskUser, kUserOff);
-        Option(kMaskAccount, kAccountOff);
+        Option(FeatureIds::kZdrvDevAccountingPromptOption, ValueIds::kZdrvDevAccountingPromptOption_EveryJob);
+        Option(FeatureIds::kZdrvDevAccountingMaskUserId, ValueIds::kZdrvDevAccountingMaskUserId_Off);
+        Option(FeatureIds::kZdrvDevAccountingMaskAccountId, ValueIds::kZdrvDevAccountingMaskAccountId_Off);
     }
     void Support(int feature) {
         features.Support(feature);
@@ -93,22 +99,29 @@ TEST_F(UIJobAccountingMoleculeTest, TheOfferedSystemsChooseTheVariantOrNone) {
         std::vector<int> offered;
         const char* variant;  // nullptr: no molecule
     } cases[] = {
-        {"unsupported", false, {kNone, kStandard}, nullptr},
-        {"only none", true, {kNone}, nullptr},
-        {"standard, network and one Fe system", true, {kStandard, kNetwork, 7624}, "Fe"},
-        {"standard and network", true, {kNone, kStandard, kNetwork}, "Ot"},
-        {"network", true, {kNone, kNetwork}, "Wyr"},
+        {"unsupported", false, {ValueIds::kJobAccountingSystem_None, ValueIds::kJobAccountingSystem_Standard}, nullptr},
+        {"only none", true, {ValueIds::kJobAccountingSystem_None}, nullptr},
+        {"standard, network and one Fe system",
+         true,
+         {ValueIds::kJobAccountingSystem_Standard, ValueIds::kJobAccountingSystem_Network, 7624},
+         "Fe"},
+        {"standard and network",
+         true,
+         {ValueIds::kJobAccountingSystem_None, ValueIds::kJobAccountingSystem_Standard,
+          ValueIds::kJobAccountingSystem_Network},
+         "Ot"},
+        {"network", true, {ValueIds::kJobAccountingSystem_None, ValueIds::kJobAccountingSystem_Network}, "Wyr"},
     };
     for (const auto& c : cases) {
         if (c.supported) {
-            features.supported.insert(static_cast<tagFeatureEnum>(kSystem));
+            features.supported.insert(FeatureIds::kJobAccountingSystem);
         } else {
-            features.supported.erase(static_cast<tagFeatureEnum>(kSystem));
+            features.supported.erase(FeatureIds::kJobAccountingSystem);
         }
         std::vector<ValueId> offered;
         for (int value : c.offered) offered.emplace_back(static_cast<tagValueEnum>(value));
-        features.GetCapabilitiesRef().SetSupportedValues(Numbered(kSystem), offered, false);
-        Option(kSystem, c.offered.back());
+        features.GetCapabilitiesRef().SetSupportedValues(Numbered(FeatureIds::kJobAccountingSystem), offered, false);
+        Option(FeatureIds::kJobAccountingSystem, c.offered.back());
         Play(951, [&](HWND popup) {
             OnUI(popup, [&] {
                 UIJobAccountingMolecule* group = Group();
@@ -130,8 +143,10 @@ TEST_F(UIJobAccountingMoleculeTest, TheOfferedSystemsChooseTheVariantOrNone) {
 TEST_F(UIJobAccountingMoleculeTest, OtFollowsTheSystemWithLimitsTypeAndTheSecondAccountField) {
     Support(593);
     Offer(593, {7642, 7643});
-    Offer(kSystem, {kNone, kStandard, kNetwork});
-    Option(kSystem, kNetwork);
+    Offer(FeatureIds::kJobAccountingSystem,
+          {ValueIds::kJobAccountingSystem_None, ValueIds::kJobAccountingSystem_Standard,
+           ValueIds::kJobAccountingSystem_Network});
+    Option(FeatureIds::kJobAccountingSystem, ValueIds::kJobAccountingSystem_Network);
     Play(951, [&](HWND popup) {
         UIOtJobAccountingMolecule* ot = nullptr;
         std::vector<UIEditMolecule*> edits;
@@ -154,7 +169,7 @@ TEST_F(UIJobAccountingMoleculeTest, OtFollowsTheSystemWithLimitsTypeAndTheSecond
         EXPECT_EQ(accountAt.x, typeAt.x);
         EXPECT_EQ(accountAt.y, typeAt.y) << "network: in the hidden type combo's place";
         kqguitest::CaptureState(popup, "network");
-        OnUI(popup, [&] { Option(kSystem, kStandard); });
+        OnUI(popup, [&] { Option(FeatureIds::kJobAccountingSystem, ValueIds::kJobAccountingSystem_Standard); });
         PlatformWaitForIdle(popup, kWait);
         EXPECT_EQ(Limit(user), 32) << "standard: 32 characters";
         EXPECT_EQ(Limit(standardAccount), 32);
@@ -170,8 +185,9 @@ TEST_F(UIJobAccountingMoleculeTest, OtFollowsTheSystemWithLimitsTypeAndTheSecond
 }
 
 TEST_F(UIJobAccountingMoleculeTest, NoneShowsOnlyTheSystemComboAndTheNote) {
-    Offer(kSystem, {kNone, kStandard});
-    Option(kSystem, kNone);
+    Offer(FeatureIds::kJobAccountingSystem,
+          {ValueIds::kJobAccountingSystem_None, ValueIds::kJobAccountingSystem_Standard});
+    Option(FeatureIds::kJobAccountingSystem, ValueIds::kJobAccountingSystem_None);
     Play(951, [&](HWND popup) {
         OnUI(popup, [&] {
             UIJobAccountingMolecule* group = Group();
@@ -189,7 +205,7 @@ TEST_F(UIJobAccountingMoleculeTest, NoneShowsOnlyTheSystemComboAndTheNote) {
             if (IsWindowVisible(child) && std::u16string(name) == u"ComboBox") ++shownBoxes;
         }
         EXPECT_EQ(shownBoxes, 1) << "the system combo alone";
-        OnUI(popup, [&] { Option(kSystem, kStandard); });
+        OnUI(popup, [&] { Option(FeatureIds::kJobAccountingSystem, ValueIds::kJobAccountingSystem_Standard); });
         PlatformWaitForIdle(popup, kWait);
         OnUI(popup, [&] {
             EXPECT_FALSE(IsWindowVisible(Group()->getNoteText()->getHwnd()));
@@ -200,9 +216,10 @@ TEST_F(UIJobAccountingMoleculeTest, NoneShowsOnlyTheSystemComboAndTheNote) {
 }
 
 TEST_F(UIJobAccountingMoleculeTest, MasksShowStarsAndClearTextAtOnce) {
-    Offer(kSystem, {kNone, kNetwork});
-    Option(kSystem, kNetwork);
-    Option(kMaskUser, kUserOn);
+    Offer(FeatureIds::kJobAccountingSystem,
+          {ValueIds::kJobAccountingSystem_None, ValueIds::kJobAccountingSystem_Network});
+    Option(FeatureIds::kJobAccountingSystem, ValueIds::kJobAccountingSystem_Network);
+    Option(FeatureIds::kZdrvDevAccountingMaskUserId, ValueIds::kZdrvDevAccountingMaskUserId_On);
     Play(952, [&](HWND popup) {
         std::vector<UIEditMolecule*> edits;
         OnUI(popup, [&] { edits = Edits(); });
@@ -212,8 +229,8 @@ TEST_F(UIJobAccountingMoleculeTest, MasksShowStarsAndClearTextAtOnce) {
         EXPECT_EQ(PasswordChar(account), 0);
         EXPECT_EQ(Limit(user), 32) << "Wyr: 32 characters";
         OnUI(popup, [&] {
-            Option(kMaskUser, kUserOff);
-            Option(kMaskAccount, kAccountOn);
+            Option(FeatureIds::kZdrvDevAccountingMaskUserId, ValueIds::kZdrvDevAccountingMaskUserId_Off);
+            Option(FeatureIds::kZdrvDevAccountingMaskAccountId, ValueIds::kZdrvDevAccountingMaskAccountId_On);
         });
         PlatformWaitForIdle(popup, kWait);
         EXPECT_EQ(PasswordChar(user), 0) << "off shows the id in clear at once";
@@ -222,8 +239,9 @@ TEST_F(UIJobAccountingMoleculeTest, MasksShowStarsAndClearTextAtOnce) {
 }
 
 TEST_F(UIJobAccountingMoleculeTest, OtWithoutTheFdiOptionMovesTheFieldsUp) {
-    Offer(kSystem, {kNone, kStandard});
-    Option(kSystem, kStandard);
+    Offer(FeatureIds::kJobAccountingSystem,
+          {ValueIds::kJobAccountingSystem_None, ValueIds::kJobAccountingSystem_Standard});
+    Option(FeatureIds::kJobAccountingSystem, ValueIds::kJobAccountingSystem_Standard);
     POINT withoutUser{}, withoutSave{};
     int y = 0;
     Play(951, [&](HWND popup) {
@@ -252,10 +270,11 @@ TEST_F(UIJobAccountingMoleculeTest, OtWithoutTheFdiOptionMovesTheFieldsUp) {
 }
 
 TEST_F(UIJobAccountingMoleculeTest, FeLaysOutItsFieldsAndKeepsPasscodesHidden) {
-    Offer(kSystem, {kNone, kFeAll});
-    Option(kSystem, kFeAll);
-    Option(kMaskUser, kUserOn);
-    Option(kPrompt, kNever);
+    Offer(FeatureIds::kJobAccountingSystem,
+          {ValueIds::kJobAccountingSystem_None, ValueIds::kJobAccountingSystem_AccountingFennicAll});
+    Option(FeatureIds::kJobAccountingSystem, ValueIds::kJobAccountingSystem_AccountingFennicAll);
+    Option(FeatureIds::kZdrvDevAccountingMaskUserId, ValueIds::kZdrvDevAccountingMaskUserId_On);
+    Option(FeatureIds::kZdrvDevAccountingPromptOption, ValueIds::kZdrvDevAccountingPromptOption_Never);
     features.GetStringFeature(Numbered(604)).SetValue(CZString(u"4711"));
     Play(953, [&](HWND popup) {
         UIFeJobAccountingMolecule* fe = nullptr;
@@ -305,7 +324,8 @@ TEST_F(UIJobAccountingMoleculeTest, FeLaysOutItsFieldsAndKeepsPasscodesHidden) {
         ASSERT_TRUE(OpenClipboard(nullptr));
         EXPECT_EQ(GetClipboardData(CF_UNICODETEXT), nullptr) << "the passcode stays off the clipboard";
         CloseClipboard();
-        OnUI(popup, [&] { Option(kMaskUser, kUserOff); });
+        OnUI(popup,
+             [&] { Option(FeatureIds::kZdrvDevAccountingMaskUserId, ValueIds::kZdrvDevAccountingMaskUserId_Off); });
         PlatformWaitForIdle(popup, kWait);
         EXPECT_EQ(PasswordChar(userBox), u'*') << "the user id's mask does not unmask the passcode";
         kqguitest::CaptureState(popup, "fe");
@@ -313,11 +333,12 @@ TEST_F(UIJobAccountingMoleculeTest, FeLaysOutItsFieldsAndKeepsPasscodesHidden) {
 }
 
 TEST_F(UIJobAccountingMoleculeTest, AnFeUserIdEqualToTheGuestTextShowsInClear) {
-    Offer(kSystem, {kNone, kFeAll});
-    Option(kSystem, kFeAll);
-    Option(kMaskUser, kUserOn);
+    Offer(FeatureIds::kJobAccountingSystem,
+          {ValueIds::kJobAccountingSystem_None, ValueIds::kJobAccountingSystem_AccountingFennicAll});
+    Option(FeatureIds::kJobAccountingSystem, ValueIds::kJobAccountingSystem_AccountingFennicAll);
+    Option(FeatureIds::kZdrvDevAccountingMaskUserId, ValueIds::kZdrvDevAccountingMaskUserId_On);
     for (const char16_t* id : {u"Guest", u"jsmith"}) {
-        features.GetStringFeature(Numbered(kUserId)).SetValue(CZString(id));
+        features.GetStringFeature(Numbered(FeatureIds::kZdrvJobAccountingUserId)).SetValue(CZString(id));
         Play(953, [&](HWND popup) {
             HWND box = nullptr;
             OnUI(popup, [&] { box = BoxOf(Edits().at(0)); });
@@ -332,9 +353,10 @@ TEST_F(UIJobAccountingMoleculeTest, TheDumpWritesNoIdentifierOrPasscodeToTheDebu
     debugtest::SetBool(config, u"UseLogFile", true);
     debugtest::SetString(config, u"LogFileName", u"C:\\ui-dump.log");
     debugtest::SetString(config, u"IncludedMsgCategories", u"all");
-    Offer(kSystem, {kNone, kFeAll});
-    Option(kSystem, kFeAll);
-    features.GetStringFeature(Numbered(kUserId)).SetValue(CZString(u"jsmith"));
+    Offer(FeatureIds::kJobAccountingSystem,
+          {ValueIds::kJobAccountingSystem_None, ValueIds::kJobAccountingSystem_AccountingFennicAll});
+    Option(FeatureIds::kJobAccountingSystem, ValueIds::kJobAccountingSystem_AccountingFennicAll);
+    features.GetStringFeature(Numbered(FeatureIds::kZdrvJobAccountingUserId)).SetValue(CZString(u"jsmith"));
     features.GetStringFeature(Numbered(604)).SetValue(CZString(u"4711"));
     features.GetStringFeature(Numbered(606)).SetValue(CZString(u"B-0815"));
     Play(953, [&](HWND popup) { OnUI(popup, [&] { Group()->dump(); }); });
@@ -344,8 +366,9 @@ TEST_F(UIJobAccountingMoleculeTest, TheDumpWritesNoIdentifierOrPasscodeToTheDebu
 }
 
 TEST_F(UIJobAccountingMoleculeTest, WyrLaysOutItsChecksAndFieldsAndTakesThirtyTwoCharacters) {
-    Offer(kSystem, {kNone, kNetwork});
-    Option(kSystem, kNone);
+    Offer(FeatureIds::kJobAccountingSystem,
+          {ValueIds::kJobAccountingSystem_None, ValueIds::kJobAccountingSystem_Network});
+    Option(FeatureIds::kJobAccountingSystem, ValueIds::kJobAccountingSystem_None);
     Play(952, [&](HWND popup) {
         UIJobAccountingMolecule* wyr = nullptr;
         std::vector<UIEditMolecule*> edits;
@@ -376,7 +399,7 @@ TEST_F(UIJobAccountingMoleculeTest, WyrLaysOutItsChecksAndFieldsAndTakesThirtyTw
         HWND user = BoxOf(edits[0]), account = BoxOf(edits[1]);
         EXPECT_FALSE(IsWindowVisible(user)) << "none hides the fields";
         EXPECT_FALSE(IsWindowVisible(maskUser));
-        OnUI(popup, [&] { Option(kSystem, kNetwork); });
+        OnUI(popup, [&] { Option(FeatureIds::kJobAccountingSystem, ValueIds::kJobAccountingSystem_Network); });
         PlatformWaitForIdle(popup, kWait);
         EXPECT_TRUE(IsWindowVisible(user));
         EXPECT_TRUE(IsWindowVisible(maskUser));
@@ -392,9 +415,10 @@ TEST_F(UIJobAccountingMoleculeTest, WyrLaysOutItsChecksAndFieldsAndTakesThirtyTw
         kqguitest::CaptureState(popup, "wyr");
     });
     CZString typed;
-    features.GetStringFeature(Numbered(kUserId)).GetValue(typed);
+    features.GetStringFeature(Numbered(FeatureIds::kZdrvJobAccountingUserId)).GetValue(typed);
     EXPECT_EQ(kqtest::N(typed.c_str()), "abcdefghijklmnopqrstuvwxyz012345") << "the id reaches the job";
-    EXPECT_EQ(features.GetOptionFeature(Numbered(kMaskUser)).GetValue().GetValueEnum(), kUserOn);
+    EXPECT_EQ(features.GetOptionFeature(Numbered(FeatureIds::kZdrvDevAccountingMaskUserId)).GetValue().GetValueEnum(),
+              ValueIds::kZdrvDevAccountingMaskUserId_On);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "tests/kqgui/NumberMoleculeTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "platform/WinEdit.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace ui_job_notes_preference_molecule_test {
 
@@ -19,54 +20,60 @@ namespace {
 using namespace DataModelIds;
 using kqguitest::Numbered;
 
-constexpr int kList = 2178, kRecent = 2138, kJobName = 78, kUseDocumentName = 438;
-
 class UIJobNotesPreferenceMoleculeTest : public kqguitest::NumberPopupTest {
 protected:
     UIJobNotesPreferenceMoleculeTest() : NumberPopupTest("job-options") {
-        kqguitest::RegisterFeatureRows({{kList, u"zdrv-priv-ui-job-name", 573}, {kRecent, u"zdrv-priv-mru-job-name", 573}});
-        for (int feature : {kList, kRecent, kJobName, kUseDocumentName}) features.Support(feature);
+        kqguitest::RegisterFeatureRows({{FeatureIds::kZdrvPrivUiJobName, u"zdrv-priv-ui-job-name", 573},
+                                        {FeatureIds::kZdrvPrivMruJobName, u"zdrv-priv-mru-job-name", 573}});
+        for (int feature : {FeatureIds::kZdrvPrivUiJobName, FeatureIds::kZdrvPrivMruJobName, FeatureIds::kJobName,
+                            FeatureIds::kZdrvDocNameAsJobName})
+            features.Support(feature);
     }
-    int ListValue() { return features.GetOptionFeature(Numbered(kList)).GetValue().GetValueEnum(); }
+    int ListValue() {
+        return features.GetOptionFeature(Numbered(FeatureIds::kZdrvPrivUiJobName)).GetValue().GetValueEnum();
+    }
     std::string ListName() {
-        return kqtest::N(features.GetOptionFeature(Numbered(kList)).GetValue().GetDisplayString().c_str());
+        return kqtest::N(
+            features.GetOptionFeature(Numbered(FeatureIds::kZdrvPrivUiJobName)).GetValue().GetDisplayString().c_str());
     }
     std::string JobName() {
         CZString name;
-        features.GetStringFeature(Numbered(kJobName)).GetValue(name);
+        features.GetStringFeature(Numbered(FeatureIds::kJobName)).GetValue(name);
         return kqtest::N(name.c_str());
     }
     UIJobNotesPreferenceMolecule& Notes() { return MoleculeOf<UIJobNotesPreferenceMolecule>(0); }
 };
 
 TEST_F(UIJobNotesPreferenceMoleculeTest, TheUseDocumentNameFlagShowsTheDefaultEntry) {
-    features.GetStringFeature(Numbered(kJobName)).SetValue(CZString(u"Report"));
-    features.GetBooleanFeature(Numbered(kUseDocumentName)).SetValue(true);
+    features.GetStringFeature(Numbered(FeatureIds::kJobName)).SetValue(CZString(u"Report"));
+    features.GetBooleanFeature(Numbered(FeatureIds::kZdrvDocNameAsJobName)).SetValue(true);
     Play(956, [&](HWND popup) {
         OnUI(popup, [&] { EXPECT_EQ(ListValue(), 5001) << "whatever the job name holds"; });
     });
 }
 
 TEST_F(UIJobNotesPreferenceMoleculeTest, TheDefaultEntrySetsTheFlagAndEmptiesTheName) {
-    features.GetStringFeature(Numbered(kJobName)).SetValue(CZString(u"Report"));
-    features.GetBooleanFeature(Numbered(kUseDocumentName)).SetValue(false);
+    features.GetStringFeature(Numbered(FeatureIds::kJobName)).SetValue(CZString(u"Report"));
+    features.GetBooleanFeature(Numbered(FeatureIds::kZdrvDocNameAsJobName)).SetValue(false);
     Play(956, [&](HWND popup) {
         OnUI(popup, [&] { EXPECT_EQ(ListName(), "Report") << "the list brought from the job"; });
-        OnUI(popup, [&] { features.GetOptionFeature(Numbered(kList)).SetValue(ValueId(tagValueEnum(5001))); });
+        OnUI(popup, [&] {
+            features.GetOptionFeature(Numbered(FeatureIds::kZdrvPrivUiJobName)).SetValue(ValueId(tagValueEnum(5001)));
+        });
         PlatformWaitForIdle(popup, kWait);
         OnUI(popup, [&] {
-            EXPECT_TRUE(features.Boolean(kUseDocumentName));
+            EXPECT_TRUE(features.Boolean(FeatureIds::kZdrvDocNameAsJobName));
             EXPECT_EQ(JobName(), "");
         });
-        OnUI(popup, [&] { features.GetStringFeature(Numbered(kJobName)).SetValue(CZString(u"Minutes")); });
-        OnUI(popup, [&] { features.GetBooleanFeature(Numbered(kUseDocumentName)).SetValue(false); });
+        OnUI(popup, [&] { features.GetStringFeature(Numbered(FeatureIds::kJobName)).SetValue(CZString(u"Minutes")); });
+        OnUI(popup, [&] { features.GetBooleanFeature(Numbered(FeatureIds::kZdrvDocNameAsJobName)).SetValue(false); });
         PlatformWaitForIdle(popup, kWait);
         OnUI(popup, [&] { EXPECT_EQ(ListName(), "Minutes") << "a change of the job brings the list along"; });
     });
 }
 
 TEST_F(UIJobNotesPreferenceMoleculeTest, ATypedNameCreatesAValueClearsTheFlagAndReachesTheJob) {
-    features.GetBooleanFeature(Numbered(kUseDocumentName)).SetValue(true);
+    features.GetBooleanFeature(Numbered(FeatureIds::kZdrvDocNameAsJobName)).SetValue(true);
     Play(956, [&](HWND popup) {
         HWND box = nullptr;
         OnUI(popup, [&] { box = FindWindowExW(popup, nullptr, u"Edit", nullptr); });
@@ -81,21 +88,21 @@ TEST_F(UIJobNotesPreferenceMoleculeTest, ATypedNameCreatesAValueClearsTheFlagAnd
     EXPECT_EQ(ListName(), "Quarterly");
     EXPECT_GE(ListValue(), 1) << "a value of the typed name";
     EXPECT_NE(ListValue(), 5001);
-    EXPECT_FALSE(features.Boolean(kUseDocumentName));
+    EXPECT_FALSE(features.Boolean(FeatureIds::kZdrvDocNameAsJobName));
     EXPECT_EQ(JobName(), "Quarterly");
 }
 
 TEST_F(UIJobNotesPreferenceMoleculeTest, WithoutAJobNotesControlItIsThePlainList) {
-    features.GetStringFeature(Numbered(kJobName)).SetValue(CZString(u"Report"));
+    features.GetStringFeature(Numbered(FeatureIds::kJobName)).SetValue(CZString(u"Report"));
     Play(957, [&](HWND popup) {
         OnUI(popup, [&] {
             EXPECT_FALSE(Notes().hasJobFeatures());
             SetOfSettingIds settings;
             std::set<DialogId> dialogs, sheets;
             Notes().collectSettingIds(settings, dialogs, sheets);
-            EXPECT_TRUE(settings.Contains(Numbered(kList)));
-            EXPECT_FALSE(settings.Contains(Numbered(kJobName))) << "no job features";
-            EXPECT_FALSE(settings.Contains(Numbered(kUseDocumentName)));
+            EXPECT_TRUE(settings.Contains(Numbered(FeatureIds::kZdrvPrivUiJobName)));
+            EXPECT_FALSE(settings.Contains(Numbered(FeatureIds::kJobName))) << "no job features";
+            EXPECT_FALSE(settings.Contains(Numbered(FeatureIds::kZdrvDocNameAsJobName)));
         });
     });
     EXPECT_EQ(JobName(), "Report") << "the job's name is left alone";
@@ -108,14 +115,15 @@ TEST_F(UIJobNotesPreferenceMoleculeTest, EachValidationAsksOnceForTheRecentlyUse
             SetOfSettingIds settings;
             std::set<DialogId> dialogs, sheets;
             Notes().collectSettingIds(settings, dialogs, sheets);
-            EXPECT_TRUE(settings.Contains(Numbered(kJobName)));
-            EXPECT_TRUE(settings.Contains(Numbered(kUseDocumentName)));
+            EXPECT_TRUE(settings.Contains(Numbered(FeatureIds::kJobName)));
+            EXPECT_TRUE(settings.Contains(Numbered(FeatureIds::kZdrvDocNameAsJobName)));
             const size_t before = recent.seen.size();
             Notes().validate();
             EXPECT_EQ(recent.seen.size(), before + 1);
             Notes().validate();
             EXPECT_EQ(recent.seen.size(), before + 2);
-            EXPECT_EQ(recent.features.back().GetFeatureId().GetFeatureEnum(), kList) << "for the list feature";
+            EXPECT_EQ(recent.features.back().GetFeatureId().GetFeatureEnum(), FeatureIds::kZdrvPrivUiJobName)
+                << "for the list feature";
         });
     });
 }

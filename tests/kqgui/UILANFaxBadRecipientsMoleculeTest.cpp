@@ -71,7 +71,7 @@ TEST(UILANFaxBadRecipientsTest, TheDialRuleWithAndWithoutPrefixAndChargeNumber) 
         SCOPED_TRACE(row.name);
         LanFaxRig rig;
         rig.AddRecipients({{u"Short", u"555 0101"}, {u"Exact", k46}, {u"Long", k47}});
-        rig.SetText(TopLevel(kPrefix), u"9");
+        rig.SetText(TopLevel(FeatureIds::kZdrvLanfaxPrefix), u"9");
         rig.SetChargeNumber("12");
         rig.SetBoolean(kUsePrefix, row.usePrefix);
         rig.SetBoolean(kUseChargeNumber, row.useCharge);
@@ -98,7 +98,7 @@ TEST(UILANFaxBadRecipientsTest, RemoveAllDeletesExactlyTheBadRecipients) {
 
 // Dialog 95 takes 26 characters of a number: the prefix makes such numbers too long.
 void LongPrefix(LanFaxRig& rig) {
-    rig.SetText(TopLevel(kPrefix), std::u16string(21, u'9').c_str());
+    rig.SetText(TopLevel(FeatureIds::kZdrvLanfaxPrefix), std::u16string(21, u'9').c_str());
     rig.SetBoolean(kUsePrefix, true);
 }
 const std::u16string k26 = std::u16string(26, u'4');  // 47 with the prefix
@@ -172,17 +172,18 @@ TEST(UILANFaxBadRecipientsTest, WithoutMailboxSupportTheMailboxIsNeitherShownCop
         LanFaxRig::OnUIThread(dialog, [&] {
             columns = molecule->getListView()->getColumnCount();
             molecule->collectSettingIds(settings, dialogs, sheets);
-            rig.S().GetIntegerFeature(EditBufferMember(kMailbox)).SetValue(42);
+            rig.S().GetIntegerFeature(EditBufferMember(FeatureIds::kRecipientMailboxNumber)).SetValue(42);
         });
         EXPECT_EQ(columns, 5);
-        EXPECT_FALSE(settings.Contains(TopLevel(kMailbox)));
+        EXPECT_FALSE(settings.Contains(TopLevel(FeatureIds::kRecipientMailboxNumber)));
         LanFaxRig::OnUIThread(dialog, [&] { Select(ListOf(dialog), 0); });
         EditNumber(rig, dialog, nullptr, u"1");
         LanFaxRig::OnUIThread(dialog, [&] {
             int buffer = 0;
-            rig.S().GetIntegerFeature(EditBufferMember(kMailbox)).GetValue(buffer);
+            rig.S().GetIntegerFeature(EditBufferMember(FeatureIds::kRecipientMailboxNumber)).GetValue(buffer);
             EXPECT_EQ(buffer, 42) << "not copied into the edit buffer";
-            mailboxSpecified = rig.S().GetIntegerFeature(RecipientMember(0, kMailbox)).IsSpecified();
+            mailboxSpecified =
+                rig.S().GetIntegerFeature(RecipientMember(0, FeatureIds::kRecipientMailboxNumber)).IsSpecified();
         });
         EXPECT_FALSE(mailboxSpecified) << "not copied into the job";
     });

@@ -116,8 +116,9 @@ TEST(UILANFaxGroupRecipientsTest, TheCountsFollowEverySelectionChangeAndAMemberO
         LanFaxRig::OnUIThread(popup, [&] { SetSelected(list, 1, true); });
         CZString name;
         rig.Post(popup, [&] { LanFaxRig::RaiseOn(rig.S(), EVENT_DRIVER_UI_LANFAX_EDIT_GROUP_RECIPIENT); });
-        LanFaxRig::Answer(u"Phonebook Entry", IDOK,
-                          [&](HWND entry) { LanFaxRig::OnUIThread(entry, [&] { name = rig.Text(EditBufferMember(kName)); }); });
+        LanFaxRig::Answer(u"Phonebook Entry", IDOK, [&](HWND entry) {
+            LanFaxRig::OnUIThread(entry, [&] { name = rig.Text(EditBufferMember(FeatureIds::kRecipientName)); });
+        });
         EXPECT_EQ(N(name), "Hal Ives") << "the second row opens its own member";
     });
 }

@@ -124,7 +124,7 @@ TEST(UILANFaxPersonalPhonebookTest, TheFirstShowFindsCreatesOrTakesOverThePhoneb
         LanFaxPrinter printer;
         printer.queueNamed = row.queueNamed;
         LanFaxRig rig(printer);
-        rig.SetBoolean(kFirstTime, true);
+        rig.SetBoolean(FeatureIds::kZdrvLanfaxFirsttime, true);
         int shownFormat = 0;
         CZString path;
         rig.Run(

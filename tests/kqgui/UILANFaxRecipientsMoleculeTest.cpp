@@ -121,7 +121,7 @@ TEST(UILANFaxRecipientsListTest, ColumnsAndStoredWidths) {
             SetOfSettingIds settings;
             std::set<DialogId> dialogs, sheets;
             LanFaxRig::OnUIThread(popup, [&] { molecule->collectSettingIds(settings, dialogs, sheets); });
-            EXPECT_EQ(settings.Contains(TopLevel(kMailbox)), row.mailbox);
+            EXPECT_EQ(settings.Contains(TopLevel(FeatureIds::kRecipientMailboxNumber)), row.mailbox);
             EXPECT_TRUE(settings.Contains(TopLevel(kFaxNumber)));
             EXPECT_EQ(Cell(list, 1, 0), u"Ann Lee");
             EXPECT_EQ(Cell(list, 1, 1), u"555 0101");
@@ -326,7 +326,7 @@ TEST(UILANFaxDialStringTest, FortySixCharactersPassAndPrefixAndChargeNumberCount
         LanFaxPrinter printer;
         printer.chargeNumber = row.chargeSupported;
         LanFaxRig rig(printer);
-        rig.SetText(TopLevel(kPrefix), u"9");
+        rig.SetText(TopLevel(FeatureIds::kZdrvLanfaxPrefix), u"9");
         if (row.chargeSupported) rig.SetChargeNumber("7");
         rig.SetBoolean(kUsePrefix, row.usePrefix);
         rig.SetBoolean(kUseChargeNumber, row.useCharge);

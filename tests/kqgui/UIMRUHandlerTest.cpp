@@ -12,6 +12,7 @@
 #include "platform/WinSecurity.h"
 #include "tests/support/UIRuleRig.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace uimru_handler_test {
 
@@ -20,11 +21,7 @@ namespace {
 using namespace DataModelIds;
 using kqguitest::UIRuleRig;
 
-enum MRUIds : int {
-    kMediaColor = 174, kCustomSizeName = 437, kSaveName = 467, kSaveLocation = 721, kUserId = 244,
-    kPrinterName = 255, kMruColor = 2133, kMruCustomSize = 2137, kMruSaveName = 2141, kMruSaveLocation = 2142,
-    kMruUser = 2216, kMruOutputTrc = 2147,
-};
+enum MRUIds : int {};
 
 class UIMRUHandlerTest : public ::testing::Test {
 protected:
@@ -32,11 +29,12 @@ protected:
         ASSERT_TRUE(PlatformSetProcessIdentity(u"alice", nullptr, FALSE));
         PlatformSetHostContext(PlatformHostContext::Application);
         rig.printer.declare = [](ICapabilitiesIntegrator& caps, SourceDataIntegratorInterfaces&) {
-            caps.AddSupportedFeatures(FeatureIdWithContext(),
-                                      {UIRuleRig::F(kMediaColor), UIRuleRig::F(kCustomSizeName),
-                                       UIRuleRig::F(kSaveName), UIRuleRig::F(kSaveLocation), UIRuleRig::F(kUserId),
-                                       UIRuleRig::F(kPrinterName)},
-                                      true);
+            caps.AddSupportedFeatures(
+                FeatureIdWithContext(),
+                {UIRuleRig::F(FeatureIds::kMediaColor), UIRuleRig::F(FeatureIds::kZdrvMediaSizeCustomName),
+                 UIRuleRig::F(FeatureIds::kZdrvUiSaveName), UIRuleRig::F(FeatureIds::kZdrvUiSaveLocation),
+                 UIRuleRig::F(FeatureIds::kZdrvJobAccountingUserId), UIRuleRig::F(FeatureIds::kZdrvPrinterName)},
+                true);
         };
         rig.printer.store = [this](FeatureServices& services) { SetPrinter(services, u"Office\\Queue,1"); };
         rig.Populate();
@@ -44,7 +42,8 @@ protected:
     void TearDown() override { PlatformResetHostContext(); }
 
     void SetPrinter(FeatureServices& services, const CZString& name) {
-        services.GetOptionFeature(UIRuleRig::Job(kPrinterName)).SetValue(Option(kPrinterName, name));
+        services.GetOptionFeature(UIRuleRig::Job(FeatureIds::kZdrvPrinterName))
+            .SetValue(Option(FeatureIds::kZdrvPrinterName, name));
     }
     ValueId Option(int feature, const CZString& text) {
         return rig.Model().GetCapabilitiesManager().GetValueIdForStringValue(UIRuleRig::F(feature), text, text);
@@ -55,7 +54,7 @@ protected:
     // The user enters text into a feature and the molecule asks for it to be remembered.
     void Enter(int feature, const CZString& text) {
         rig.Write([&](FeatureServices& s) {
-            if (feature == kCustomSizeName || feature == kUserId)
+            if (feature == FeatureIds::kZdrvMediaSizeCustomName || feature == FeatureIds::kZdrvJobAccountingUserId)
                 s.GetStringFeature(UIRuleRig::Job(feature)).SetValue(text);
             else
                 s.GetOptionFeature(UIRuleRig::Job(feature)).SetValue(Option(feature, text));
@@ -83,74 +82,80 @@ protected:
 
 TEST_F(UIMRUHandlerTest, TheMRUFeaturesJoinTheJobWithTheirDataFeatures) {
     FeatureServices& services = rig.Services();
-    for (int mru : {kMruColor, kMruCustomSize, kMruSaveName, kMruSaveLocation, kMruUser})
+    for (int mru :
+         {FeatureIds::kZdrvPrivMruCustomColor, FeatureIds::kZdrvPrivMruCustomSize, FeatureIds::kZdrvPrivMruSaveName,
+          FeatureIds::kZdrvPrivMruSaveLocation, FeatureIds::kZdrvPrivMruDefaultUser})
         EXPECT_TRUE(services.IsFeatureSupported(UIRuleRig::Job(mru), false)) << mru;
     // The TRC name is not supported here.
-    EXPECT_FALSE(services.IsFeatureSupported(UIRuleRig::Job(kMruOutputTrc), false));
+    EXPECT_FALSE(services.IsFeatureSupported(UIRuleRig::Job(FeatureIds::kZdrvPrivMruOutputTrc), false));
 }
 
 TEST_F(UIMRUHandlerTest, RecordingMovesToTheFrontAndTheEleventhDropsTheOldest) {
-    for (const char16_t* text : {u"one", u"two", u"three"}) Enter(kCustomSizeName, text);
-    EXPECT_EQ(Texts({u"three", u"two", u"one"}), Offered(kMruCustomSize));
-    Enter(kCustomSizeName, u"two");
-    EXPECT_EQ(Texts({u"two", u"three", u"one"}), Offered(kMruCustomSize));
-    for (const char16_t* text : {u"4", u"5", u"6", u"7", u"8", u"9", u"10", u"11"}) Enter(kCustomSizeName, text);
-    EXPECT_EQ(Texts({u"11", u"10", u"9", u"8", u"7", u"6", u"5", u"4", u"two", u"three"}), Offered(kMruCustomSize));
+    for (const char16_t* text : {u"one", u"two", u"three"}) Enter(FeatureIds::kZdrvMediaSizeCustomName, text);
+    EXPECT_EQ(Texts({u"three", u"two", u"one"}), Offered(FeatureIds::kZdrvPrivMruCustomSize));
+    Enter(FeatureIds::kZdrvMediaSizeCustomName, u"two");
+    EXPECT_EQ(Texts({u"two", u"three", u"one"}), Offered(FeatureIds::kZdrvPrivMruCustomSize));
+    for (const char16_t* text : {u"4", u"5", u"6", u"7", u"8", u"9", u"10", u"11"})
+        Enter(FeatureIds::kZdrvMediaSizeCustomName, text);
+    EXPECT_EQ(Texts({u"11", u"10", u"9", u"8", u"7", u"6", u"5", u"4", u"two", u"three"}),
+              Offered(FeatureIds::kZdrvPrivMruCustomSize));
     // The list lies below the version key, under the printer key.
     EXPECT_EQ(CZString(u"11"), User(u"PrinterDriver")
                                    .GetUserDataStringFromRegistry(u"Office/Queue\\MediaSize", u"MRU0", u"", true));
 }
 
 TEST_F(UIMRUHandlerTest, UnspecifiedAndDefaultTextsAreNotRecorded) {
-    rig.Write([&](FeatureServices& s) { s.GetOptionFeature(UIRuleRig::Job(kMediaColor)).SetValue(ValueId()); });
-    Send(EVENT_DRIVER_UI_UPDATE_MRU, kMediaColor);
-    EXPECT_TRUE(Offered(kMruColor).empty());
-    Enter(kMediaColor, u"Blue");
-    EXPECT_EQ(Texts({u"Blue"}), Offered(kMruColor));
+    rig.Write(
+        [&](FeatureServices& s) { s.GetOptionFeature(UIRuleRig::Job(FeatureIds::kMediaColor)).SetValue(ValueId()); });
+    Send(EVENT_DRIVER_UI_UPDATE_MRU, FeatureIds::kMediaColor);
+    EXPECT_TRUE(Offered(FeatureIds::kZdrvPrivMruCustomColor).empty());
+    Enter(FeatureIds::kMediaColor, u"Blue");
+    EXPECT_EQ(Texts({u"Blue"}), Offered(FeatureIds::kZdrvPrivMruCustomColor));
 
     ASSERT_FALSE(TextResourceLoader::LoadStringW(318).IsEmpty());
     ASSERT_FALSE(TextResourceLoader::LoadStringW(11000).IsEmpty());
-    Enter(kSaveName, TextResourceLoader::LoadStringW(318));
-    Enter(kSaveLocation, TextResourceLoader::LoadStringW(11000));
-    EXPECT_TRUE(Offered(kMruSaveName).empty());
-    EXPECT_TRUE(Offered(kMruSaveLocation).empty());
+    Enter(FeatureIds::kZdrvUiSaveName, TextResourceLoader::LoadStringW(318));
+    Enter(FeatureIds::kZdrvUiSaveLocation, TextResourceLoader::LoadStringW(11000));
+    EXPECT_TRUE(Offered(FeatureIds::kZdrvPrivMruSaveName).empty());
+    EXPECT_TRUE(Offered(FeatureIds::kZdrvPrivMruSaveLocation).empty());
     // The location's default text is no default for the name.
-    Enter(kSaveName, TextResourceLoader::LoadStringW(11000));
-    Enter(kSaveLocation, u"Archive");
-    EXPECT_EQ(std::vector<CZString>{TextResourceLoader::LoadStringW(11000)}, Offered(kMruSaveName));
-    EXPECT_EQ(Texts({u"Archive"}), Offered(kMruSaveLocation));
+    Enter(FeatureIds::kZdrvUiSaveName, TextResourceLoader::LoadStringW(11000));
+    Enter(FeatureIds::kZdrvUiSaveLocation, u"Archive");
+    EXPECT_EQ(std::vector<CZString>{TextResourceLoader::LoadStringW(11000)}, Offered(FeatureIds::kZdrvPrivMruSaveName));
+    EXPECT_EQ(Texts({u"Archive"}), Offered(FeatureIds::kZdrvPrivMruSaveLocation));
 }
 
 TEST_F(UIMRUHandlerTest, PrintersKeepTheirListsAndTheNameAfterACommaIsIgnored) {
-    Enter(kUserId, u"alice-office");
+    Enter(FeatureIds::kZdrvJobAccountingUserId, u"alice-office");
     Printer(u"Lab");
-    EXPECT_TRUE(Offered(kMruUser).empty());
-    Enter(kUserId, u"alice-lab");
+    EXPECT_TRUE(Offered(FeatureIds::kZdrvPrivMruDefaultUser).empty());
+    Enter(FeatureIds::kZdrvJobAccountingUserId, u"alice-lab");
     Printer(u"Office\\Queue,2");
-    EXPECT_EQ(Texts({u"alice-office"}), Offered(kMruUser));
+    EXPECT_EQ(Texts({u"alice-office"}), Offered(FeatureIds::kZdrvPrivMruDefaultUser));
     Printer(u"Lab,other");
-    EXPECT_EQ(Texts({u"alice-lab"}), Offered(kMruUser));
+    EXPECT_EQ(Texts({u"alice-lab"}), Offered(FeatureIds::kZdrvPrivMruDefaultUser));
 }
 
 // A request for the items of a feature that is no list (as the save
 // location's popup may send) records nothing and leaves the list as it was.
 TEST_F(UIMRUHandlerTest, RecordingTheItemsOfAFeatureThatIsNoListRecordsNothing) {
-    Enter(kSaveLocation, u"Archive");
+    Enter(FeatureIds::kZdrvUiSaveLocation, u"Archive");
     rig.Write([&](FeatureServices& s) {
-        s.GetOptionFeature(UIRuleRig::Job(kSaveLocation)).SetValue(Option(kSaveLocation, u"Vault"));
+        s.GetOptionFeature(UIRuleRig::Job(FeatureIds::kZdrvUiSaveLocation))
+            .SetValue(Option(FeatureIds::kZdrvUiSaveLocation, u"Vault"));
     });
-    EXPECT_NO_THROW(Send(EVENT_DRIVER_UI_UPDATE_MRU_MULTIPLE, kSaveLocation));
-    EXPECT_EQ(Texts({u"Archive"}), Offered(kMruSaveLocation));
+    EXPECT_NO_THROW(Send(EVENT_DRIVER_UI_UPDATE_MRU_MULTIPLE, FeatureIds::kZdrvUiSaveLocation));
+    EXPECT_EQ(Texts({u"Archive"}), Offered(FeatureIds::kZdrvPrivMruSaveLocation));
 }
 
 TEST_F(UIMRUHandlerTest, RemoveAllEmptiesOnlyTheListOfItsMRUFeature) {
-    Enter(kUserId, u"kept");
-    Enter(kCustomSizeName, u"gone");
-    Send(EVENT_DRIVER_UI_REMOVE_ALL, kCustomSizeName);  // a data feature: nothing
-    EXPECT_EQ(Texts({u"gone"}), Offered(kMruCustomSize));
-    Send(EVENT_DRIVER_UI_REMOVE_ALL, kMruCustomSize);
-    EXPECT_TRUE(Offered(kMruCustomSize).empty());
-    EXPECT_EQ(Texts({u"kept"}), Offered(kMruUser));
+    Enter(FeatureIds::kZdrvJobAccountingUserId, u"kept");
+    Enter(FeatureIds::kZdrvMediaSizeCustomName, u"gone");
+    Send(EVENT_DRIVER_UI_REMOVE_ALL, FeatureIds::kZdrvMediaSizeCustomName);  // a data feature: nothing
+    EXPECT_EQ(Texts({u"gone"}), Offered(FeatureIds::kZdrvPrivMruCustomSize));
+    Send(EVENT_DRIVER_UI_REMOVE_ALL, FeatureIds::kZdrvPrivMruCustomSize);
+    EXPECT_TRUE(Offered(FeatureIds::kZdrvPrivMruCustomSize).empty());
+    EXPECT_EQ(Texts({u"kept"}), Offered(FeatureIds::kZdrvPrivMruDefaultUser));
     std::vector<CZString> names;
     User(u"PrinterDriver").EnumUserValueNames(u"Office/Queue\\MediaSize", names, true);
     EXPECT_TRUE(names.empty());

@@ -20,6 +20,7 @@
 #include "uicomponent/UIMRUSummaryMolecule.h"
 #include "uicomponent/UIMenuMolecule.h"
 #include "uicomponent/UIPopupMenu.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace uimru_summary_molecule_test {
 
@@ -28,14 +29,14 @@ namespace {
 using namespace DataModelIds;
 using kqguitest::Numbered;
 
-constexpr int kFormName = 71, kFormsCol = 206, kUsedForm = 2143;
-
 class UIMRUSummaryMoleculeTest : public ::testing::Test {
 protected:
     static constexpr DWORD kWait = 5000;
     UIMRUSummaryMoleculeTest() {
-        kqguitest::RegisterFeatureRows({{kUsedForm, u"zdrv-priv-mru-existing-bg-form", 138}});
-        for (int feature : {kFormName, kFormsCol, kUsedForm}) features.Support(feature);
+        kqguitest::RegisterFeatureRows(
+            {{FeatureIds::kZdrvPrivMruExistingBgForm, u"zdrv-priv-mru-existing-bg-form", 138}});
+        for (int feature : {FeatureIds::kFormName, FeatureIds::kFormsCol, FeatureIds::kZdrvPrivMruExistingBgForm})
+            features.Support(feature);
     }
     // Popup 301 with a user who acts on it and then confirms.
     void Play(const std::function<void(HWND)>& act) {
@@ -80,7 +81,7 @@ protected:
         features.GetStringFeature(Numbered(feature)).GetValue(text);
         return kqtest::N(text.c_str());
     }
-    bool FormsSpecified() { return features.GetListOfValues(Numbered(kFormsCol)).IsSpecified(); }
+    bool FormsSpecified() { return features.GetListOfValues(Numbered(FeatureIds::kFormsCol)).IsSpecified(); }
 
     kqguitest::ScopedFrameCreator creator;
     kqguitest::RecordingFixtureRoot root{"used-forms"};
@@ -93,21 +94,23 @@ protected:
 TEST_F(UIMRUSummaryMoleculeTest, AUsedFormChosenReachesTheFormNameAndMarksTheFormsSpecified) {
     EXPECT_FALSE(FormsSpecified());
     Play([&](HWND popup) {
-        Pick(popup, kUsedForm, nullptr);  // "unspecified": nothing changes
-        EXPECT_EQ("", Text(kFormName));
+        Pick(popup, FeatureIds::kZdrvPrivMruExistingBgForm, nullptr);  // "unspecified": nothing changes
+        EXPECT_EQ("", Text(FeatureIds::kFormName));
         EXPECT_FALSE(FormsSpecified());
-        Pick(popup, kUsedForm, u"Letterhead");
-        EXPECT_EQ("Letterhead", Text(kFormName));
+        Pick(popup, FeatureIds::kZdrvPrivMruExistingBgForm, u"Letterhead");
+        EXPECT_EQ("Letterhead", Text(FeatureIds::kFormName));
         EXPECT_TRUE(FormsSpecified());
     });
 }
 
 TEST_F(UIMRUSummaryMoleculeTest, UnspecifyClearsTheChoice) {
     Play([&](HWND popup) {
-        Pick(popup, kUsedForm, u"Letterhead");
+        Pick(popup, FeatureIds::kZdrvPrivMruExistingBgForm, u"Letterhead");
         OnUI(popup, [&] {
-            frame.events.notifyDataModel(EVENT_DRIVER_UI_UNSPECIFY, Numbered(kFormName), nullptr);
-            EXPECT_EQ(5001, features.GetOptionFeature(Numbered(kUsedForm)).GetValue().GetValueEnum());
+            frame.events.notifyDataModel(EVENT_DRIVER_UI_UNSPECIFY, Numbered(FeatureIds::kFormName), nullptr);
+            EXPECT_EQ(
+                5001,
+                features.GetOptionFeature(Numbered(FeatureIds::kZdrvPrivMruExistingBgForm)).GetValue().GetValueEnum());
         });
     });
 }
@@ -125,14 +128,14 @@ TEST_F(UIMRUSummaryMoleculeTest, EachConfirmationAsksOnceForEachTargetToBeRememb
                 continue;
             }
             ASSERT_EQ(1, remembered.Count(EVENT_DRIVER_UI_UPDATE_MRU)) << event;
-            EXPECT_EQ(kFormName, remembered.features[0].GetFeatureId().GetFeatureEnum());
+            EXPECT_EQ(FeatureIds::kFormName, remembered.features[0].GetFeatureId().GetFeatureEnum());
         }
     });
 }
 
 TEST_F(UIMRUSummaryMoleculeTest, TheSummaryTextIsCopiedToTheClipboard) {
     Play([&](HWND popup) {
-        Pick(popup, kUsedForm, u"Letterhead");
+        Pick(popup, FeatureIds::kZdrvPrivMruExistingBgForm, u"Letterhead");
         const std::string shown = kqguitest::WindowText(FindWindowExW(popup, nullptr, u"Edit", nullptr)).empty()
                                       ? std::string()
                                       : kqtest::N(kqguitest::WindowText(FindWindowExW(popup, nullptr, u"Edit", nullptr)).c_str());
@@ -157,17 +160,19 @@ TEST_F(UIMRUSummaryMoleculeTest, TheUsedFormMenuOffersTheUsedNamesAndAChoiceReac
     PlatformResetMenus();
     // 2143 with the supported-values capability its option syntax calls for.
     CapabilityDictionaryInterface& capabilities = DataModelDictionaries::GetCapabilityDictionaryForChange();
-    if (capabilities.FindCapability(static_cast<tagFeatureEnum>(kUsedForm), CAPTYPE_SUPPORTED_VALUES) == nullptr) {
+    if (capabilities.FindCapability(FeatureIds::kZdrvPrivMruExistingBgForm, CAPTYPE_SUPPORTED_VALUES) == nullptr) {
         std::vector<CZString> suggestions;
         capabilities.AnalyzeFeatureAndValidateSuggestOrCreateCapability(
-            FeatureId(static_cast<tagFeatureEnum>(kUsedForm)), true, suggestions);
+            FeatureId(FeatureIds::kZdrvPrivMruExistingBgForm), true, suggestions);
     }
-    features.GetCapabilitiesRef().AddSupportedFeature(FeatureIdWithContext(), Numbered(kUsedForm).GetFeatureId(), true);
-    OptionFeatureRef used = features.GetOptionFeature(Numbered(kUsedForm));
+    features.GetCapabilitiesRef().AddSupportedFeature(
+        FeatureIdWithContext(), Numbered(FeatureIds::kZdrvPrivMruExistingBgForm).GetFeatureId(), true);
+    OptionFeatureRef used = features.GetOptionFeature(Numbered(FeatureIds::kZdrvPrivMruExistingBgForm));
     const ValueId letterhead = used.SetValue(CZString(u"Letterhead"));
     const ValueId invoice = used.SetValue(CZString(u"Invoice"));
     used.SetValue(ValueId());
-    features.GetCapabilitiesRef().SetSupportedValues(Numbered(kUsedForm), {invoice, letterhead}, false);
+    features.GetCapabilitiesRef().SetSupportedValues(Numbered(FeatureIds::kZdrvPrivMruExistingBgForm),
+                                                     {invoice, letterhead}, false);
     Play([&](HWND popup) {
         UINT pick = 0;
         OnUI(popup, [&] {
@@ -197,8 +202,8 @@ TEST_F(UIMRUSummaryMoleculeTest, TheUsedFormMenuOffersTheUsedNamesAndAChoiceReac
             const std::u16string wide(path.begin(), path.end());
             EXPECT_TRUE(PlatformGdiWritePng(PlatformLastMenuDC(), wide.c_str()));
         }
-        OnUI(popup, [&] { Announce(kUsedForm); });
-        EXPECT_EQ("Invoice", Text(kFormName));
+        OnUI(popup, [&] { Announce(FeatureIds::kZdrvPrivMruExistingBgForm); });
+        EXPECT_EQ("Invoice", Text(FeatureIds::kFormName));
         EXPECT_TRUE(FormsSpecified());
     });
 }

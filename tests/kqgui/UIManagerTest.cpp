@@ -42,6 +42,7 @@
 #include "platform/WinMessageBox.h"
 #include "platform/WinPropSheet.h"
 #include "platform/WinTabControl.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace ui_manager_test {
 
@@ -54,8 +55,6 @@ using kqguitest::Path;
 using kqguitest::TabTitles;
 
 constexpr DWORD kWait = 5000;
-constexpr int kCaldris = 8434;
-constexpr int kQuenta = 8430;
 
 // The printer's source: the job's sides and copies (3), the controller
 // family and, when named, the printer's name, set while the model is
@@ -63,13 +62,16 @@ constexpr int kQuenta = 8430;
 class PrinterSource : public kqcoretest::JobFeaturesSource {
 public:
     enum : int { kFamily = 285, kPrinterName = 255 };
-    int family = kCaldris;
+    int family = ValueIds::kZdrvPrinterControllerFamily_ZdrvCaldris;
     std::u16string name;
     void IntegrateSourceData(SourceDataIntegratorInterfaces& integrators) override {
         JobFeaturesSource::IntegrateSourceData(integrators);
         ICapabilitiesIntegrator& capabilities = integrators.GetCapabilitiesIntegrator();
         capabilities.AddSupportedFeatures(FeatureIdWithContext(), {Feature(kFamily)}, true);
-        capabilities.SetSupportedValues(Top(kFamily), {Value(kQuenta), Value(kCaldris)}, false);
+        capabilities.SetSupportedValues(Top(kFamily),
+                                        {Value(ValueIds::kZdrvPrinterControllerFamily_ZdrvQuenta),
+                                         Value(ValueIds::kZdrvPrinterControllerFamily_ZdrvCaldris)},
+                                        false);
         if (!name.empty()) capabilities.AddSupportedFeatures(FeatureIdWithContext(), {Feature(kPrinterName)}, true);
     }
     void UpdateCurrentSettings(FeatureServices& services) override {
@@ -147,7 +149,7 @@ protected:
     }
     // As a host: the manager first, then the data model populated from its
     // sources and the printer's.
-    void Populate(UIMode mode, int family = kCaldris) {
+    void Populate(UIMode mode, int family = ValueIds::kZdrvPrinterControllerFamily_ZdrvCaldris) {
         manager = std::make_unique<UIManager>(product, &hostHandle, mode, 0, 1);
         printer.family = family;
         model = std::make_unique<DataModelManager>(DM_MODE_DOCUMENT, CZString(u"/data/files"), strings, nullptr, false,
@@ -268,8 +270,10 @@ TEST_F(UIManagerTest, TheFamilyIsReadWhenShownFromThePopulatedModel) {
         int beforeShowing;  // 0: unchanged
         std::u16string tabs;
     };
-    for (const Case& c : {Case{kCaldris, 0, u"Paper|Finishing|Colour"}, Case{kQuenta, 0, u"Quick sets"},
-                          Case{kCaldris, kQuenta, u"Quick sets"}}) {
+    for (const Case& c : {Case{ValueIds::kZdrvPrinterControllerFamily_ZdrvCaldris, 0, u"Paper|Finishing|Colour"},
+                          Case{ValueIds::kZdrvPrinterControllerFamily_ZdrvQuenta, 0, u"Quick sets"},
+                          Case{ValueIds::kZdrvPrinterControllerFamily_ZdrvCaldris,
+                               ValueIds::kZdrvPrinterControllerFamily_ZdrvQuenta, u"Quick sets"}}) {
         Populate(UI_MODE_DOCUMENT, c.populated);
         if (c.beforeShowing != 0) {
             model->GetOptionFeature(Path({u"zdrv-printer-controller-family"}))
@@ -332,7 +336,7 @@ TEST_F(UIManagerTest, AnUntitledRootsSheetCarriesThePrintersName) {
     // The library's Quenta document root has no title.
     for (const bool named : {true, false}) {
         printer.name = named ? u"Office Printer" : u"";
-        Populate(UI_MODE_DOCUMENT, kQuenta);
+        Populate(UI_MODE_DOCUMENT, ValueIds::kZdrvPrinterControllerFamily_ZdrvQuenta);
         std::u16string caption = u"?";
         PlatformScriptedUser user([&] {
             HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", nullptr, -1, kWait);

@@ -18,6 +18,7 @@
 #include "tests/kqgui/MoleculeTestSupport.h"
 #include "tests/kqgui/PageFixtures.h"
 #include "platform/WinGdi.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace ui_molecule_container_test {
 
@@ -171,7 +172,7 @@ TEST_F(UIMoleculeContainerTest, ADialogWithoutAFontGetsTheSystemFontAndABoldOne)
 // "media-col", a path as spelt), less what lies below the wildcard feature.
 TEST_F(UIMoleculeContainerTest, CollectsTheMoleculesSettingsAndTheListedFeatures) {
     auto container = Build(kListedFeatures);
-    const FeatureIdWithContext copies{FeatureId(static_cast<DataModelIds::tagFeatureEnum>(2))};
+    const FeatureIdWithContext copies{FeatureId(FeatureIds::kZdrvJob)};
     const FeatureIdWithContext none{FeatureId(DataModelIds::FEATURE_ANY)};
     MoleculeAt(*container, 0).onCollect = [&](SetOfSettingIds& settings, std::set<DialogId>&, std::set<DialogId>&) {
         settings.InsertSetting(copies);
@@ -179,16 +180,15 @@ TEST_F(UIMoleculeContainerTest, CollectsTheMoleculesSettingsAndTheListedFeatures
     };
     SetOfSettingIds settings;
     container->collectAllSettingIds(settings);
-    FeatureIdWithContext mediaSize{FeatureId(static_cast<DataModelIds::tagFeatureEnum>(210))};
-    mediaSize.PushFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(164)));
-    FeatureIdWithContext effectiveType{FeatureId(static_cast<DataModelIds::tagFeatureEnum>(477))};
-    effectiveType.PushFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(210)))
-        .PushFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(175)));
+    FeatureIdWithContext mediaSize{FeatureId(FeatureIds::kMediaCol)};
+    mediaSize.PushFeature(FeatureId(FeatureIds::kMediaSize));
+    FeatureIdWithContext effectiveType{FeatureId(FeatureIds::kZdrvEffectiveCol)};
+    effectiveType.PushFeature(FeatureId(FeatureIds::kMediaCol)).PushFeature(FeatureId(FeatureIds::kMediaType));
     EXPECT_EQ(settings.GetSize(), 4u);
     EXPECT_TRUE(settings.Contains(effectiveType));
     EXPECT_TRUE(settings.Contains(copies));
     EXPECT_TRUE(settings.Contains(mediaSize));
-    EXPECT_TRUE(settings.Contains(FeatureIdWithContext{FeatureId(static_cast<DataModelIds::tagFeatureEnum>(46))}));
+    EXPECT_TRUE(settings.Contains(FeatureIdWithContext{FeatureId(FeatureIds::kSides)}));
     EXPECT_FALSE(settings.Contains(none));
 }
 

@@ -26,6 +26,7 @@
 #include "platform/WinListBox.h"
 #include "platform/WinPaint.h"
 #include "platform/WinUserDraw.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace ui_molecule_test {
 
@@ -38,7 +39,7 @@ constexpr int kText = 16;
 constexpr int kComboId = 1300;
 const CZString kInfo(u"Stapling needs plain paper.");
 const CZString kRestriction(u"Your administrator allows black and white only.");
-const FeatureIdWithContext kFeature{FeatureId(static_cast<DataModelIds::tagFeatureEnum>(46))};
+const FeatureIdWithContext kFeature{FeatureId(FeatureIds::kSides)};
 
 // The pages of tests/fixtures/pages/molecules.txt by id.
 enum Page {

@@ -17,6 +17,7 @@
 #include "platform/PlatformTesting.h"
 #include "platform/WinListBox.h"
 #include "platform/WinDialog.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace ui_more_color_adjustments_handler_test {
 
@@ -26,8 +27,6 @@ using namespace DataModelIds;
 using namespace kqguitest;
 
 constexpr DWORD kWait = 5000;
-constexpr int kTextAndGraphics = 9636, kImages = 9635, kNoSpot = 9640, kSpot = 9641;
-constexpr int kRgb = 9645, kCmyk = 9646, kCie = 9647, kMonochrome = 9648;
 constexpr int kGlobal = 20312, kMore = 20313;
 
 // An item: object type, spot emulation, source spaces, choice (0: none set).
@@ -55,8 +54,11 @@ int OptionOf(const ListOfFeaturesRef& item, int member) {
 }
 
 Item ItemOf(const ListOfFeaturesRef& item) {
-    Item read{OptionOf(item, kObjectType), OptionOf(item, kSpotEmulation), {}, OptionOf(item, kMoreAdjustments)};
-    const ListOfValuesRef spaces = item.GetListOfValues(UIRuleRig::F(kSourceSpace));
+    Item read{OptionOf(item, FeatureIds::kCustomObjectType),
+              OptionOf(item, FeatureIds::kCustomSpotEmulation),
+              {},
+              OptionOf(item, kMoreAdjustments)};
+    const ListOfValuesRef spaces = item.GetListOfValues(UIRuleRig::F(FeatureIds::kCustomSourceSpace));
     for (unsigned i = 0; i < spaces.GetNumItems(); ++i)
         read.sourceSpaces.push_back(spaces.GetOptionFeature(i).GetValue().GetValueEnum());
     return read;
@@ -72,9 +74,12 @@ void Populate(UIRuleRig& rig, const std::vector<Item>& items, bool specified = t
         list.DeleteAllItems();
         for (const Item& wanted : items) {
             ListOfFeaturesRef item = list.CreateListOfFeatures();
-            item.GetListOfValues(UIRuleRig::F(kObjectType)).CreateOptionFeature().SetValue(UIRuleRig::V(wanted.objectType));
-            item.GetOptionFeature(UIRuleRig::F(kSpotEmulation)).SetValue(UIRuleRig::V(wanted.spotEmulation));
-            ListOfValuesRef spaces = item.GetListOfValues(UIRuleRig::F(kSourceSpace));
+            item.GetListOfValues(UIRuleRig::F(FeatureIds::kCustomObjectType))
+                .CreateOptionFeature()
+                .SetValue(UIRuleRig::V(wanted.objectType));
+            item.GetOptionFeature(UIRuleRig::F(FeatureIds::kCustomSpotEmulation))
+                .SetValue(UIRuleRig::V(wanted.spotEmulation));
+            ListOfValuesRef spaces = item.GetListOfValues(UIRuleRig::F(FeatureIds::kCustomSourceSpace));
             for (int space : wanted.sourceSpaces) spaces.CreateOptionFeature().SetValue(UIRuleRig::V(space));
             if (wanted.choice != 0) item.GetOptionFeature(UIRuleRig::F(kMoreAdjustments)).SetValue(UIRuleRig::V(wanted.choice));
         }
@@ -106,9 +111,18 @@ protected:
 // ---- The items the popups find and add ----
 
 TEST_F(MoreColorAdjustmentsTest, EachPopupFindsTheFirstItemOfItsCombinationOrAddsOne) {
-    const Item textRgb{kTextAndGraphics, kNoSpot, {kRgb}, kGlobal};
-    const Item textSpotCie{kTextAndGraphics, kSpot, {kCie}, kGlobal};
-    const Item imagesCmyk{kImages, kNoSpot, {kCmyk}, kGlobal};
+    const Item textRgb{ValueIds::kCustomObjectType_TextAndGraphics,
+                       ValueIds::kCustomSpotEmulation_No,
+                       {ValueIds::kCustomSourceSpace_Rgb},
+                       kGlobal};
+    const Item textSpotCie{ValueIds::kCustomObjectType_TextAndGraphics,
+                           ValueIds::kCustomSpotEmulation_Yes,
+                           {ValueIds::kCustomSourceSpace_Cie},
+                           kGlobal};
+    const Item imagesCmyk{ValueIds::kCustomObjectType_Images,
+                          ValueIds::kCustomSpotEmulation_No,
+                          {ValueIds::kCustomSourceSpace_Cmyk},
+                          kGlobal};
     struct Case {
         DialogId popup;
         std::vector<Item> before;
@@ -117,22 +131,121 @@ TEST_F(MoreColorAdjustmentsTest, EachPopupFindsTheFirstItemOfItsCombinationOrAdd
     };
     const std::vector<Item> all{textRgb, textSpotCie, imagesCmyk};
     const Case cases[] = {
-        {188, {}, -1, {kTextAndGraphics, kNoSpot, {kRgb}, kGlobal}},
-        {195, all, 0, {kTextAndGraphics, kNoSpot, {kRgb}, kMore}},
-        {192, all, -1, {kTextAndGraphics, kNoSpot, {kCmyk}, kGlobal}},
-        {197, all, -1, {kTextAndGraphics, kNoSpot, {kCmyk}, kGlobal}},
-        {190, all, 1, {kTextAndGraphics, kSpot, {kCie}, kMore}},
-        {199, {imagesCmyk}, -1, {kTextAndGraphics, kSpot, {kMonochrome, kRgb, kCmyk, kCie}, kGlobal}},
-        {191, all, -1, {kImages, kSpot, {kMonochrome, kRgb, kCmyk, kCie}, kGlobal}},
-        {193, all, 2, {kImages, kNoSpot, {kCmyk}, kMore}},
-        {198, all, 2, {kImages, kNoSpot, {kCmyk}, kMore}},
-        {189, all, -1, {kImages, kNoSpot, {kRgb}, kGlobal}},
-        {196, all, -1, {kImages, kNoSpot, {kRgb}, kGlobal}},
-        {200, all, -1, {kImages, kSpot, {kMonochrome, kRgb, kCmyk, kCie}, kGlobal}},
-        {201, all, -1, {kTextAndGraphics, kNoSpot, {kCie}, kGlobal}},
-        {202, all, -1, {kImages, kNoSpot, {kCie}, kGlobal}},
-        {203, all, -1, {kTextAndGraphics, kNoSpot, {kMonochrome}, kGlobal}},
-        {204, all, -1, {kImages, kNoSpot, {kMonochrome}, kGlobal}},
+        {188,
+         {},
+         -1,
+         {ValueIds::kCustomObjectType_TextAndGraphics,
+          ValueIds::kCustomSpotEmulation_No,
+          {ValueIds::kCustomSourceSpace_Rgb},
+          kGlobal}},
+        {195,
+         all,
+         0,
+         {ValueIds::kCustomObjectType_TextAndGraphics,
+          ValueIds::kCustomSpotEmulation_No,
+          {ValueIds::kCustomSourceSpace_Rgb},
+          kMore}},
+        {192,
+         all,
+         -1,
+         {ValueIds::kCustomObjectType_TextAndGraphics,
+          ValueIds::kCustomSpotEmulation_No,
+          {ValueIds::kCustomSourceSpace_Cmyk},
+          kGlobal}},
+        {197,
+         all,
+         -1,
+         {ValueIds::kCustomObjectType_TextAndGraphics,
+          ValueIds::kCustomSpotEmulation_No,
+          {ValueIds::kCustomSourceSpace_Cmyk},
+          kGlobal}},
+        {190,
+         all,
+         1,
+         {ValueIds::kCustomObjectType_TextAndGraphics,
+          ValueIds::kCustomSpotEmulation_Yes,
+          {ValueIds::kCustomSourceSpace_Cie},
+          kMore}},
+        {199,
+         {imagesCmyk},
+         -1,
+         {ValueIds::kCustomObjectType_TextAndGraphics,
+          ValueIds::kCustomSpotEmulation_Yes,
+          {ValueIds::kCustomSourceSpace_Monochrome, ValueIds::kCustomSourceSpace_Rgb, ValueIds::kCustomSourceSpace_Cmyk,
+           ValueIds::kCustomSourceSpace_Cie},
+          kGlobal}},
+        {191,
+         all,
+         -1,
+         {ValueIds::kCustomObjectType_Images,
+          ValueIds::kCustomSpotEmulation_Yes,
+          {ValueIds::kCustomSourceSpace_Monochrome, ValueIds::kCustomSourceSpace_Rgb, ValueIds::kCustomSourceSpace_Cmyk,
+           ValueIds::kCustomSourceSpace_Cie},
+          kGlobal}},
+        {193,
+         all,
+         2,
+         {ValueIds::kCustomObjectType_Images,
+          ValueIds::kCustomSpotEmulation_No,
+          {ValueIds::kCustomSourceSpace_Cmyk},
+          kMore}},
+        {198,
+         all,
+         2,
+         {ValueIds::kCustomObjectType_Images,
+          ValueIds::kCustomSpotEmulation_No,
+          {ValueIds::kCustomSourceSpace_Cmyk},
+          kMore}},
+        {189,
+         all,
+         -1,
+         {ValueIds::kCustomObjectType_Images,
+          ValueIds::kCustomSpotEmulation_No,
+          {ValueIds::kCustomSourceSpace_Rgb},
+          kGlobal}},
+        {196,
+         all,
+         -1,
+         {ValueIds::kCustomObjectType_Images,
+          ValueIds::kCustomSpotEmulation_No,
+          {ValueIds::kCustomSourceSpace_Rgb},
+          kGlobal}},
+        {200,
+         all,
+         -1,
+         {ValueIds::kCustomObjectType_Images,
+          ValueIds::kCustomSpotEmulation_Yes,
+          {ValueIds::kCustomSourceSpace_Monochrome, ValueIds::kCustomSourceSpace_Rgb, ValueIds::kCustomSourceSpace_Cmyk,
+           ValueIds::kCustomSourceSpace_Cie},
+          kGlobal}},
+        {201,
+         all,
+         -1,
+         {ValueIds::kCustomObjectType_TextAndGraphics,
+          ValueIds::kCustomSpotEmulation_No,
+          {ValueIds::kCustomSourceSpace_Cie},
+          kGlobal}},
+        {202,
+         all,
+         -1,
+         {ValueIds::kCustomObjectType_Images,
+          ValueIds::kCustomSpotEmulation_No,
+          {ValueIds::kCustomSourceSpace_Cie},
+          kGlobal}},
+        {203,
+         all,
+         -1,
+         {ValueIds::kCustomObjectType_TextAndGraphics,
+          ValueIds::kCustomSpotEmulation_No,
+          {ValueIds::kCustomSourceSpace_Monochrome},
+          kGlobal}},
+        {204,
+         all,
+         -1,
+         {ValueIds::kCustomObjectType_Images,
+          ValueIds::kCustomSpotEmulation_No,
+          {ValueIds::kCustomSourceSpace_Monochrome},
+          kGlobal}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.popup);
@@ -163,15 +276,27 @@ TEST_F(MoreColorAdjustmentsTest, EachPopupFindsTheFirstItemOfItsCombinationOrAdd
 }
 
 TEST_F(MoreColorAdjustmentsTest, OfTwoMatchingItemsTheFirstIsEditedAndDeleted) {
-    const Item first{kTextAndGraphics, kNoSpot, {kRgb}, kGlobal};
-    const Item second{kTextAndGraphics, kNoSpot, {kRgb}, kMore};
+    const Item first{ValueIds::kCustomObjectType_TextAndGraphics,
+                     ValueIds::kCustomSpotEmulation_No,
+                     {ValueIds::kCustomSourceSpace_Rgb},
+                     kGlobal};
+    const Item second{ValueIds::kCustomObjectType_TextAndGraphics,
+                      ValueIds::kCustomSpotEmulation_No,
+                      {ValueIds::kCustomSourceSpace_Rgb},
+                      kMore};
     Populate({first, second});
     UIMoreColorAdjustmentsHandler handler(188, rig.Services(), rig.Services().GetFeatures());
     int objectType = 5001, spot = 5001, space = 5001;
     EXPECT_EQ(handler.findAdjustmentItem(objectType, spot, space), 0);
-    EXPECT_EQ(std::vector<int>({objectType, spot, space}), std::vector<int>({kTextAndGraphics, kNoSpot, kRgb}));
+    EXPECT_EQ(std::vector<int>({objectType, spot, space}),
+              std::vector<int>({ValueIds::kCustomObjectType_TextAndGraphics, ValueIds::kCustomSpotEmulation_No,
+                                ValueIds::kCustomSourceSpace_Rgb}));
     handler.getAdjustmentItem();
-    EXPECT_EQ(Items(), (std::vector<Item>{{kTextAndGraphics, kNoSpot, {kRgb}, kMore}, second}));
+    EXPECT_EQ(Items(), (std::vector<Item>{{ValueIds::kCustomObjectType_TextAndGraphics,
+                                           ValueIds::kCustomSpotEmulation_No,
+                                           {ValueIds::kCustomSourceSpace_Rgb},
+                                           kMore},
+                                          second}));
     // The user chooses the global adjustments in the popup.
     List().GetListOfFeatures(0).GetOptionFeature(UIRuleRig::F(kMoreAdjustments)).SetValue(UIRuleRig::V(kGlobal));
     handler.removeItemIfGlobalAdjustments();
@@ -183,7 +308,9 @@ TEST_F(MoreColorAdjustmentsTest, ASpotPopupLeavesTheSourceSpaceAsGiven) {
     UIMoreColorAdjustmentsHandler spot(190, rig.Services(), rig.Services().GetFeatures());
     int objectType = 0, emulation = 0, space = 1234;
     EXPECT_EQ(spot.findAdjustmentItem(objectType, emulation, space), -1);
-    EXPECT_EQ(std::vector<int>({objectType, emulation, space}), std::vector<int>({kTextAndGraphics, kSpot, 1234}));
+    EXPECT_EQ(
+        std::vector<int>({objectType, emulation, space}),
+        std::vector<int>({ValueIds::kCustomObjectType_TextAndGraphics, ValueIds::kCustomSpotEmulation_Yes, 1234}));
     // 194 and the ids around the table have no combination and touch nothing.
     for (DialogId id : {187, 194, 205}) {
         EXPECT_FALSE(UIMoreColorAdjustmentsHandler::HasCombination(id)) << id;
@@ -197,7 +324,11 @@ TEST_F(MoreColorAdjustmentsTest, ASpotPopupLeavesTheSourceSpaceAsGiven) {
 }
 
 TEST_F(MoreColorAdjustmentsTest, AListNotMarkedSpecifiedBecomesSpecifiedWhenAPopupOpens) {
-    Populate({{kImages, kNoSpot, {kCmyk}, kGlobal}}, false);
+    Populate({{ValueIds::kCustomObjectType_Images,
+               ValueIds::kCustomSpotEmulation_No,
+               {ValueIds::kCustomSourceSpace_Cmyk},
+               kGlobal}},
+             false);
     ASSERT_FALSE(List().IsSpecified());
     UIMoreColorAdjustmentsHandler handler(203, rig.Services(), rig.Services().GetFeatures());
     int objectType = 5001, spot = 5001, space = 5001;
@@ -237,7 +368,10 @@ protected:
 
 TEST_F(MoreColorPopupTest, Popup188AddsItsItemAndKeepsItOnlyWithTheUsersOwnAdjustments) {
     Populate();
-    const Item added{kTextAndGraphics, kNoSpot, {kRgb}, kGlobal};
+    const Item added{ValueIds::kCustomObjectType_TextAndGraphics,
+                     ValueIds::kCustomSpotEmulation_No,
+                     {ValueIds::kCustomSourceSpace_Rgb},
+                     kGlobal};
     const std::u16string caption = u"Text and graphics, RGB";
     // Cancelled: the added item goes with the transaction.
     EXPECT_FALSE(Run(188, caption, false, [&](HWND popup) {
@@ -257,7 +391,10 @@ TEST_F(MoreColorPopupTest, Popup188AddsItsItemAndKeepsItOnlyWithTheUsersOwnAdjus
         ChooseMoreAdjustments(popup);
         CaptureState(popup, "more");
     }));
-    EXPECT_EQ(Items(), (std::vector<Item>{{kTextAndGraphics, kNoSpot, {kRgb}, kMore}}));
+    EXPECT_EQ(Items(), (std::vector<Item>{{ValueIds::kCustomObjectType_TextAndGraphics,
+                                           ValueIds::kCustomSpotEmulation_No,
+                                           {ValueIds::kCustomSourceSpace_Rgb},
+                                           kMore}}));
     // Opened again, it starts on the item's own adjustments.
     EXPECT_TRUE(Run(188, caption, true, [&](HWND popup) {
         HWND combo = PlatformWaitForWindow(popup, u"ComboBox", nullptr, -1, kWait);
@@ -267,12 +404,26 @@ TEST_F(MoreColorPopupTest, Popup188AddsItsItemAndKeepsItOnlyWithTheUsersOwnAdjus
 }
 
 TEST_F(MoreColorPopupTest, Popup190FindsItsSpotItemWhateverItsSourceSpace) {
-    Populate({{kImages, kNoSpot, {kCmyk}, kGlobal}, {kTextAndGraphics, kSpot, {kCie}, kMore}});
+    Populate({{ValueIds::kCustomObjectType_Images,
+               ValueIds::kCustomSpotEmulation_No,
+               {ValueIds::kCustomSourceSpace_Cmyk},
+               kGlobal},
+              {ValueIds::kCustomObjectType_TextAndGraphics,
+               ValueIds::kCustomSpotEmulation_Yes,
+               {ValueIds::kCustomSourceSpace_Cie},
+               kMore}});
     EXPECT_TRUE(Run(190, u"Text and graphics, spot colours", true, [&](HWND popup) {
         UIThreadRunner::Run(popup, [&] { EXPECT_EQ(Items().size(), 2u); });
         CaptureState(popup, "found");
     }));
-    EXPECT_EQ(Items(), (std::vector<Item>{{kImages, kNoSpot, {kCmyk}, kGlobal}, {kTextAndGraphics, kSpot, {kCie}, kMore}}));
+    EXPECT_EQ(Items(), (std::vector<Item>{{ValueIds::kCustomObjectType_Images,
+                                           ValueIds::kCustomSpotEmulation_No,
+                                           {ValueIds::kCustomSourceSpace_Cmyk},
+                                           kGlobal},
+                                          {ValueIds::kCustomObjectType_TextAndGraphics,
+                                           ValueIds::kCustomSpotEmulation_Yes,
+                                           {ValueIds::kCustomSourceSpace_Cie},
+                                           kMore}}));
 }
 
 TEST_F(MoreColorPopupTest, Popup194IsAPlainPopup) {

@@ -26,6 +26,8 @@
 #include "tests/kqgui/PickOneTestSupport.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinDialog.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace ui_multi_finishing_molecule_test {
 
@@ -34,12 +36,18 @@ using kqguitest::FrameMolecule;
 
 constexpr DWORD kWait = 5000;
 enum : int {
-    kOneStaple = 317, kCentre = 318, kTwoStaples = 319, kTwoHole = 320, kThreeHole = 321, kFourHole = 322,
-    kZFold = 324, kStapleSet = 327, kPunchSet = 328, kMultiFlag = 329, kMultiZFold = 802,
-    kNone = 5001, kStaple20 = 8023, kStaple21 = 8024, kStaple22 = 8025, kStaple23 = 8026, kDual28 = 8031,
-    kPunch93 = 8035, kPunch94 = 8036, kPunch96 = 8037, kPunch95 = 8038, kZFold1008 = 8046, kZFold1011 = 8047,
-    kOne = 8052, kTwo = 8053, kCentreSet = 8054, kHoles2 = 8055, kHoles3 = 8056, kHoles4 = 8057,
-    kMultiZFoldOn = 9786,
+    kOneStaple = 317,
+    kCentre = 318,
+    kTwoStaples = 319,
+    kTwoHole = 320,
+    kThreeHole = 321,
+    kFourHole = 322,
+    kOne = 8052,
+    kTwo = 8053,
+    kCentreSet = 8054,
+    kHoles2 = 8055,
+    kHoles3 = 8056,
+    kHoles4 = 8057,
 };
 
 std::string Text(int number) {
@@ -87,7 +95,7 @@ public:
         : model(Kind::Multi, {317, 318, 319, 320, 321, 322, 323, 324, 326, 327, 328,
                               329, 802, 407, 408, 409, 410, 411, 412, 413, 761},
                 std::move(undeclared)) {
-        model.SetBool(kMultiFlag, true);
+        model.SetBool(FeatureIds::kZdrvUiFinshingMultiFlag, true);
     }
 
     // Opens popup id, runs act on the scripted user's thread, confirms.
@@ -169,40 +177,44 @@ TEST(UIMultiFinishingMoleculeTest, TheChoicesShowTheirRadiosAndKeepThePositionsT
         std::map<int, int> values;
     } cases[] = {
         {"one-staple",
-         {{kStapleSet, kOne}},
+         {{FeatureIds::kZdrvUiFinshingMultiStaple, kOne}},
          1,
          {{kOneStaple}, {0, -1}, {{kOneStaple, position}}},
-         {{kOneStaple, kStaple20}}},
+         {{kOneStaple, ValueIds::kZdrvUiFinshing_1Staple_Zdrv_20}}},
         {"one-staple-then-3-holes",
-         {{kStapleSet, kOne}, {kPunchSet, kHoles3}},
+         {{FeatureIds::kZdrvUiFinshingMultiStaple, kOne}, {FeatureIds::kZdrvUiFinshingMultiPunch, kHoles3}},
          1,
          {{kOneStaple}, {kThreeHole, 0}, {{kOneStaple, staplePartner}}},
-         {{kOneStaple, kStaple20}, {kThreeHole, kPunch93}}},
+         {{kOneStaple, ValueIds::kZdrvUiFinshing_1Staple_Zdrv_20},
+          {kThreeHole, ValueIds::kZdrvUiFinshing_2HolePunch_Zdrv_93}}},
         {"2-holes-then-one-staple",
-         {{kPunchSet, kHoles2}, {kStapleSet, kOne}},
+         {{FeatureIds::kZdrvUiFinshingMultiPunch, kHoles2}, {FeatureIds::kZdrvUiFinshingMultiStaple, kOne}},
          2,
          {{kTwoHole}, {kOneStaple, 0}, {{kTwoHole, punchPartner}}},
-         {{kTwoHole, kPunch93}, {kOneStaple, kStaple20}}},
+         {{kTwoHole, ValueIds::kZdrvUiFinshing_2HolePunch_Zdrv_93},
+          {kOneStaple, ValueIds::kZdrvUiFinshing_1Staple_Zdrv_20}}},
         {"staple-set-cleared",
-         {{kStapleSet, kOne}, {kPunchSet, kHoles2}, {kStapleSet, kNone}},
+         {{FeatureIds::kZdrvUiFinshingMultiStaple, kOne},
+          {FeatureIds::kZdrvUiFinshingMultiPunch, kHoles2},
+          {FeatureIds::kZdrvUiFinshingMultiStaple, ValueIds::kAny_Unspecified}},
          2,
          {{kTwoHole}, {0, -1}, {{kTwoHole, position}}},
          {}},
         {"two-staples-with-a-punch",
-         {{kStapleSet, kTwo}, {kPunchSet, kHoles3}},
+         {{FeatureIds::kZdrvUiFinshingMultiStaple, kTwo}, {FeatureIds::kZdrvUiFinshingMultiPunch, kHoles3}},
          1,
          {{kTwoStaples}, {0, -1}, {{kTwoStaples, position}}},
-         {{kTwoStaples, kDual28}}},
+         {{kTwoStaples, ValueIds::kZdrvUiFinshing_2Staples_Zdrv_28}}},
         {"centre-staple",
-         {{kStapleSet, kCentreSet}},
+         {{FeatureIds::kZdrvUiFinshingMultiStaple, kCentreSet}},
          1,
          {{kCentre}, {0, -1}, {{kCentre, position}}},
          {{kCentre, 8027}}},
         {"4-holes-alone",
-         {{kPunchSet, kHoles4}},
+         {{FeatureIds::kZdrvUiFinshingMultiPunch, kHoles4}},
          2,
          {{kFourHole}, {0, -1}, {{kFourHole, position}}},
-         {{kFourHole, kPunch93}}},
+         {{kFourHole, ValueIds::kZdrvUiFinshing_2HolePunch_Zdrv_93}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -224,13 +236,14 @@ TEST(UIMultiFinishingMoleculeTest, TheChoicesShowTheirRadiosAndKeepThePositionsT
 TEST(UIMultiFinishingMoleculeTest, APunchPositionThatDoesNotFitTheStapleIsForcedOnce) {
     MultiFinishingPopup popup;
     popup.Play(216, [&](HWND window) {
-        popup.Write(window, kStapleSet, kOne);
-        popup.Write(window, kPunchSet, kHoles2);
+        popup.Write(window, FeatureIds::kZdrvUiFinshingMultiStaple, kOne);
+        popup.Write(window, FeatureIds::kZdrvUiFinshingMultiPunch, kHoles2);
         // The staple moves to zdrv-23: the 2-hole punch goes to its forced zdrv-95.
-        MultiFinishingPopup::OnUI(window, [&] { popup.model.SetOption(kOneStaple, kStaple23); });
+        MultiFinishingPopup::OnUI(
+            window, [&] { popup.model.SetOption(kOneStaple, ValueIds::kZdrvUiFinshing_1Staple_Zdrv_23); });
         ASSERT_TRUE(PlatformWaitForIdle(window, kWait));
         MultiFinishingPopup::OnUI(window, [&] {
-            EXPECT_EQ(popup.model.Option(kTwoHole), kPunch95);
+            EXPECT_EQ(popup.model.Option(kTwoHole), ValueIds::kZdrvUiFinshing_2HolePunch_Zdrv_95);
             EXPECT_EQ(ShownOf(popup.Panel()).partner, std::make_pair(int(kTwoHole), 3));
             PositionWrites writes(popup.model.Services());
             popup.Panel().refresh();
@@ -243,38 +256,42 @@ TEST(UIMultiFinishingMoleculeTest, APunchPositionThatDoesNotFitTheStapleIsForced
 TEST(UIMultiFinishingMoleculeTest, TheMultiZFoldFollowsThePositions) {
     MultiFinishingPopup popup;
     popup.Play(216, [&](HWND window) {
-        popup.Write(window, kStapleSet, kOne);
-        popup.Write(window, kMultiZFold, kMultiZFoldOn);
+        popup.Write(window, FeatureIds::kZdrvUiFinshingMultiStaple, kOne);
+        popup.Write(window, FeatureIds::kZdrvUiFinshingMultiZFold,
+                    ValueIds::kZdrvUiFinshingMultiZFold_ZdrvMultiZFoldOn);
         MultiFinishingPopup::OnUI(window, [&] {
-            EXPECT_TRUE(IsWindowVisible(dynamic_cast<UIControl*>(popup.Panel().getCombo(kMultiZFold)->getListControl())
-                                            ->getHwnd()));
-            EXPECT_EQ(popup.model.Option(kZFold), kZFold1008) << "zdrv-20 with no right-side punch";
-            popup.model.SetOption(kOneStaple, kStaple23);
-            EXPECT_EQ(popup.model.Option(kZFold), kZFold1011);
+            EXPECT_TRUE(
+                IsWindowVisible(dynamic_cast<UIControl*>(
+                                    popup.Panel().getCombo(FeatureIds::kZdrvUiFinshingMultiZFold)->getListControl())
+                                    ->getHwnd()));
+            EXPECT_EQ(popup.model.Option(FeatureIds::kZdrvUiFinshingZFold), ValueIds::kZdrvUiFinshingZFold_Zdrv_1008)
+                << "zdrv-20 with no right-side punch";
+            popup.model.SetOption(kOneStaple, ValueIds::kZdrvUiFinshing_1Staple_Zdrv_23);
+            EXPECT_EQ(popup.model.Option(FeatureIds::kZdrvUiFinshingZFold), ValueIds::kZdrvUiFinshingZFold_Zdrv_1011);
         });
         kqguitest::CaptureState(window, "z-fold");
     });
 }
 
 TEST(UIMultiFinishingMoleculeTest, WithoutTheMultiZFoldItsComboHidesAndTheZFoldIsNotWritten) {
-    MultiFinishingPopup popup({kMultiZFold});
+    MultiFinishingPopup popup({FeatureIds::kZdrvUiFinshingMultiZFold});
     popup.Play(216, [&](HWND window) {
-        popup.Write(window, kStapleSet, kOne);
+        popup.Write(window, FeatureIds::kZdrvUiFinshingMultiStaple, kOne);
         MultiFinishingPopup::OnUI(window, [&] {
             // The combo box of an unsupported feature is not made, or hidden.
-            if (UIComboBoxMolecule* combo = popup.Panel().getCombo(kMultiZFold))
+            if (UIComboBoxMolecule* combo = popup.Panel().getCombo(FeatureIds::kZdrvUiFinshingMultiZFold))
                 EXPECT_FALSE(IsWindowVisible(dynamic_cast<UIControl*>(combo->getListControl())->getHwnd()));
-            popup.model.SetOption(kOneStaple, kStaple23);
-            EXPECT_EQ(popup.model.Option(kZFold), kNone);
+            popup.model.SetOption(kOneStaple, ValueIds::kZdrvUiFinshing_1Staple_Zdrv_23);
+            EXPECT_EQ(popup.model.Option(FeatureIds::kZdrvUiFinshingZFold), ValueIds::kAny_Unspecified);
         });
         kqguitest::CaptureState(window, "no-z-fold");
     });
     // The panel without its z-fold combo box.
     MultiFinishingPopup other;
     other.Play(2160, [&](HWND window) {
-        other.Write(window, kPunchSet, kHoles3);
+        other.Write(window, FeatureIds::kZdrvUiFinshingMultiPunch, kHoles3);
         MultiFinishingPopup::OnUI(window, [&] {
-            EXPECT_EQ(other.Panel().getCombo(kMultiZFold), nullptr);
+            EXPECT_EQ(other.Panel().getCombo(FeatureIds::kZdrvUiFinshingMultiZFold), nullptr);
             EXPECT_EQ(ShownOf(other.Panel()).radios, std::set<int>{kThreeHole});
         });
     });
@@ -288,8 +305,12 @@ TEST(UIMultiFinishingMoleculeTest, TheSetsAreChosenThroughTheirComboBoxes) {
     popup.Play(216, [&](HWND window) {
         HWND staples = nullptr, punches = nullptr;
         MultiFinishingPopup::OnUI(window, [&] {
-            staples = dynamic_cast<UIControl*>(popup.Panel().getCombo(kStapleSet)->getListControl())->getHwnd();
-            punches = dynamic_cast<UIControl*>(popup.Panel().getCombo(kPunchSet)->getListControl())->getHwnd();
+            staples = dynamic_cast<UIControl*>(
+                          popup.Panel().getCombo(FeatureIds::kZdrvUiFinshingMultiStaple)->getListControl())
+                          ->getHwnd();
+            punches = dynamic_cast<UIControl*>(
+                          popup.Panel().getCombo(FeatureIds::kZdrvUiFinshingMultiPunch)->getListControl())
+                          ->getHwnd();
         });
         EXPECT_EQ(kqguitest::EntriesOf(staples),
                   (std::vector<std::string>{"None", "One staple", "Two staples", "Centre staple"}));
@@ -301,10 +322,10 @@ TEST(UIMultiFinishingMoleculeTest, TheSetsAreChosenThroughTheirComboBoxes) {
         ASSERT_TRUE(PlatformChooseItem(punches, kqguitest::EntryOfValue(punches, kHoles3)));
         ASSERT_TRUE(PlatformWaitForIdle(window, kWait));
         MultiFinishingPopup::OnUI(window, [&] {
-            EXPECT_EQ(popup.model.Option(kStapleSet), kOne);
-            EXPECT_EQ(popup.model.Option(kPunchSet), kHoles3);
-            EXPECT_EQ(popup.model.Option(kOneStaple), kStaple20);
-            EXPECT_EQ(popup.model.Option(kThreeHole), kPunch93);
+            EXPECT_EQ(popup.model.Option(FeatureIds::kZdrvUiFinshingMultiStaple), kOne);
+            EXPECT_EQ(popup.model.Option(FeatureIds::kZdrvUiFinshingMultiPunch), kHoles3);
+            EXPECT_EQ(popup.model.Option(kOneStaple), ValueIds::kZdrvUiFinshing_1Staple_Zdrv_20);
+            EXPECT_EQ(popup.model.Option(kThreeHole), ValueIds::kZdrvUiFinshing_2HolePunch_Zdrv_93);
         });
         kqguitest::CaptureState(window, "chosen-in-the-combo-boxes");
     });

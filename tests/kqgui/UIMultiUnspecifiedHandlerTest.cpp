@@ -21,6 +21,7 @@
 #include "tests/support/UIRuleRig.h"
 #include "uicomponent/UIMultiUnspecifiedHandler.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace ui_multi_unspecified_handler_test {
 
@@ -47,7 +48,6 @@ std::string Narrow(const CZString& text) {
     for (const char16_t* p = text.c_str(); *p; ++p) out += static_cast<char>(*p);
     return out;
 }
-const int kNormalPrint = 7890;
 
 // A printer with saved jobs: its job types, save names and, when named, save
 // locations, else mailbox numbers; what it stores is given.
@@ -55,7 +55,8 @@ void Start(UIRuleRig& rig, bool namedLocations, const std::function<void(Feature
     rig.printer.declare = [namedLocations](ICapabilitiesIntegrator& caps, SourceDataIntegratorInterfaces&) {
         caps.AddSupportedFeatures(FeatureIdWithContext(), {F(36), F(202), F(467), F(541), F(721)},
                                   true);
-        caps.SetSupportedValues(Job(36), {V(kNormalPrint), V(7895), V(7898), V(7900), V(7903)}, false);
+        caps.SetSupportedValues(Job(36), {V(ValueIds::kZdrvJobType_NormalPrint), V(7895), V(7898), V(7900), V(7903)},
+                                false);
         caps.AddSupportedFeatures(Job(202), {F(203)}, true);
         FeatureIdWithContext info(F(202));
         info.PushFeature(F(203));
@@ -85,8 +86,8 @@ TEST(UIMultiUnspecifiedHandlerTest, BeforeRegistrationJobValuesShowInTheUI) {
         bool mailbox;
         std::string name, location;
     } const cases[] = {{7900, false, jobName, "unspecified"},
-                       {kNormalPrint, false, "-", "unspecified"},
-                       {kNormalPrint, true, "-", "7"}};
+                       {ValueIds::kZdrvJobType_NormalPrint, false, "-", "unspecified"},
+                       {ValueIds::kZdrvJobType_NormalPrint, true, "-", "7"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.jobType);
         UIRuleRig rig;

@@ -9,6 +9,7 @@
 #include "uicomponent/UINonDataModelListMolecule.h"
 #include "tests/kqgui/StandardMoleculeTestSupport.h"
 #include "platform/WinListBox.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace ui_non_data_model_list_molecule_test {
 
@@ -17,7 +18,6 @@ namespace {
 using kqguitest::MoleculeFeatureServices;
 using kqguitest::MoleculePage;
 
-constexpr int kCopies = 43;
 constexpr int kListType = 59;
 
 class FiveEntries : public UINonDataModelListMolecule {
@@ -62,7 +62,7 @@ class UINonDataModelListMoleculeTest : public ::testing::Test {
 protected:
     int Copies() {
         int copies = -1;
-        features.GetIntegerFeature(kqguitest::Numbered(kCopies)).GetValue(copies);
+        features.GetIntegerFeature(kqguitest::Numbered(FeatureIds::kCopies)).GetValue(copies);
         return copies;
     }
     ScopedListCreator creator;
@@ -130,7 +130,7 @@ TEST_F(UINonDataModelListMoleculeTest, OnlyTheRefillEventOfItsOwnFeatureRefreshe
             const auto refill = static_cast<DataModelIds::EventEnum>(21013);
             page.frame().events.notifyDataModel(refill, kqguitest::Numbered(46), nullptr);
             EXPECT_EQ(molecule.refreshes, 0);
-            page.frame().events.notifyDataModel(refill, kqguitest::Numbered(kCopies), nullptr);
+            page.frame().events.notifyDataModel(refill, kqguitest::Numbered(FeatureIds::kCopies), nullptr);
             EXPECT_EQ(molecule.refreshes, 1);
         });
         HWND list = molecule.getList()->UIControl::getHwnd();

@@ -20,6 +20,7 @@
 #include "tests/kqgui/PageFixtures.h"
 #include "tests/kqgui/PaperMenuTestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace ui_pcl_paper_trays_molecule_test {
 
@@ -29,7 +30,7 @@ using kqguitest::Numbered;
 using kqguitest::Path;
 using kqguitest::Value;
 
-constexpr int kSelected = 2069, kScratch = 816, kSourceNumber = 191, kOne = 7120, kTwo = 7121;
+constexpr int kOne = 7120, kTwo = 7121;
 
 ValueId V(int value) { return ValueId(static_cast<tagValueEnum>(value)); }
 
@@ -49,24 +50,27 @@ public:
 class UIPCLPaperTraysMoleculeTest : public kqguitest::PaperMenuPopupTest {
 protected:
     UIPCLPaperTraysMoleculeTest() {
-        for (int feature : {kSelected, kScratch, kSourceNumber, 201}) features.Support(feature);
+        for (int feature : {FeatureIds::kZdrvPrivUiPaperSourceNumber, FeatureIds::kZdrvUiPclTrayTempCol,
+                            FeatureIds::kPaperSourceNumber, FeatureIds::kPclPaperSourceCol})
+            features.Support(feature);
         features.Support(u"media-type");
         // The source number holds the values of "paper-source-number".
-        kqguitest::DeclarePrivateFeature(features.GetCapabilitiesRef(), kSelected, u"zdrv-priv-ui-paper-source-number",
-                                         AttributeValue::AVTE_OPTION);
-        features.Offer({kSelected}, {V(kOne), V(kTwo)});
+        kqguitest::DeclarePrivateFeature(features.GetCapabilitiesRef(), FeatureIds::kZdrvPrivUiPaperSourceNumber,
+                                         u"zdrv-priv-ui-paper-source-number", AttributeValue::AVTE_OPTION);
+        features.Offer({FeatureIds::kZdrvPrivUiPaperSourceNumber}, {V(kOne), V(kTwo)});
         for (int value : {kOne, kTwo}) {
             DataModelDictionaries::GetValueDictionaryForChange().AssociateFeature(
-                static_cast<tagValueEnum>(value), static_cast<tagFeatureEnum>(kSelected));
+                static_cast<tagValueEnum>(value), FeatureIds::kZdrvPrivUiPaperSourceNumber);
         }
     }
     ListOfValuesRef Sources() { return features.GetListOfValues(Path({u"pcl-paper-source-col"})); }
     FeatureIdWithContext ScratchType() {
-        return UIData::makePathFeatureContext({kScratch, 477, 210, 175}, FeatureIdWithContext());
+        return UIData::makePathFeatureContext({FeatureIds::kZdrvUiPclTrayTempCol, 477, 210, 175},
+                                              FeatureIdWithContext());
     }
     void AddSource(int number, const char16_t* type) {
         ListOfFeaturesRef item = Sources().CreateListOfFeatures();
-        item.GetOptionFeature(FeatureId(static_cast<tagFeatureEnum>(kSourceNumber))).SetValue(V(number));
+        item.GetOptionFeature(FeatureId(FeatureIds::kPaperSourceNumber)).SetValue(V(number));
         features.GetOptionFeature(UIData::makePathFeatureContext({477, 210, 175}, item.GetFeatureIdWithContextRef()))
             .SetValue(Value(u"media-type", type));
     }
@@ -80,13 +84,14 @@ protected:
                                                       Sources().GetListOfFeatures(index).GetFeatureIdWithContextRef()));
     }
     int SourceNumber(unsigned index) {
-        return Option(UIData::makeDataModelFeatureContext(kSourceNumber, Sources().GetListOfFeatures(index)));
+        return Option(
+            UIData::makeDataModelFeatureContext(FeatureIds::kPaperSourceNumber, Sources().GetListOfFeatures(index)));
     }
     static void OnUI(HWND popup, const std::function<void()>& work) { FrameMolecule::OnUIThread(popup, work); }
 };
 
 TEST_F(UIPCLPaperTraysMoleculeTest, ANewNumberGetsDefaultsAndTheFirstEditAppendsItsItem) {
-    features.GetOptionFeature(Numbered(kSelected)).SetValue(V(kOne));
+    features.GetOptionFeature(Numbered(FeatureIds::kZdrvPrivUiPaperSourceNumber)).SetValue(V(kOne));
     Open(10, [&](HWND popup) {
         kqguitest::CaptureState(popup, "sources");
         OnUI(popup, [&] {
@@ -97,7 +102,7 @@ TEST_F(UIPCLPaperTraysMoleculeTest, ANewNumberGetsDefaultsAndTheFirstEditAppends
             EXPECT_EQ(molecule.getWidth(), 250);
             EXPECT_EQ(molecule.getHeight(), 150);
             const ListOfFeaturesRef scratch = features.GetListOfFeatures(Path({u"zdrv-ui-pcl-tray-temp-col"}));
-            EXPECT_EQ(Option(UIData::makeDataModelFeatureContext(kSourceNumber, scratch)), kOne);
+            EXPECT_EQ(Option(UIData::makeDataModelFeatureContext(FeatureIds::kPaperSourceNumber, scratch)), kOne);
             EXPECT_EQ(Sources().GetNumItems(), 0u) << "nothing until an edit";
             features.GetOptionFeature(ScratchType()).SetValue(Value(u"media-type", u"labels"));
             ASSERT_EQ(Sources().GetNumItems(), 1u);
@@ -114,13 +119,13 @@ TEST_F(UIPCLPaperTraysMoleculeTest, AnExistingItemIsCopiedWithoutAWriteBackAndTh
     AddSource(kOne, u"stationery");
     AddSource(kTwo, u"labels");
     AddSource(kTwo, u"transparency");
-    features.GetOptionFeature(Numbered(kSelected)).SetValue(V(kOne));
+    features.GetOptionFeature(Numbered(FeatureIds::kZdrvPrivUiPaperSourceNumber)).SetValue(V(kOne));
     ListChanges changes(features);
     Open(10, [&](HWND popup) {
         OnUI(popup, [&] {
             EXPECT_EQ(Option(ScratchType()), Value(u"media-type", u"stationery").GetValueEnum());
             changes.count = 0;
-            features.GetOptionFeature(Numbered(kSelected)).SetValue(V(kTwo));
+            features.GetOptionFeature(Numbered(FeatureIds::kZdrvPrivUiPaperSourceNumber)).SetValue(V(kTwo));
             EXPECT_EQ(Option(ScratchType()), Value(u"media-type", u"labels").GetValueEnum()) << "the first of two";
             EXPECT_EQ(changes.count, 0) << "loading writes nothing back";
             features.GetOptionFeature(ScratchType()).SetValue(Value(u"media-type", u"envelope"));
@@ -133,17 +138,19 @@ TEST_F(UIPCLPaperTraysMoleculeTest, AnExistingItemIsCopiedWithoutAWriteBackAndTh
 }
 
 TEST_F(UIPCLPaperTraysMoleculeTest, ABundleLoadsThenStoresAndTheCustomSizeFlagAloneWritesNothing) {
-    features.GetOptionFeature(Numbered(kSelected)).SetValue(V(kOne));
+    features.GetOptionFeature(Numbered(FeatureIds::kZdrvPrivUiPaperSourceNumber)).SetValue(V(kOne));
     Open(10, [&](HWND popup) {
         OnUI(popup, [&] {
-            features.GetBooleanFeature(UIData::makePathFeatureContext({kScratch, 2051}, FeatureIdWithContext()))
+            features
+                .GetBooleanFeature(
+                    UIData::makePathFeatureContext({FeatureIds::kZdrvUiPclTrayTempCol, 2051}, FeatureIdWithContext()))
                 .SetValue(true);
             EXPECT_EQ(Sources().GetNumItems(), 0u) << "the custom-size flag alone";
             // The selection and an edit in one bundle: the copy is loaded
             // (defaults and the number) and then written back.
             {
                 auto deferred = features.GetDeferSettingsNotificationsAutoPtr(SettingsInstanceId(SETTINGS_CURRENT));
-                features.GetOptionFeature(Numbered(kSelected)).SetValue(V(kTwo));
+                features.GetOptionFeature(Numbered(FeatureIds::kZdrvPrivUiPaperSourceNumber)).SetValue(V(kTwo));
                 features.GetOptionFeature(ScratchType()).SetValue(Value(u"media-type", u"labels"));
             }
             features.NotifyObservers();
@@ -158,7 +165,7 @@ TEST_F(UIPCLPaperTraysMoleculeTest, ABundleLoadsThenStoresAndTheCustomSizeFlagAl
 // source's item into the scratch collection, which OK keeps.
 TEST_F(UIPCLPaperTraysMoleculeTest, TheLibrarysPopupLoadsTheChosenSource) {
     AddSource(kTwo, u"labels");
-    features.GetOptionFeature(Numbered(kSelected)).SetValue(V(kOne));
+    features.GetOptionFeature(Numbered(FeatureIds::kZdrvPrivUiPaperSourceNumber)).SetValue(V(kOne));
     const kqguitest::ScopedCatalogueRoot library(kqguitest::ScopedCatalogueRoot::kMain, UIData::kDocumentCaldris);
     kqguitest::Frame libraryFrame{features};
     PlatformScriptedUser user([&] {
@@ -183,7 +190,7 @@ TEST_F(UIPCLPaperTraysMoleculeTest, TheLibrarysPopupLoadsTheChosenSource) {
     }, 20000);
     libraryFrame.launcher.launchDialog(120, features.GetFeatures(), nullptr, false);
     EXPECT_EQ(user.Finish(), "");
-    EXPECT_EQ(Option(Numbered(kSelected)), kTwo);
+    EXPECT_EQ(Option(Numbered(FeatureIds::kZdrvPrivUiPaperSourceNumber)), kTwo);
     EXPECT_EQ(Option(ScratchType()), Value(u"media-type", u"labels").GetValueEnum());
     ASSERT_EQ(Sources().GetNumItems(), 1u) << "loading writes nothing back";
     EXPECT_EQ(SourceType(0), Value(u"media-type", u"labels").GetValueEnum());

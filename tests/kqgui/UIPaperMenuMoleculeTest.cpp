@@ -17,6 +17,8 @@
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "tests/kqgui/PaperMenuTestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace ui_paper_menu_molecule_test {
 
@@ -25,8 +27,6 @@ using kqguitest::FrameMolecule;
 using kqguitest::Numbered;
 using kqguitest::Path;
 using kqguitest::Value;
-
-constexpr int kMedia = 162, kAdvancedPaperState = 2086, kApsNormal = 20146, kApsForceNone = 20149;
 
 struct Tray {
     const char16_t* name;
@@ -55,8 +55,8 @@ protected:
         }
         features.Offer({477, 210, 175}, types);
         SetPaper(FeatureIdWithContext(), {nullptr, u"na-letter", u"stationery", u"white", 0});
-        features.GetOptionFeature(Numbered(kAdvancedPaperState))
-            .SetValue(ValueId(static_cast<tagValueEnum>(kApsForceNone)));
+        features.GetOptionFeature(Numbered(FeatureIds::kZdrvPrivUiAdvancedPaperState))
+            .SetValue(ValueId(ValueIds::kZdrvPrivUiAdvancedPaperState_ZdrvPrivUiApsForceNone));
     }
     void SetPaper(const FeatureIdWithContext& base, const Tray& paper) {
         SetPaperAt(base, paper.size, paper.type, paper.colour);
@@ -136,7 +136,8 @@ protected:
     int AdvancedPaperState(HWND popup) {
         ValueId value;
         FrameMolecule::OnUIThread(popup, [&] {
-            features.GetOptionFeature(Numbered(kAdvancedPaperState)).GetValue(value, FeatureRef::UFAE_NO_ASSERT);
+            features.GetOptionFeature(Numbered(FeatureIds::kZdrvPrivUiAdvancedPaperState))
+                .GetValue(value, FeatureRef::UFAE_NO_ASSERT);
         });
         return value.GetValueEnum();
     }
@@ -149,7 +150,7 @@ protected:
 TEST_F(UIPaperMenuMoleculeTest, OneEntryPerLoadedPaperWithItsTraysAndTheCurrentPaperChecked) {
     AddTrays();
     Open(5, [&](HWND popup) {
-        PlatformMenuRecord record = Launch(popup, kMedia);
+        PlatformMenuRecord record = Launch(popup, FeatureIds::kMedia);
         SaveMenuDrawing("paper-menu.png");
         FrameMolecule::OnUIThread(popup, [&] {
             const std::string a4 = kqtest::N(
@@ -161,7 +162,7 @@ TEST_F(UIPaperMenuMoleculeTest, OneEntryPerLoadedPaperWithItsTraysAndTheCurrentP
             // Without colour support colours neither show nor split entries.
             features.supported.erase(FeatureId(CZString(u"media-color")).GetFeatureEnum());
         });
-        record = Launch(popup, kMedia);
+        record = Launch(popup, FeatureIds::kMedia);
         FrameMolecule::OnUIThread(popup, [&] {
             const std::string a4 = kqtest::N(
                 features.GetMediaHandlerRef().GetPageSize(Value(u"zdrv-media-size-option", u"iso-a4")).GetDisplayString().c_str());
@@ -170,7 +171,7 @@ TEST_F(UIPaperMenuMoleculeTest, OneEntryPerLoadedPaperWithItsTraysAndTheCurrentP
                                                 a4 + ", Punched [9]", "-", "Other size", "Transparency"}));
             features.SetOption(u"zdrv-device-connection", u"device-connection-connected");
         });
-        record = Launch(popup, kMedia);
+        record = Launch(popup, FeatureIds::kMedia);
         FrameMolecule::OnUIThread(popup, [&] {
             EXPECT_EQ(Describe(record, *Molecule<UIPaperMenuMolecule>(1).getMenu()),
                       (std::vector<std::string>{"Other size", "Transparency"}))
@@ -182,24 +183,24 @@ TEST_F(UIPaperMenuMoleculeTest, OneEntryPerLoadedPaperWithItsTraysAndTheCurrentP
 TEST_F(UIPaperMenuMoleculeTest, ALoadedPaperSetsSizeTypeAndColourAndResetsTheJobsAdvancedPaperState) {
     AddTrays();
     Open(5, [&](HWND popup) {
-        const PlatformMenuRecord record = Launch(popup, kMedia);
+        const PlatformMenuRecord record = Launch(popup, FeatureIds::kMedia);
         const UINT blue = Entry(popup, record, kqtest::N(features.GetMediaHandlerRef()
                                                              .GetPageSize(Value(u"zdrv-media-size-option", u"iso-a4"))
                                                              .GetDisplayString()
                                                              .c_str()) +
                                                    ", Blue, Plain");
         ASSERT_NE(blue, 0u);
-        Launch(popup, kMedia, blue);
+        Launch(popup, FeatureIds::kMedia, blue);
         EXPECT_EQ(Paper(popup, FeatureIdWithContext()), Of(u"iso-a4", u"stationery", u"blue"));
-        EXPECT_EQ(AdvancedPaperState(popup), kApsNormal);
+        EXPECT_EQ(AdvancedPaperState(popup), ValueIds::kZdrvPrivUiAdvancedPaperState_ZdrvPrivUiApsNormal);
         // A value item of the type resets the state too.
         FrameMolecule::OnUIThread(popup, [&] {
-            features.GetOptionFeature(Numbered(kAdvancedPaperState))
-                .SetValue(ValueId(static_cast<tagValueEnum>(kApsForceNone)));
+            features.GetOptionFeature(Numbered(FeatureIds::kZdrvPrivUiAdvancedPaperState))
+                .SetValue(ValueId(ValueIds::kZdrvPrivUiAdvancedPaperState_ZdrvPrivUiApsForceNone));
         });
-        const UINT transparency = Entry(popup, Launch(popup, kMedia), "Transparency");
-        Launch(popup, kMedia, transparency);
-        EXPECT_EQ(AdvancedPaperState(popup), kApsNormal);
+        const UINT transparency = Entry(popup, Launch(popup, FeatureIds::kMedia), "Transparency");
+        Launch(popup, FeatureIds::kMedia, transparency);
+        EXPECT_EQ(AdvancedPaperState(popup), ValueIds::kZdrvPrivUiAdvancedPaperState_ZdrvPrivUiApsNormal);
         EXPECT_EQ(Paper(popup, FeatureIdWithContext()).at(1), Value(u"media-type", u"transparency").GetValueEnum());
     });
 }
@@ -220,18 +221,20 @@ TEST_F(UIPaperMenuMoleculeTest, PrePunchedPaperAsksFirstAndDecliningWritesNothin
         SetPaper(FeatureIdWithContext(), {nullptr, u"na-letter", u"stationery", u"white", 0});
         features.SetOption(u"zdrv-device-optional-hole-punch", c.holePunch);
         Open(5, [&](HWND popup) {
-            const UINT punched = Entry(popup, Launch(popup, kMedia), kqtest::N(features.GetMediaHandlerRef()
-                                                                                   .GetPageSize(Value(u"zdrv-media-size-option", u"iso-a4"))
-                                                                                   .GetDisplayString()
-                                                                                   .c_str()) +
-                                                                         ", Blue, Punched");
+            const UINT punched = Entry(popup, Launch(popup, FeatureIds::kMedia),
+                                       kqtest::N(features.GetMediaHandlerRef()
+                                                     .GetPageSize(Value(u"zdrv-media-size-option", u"iso-a4"))
+                                                     .GetDisplayString()
+                                                     .c_str()) +
+                                           ", Blue, Punched");
             ASSERT_NE(punched, 0u);
-            EXPECT_TRUE(PickAnswering(popup, kMedia, punched, c.dialog, c.answer)) << kqtest::N(c.dialog);
+            EXPECT_TRUE(PickAnswering(popup, FeatureIds::kMedia, punched, c.dialog, c.answer)) << kqtest::N(c.dialog);
             EXPECT_EQ(Paper(popup, FeatureIdWithContext()),
                       c.answer == IDOK ? Of(u"iso-a4", u"stationery-pre-punched", u"blue")
                                        : Of(u"na-letter", u"stationery", u"white"))
                 << kqtest::N(c.dialog);
-            EXPECT_EQ(AdvancedPaperState(popup), kApsNormal) << "reset before the question";
+            EXPECT_EQ(AdvancedPaperState(popup), ValueIds::kZdrvPrivUiAdvancedPaperState_ZdrvPrivUiApsNormal)
+                << "reset before the question";
         });
     }
 }
@@ -240,17 +243,17 @@ TEST_F(UIPaperMenuMoleculeTest, ASpecialPagesMenuLeavesTheAdvancedPaperState) {
     AddTrays();
     features.supported.erase(FeatureId(CZString(u"media-color")).GetFeatureEnum());
     Open(6, [&](HWND popup) {
-        const PlatformMenuRecord record = Launch(popup, kMedia);
+        const PlatformMenuRecord record = Launch(popup, FeatureIds::kMedia);
         FrameMolecule::OnUIThread(popup, [&] {
             const std::vector<std::string> described =
                 Describe(record, *Molecule<UIPaperMenuMolecule>(1).getMenu());
             ASSERT_FALSE(described.empty());
             EXPECT_EQ(described.front(), "Letter, Plain [12]") << "the cover's paper is not the job's";
         });
-        Launch(popup, kMedia, Entry(popup, record, "Letter, Plain"));
+        Launch(popup, FeatureIds::kMedia, Entry(popup, record, "Letter, Plain"));
         EXPECT_EQ(Paper(popup, Path({u"cover-front"})).at(0), Value(u"zdrv-media-size-option", u"na-letter").GetValueEnum());
         EXPECT_EQ(Paper(popup, Path({u"cover-front"})).at(1), Value(u"media-type", u"stationery").GetValueEnum());
-        EXPECT_EQ(AdvancedPaperState(popup), kApsForceNone);
+        EXPECT_EQ(AdvancedPaperState(popup), ValueIds::kZdrvPrivUiAdvancedPaperState_ZdrvPrivUiApsForceNone);
     });
 }
 
@@ -259,7 +262,7 @@ TEST_F(UIPaperMenuMoleculeTest, ASizeSubmenuWithoutSectionsIsAnEmptySubmenuAndTh
     Open(11, [&](HWND popup) {
         ASSERT_EQ(molecules->size(), 3u) << "the molecule after the menu is made";
         EXPECT_NE(dynamic_cast<UIEditMolecule*>(molecules->at(2)), nullptr);
-        const PlatformMenuRecord record = Launch(popup, kMedia);
+        const PlatformMenuRecord record = Launch(popup, FeatureIds::kMedia);
         ASSERT_EQ(record.commandIds.size(), 2u);
         EXPECT_EQ(record.commandIds[0], static_cast<UINT>(-1)) << "the size submenu";
         FrameMolecule::OnUIThread(popup, [&] {

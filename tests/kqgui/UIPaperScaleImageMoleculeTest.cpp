@@ -13,6 +13,8 @@
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "tests/kqgui/PaperMenuTestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace ui_paper_scale_image_molecule_test {
 
@@ -21,8 +23,6 @@ using kqguitest::FrameMolecule;
 using kqguitest::Numbered;
 using kqguitest::Path;
 using kqguitest::Value;
-
-constexpr int kScalingFitTo = 160, kAnchorPoint = 161;
 
 class UIPaperScaleImageMoleculeTest : public kqguitest::PaperMenuPopupTest {
 protected:
@@ -50,13 +50,13 @@ TEST_F(UIPaperScaleImageMoleculeTest, TheDocumentIsDrawnAtThePercentageOverTheAu
         OnUI(popup, [&] {
             const int automatic = features.GetMediaHandlerRef().CalculateAutoScale();
             ASSERT_GT(automatic, 0);
-            features.GetIntegerFeature(Numbered(kScalingFitTo)).SetValue(automatic);
+            features.GetIntegerFeature(Numbered(FeatureIds::kZdrvScalingFitTo)).SetValue(automatic);
             Scale().refreshPicture();
             EXPECT_FLOAT_EQ(Scale().getDocument()->getScale(), 1.0f) << "the automatic scale itself";
-            features.GetIntegerFeature(Numbered(kScalingFitTo)).SetValue(2 * automatic);
+            features.GetIntegerFeature(Numbered(FeatureIds::kZdrvScalingFitTo)).SetValue(2 * automatic);
             Scale().refreshPicture();
             EXPECT_FLOAT_EQ(Scale().getDocument()->getScale(), 2.0f);
-            features.states.cleared.insert(kScalingFitTo);
+            features.states.cleared.insert(FeatureIds::kZdrvScalingFitTo);
             Scale().refreshPicture();
             EXPECT_FLOAT_EQ(Scale().getDocument()->getScale(), 1.0f) << "cleared, whatever it holds";
             features.states.cleared.clear();
@@ -79,11 +79,13 @@ TEST_F(UIPaperScaleImageMoleculeTest, EachAnchorPlacesTheDocumentInItsCell) {
         OnUI(popup, [&] {
             for (int cell = 0; cell < 9; ++cell) {
                 const CZString keyword = CZString(u"drv-anchor-point-") + anchors[cell];
-                features.GetOptionFeature(Numbered(kAnchorPoint)).SetValue(Value(u"zdrv-anchor-point", keyword.c_str()));
+                features.GetOptionFeature(Numbered(FeatureIds::kZdrvAnchorPoint))
+                    .SetValue(Value(u"zdrv-anchor-point", keyword.c_str()));
                 Scale().refreshPicture();
                 EXPECT_EQ(Scale().getDocument()->getAlignment(), cell) << kqtest::N(keyword.c_str());
             }
-            features.GetOptionFeature(Numbered(kAnchorPoint)).SetValue(ValueId(static_cast<tagValueEnum>(5001)));
+            features.GetOptionFeature(Numbered(FeatureIds::kZdrvAnchorPoint))
+                .SetValue(ValueId(ValueIds::kAny_Unspecified));
             Scale().refreshPicture();
             EXPECT_EQ(Scale().getDocument()->getAlignment(), 0) << "any other value";
         });
@@ -111,7 +113,8 @@ TEST_F(UIPaperScaleImageMoleculeTest, TheOrientationSwapsThePicturesAndThePageAr
     };
     Open(7, [&](HWND popup) {
         OnUI(popup, [&] {
-            features.GetIntegerFeature(Numbered(kScalingFitTo)).SetValue(features.GetMediaHandlerRef().CalculateAutoScale());
+            features.GetIntegerFeature(Numbered(FeatureIds::kZdrvScalingFitTo))
+                .SetValue(features.GetMediaHandlerRef().CalculateAutoScale());
         });
         for (const auto& c : cases) {
             OnUI(popup, [&] {
@@ -141,13 +144,13 @@ TEST_F(UIPaperScaleImageMoleculeTest, HiddenWithTheAnchorPointAndBackOnItsStateN
     Open(7, [&](HWND popup) {
         OnUI(popup, [&] {
             EXPECT_TRUE(Shown(Scale().getPage()->getHwnd()));
-            features.states.hidden.insert(kAnchorPoint);
-            features.AnnounceState(kAnchorPoint);
+            features.states.hidden.insert(FeatureIds::kZdrvAnchorPoint);
+            features.AnnounceState(FeatureIds::kZdrvAnchorPoint);
             EXPECT_FALSE(Shown(Scale().getPage()->getHwnd()));
             EXPECT_FALSE(Shown(Scale().getDocument()->getHwnd()));
             features.states.hidden.clear();
             EXPECT_FALSE(Shown(Scale().getDocument()->getHwnd())) << "until the notification";
-            features.AnnounceState(kAnchorPoint);
+            features.AnnounceState(FeatureIds::kZdrvAnchorPoint);
             EXPECT_TRUE(Shown(Scale().getPage()->getHwnd()));
             EXPECT_TRUE(Shown(Scale().getDocument()->getHwnd()));
         });

@@ -36,6 +36,7 @@
 #include "tests/support/TestSupport.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinDialog.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace ui_paper_size_menu_molecule_test {
 
@@ -44,8 +45,6 @@ using kqguitest::FrameMolecule;
 using kqguitest::Numbered;
 using kqguitest::Path;
 using kqguitest::Value;
-
-constexpr int kMediaType = 175, kSizeOption = 168, kCopies = 43, kSides = 46, kCustomEffective = 2051;
 
 ValueId Size(const char16_t* keyword) { return Value(u"zdrv-media-size-option", keyword); }
 
@@ -73,11 +72,14 @@ protected:
         }
         offered.push_back(custom);
         offered.push_back(converted);
-        for (std::vector<int> path : {std::vector<int>{477, 210, kSizeOption}, {478, 210, kSizeOption},
-                                      {210, kSizeOption}, {332, 210, kSizeOption}, {704, 210, kSizeOption}}) {
+        for (std::vector<int> path : {std::vector<int>{477, 210, FeatureIds::kZdrvMediaSizeOption},
+                                      {478, 210, FeatureIds::kZdrvMediaSizeOption},
+                                      {210, FeatureIds::kZdrvMediaSizeOption},
+                                      {332, 210, FeatureIds::kZdrvMediaSizeOption},
+                                      {704, 210, FeatureIds::kZdrvMediaSizeOption}}) {
             features.Offer(path, offered, true);
         }
-        features.Support(kSizeOption);
+        features.Support(FeatureIds::kZdrvMediaSizeOption);
         features.GetOptionFeature(EffectiveSize()).SetValue(Size(u"na-letter"));
         for (const auto& name : names) shortNames[Size(name.first).GetValueEnum()] = name.first;
         shortNames[Size(u"na-letter").GetValueEnum()] = u"na-letter";
@@ -129,7 +131,8 @@ protected:
     }
     bool CustomFlag(HWND popup) {
         bool value = false;
-        FrameMolecule::OnUIThread(popup, [&] { value = features.Boolean(kCustomEffective); });
+        FrameMolecule::OnUIThread(popup,
+                                  [&] { value = features.Boolean(FeatureIds::kZdrvPrivUiIsCustomEffectiveSize); });
         return value;
     }
 
@@ -138,7 +141,7 @@ protected:
 };
 
 TEST_F(UIPaperSizeMenuMoleculeTest, GroupsFollowTheUnitsAndSortWithinThemselves) {
-    features.states.disabled.insert(kMediaType);
+    features.states.disabled.insert(FeatureIds::kMediaType);
     // By keyword; their texts put "Z Cover" before "A Executive" and the
     // folio ("AAA Folio") first by text.
     const std::vector<std::string> inches{"na-letter checked", "na-legal", "ledger", "na-letter-cover", "executive"};
@@ -155,7 +158,7 @@ TEST_F(UIPaperSizeMenuMoleculeTest, GroupsFollowTheUnitsAndSortWithinThemselves)
         return a;
     };
     Open(1, [&](HWND popup) {
-        PlatformMenuRecord record = Launch(popup, kSizeOption);
+        PlatformMenuRecord record = Launch(popup, FeatureIds::kZdrvMediaSizeOption);
         SaveMenuDrawing("size-menu.png");
         FrameMolecule::OnUIThread(popup, [&] {
             // The job's output size: no unspecified entry.
@@ -164,7 +167,7 @@ TEST_F(UIPaperSizeMenuMoleculeTest, GroupsFollowTheUnitsAndSortWithinThemselves)
             features.GetOptionFeature(Path({u"media-col", u"zdrv-media-size-units"}))
                 .SetValue(Value(u"zdrv-media-size-units", u"drv-units-millimeters"));
         });
-        record = Launch(popup, kSizeOption);
+        record = Launch(popup, FeatureIds::kZdrvMediaSizeOption);
         FrameMolecule::OnUIThread(popup, [&] {
             EXPECT_EQ(Describe(record, *Molecule<UIPaperSizeMenuMolecule>(1).getMenu()),
                       joined(metric, inches, rest))
@@ -175,7 +178,7 @@ TEST_F(UIPaperSizeMenuMoleculeTest, GroupsFollowTheUnitsAndSortWithinThemselves)
 
 TEST_F(UIPaperSizeMenuMoleculeTest, TheApplicationsMenuNamesMixedSizesAndEveryEntryAsksDialog228) {
     Open(2, [&](HWND popup) {
-        const PlatformMenuRecord record = Launch(popup, kSizeOption);
+        const PlatformMenuRecord record = Launch(popup, FeatureIds::kZdrvMediaSizeOption);
         UINT a4 = 0;
         FrameMolecule::OnUIThread(popup, [&] {
             const UIPopupMenu& menu = *Molecule<UIPaperSizeMenuMolecule>(1).getMenu();
@@ -195,9 +198,10 @@ TEST_F(UIPaperSizeMenuMoleculeTest, TheApplicationsMenuNamesMixedSizesAndEveryEn
             EXPECT_EQ(entries, 14) << "every size, no unspecified entry";
         });
         ASSERT_NE(a4, 0u);
-        EXPECT_TRUE(PickAnswering(popup, kSizeOption, a4, u"Paper menus 228", IDOK)) << "dialog 228 after the choice";
+        EXPECT_TRUE(PickAnswering(popup, FeatureIds::kZdrvMediaSizeOption, a4, u"Paper menus 228", IDOK))
+            << "dialog 228 after the choice";
         // The second menu omits mixed sizes.
-        const PlatformMenuRecord omitted = Launch(popup, kCopies);
+        const PlatformMenuRecord omitted = Launch(popup, FeatureIds::kCopies);
         FrameMolecule::OnUIThread(popup, [&] {
             const std::vector<std::string> described =
                 Describe(omitted, *Molecule<UIPaperSizeMenuMolecule>(2).getMenu());
@@ -217,16 +221,16 @@ TEST_F(UIPaperSizeMenuMoleculeTest, TheUnspecifiedEntryStandsOnlyForAnOptionalSi
             });
             return text;
         };
-        EXPECT_EQ(first(kSizeOption, 1), "unspecified checked") << "a media size of no collection";
-        EXPECT_EQ(first(kCopies, 2), "na-letter") << "a fax's size";
-        EXPECT_EQ(first(kSides, 3), "na-letter") << "a watermark's size";
+        EXPECT_EQ(first(FeatureIds::kZdrvMediaSizeOption, 1), "unspecified checked") << "a media size of no collection";
+        EXPECT_EQ(first(FeatureIds::kCopies, 2), "na-letter") << "a fax's size";
+        EXPECT_EQ(first(FeatureIds::kSides, 3), "na-letter") << "a watermark's size";
         features.paperPolicies.sizeRequired = true;
-        EXPECT_EQ(first(kSizeOption, 1), "na-letter") << "a required size";
+        EXPECT_EQ(first(FeatureIds::kZdrvMediaSizeOption, 1), "na-letter") << "a required size";
     });
     // The job's output size and the application's: popups 1 and 2.
     for (DialogId id : {DialogId(1), DialogId(2)}) {
         Open(id, [&](HWND popup) {
-            const PlatformMenuRecord record = Launch(popup, kSizeOption);
+            const PlatformMenuRecord record = Launch(popup, FeatureIds::kZdrvMediaSizeOption);
             FrameMolecule::OnUIThread(popup, [&] {
                 EXPECT_NE(Describe(record, *Molecule<UIPaperSizeMenuMolecule>(1).getMenu()).at(0).rfind("unspec", 0), 0u)
                     << id;
@@ -238,29 +242,31 @@ TEST_F(UIPaperSizeMenuMoleculeTest, TheUnspecifiedEntryStandsOnlyForAnOptionalSi
 TEST_F(UIPaperSizeMenuMoleculeTest, AnUnprintableSizeAsksDialog232AndCancellingRestoresTheSize) {
     // An envelope the printer's media sizes do not list is out of range.
     const ValueId envelope = Size(u"na-number-10-envelope");
-    const FeatureIdWithContext printable = UIData::makePathFeatureContext({210, kSizeOption}, FeatureIdWithContext());
+    const FeatureIdWithContext printable =
+        UIData::makePathFeatureContext({210, FeatureIds::kZdrvMediaSizeOption}, FeatureIdWithContext());
     features.GetCapabilitiesRef().RemoveSupportedValues(printable, {envelope});
     const UINT envelopeId = static_cast<UINT>(envelope.GetValueEnum() % 3000 + 2000);
     Open(1, [&](HWND popup) {
-        EXPECT_TRUE(PickAnswering(popup, kSizeOption, envelopeId, u"Paper menus 232", IDCANCEL));
+        EXPECT_TRUE(PickAnswering(popup, FeatureIds::kZdrvMediaSizeOption, envelopeId, u"Paper menus 232", IDCANCEL));
         EXPECT_EQ(Effective(popup), Size(u"na-letter")) << "cancelling undoes the choice";
-        EXPECT_TRUE(PickAnswering(popup, kSizeOption, envelopeId, u"Paper menus 232", IDOK));
+        EXPECT_TRUE(PickAnswering(popup, FeatureIds::kZdrvMediaSizeOption, envelopeId, u"Paper menus 232", IDOK));
         EXPECT_EQ(Effective(popup), envelope);
         FrameMolecule::OnUIThread(popup, [&] {
             features.GetOptionFeature(EffectiveSize()).SetValue(Size(u"na-letter"));
             features.GetCapabilitiesRef().SetSupportedValues(printable, {envelope}, false);
         });
-        EXPECT_FALSE(PickAnswering(popup, kSizeOption, envelopeId, u"Paper menus 232", 0)) << "a printable size";
+        EXPECT_FALSE(PickAnswering(popup, FeatureIds::kZdrvMediaSizeOption, envelopeId, u"Paper menus 232", 0))
+            << "a printable size";
         EXPECT_EQ(Effective(popup), envelope);
     });
 }
 
 TEST_F(UIPaperSizeMenuMoleculeTest, TheMenuMarksWhetherTheCurrentSizeIsCustom) {
     Open(1, [&](HWND popup) {
-        Launch(popup, kSizeOption);
+        Launch(popup, FeatureIds::kZdrvMediaSizeOption);
         EXPECT_FALSE(CustomFlag(popup));
         FrameMolecule::OnUIThread(popup, [&] { features.GetOptionFeature(EffectiveSize()).SetValue(custom); });
-        Launch(popup, kSizeOption);
+        Launch(popup, FeatureIds::kZdrvMediaSizeOption);
         EXPECT_TRUE(CustomFlag(popup));
     });
 }

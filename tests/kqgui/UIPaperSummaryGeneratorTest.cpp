@@ -12,6 +12,7 @@
 #include "uicomponent/UIControlData.h"
 #include "uicomponent/UIMoleculeData.h"
 #include "uicomponent/UIPaperSummaryGenerator.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace ui_paper_summary_generator_test {
 
@@ -29,7 +30,7 @@ struct UIPaperSummary : ::testing::Test {
         DeclarePrivateFeature(features.GetCapabilitiesRef(), 2087, u"zdrv-priv-ui-tray", AttributeValue::AVTE_OPTION);
         features.GetCapabilitiesRef().GetOrCreateValue(FeatureId(CZString(u"zdrv-priv-ui-tray")),
                                                        CZString(u"zdrv-priv-ui-tray-1"),
-                                                       static_cast<DataModelIds::tagValueEnum>(20150), nullptr);
+                                                       ValueIds::kZdrvPrivUiTray_ZdrvPrivUiTray_1, nullptr);
     }
     const UISummaryControlData* control() {
         return dynamic_cast<const UISummaryControlData*>(
@@ -76,7 +77,7 @@ TEST_F(UIPaperSummary, OtherFamiliesTrayOrSizeColourTypeAndClosingLine) {
     EXPECT_EQ(Text(), "-Size: #10133\r\n-Type: " + unset + "\r\n") << "unset size: labelled default text";
 
     features.Support(174);
-    features.GetOptionFeature(Numbered(2087)).SetValue(ValueId(static_cast<DataModelIds::tagValueEnum>(20150)));
+    features.GetOptionFeature(Numbered(2087)).SetValue(ValueId(ValueIds::kZdrvPrivUiTray_ZdrvPrivUiTray_1));
     EXPECT_EQ(Text(), "-zdrv-priv-ui-tray-1\r\n-Size: #10133\r\n") << "a tray: tray and size only";
 
     features.GetOptionFeature(Numbered(2087)).SetValue(ValueId(DataModelIds::VALUE_ANY));

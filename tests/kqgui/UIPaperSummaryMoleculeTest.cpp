@@ -19,6 +19,8 @@
 #include "tests/kqgui/EditMoleculeTestSupport.h"
 #include "tests/kqgui/NumberMoleculeTestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace ui_paper_summary_molecule_test {
 
@@ -29,9 +31,7 @@ using kqguitest::Numbered;
 using kqguitest::Path;
 using kqguitest::Value;
 
-constexpr int kOwn = 2166, kInfoButton = 2185, kMismatch = 2186;
-constexpr int kFitsAll = 5001, kSize = 20195, kType = 20196, kColour = 20197, kSizeType = 20198,
-              kSizeColour = 20199, kTypeColour = 20200, kAll = 20201;
+constexpr int kSizeColour = 20199, kTypeColour = 20200, kAll = 20201;
 
 struct Paper {
     const char16_t* size;  // null: unspecified
@@ -46,32 +46,38 @@ protected:
         kqguitest::RegisterPicture(4631, 0x2060C0, 16, 16);
         kqguitest::RegisterPicture(4632, 0xC06020, 16, 16);
         kqguitest::RegisterPicture(4636, 0x8040A0, 20, 20, true);
-        kqguitest::RegisterFeatureRows({{kOwn, u"zdrv-priv-paper-summary", 175},
-                                        {kInfoButton, u"zdrv-priv-ui-paper-info-button", 175},
-                                        {2087, u"zdrv-priv-ui-tray", 193}});
-        kqguitest::DeclarePrivateFeature(features.GetCapabilitiesRef(), kMismatch, u"zdrv-priv-ui-paper-mismatch-type",
-                                         AttributeValue::AVTE_OPTION);
+        kqguitest::RegisterFeatureRows(
+            {{FeatureIds::kZdrvPrivPaperSummary, u"zdrv-priv-paper-summary", 175},
+             {FeatureIds::kZdrvPrivUiPaperInfoButton, u"zdrv-priv-ui-paper-info-button", 175},
+             {2087, u"zdrv-priv-ui-tray", 193}});
+        kqguitest::DeclarePrivateFeature(features.GetCapabilitiesRef(), FeatureIds::kZdrvPrivUiPaperMismatchType,
+                                         u"zdrv-priv-ui-paper-mismatch-type", AttributeValue::AVTE_OPTION);
         ValueDictionaryInterface& dictionary = DataModelDictionaries::GetValueDictionaryForChange();
         const char16_t* names[] = {u"size", u"type", u"color", u"size-type", u"size-color", u"type-color",
                                    u"size-type-color"};
-        for (int value = kSize; value <= kAll; ++value) {
+        for (int value = ValueIds::kZdrvPrivUiPaperMismatchType_ZdrvPrivUiPaperMismatchSize; value <= kAll; ++value) {
             if (dictionary.FindValue(static_cast<tagValueEnum>(value)) != nullptr) continue;
-            const CZString keyword = CZString(u"zdrv-priv-ui-paper-mismatch-") + names[value - kSize];
-            dictionary.AddNewEntry(static_cast<tagValueEnum>(value), FeatureIdList(static_cast<tagFeatureEnum>(kMismatch)),
-                                   AttributeValue::AVTE_OPTION, keyword, keyword);
+            const CZString keyword = CZString(u"zdrv-priv-ui-paper-mismatch-") +
+                                     names[value - ValueIds::kZdrvPrivUiPaperMismatchType_ZdrvPrivUiPaperMismatchSize];
+            dictionary.AddNewEntry(static_cast<tagValueEnum>(value),
+                                   FeatureIdList(FeatureIds::kZdrvPrivUiPaperMismatchType), AttributeValue::AVTE_OPTION,
+                                   keyword, keyword);
         }
-        for (int feature : {kOwn, kInfoButton, kMismatch}) features.Support(feature);
+        for (int feature : {FeatureIds::kZdrvPrivPaperSummary, FeatureIds::kZdrvPrivUiPaperInfoButton,
+                            FeatureIds::kZdrvPrivUiPaperMismatchType})
+            features.Support(feature);
         for (const char16_t* name : {u"media-type", u"media-color", u"zdrv-media-size-option", u"input-tray"}) {
             features.Support(name);
         }
         features.SetOption(u"zdrv-device-connection", u"device-connection-connected-with-data");
         CapabilitiesManager& capabilities = features.GetCapabilitiesRef();
-        for (int feature : {kOwn, kInfoButton}) {
+        for (int feature : {FeatureIds::kZdrvPrivPaperSummary, FeatureIds::kZdrvPrivUiPaperInfoButton}) {
             capabilities.AddSupportedFeature(FeatureIdWithContext(), FeatureId(static_cast<tagFeatureEnum>(feature)), true);
         }
-        std::vector<ValueId> mismatches{ValueId(tagValueEnum(kFitsAll))};
-        for (int value = kSize; value <= kAll; ++value) mismatches.emplace_back(static_cast<tagValueEnum>(value));
-        capabilities.SetSupportedValues(Numbered(kMismatch), mismatches, false);
+        std::vector<ValueId> mismatches{ValueId(tagValueEnum(ValueIds::kAny_Unspecified))};
+        for (int value = ValueIds::kZdrvPrivUiPaperMismatchType_ZdrvPrivUiPaperMismatchSize; value <= kAll; ++value)
+            mismatches.emplace_back(static_cast<tagValueEnum>(value));
+        capabilities.SetSupportedValues(Numbered(FeatureIds::kZdrvPrivUiPaperMismatchType), mismatches, false);
         capabilities.AddSupportedFeature(FeatureIdWithContext(), FeatureId(CZString(u"media-col")), true);
         capabilities.AddSupportedFeature(Path({u"media-col"}), FeatureId(CZString(u"input-tray")), true);
         capabilities.SetSupportedValues(Path({u"media-col", u"input-tray"}),
@@ -97,12 +103,14 @@ protected:
     int Mismatch() {
         ValueId value;
         // No value: unspecified, the fit.
-        return features.GetOptionFeature(Numbered(kMismatch)).GetValue(value, FeatureRef::UFAE_NO_ASSERT)
+        return features.GetOptionFeature(Numbered(FeatureIds::kZdrvPrivUiPaperMismatchType))
+                       .GetValue(value, FeatureRef::UFAE_NO_ASSERT)
                    ? value.GetValueEnum()
-                   : kFitsAll;
+                   : ValueIds::kAny_Unspecified;
     }
     void SetMismatch(int value) {
-        features.GetOptionFeature(Numbered(kMismatch)).SetValue(ValueId(static_cast<tagValueEnum>(value)));
+        features.GetOptionFeature(Numbered(FeatureIds::kZdrvPrivUiPaperMismatchType))
+            .SetValue(ValueId(static_cast<tagValueEnum>(value)));
     }
     UIPaperSummaryMolecule& Summary() { return MoleculeOf<UIPaperSummaryMolecule>(0); }
 
@@ -116,13 +124,13 @@ TEST_F(UIPaperSummaryMoleculeTest, TheJobsPaperAgainstTheTrays) {
         Paper job;
         int mismatch;
     } cases[] = {
-        {{u"iso-a4", u"labels", u"blue"}, kFitsAll},  // only the second tray has the size
-        {{u"Mixed_Sizes", u"system-default", u"device-default-color"}, kFitsAll},
-        {{nullptr, nullptr, u"red"}, kColour},
-        {{nullptr, nullptr, u"blue"}, kFitsAll},
-        {{u"na-legal", nullptr, nullptr}, kSize},
-        {{nullptr, u"transparency", nullptr}, kType},
-        {{u"na-legal", u"labels", nullptr}, kSizeType},
+        {{u"iso-a4", u"labels", u"blue"}, ValueIds::kAny_Unspecified},  // only the second tray has the size
+        {{u"Mixed_Sizes", u"system-default", u"device-default-color"}, ValueIds::kAny_Unspecified},
+        {{nullptr, nullptr, u"red"}, ValueIds::kZdrvPrivUiPaperMismatchType_ZdrvPrivUiPaperMismatchColor},
+        {{nullptr, nullptr, u"blue"}, ValueIds::kAny_Unspecified},
+        {{u"na-legal", nullptr, nullptr}, ValueIds::kZdrvPrivUiPaperMismatchType_ZdrvPrivUiPaperMismatchSize},
+        {{nullptr, u"transparency", nullptr}, ValueIds::kZdrvPrivUiPaperMismatchType_ZdrvPrivUiPaperMismatchType},
+        {{u"na-legal", u"labels", nullptr}, ValueIds::kZdrvPrivUiPaperMismatchType_ZdrvPrivUiPaperMismatchSizeType},
         {{u"na-legal", nullptr, u"red"}, kSizeColour},
         {{nullptr, u"transparency", u"red"}, kTypeColour},
         {{u"iso-a4", u"stationery", u"blue"}, kAll},
@@ -145,15 +153,16 @@ TEST_F(UIPaperSummaryMoleculeTest, APaperChangeWhileOpenComparesAgain) {
     SetPaper(FeatureIdWithContext(), {u"na-letter", nullptr, nullptr});
     Play(943, [&](HWND popup) {
         OnUI(popup, [&] {
-            EXPECT_EQ(Mismatch(), kFitsAll);
+            EXPECT_EQ(Mismatch(), ValueIds::kAny_Unspecified);
             SetPaper(FeatureIdWithContext(), {u"na-legal", nullptr, nullptr});
-            EXPECT_EQ(Mismatch(), kSize) << "no tray holds the new size";
+            EXPECT_EQ(Mismatch(), ValueIds::kZdrvPrivUiPaperMismatchType_ZdrvPrivUiPaperMismatchSize)
+                << "no tray holds the new size";
             SetPaper(FeatureIdWithContext(), {u"na-letter", nullptr, u"white"});
-            EXPECT_EQ(Mismatch(), kFitsAll);
+            EXPECT_EQ(Mismatch(), ValueIds::kAny_Unspecified);
         });
     });
     SetPaper(FeatureIdWithContext(), {nullptr, u"transparency", nullptr});
-    EXPECT_EQ(Mismatch(), kFitsAll) << "a closed popup compares nothing";
+    EXPECT_EQ(Mismatch(), ValueIds::kAny_Unspecified) << "a closed popup compares nothing";
 }
 
 TEST_F(UIPaperSummaryMoleculeTest, WithoutTraysTheDefaultsStillMismatchAndWithoutDeviceDataNothingIsWritten) {
@@ -178,7 +187,7 @@ TEST_F(UIPaperSummaryMoleculeTest, TheInfoTextGetsThePaperInFrontOfTheMarker) {
         OnUI(popup, [&] {
             const CZString marker = TextResourceLoader::LoadStringW(11004);
             const CZString size = features.GetMediaHandlerRef().GetPageSize(Value(u"zdrv-media-size-option", u"iso-a4")).GetDisplayString();
-            SetMismatch(kSizeType);
+            SetMismatch(ValueIds::kZdrvPrivUiPaperMismatchType_ZdrvPrivUiPaperMismatchSizeType);
             EXPECT_EQ(kqtest::N(Summary().formatInfoButtonMessage(CZString(u"No marker here")).c_str()), "No marker here");
             EXPECT_EQ(kqtest::N(Summary().formatInfoButtonMessage(marker).c_str()),
                       kqtest::N((size + u", Plain " + marker).c_str()))
@@ -186,7 +195,7 @@ TEST_F(UIPaperSummaryMoleculeTest, TheInfoTextGetsThePaperInFrontOfTheMarker) {
             SetMismatch(kAll);
             EXPECT_EQ(kqtest::N(Summary().formatInfoButtonMessage(CZString(u"Tray: ") + marker).c_str()),
                       kqtest::N((CZString(u"Tray: ") + size + u", Plain, Blue " + marker).c_str()));
-            SetMismatch(kFitsAll);
+            SetMismatch(ValueIds::kAny_Unspecified);
             EXPECT_EQ(kqtest::N(Summary().formatInfoButtonMessage(marker).c_str()), kqtest::N(marker.c_str()));
         });
     });

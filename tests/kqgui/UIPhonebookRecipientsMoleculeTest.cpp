@@ -292,7 +292,7 @@ TEST(UIPhonebookRecipientsTest, WithoutMailboxSupportFiveColumnsAndTheMailboxIsN
             columns = MoleculeOf(rig)->getListView()->getColumnCount();
             Select(PhonebookList(popup), {RowOf(PhonebookList(popup), "Ann Lee")});
             LanFaxRig::RaiseOn(rig.S(), EVENT_DRIVER_UI_LANFAX_ADD_REC_FROM_PHONEBOOK);
-            written = rig.S().GetIntegerFeature(RecipientMember(0, kMailbox)).IsSpecified();
+            written = rig.S().GetIntegerFeature(RecipientMember(0, FeatureIds::kRecipientMailboxNumber)).IsSpecified();
         });
         EXPECT_EQ(columns, 5);
         EXPECT_FALSE(written);
@@ -340,7 +340,7 @@ TEST(UIPhonebookRecipientsTest, AGroupOpensItsMembersAndAnEntryItsProperties) {
         rig.Post(popup, [&] { DoubleClick(popup, bo); });
         LanFaxRig::Answer(u"Phonebook Entry", IDOK, [&](HWND entry) {
             during = rig.IntegerOn(entry, kSelectionCount3);
-            LanFaxRig::OnUIThread(entry, [&] { name = rig.Text(EditBufferMember(kName)); });
+            LanFaxRig::OnUIThread(entry, [&] { name = rig.Text(EditBufferMember(FeatureIds::kRecipientName)); });
             kqguitest::CaptureState(entry, "entry");
         });
         EXPECT_EQ(during, 1);
@@ -501,7 +501,8 @@ TEST(UIPhonebookRecipientsDirectoryTest, SearchesByNamePrefixRetriesWhenNothingI
     again.Run(kPhonebookDialog, kDialog, [&](HWND popup) {
         EXPECT_EQ(Search(again, popup, u"bo"), std::vector<std::string>{"Bo Ray"});
         LanFaxRig::OnUIThread(popup, [&] {
-            again.S().GetOptionFeature(TopLevel(kBidiCommunication))
+            again.S()
+                .GetOptionFeature(TopLevel(FeatureIds::kZdrvDeviceBidiCommunication))
                 .SetValue(ValueId(static_cast<tagValueEnum>(kBidiOff)), true, false);
         });
         const int asked = slapd.CountLogged("(cn=ann*)");

@@ -19,6 +19,8 @@
 #include "platform/PlatformTesting.h"
 #include "platform/WinDialog.h"
 #include "platform/WinMessageBox.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace ui_popup_dialog_actions_test {
 
@@ -636,7 +638,7 @@ TEST_F(UIPopupDialogActionsTest, OpenKindFourSetsTheTrimUnitsTheNameFieldAndTheT
         if (c.chosen != nullptr) {
             features.SetOption(u"zdrv-ui-booklet-trim-units", c.chosen);
         } else {
-            features.GetOptionFeature(trim).SetValue(ValueId(static_cast<tagValueEnum>(5001)));
+            features.GetOptionFeature(trim).SetValue(ValueId(ValueIds::kAny_Unspecified));
         }
         features.SetOption(u"zdrv-units", c.units);
         openActions = {{4, 762, 1}};
@@ -775,7 +777,7 @@ TEST_F(UIPopupDialogActionsTest, PrintWithAsksForAPasscodeOnlyWhenNoneIsKnown) {
     features.SetOption(u"zdrv-print-with-jobs", u"print-with-personal");
     SetBytes(Path({u"job-password"}), "4321");
     EXPECT_TRUE(PressOk({}, nullptr));
-    EXPECT_EQ(BytesText(features, Numbered(UIPrivateFeatureIds::kPrintWithPasscode)), "4321");
+    EXPECT_EQ(BytesText(features, Numbered(FeatureIds::kZdrvPrivPrintWithPasscode)), "4321");
     EXPECT_EQ(Ascii(features.GetOptionFeature(mode).GetValue().GetValueName()), "print-with-personal");
 }
 
@@ -1013,7 +1015,7 @@ TEST_F(UIPopupCustomSizeTest, AnExistingNameAndAnInvalidSizeEachAskOnceAndCancel
 }
 
 TEST_F(UIPopupCustomSizeTest, AnEditedSizeAsksOnlyWhenRenamedToAnExistingName) {
-    host.dictionary.AddCustomSize(CZString(u"Poster"), Inches(11), Inches(17), static_cast<tagValueEnum>(7492), 0);
+    host.dictionary.AddCustomSize(CZString(u"Poster"), Inches(11), Inches(17), ValueIds::kZdrvUnits_DrvUnitsInches, 0);
     const struct {
         const char16_t* edited;
         const char16_t* entered;

@@ -186,7 +186,7 @@ TEST_F(UIPopupLauncherTest, CalculatedDialogsFollowTheSettings) {
          41},
         {"stored passcode", 90,
          [](FrameFeatureServices& f) {
-             f.GetBytesFeature(kqguitest::Numbered(UIPrivateFeatureIds::kPrintWithPasscode))
+             f.GetBytesFeature(kqguitest::Numbered(FeatureIds::kZdrvPrivPrintWithPasscode))
                  .SetValue(ByteBuffer(3, 0x31));
          },
          0},

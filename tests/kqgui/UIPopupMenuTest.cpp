@@ -31,6 +31,8 @@
 #include "platform/WinDialog.h"
 #include "platform/WinGdi.h"
 #include "platform/WinUserDraw.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace ui_popup_menu_test {
 
@@ -42,9 +44,7 @@ using kqguitest::Numbered;
 using kqguitest::Path;
 
 constexpr DWORD kWait = 5000;
-constexpr int kSides = 46, kCopies = 43, kMediaType = 175, kJobName = 78, kSender = 439, kRecipient = 440;
-constexpr int kOneSided = 5420, kLongEdge = 5421, kShortEdge = 5422;
-constexpr int kAutomation = 2315, kCheckCondition = 2257;
+constexpr int kCheckCondition = 2257;
 
 std::string Narrow(const CZString& text) {
     const std::u16string wide(text.c_str());
@@ -123,17 +123,20 @@ class UIPopupMenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
         PlatformResetMenus();
-        kqguitest::RegisterFeatureRows({{kCheckCondition, u"zdrv-priv-ui-menu-check-condition", kJobName}});
-        for (int feature : {kSides, kCopies, kSender, kRecipient}) {
+        kqguitest::RegisterFeatureRows({{kCheckCondition, u"zdrv-priv-ui-menu-check-condition", FeatureIds::kJobName}});
+        for (int feature : {FeatureIds::kSides, FeatureIds::kCopies, FeatureIds::kZdrvLoginNameAsSenderName,
+                            FeatureIds::kZdrvLoginNameAsRecipientName}) {
             features.Support(feature);
             features.GetCapabilitiesRef().AddSupportedFeature(FeatureIdWithContext(), Numbered(feature).GetFeatureId(),
                                                               true);
         }
-        features.GetCapabilitiesRef().SetSupportedValues(Numbered(kSides), {V(kOneSided), V(kLongEdge), V(kShortEdge)},
-                                                         false);
-        features.GetCapabilitiesRef().AddUserDefinableFeature(FeatureIdWithContext(), Numbered(kSides).GetFeatureId(),
-                                                              true);
-        features.GetOptionFeature(Numbered(kSides)).SetValue(V(kOneSided));
+        features.GetCapabilitiesRef().SetSupportedValues(
+            Numbered(FeatureIds::kSides),
+            {V(ValueIds::kSides_OneSided), V(ValueIds::kSides_TwoSidedLongEdge), V(ValueIds::kSides_TwoSidedShortEdge)},
+            false);
+        features.GetCapabilitiesRef().AddUserDefinableFeature(FeatureIdWithContext(),
+                                                              Numbered(FeatureIds::kSides).GetFeatureId(), true);
+        features.GetOptionFeature(Numbered(FeatureIds::kSides)).SetValue(V(ValueIds::kSides_OneSided));
     }
     // Opens popup id ("Menus <id>") for act, then cancels it unless act
     // closed it; molecule(i) is the popup's molecule i meanwhile.
@@ -203,10 +206,10 @@ protected:
 };
 
 TEST_F(UIPopupMenuTest, SeparatorsHeadersHiddenItemsTheUserValueLastAndSubmenus) {
-    features.states.features.emplace(kCopies, MenuStates::Disabled());
-    features.states.features.emplace(kRecipient, MenuStates::Disabled());
+    features.states.features.emplace(FeatureIds::kCopies, MenuStates::Disabled());
+    features.states.features.emplace(FeatureIds::kZdrvLoginNameAsRecipientName, MenuStates::Disabled());
     Open(1, [&](HWND popup) {
-        const PlatformMenuRecord record = Launch(popup, kSides, popup);
+        const PlatformMenuRecord record = Launch(popup, FeatureIds::kSides, popup);
         SaveDrawing("menu-1.png");
         FrameMolecule::OnUIThread(popup, [&] {
             const UIPopupMenu& menu = *Menu(1).getMenu();
@@ -239,27 +242,28 @@ TEST_F(UIPopupMenuTest, SeparatorsHeadersHiddenItemsTheUserValueLastAndSubmenus)
         });
         // In the automation mode the texts are Windows' own: the header
         // shown is the one whose items are.
-        features.Support(kAutomation);
-        const PlatformMenuRecord plain = Launch(popup, kSides, popup);
+        features.Support(FeatureIds::kZdrvPrivUiAutomationMode);
+        const PlatformMenuRecord plain = Launch(popup, FeatureIds::kSides, popup);
         EXPECT_EQ(plain.texts.at(6), u"Defaults again");
         EXPECT_EQ(plain.texts.at(7), u"Names");
-        features.supported.erase(static_cast<tagFeatureEnum>(kAutomation));
+        features.supported.erase(FeatureIds::kZdrvPrivUiAutomationMode);
         // Choosing the header does nothing; choosing the unspecified toggle
         // sets it.
-        Launch(popup, kSides, popup, 100000);
-        EXPECT_FALSE(features.Boolean(kSender));
-        Launch(popup, kSides, popup, kSender);
-        FrameMolecule::OnUIThread(popup, [&] { EXPECT_TRUE(features.Boolean(kSender)); });
+        Launch(popup, FeatureIds::kSides, popup, 100000);
+        EXPECT_FALSE(features.Boolean(FeatureIds::kZdrvLoginNameAsSenderName));
+        Launch(popup, FeatureIds::kSides, popup, FeatureIds::kZdrvLoginNameAsSenderName);
+        FrameMolecule::OnUIThread(popup,
+                                  [&] { EXPECT_TRUE(features.Boolean(FeatureIds::kZdrvLoginNameAsSenderName)); });
     });
 }
 
 TEST_F(UIPopupMenuTest, OfferedValuesPicturesDisabledValuesAndCheckModes) {
-    features.states.values.emplace(kShortEdge, MenuStates::Restricted());
-    features.states.values.emplace(kLongEdge, MenuStates::Disabled());
+    features.states.values.emplace(ValueIds::kSides_TwoSidedShortEdge, MenuStates::Restricted());
+    features.states.values.emplace(ValueIds::kSides_TwoSidedLongEdge, MenuStates::Disabled());
     Open(2, [&](HWND popup) {
         // Added after the defined ones, restriction-marked by the same
         // rule; the disabled kind-8 value is left out.
-        PlatformMenuRecord record = Launch(popup, kSides, popup);
+        PlatformMenuRecord record = Launch(popup, FeatureIds::kSides, popup);
         SaveDrawing("menu-added-values.png");
         FrameMolecule::OnUIThread(popup, [&] {
             const UIPopupMenu& menu = *Menu(1).getMenu();
@@ -272,22 +276,22 @@ TEST_F(UIPopupMenuTest, OfferedValuesPicturesDisabledValuesAndCheckModes) {
             EXPECT_EQ(menu.findItemById(static_cast<int>(record.commandIds.at(0)))->getImageSize().cx, 0);
         });
         // A disabled kind-0 value is greyed.
-        record = Launch(popup, kCopies, popup);
+        record = Launch(popup, FeatureIds::kCopies, popup);
         FrameMolecule::OnUIThread(popup, [&] {
             EXPECT_EQ(Describe(record, *Menu(2).getMenu()),
                       (std::vector<std::string>{"One side checked", "Long edge grey"}));
         });
         // Mode 1: no marks; mode 2: the mark only while 2257 is unspecified.
-        record = Launch(popup, kMediaType, popup);
+        record = Launch(popup, FeatureIds::kMediaType, popup);
         FrameMolecule::OnUIThread(popup, [&] {
             EXPECT_EQ(Describe(record, *Menu(3).getMenu()), (std::vector<std::string>{"One side"}));
         });
-        record = Launch(popup, kJobName, popup);
+        record = Launch(popup, FeatureIds::kJobName, popup);
         FrameMolecule::OnUIThread(popup, [&] {
             EXPECT_EQ(Describe(record, *Menu(4).getMenu()), (std::vector<std::string>{"One side checked"}));
             features.GetStringFeature(Numbered(kCheckCondition)).SetValue(CZString(u"set"));
         });
-        record = Launch(popup, kJobName, popup);
+        record = Launch(popup, FeatureIds::kJobName, popup);
         FrameMolecule::OnUIThread(popup, [&] {
             EXPECT_EQ(Describe(record, *Menu(4).getMenu()), (std::vector<std::string>{"One side"}));
         });
@@ -295,10 +299,10 @@ TEST_F(UIPopupMenuTest, OfferedValuesPicturesDisabledValuesAndCheckModes) {
 }
 
 TEST_F(UIPopupMenuTest, TheAutomationModeAppendsPlainTextItems) {
-    features.Support(kAutomation);
-    features.states.values.emplace(kShortEdge, MenuStates::Restricted());
+    features.Support(FeatureIds::kZdrvPrivUiAutomationMode);
+    features.states.values.emplace(ValueIds::kSides_TwoSidedShortEdge, MenuStates::Restricted());
     Open(2, [&](HWND popup) {
-        const PlatformMenuRecord record = Launch(popup, kSides, popup);
+        const PlatformMenuRecord record = Launch(popup, FeatureIds::kSides, popup);
         EXPECT_EQ(record.texts, (std::vector<std::u16string>{u"One side", u"Long edge", u"two-sided-short-edge"}));
         FrameMolecule::OnUIThread(popup, [&] {
             const UIPopupMenu& menu = *Menu(1).getMenu();
@@ -328,13 +332,13 @@ TEST_F(UIMenuMoleculeTest, TheLaunchEventOpensOnlyItsOwnMenuOverTheEventsWindow)
     Open(1, [&](HWND popup) {
         const size_t before = PlatformMenuRecords().size();
         FrameMolecule::OnUIThread(popup, [&] {
-            frame.events.notifyDataModel(EVENT_DRIVER_UI_LAUNCH_MENU, Numbered(kCopies), popup);
+            frame.events.notifyDataModel(EVENT_DRIVER_UI_LAUNCH_MENU, Numbered(FeatureIds::kCopies), popup);
         });
         EXPECT_EQ(PlatformMenuRecords().size(), before);
         // Over another window of the UI thread: the popup's frame molecule's
         // own window stands in.
         HWND other = GetDlgItem(popup, IDCANCEL) != nullptr ? GetDlgItem(popup, IDCANCEL) : popup;
-        EXPECT_EQ(Launch(popup, kSides, other).owner, other);
+        EXPECT_EQ(Launch(popup, FeatureIds::kSides, other).owner, other);
     });
 }
 
@@ -343,7 +347,7 @@ TEST_F(UIMenuMoleculeTest, TheCaptionFollowsTheShownValueAndAChoiceSetsAndActsIn
     int valueAtEvent = 0;
     events.onEvent = [&](EventEnum) {
         ValueId value;
-        features.GetOptionFeature(Numbered(kSides)).GetValue(value, FeatureRef::UFAE_NO_ASSERT);
+        features.GetOptionFeature(Numbered(FeatureIds::kSides)).GetValue(value, FeatureRef::UFAE_NO_ASSERT);
         valueAtEvent = value.GetValueEnum();
     };
     EXPECT_TRUE(Open(3, [&](HWND popup) {
@@ -362,8 +366,8 @@ TEST_F(UIMenuMoleculeTest, TheCaptionFollowsTheShownValueAndAChoiceSetsAndActsIn
         EXPECT_EQ(events.Count(static_cast<EventEnum>(21052)), 1);
         PostMessageW(popup, WM_COMMAND, IDOK, 0);
     }));
-    EXPECT_EQ(valueAtEvent, kLongEdge);
-    EXPECT_EQ(features.GetOptionFeature(Numbered(kSides)).GetValue(), V(kLongEdge));
+    EXPECT_EQ(valueAtEvent, ValueIds::kSides_TwoSidedLongEdge);
+    EXPECT_EQ(features.GetOptionFeature(Numbered(FeatureIds::kSides)).GetValue(), V(ValueIds::kSides_TwoSidedLongEdge));
 }
 
 TEST_F(UIMenuMoleculeTest, AReadOnlyShownFeatureDisablesButtonLabelAndPicture) {

@@ -37,6 +37,8 @@
 #include "platform/PlatformTesting.h"
 #include "platform/WinListBox.h"
 #include "platform/WinMessageBox.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace ui_print_with_list_molecules_test {
 
@@ -45,16 +47,6 @@ namespace {
 using namespace DataModelIds;
 using devsrctest::Route;
 using kqguitest::MoleculePage;
-
-enum : int {
-    kJobType = 36, kConnection = 421, kLoginName = 441, kAddress = 257, kPrintWithSavedJobs = 636,
-    kContext = 734, kJobId = 735, kPassword = 640, kEncryption = 641, kMode = 468, kFilter = 2157,
-    kPasscode = 2156, kSourceCount = 2159, kJobCount = 2158, kMoveUp = 2160, kMoveDown = 2161
-};
-enum : int {
-    kNormalPrint = 7890, kPrintWith = 7901, kConnected = 8201, kBoth = 8610, kSharedOnly = 8611, kPersonalOnly = 8612,
-    kSuppliedPdl = 9660, kPublic = 9661, kPrivate = 9662, kSimple1 = 8795, kUnspecified = 5001
-};
 
 FeatureId F(int number) { return FeatureId(static_cast<tagFeatureEnum>(number)); }
 FeatureIdWithContext Top(int number) { return FeatureIdWithContext(F(number)); }
@@ -77,20 +69,33 @@ public:
     explicit PrintWithPrinter(bool obscures) : m_obscures(obscures) {}
     void IntegrateSourceData(SourceDataIntegratorInterfaces& integrators) override {
         ICapabilitiesIntegrator& caps = integrators.GetCapabilitiesIntegrator();
-        caps.AddSupportedFeatures(FeatureIdWithContext(),
-                                  {F(kJobType), F(kConnection), F(kLoginName), F(kAddress), F(kPrintWithSavedJobs)}, true);
-        caps.SetSupportedValues(Top(kJobType), {V(kNormalPrint), V(kPrintWith)}, false);
-        caps.SetSupportedValues(Top(kConnection), {V(8200), V(kConnected), V(8202)}, false);
-        std::vector<FeatureId> members = {F(kContext), F(kJobId), F(kPassword)};
-        if (m_obscures) members.push_back(F(kEncryption));
-        caps.AddSupportedFeatures(Top(kPrintWithSavedJobs), members, true);
-        caps.SetSupportedValues(Inside(kPrintWithSavedJobs, kContext), {V(kSuppliedPdl), V(kPublic), V(kPrivate)}, false);
-        if (m_obscures) caps.SetSupportedValues(Inside(kPrintWithSavedJobs, kEncryption), {V(kSimple1)}, false);
+        caps.AddSupportedFeatures(
+            FeatureIdWithContext(),
+            {F(FeatureIds::kZdrvJobType), F(FeatureIds::kZdrvDeviceConnection), F(FeatureIds::kZdrvLoginName),
+             F(FeatureIds::kZdrvDeviceBidiIpAddress), F(FeatureIds::kJobPrintWithSavedJobs)},
+            true);
+        caps.SetSupportedValues(Top(FeatureIds::kZdrvJobType),
+                                {V(ValueIds::kZdrvJobType_NormalPrint), V(ValueIds::kZdrvJobType_PrintWith)}, false);
+        caps.SetSupportedValues(Top(FeatureIds::kZdrvDeviceConnection),
+                                {V(8200), V(ValueIds::kZdrvDeviceConnection_DeviceConnectionConnected), V(8202)},
+                                false);
+        std::vector<FeatureId> members = {F(FeatureIds::kPrintWithContext), F(FeatureIds::kSaveJobId),
+                                          F(FeatureIds::kSavePassword)};
+        if (m_obscures) members.push_back(F(FeatureIds::kSavePasswordEncryption));
+        caps.AddSupportedFeatures(Top(FeatureIds::kJobPrintWithSavedJobs), members, true);
+        caps.SetSupportedValues(Inside(FeatureIds::kJobPrintWithSavedJobs, FeatureIds::kPrintWithContext),
+                                {V(ValueIds::kPrintWithContext_SuppliedPdl), V(ValueIds::kPrintWithContext_Public),
+                                 V(ValueIds::kPrintWithContext_Private)},
+                                false);
+        if (m_obscures)
+            caps.SetSupportedValues(Inside(FeatureIds::kJobPrintWithSavedJobs, FeatureIds::kSavePasswordEncryption),
+                                    {V(ValueIds::kJobPasswordEncryption_ZelorSimple_1)}, false);
     }
     void UpdateCurrentSettings(FeatureServices& services) override {
-        services.GetOptionFeature(Top(kConnection)).SetValue(V(kConnected));
-        services.GetStringFeature(Top(kLoginName)).SetValue(CZString(u"alice"));
-        services.GetStringFeature(Top(kAddress)).SetValue(CZString(u"127.0.0.1"));
+        services.GetOptionFeature(Top(FeatureIds::kZdrvDeviceConnection))
+            .SetValue(V(ValueIds::kZdrvDeviceConnection_DeviceConnectionConnected));
+        services.GetStringFeature(Top(FeatureIds::kZdrvLoginName)).SetValue(CZString(u"alice"));
+        services.GetStringFeature(Top(FeatureIds::kZdrvDeviceBidiIpAddress)).SetValue(CZString(u"127.0.0.1"));
     }
 
 private:
@@ -134,12 +139,12 @@ protected:
             manager->PopulateFromSourceData(sources, true);
             ByteBuffer typed;
             typed.appendLpbyte(reinterpret_cast<const unsigned char*>("4321"), 4);
-            Features().GetBytesFeature(Top(kPasscode)).SetValue(typed);
-            ListOfValuesRef list = Features().GetListOfValues(Top(kPrintWithSavedJobs));
+            Features().GetBytesFeature(Top(FeatureIds::kZdrvPrivPrintWithPasscode)).SetValue(typed);
+            ListOfValuesRef list = Features().GetListOfValues(Top(FeatureIds::kJobPrintWithSavedJobs));
             for (const Item& item : items) {
                 ListOfFeaturesRef made = list.CreateListOfFeatures();
-                made.GetIntegerFeature(F(kJobId)).SetValue(item.id);
-                made.GetOptionFeature(F(kContext)).SetValue(V(item.context));
+                made.GetIntegerFeature(F(FeatureIds::kSaveJobId)).SetValue(item.id);
+                made.GetOptionFeature(F(FeatureIds::kPrintWithContext)).SetValue(V(item.context));
             }
             PlatformResetMessageBoxes();
             {
@@ -182,12 +187,14 @@ protected:
         return items;
     }
     void ReadItems(std::vector<Item>& items) {
-        ListOfValuesRef list = Features().GetListOfValues(Top(kPrintWithSavedJobs));
+        ListOfValuesRef list = Features().GetListOfValues(Top(FeatureIds::kJobPrintWithSavedJobs));
         for (unsigned i = 0; i < list.GetNumItems(); ++i) {
             ListOfFeaturesRef item = list.GetListOfFeatures(i);
             int id = 0;
-            item.GetIntegerFeature(F(kJobId)).GetValue(id);
-            items.push_back({id, static_cast<int>(item.GetOptionFeature(F(kContext)).GetValue().GetValueEnum())});
+            item.GetIntegerFeature(F(FeatureIds::kSaveJobId)).GetValue(id);
+            items.push_back(
+                {id,
+                 static_cast<int>(item.GetOptionFeature(F(FeatureIds::kPrintWithContext)).GetValue().GetValueEnum())});
         }
     }
     int Integer(int feature) {
@@ -254,27 +261,29 @@ TEST_F(UIPrintWithListMoleculesTest, TheSourceListsTheStoredJobsOfEachKindSorted
             const char16_t* filter;
             std::vector<std::string> rows;
         } const cases[] = {
-            {kSharedOnly, u"", {"Poster/2", "Slides/2"}},
-            {kPersonalOnly, u"", {"Quarterly ABC report/1", "Quarterly report/1", "Slides/1"}},
-            {kBoth, u"abc", {"Quarterly ABC report/1"}},
-            {kBoth, u"SLI", {"Slides/1", "Slides/2"}},
-            {kBoth, u"", all},
+            {ValueIds::kZdrvPrintWithJobs_PrintWithShared, u"", {"Poster/2", "Slides/2"}},
+            {ValueIds::kZdrvPrintWithJobs_PrintWithPersonal,
+             u"",
+             {"Quarterly ABC report/1", "Quarterly report/1", "Slides/1"}},
+            {ValueIds::kZdrvPrintWithJobs_PrintWithPersonalAndShared, u"abc", {"Quarterly ABC report/1"}},
+            {ValueIds::kZdrvPrintWithJobs_PrintWithPersonalAndShared, u"SLI", {"Slides/1", "Slides/2"}},
+            {ValueIds::kZdrvPrintWithJobs_PrintWithPersonalAndShared, u"", all},
         };
         for (const Case& c : cases) {
             MoleculePage::OnUIThread(popup, [&] {
-                Features().GetStringFeature(Top(kFilter)).SetValue(CZString(c.filter));
-                Features().GetOptionFeature(Top(kMode)).SetValue(V(c.mode));
+                Features().GetStringFeature(Top(FeatureIds::kZdrvPrivPrintWithFilter)).SetValue(CZString(c.filter));
+                Features().GetOptionFeature(Top(FeatureIds::kZdrvPrintWithJobs)).SetValue(V(c.mode));
             });
             EXPECT_EQ(Rows(popup, source), c.rows) << c.mode << " " << kqtest::N(c.filter);
             EXPECT_EQ(source.ownedEntries(), c.rows.size()) << "a refill frees the entries of the last";
-            EXPECT_EQ(Integer(kSourceCount), 0);
+            EXPECT_EQ(Integer(FeatureIds::kZdrvPrivPrintWithSelectedSourceCount), 0);
         }
         Select(popup, source, {1, 3});
-        EXPECT_EQ(Integer(kSourceCount), 2);
+        EXPECT_EQ(Integer(FeatureIds::kZdrvPrivPrintWithSelectedSourceCount), 2);
         // A new passcode asks the printer again; the refills above did not.
         MoleculePage::OnUIThread(popup, [&] {
             Features().ProcessEvent(EventWithFeatureNotification(EventId(EVENT_DRIVER_UI_PASSWORD_CHANGE),
-                                                                 Top(kPrintWithSavedJobs)));
+                                                                 Top(FeatureIds::kJobPrintWithSavedJobs)));
         });
         EXPECT_EQ(Rows(popup, source), all);
     }, false, [&] {
@@ -289,7 +298,11 @@ TEST_F(UIPrintWithListMoleculesTest, TheSourceListsTheStoredJobsOfEachKindSorted
 TEST_F(UIPrintWithListMoleculesTest, AddingStopsAtOneHundredJobsWithAMessage) {
     std::string many;
     for (int id = 100; id < 197; ++id) many += Job("Job " + std::to_string(id), id);
-    const std::vector<Item> five = {{100, kPrivate}, {101, kPrivate}, {102, kPrivate}, {103, kPrivate}, {104, kPrivate}};
+    const std::vector<Item> five = {{100, ValueIds::kPrintWithContext_Private},
+                                    {101, ValueIds::kPrintWithContext_Private},
+                                    {102, ValueIds::kPrintWithContext_Private},
+                                    {103, ValueIds::kPrintWithContext_Private},
+                                    {104, ValueIds::kPrintWithContext_Private}};
     Play(StoredJobs(many, ""), five, [&](HWND popup, UIPrintWithSourceListMolecule& source,
                                          UIPrintWithSelectionListMolecule& selection) {
         ASSERT_EQ(Rows(popup, source).size(), 97u);
@@ -315,20 +328,27 @@ TEST_F(UIPrintWithListMoleculesTest, AddingStopsAtOneHundredJobsWithAMessage) {
         EXPECT_EQ(Rows(popup, selection).size(), 101u);
         EXPECT_EQ(Rows(popup, selection)[5], "Job 100/1");
         EXPECT_EQ(source.getList()->getSelectedCount(), 0);
-        EXPECT_EQ(Integer(kSourceCount), 0);
+        EXPECT_EQ(Integer(FeatureIds::kZdrvPrivPrintWithSelectedSourceCount), 0);
     });
 }
 
 TEST_F(UIPrintWithListMoleculesTest, TheSelectionMovesAndRemovesRowsAndWritesTheListBack) {
     // Job 99 is no longer listed by the printer.
-    const std::vector<Item> items = {{17, kPrivate}, {30, kPublic}, {99, kPrivate}, {18, kPrivate}, {31, kPublic}};
+    const std::vector<Item> items = {{17, ValueIds::kPrintWithContext_Private},
+                                     {30, ValueIds::kPrintWithContext_Public},
+                                     {99, ValueIds::kPrintWithContext_Private},
+                                     {18, ValueIds::kPrintWithContext_Private},
+                                     {31, ValueIds::kPrintWithContext_Public}};
     Play(kJobs, items, [&](HWND popup, UIPrintWithSourceListMolecule&, UIPrintWithSelectionListMolecule& selection) {
         const std::string unavailable = S(TextResourceLoader::LoadStringW(11057));
         EXPECT_EQ(Rows(popup, selection),
                   (std::vector<std::string>{"Quarterly ABC report/1", "Slides/2", unavailable + "/0",
                                             "Quarterly report/1", "Poster/2"}));
-        EXPECT_EQ(Items(), (std::vector<Item>{{17, kPrivate}, {30, kPublic}, {99, kUnspecified}, {18, kPrivate},
-                                              {31, kPublic}}))
+        EXPECT_EQ(Items(), (std::vector<Item>{{17, ValueIds::kPrintWithContext_Private},
+                                              {30, ValueIds::kPrintWithContext_Public},
+                                              {99, ValueIds::kAny_Unspecified},
+                                              {18, ValueIds::kPrintWithContext_Private},
+                                              {31, ValueIds::kPrintWithContext_Public}}))
             << "the unlisted job is written back without its context";
         struct Case {
             std::vector<int> rows;
@@ -336,27 +356,33 @@ TEST_F(UIPrintWithListMoleculesTest, TheSelectionMovesAndRemovesRowsAndWritesThe
         } const cases[] = {{{2, 4}, false, false}, {{2, 3}, true, true}, {{0, 1}, false, true}, {{4}, true, false}};
         for (const Case& c : cases) {
             Select(popup, selection, c.rows);
-            EXPECT_EQ(Boolean(kMoveUp), c.up) << c.rows.front();
-            EXPECT_EQ(Boolean(kMoveDown), c.down) << c.rows.front();
-            EXPECT_EQ(Integer(kJobCount), static_cast<int>(c.rows.size()));
+            EXPECT_EQ(Boolean(FeatureIds::kZdrvPrivPrintWithMoveUp), c.up) << c.rows.front();
+            EXPECT_EQ(Boolean(FeatureIds::kZdrvPrivPrintWithMoveDown), c.down) << c.rows.front();
+            EXPECT_EQ(Integer(FeatureIds::kZdrvPrivPrintWithSelectedJobCount), static_cast<int>(c.rows.size()));
         }
         kqguitest::CaptureState(popup, "last-selected");
         // Rows 1 and 2 up: the former row 0 follows the block, which stays selected.
         Select(popup, selection, {1, 2});
         Press(popup, 2);
-        EXPECT_EQ(Items(), (std::vector<Item>{{30, kPublic}, {99, kUnspecified}, {17, kPrivate}, {18, kPrivate},
-                                              {31, kPublic}}));
+        EXPECT_EQ(Items(), (std::vector<Item>{{30, ValueIds::kPrintWithContext_Public},
+                                              {99, ValueIds::kAny_Unspecified},
+                                              {17, ValueIds::kPrintWithContext_Private},
+                                              {18, ValueIds::kPrintWithContext_Private},
+                                              {31, ValueIds::kPrintWithContext_Public}}));
         std::vector<int> selected(2);
         MoleculePage::OnUIThread(popup, [&] { selection.getList()->getSelectedItems(selected.data(), 2); });
         EXPECT_EQ(selected, (std::vector<int>{0, 1}));
-        EXPECT_FALSE(Boolean(kMoveUp));
-        EXPECT_TRUE(Boolean(kMoveDown));
+        EXPECT_FALSE(Boolean(FeatureIds::kZdrvPrivPrintWithMoveUp));
+        EXPECT_TRUE(Boolean(FeatureIds::kZdrvPrivPrintWithMoveDown));
         Press(popup, 3);
-        EXPECT_EQ(Items(), (std::vector<Item>{{17, kPrivate}, {30, kPublic}, {99, kUnspecified}, {18, kPrivate},
-                                              {31, kPublic}}));
+        EXPECT_EQ(Items(), (std::vector<Item>{{17, ValueIds::kPrintWithContext_Private},
+                                              {30, ValueIds::kPrintWithContext_Public},
+                                              {99, ValueIds::kAny_Unspecified},
+                                              {18, ValueIds::kPrintWithContext_Private},
+                                              {31, ValueIds::kPrintWithContext_Public}}));
         Press(popup, 2);  // at the top already: nothing moves
         Press(popup, 2);
-        EXPECT_EQ(Items()[0], (Item{30, kPublic}));
+        EXPECT_EQ(Items()[0], (Item{30, ValueIds::kPrintWithContext_Public}));
 
         EXPECT_TRUE(selection.validate());
         Select(popup, selection, {0, 1, 2, 3, 4});
@@ -365,7 +391,7 @@ TEST_F(UIPrintWithListMoleculesTest, TheSelectionMovesAndRemovesRowsAndWritesThe
         EXPECT_TRUE(Items().empty());
         EXPECT_EQ(Rows(popup, selection).size(), 0u);
         EXPECT_FALSE(selection.validate()) << "nothing left to print with";
-        EXPECT_EQ(Integer(kJobCount), 0);
+        EXPECT_EQ(Integer(FeatureIds::kZdrvPrivPrintWithSelectedJobCount), 0);
     });
 }
 
@@ -398,15 +424,17 @@ TEST_F(UIPrintWithListMoleculesTest, ThePopupsOKFollowsTheSelectionListsValidati
         const char* what;
         std::vector<Item> items;
         bool enabledAtOpen;
-    } cases[] = {{"two jobs", {{19, kPublic}, {30, kPublic}}, true}, {"none", {}, false}};
+    } cases[] = {
+        {"two jobs", {{19, ValueIds::kPrintWithContext_Public}, {30, ValueIds::kPrintWithContext_Public}}, true},
+        {"none", {}, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ListOfValuesRef list = Features().GetListOfValues(Top(kPrintWithSavedJobs));
+        ListOfValuesRef list = Features().GetListOfValues(Top(FeatureIds::kJobPrintWithSavedJobs));
         list.DeleteAllItems();
         for (const Item& item : c.items) {
             ListOfFeaturesRef made = list.CreateListOfFeatures();
-            made.GetIntegerFeature(F(kJobId)).SetValue(item.id);
-            made.GetOptionFeature(F(kContext)).SetValue(V(item.context));
+            made.GetIntegerFeature(F(FeatureIds::kSaveJobId)).SetValue(item.id);
+            made.GetOptionFeature(F(FeatureIds::kPrintWithContext)).SetValue(V(item.context));
         }
         kqguitest::Frame frame{Features()};
         FailingCounts updates;
@@ -456,7 +484,8 @@ TEST_F(UIPrintWithListMoleculesTest, ThePopupsOKFollowsTheSelectionListsValidati
 
 TEST_F(UIPrintWithListMoleculesTest, TheJobsOwnDocumentKeepsItsContextWithoutAStoredJob) {
     // The popup's first item stands for the job's own document: no job id.
-    const std::vector<Item> items = {{0, kSuppliedPdl}, {17, kPrivate}};
+    const std::vector<Item> items = {{0, ValueIds::kPrintWithContext_SuppliedPdl},
+                                     {17, ValueIds::kPrintWithContext_Private}};
     Play(kJobs, items, [&](HWND popup, UIPrintWithSourceListMolecule&, UIPrintWithSelectionListMolecule& selection) {
         const std::vector<std::string> rows = Rows(popup, selection);
         ASSERT_EQ(rows.size(), 2u);
@@ -485,32 +514,37 @@ TEST_F(UIPrintWithListMoleculesTest, PersonalJobsCarryThePasscodeObscuredOnlyWhe
             EXPECT_EQ(Rows(popup, selection), (std::vector<std::string>{"Poster/2", "Quarterly ABC report/1"}));
         };
         Play(kJobs, {}, play, obscures, [&] {
-            ListOfValuesRef list = Features().GetListOfValues(Top(kPrintWithSavedJobs));
+            ListOfValuesRef list = Features().GetListOfValues(Top(FeatureIds::kJobPrintWithSavedJobs));
             for (unsigned i = 0; i < list.GetNumItems(); ++i) {
                 ListOfFeaturesRef item = list.GetListOfFeatures(i);
                 Secret secret{};
-                item.GetIntegerFeature(F(kJobId)).GetValue(secret.id);
-                secret.context = static_cast<int>(item.GetOptionFeature(F(kContext)).GetValue().GetValueEnum());
+                item.GetIntegerFeature(F(FeatureIds::kSaveJobId)).GetValue(secret.id);
+                secret.context =
+                    static_cast<int>(item.GetOptionFeature(F(FeatureIds::kPrintWithContext)).GetValue().GetValueEnum());
                 ByteBuffer bytes;
-                item.GetBytesFeature(F(kPassword)).GetValue(bytes);
+                item.GetBytesFeature(F(FeatureIds::kSavePassword)).GetValue(bytes);
                 secret.password.assign(bytes.begin(), bytes.end());
                 secret.encryption =
-                    obscures ? static_cast<int>(item.GetOptionFeature(F(kEncryption)).GetValue().GetValueEnum()) : 0;
+                    obscures
+                        ? static_cast<int>(
+                              item.GetOptionFeature(F(FeatureIds::kSavePasswordEncryption)).GetValue().GetValueEnum())
+                        : 0;
                 written.push_back(secret);
             }
             manager->ExportDataModelState(state, FPE_ALL_FEATURES, IOECONTEXT_INCLUSIVE, IOEFE_INCLUSIVE);
             ASSERT_EQ(written.size(), 2u) << obscures;
-            EXPECT_EQ(written[0].context, kPublic);
+            EXPECT_EQ(written[0].context, ValueIds::kPrintWithContext_Public);
             EXPECT_EQ(written[0].password, "") << "a shared job carries no passcode";
-            EXPECT_EQ(written[1].context, kPrivate);
+            EXPECT_EQ(written[1].context, ValueIds::kPrintWithContext_Private);
             if (obscures) {
                 const ByteBuffer scrambled = DataEncrypter::EncryptStringWithZelorSimple1(CZString(u"4321"));
                 EXPECT_EQ(written[1].password, std::string(scrambled.begin(), scrambled.end()));
                 EXPECT_NE(written[1].password, "4321");
-                EXPECT_EQ(written[1].encryption, kSimple1);
+                EXPECT_EQ(written[1].encryption, ValueIds::kJobPasswordEncryption_ZelorSimple_1);
             } else {
                 EXPECT_EQ(written[1].password, "4321") << "as typed for a printer that cannot undo the scramble";
-                EXPECT_FALSE(Features().IsFeatureSupported(Inside(kPrintWithSavedJobs, kEncryption), true));
+                EXPECT_FALSE(Features().IsFeatureSupported(
+                    Inside(FeatureIds::kJobPrintWithSavedJobs, FeatureIds::kSavePasswordEncryption), true));
             }
             // The stored state holds the passcode in neither form.
             for (const std::string& secret : {std::string("4321"), written[1].password}) {

@@ -11,12 +11,11 @@
 #include "uicomponent/UIRadioImageMolecule.h"
 #include "uicomponent/UIRadioPushButtonMolecule.h"
 #include "tests/kqgui/PickOneTestSupport.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace ui_radio_molecule_test {
 
 namespace {
-
-constexpr int kPageLayout = 215;
 
 class UIRadioMoleculeTest : public kqguitest::PickOneTest {
 protected:
@@ -98,7 +97,7 @@ TEST_F(UIRadioMoleculeTest, AClickOnTheColumnsPictureStepsToTheNextEnabledRadio)
 }
 
 TEST_F(UIRadioMoleculeTest, PushButtonRowsShareTheWidthAndKeepAGapForAnUnofferedValue) {
-    features.Support(kPageLayout);
+    features.Support(FeatureIds::kZdrvPageLayout);
     features.Offer(kSides, {kOneSided, kLongEdge, kShortEdge});
     features.Set(kSides, kOneSided);
     std::unique_ptr<UIContainerData> popup = Definitions(831);
@@ -122,7 +121,7 @@ TEST_F(UIRadioMoleculeTest, PushButtonRowsShareTheWidthAndKeepAGapForAnUnoffered
         kqguitest::CaptureState(window, "long-chosen");
     });
     // Without the page layout the row offers nothing.
-    features.supported.erase(static_cast<DataModelIds::tagFeatureEnum>(kPageLayout));
+    features.supported.erase(FeatureIds::kZdrvPageLayout);
     EXPECT_EQ(Make<UIRadioPushButtonMolecule>(*popup, 1)->getHeight(), 0);
 }
 

@@ -30,6 +30,8 @@
 #include "utilities/attributebytes/AttributeBytesRawList.h"
 #include "utilities/observermanager/NotificationBundle.h"
 #include "utilities/utilitiesdll/UtcTime.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace ui_rule_handlers_test {
 
@@ -288,33 +290,39 @@ TEST(UIColorAccessPinHandlerTest, ThePinReachesTheCopyOfTheLanguageInUse) {
 // ---- Offset ----
 
 enum OffsetIds : int {
-    kSides = 46, kOneSided = 5420, kTwoSidedLong = 5421,
-    kJobOffset = 147, kPagesPerSubset = 148, kUIOffset = 459, kUISubset = 460, kEnableSubsets = 2083,
-    kNone = 6360, kOffsetJob = 6361, kOffsetSet = 6362, kOffsetSubset = 6363,
-    kUINone = 8380, kUISet = 8381, kUISubsetOnly = 8382, kUISetAndSubset = 8383,
+    kUINone = 8380,
+    kUISet = 8381,
+    kUISubsetOnly = 8382,
+    kUISetAndSubset = 8383,
 };
 
 // A printer with offsetting, whose two-sided printing disables the subset.
 void OffsetPrinter(UIRuleRig& rig, std::vector<int> stored, int pages) {
     rig.printer.declare = [](ICapabilitiesIntegrator& caps, SourceDataIntegratorInterfaces& integrators) {
-        caps.AddSupportedFeatures(FeatureIdWithContext(), {F(kSides), F(kJobOffset), F(kPagesPerSubset)}, true);
-        caps.SetSupportedValues(Job(kSides), {V(kOneSided), V(kTwoSidedLong)}, false);
-        caps.SetSupportedValues(Job(kJobOffset), {V(kNone), V(kOffsetJob), V(kOffsetSet), V(kOffsetSubset)}, false);
-        caps.SetIntRange(Job(kPagesPerSubset), 0, 999);
+        caps.AddSupportedFeatures(FeatureIdWithContext(),
+                                  {F(FeatureIds::kSides), F(FeatureIds::kJobOffset), F(FeatureIds::kPagesPerSubset)},
+                                  true);
+        caps.SetSupportedValues(Job(FeatureIds::kSides),
+                                {V(ValueIds::kSides_OneSided), V(ValueIds::kSides_TwoSidedLongEdge)}, false);
+        caps.SetSupportedValues(Job(FeatureIds::kJobOffset),
+                                {V(ValueIds::kJobOffset_None), V(ValueIds::kJobOffset_OffsetJob),
+                                 V(ValueIds::kJobOffset_OffsetSet), V(ValueIds::kJobOffset_OffsetSubset)},
+                                false);
+        caps.SetIntRange(Job(FeatureIds::kPagesPerSubset), 0, 999);
         kqrows::RowReader(integrators.GetConstraintsIntegrator())
             .AddRow("`sides` EQUAL_TO `two-sided-long-edge`", "disable `zdrv-ui-subset`", "DBE_DISABLE_CONTROLS");
     };
     rig.printer.store = [stored, pages](FeatureServices& services) {
-        services.GetOptionFeature(Job(kSides)).SetValue(V(kOneSided));
-        ListOfValuesRef list = services.GetListOfValues(Job(kJobOffset));
+        services.GetOptionFeature(Job(FeatureIds::kSides)).SetValue(V(ValueIds::kSides_OneSided));
+        ListOfValuesRef list = services.GetListOfValues(Job(FeatureIds::kJobOffset));
         for (int item : stored) list.CreateOptionFeature().SetValue(V(item));
-        if (pages >= 0) services.GetIntegerFeature(Job(kPagesPerSubset)).SetValue(pages);
+        if (pages >= 0) services.GetIntegerFeature(Job(FeatureIds::kPagesPerSubset)).SetValue(pages);
     };
 }
 
 std::vector<int> OffsetList(FeatureServices& services) {
     std::vector<int> items;
-    ListOfValuesRef list = services.GetListOfValues(Job(kJobOffset));
+    ListOfValuesRef list = services.GetListOfValues(Job(FeatureIds::kJobOffset));
     for (unsigned i = 0; i < list.GetNumItems(); ++i) items.push_back(list.GetOptionFeature(i).GetValue().GetValueEnum());
     return items;
 }
@@ -330,11 +338,11 @@ TEST(UIOffsetHandlerTest, TheListShowsAsOneOption) {
         std::vector<int> stored;
         int shown;
     } cases[] = {
-        {{kOffsetSet, kOffsetSubset}, kUISetAndSubset},
-        {{kOffsetSubset, kNone}, kUINone},
-        {{kOffsetSet}, kUISet},
-        {{kOffsetSubset}, kUISubsetOnly},
-        {{kOffsetJob}, 5001},
+        {{ValueIds::kJobOffset_OffsetSet, ValueIds::kJobOffset_OffsetSubset}, kUISetAndSubset},
+        {{ValueIds::kJobOffset_OffsetSubset, ValueIds::kJobOffset_None}, kUINone},
+        {{ValueIds::kJobOffset_OffsetSet}, kUISet},
+        {{ValueIds::kJobOffset_OffsetSubset}, kUISubsetOnly},
+        {{ValueIds::kJobOffset_OffsetJob}, 5001},
         {{}, 5001},
     };
     for (const auto& c : cases) {
@@ -342,29 +350,30 @@ TEST(UIOffsetHandlerTest, TheListShowsAsOneOption) {
         UIRuleRig rig;
         OffsetPrinter(rig, c.stored, -1);
         rig.Populate();
-        EXPECT_TRUE(rig.Services().IsFeatureSupported(Job(kUIOffset), true));
-        EXPECT_EQ(OptionAt(rig.Services(), Job(kUIOffset)), c.shown);
+        EXPECT_TRUE(rig.Services().IsFeatureSupported(Job(FeatureIds::kZdrvUiOffset), true));
+        EXPECT_EQ(OptionAt(rig.Services(), Job(FeatureIds::kZdrvUiOffset)), c.shown);
     }
 }
 
 TEST(UIOffsetHandlerTest, AChoiceRewritesTheWholeList) {
     UIRuleRig rig;
-    OffsetPrinter(rig, {kNone, kOffsetJob}, -1);
+    OffsetPrinter(rig, {ValueIds::kJobOffset_None, ValueIds::kJobOffset_OffsetJob}, -1);
     rig.Populate();
     FeatureServices& services = rig.Services();
     const struct {
         int chosen;
         std::vector<int> list;
     } cases[] = {
-        {kUISetAndSubset, {kOffsetSet, kOffsetSubset}},
-        {kUISet, {kOffsetSet}},
-        {kUINone, {kNone}},
-        {kUISubsetOnly, {kOffsetSubset}},
+        {kUISetAndSubset, {ValueIds::kJobOffset_OffsetSet, ValueIds::kJobOffset_OffsetSubset}},
+        {kUISet, {ValueIds::kJobOffset_OffsetSet}},
+        {kUINone, {ValueIds::kJobOffset_None}},
+        {kUISubsetOnly, {ValueIds::kJobOffset_OffsetSubset}},
         {5001, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.chosen);
-        rig.Write([&](FeatureServices& s) { s.GetOptionFeature(Job(kUIOffset)).SetValue(V(c.chosen)); });
+        rig.Write(
+            [&](FeatureServices& s) { s.GetOptionFeature(Job(FeatureIds::kZdrvUiOffset)).SetValue(V(c.chosen)); });
         EXPECT_EQ(OffsetList(services), c.list);
     }
 }
@@ -377,7 +386,7 @@ public:
     std::vector<int> pages;
     void ProcessNotification(const INotification&, unsigned) override {
         int value = -1;
-        m_services.GetIntegerFeature(Job(kPagesPerSubset)).GetValue(value);
+        m_services.GetIntegerFeature(Job(FeatureIds::kPagesPerSubset)).GetValue(value);
         pages.push_back(value);
     }
 
@@ -387,81 +396,89 @@ private:
 
 TEST(UIOffsetHandlerTest, TheSubsetFollowsThePagesAndIsRestoredOnceAfterAConstraintClearedIt) {
     UIRuleRig rig;
-    OffsetPrinter(rig, {kOffsetSubset}, 5);
+    OffsetPrinter(rig, {ValueIds::kJobOffset_OffsetSubset}, 5);
     rig.Populate();
     FeatureServices& services = rig.Services();
-    EXPECT_EQ(IntAt(services, kUISubset), 5);
-    rig.Write([](FeatureServices& s) { s.GetIntegerFeature(Job(kUISubset)).SetValue(7); });
-    EXPECT_EQ(IntAt(services, kPagesPerSubset), 7);
+    EXPECT_EQ(IntAt(services, FeatureIds::kZdrvUiSubset), 5);
+    rig.Write([](FeatureServices& s) { s.GetIntegerFeature(Job(FeatureIds::kZdrvUiSubset)).SetValue(7); });
+    EXPECT_EQ(IntAt(services, FeatureIds::kPagesPerSubset), 7);
 
     // Two-sided printing disables the subset: the pages become 0, and the
     // number stored at population comes back once with subsets enabled.
     PagesRecorder recorder(services);
-    services.RegisterObserver(recorder, SETTINGS_CURRENT, Job(kPagesPerSubset), kAtOnce);
-    rig.Write([](FeatureServices& s) { s.GetOptionFeature(Job(kSides)).SetValue(V(kTwoSidedLong)); });
-    services.UnregisterObserver(recorder, SETTINGS_CURRENT, Job(kPagesPerSubset), kAtOnce);
+    services.RegisterObserver(recorder, SETTINGS_CURRENT, Job(FeatureIds::kPagesPerSubset), kAtOnce);
+    rig.Write([](FeatureServices& s) {
+        s.GetOptionFeature(Job(FeatureIds::kSides)).SetValue(V(ValueIds::kSides_TwoSidedLongEdge));
+    });
+    services.UnregisterObserver(recorder, SETTINGS_CURRENT, Job(FeatureIds::kPagesPerSubset), kAtOnce);
     ASSERT_FALSE(recorder.pages.empty());
     EXPECT_EQ(recorder.pages.front(), 0) << ::testing::PrintToString(recorder.pages);
-    EXPECT_EQ(IntAt(services, kPagesPerSubset), 5);
+    EXPECT_EQ(IntAt(services, FeatureIds::kPagesPerSubset), 5);
     bool enabled = false;
-    services.GetBooleanFeature(Job(kEnableSubsets)).GetValue(enabled);
+    services.GetBooleanFeature(Job(FeatureIds::kZdrvPrivUiEnableSubsets)).GetValue(enabled);
     EXPECT_TRUE(enabled);
-    EXPECT_EQ(IntAt(services, kUISubset), 5);
+    EXPECT_EQ(IntAt(services, FeatureIds::kZdrvUiSubset), 5);
 
-    services.GetBooleanFeature(Job(kEnableSubsets)).SetValue(false);
-    rig.Write([](FeatureServices& s) { s.GetIntegerFeature(Job(kPagesPerSubset)).SetValue(0); });
-    services.GetBooleanFeature(Job(kEnableSubsets)).GetValue(enabled);
+    services.GetBooleanFeature(Job(FeatureIds::kZdrvPrivUiEnableSubsets)).SetValue(false);
+    rig.Write([](FeatureServices& s) { s.GetIntegerFeature(Job(FeatureIds::kPagesPerSubset)).SetValue(0); });
+    services.GetBooleanFeature(Job(FeatureIds::kZdrvPrivUiEnableSubsets)).GetValue(enabled);
     EXPECT_FALSE(enabled) << "restored once only";
 }
 
 TEST(UIOffsetHandlerTest, APrinterWithoutOffsettingNeverShowsOrWritesIt) {
     UIRuleRig rig;
     rig.printer.declare = [](ICapabilitiesIntegrator& caps, SourceDataIntegratorInterfaces&) {
-        caps.AddSupportedFeatures(FeatureIdWithContext(), {F(kSides)}, true);
+        caps.AddSupportedFeatures(FeatureIdWithContext(), {F(FeatureIds::kSides)}, true);
     };
     rig.Populate();
     FeatureServices& services = rig.Services();
-    EXPECT_FALSE(services.IsFeatureSupported(Job(kUIOffset), true));
-    EXPECT_FALSE(services.IsFeatureSupported(Job(kUISubset), true));
+    EXPECT_FALSE(services.IsFeatureSupported(Job(FeatureIds::kZdrvUiOffset), true));
+    EXPECT_FALSE(services.IsFeatureSupported(Job(FeatureIds::kZdrvUiSubset), true));
     EXPECT_EQ(rig.offset->notifications, 0u);
 }
 
 // ---- Clear coat ----
 
-enum ClearCoatIds : int {
-    kGlossCol = 818, kGlossScope = 819, kGlossLevel = 820, kUIGloss = 841,
-    kLevelNone = 9817, kLevelClear = 9818, kFullPageFlood = 9819, kUIClearNone = 9844, kUIClear = 9845,
-};
+enum ClearCoatIds : int {};
 
 void ClearCoatPrinter(UIRuleRig& rig, int storedLevel) {
     rig.printer.declare = [](ICapabilitiesIntegrator& caps, SourceDataIntegratorInterfaces&) {
-        caps.AddSupportedFeatures(FeatureIdWithContext(), {F(kGlossCol), F(199)}, true);
-        caps.AddSupportedFeatures(UIRuleRig::Path({199}), {F(kGlossCol)}, true);
-        for (const FeatureIdWithContext& collection : {UIRuleRig::Path({kGlossCol}), UIRuleRig::Path({199, kGlossCol})}) {
-            caps.AddSupportedFeatures(collection, {F(kGlossScope), F(kGlossLevel)}, true);
-            caps.SetSupportedValues(UIRuleHandler::inside(collection, kGlossLevel), {V(kLevelNone), V(kLevelClear)}, false);
-            caps.SetSupportedValues(UIRuleHandler::inside(collection, kGlossScope), {V(kFullPageFlood)}, false);
+        caps.AddSupportedFeatures(FeatureIdWithContext(), {F(FeatureIds::kOutputGlossCol), F(199)}, true);
+        caps.AddSupportedFeatures(UIRuleRig::Path({199}), {F(FeatureIds::kOutputGlossCol)}, true);
+        for (const FeatureIdWithContext& collection :
+             {UIRuleRig::Path({FeatureIds::kOutputGlossCol}), UIRuleRig::Path({199, FeatureIds::kOutputGlossCol})}) {
+            caps.AddSupportedFeatures(collection, {F(FeatureIds::kOutputGlossScope), F(FeatureIds::kOutputGlossLevel)},
+                                      true);
+            caps.SetSupportedValues(UIRuleHandler::inside(collection, FeatureIds::kOutputGlossLevel),
+                                    {V(ValueIds::kOutputGlossLevel_None), V(ValueIds::kOutputGlossLevel_Clear)}, false);
+            caps.SetSupportedValues(UIRuleHandler::inside(collection, FeatureIds::kOutputGlossScope),
+                                    {V(ValueIds::kOutputGlossScope_FullPageFlood)}, false);
         }
     };
     rig.printer.store = [storedLevel](FeatureServices& services) {
-        if (storedLevel) services.GetOptionFeature(UIRuleRig::Path({kGlossCol, kGlossLevel})).SetValue(V(storedLevel));
+        if (storedLevel)
+            services.GetOptionFeature(UIRuleRig::Path({FeatureIds::kOutputGlossCol, FeatureIds::kOutputGlossLevel}))
+                .SetValue(V(storedLevel));
     };
 }
 
 TEST(UIClearCoatHandlerTest, TheOptionStandsBesideEveryCollectionWithBothValues) {
     UIRuleRig rig;
-    ClearCoatPrinter(rig, kLevelNone);
+    ClearCoatPrinter(rig, ValueIds::kOutputGlossLevel_None);
     rig.Populate();
     auto& caps = rig.Model().GetCapabilitiesRef();
-    for (const FeatureIdWithContext& option : {Job(kUIGloss), UIRuleRig::Path({199, kUIGloss})}) {
+    for (const FeatureIdWithContext& option :
+         {Job(FeatureIds::kZdrvUiOutputGlossLevel), UIRuleRig::Path({199, FeatureIds::kZdrvUiOutputGlossLevel})}) {
         EXPECT_TRUE(caps.IsFeatureSupported(option, true, true));
         std::vector<ValueId> values;
         caps.GetSupportedValues(option, values);
         ASSERT_EQ(values.size(), 2u);
-        EXPECT_EQ(values[0].GetValueEnum(), kUIClearNone);
-        EXPECT_EQ(values[1].GetValueEnum(), kUIClear);
+        EXPECT_EQ(values[0].GetValueEnum(), ValueIds::kZdrvUiOutputGlossLevel_ZdrvUiClearcoatNone);
+        EXPECT_EQ(values[1].GetValueEnum(), ValueIds::kZdrvUiOutputGlossLevel_ZdrvUiClearcoatClear);
     }
-    EXPECT_EQ(OptionAt(rig.Services(), Job(kUIGloss)), kUIClearNone) << "the stored level shows";
+    EXPECT_EQ(OptionAt(rig.Services(), Job(FeatureIds::kZdrvUiOutputGlossLevel)),
+              ValueIds::kZdrvUiOutputGlossLevel_ZdrvUiClearcoatNone)
+        << "the stored level shows";
 }
 
 TEST(UIClearCoatHandlerTest, AChoiceWritesTheCollectionOfItsContextUnseenByTheHandler) {
@@ -477,42 +494,62 @@ TEST(UIClearCoatHandlerTest, AChoiceWritesTheCollectionOfItsContextUnseenByTheHa
     for (const auto& c : contexts) {
         SCOPED_TRACE(c.name);
         const unsigned before = rig.clearCoat->notifications;
-        rig.Write([&](FeatureServices& s) { s.GetOptionFeature(UIRuleHandler::inside(c.context, kUIGloss)).SetValue(V(kUIClear)); });
+        rig.Write([&](FeatureServices& s) {
+            s.GetOptionFeature(UIRuleHandler::inside(c.context, FeatureIds::kZdrvUiOutputGlossLevel))
+                .SetValue(V(ValueIds::kZdrvUiOutputGlossLevel_ZdrvUiClearcoatClear));
+        });
         EXPECT_EQ(rig.clearCoat->notifications, before + 1) << "its own writes do not come back";
-        const FeatureIdWithContext collection = UIRuleHandler::inside(c.context, kGlossCol);
-        EXPECT_EQ(OptionAt(services, UIRuleHandler::inside(collection, kGlossLevel)), kLevelClear);
-        EXPECT_EQ(OptionAt(services, UIRuleHandler::inside(collection, kGlossScope)), kFullPageFlood);
-        const FeatureIdWithContext otherCollection = UIRuleHandler::inside(c.other, kGlossCol);
-        EXPECT_EQ(OptionAt(services, UIRuleHandler::inside(otherCollection, kGlossLevel)),
-                  c.context == job ? 5001 : kLevelClear);
+        const FeatureIdWithContext collection = UIRuleHandler::inside(c.context, FeatureIds::kOutputGlossCol);
+        EXPECT_EQ(OptionAt(services, UIRuleHandler::inside(collection, FeatureIds::kOutputGlossLevel)),
+                  ValueIds::kOutputGlossLevel_Clear);
+        EXPECT_EQ(OptionAt(services, UIRuleHandler::inside(collection, FeatureIds::kOutputGlossScope)),
+                  ValueIds::kOutputGlossScope_FullPageFlood);
+        const FeatureIdWithContext otherCollection = UIRuleHandler::inside(c.other, FeatureIds::kOutputGlossCol);
+        EXPECT_EQ(OptionAt(services, UIRuleHandler::inside(otherCollection, FeatureIds::kOutputGlossLevel)),
+                  c.context == job ? 5001 : ValueIds::kOutputGlossLevel_Clear);
     }
     // An unspecified option makes both members unspecified.
-    rig.Write([](FeatureServices& s) { s.GetOptionFeature(Job(kUIGloss)).SetValue(ValueId()); });
-    EXPECT_FALSE(services.GetOptionFeature(UIRuleRig::Path({kGlossCol, kGlossLevel})).IsSpecified());
-    EXPECT_FALSE(services.GetOptionFeature(UIRuleRig::Path({kGlossCol, kGlossScope})).IsSpecified());
+    rig.Write(
+        [](FeatureServices& s) { s.GetOptionFeature(Job(FeatureIds::kZdrvUiOutputGlossLevel)).SetValue(ValueId()); });
+    EXPECT_FALSE(
+        services.GetOptionFeature(UIRuleRig::Path({FeatureIds::kOutputGlossCol, FeatureIds::kOutputGlossLevel}))
+            .IsSpecified());
+    EXPECT_FALSE(
+        services.GetOptionFeature(UIRuleRig::Path({FeatureIds::kOutputGlossCol, FeatureIds::kOutputGlossScope}))
+            .IsSpecified());
     // A level written elsewhere shows in the option of its context.
     rig.Write([](FeatureServices& s) {
-        s.GetOptionFeature(UIRuleRig::Path({kGlossCol, kGlossLevel})).SetValue(V(kLevelNone));
+        s.GetOptionFeature(UIRuleRig::Path({FeatureIds::kOutputGlossCol, FeatureIds::kOutputGlossLevel}))
+            .SetValue(V(ValueIds::kOutputGlossLevel_None));
     });
-    EXPECT_EQ(OptionAt(services, Job(kUIGloss)), kUIClearNone);
+    EXPECT_EQ(OptionAt(services, Job(FeatureIds::kZdrvUiOutputGlossLevel)),
+              ValueIds::kZdrvUiOutputGlossLevel_ZdrvUiClearcoatNone);
 }
 
 TEST(UIClearCoatHandlerTest, AnotherLevelLeavesTheOptionAlone) {
     UIRuleRig rig;
-    ClearCoatPrinter(rig, kLevelClear);
+    ClearCoatPrinter(rig, ValueIds::kOutputGlossLevel_Clear);
     ValueId other;
     const auto declare = rig.printer.declare;
     rig.printer.declare = [&](ICapabilitiesIntegrator& caps, SourceDataIntegratorInterfaces& integrators) {
         declare(caps, integrators);
-        other = caps.GetOrCreateValue(F(kGlossLevel), CZString(u"gloss-high"), tagValueEnum(5001), nullptr);
-        caps.SetSupportedValues(UIRuleRig::Path({kGlossCol, kGlossLevel}), {other}, true);
+        other = caps.GetOrCreateValue(F(FeatureIds::kOutputGlossLevel), CZString(u"gloss-high"), tagValueEnum(5001),
+                                      nullptr);
+        caps.SetSupportedValues(UIRuleRig::Path({FeatureIds::kOutputGlossCol, FeatureIds::kOutputGlossLevel}), {other},
+                                true);
     };
     rig.Populate();
     FeatureServices& services = rig.Services();
-    EXPECT_EQ(OptionAt(services, Job(kUIGloss)), kUIClear);
-    rig.Write([&](FeatureServices& s) { s.GetOptionFeature(UIRuleRig::Path({kGlossCol, kGlossLevel})).SetValue(other); });
-    ASSERT_EQ(OptionAt(services, UIRuleRig::Path({kGlossCol, kGlossLevel})), other.GetValueEnum());
-    EXPECT_EQ(OptionAt(services, Job(kUIGloss)), kUIClear);
+    EXPECT_EQ(OptionAt(services, Job(FeatureIds::kZdrvUiOutputGlossLevel)),
+              ValueIds::kZdrvUiOutputGlossLevel_ZdrvUiClearcoatClear);
+    rig.Write([&](FeatureServices& s) {
+        s.GetOptionFeature(UIRuleRig::Path({FeatureIds::kOutputGlossCol, FeatureIds::kOutputGlossLevel}))
+            .SetValue(other);
+    });
+    ASSERT_EQ(OptionAt(services, UIRuleRig::Path({FeatureIds::kOutputGlossCol, FeatureIds::kOutputGlossLevel})),
+              other.GetValueEnum());
+    EXPECT_EQ(OptionAt(services, Job(FeatureIds::kZdrvUiOutputGlossLevel)),
+              ValueIds::kZdrvUiOutputGlossLevel_ZdrvUiClearcoatClear);
 }
 
 // Throws once when the collection's level is written.
@@ -532,19 +569,29 @@ TEST(UIClearCoatHandlerTest, AFailedWriteLeavesTheHandlerListening) {
     rig.Populate();
     FeatureServices& services = rig.Services();
     ThrowingObserver thrower;
-    services.RegisterObserver(thrower, SETTINGS_CURRENT, UIRuleHandler::anywhere(kGlossLevel),
+    services.RegisterObserver(thrower, SETTINGS_CURRENT, UIRuleHandler::anywhere(FeatureIds::kOutputGlossLevel),
                               OBSERVER_PRIORITY_FEATURE_SYNC);
-    EXPECT_THROW(services.GetOptionFeature(Job(kUIGloss)).SetValue(V(kUIClear)), std::runtime_error);
+    EXPECT_THROW(services.GetOptionFeature(Job(FeatureIds::kZdrvUiOutputGlossLevel))
+                     .SetValue(V(ValueIds::kZdrvUiOutputGlossLevel_ZdrvUiClearcoatClear)),
+                 std::runtime_error);
     EXPECT_FALSE(thrower.armed);
-    services.GetOptionFeature(Job(kUIGloss)).SetValue(V(kUIClearNone));
-    EXPECT_EQ(OptionAt(services, UIRuleRig::Path({kGlossCol, kGlossLevel})), kLevelNone);
+    services.GetOptionFeature(Job(FeatureIds::kZdrvUiOutputGlossLevel))
+        .SetValue(V(ValueIds::kZdrvUiOutputGlossLevel_ZdrvUiClearcoatNone));
+    EXPECT_EQ(OptionAt(services, UIRuleRig::Path({FeatureIds::kOutputGlossCol, FeatureIds::kOutputGlossLevel})),
+              ValueIds::kOutputGlossLevel_None);
 }
 
 // ---- Delayed print ----
 
 enum DelayIds : int {
-    kFaxOutCol = 332, kHoldUntil = 827, kHour = 2324, kMinute = 2325, kAmPm = 2326, kFaxSend = 2327,
-    kAm = 20318, kPm = 20319, kSendNow = 20320, kSendAt = 20321,
+    kHour = 2324,
+    kMinute = 2325,
+    kAmPm = 2326,
+    kFaxSend = 2327,
+    kAm = 20318,
+    kPm = 20319,
+    kSendNow = 20320,
+    kSendAt = 20321,
 };
 
 // Under a zone with daylight saving, on the clock the test names.
@@ -563,12 +610,14 @@ protected:
         PlatformSetUserTwentyFourHourClock(twentyFour);
         rig->printer.declare = [holds](ICapabilitiesIntegrator& caps, SourceDataIntegratorInterfaces&) {
             if (!holds) return;
-            caps.AddSupportedFeatures(FeatureIdWithContext(), {F(kHoldUntil), F(kFaxOutCol)}, true);
-            caps.AddSupportedFeatures(UIRuleRig::Path({kFaxOutCol}), {F(kHoldUntil)}, true);
+            caps.AddSupportedFeatures(FeatureIdWithContext(),
+                                      {F(FeatureIds::kJobHoldUntilTime), F(FeatureIds::kFaxOutCol)}, true);
+            caps.AddSupportedFeatures(UIRuleRig::Path({FeatureIds::kFaxOutCol}), {F(FeatureIds::kJobHoldUntilTime)},
+                                      true);
         };
         UtcTime copy = stored ? *stored : UtcTime();
         rig->printer.store = [stored, copy](FeatureServices& services) {
-            if (stored) services.GetDateTimeFeature(Job(kHoldUntil)).SetValue(copy);
+            if (stored) services.GetDateTimeFeature(Job(FeatureIds::kJobHoldUntilTime)).SetValue(copy);
         };
         rig->Populate();
     }
@@ -680,11 +729,12 @@ TEST_F(UIDelayHandlerTest, TypedPartsStoreTheNextOccurrenceOrNoTime) {
                      std::to_string(c.amPm) + (c.twentyFour ? " 24h" : " 12h"));
         PlatformSetUserTwentyFourHourClock(c.twentyFour);
         // A time in place first, so that "no time" is seen.
-        rig->Write([](FeatureServices& s) { s.GetDateTimeFeature(Job(kHoldUntil)).SetValue(UtcTime()); });
+        rig->Write(
+            [](FeatureServices& s) { s.GetDateTimeFeature(Job(FeatureIds::kJobHoldUntilTime)).SetValue(UtcTime()); });
         Type(FeatureIdWithContext(), c.hour, c.minute, c.amPm);
         int hour = -1, minute = -1;
         long long fromNow = 0;
-        const bool held = Held(Job(kHoldUntil), hour, minute, fromNow);
+        const bool held = Held(Job(FeatureIds::kJobHoldUntilTime), hour, minute, fromNow);
         EXPECT_EQ(held, c.storedHour >= 0);
         if (!held) continue;
         EXPECT_EQ(hour, c.storedHour);
@@ -710,7 +760,7 @@ TEST_F(UIDelayHandlerTest, APastTimeIsTomorrowsAndOneAheadTodays) {
         });
         int h = 0, m = 0;
         long long fromNow = 0;
-        ASSERT_TRUE(Held(Job(kHoldUntil), h, m, fromNow));
+        ASSERT_TRUE(Held(Job(FeatureIds::kJobHoldUntilTime), h, m, fromNow));
         const long long expected = hoursFromNow > 0 ? 2 * 3600 : 22 * 3600;
         EXPECT_NEAR(static_cast<double>(fromNow), static_cast<double>(expected), 3600 + 60);
     }
@@ -725,7 +775,7 @@ TEST_F(UIDelayHandlerTest, ABundleOfTimeAndPartShowsTheTimeWithoutWritingThePart
     at.SetWithTmStructInCurrentTimeZone(local);
     rig->Write([&](FeatureServices& s) {
         s.BeginMassSet();
-        s.GetDateTimeFeature(Job(kHoldUntil)).SetValue(at);
+        s.GetDateTimeFeature(Job(FeatureIds::kJobHoldUntilTime)).SetValue(at);
         s.GetStringFeature(Job(kHour)).SetValue(CZString(u"ab"));
         s.EndMassSet();
     });
@@ -733,14 +783,14 @@ TEST_F(UIDelayHandlerTest, ABundleOfTimeAndPartShowsTheTimeWithoutWritingThePart
     std::snprintf(hour, sizeof hour, "%02d", local.tm_hour);
     EXPECT_EQ(Text(Job(kHour)), hour);
     UtcTime held;
-    ASSERT_TRUE(rig->Services().GetDateTimeFeature(Job(kHoldUntil)).GetValue(held));
+    ASSERT_TRUE(rig->Services().GetDateTimeFeature(Job(FeatureIds::kJobHoldUntilTime)).GetValue(held));
     EXPECT_EQ(held.GetAsTime64(), at.GetAsTime64());
 }
 
 TEST_F(UIDelayHandlerTest, TheFaxSendChoiceGivesOrClearsTheFaxTime) {
     Populate(true, nullptr);
-    const FeatureIdWithContext fax = UIRuleRig::Path({kFaxOutCol});
-    const FeatureIdWithContext faxTime = UIRuleRig::Path({kFaxOutCol, kHoldUntil});
+    const FeatureIdWithContext fax = UIRuleRig::Path({FeatureIds::kFaxOutCol});
+    const FeatureIdWithContext faxTime = UIRuleRig::Path({FeatureIds::kFaxOutCol, FeatureIds::kJobHoldUntilTime});
     EXPECT_TRUE(rig->Services().IsFeatureSupported(UIRuleHandler::inside(fax, kFaxSend), true));
     rig->Write([&](FeatureServices& s) {
         s.GetStringFeature(UIRuleHandler::inside(fax, kHour)).SetValue(CZString(u"08"));
@@ -755,7 +805,7 @@ TEST_F(UIDelayHandlerTest, TheFaxSendChoiceGivesOrClearsTheFaxTime) {
     rig->Write([&](FeatureServices& s) { s.GetOptionFeature(UIRuleHandler::inside(fax, kFaxSend)).SetValue(V(kSendNow)); });
     EXPECT_FALSE(Held(faxTime, hour, minute, fromNow));
     int jobHour = 0;
-    EXPECT_FALSE(Held(Job(kHoldUntil), jobHour, minute, fromNow)) << "the job's time is apart";
+    EXPECT_FALSE(Held(Job(FeatureIds::kJobHoldUntilTime), jobHour, minute, fromNow)) << "the job's time is apart";
 }
 
 TEST_F(UIDelayHandlerTest, WithoutHoldingNoPartsAndNothingWatched) {
@@ -769,11 +819,12 @@ TEST_F(UIDelayHandlerTest, WithoutHoldingNoPartsAndNothingWatched) {
 // ---- Colour ----
 
 enum ColorIds : int {
-    kColorant = 101, kMapColor = 102, kRed = 105, kHue = 108, kDestinationProfile = 133,
-    kImages = 135, kTextIntent = 136, kGraphics = 137, kMagentaGreen = 141, kPageOverrides = 199,
-    kMapCustomCol = 211, kSrgbCol = 212, kHsvCol = 213, kAdjustCol = 723, kWyrDefaults = 2054,
-    kUIRed = 2179, kUIHue = 2182, kMappingNumber = 2174, kPrintingNumber = 2175, kMoreAdjustments = 2319,
-    kSameRendering = 2320, kSaturation = 6200, kPerceptual = 6203,
+    kUIRed = 2179,
+    kUIHue = 2182,
+    kMappingNumber = 2174,
+    kPrintingNumber = 2175,
+    kMoreAdjustments = 2319,
+    kSameRendering = 2320,
 };
 
 class UIColorHandlerTest : public ::testing::Test {
@@ -781,30 +832,52 @@ protected:
     void Populate(std::function<void(FeatureServices&)> store = nullptr) {
         rig->printer.declare = [](ICapabilitiesIntegrator& caps, SourceDataIntegratorInterfaces&) {
             const std::vector<ValueId> intents{V(6200), V(6201), V(6202), V(6203)};
-            caps.AddSupportedFeatures(FeatureIdWithContext(),
-                                      {F(kMapCustomCol), F(kColorant), F(kMapColor), F(kDestinationProfile),
-                                       F(kImages), F(kTextIntent), F(kGraphics), F(140), F(kMagentaGreen), F(142),
-                                       F(kPageOverrides), F(kAdjustCol)},
+            caps.AddSupportedFeatures(
+                FeatureIdWithContext(),
+                {F(FeatureIds::kHighlightMapColorCustomCol), F(FeatureIds::kHighlightColorant),
+                 F(FeatureIds::kHighlightMapColor), F(FeatureIds::kColorDestinationProfileFront),
+                 F(FeatureIds::kRenderingIntentImages), F(FeatureIds::kRenderingIntentText),
+                 F(FeatureIds::kRenderingIntentGraphics), F(140), F(FeatureIds::kAdjustMagentaGreen), F(142),
+                 F(FeatureIds::kPageOverrides), F(FeatureIds::kAdjustCustomColorCol)},
+                true);
+            caps.AddSupportedFeatures(UIRuleRig::Path({FeatureIds::kPageOverrides}),
+                                      {F(FeatureIds::kRenderingIntentImages), F(FeatureIds::kRenderingIntentText),
+                                       F(FeatureIds::kRenderingIntentGraphics)},
                                       true);
-            caps.AddSupportedFeatures(UIRuleRig::Path({kPageOverrides}), {F(kImages), F(kTextIntent), F(kGraphics)},
-                                      true);
-            caps.AddSupportedFeatures(UIRuleRig::Path({kMapCustomCol}), {F(kSrgbCol), F(kHsvCol)}, true);
-            caps.AddSupportedFeatures(UIRuleRig::Path({kMapCustomCol, kSrgbCol}), {F(105), F(106), F(107)}, true);
-            caps.AddSupportedFeatures(UIRuleRig::Path({kMapCustomCol, kHsvCol}), {F(108), F(109), F(110)}, true);
-            for (int real : {105, 106, 107}) caps.SetIntRange(UIRuleRig::Path({kMapCustomCol, kSrgbCol, real}), 0, 65535);
-            caps.SetIntRange(UIRuleRig::Path({kMapCustomCol, kHsvCol, 108}), 0, 36000);
-            for (int real : {109, 110}) caps.SetIntRange(UIRuleRig::Path({kMapCustomCol, kHsvCol, real}), 0, 10000);
-            for (int adjustment : {140, int(kMagentaGreen), 142}) caps.SetIntRange(Job(adjustment), -100, 100);
-            for (const FeatureIdWithContext& context : {FeatureIdWithContext(), UIRuleRig::Path({kPageOverrides})})
-                for (int intent : {kImages, kTextIntent, kGraphics})
+            caps.AddSupportedFeatures(UIRuleRig::Path({FeatureIds::kHighlightMapColorCustomCol}),
+                                      {F(FeatureIds::kColorSrgbCol), F(FeatureIds::kColorHsvCol)}, true);
+            caps.AddSupportedFeatures(
+                UIRuleRig::Path({FeatureIds::kHighlightMapColorCustomCol, FeatureIds::kColorSrgbCol}),
+                {F(105), F(106), F(107)}, true);
+            caps.AddSupportedFeatures(
+                UIRuleRig::Path({FeatureIds::kHighlightMapColorCustomCol, FeatureIds::kColorHsvCol}),
+                {F(108), F(109), F(110)}, true);
+            for (int real : {105, 106, 107})
+                caps.SetIntRange(
+                    UIRuleRig::Path({FeatureIds::kHighlightMapColorCustomCol, FeatureIds::kColorSrgbCol, real}), 0,
+                    65535);
+            caps.SetIntRange(UIRuleRig::Path({FeatureIds::kHighlightMapColorCustomCol, FeatureIds::kColorHsvCol, 108}),
+                             0, 36000);
+            for (int real : {109, 110})
+                caps.SetIntRange(
+                    UIRuleRig::Path({FeatureIds::kHighlightMapColorCustomCol, FeatureIds::kColorHsvCol, real}), 0,
+                    10000);
+            for (int adjustment :
+                 {FeatureIds::kAdjustCyanRed, FeatureIds::kAdjustMagentaGreen, FeatureIds::kAdjustYellowBlue})
+                caps.SetIntRange(Job(adjustment), -100, 100);
+            for (const FeatureIdWithContext& context :
+                 {FeatureIdWithContext(), UIRuleRig::Path({FeatureIds::kPageOverrides})})
+                for (int intent : {FeatureIds::kRenderingIntentImages, FeatureIds::kRenderingIntentText,
+                                   FeatureIds::kRenderingIntentGraphics})
                     caps.SetSupportedValues(UIRuleHandler::inside(context, intent), intents, false);
-            caps.SetSupportedValues(Job(kColorant), {V(5750), V(5751)}, false);
+            caps.SetSupportedValues(Job(FeatureIds::kHighlightColorant), {V(5750), V(5751)}, false);
             std::vector<ValueId> maps{V(5800)};
             for (const char16_t* name : {u"Shade-17", u"Shade-0", u"Plain"}) {
                 const CZString display(name);
-                maps.push_back(caps.GetOrCreateValue(F(kMapColor), display, tagValueEnum(5001), &display));
+                maps.push_back(
+                    caps.GetOrCreateValue(F(FeatureIds::kHighlightMapColor), display, tagValueEnum(5001), &display));
             }
-            caps.SetSupportedValues(Job(kMapColor), maps, false);
+            caps.SetSupportedValues(Job(FeatureIds::kHighlightMapColor), maps, false);
         };
         rig->printer.store = store;
         rig->Populate();
@@ -825,8 +898,10 @@ protected:
 
 TEST_F(UIColorHandlerTest, TheUIComponentsAndTheColourCollectionsConvert) {
     Populate();
-    const FeatureIdWithContext red = UIRuleRig::Path({kMapCustomCol, kSrgbCol, kRed});
-    const FeatureIdWithContext hue = UIRuleRig::Path({kMapCustomCol, kHsvCol, kHue});
+    const FeatureIdWithContext red = UIRuleRig::Path(
+        {FeatureIds::kHighlightMapColorCustomCol, FeatureIds::kColorSrgbCol, FeatureIds::kColorSrgbRed});
+    const FeatureIdWithContext hue =
+        UIRuleRig::Path({FeatureIds::kHighlightMapColorCustomCol, FeatureIds::kColorHsvCol, FeatureIds::kColorHsvHue});
     const struct {
         int uiFeature;
         FeatureIdWithContext real;
@@ -852,7 +927,7 @@ TEST_F(UIColorHandlerTest, TheUIComponentsAndTheColourCollectionsConvert) {
 TEST_F(UIColorHandlerTest, MapColoursAndCommittedNumbersMeetTheCustomValues) {
     Populate();
     std::vector<ValueId> maps;
-    rig->Model().GetCapabilitiesRef().GetSupportedValues(Job(kMapColor), maps);
+    rig->Model().GetCapabilitiesRef().GetSupportedValues(Job(FeatureIds::kHighlightMapColor), maps);
     ASSERT_EQ(maps.size(), 4u);
     const struct {
         ValueId map;
@@ -860,21 +935,23 @@ TEST_F(UIColorHandlerTest, MapColoursAndCommittedNumbersMeetTheCustomValues) {
     } cases[] = {{maps[1], 17}, {maps[2], 12}, {maps[3], 12}, {maps[0], 12}};
     for (const auto& c : cases) {
         rig->Write([](FeatureServices& s) { s.GetIntegerFeature(Job(kMappingNumber)).SetValue(12); });
-        rig->Write([&](FeatureServices& s) { s.GetOptionFeature(Job(kMapColor)).SetValue(c.map); });
+        rig->Write(
+            [&](FeatureServices& s) { s.GetOptionFeature(Job(FeatureIds::kHighlightMapColor)).SetValue(c.map); });
         EXPECT_EQ(Int(Job(kMappingNumber)), c.number) << c.map.GetDisplayString().GetAsMultiByte().data();
     }
 
     rig->Write([](FeatureServices& s) { s.GetIntegerFeature(Job(kPrintingNumber)).SetValue(40); });
     S().ProcessEvent(EventWithFeatureNotification(EventId(EVENT_UPDATE_ZELOR_CUSTOM_COLOR), Job(kPrintingNumber),
                                                   reinterpret_cast<void*>(1)));
-    EXPECT_EQ(S().GetOptionFeature(Job(kColorant)).GetValue().GetAsCpssString().GetAsMultiByte().data(),
-              std::string("zelor-custom-color-40"));
+    EXPECT_EQ(
+        S().GetOptionFeature(Job(FeatureIds::kHighlightColorant)).GetValue().GetAsCpssString().GetAsMultiByte().data(),
+        std::string("zelor-custom-color-40"));
     // Parameter 0 only marks the number specified.
     S().GetIntegerFeature(Job(kMappingNumber)).SetIsSpecified(false);
-    const int before = OptionAt(S(), Job(kMapColor));
+    const int before = OptionAt(S(), Job(FeatureIds::kHighlightMapColor));
     S().ProcessEvent(EventWithFeatureNotification(EventId(EVENT_UPDATE_ZELOR_CUSTOM_COLOR), Job(kMappingNumber)));
     EXPECT_TRUE(S().GetIntegerFeature(Job(kMappingNumber)).IsSpecified());
-    EXPECT_EQ(OptionAt(S(), Job(kMapColor)), before);
+    EXPECT_EQ(OptionAt(S(), Job(FeatureIds::kHighlightMapColor)), before);
 }
 
 TEST_F(UIColorHandlerTest, DifferingIntentsClearSameRenderingInTheirOwnContextAtPopulation) {
@@ -883,13 +960,32 @@ TEST_F(UIColorHandlerTest, DifferingIntentsClearSameRenderingInTheirOwnContextAt
         std::vector<int> job, page0, page1;  // text, graphics, images
         bool jobSame, page0Same, page1Same;
     } cases[] = {
-        {"images differ at job level", {kPerceptual, kPerceptual, kSaturation}, {}, {}, false, true, true},
-        {"three equal", {kPerceptual, kPerceptual, kPerceptual}, {}, {}, true, true, true},
+        {"images differ at job level",
+         {ValueIds::kRenderingIntentImages_Perceptual, ValueIds::kRenderingIntentImages_Perceptual,
+          ValueIds::kRenderingIntentImages_Saturation},
+         {},
+         {},
+         false,
+         true,
+         true},
+        {"three equal",
+         {ValueIds::kRenderingIntentImages_Perceptual, ValueIds::kRenderingIntentImages_Perceptual,
+          ValueIds::kRenderingIntentImages_Perceptual},
+         {},
+         {},
+         true,
+         true,
+         true},
         {"one page override differs",
-         {kPerceptual, kPerceptual, kPerceptual},
-         {kSaturation, kPerceptual, kPerceptual},
-         {kSaturation, kSaturation, kSaturation},
-         true, false, true},
+         {ValueIds::kRenderingIntentImages_Perceptual, ValueIds::kRenderingIntentImages_Perceptual,
+          ValueIds::kRenderingIntentImages_Perceptual},
+         {ValueIds::kRenderingIntentImages_Saturation, ValueIds::kRenderingIntentImages_Perceptual,
+          ValueIds::kRenderingIntentImages_Perceptual},
+         {ValueIds::kRenderingIntentImages_Saturation, ValueIds::kRenderingIntentImages_Saturation,
+          ValueIds::kRenderingIntentImages_Saturation},
+         true,
+         false,
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -897,22 +993,26 @@ TEST_F(UIColorHandlerTest, DifferingIntentsClearSameRenderingInTheirOwnContextAt
         Populate([&](FeatureServices& s) {
             const auto store = [&](const FeatureIdWithContext& context, const std::vector<int>& intents) {
                 if (intents.empty()) return;
-                s.GetOptionFeature(UIRuleHandler::inside(context, kTextIntent)).SetValue(V(intents[0]));
-                s.GetOptionFeature(UIRuleHandler::inside(context, kGraphics)).SetValue(V(intents[1]));
-                s.GetOptionFeature(UIRuleHandler::inside(context, kImages)).SetValue(V(intents[2]));
+                s.GetOptionFeature(UIRuleHandler::inside(context, FeatureIds::kRenderingIntentText))
+                    .SetValue(V(intents[0]));
+                s.GetOptionFeature(UIRuleHandler::inside(context, FeatureIds::kRenderingIntentGraphics))
+                    .SetValue(V(intents[1]));
+                s.GetOptionFeature(UIRuleHandler::inside(context, FeatureIds::kRenderingIntentImages))
+                    .SetValue(V(intents[2]));
             };
             store(FeatureIdWithContext(), c.job);
-            ListOfValuesRef pages = s.GetListOfValues(Job(kPageOverrides));
+            ListOfValuesRef pages = s.GetListOfValues(Job(FeatureIds::kPageOverrides));
             if (!c.page0.empty()) {
                 pages.CreateListOfFeatures();
                 pages.CreateListOfFeatures();
             }
-            store(FeatureIdWithContext(F(kPageOverrides), ListOfValuesItemId(0)), c.page0);
-            store(FeatureIdWithContext(F(kPageOverrides), ListOfValuesItemId(1)), c.page1);
+            store(FeatureIdWithContext(F(FeatureIds::kPageOverrides), ListOfValuesItemId(0)), c.page0);
+            store(FeatureIdWithContext(F(FeatureIds::kPageOverrides), ListOfValuesItemId(1)), c.page1);
         });
         EXPECT_EQ(Bool(Job(kSameRendering)), c.jobSame);
         if (c.page0.empty()) continue;
-        FeatureIdWithContext page0(F(kPageOverrides), ListOfValuesItemId(0)), page1(F(kPageOverrides), ListOfValuesItemId(1));
+        FeatureIdWithContext page0(F(FeatureIds::kPageOverrides), ListOfValuesItemId(0)),
+            page1(F(FeatureIds::kPageOverrides), ListOfValuesItemId(1));
         EXPECT_EQ(Bool(UIRuleHandler::inside(page0, kSameRendering)), c.page0Same);
         EXPECT_EQ(Bool(UIRuleHandler::inside(page1, kSameRendering)), c.page1Same);
     }
@@ -920,49 +1020,54 @@ TEST_F(UIColorHandlerTest, DifferingIntentsClearSameRenderingInTheirOwnContextAt
 
 TEST_F(UIColorHandlerTest, AStoredAdjustmentClearsThePrintersDefaultsFlagOnlyAtPopulation) {
     Populate([](FeatureServices& s) {
-        s.GetBooleanFeature(Job(kWyrDefaults)).SetValue(true);
-        s.GetIntegerFeature(Job(kMagentaGreen)).SetValue(5);
+        s.GetBooleanFeature(Job(FeatureIds::kZdrvPrivUiWyrColorOptionsPrnDef)).SetValue(true);
+        s.GetIntegerFeature(Job(FeatureIds::kAdjustMagentaGreen)).SetValue(5);
     });
-    EXPECT_FALSE(Bool(Job(kWyrDefaults)));
-    S().GetBooleanFeature(Job(kWyrDefaults)).SetValue(true);
-    rig->Write([](FeatureServices& s) { s.GetIntegerFeature(Job(kMagentaGreen)).SetValue(7); });
-    EXPECT_TRUE(Bool(Job(kWyrDefaults)));
+    EXPECT_FALSE(Bool(Job(FeatureIds::kZdrvPrivUiWyrColorOptionsPrnDef)));
+    S().GetBooleanFeature(Job(FeatureIds::kZdrvPrivUiWyrColorOptionsPrnDef)).SetValue(true);
+    rig->Write([](FeatureServices& s) { s.GetIntegerFeature(Job(FeatureIds::kAdjustMagentaGreen)).SetValue(7); });
+    EXPECT_TRUE(Bool(Job(FeatureIds::kZdrvPrivUiWyrColorOptionsPrnDef)));
 }
 
 TEST_F(UIColorHandlerTest, EveryCustomAdjustmentCollectionGetsTheMoreAdjustmentsChoice) {
     Populate();
     auto& caps = rig->Model().GetCapabilitiesRef();
-    EXPECT_TRUE(caps.IsFeatureSupported(UIRuleRig::Path({kAdjustCol, kMoreAdjustments}), true, true));
+    EXPECT_TRUE(
+        caps.IsFeatureSupported(UIRuleRig::Path({FeatureIds::kAdjustCustomColorCol, kMoreAdjustments}), true, true));
     std::vector<ValueId> values;
-    caps.GetSupportedValues(UIRuleRig::Path({kAdjustCol, kMoreAdjustments}), values);
+    caps.GetSupportedValues(UIRuleRig::Path({FeatureIds::kAdjustCustomColorCol, kMoreAdjustments}), values);
     EXPECT_EQ(values.size(), 2u);
     // A new page exception.
-    caps.AddSupportedFeatures(UIRuleRig::Path({kPageOverrides}), {F(kAdjustCol)}, true);
-    EXPECT_TRUE(caps.IsFeatureSupported(UIRuleRig::Path({kPageOverrides, kAdjustCol, kMoreAdjustments}), true, true));
+    caps.AddSupportedFeatures(UIRuleRig::Path({FeatureIds::kPageOverrides}), {F(FeatureIds::kAdjustCustomColorCol)},
+                              true);
+    EXPECT_TRUE(caps.IsFeatureSupported(
+        UIRuleRig::Path({FeatureIds::kPageOverrides, FeatureIds::kAdjustCustomColorCol, kMoreAdjustments}), true,
+        true));
 }
 
 // ---- Miscellaneous rules ----
 
-enum MiscIds : int { kCopies = 43, kLocked = 2211 };
+enum MiscIds : int {};
 
 // Nine copies or more disable "sides".
 void SidesPrinter(UIRuleRig& rig, int sides, int copies) {
     rig.printer.declare = [](ICapabilitiesIntegrator& caps, SourceDataIntegratorInterfaces& integrators) {
-        caps.AddSupportedFeatures(FeatureIdWithContext(), {F(kSides), F(kCopies)}, true);
-        caps.SetSupportedValues(Job(kSides), {V(kOneSided), V(kTwoSidedLong)}, false);
-        caps.SetIntRange(Job(kCopies), 1, 99);
+        caps.AddSupportedFeatures(FeatureIdWithContext(), {F(FeatureIds::kSides), F(FeatureIds::kCopies)}, true);
+        caps.SetSupportedValues(Job(FeatureIds::kSides),
+                                {V(ValueIds::kSides_OneSided), V(ValueIds::kSides_TwoSidedLongEdge)}, false);
+        caps.SetIntRange(Job(FeatureIds::kCopies), 1, 99);
         kqrows::RowReader(integrators.GetConstraintsIntegrator())
             .AddRow("`copies` GREATER_THAN 8", "disable `sides`", "DBE_DISABLE_CONTROLS");
     };
     rig.printer.store = [sides, copies](FeatureServices& services) {
-        services.GetOptionFeature(Job(kSides)).SetValue(V(sides));
-        services.GetIntegerFeature(Job(kCopies)).SetValue(copies);
+        services.GetOptionFeature(Job(FeatureIds::kSides)).SetValue(V(sides));
+        services.GetIntegerFeature(Job(FeatureIds::kCopies)).SetValue(copies);
     };
 }
 
 bool Locked(UIRuleRig& rig) {
     bool locked = false;
-    rig.Services().GetBooleanFeature(Job(kLocked)).GetValue(locked);
+    rig.Services().GetBooleanFeature(Job(FeatureIds::kZdrvPrivUiDuplexOneSidedAndDisabled)).GetValue(locked);
     return locked;
 }
 
@@ -972,9 +1077,9 @@ TEST(UIMiscHandlerTest, TwoSidedIsLockedWhileSidesIsDisabledAndOneSided) {
         int sides, copies;
         bool locked;
     } cases[] = {
-        {"disabled and one-sided", kOneSided, 9, true},
-        {"disabled and two-sided", kTwoSidedLong, 9, false},
-        {"enabled and one-sided", kOneSided, 2, false},
+        {"disabled and one-sided", ValueIds::kSides_OneSided, 9, true},
+        {"disabled and two-sided", ValueIds::kSides_TwoSidedLongEdge, 9, false},
+        {"enabled and one-sided", ValueIds::kSides_OneSided, 2, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -986,11 +1091,11 @@ TEST(UIMiscHandlerTest, TwoSidedIsLockedWhileSidesIsDisabledAndOneSided) {
     }
     // Followed afterwards, as the user changes the copies.
     UIRuleRig rig;
-    SidesPrinter(rig, kOneSided, 2);
+    SidesPrinter(rig, ValueIds::kSides_OneSided, 2);
     rig.Populate();
-    rig.Write([](FeatureServices& s) { s.GetIntegerFeature(Job(kCopies)).SetValue(12); });
+    rig.Write([](FeatureServices& s) { s.GetIntegerFeature(Job(FeatureIds::kCopies)).SetValue(12); });
     EXPECT_TRUE(Locked(rig));
-    rig.Write([](FeatureServices& s) { s.GetIntegerFeature(Job(kCopies)).SetValue(3); });
+    rig.Write([](FeatureServices& s) { s.GetIntegerFeature(Job(FeatureIds::kCopies)).SetValue(3); });
     EXPECT_FALSE(Locked(rig));
 }
 
@@ -998,10 +1103,10 @@ TEST(UIMiscHandlerTest, TwoSidedIsLockedWhileSidesIsDisabledAndOneSided) {
 // current-settings change nor the end of population starts it again.
 TEST(UIMiscHandlerTest, TheDataSourceStartsItOnce) {
     UIRuleRig rig;
-    SidesPrinter(rig, kOneSided, 9);
+    SidesPrinter(rig, ValueIds::kSides_OneSided, 9);
     rig.Populate();
     ASSERT_TRUE(Locked(rig));
-    rig.Services().GetBooleanFeature(Job(kLocked)).SetValue(false);
+    rig.Services().GetBooleanFeature(Job(FeatureIds::kZdrvPrivUiDuplexOneSidedAndDisabled)).SetValue(false);
     rig.uiDataSource->ProcessNotification(ChangeOf(285), 0);
     rig.uiDataSource->ProcessNotification(EventNotification(EventId(EVENT_CURRENT_SETTINGS_FULLY_INITIALIZED)), 0);
     EXPECT_FALSE(Locked(rig));
@@ -1009,21 +1114,24 @@ TEST(UIMiscHandlerTest, TheDataSourceStartsItOnce) {
 
 TEST(UIMiscHandlerTest, AnySettingsInstanceOfSidesUpdatesAndInitialisingUpdatesOnce) {
     UIRuleRig rig;
-    SidesPrinter(rig, kOneSided, 9);
+    SidesPrinter(rig, ValueIds::kSides_OneSided, 9);
     rig.Populate();
     FeatureServices& services = rig.Services();
     // A default change of "sides" reads the current settings again.
-    services.GetBooleanFeature(Job(kLocked)).SetValue(false);
-    rig.Model().GetDefaultSettings().GetOptionFeature(F(kSides)).SetValue(V(kTwoSidedLong));
+    services.GetBooleanFeature(Job(FeatureIds::kZdrvPrivUiDuplexOneSidedAndDisabled)).SetValue(false);
+    rig.Model()
+        .GetDefaultSettings()
+        .GetOptionFeature(F(FeatureIds::kSides))
+        .SetValue(V(ValueIds::kSides_TwoSidedLongEdge));
     EXPECT_TRUE(Locked(rig));
 
     // A second observer, initialised without any change of "sides".
-    services.GetBooleanFeature(Job(kLocked)).SetValue(false);
+    services.GetBooleanFeature(Job(FeatureIds::kZdrvPrivUiDuplexOneSidedAndDisabled)).SetValue(false);
     UIMiscHandler second;
     second.initialize(services.GetFeatures(), &services);
     EXPECT_TRUE(Locked(rig));
     // Not a bundle: ignored.
-    services.GetBooleanFeature(Job(kLocked)).SetValue(false);
+    services.GetBooleanFeature(Job(FeatureIds::kZdrvPrivUiDuplexOneSidedAndDisabled)).SetValue(false);
     second.ProcessNotification(EventNotification(EventId(EVENT_CURRENT_SETTINGS_FULLY_INITIALIZED)), 0);
     EXPECT_FALSE(Locked(rig));
 }

@@ -26,6 +26,8 @@
 #include "uicomponent/UIMoleculeContainer.h"
 #include "uicomponent/UIPopupMenu.h"
 #include "uicomponent/UISavedSettingsMolecule.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace ui_saved_settings_molecule_test {
 
@@ -37,8 +39,6 @@ using kqguitest::Numbered;
 using kqguitest::Path;
 
 constexpr DWORD kWait = 5000;
-constexpr int kSaved = 220, kShared = 565, kNewName = 2002, kSavedString = 2106, kSharedFlag = 2197;
-constexpr int kAppSettings = 7283;
 
 ValueId Builtin(const char16_t* keyword) { return kqguitest::Value(u"zdrv-saved-settings", keyword); }
 
@@ -49,42 +49,50 @@ protected:
     void SetUp() override {
         PlatformResetMenus();
         PlatformResetMessageBoxes();
-        kqguitest::RegisterFeatureRows({{kNewName, u"zdrv-priv-ui-new-name", 78},
-                                        {kSavedString, u"zdrv-priv-ui-saved-setting-string", 78},
-                                        {kSharedFlag, u"zdrv-priv-ui-shared-saved-setting", 38},
-                                        {2003, u"zdrv-priv-ui-select-saved-settings-rename", 741},
-                                        {2004, u"zdrv-priv-ui-select-saved-settings-delete", 741},
-                                        {2005, u"zdrv-priv-ui-select-saved-shared-settings-delete", 741},
-                                        {2227, u"zdrv-priv-ui-select-saved-settings-share", 741}});
-        for (int feature : {kSaved, kShared, 254, 2003, 2004, 2005, 2227, kNewName, kSavedString, kSharedFlag}) {
+        kqguitest::RegisterFeatureRows(
+            {{FeatureIds::kZdrvPrivUiNewName, u"zdrv-priv-ui-new-name", 78},
+             {FeatureIds::kZdrvPrivUiSavedSettingString, u"zdrv-priv-ui-saved-setting-string", 78},
+             {FeatureIds::kZdrvPrivUiSharedSavedSetting, u"zdrv-priv-ui-shared-saved-setting", 38},
+             {2003, u"zdrv-priv-ui-select-saved-settings-rename", 741},
+             {2004, u"zdrv-priv-ui-select-saved-settings-delete", 741},
+             {2005, u"zdrv-priv-ui-select-saved-shared-settings-delete", 741},
+             {2227, u"zdrv-priv-ui-select-saved-settings-share", 741}});
+        for (int feature :
+             {FeatureIds::kZdrvSavedSettings, FeatureIds::kZdrvSharedSavedSettings,
+              FeatureIds::kZdrvApplicationSavedSettingsAllowed, FeatureIds::kZdrvPrivUiSelectSavedSettingsRename,
+              FeatureIds::kZdrvPrivUiSelectSavedSettingsDelete, FeatureIds::kZdrvPrivUiSelectSavedSharedSettingsDelete,
+              FeatureIds::kZdrvPrivUiSelectSavedSettingsShare, FeatureIds::kZdrvPrivUiNewName,
+              FeatureIds::kZdrvPrivUiSavedSettingString, FeatureIds::kZdrvPrivUiSharedSavedSetting}) {
             features.Support(feature);
         }
-        for (int feature : {kSaved, kShared}) {
+        for (int feature : {FeatureIds::kZdrvSavedSettings, FeatureIds::kZdrvSharedSavedSettings}) {
             features.GetCapabilitiesRef().AddSupportedFeature(FeatureIdWithContext(),
                                                               Numbered(feature).GetFeatureId(), true);
         }
-        office = features.GetOptionFeature(Numbered(kSaved)).SetValue(CZString(u"Office"));
-        draft = features.GetOptionFeature(Numbered(kSaved)).SetValue(CZString(u"Draft"));
-        team = features.GetOptionFeature(Numbered(kShared)).SetValue(CZString(u"Team"));
+        office = features.GetOptionFeature(Numbered(FeatureIds::kZdrvSavedSettings)).SetValue(CZString(u"Office"));
+        draft = features.GetOptionFeature(Numbered(FeatureIds::kZdrvSavedSettings)).SetValue(CZString(u"Draft"));
+        team = features.GetOptionFeature(Numbered(FeatureIds::kZdrvSharedSavedSettings)).SetValue(CZString(u"Team"));
         features.GetCapabilitiesRef().SetSupportedValues(
-            Numbered(kSaved),
+            Numbered(FeatureIds::kZdrvSavedSettings),
             {Builtin(u"drv-saved-settings-default-settings"), Builtin(u"drv-saved-settings-admin-settings"),
-             Builtin(u"drv-saved-settings-user-settings"), Builtin(u"drv-saved-settings-app-settings"), office,
-             draft},
+             Builtin(u"drv-saved-settings-user-settings"), Builtin(u"drv-saved-settings-app-settings"), office, draft},
             false);
         // A built-in entry among the shared ones, too: never listed there.
-        features.GetCapabilitiesRef().SetSupportedValues(
-            Numbered(kShared), {team, Builtin(u"drv-saved-settings-admin-settings")}, false);
-        features.GetOptionFeature(Numbered(kSaved)).SetValue(office);
-        features.GetOptionFeature(Numbered(kShared)).SetValue(ValueId());
+        features.GetCapabilitiesRef().SetSupportedValues(Numbered(FeatureIds::kZdrvSharedSavedSettings),
+                                                         {team, Builtin(u"drv-saved-settings-admin-settings")}, false);
+        features.GetOptionFeature(Numbered(FeatureIds::kZdrvSavedSettings)).SetValue(office);
+        features.GetOptionFeature(Numbered(FeatureIds::kZdrvSharedSavedSettings)).SetValue(ValueId());
         features.GetStringFeature(Path({u"zdrv-application-name"})).SetValue(CZString(u"Letters"));
         // The host: an added set becomes the one in effect of its list.
         host.onEvent = [this](EventEnum event) {
             if (event != EVENT_DRIVER_UI_ADD) return;
             CZString name;
-            features.GetStringFeature(Numbered(kNewName)).GetValue(name, FeatureRef::UFAE_NO_ASSERT);
+            features.GetStringFeature(Numbered(FeatureIds::kZdrvPrivUiNewName))
+                .GetValue(name, FeatureRef::UFAE_NO_ASSERT);
             if (name.IsEmpty()) return;
-            const int list = features.Boolean(kSharedFlag) ? kShared : kSaved;
+            const int list = features.Boolean(FeatureIds::kZdrvPrivUiSharedSavedSetting)
+                                 ? FeatureIds::kZdrvSharedSavedSettings
+                                 : FeatureIds::kZdrvSavedSettings;
             features.GetOptionFeature(Numbered(list)).SetValue(name);
             Announce(list);
         };
@@ -113,12 +121,13 @@ protected:
     // Read on the UI thread, whose dictionaries hold the private features.
     std::string SavedString(HWND popup) {
         CZString text;
-        OnUI(popup, [&] { features.GetStringFeature(Numbered(kSavedString)).GetValue(text); });
+        OnUI(popup,
+             [&] { features.GetStringFeature(Numbered(FeatureIds::kZdrvPrivUiSavedSettingString)).GetValue(text); });
         return Narrow(text);
     }
     bool Shared(HWND popup) {
         bool shared = false;
-        OnUI(popup, [&] { shared = features.Boolean(kSharedFlag); });
+        OnUI(popup, [&] { shared = features.Boolean(FeatureIds::kZdrvPrivUiSharedSavedSetting); });
         return shared;
     }
     // The data model's announcement of a new value of feature.
@@ -218,17 +227,18 @@ TEST_F(UISavedSettingsMoleculeTest, AChosenSetIsLoadedAndTheApplicationsSettings
                                *static_cast<int*>(requests.params.back()));
     };
     Play([&](HWND popup) {
-        Open(popup, kSaved, kAppSettings);
-        OnUI(popup, [&] { Announce(kSaved); });
+        Open(popup, FeatureIds::kZdrvSavedSettings, ValueIds::kZdrvSavedSettings_DrvSavedSettingsAppSettings);
+        OnUI(popup, [&] { Announce(FeatureIds::kZdrvSavedSettings); });
         EXPECT_EQ(Caption(popup), "Letters Settings");
         EXPECT_EQ(SavedString(popup), "Letters Settings");
-        Open(popup, kShared, static_cast<int>(team.GetValueEnum()));
-        OnUI(popup, [&] { Announce(kShared); });
+        Open(popup, FeatureIds::kZdrvSharedSavedSettings, static_cast<int>(team.GetValueEnum()));
+        OnUI(popup, [&] { Announce(FeatureIds::kZdrvSharedSavedSettings); });
         EXPECT_EQ(Caption(popup), "Team");
-        OnUI(popup, [&] { EXPECT_EQ(Molecule().getCurrentFeature(), kShared); });
+        OnUI(popup, [&] { EXPECT_EQ(Molecule().getCurrentFeature(), FeatureIds::kZdrvSharedSavedSettings); });
     });
-    EXPECT_EQ(loads, (std::vector<std::pair<int, int>>{{kSaved, kAppSettings},
-                                                       {kShared, static_cast<int>(team.GetValueEnum())}}));
+    EXPECT_EQ(loads, (std::vector<std::pair<int, int>>{
+                         {FeatureIds::kZdrvSavedSettings, ValueIds::kZdrvSavedSettings_DrvSavedSettingsAppSettings},
+                         {FeatureIds::kZdrvSharedSavedSettings, static_cast<int>(team.GetValueEnum())}}));
 }
 
 TEST_F(UISavedSettingsMoleculeTest, AChangeMarksTheSetUntilItIsLoadedAddedOrModified) {
@@ -246,7 +256,7 @@ TEST_F(UISavedSettingsMoleculeTest, AChangeMarksTheSetUntilItIsLoadedAddedOrModi
         for (const auto& step : steps) {
             OnUI(popup, [&] {
                 if (step.withFeature)
-                    frame.events.notifyDataModel(step.event, Numbered(kSaved), nullptr);
+                    frame.events.notifyDataModel(step.event, Numbered(FeatureIds::kZdrvSavedSettings), nullptr);
                 else
                     frame.events.notifyDataModel(step.event, nullptr);
             });
@@ -255,15 +265,15 @@ TEST_F(UISavedSettingsMoleculeTest, AChangeMarksTheSetUntilItIsLoadedAddedOrModi
         }
         // Choosing a set clears the mark, even before the host answers.
         OnUI(popup, [&] { frame.events.notifyDataModel(EVENT_USER_CHANGED_DATA_MODEL, nullptr); });
-        Open(popup, kSaved, static_cast<int>(draft.GetValueEnum()));
-        OnUI(popup, [&] { Announce(kSaved); });
+        Open(popup, FeatureIds::kZdrvSavedSettings, static_cast<int>(draft.GetValueEnum()));
+        OnUI(popup, [&] { Announce(FeatureIds::kZdrvSavedSettings); });
         EXPECT_EQ(Caption(popup), "Draft");
     });
 }
 
 TEST_F(UISavedSettingsMoleculeTest, SavingAsASharedSetMakesTheButtonFollowTheSharedList) {
     Play([&](HWND popup) {
-        Open(popup, kSaved, 1);  // Save As...
+        Open(popup, FeatureIds::kZdrvSavedSettings, 1);  // Save As...
         HWND dialog = PlatformWaitForWindow(nullptr, u"#32770", u"Save Settings As", -1, kWait);
         ASSERT_NE(dialog, nullptr);
         PlatformWaitForIdle(dialog, kWait);
@@ -288,17 +298,17 @@ TEST_F(UISavedSettingsMoleculeTest, SavingAsASharedSetMakesTheButtonFollowTheSha
         // The host's answer may reach the button after the dialog is gone.
         for (int i = 0; i < 200 && Caption(popup) != "Quarterly"; ++i) Sleep(10);
         EXPECT_EQ(Caption(popup), "Quarterly");
-        OnUI(popup, [&] { EXPECT_EQ(Molecule().getCurrentFeature(), kShared); });
+        OnUI(popup, [&] { EXPECT_EQ(Molecule().getCurrentFeature(), FeatureIds::kZdrvSharedSavedSettings); });
     });
     EXPECT_EQ(host.Count(EVENT_DRIVER_UI_ADD), 1);
 }
 
 TEST_F(UISavedSettingsMoleculeTest, RenameShowsTheSetInEffectAndTheOtherCommandsSendTheirEvents) {
-    features.GetOptionFeature(Numbered(kShared)).SetValue(team);
+    features.GetOptionFeature(Numbered(FeatureIds::kZdrvSharedSavedSettings)).SetValue(team);
     Play([&](HWND popup) {
-        OnUI(popup, [&] { Announce(kShared); });
+        OnUI(popup, [&] { Announce(FeatureIds::kZdrvSharedSavedSettings); });
         EXPECT_EQ(Caption(popup), "Team");
-        Open(popup, kSaved, 2003);  // Rename...
+        Open(popup, FeatureIds::kZdrvSavedSettings, 2003);  // Rename...
         HWND dialog = PlatformWaitForWindow(nullptr, u"#32770", u"Rename Saved Settings", -1, kWait);
         ASSERT_NE(dialog, nullptr);
         PlatformWaitForIdle(dialog, kWait);
@@ -308,12 +318,12 @@ TEST_F(UISavedSettingsMoleculeTest, RenameShowsTheSetInEffectAndTheOtherCommands
         for (int i = 0; i < 300 && IsWindow(dialog); ++i) Sleep(10);
         // Delete asks first: "No" sends nothing, "Yes" the removal.
         PlatformQueueMessageBoxAnswer(IDNO);
-        Open(popup, kSaved, 2004);
+        Open(popup, FeatureIds::kZdrvSavedSettings, 2004);
         EXPECT_EQ(requests.Count(EVENT_DRIVER_UI_REMOVE), 0);
         PlatformQueueMessageBoxAnswer(IDYES);
-        Open(popup, kSaved, 2004);
+        Open(popup, FeatureIds::kZdrvSavedSettings, 2004);
         EXPECT_EQ(requests.Count(EVENT_DRIVER_UI_REMOVE), 1);
-        Open(popup, kSaved, 254);
+        Open(popup, FeatureIds::kZdrvSavedSettings, 254);
         EXPECT_EQ(requests.Count(EVENT_SAVE_AS_APPLICATION_SETTINGS), 1);
     });
     const auto boxes = PlatformMessageBoxRecords();
@@ -321,8 +331,8 @@ TEST_F(UISavedSettingsMoleculeTest, RenameShowsTheSetInEffectAndTheOtherCommands
     EXPECT_EQ(boxes[0].text, u"Delete the saved settings \"Office\"?");
     EXPECT_EQ(boxes[0].caption, u"Delete Saved Settings");
     ASSERT_EQ(requests.features.size(), 2u);
-    EXPECT_EQ(requests.features[0].GetFeatureId().GetFeatureEnum(), kSaved);
-    EXPECT_EQ(requests.features[1].GetFeatureId().GetFeatureEnum(), kSaved);
+    EXPECT_EQ(requests.features[0].GetFeatureId().GetFeatureEnum(), FeatureIds::kZdrvSavedSettings);
+    EXPECT_EQ(requests.features[1].GetFeatureId().GetFeatureEnum(), FeatureIds::kZdrvSavedSettings);
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include "tests/kqgui/NumberMoleculeTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "tests/kqutil/DebugConfigRegistry.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace ui_secure_print_molecule_test {
 
@@ -24,10 +26,6 @@ namespace {
 using namespace DataModelIds;
 using kqguitest::Numbered;
 using kqguitest::Path;
-
-constexpr int kJobType = 36, kEntry = 2055, kConfirmAllowed = 2056, kSaveEntry = 2318, kSecureSavedJob = 38;
-constexpr int kNormal = 7890, kSecure = 7891, kSave = 7895, kSavedPrint = 7900;
-constexpr int kPublic = 8785, kPrivate = 8786;
 
 FeatureIdWithContext SaveInfo(const char16_t* member) {
     FeatureIdWithContext path;
@@ -40,14 +38,17 @@ FeatureIdWithContext SaveInfo(const char16_t* member) {
 class UISecurePrintMoleculeTest : public kqguitest::NumberPopupTest {
 protected:
     UISecurePrintMoleculeTest() : NumberPopupTest("job-options") {
-        kqguitest::RegisterFeatureRows({{kEntry, u"zdrv-priv-ui-secure-print-passcode", 638},
-                                        {kConfirmAllowed, u"zdrv-priv-ui-ok-to-enable-confirm-passcode", 438},
-                                        {kSaveEntry, u"zdrv-priv-ui-save-passcode", 640}});
-        for (int feature : {kJobType, kEntry, kConfirmAllowed, kSaveEntry}) features.Support(feature);
+        kqguitest::RegisterFeatureRows(
+            {{FeatureIds::kZdrvPrivUiSecurePrintPasscode, u"zdrv-priv-ui-secure-print-passcode", 638},
+             {FeatureIds::kZdrvPrivUiOkToEnableConfirmPasscode, u"zdrv-priv-ui-ok-to-enable-confirm-passcode", 438},
+             {FeatureIds::kZdrvPrivUiSavePasscode, u"zdrv-priv-ui-save-passcode", 640}});
+        for (int feature : {FeatureIds::kZdrvJobType, FeatureIds::kZdrvPrivUiSecurePrintPasscode,
+                            FeatureIds::kZdrvPrivUiOkToEnableConfirmPasscode, FeatureIds::kZdrvPrivUiSavePasscode})
+            features.Support(feature);
         Support(Path({u"job-password"}));
         features.GetCapabilitiesRef().SetIntRange(Path({u"job-password"}), 4, 64);
         features.GetCapabilitiesRef().SetSupportedCharacters(Path({u"job-password"}), CZString(u"0123456789"));
-        JobType(kSecure);
+        JobType(ValueIds::kZdrvJobType_SecurePrint);
     }
     // Supports path's feature with every feature above it.
     void Support(const FeatureIdWithContext& path) {
@@ -63,7 +64,8 @@ protected:
         }
     }
     void JobType(int value) {
-        features.GetOptionFeature(Numbered(kJobType)).SetValue(ValueId(static_cast<tagValueEnum>(value)));
+        features.GetOptionFeature(Numbered(FeatureIds::kZdrvJobType))
+            .SetValue(ValueId(static_cast<tagValueEnum>(value)));
     }
     void Offer(const FeatureIdWithContext& path, std::initializer_list<int> values) {
         std::vector<ValueId> offered;
@@ -91,7 +93,7 @@ protected:
     // The confirmation's permission, read on the UI thread (its dictionary knows 2056).
     bool ConfirmAllowed(HWND popup) {
         bool allowed = false;
-        OnUI(popup, [&] { allowed = features.Boolean(kConfirmAllowed); });
+        OnUI(popup, [&] { allowed = features.Boolean(FeatureIds::kZdrvPrivUiOkToEnableConfirmPasscode); });
         return allowed;
     }
     std::string StoredPasscode(HWND popup) {
@@ -112,22 +114,22 @@ TEST_F(UISecurePrintMoleculeTest, TheJobTypeDecidesWhetherThePairAndTheRadiosAre
         bool offerPrivate, secureSaved;
         bool pair, radios;
     } cases[] = {
-        {"saved-print offering only public", kSavedPrint, false, true, false, false},
-        {"saved-print offering private", kSavedPrint, true, true, true, true},
-        {"save without zdrv-secure-saved-job", kSave, true, false, false, true},
-        {"save with it", kSave, true, true, true, true},
+        {"saved-print offering only public", ValueIds::kZdrvJobType_SavedPrint, false, true, false, false},
+        {"saved-print offering private", ValueIds::kZdrvJobType_SavedPrint, true, true, true, true},
+        {"save without zdrv-secure-saved-job", ValueIds::kZdrvJobType_Save, true, false, false, true},
+        {"save with it", ValueIds::kZdrvJobType_Save, true, true, true, true},
     };
     for (const auto& c : cases) {
         JobType(c.jobType);
         if (c.offerPrivate) {
-            Offer(SaveInfo(u"save-context"), {kPublic, kPrivate});
+            Offer(SaveInfo(u"save-context"), {ValueIds::kSaveContext_Public, ValueIds::kSaveContext_Private});
         } else {
-            Offer(SaveInfo(u"save-context"), {kPublic});
+            Offer(SaveInfo(u"save-context"), {ValueIds::kSaveContext_Public});
         }
         if (c.secureSaved) {
-            features.Support(kSecureSavedJob);
+            features.Support(FeatureIds::kZdrvSecureSavedJob);
         } else {
-            features.supported.erase(static_cast<tagFeatureEnum>(kSecureSavedJob));
+            features.supported.erase(FeatureIds::kZdrvSecureSavedJob);
         }
         Play(955, [&](HWND popup) {
             OnUI(popup, [&] {
@@ -140,7 +142,7 @@ TEST_F(UISecurePrintMoleculeTest, TheJobTypeDecidesWhetherThePairAndTheRadiosAre
 }
 
 TEST_F(UISecurePrintMoleculeTest, ANormalPrintKeepsThePairButDoesNotPlaceIt) {
-    JobType(kNormal);
+    JobType(ValueIds::kZdrvJobType_NormalPrint);
     Play(954, [&](HWND popup) {
         OnUI(popup, [&] {
             UISecurePrintMolecule* pair = Find<UISecurePrintMolecule>();
@@ -149,7 +151,7 @@ TEST_F(UISecurePrintMoleculeTest, ANormalPrintKeepsThePairButDoesNotPlaceIt) {
             EXPECT_EQ(pair->getHeight(), 46);
         });
     });
-    JobType(kSecure);
+    JobType(ValueIds::kZdrvJobType_SecurePrint);
     Play(954, [&](HWND popup) {
         OnUI(popup, [&] {
             UISecurePrintMolecule* pair = Find<UISecurePrintMolecule>();
@@ -168,12 +170,15 @@ TEST_F(UISecurePrintMoleculeTest, AStoredPasscodePrefillsTheEntryOnlyWhenValid) 
     } cases[] = {{u"123456", true}, {u"12a456", false}, {u"12", false}};
     for (const auto& c : cases) {
         Store(Path({u"job-password"}), c.stored);
-        Store(Numbered(kEntry), u"");
+        Store(Numbered(FeatureIds::kZdrvPrivUiSecurePrintPasscode), u"");
         Play(954, [&](HWND popup) {
             HWND entry = nullptr;
             OnUI(popup, [&] {
-                EXPECT_EQ(Stored(Numbered(kEntry)), c.copied ? kqtest::N(c.stored) : "") << kqtest::N(c.stored);
-                EXPECT_EQ(features.Boolean(kConfirmAllowed), c.copied) << kqtest::N(c.stored);
+                EXPECT_EQ(Stored(Numbered(FeatureIds::kZdrvPrivUiSecurePrintPasscode)),
+                          c.copied ? kqtest::N(c.stored) : "")
+                    << kqtest::N(c.stored);
+                EXPECT_EQ(features.Boolean(FeatureIds::kZdrvPrivUiOkToEnableConfirmPasscode), c.copied)
+                    << kqtest::N(c.stored);
                 entry = BoxOf(Find<UISecurePrintMolecule>()->getPasscodeEdit());
             });
             EXPECT_EQ(SendMessageW(entry, EM_GETPASSWORDCHAR, 0, 0), u'*') << "the prefilled entry is hidden";

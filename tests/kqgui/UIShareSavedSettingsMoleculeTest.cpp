@@ -24,6 +24,7 @@
 #include "uicomponent/UIListViewControl.h"
 #include "uicomponent/UIMoleculeContainer.h"
 #include "uicomponent/UIShareSavedSettingsMolecule.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace ui_share_saved_settings_molecule_test {
 
@@ -34,42 +35,50 @@ using kqguitest::FrameMolecule;
 using kqguitest::Numbered;
 
 constexpr DWORD kWait = 5000;
-constexpr int kSaved = 220, kShared = 565, kCount = 2228, kSelected = 2229, kStatus = 2232;
-constexpr int kShareButton = 2230, kUnshareButton = 2231;
 
 class UIShareSavedSettingsMoleculeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         PlatformResetMessageBoxes();
-        kqguitest::RegisterFeatureRows({{kCount, u"zdrv-priv-ui-saved-settings-count", 741},
-                                        {kSelected, u"zdrv-priv-ui-saved-settings-selection-count", 741},
-                                        {kStatus, u"zdrv-priv-ui-saved-settings-status", 36},
-                                        {kShareButton, u"zdrv-priv-ui-saved-settings-button-share", 741},
-                                        {kUnshareButton, u"zdrv-priv-ui-saved-settings-button-unshare", 741}});
+        kqguitest::RegisterFeatureRows(
+            {{FeatureIds::kZdrvPrivUiSavedSettingsCount, u"zdrv-priv-ui-saved-settings-count", 741},
+             {FeatureIds::kZdrvPrivUiSavedSettingsSelectionCount, u"zdrv-priv-ui-saved-settings-selection-count", 741},
+             {FeatureIds::kZdrvPrivUiSavedSettingsStatus, u"zdrv-priv-ui-saved-settings-status", 36},
+             {FeatureIds::kZdrvPrivUiSavedSettingsButtonShare, u"zdrv-priv-ui-saved-settings-button-share", 741},
+             {FeatureIds::kZdrvPrivUiSavedSettingsButtonUnshare, u"zdrv-priv-ui-saved-settings-button-unshare", 741}});
         ValueDictionaryInterface& dictionary = DataModelDictionaries::GetValueDictionaryForChange();
         for (const auto& value : {std::make_pair(20211, u"zdrv-priv-ui-saved-settings-shared"),
                                   std::make_pair(20212, u"zdrv-priv-ui-saved-settings-unshared")}) {
             if (dictionary.FindValue(static_cast<tagValueEnum>(value.first)) != nullptr) continue;
             dictionary.AddNewEntry(static_cast<tagValueEnum>(value.first),
-                                   FeatureIdList(static_cast<tagFeatureEnum>(kStatus)), AttributeValue::AVTE_OPTION,
-                                   CZString(value.second), CZString(value.second));
+                                   FeatureIdList(FeatureIds::kZdrvPrivUiSavedSettingsStatus),
+                                   AttributeValue::AVTE_OPTION, CZString(value.second), CZString(value.second));
         }
-        for (int feature : {kSaved, kShared, kCount, kSelected, kStatus, kShareButton, kUnshareButton})
+        for (int feature :
+             {FeatureIds::kZdrvSavedSettings, FeatureIds::kZdrvSharedSavedSettings,
+              FeatureIds::kZdrvPrivUiSavedSettingsCount, FeatureIds::kZdrvPrivUiSavedSettingsSelectionCount,
+              FeatureIds::kZdrvPrivUiSavedSettingsStatus, FeatureIds::kZdrvPrivUiSavedSettingsButtonShare,
+              FeatureIds::kZdrvPrivUiSavedSettingsButtonUnshare})
             features.Support(feature);
-        for (int feature : {kSaved, kShared})
+        for (int feature : {FeatureIds::kZdrvSavedSettings, FeatureIds::kZdrvSharedSavedSettings})
             features.GetCapabilitiesRef().AddSupportedFeature(FeatureIdWithContext(),
                                                               Numbered(feature).GetFeatureId(), true);
-        lists[kSaved] = {kqguitest::Value(u"zdrv-saved-settings", u"drv-saved-settings-default-settings"),
-                         kqguitest::Value(u"zdrv-saved-settings", u"drv-saved-settings-admin-settings"),
-                         Named(kSaved, u"Office"), Named(kSaved, u"Draft"), Named(kSaved, kLongName.c_str())};
-        lists[kShared] = {Named(kShared, u"Team"), Named(kShared, u"OFFICE")};
+        lists[FeatureIds::kZdrvSavedSettings] = {
+            kqguitest::Value(u"zdrv-saved-settings", u"drv-saved-settings-default-settings"),
+            kqguitest::Value(u"zdrv-saved-settings", u"drv-saved-settings-admin-settings"),
+            Named(FeatureIds::kZdrvSavedSettings, u"Office"), Named(FeatureIds::kZdrvSavedSettings, u"Draft"),
+            Named(FeatureIds::kZdrvSavedSettings, kLongName.c_str())};
+        lists[FeatureIds::kZdrvSharedSavedSettings] = {Named(FeatureIds::kZdrvSharedSavedSettings, u"Team"),
+                                                       Named(FeatureIds::kZdrvSharedSavedSettings, u"OFFICE")};
         Publish();
         // The host: a set asked for moves to the other list.
         host.onEvent = [this](EventEnum event) {
             const CZString name = *static_cast<CZString*>(host.params.back());
             names.push_back(kqtest::N(name.c_str()));
-            const int from = event == EVENT_SHARE_SAVED_SETTING ? kSaved : kShared;
-            const int to = from == kSaved ? kShared : kSaved;
+            const int from = event == EVENT_SHARE_SAVED_SETTING ? FeatureIds::kZdrvSavedSettings
+                                                                : FeatureIds::kZdrvSharedSavedSettings;
+            const int to = from == FeatureIds::kZdrvSavedSettings ? FeatureIds::kZdrvSharedSavedSettings
+                                                                  : FeatureIds::kZdrvSavedSettings;
             auto& source = lists[from];
             source.erase(std::remove_if(source.begin(), source.end(),
                                         [&](const ValueId& v) { return v.GetDisplayString() == name; }),
@@ -88,7 +97,7 @@ protected:
         return value;
     }
     void Publish() {
-        for (int feature : {kSaved, kShared})
+        for (int feature : {FeatureIds::kZdrvSavedSettings, FeatureIds::kZdrvSharedSavedSettings})
             features.GetCapabilitiesRef().SetSupportedValues(Numbered(feature), lists[feature], false);
     }
     // Popup 112 with a user who acts on it, then closes it.
@@ -137,7 +146,11 @@ protected:
     }
     int Status(HWND popup) {
         int value = 0;
-        OnUI(popup, [&] { value = static_cast<int>(features.GetOptionFeature(Numbered(kStatus)).GetValue().GetValueEnum()); });
+        OnUI(popup, [&] {
+            value = static_cast<int>(features.GetOptionFeature(Numbered(FeatureIds::kZdrvPrivUiSavedSettingsStatus))
+                                         .GetValue()
+                                         .GetValueEnum());
+        });
         return value;
     }
     void Press(HWND popup, const char16_t* caption) {
@@ -160,20 +173,21 @@ protected:
 
 TEST_F(UIShareSavedSettingsMoleculeTest, TheDefaultEntryIsNeverListedAndTheSelectionGivesTheStatus) {
     ASSERT_EQ(kLongName.size(), 60u);
-    const std::string admin = kqtest::N(lists[kSaved][1].GetDisplayString().c_str());
+    const std::string admin = kqtest::N(lists[FeatureIds::kZdrvSavedSettings][1].GetDisplayString().c_str());
     Play([&](HWND popup) {
         EXPECT_EQ(Rows(popup), (std::vector<std::string>{admin + "|Not shared", "Office|Not shared", "Draft|Not shared",
                                                          kqtest::N(kLongName.c_str()) + "|Not shared", "Team|Shared",
                                                          "OFFICE|Shared"}));
-        EXPECT_EQ(Integer(popup, kCount), 6);
-        EXPECT_EQ(Integer(popup, kSelected), 0);
+        EXPECT_EQ(Integer(popup, FeatureIds::kZdrvPrivUiSavedSettingsCount), 6);
+        EXPECT_EQ(Integer(popup, FeatureIds::kZdrvPrivUiSavedSettingsSelectionCount), 0);
         const struct {
             std::initializer_list<const char*> rows;
             int status;
         } cases[] = {{{"Team"}, 20211}, {{"Team", "OFFICE"}, 20211}, {{"Team", "Draft"}, 20212}, {{"Office"}, 20212}};
         for (const auto& c : cases) {
             Select(popup, c.rows);
-            EXPECT_EQ(Integer(popup, kSelected), static_cast<int>(c.rows.size()));
+            EXPECT_EQ(Integer(popup, FeatureIds::kZdrvPrivUiSavedSettingsSelectionCount),
+                      static_cast<int>(c.rows.size()));
             EXPECT_EQ(Status(popup), c.status) << *c.rows.begin() << " and " << c.rows.size() - 1 << " more";
         }
     });
@@ -191,7 +205,7 @@ TEST_F(UIShareSavedSettingsMoleculeTest, SharingAsksBeforeOverwritingAndSendsWho
         const std::vector<std::string> rows = Rows(popup);
         EXPECT_EQ(rows.size(), 6u);
         EXPECT_NE(std::find(rows.begin(), rows.end(), "Draft|Shared"), rows.end());
-        EXPECT_EQ(Integer(popup, kSelected), 0);
+        EXPECT_EQ(Integer(popup, FeatureIds::kZdrvPrivUiSavedSettingsSelectionCount), 0);
         // "Yes" replaces the shared one; unsharing asks against the user's list.
         Select(popup, {"Office"});
         PlatformQueueMessageBoxAnswer(IDYES);

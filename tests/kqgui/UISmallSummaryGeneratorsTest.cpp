@@ -60,7 +60,7 @@ TEST_F(UISmallSummaryGenerators, SingleValueDropsTheLineBreak) {
 
 TEST_F(UISmallSummaryGenerators, SavedSettingsFormNameAndNamedPaper) {
     EXPECT_EQ(Text<UISavedSettingsSummaryGenerator>(0), "");
-    features.GetStringFeature(Numbered(UIPrivateFeatureIds::kSavedSettingString)).SetValue(CZString(u"Draft, duplex"));
+    features.GetStringFeature(Numbered(FeatureIds::kZdrvPrivUiSavedSettingString)).SetValue(CZString(u"Draft, duplex"));
     EXPECT_EQ(Text<UISavedSettingsSummaryGenerator>(0), "Draft, duplex");
 
     EXPECT_EQ(Text<UIFormNameSummaryGenerator>(0), "#201") << "no background form";

@@ -23,6 +23,8 @@
 #include "tests/support/UIRuleRig.h"
 #include "uicomponent/UIEventProcessor.h"
 #include "uicomponent/UIPopupLauncher.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace ui_special_feature_handler_test {
 
@@ -32,12 +34,10 @@ using namespace DataModelIds;
 using kqguitest::UIRuleRig;
 
 enum : int {
-    kJobPassword = 638, kHoldTime = 827, kPdl = 231, kColorCap = 233, kAccounting = 239, kLanFax = 266,
-    kFamily = 285, kBlackAndWhite = 652, kList = 666, kCode = 667, kSecure = 645, kColorCode = 665,
-    kSavedJob = 745, kCustomPrompt = 777, kHideJobName = 822, kHiddenBW = 838, kUsesPopup = 2273,
-    kSetButton = 2222, kSetUpButton = 2223, kDisableButton = 2274, kPrinterName = 255,
-    kPcl = 7361, kPs = 7363, kColor = 7420, kMono = 7421, kNoLanFax = 7920, kLanFaxIn = 7921, kQuenta = 8430,
-    kOstrel = 8431, kQuillSP = 8432, kBWEnabled = 9430, kBWDisabled = 9431,
+    kUsesPopup = 2273,
+    kSetButton = 2222,
+    kSetUpButton = 2223,
+    kDisableButton = 2274,
 };
 
 FeatureId F(int number) { return UIRuleRig::F(number); }
@@ -61,11 +61,11 @@ void StoreCodes() {
 }
 
 struct SpecialPrinter {
-    int colorCap = kColor;
-    int family = kOstrel;
+    int colorCap = ValueIds::kZdrvColorcapability_DrvColorcapColor;
+    int family = ValueIds::kZdrvPrinterControllerFamily_ZdrvOstrel;
     bool lanFaxSupported = true;
-    int lanFax = kLanFaxIn;
-    int pdl = kPs;
+    int lanFax = ValueIds::kZdrvDeviceOptionalLanfax_OptionalLanfaxInstalled;
+    int pdl = ValueIds::kZdrvDriverPdl_PdlPs;
 };
 
 void Declare(UIRuleRig& rig, SpecialPrinter printer) {
@@ -78,27 +78,41 @@ void Declare(UIRuleRig& rig, SpecialPrinter printer) {
             caps.SetSupportedValues(Job(feature), ids, false);
         };
         // Secure and delayed print among the job types; no saving.
-        caps.AddSupportedFeatures(job, {F(kJobPassword), F(kHoldTime), F(kAccounting)}, true);
-        offer(kPdl, {kPcl, kPs});
-        offer(kColorCap, {kColor, kMono});
-        if (printer.lanFaxSupported) offer(kLanFax, {kNoLanFax, kLanFaxIn});
-        offer(kFamily, {kQuenta, kOstrel, kQuillSP});
-        offer(kBlackAndWhite, {kBWEnabled, kBWDisabled});
-        for (int device : std::initializer_list<int>{kSecure, kColorCode, kSavedJob, kCustomPrompt, kHideJobName, kHiddenBW, 664, 720, 746})
+        caps.AddSupportedFeatures(
+            job, {F(FeatureIds::kJobPassword), F(FeatureIds::kJobHoldUntilTime), F(FeatureIds::kJobAccountingSystem)},
+            true);
+        offer(FeatureIds::kZdrvDriverPdl, {ValueIds::kZdrvDriverPdl_PdlPcl5, ValueIds::kZdrvDriverPdl_PdlPs});
+        offer(FeatureIds::kZdrvColorcapability,
+              {ValueIds::kZdrvColorcapability_DrvColorcapColor, ValueIds::kZdrvColorcapability_DrvColorcapMono});
+        if (printer.lanFaxSupported)
+            offer(FeatureIds::kZdrvDeviceOptionalLanfax,
+                  {ValueIds::kZdrvDeviceOptionalLanfax_OptionalLanfaxNotInstalled,
+                   ValueIds::kZdrvDeviceOptionalLanfax_OptionalLanfaxInstalled});
+        offer(FeatureIds::kZdrvPrinterControllerFamily,
+              {ValueIds::kZdrvPrinterControllerFamily_ZdrvQuenta, ValueIds::kZdrvPrinterControllerFamily_ZdrvOstrel,
+               ValueIds::kZdrvPrinterControllerFamily_ZdrvQuillsp});
+        offer(FeatureIds::kZdrvDeviceBlackAndWhiteOnly,
+              {ValueIds::kZdrvDeviceBlackAndWhiteOnly_BlackAndWhiteOnlyEnabled,
+               ValueIds::kZdrvDeviceBlackAndWhiteOnly_BlackAndWhiteOnlyDisabled});
+        for (int device : std::initializer_list<int>{
+                 FeatureIds::kZdrvDeviceAdvancedSecurePrint, FeatureIds::kZdrvDeviceCheckDocNameForColorCode,
+                 FeatureIds::kZdrvDeviceRemoveSavedJob, FeatureIds::kZdrvDeviceSuspendAccountingCustomPrompt,
+                 FeatureIds::kZdrvDeviceHideJobName, FeatureIds::kZdrvDeviceHiddenBlackAndWhiteOnly, 664, 720, 746})
             caps.AddSupportedFeatures(job, {F(device)}, true);
-        caps.SetSupportedCharacters(Job(kCode),
+        caps.SetSupportedCharacters(Job(FeatureIds::kZdrvDeviceSpecialFeatureCode),
                                     CZString(u"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-        caps.AddSupportedFeatures(job, {F(kPrinterName)}, true);
-        caps.SetSupportedValues(Job(kPrinterName),
-                                {caps.GetValueIdForStringValue(F(kPrinterName), CZString(u"Office")),
-                                 caps.GetValueIdForStringValue(F(kPrinterName), CZString(u"Lab"))},
+        caps.AddSupportedFeatures(job, {F(FeatureIds::kZdrvPrinterName)}, true);
+        caps.SetSupportedValues(Job(FeatureIds::kZdrvPrinterName),
+                                {caps.GetValueIdForStringValue(F(FeatureIds::kZdrvPrinterName), CZString(u"Office")),
+                                 caps.GetValueIdForStringValue(F(FeatureIds::kZdrvPrinterName), CZString(u"Lab"))},
                                 false);
     };
     rig.printer.store = [printer](FeatureServices& s) {
-        s.GetOptionFeature(Job(kPdl)).SetValue(V(printer.pdl));
-        s.GetOptionFeature(Job(kColorCap)).SetValue(V(printer.colorCap));
-        s.GetOptionFeature(Job(kFamily)).SetValue(V(printer.family));
-        if (printer.lanFaxSupported) s.GetOptionFeature(Job(kLanFax)).SetValue(V(printer.lanFax));
+        s.GetOptionFeature(Job(FeatureIds::kZdrvDriverPdl)).SetValue(V(printer.pdl));
+        s.GetOptionFeature(Job(FeatureIds::kZdrvColorcapability)).SetValue(V(printer.colorCap));
+        s.GetOptionFeature(Job(FeatureIds::kZdrvPrinterControllerFamily)).SetValue(V(printer.family));
+        if (printer.lanFaxSupported)
+            s.GetOptionFeature(Job(FeatureIds::kZdrvDeviceOptionalLanfax)).SetValue(V(printer.lanFax));
     };
 }
 
@@ -140,17 +154,19 @@ protected:
     }
     FeatureServices& S() { return rig->Services(); }
     void Type(const char16_t* code) {
-        rig->Write([code](FeatureServices& s) { s.GetStringFeature(Job(kCode)).SetValue(CZString(code)); });
+        rig->Write([code](FeatureServices& s) {
+            s.GetStringFeature(Job(FeatureIds::kZdrvDeviceSpecialFeatureCode)).SetValue(CZString(code));
+        });
     }
     void Send(EventEnum event) { S().ProcessEvent(EventNotification(EventId(event), owner)); }
     std::u16string Code() {
         CZString code;
-        S().GetStringFeature(Job(kCode)).GetValue(code);
+        S().GetStringFeature(Job(FeatureIds::kZdrvDeviceSpecialFeatureCode)).GetValue(code);
         return code.c_str();
     }
     std::vector<std::u16string> Listed() {
         std::vector<ValueId> values;
-        rig->Model().GetCapabilitiesRef().GetSupportedValues(Job(kList), values);
+        rig->Model().GetCapabilitiesRef().GetSupportedValues(Job(FeatureIds::kZdrvDeviceSpecialFeatures), values);
         std::vector<std::u16string> names;
         for (const ValueId& value : values)
             if (value.GetValueEnum() != 5001) names.push_back(value.GetDisplayString().c_str());
@@ -169,13 +185,16 @@ protected:
     void Select(const char16_t* name) {
         rig->Write([name](FeatureServices& s) {
             if (name)
-                s.GetOptionFeature(Job(kList)).SetValue(ValueId(F(kList), CZString(name)));
+                s.GetOptionFeature(Job(FeatureIds::kZdrvDeviceSpecialFeatures))
+                    .SetValue(ValueId(F(FeatureIds::kZdrvDeviceSpecialFeatures), CZString(name)));
             else
-                s.GetOptionFeature(Job(kList)).SetValue(ValueId());
+                s.GetOptionFeature(Job(FeatureIds::kZdrvDeviceSpecialFeatures)).SetValue(ValueId());
         });
     }
     void Rename(const char16_t* name) {
-        rig->Write([name](FeatureServices& s) { s.GetOptionFeature(Job(kPrinterName)).SetValue(CZString(name)); });
+        rig->Write([name](FeatureServices& s) {
+            s.GetOptionFeature(Job(FeatureIds::kZdrvPrinterName)).SetValue(CZString(name));
+        });
     }
 
     // Before the frames: their page model finds the fixture's popups.
@@ -211,8 +230,8 @@ TEST_F(UISpecialFeatureHandlerTest, TypedCodes) {
         EXPECT_EQ(Code(), row.codeAfter);
         EXPECT_EQ(Listed(), row.listed);
     }
-    EXPECT_TRUE(On(kHideJobName));
-    EXPECT_FALSE(On(kSavedJob));
+    EXPECT_TRUE(On(FeatureIds::kZdrvDeviceHideJobName));
+    EXPECT_FALSE(On(FeatureIds::kZdrvDeviceRemoveSavedJob));
     const std::vector<PlatformMessageBoxRecord> boxes = PlatformMessageBoxRecords();
     ASSERT_EQ(boxes.size(), 3u);
     EXPECT_EQ(boxes[0].text, u"\"ya5tc8\" is not available for this printer.");
@@ -227,11 +246,23 @@ TEST_F(UISpecialFeatureHandlerTest, TheCustomAccountingPromptByPrinter) {
         SpecialPrinter printer;
         bool listed;
     } printers[] = {
-        {"monochrome without LAN fax", {kMono, kOstrel, false}, false},
-        {"monochrome, LAN fax not installed", {kMono, kOstrel, true, kNoLanFax}, false},
-        {"colour of the Quenta family", {kColor, kQuenta}, false},
-        {"monochrome with LAN fax", {kMono, kOstrel, true, kLanFaxIn}, true},
-        {"colour", {kColor, kOstrel}, true},
+        {"monochrome without LAN fax",
+         {ValueIds::kZdrvColorcapability_DrvColorcapMono, ValueIds::kZdrvPrinterControllerFamily_ZdrvOstrel, false},
+         false},
+        {"monochrome, LAN fax not installed",
+         {ValueIds::kZdrvColorcapability_DrvColorcapMono, ValueIds::kZdrvPrinterControllerFamily_ZdrvOstrel, true,
+          ValueIds::kZdrvDeviceOptionalLanfax_OptionalLanfaxNotInstalled},
+         false},
+        {"colour of the Quenta family",
+         {ValueIds::kZdrvColorcapability_DrvColorcapColor, ValueIds::kZdrvPrinterControllerFamily_ZdrvQuenta},
+         false},
+        {"monochrome with LAN fax",
+         {ValueIds::kZdrvColorcapability_DrvColorcapMono, ValueIds::kZdrvPrinterControllerFamily_ZdrvOstrel, true,
+          ValueIds::kZdrvDeviceOptionalLanfax_OptionalLanfaxInstalled},
+         true},
+        {"colour",
+         {ValueIds::kZdrvColorcapability_DrvColorcapColor, ValueIds::kZdrvPrinterControllerFamily_ZdrvOstrel},
+         true},
     };
     for (const auto& p : printers) {
         SCOPED_TRACE(p.name);
@@ -239,7 +270,7 @@ TEST_F(UISpecialFeatureHandlerTest, TheCustomAccountingPromptByPrinter) {
         Type(u"Hn2Bq");
         Send(EVENT_SPECIAL_FEATURE_SET_CODE);
         EXPECT_EQ(Warnings(), p.listed ? 0u : 1u);
-        EXPECT_EQ(On(kCustomPrompt), p.listed);
+        EXPECT_EQ(On(FeatureIds::kZdrvDeviceSuspendAccountingCustomPrompt), p.listed);
         EXPECT_EQ(Code(), u"") << "cleared either way";
     }
 }
@@ -293,19 +324,19 @@ TEST_F(UISpecialFeatureHandlerTest, SetUpAndDisableOpenTheirDialogs) {
     };
     EXPECT_TRUE(answer(u"Special 167", IDOK, EVENT_SPECIAL_FEATURE_SETUP));
     EXPECT_TRUE(answer(u"Special 164", IDCANCEL, EVENT_SPECIAL_FEATURE_DISABLE));
-    EXPECT_TRUE(On(kSecure));
+    EXPECT_TRUE(On(FeatureIds::kZdrvDeviceAdvancedSecurePrint));
     EXPECT_EQ(Listed(), std::vector<std::u16string>{u"Advanced secure print"});
     EXPECT_TRUE(answer(u"Special 164", IDOK, EVENT_SPECIAL_FEATURE_DISABLE));
-    EXPECT_FALSE(On(kSecure));
+    EXPECT_FALSE(On(FeatureIds::kZdrvDeviceAdvancedSecurePrint));
     EXPECT_TRUE(Listed().empty());
-    EXPECT_EQ(S().GetOptionFeature(Job(kList)).GetValue().GetValueEnum(), 5001);
+    EXPECT_EQ(S().GetOptionFeature(Job(FeatureIds::kZdrvDeviceSpecialFeatures)).GetValue().GetValueEnum(), 5001);
     // Without an event processor nothing opens.
     rig->specialFeature->setEventProcessor(nullptr);
     Type(u"Qv7Lm2");
     Send(EVENT_SPECIAL_FEATURE_SET_CODE);
     Select(u"Advanced secure print");
     Send(EVENT_SPECIAL_FEATURE_DISABLE);
-    EXPECT_TRUE(On(kSecure));
+    EXPECT_TRUE(On(FeatureIds::kZdrvDeviceAdvancedSecurePrint));
 }
 
 TEST_F(UISpecialFeatureHandlerTest, APrinterChangeDropsSwitchesThatNoLongerApply) {
@@ -319,15 +350,17 @@ TEST_F(UISpecialFeatureHandlerTest, APrinterChangeDropsSwitchesThatNoLongerApply
     EXPECT_EQ(Listed(), (std::vector<std::u16string>{u"Colour code in document name", u"Hide job name"}));
     // The colour-code rule fails on PCL: off, dropped, and the field emptied
     // (as whenever one of the specific rules fails at a printer change).
-    rig->Write([](FeatureServices& s) { s.GetOptionFeature(Job(kPdl)).SetValue(V(kPcl)); });
+    rig->Write([](FeatureServices& s) {
+        s.GetOptionFeature(Job(FeatureIds::kZdrvDriverPdl)).SetValue(V(ValueIds::kZdrvDriverPdl_PdlPcl5));
+    });
     Type(u"typed");
     Rename(u"Office");
     EXPECT_EQ(Listed(), std::vector<std::u16string>{u"Hide job name"});
-    EXPECT_FALSE(On(kColorCode));
+    EXPECT_FALSE(On(FeatureIds::kZdrvDeviceCheckDocNameForColorCode));
     EXPECT_EQ(Code(), u"");
     EXPECT_EQ(Warnings(), 0u) << "no window: no message";
     // A switch the printer no longer has: dropped.
-    rig->Model().GetCapabilitiesRef().MakeFeatureUnsupported(Job(kHideJobName));
+    rig->Model().GetCapabilitiesRef().MakeFeatureUnsupported(Job(FeatureIds::kZdrvDeviceHideJobName));
     Rename(u"Lab");
     EXPECT_TRUE(Listed().empty());
 }
@@ -348,8 +381,9 @@ TEST_F(UISpecialFeatureHandlerTest, TheHiddenBlackAndWhiteSwitchKeepsBlackAndWhi
     S().RegisterObserver(counter, EventId(EVENT_DRIVER_UI_REFRESH_TREE_VIEW), 26023);
     Type(u"Mw3Jf");
     Send(EVENT_SPECIAL_FEATURE_SET_CODE);
-    EXPECT_TRUE(On(kHiddenBW));
-    EXPECT_EQ(S().GetOptionFeature(Job(kBlackAndWhite)).GetValue().GetValueEnum(), kBWEnabled);
+    EXPECT_TRUE(On(FeatureIds::kZdrvDeviceHiddenBlackAndWhiteOnly));
+    EXPECT_EQ(S().GetOptionFeature(Job(FeatureIds::kZdrvDeviceBlackAndWhiteOnly)).GetValue().GetValueEnum(),
+              ValueIds::kZdrvDeviceBlackAndWhiteOnly_BlackAndWhiteOnlyEnabled);
     EXPECT_GE(counter.refreshes, 1u);
 }
 
@@ -406,7 +440,7 @@ TEST_F(UISpecialFeatureHandlerTest, ThePageListsASwitchAndWarnsOfAnUnknownCode) 
     EXPECT_EQ(user.Finish(), "");
     EXPECT_EQ(listedText, u"Hide job name");
     EXPECT_EQ(warnedText, u"\"Zz0Zz\" is not available for this printer.");
-    EXPECT_TRUE(On(kHideJobName));
+    EXPECT_TRUE(On(FeatureIds::kZdrvDeviceHideJobName));
 }
 
 }  // namespace

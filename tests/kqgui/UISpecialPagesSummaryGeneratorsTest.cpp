@@ -20,6 +20,8 @@
 #include "utilities/utilitiesdll/Dimension.h"
 #include "utilities/utilitiesdll/ProductStringLoader.h"
 #include "tests/kqcore/DataModelManagerTestSupport.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace ui_special_pages_summary_generators_test {
 
@@ -32,23 +34,13 @@ std::string T(const CZString& text) { return kqtest::N(text.c_str()); }
 FeatureId F(int number) { return FeatureId(static_cast<DataModelIds::tagFeatureEnum>(number)); }
 ValueId V(int number) { return ValueId(static_cast<DataModelIds::tagValueEnum>(number)); }
 
-enum : int {
-    kSides = 46, kShiftX1 = 95, kShiftY1 = 96, kShiftX2 = 97, kShiftY2 = 98, kTrapping = 117, kLightness = 120,
-    kMedia = 162, kMediaKey = 163, kSize = 168, kColor = 174, kType = 175, kOrderCount = 176, kCoverType = 186,
-    kInsertCount = 190, kPageOverrides = 199, kInsertSheet = 200, kMediaCol = 210, kFamily = 285,
-    kShiftOptions = 431, kEffectiveCol = 477,
-    kOneSided = 5420, kTwoSidedLong = 5421, kPrintNone = 5950, kPrintFront = 5951, kAll = 6000, kWhite = 6751,
-    kPink = 6752, kOrderedStock = 6865, kIndependent = 8170, kPostFuserInserter = 8260, kQuenta = 8430,
-    kOstrel = 8431, kPreCutTabsMedia = 9156, kOrderedStockMedia = 9258,
-};
-
 struct UISpecialPagesSummaryGeneratorsTest : ::testing::Test {
     void SetUp() override {
         std::string lines = "11002\t in\n164\t mm\n";
         for (int n : {10078, 10128, 10146, 10158, 10159, 10161, 11041, 40130, 40252, 40253, 308, 1406, 1431, 400, 10133})
             lines += std::to_string(n) + "\t#" + std::to_string(n) + "\n";
         UseTextTable("XSPG", lines);
-        strings.SetStringForValue(kPostFuserInserter, CZString(u"Inserter tray"));
+        strings.SetStringForValue(ValueIds::kMedia_PostFuserInserter, CZString(u"Inserter tray"));
     }
     const UISummaryControlData* control() {
         return dynamic_cast<const UISummaryControlData*>(
@@ -57,7 +49,7 @@ struct UISpecialPagesSummaryGeneratorsTest : ::testing::Test {
     // Item 0 of a list, or a cover collection.
     static FeatureIdWithContext Item(int list) {
         FeatureIdWithContext path;
-        if (list == kPageOverrides || list == kInsertSheet)
+        if (list == FeatureIds::kPageOverrides || list == FeatureIds::kInsertSheet)
             path.PushFeature(F(list), ListOfValuesItemId(0));
         else
             path.PushFeature(F(list));
@@ -70,11 +62,11 @@ struct UISpecialPagesSummaryGeneratorsTest : ::testing::Test {
     void SetOption(const FeatureIdWithContext& path, int value) { features.GetOptionFeature(path).SetValue(V(value)); }
     std::string Exception() {
         UIExceptionSummaryGenerator generator(control(), &features, &generatorStrings, features.GetFeatures());
-        return T(generator.getExceptionText(features.GetListOfFeatures(Item(kPageOverrides))));
+        return T(generator.getExceptionText(features.GetListOfFeatures(Item(FeatureIds::kPageOverrides))));
     }
     std::string Insert(int quantity) {
         UIInsertSummaryGenerator generator(control(), &features, &generatorStrings, features.GetFeatures());
-        return T(generator.getInsertText(features.GetListOfFeatures(Item(kInsertSheet)), quantity));
+        return T(generator.getInsertText(features.GetListOfFeatures(Item(FeatureIds::kInsertSheet)), quantity));
     }
     std::string Cover() {
         UICoverSummaryGenerator generator(control(), &features, &generatorStrings, features.GetFeatures());
@@ -82,7 +74,7 @@ struct UISpecialPagesSummaryGeneratorsTest : ::testing::Test {
     }
     std::string Amount(int feature) {
         const UISummaryTextHelper helper(control(), &features, &generatorStrings, features.GetFeatures());
-        return T(helper.shiftAmountText(In(Item(kPageOverrides), {feature})));
+        return T(helper.shiftAmountText(In(Item(FeatureIds::kPageOverrides), {feature})));
     }
 
     ScopedFixtureRoot root{"special-pages"};
@@ -132,92 +124,109 @@ TEST_F(UISpecialPagesSummaryGeneratorsTest, TheTablesHoldThePartsGroupsAndPaths)
 }
 
 TEST_F(UISpecialPagesSummaryGeneratorsTest, GroupsWithoutPiecesAddNothingAndSeparatorsOnlyJoin) {
-    for (int feature : {int(kSides), int(kColor), int(kTrapping), int(kLightness), int(kSize), 115, 87})
+    for (int feature :
+         {FeatureIds::kSides, FeatureIds::kMediaColor, FeatureIds::kTrapping, FeatureIds::kAdjustLightness,
+          FeatureIds::kZdrvMediaSizeOption, FeatureIds::kColorEffectsType, FeatureIds::kAntiAliasing})
         features.Support(feature);
     EXPECT_EQ(Exception(), "") << "everything unspecified: the empty text";
-    SetOption(In(Item(kPageOverrides), {kMediaCol, kColor}), kWhite);
+    SetOption(In(Item(FeatureIds::kPageOverrides), {FeatureIds::kMediaCol, FeatureIds::kMediaColor}),
+              ValueIds::kMediaColor_White);
     EXPECT_EQ(Exception(), "White") << "only the paper changes: the paper pieces alone";
-    SetOption(In(Item(kPageOverrides), {kSides}), kTwoSidedLong);
+    SetOption(In(Item(FeatureIds::kPageOverrides), {FeatureIds::kSides}), ValueIds::kSides_TwoSidedLongEdge);
     EXPECT_EQ(Exception(), "Two-sided;  White");
-    SetOption(In(Item(kPageOverrides), {kTrapping}), kAll);
+    SetOption(In(Item(FeatureIds::kPageOverrides), {FeatureIds::kTrapping}), ValueIds::kTrapping_All);
     EXPECT_EQ(Exception(), "Two-sided;  White;  #308;  Trapping: All") << "a labelled group: label, \";  \", piece";
-    features.GetIntegerFeature(In(Item(kPageOverrides), {kLightness})).SetValue(10);
+    features.GetIntegerFeature(In(Item(FeatureIds::kPageOverrides), {FeatureIds::kAdjustLightness})).SetValue(10);
     EXPECT_EQ(Exception(), "Two-sided;  White;  #308;  Trapping: All, Lightness: 10");
-    features.GetOptionFeature(In(Item(kPageOverrides), {kSides})).SetIsSpecified(false);
-    SetOption(In(Item(kPageOverrides), {kMediaCol, kColor}), kPink);
-    EXPECT_EQ(Exception(), "Colour: " + T(generatorStrings.valueText(V(kPink).GetValueEnum())) +
+    features.GetOptionFeature(In(Item(FeatureIds::kPageOverrides), {FeatureIds::kSides})).SetIsSpecified(false);
+    SetOption(In(Item(FeatureIds::kPageOverrides), {FeatureIds::kMediaCol, FeatureIds::kMediaColor}),
+              ValueIds::kMediaColor_Pink);
+    EXPECT_EQ(Exception(), "Colour: " + T(generatorStrings.valueText(V(ValueIds::kMediaColor_Pink).GetValueEnum())) +
                                ";  #308;  Trapping: All, Lightness: 10")
         << "a colour without its own text: label and the value's words";
 }
 
 TEST_F(UISpecialPagesSummaryGeneratorsTest, AnInsertShowsItsOwnQuantityWhateverItsCountHolds) {
-    features.Support(kInsertCount);
-    features.GetIntegerFeature(In(Item(kInsertSheet), {kInsertCount})).SetValue(5);
+    features.Support(FeatureIds::kInsertCount);
+    features.GetIntegerFeature(In(Item(FeatureIds::kInsertSheet), {FeatureIds::kInsertCount})).SetValue(5);
     EXPECT_EQ(Insert(3), "#10078 [3]");
-    features.supported.erase(static_cast<DataModelIds::tagFeatureEnum>(kInsertCount));
+    features.supported.erase(FeatureIds::kInsertCount);
     EXPECT_EQ(Insert(3), "") << "an unsupported count gives no piece";
 
-    features.Support(kInsertCount);
+    features.Support(FeatureIds::kInsertCount);
     UISpecialPagesSummaryGenerator plain(control(), &features, &generatorStrings, features.GetFeatures());
-    EXPECT_EQ(T(plain.countText(features.GetIntegerFeature(In(Item(kInsertSheet), {kInsertCount})))), "#10078 [5]")
+    EXPECT_EQ(
+        T(plain.countText(features.GetIntegerFeature(In(Item(FeatureIds::kInsertSheet), {FeatureIds::kInsertCount})))),
+        "#10078 [5]")
         << "the base's count text reads the feature";
 }
 
 TEST_F(UISpecialPagesSummaryGeneratorsTest, CoversByFamily) {
-    features.Support(kCoverType);
-    SetOption(In(Item(197), {kCoverType}), kPrintNone);
-    SetOption(Path({u"zdrv-printer-controller-family"}), kQuenta);
+    features.Support(FeatureIds::kCoverType);
+    SetOption(In(Item(197), {FeatureIds::kCoverType}), ValueIds::kCoverType_PrintNone);
+    SetOption(Path({u"zdrv-printer-controller-family"}), ValueIds::kZdrvPrinterControllerFamily_ZdrvQuenta);
     EXPECT_EQ(Cover(), "#40130");
-    SetOption(In(Item(197), {kCoverType}), kPrintFront);
+    SetOption(In(Item(197), {FeatureIds::kCoverType}), ValueIds::kCoverType_PrintFront);
     EXPECT_EQ(Cover(), "#10161");
-    SetOption(Path({u"zdrv-printer-controller-family"}), kOstrel);
+    SetOption(Path({u"zdrv-printer-controller-family"}), ValueIds::kZdrvPrinterControllerFamily_ZdrvOstrel);
     EXPECT_EQ(Cover(), "Front printed") << "the summary entry's text";
-    SetOption(In(Item(197), {kCoverType}), kPrintNone);
+    SetOption(In(Item(197), {FeatureIds::kCoverType}), ValueIds::kCoverType_PrintNone);
     EXPECT_EQ(Cover(), "Unprinted");
 }
 
 TEST_F(UISpecialPagesSummaryGeneratorsTest, AnInsertsPaperNamesTheInserterTheKeyOrTheMedia) {
-    features.Support(kMedia);
-    SetOption(In(Item(kInsertSheet), {kMedia}), kPostFuserInserter);
+    features.Support(FeatureIds::kMedia);
+    SetOption(In(Item(FeatureIds::kInsertSheet), {FeatureIds::kMedia}), ValueIds::kMedia_PostFuserInserter);
     EXPECT_EQ(Insert(1), "Inserter tray") << "the product's text, without #11041";
-    SetOption(In(Item(kInsertSheet), {kMedia}), kPreCutTabsMedia);
-    EXPECT_EQ(Insert(1), "#11041 " + T(generatorStrings.valueText(V(kPreCutTabsMedia).GetValueEnum())));
-    SetOption(In(Item(kInsertSheet), {kMediaCol, kMediaKey}), kOrderedStockMedia);
-    EXPECT_EQ(Insert(1), "#11041 " + T(generatorStrings.valueText(V(kOrderedStockMedia).GetValueEnum())))
+    SetOption(In(Item(FeatureIds::kInsertSheet), {FeatureIds::kMedia}), ValueIds::kMedia_PreCutTabs);
+    EXPECT_EQ(Insert(1), "#11041 " + T(generatorStrings.valueText(V(ValueIds::kMedia_PreCutTabs).GetValueEnum())));
+    SetOption(In(Item(FeatureIds::kInsertSheet), {FeatureIds::kMediaCol, FeatureIds::kMediaKey}),
+              ValueIds::kMedia_ZdrvOrderedStock);
+    EXPECT_EQ(Insert(1), "#11041 " + T(generatorStrings.valueText(V(ValueIds::kMedia_ZdrvOrderedStock).GetValueEnum())))
         << "the key before the media";
 }
 
 TEST_F(UISpecialPagesSummaryGeneratorsTest, OrderedStockShowsItsOrderCount) {
-    features.Support(kType);
-    features.Support(kOrderCount);
-    SetOption(In(Item(kPageOverrides), {kEffectiveCol, kMediaCol, kType}), kOrderedStock);
-    features.GetIntegerFeature(In(Item(kPageOverrides), {kMediaCol, kOrderCount})).SetValue(5);
+    features.Support(FeatureIds::kMediaType);
+    features.Support(FeatureIds::kMediaOrderCount);
+    SetOption(In(Item(FeatureIds::kPageOverrides),
+                 {FeatureIds::kZdrvEffectiveCol, FeatureIds::kMediaCol, FeatureIds::kMediaType}),
+              ValueIds::kMediaType_ZdrvOrderedStock);
+    features
+        .GetIntegerFeature(In(Item(FeatureIds::kPageOverrides), {FeatureIds::kMediaCol, FeatureIds::kMediaOrderCount}))
+        .SetValue(5);
     EXPECT_EQ(Exception(), "Ordered stock (5)");
 }
 
 TEST_F(UISpecialPagesSummaryGeneratorsTest, AnImageShiftShowsSideTwoOnlyForTwoSidedPages) {
-    features.Support(kShiftOptions);
-    SetOption(In(Item(kPageOverrides), {kShiftOptions}), kIndependent);
-    for (int shift : {kShiftX1, kShiftY1, kShiftX2, kShiftY2})
-        features.GetDimensionFeature(In(Item(kPageOverrides), {shift}))
+    features.Support(FeatureIds::kZdrvImageShiftOptions);
+    SetOption(In(Item(FeatureIds::kPageOverrides), {FeatureIds::kZdrvImageShiftOptions}),
+              ValueIds::kZdrvImageShiftOptions_ImageShiftIndependent);
+    for (int shift : {FeatureIds::kXSide1ImageShift, FeatureIds::kYSide1ImageShift, FeatureIds::kXSide2ImageShift,
+                      FeatureIds::kYSide2ImageShift})
+        features.GetDimensionFeature(In(Item(FeatureIds::kPageOverrides), {shift}))
             .SetValue(Dimension(1000.0 * shift, Dimension::THOUSANDTHS_OF_MILLIMETERS));
-    const std::string side1 =
-        "#10146;  #10128: #10158 #40252 " + Amount(kShiftX1) + ",  #40253 " + Amount(kShiftY1);
-    const std::string side2 = ", #10159 #40252 " + Amount(kShiftX2) + ",  #40253 " + Amount(kShiftY2);
-    EXPECT_NE(Amount(kShiftX1), Amount(kShiftX2));
-    SetOption(In(Item(kPageOverrides), {kSides}), kOneSided);
-    SetOption(Path({u"sides"}), kTwoSidedLong);
+    const std::string side1 = "#10146;  #10128: #10158 #40252 " + Amount(FeatureIds::kXSide1ImageShift) + ",  #40253 " +
+                              Amount(FeatureIds::kYSide1ImageShift);
+    const std::string side2 = ", #10159 #40252 " + Amount(FeatureIds::kXSide2ImageShift) + ",  #40253 " +
+                              Amount(FeatureIds::kYSide2ImageShift);
+    EXPECT_NE(Amount(FeatureIds::kXSide1ImageShift), Amount(FeatureIds::kXSide2ImageShift));
+    SetOption(In(Item(FeatureIds::kPageOverrides), {FeatureIds::kSides}), ValueIds::kSides_OneSided);
+    SetOption(Path({u"sides"}), ValueIds::kSides_TwoSidedLongEdge);
     EXPECT_EQ(Exception(), side1) << "the item's own sides, one-sided";
-    features.GetOptionFeature(In(Item(kPageOverrides), {kSides})).SetIsSpecified(false);
+    features.GetOptionFeature(In(Item(FeatureIds::kPageOverrides), {FeatureIds::kSides})).SetIsSpecified(false);
     EXPECT_EQ(Exception(), side1 + side2) << "unspecified sides: the job's, two-sided";
-    features.GetOptionFeature(In(Item(kPageOverrides), {kShiftOptions})).SetIsSpecified(false);
+    features.GetOptionFeature(In(Item(FeatureIds::kPageOverrides), {FeatureIds::kZdrvImageShiftOptions}))
+        .SetIsSpecified(false);
     EXPECT_EQ(Exception(), "") << "no image-shift option: no piece";
 }
 
 TEST_F(UISpecialPagesSummaryGeneratorsTest, AnUnspecifiedSizeGivesNoPiece) {
-    features.Support(kSize);
+    features.Support(FeatureIds::kZdrvMediaSizeOption);
     EXPECT_EQ(Exception(), "");
-    features.GetOptionFeature(In(Item(kPageOverrides), {kEffectiveCol, kMediaCol, kSize}))
+    features
+        .GetOptionFeature(In(Item(FeatureIds::kPageOverrides),
+                             {FeatureIds::kZdrvEffectiveCol, FeatureIds::kMediaCol, FeatureIds::kZdrvMediaSizeOption}))
         .SetValue(Value(u"zdrv-media-size-option", u"Mixed_Sizes"));
     EXPECT_EQ(Exception(), "Mixed_Sizes");
 }

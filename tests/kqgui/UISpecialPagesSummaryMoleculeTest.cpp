@@ -10,7 +10,7 @@
 #include "datamodel/datamodeldll/FeatureChangeId.h"
 #include "datamodel/datamodeldll/SettingsInstanceId.h"
 #include "uicomponent/UIListViewControl.h"
-#include "uicomponent/UIPrivateFeatureIds.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 #include "uicomponent/UISpecialPagesSummaryMolecule.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "platform/WinDialog.h"
@@ -22,7 +22,6 @@ namespace {
 
 using namespace kqguitest;
 using namespace kqguitest::specialpages;
-namespace ids = UIPrivateFeatureIds;
 
 // Throws from its notifications while armed: a special-pages service that
 // fails in the middle of its change.
@@ -110,7 +109,10 @@ protected:
     // No different covers: the printer's option list without "cover-both-different".
     void WithoutDifferentCovers() {
         rig->Model().GetCapabilitiesRef().SetSupportedValues(
-            Job(kCoverOptions), {V(kCoverNone), V(kCoverFrontOnly), V(kCoverBackOnly), V(kCoverBothSame)}, false);
+            Job(FeatureIds::kZdrvCoverOptions),
+            {V(ValueIds::kZdrvCoverOptions_CoverNone), V(ValueIds::kZdrvCoverOptions_CoverFrontOnly),
+             V(ValueIds::kZdrvCoverOptions_CoverBackOnly), V(ValueIds::kZdrvCoverOptions_CoverBothSame)},
+            false);
     }
     // A dialog the page opened, cancelled by the user; false when none came.
     bool CancelDialog(const std::u16string& title, const std::function<void(HWND)>& look = nullptr) {
@@ -135,17 +137,17 @@ TEST_F(UISpecialPagesSummaryMoleculeTest, TheFactoryMakesItForType45) {
 
 TEST_F(UISpecialPagesSummaryMoleculeTest, RowsShowThePagesTheKindAndWhatEachSpecialPageChanges) {
     Start();
-    SetCovers(kCoverBothSame);
+    SetCovers(ValueIds::kZdrvCoverOptions_CoverBothSame);
     AddExceptions({PageRange(2, 3)});
     AddInserts({0, 5});
     std::vector<std::u16string> rows;
     ShowPage([&](HWND page) {
         rows = Rows();
         CaptureState(page, "covers-inserts-exceptions");
-        EXPECT_EQ(IntegerOnUI(ids::kSpecialPagesItemCount), 5);
-        EXPECT_EQ(IntegerOnUI(ids::kSpecialPagesInsertItemCount), 2);
-        EXPECT_EQ(IntegerOnUI(ids::kSpecialPagesExceptionItemCount), 1);
-        EXPECT_EQ(IntegerOnUI(ids::kSpecialPagesSelectionCount), 1) << "the first row is selected";
+        EXPECT_EQ(IntegerOnUI(FeatureIds::kZdrvPrivUiSpecialPagesItemCount), 5);
+        EXPECT_EQ(IntegerOnUI(FeatureIds::kZdrvPrivUiSpecialPagesInsertItemCount), 2);
+        EXPECT_EQ(IntegerOnUI(FeatureIds::kZdrvPrivUiSpecialPagesExceptionItemCount), 1);
+        EXPECT_EQ(IntegerOnUI(FeatureIds::kZdrvPrivUiSpecialPagesSelectionCount), 1) << "the first row is selected";
         EXPECT_TRUE(IsWindowEnabled(List()));
     });
     const std::u16string cover = T(10160), insert = T(10075), exception = T(10074), count = T(10078) + u" [1]";
@@ -165,7 +167,7 @@ TEST_F(UISpecialPagesSummaryMoleculeTest, WithoutTheJobTicketShowingThePageDelet
     ShowPage([&](HWND) {
         EXPECT_TRUE(Rows().empty());
         EXPECT_FALSE(IsWindowEnabled(List())) << "no rows: the list is disabled";
-        EXPECT_EQ(IntegerOnUI(ids::kSpecialPagesItemCount), 0);
+        EXPECT_EQ(IntegerOnUI(FeatureIds::kZdrvPrivUiSpecialPagesItemCount), 0);
     });
     EXPECT_EQ(ExceptionRanges(), 0u);
     EXPECT_EQ(Inserts(), 0u);
@@ -179,10 +181,10 @@ TEST_F(UISpecialPagesSummaryMoleculeTest, MovingAnInsertMovesTheSelectionAndARow
         PlatformChooseItem(List(), 1);
         PlatformWaitForIdle(page_, kWait);
         EXPECT_EQ(Selected(), std::vector<int>{1});
-        EXPECT_TRUE(BooleanOnUI(ids::kSpecialPagesMoveUpEnabled));
+        EXPECT_TRUE(BooleanOnUI(FeatureIds::kZdrvPrivUiSpecialPagesMoveUpEnabled));
         Click(u"Up");
         EXPECT_EQ(Selected(), std::vector<int>{0}) << "the row above";
-        EXPECT_TRUE(BooleanOnUI(ids::kSpecialPagesUndoEnabled));
+        EXPECT_TRUE(BooleanOnUI(FeatureIds::kZdrvPrivUiSpecialPagesUndoEnabled));
         Click(u"Down");
         EXPECT_EQ(Selected(), std::vector<int>{1}) << "the row below";
         PlatformChooseItem(List(), 2);
@@ -217,7 +219,7 @@ TEST_F(UISpecialPagesSummaryMoleculeTest, AddingACoverOpensTheDialogTheCoverOpti
         opened = CancelDialog(u"Cover 249");
     });
     EXPECT_TRUE(opened);
-    SetCovers(kCoverFrontOnly);
+    SetCovers(ValueIds::kZdrvCoverOptions_CoverFrontOnly);
     ShowPage([&](HWND) {
         PostMessageW(Button(u"Covers..."), BM_CLICK, 0, 0);
         opened = CancelDialog(u"Cover 250");
@@ -228,7 +230,7 @@ TEST_F(UISpecialPagesSummaryMoleculeTest, AddingACoverOpensTheDialogTheCoverOpti
 TEST_F(UISpecialPagesSummaryMoleculeTest, DeletingTheFrontCoverAlsoDeletesTheBackCoverWithoutDifferentCovers) {
     Start();
     WithoutDifferentCovers();
-    SetCovers(kCoverBothSame);
+    SetCovers(ValueIds::kZdrvCoverOptions_CoverBothSame);
     ShowPage([&](HWND) {
         ASSERT_EQ(Rows().size(), 2u);
         PlatformChooseItem(List(), 0);
@@ -236,24 +238,24 @@ TEST_F(UISpecialPagesSummaryMoleculeTest, DeletingTheFrontCoverAlsoDeletesTheBac
         Click(u"Delete");
         EXPECT_TRUE(Rows().empty());
         EXPECT_FALSE(IsWindowEnabled(List()));
-        EXPECT_EQ(IntegerOnUI(ids::kSpecialPagesItemCount), 0);
+        EXPECT_EQ(IntegerOnUI(FeatureIds::kZdrvPrivUiSpecialPagesItemCount), 0);
     });
     EXPECT_FALSE(Pages().GetCovers().IsABackCover(true));
 }
 
 TEST_F(UISpecialPagesSummaryMoleculeTest, EditingTwoExceptionsOnAProductionPrinterOpensTheMultiEditSheet) {
-    Start(SpecialPagesPrinter{kQuillsp});
+    Start(SpecialPagesPrinter{ValueIds::kZdrvPrinterControllerFamily_ZdrvQuillsp});
     AddExceptions({PageRange(2, 2), PageRange(5, 5)});
     bool multiEdit = false, withExample = true, opened = false;
     ShowPage([&](HWND) {
         Select({0, 1});
-        EXPECT_EQ(IntegerOnUI(ids::kSpecialPagesSelectionCount), 2);
+        EXPECT_EQ(IntegerOnUI(FeatureIds::kZdrvPrivUiSpecialPagesSelectionCount), 2);
         PostMessageW(Button(u"Edit..."), BM_CLICK, 0, 0);
         opened = CancelDialog(T(40198), [&](HWND sheet) {
             EXPECT_NE(GetDlgItem(sheet, 12320), nullptr) << "a tabbed popup";
             HWND first = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
             withExample = FindWindowExW(first, nullptr, nullptr, T(40417).c_str()) != nullptr;
-            OnUI([&] { multiEdit = Boolean(ids::kSpecialPagesIsMultiEdit); });
+            OnUI([&] { multiEdit = Boolean(FeatureIds::kZdrvPrivUiSpecialPagesIsMultiEdit); });
         });
     });
     EXPECT_TRUE(opened);
@@ -272,8 +274,11 @@ TEST_F(UISpecialPagesSummaryMoleculeTest, EditingInsertsAtTheStartAndAfterAPageM
         opened = CancelDialog(T(40200), [&](HWND dialog) {
             EXPECT_EQ(FindWindowExW(dialog, nullptr, nullptr, T(40417).c_str()), nullptr) << "dialog 139";
             OnUI([&] {
-                sameType = Boolean(ids::kSpecialPagesInsertsSameType);
-                option = S().GetOptionFeature(Job(ids::kSpecialPagesInsertOptions)).GetValue().GetValueName().c_str();
+                sameType = Boolean(FeatureIds::kZdrvPrivUiSpecialPagesAreInsertsSameType);
+                option = S().GetOptionFeature(Job(FeatureIds::kZdrvPrivUiSpecialPagesInsertOptions))
+                             .GetValue()
+                             .GetValueName()
+                             .c_str();
             });
         });
     });
@@ -289,7 +294,7 @@ TEST_F(UISpecialPagesSummaryMoleculeTest, AddingAnExceptionThroughItsDialogRefre
         HWND dialog = PlatformWaitForWindow(nullptr, u"#32770", T(40851).c_str(), -1, kWait);
         ASSERT_NE(dialog, nullptr);
         PlatformWaitForIdle(dialog, kWait);
-        HWND box = GetDlgItem(dialog, ids::kExceptionsRangeString * 10);
+        HWND box = GetDlgItem(dialog, FeatureIds::kZdrvPrivUiExceptionsRangeString * 10);
         PlatformClick(box);
         PlatformType(box, u"4-6");
         PlatformClick(FindWindowExW(dialog, nullptr, u"Button", u"OK"));
@@ -297,7 +302,7 @@ TEST_F(UISpecialPagesSummaryMoleculeTest, AddingAnExceptionThroughItsDialogRefre
         const std::vector<std::u16string> rows = Rows();
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_EQ(rows[0].substr(0, 4), u"4-6|");
-        EXPECT_TRUE(BooleanOnUI(ids::kSpecialPagesUndoEnabled));
+        EXPECT_TRUE(BooleanOnUI(FeatureIds::kZdrvPrivUiSpecialPagesUndoEnabled));
     });
     EXPECT_EQ(ExceptionRanges(), 1u);
 }
@@ -310,10 +315,10 @@ TEST_F(UISpecialPagesSummaryMoleculeTest, UndoTakesBackTheLastChangeAndResetsIts
         PlatformWaitForIdle(page_, kWait);
         Click(u"Delete");
         EXPECT_TRUE(Rows().empty());
-        EXPECT_TRUE(BooleanOnUI(ids::kSpecialPagesUndoEnabled));
+        EXPECT_TRUE(BooleanOnUI(FeatureIds::kZdrvPrivUiSpecialPagesUndoEnabled));
         Click(u"Undo");
         EXPECT_EQ(Rows().size(), 1u);
-        EXPECT_FALSE(BooleanOnUI(ids::kSpecialPagesUndoEnabled));
+        EXPECT_FALSE(BooleanOnUI(FeatureIds::kZdrvPrivUiSpecialPagesUndoEnabled));
     });
     EXPECT_EQ(ExceptionRanges(), 1u);
 }
@@ -341,21 +346,21 @@ TEST_F(UISpecialPagesSummaryMoleculeTest, ASelectionChangeRewritesTheStateWithou
     ShowPage([&](HWND) {
         ASSERT_EQ(Rows().size(), 4u);
         OnUI([&] { summary->getListView()->changeRowData(3, 2, CZString(u"marker")); });
-        EXPECT_FALSE(BooleanOnUI(ids::kSpecialPagesMoveUpEnabled)) << "the first insert";
-        EXPECT_TRUE(BooleanOnUI(ids::kSpecialPagesMoveDownEnabled));
+        EXPECT_FALSE(BooleanOnUI(FeatureIds::kZdrvPrivUiSpecialPagesMoveUpEnabled)) << "the first insert";
+        EXPECT_TRUE(BooleanOnUI(FeatureIds::kZdrvPrivUiSpecialPagesMoveDownEnabled));
         PlatformChooseItem(List(), 1);
         PlatformWaitForIdle(page_, kWait);
         EXPECT_EQ(Selected(), std::vector<int>{1});
-        EXPECT_TRUE(BooleanOnUI(ids::kSpecialPagesMoveUpEnabled)) << "by the mouse";
+        EXPECT_TRUE(BooleanOnUI(FeatureIds::kZdrvPrivUiSpecialPagesMoveUpEnabled)) << "by the mouse";
         PlatformChooseItem(List(), 3);
         PlatformWaitForIdle(page_, kWait);
         EXPECT_EQ(Selected(), std::vector<int>{3});
-        EXPECT_FALSE(BooleanOnUI(ids::kSpecialPagesMoveUpEnabled)) << "an exception moves nowhere";
-        EXPECT_EQ(IntegerOnUI(ids::kSpecialPagesSelectionCount), 1);
+        EXPECT_FALSE(BooleanOnUI(FeatureIds::kZdrvPrivUiSpecialPagesMoveUpEnabled)) << "an exception moves nowhere";
+        EXPECT_EQ(IntegerOnUI(FeatureIds::kZdrvPrivUiSpecialPagesSelectionCount), 1);
         // Several rows, as the list's own selection changes them.
         Select({2, 3});
-        EXPECT_EQ(IntegerOnUI(ids::kSpecialPagesSelectionCount), 2);
-        EXPECT_FALSE(BooleanOnUI(ids::kSpecialPagesEditEnabled)) << "an insert and an exception";
+        EXPECT_EQ(IntegerOnUI(FeatureIds::kZdrvPrivUiSpecialPagesSelectionCount), 2);
+        EXPECT_FALSE(BooleanOnUI(FeatureIds::kZdrvPrivUiSpecialPagesEditEnabled)) << "an insert and an exception";
         const std::u16string last = Rows()[3];
         EXPECT_EQ(last.substr(last.size() - 6), u"marker") << "the list was not rebuilt";
     });
@@ -367,7 +372,8 @@ TEST_F(UISpecialPagesSummaryMoleculeTest, AnActionAServiceThrowsOutOfIsUndoneAnd
     ThrowingObserver failing;
     const SettingsInstanceId current(DataModelIds::SETTINGS_CURRENT);
     const FeatureChangeId changed(DataModelIds::FEAT_CHANGE_VALUE_CHANGED);
-    for (int watched : {int(kPageOverrides), int(kExceptionCol)}) S().RegisterObserver(failing, current, Job(watched), changed, 26030);
+    for (int watched : std::initializer_list<int>{FeatureIds::kPageOverrides, int(kExceptionCol)})
+        S().RegisterObserver(failing, current, Job(watched), changed, 26030);
     size_t shownBefore = 0, shownAfterDelete = 0, shownAfterAdd = 0;
     bool dialogOpened = false;
     ShowPage([&](HWND) {
@@ -394,7 +400,8 @@ TEST_F(UISpecialPagesSummaryMoleculeTest, AnActionAServiceThrowsOutOfIsUndoneAnd
     EXPECT_EQ(shownAfterDelete, shownBefore + 1) << "the exception went on to the page, which showed it";
     EXPECT_FALSE(dialogOpened);
     EXPECT_EQ(shownAfterAdd, shownAfterDelete + 1);
-    for (int watched : {int(kPageOverrides), int(kExceptionCol)}) S().UnregisterObserver(failing, current, Job(watched), changed, 26030);
+    for (int watched : std::initializer_list<int>{FeatureIds::kPageOverrides, int(kExceptionCol)})
+        S().UnregisterObserver(failing, current, Job(watched), changed, 26030);
 }
 
 }  // namespace ui_special_pages_summary_molecule_test

@@ -25,6 +25,8 @@
 #include "tests/kqgui/EditMoleculeTestSupport.h"
 #include "tests/kqgui/NumberMoleculeTestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace ui_summary_molecule_test {
 
@@ -33,8 +35,6 @@ namespace {
 using namespace DataModelIds;
 using kqguitest::Numbered;
 
-constexpr int kCopies = 43, kSides = 46;
-constexpr int kOneSided = 5420, kTwoSided = 5421;
 constexpr unsigned kButtonInk = 0x8040A0;
 
 // A window's rectangle in dialog units of the popup (2 pixels each way).
@@ -54,11 +54,11 @@ protected:
         // The bitmap button's 10 x 31 units, 2 pixels each.
         kqguitest::RegisterPicture(4634, kButtonInk, 20, 62, true);
         kqguitest::RegisterPicture(4635, 0x303030, 20, 62, true);
-        features.GetIntegerFeature(Numbered(kCopies)).SetValue(2);
-        Sides(kOneSided);
+        features.GetIntegerFeature(Numbered(FeatureIds::kCopies)).SetValue(2);
+        Sides(ValueIds::kSides_OneSided);
     }
     void Sides(int value) {
-        features.GetOptionFeature(Numbered(kSides)).SetValue(ValueId(static_cast<tagValueEnum>(value)));
+        features.GetOptionFeature(Numbered(FeatureIds::kSides)).SetValue(ValueId(static_cast<tagValueEnum>(value)));
     }
     UISummaryMolecule& Summary(size_t index) { return MoleculeOf<UISummaryMolecule>(index); }
     static std::string Text(HWND box) { return kqtest::N(kqguitest::WindowText(box).c_str()); }
@@ -132,7 +132,7 @@ struct SetTextCounter {
 };
 
 TEST_F(UISummaryMoleculeTest, ASummaryWithoutOwnFeatureShowsWhileOneWatchedFeatureIsSupported) {
-    features.Support(kSides);  // copies, the second molecule's own feature, is not
+    features.Support(FeatureIds::kSides);  // copies, the second molecule's own feature, is not
     Play(941, [&](HWND popup) {
         OnUI(popup, [&] {
             ASSERT_GE(container->getMolecules().size(), 2u);
@@ -142,12 +142,12 @@ TEST_F(UISummaryMoleculeTest, ASummaryWithoutOwnFeatureShowsWhileOneWatchedFeatu
         });
         HWND box = Box(popup, 0);
         EXPECT_TRUE(Has(Text(box), "Sides: One")) << Text(box);
-        OnUI(popup, [&] { Sides(kTwoSided); });
+        OnUI(popup, [&] { Sides(ValueIds::kSides_TwoSidedLongEdge); });
         PlatformWaitForIdle(popup, kWait);
         EXPECT_TRUE(Has(Text(box), "Sides: Two")) << Text(box);
         OnUI(popup, [&] {
             features.states.state = InterpretedState(true, CZString(), CZString());
-            Announce(kSides);
+            Announce(FeatureIds::kSides);
         });
         PlatformWaitForIdle(popup, kWait);
         EXPECT_NE(IsWindowEnabled(box), FALSE) << "without own feature the state never changes";
@@ -157,7 +157,7 @@ TEST_F(UISummaryMoleculeTest, ASummaryWithoutOwnFeatureShowsWhileOneWatchedFeatu
             SetTextCounter::count = 0;
             SetTextCounter::previous = reinterpret_cast<WNDPROC>(
                 SetWindowLongPtrW(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SetTextCounter::Procedure)));
-            for (int feature : {kCopies, kSides}) {
+            for (int feature : {FeatureIds::kCopies, FeatureIds::kSides}) {
                 FeatureChangeObserverManager::SettingPtr setting(Numbered(feature).Clone().release());
                 features.changes.AddNotification(SettingsInstanceId(SETTINGS_CURRENT), setting,
                                                  FeatureChangeId(FEAT_CHANGE_VALUE_CHANGED));
@@ -170,8 +170,8 @@ TEST_F(UISummaryMoleculeTest, ASummaryWithoutOwnFeatureShowsWhileOneWatchedFeatu
 }
 
 TEST_F(UISummaryMoleculeTest, LabelButtonsAndBoxesStandWhereTheirDefinitionsSay) {
-    features.Support(kSides);
-    features.Support(kCopies);
+    features.Support(FeatureIds::kSides);
+    features.Support(FeatureIds::kCopies);
     Play(941, [&](HWND popup) {
         HWND box = Box(popup, 0), single = Box(popup, 1);
         HWND label = nullptr, button = nullptr, bitmap = nullptr;
@@ -207,8 +207,8 @@ TEST_F(UISummaryMoleculeTest, LabelButtonsAndBoxesStandWhereTheirDefinitionsSay)
 }
 
 TEST_F(UISummaryMoleculeTest, TheButtonSendsTheMenuEventAndTheBitmapButtonOpensItsPopup) {
-    features.Support(kSides);
-    features.Support(kCopies);
+    features.Support(FeatureIds::kSides);
+    features.Support(FeatureIds::kCopies);
     kqguitest::EventRecorder menus{features, {EVENT_DRIVER_UI_LAUNCH_MENU}};
     Play(941, [&](HWND popup) {
         HWND button = nullptr, bitmap = nullptr;
@@ -223,14 +223,14 @@ TEST_F(UISummaryMoleculeTest, TheButtonSendsTheMenuEventAndTheBitmapButtonOpensI
         PlatformClick(button);
         PlatformWaitForIdle(popup, kWait);
         ASSERT_EQ(menus.Count(EVENT_DRIVER_UI_LAUNCH_MENU), 1);
-        EXPECT_EQ(menus.features.back().GetFeatureId().GetFeatureEnum(), kSides) << "the linked feature";
+        EXPECT_EQ(menus.features.back().GetFeatureId().GetFeatureEnum(), FeatureIds::kSides) << "the linked feature";
         EXPECT_TRUE(ClickOpens(bitmap, u"Numbers 949")) << "action 25 opens the dialog of word 6";
     });
 }
 
 TEST_F(UISummaryMoleculeTest, PicturesFollowTheirKindsAndTheClearedOwnFeatureEmptiesOnlyTheText) {
-    features.Support(kSides);
-    features.Support(kCopies);
+    features.Support(FeatureIds::kSides);
+    features.Support(FeatureIds::kCopies);
     Play(942, [&](HWND popup) {
         HWND box = Box(popup, 0), fixedBox = Box(popup, 1);
         std::vector<HWND> images;
@@ -252,19 +252,19 @@ TEST_F(UISummaryMoleculeTest, PicturesFollowTheirKindsAndTheClearedOwnFeatureEmp
             EXPECT_NE(UIImageControl::PictureOf(images[index]), nullptr) << "the image requester's answer shown";
         }
         IPicture* one = UIImageControl::PictureOf(images[0]);
-        OnUI(popup, [&] { Sides(kTwoSided); });
+        OnUI(popup, [&] { Sides(ValueIds::kSides_TwoSidedLongEdge); });
         PlatformWaitForIdle(popup, kWait);
         EXPECT_NE(UIImageControl::PictureOf(images[0]), one) << "the value's picture follows";
         EXPECT_TRUE(Has(Text(box), "Sides: Two"));
         OnUI(popup, [&] {
             features.states.state = InterpretedState(false, true, false, CZString(), CZString(),
                                                      InterpretedState::NOT_CONSTRAINED_PRIORITY);
-            Announce(kSides);
+            Announce(FeatureIds::kSides);
         });
         PlatformWaitForIdle(popup, kWait);
         EXPECT_EQ(Text(box), "") << "a cleared own feature";
         IPicture* two = UIImageControl::PictureOf(images[0]);
-        OnUI(popup, [&] { Sides(kOneSided); });
+        OnUI(popup, [&] { Sides(ValueIds::kSides_OneSided); });
         PlatformWaitForIdle(popup, kWait);
         EXPECT_EQ(Text(box), "") << "stays empty after every refresh";
         EXPECT_NE(UIImageControl::PictureOf(images[0]), two) << "while the pictures still follow";
@@ -275,7 +275,7 @@ TEST_F(UISummaryMoleculeTest, PicturesFollowTheirKindsAndTheClearedOwnFeatureEmp
 // A heading with nothing under it is not shown: the heading of a summary
 // of text alone hides while the text is empty and comes back with it.
 TEST_F(UISummaryMoleculeTest, AHeadingOverAnEmptySummaryIsNotShown) {
-    features.Support(kSides);
+    features.Support(FeatureIds::kSides);
     Play(944, [&](HWND popup) {
         HWND box = Box(popup, 0), heading = nullptr;
         OnUI(popup, [&] { heading = Summary(0).getLabel()->getHwnd(); });
@@ -284,7 +284,7 @@ TEST_F(UISummaryMoleculeTest, AHeadingOverAnEmptySummaryIsNotShown) {
         OnUI(popup, [&] {
             features.states.state = InterpretedState(false, true, false, CZString(), CZString(),
                                                      InterpretedState::NOT_CONSTRAINED_PRIORITY);
-            Announce(kSides);
+            Announce(FeatureIds::kSides);
         });
         PlatformWaitForIdle(popup, kWait);
         EXPECT_EQ(Text(box), "");
@@ -292,8 +292,8 @@ TEST_F(UISummaryMoleculeTest, AHeadingOverAnEmptySummaryIsNotShown) {
         kqguitest::CaptureState(popup, "heading-hidden");
         OnUI(popup, [&] {
             features.states.state = InterpretedState(false, CZString(), CZString());
-            Announce(kSides);
-            Sides(kTwoSided);
+            Announce(FeatureIds::kSides);
+            Sides(ValueIds::kSides_TwoSidedLongEdge);
         });
         PlatformWaitForIdle(popup, kWait);
         EXPECT_EQ(Text(box), "Two");
@@ -302,8 +302,8 @@ TEST_F(UISummaryMoleculeTest, AHeadingOverAnEmptySummaryIsNotShown) {
 }
 
 TEST_F(UISummaryMoleculeTest, PictureClicksOpenPopupsAndSheetsOrSendTheFinishingEvent) {
-    features.Support(kSides);
-    features.Support(kCopies);
+    features.Support(FeatureIds::kSides);
+    features.Support(FeatureIds::kCopies);
     kqguitest::EventRecorder finishing{features, {EVENT_INCREMENT_FINISHING_SELECTION}};
     Play(942, [&](HWND popup) {
         std::vector<HWND> pictures;
@@ -326,21 +326,21 @@ TEST_F(UISummaryMoleculeTest, PictureClicksOpenPopupsAndSheetsOrSendTheFinishing
 }
 
 TEST_F(UISummaryMoleculeTest, TheCopyEventPutsTheTextOnTheClipboardUnlessItIsEmpty) {
-    features.Support(kSides);
+    features.Support(FeatureIds::kSides);
     PutOnClipboard(u"before");
     Play(942, [&](HWND popup) {
         HWND box = Box(popup, 0);
         OnUI(popup, [&] {
             features.states.state = InterpretedState(false, true, false, CZString(), CZString(),
                                                      InterpretedState::NOT_CONSTRAINED_PRIORITY);
-            Announce(kSides);
+            Announce(FeatureIds::kSides);
             frame.events.notifyDataModel(EVENT_COPY_CONTENTS_TO_CLIPBOARD, nullptr);
         });
         PlatformWaitForIdle(popup, kWait);
         EXPECT_EQ(FromClipboard(), "before") << "an empty summary leaves the clipboard as it was";
         OnUI(popup, [&] {
             features.states.state = InterpretedState(false, CZString(), CZString());
-            Announce(kSides);
+            Announce(FeatureIds::kSides);
             frame.events.notifyDataModel(EVENT_COPY_CONTENTS_TO_CLIPBOARD, nullptr);
         });
         PlatformWaitForIdle(popup, kWait);

@@ -130,7 +130,7 @@ TEST_F(UITabManagerTest, ARefusingPageResetsTheCountAndTheRetriedOkWaitsForEvery
         Click(sheet, IDOK);
         openAfterRefusal = IsWindowVisible(sheet) != FALSE;
         FrameMolecule::OnUIThread(CurrentPage(sheet), [&] {
-            okToClose = features.Boolean(UIPrivateFeatureIds::kOkToClose);
+            okToClose = features.Boolean(FeatureIds::kZdrvPrivUiOkToClose);
             molecules[1]->valid = true;
             validations = 0;
         });
@@ -172,7 +172,7 @@ TEST_F(UITabManagerTest, TheDataValidatorRefusesASaveJobWithoutLocation) {
     });
     EXPECT_TRUE(stayed);
     EXPECT_EQ(announcements.Count(EVENT_DRIVER_UI_MAIN_OK), 0);
-    EXPECT_FALSE(features.Boolean(UIPrivateFeatureIds::kOkToClose));
+    EXPECT_FALSE(features.Boolean(FeatureIds::kZdrvPrivUiOkToClose));
 }
 
 TEST_F(UITabManagerTest, TooMuchSettingsDataKeepsTheSheetOpenWithItsMessage) {

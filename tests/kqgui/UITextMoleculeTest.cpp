@@ -16,6 +16,7 @@
 #include "tests/kqgui/StandardMoleculeTestSupport.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "platform/WinCommonControls.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace ui_text_molecule_test {
 
@@ -24,7 +25,6 @@ namespace {
 using kqguitest::MoleculeFeatureServices;
 using kqguitest::MoleculePage;
 
-constexpr int kJobName = 78, kSystemLink = 828;
 const CZString kAddress(u"https://printer.example/system");
 
 template <typename T>
@@ -51,8 +51,8 @@ protected:
 };
 
 TEST_F(UITextMoleculeTest, AnEmptyLabelFollowsItsStringFeatureAndALabelNeverChanges) {
-    features.Support(kJobName);
-    SetString(kJobName, CZString(u"Quarterly report"));
+    features.Support(FeatureIds::kJobName);
+    SetString(FeatureIds::kJobName, CZString(u"Quarterly report"));
     MoleculePage page(features, "texts", 1, u"Texts");
     UIMoleculeContainer& container = page.Build();
     ASSERT_EQ(container.getMolecules().size(), 2u);
@@ -64,7 +64,7 @@ TEST_F(UITextMoleculeTest, AnEmptyLabelFollowsItsStringFeatureAndALabelNeverChan
         HWND label = fixed.getControl()->UIControl::getHwnd();
         EXPECT_EQ(TextOf(shown), CZString(u"Quarterly report"));
         EXPECT_EQ(TextOf(label), CZString(u"Job name"));
-        MoleculePage::OnUIThread(popup, [&] { SetString(kJobName, CZString(u"Invoices")); });
+        MoleculePage::OnUIThread(popup, [&] { SetString(FeatureIds::kJobName, CZString(u"Invoices")); });
         EXPECT_EQ(TextOf(shown), CZString(u"Invoices"));
         EXPECT_EQ(TextOf(label), CZString(u"Job name"));
         ASSERT_TRUE(PlatformWaitForIdle(popup, MoleculePage::kWait));
@@ -78,8 +78,8 @@ TEST_F(UITextMoleculeTest, AnEmptyLabelFollowsItsStringFeatureAndALabelNeverChan
 }
 
 TEST_F(UITextMoleculeTest, FlagBitZeroKeepsATextEnabledWhileItsFeatureIsReadOnly) {
-    features.Support(kJobName);
-    features.chosen.readOnly.insert(kJobName);
+    features.Support(FeatureIds::kJobName);
+    features.chosen.readOnly.insert(FeatureIds::kJobName);
     MoleculePage page(features, "texts", 2, u"Read-only");
     UIMoleculeContainer& container = page.Build();
     auto& kept = Molecule<UITextMolecule>(container, 0);
@@ -90,15 +90,15 @@ TEST_F(UITextMoleculeTest, FlagBitZeroKeepsATextEnabledWhileItsFeatureIsReadOnly
         kqguitest::CaptureState(popup, "read-only");
         // A disabled feature disables both.
         MoleculePage::OnUIThread(popup, [&] {
-            features.SetState(kJobName, true);
-            features.AnnounceState(kJobName);
+            features.SetState(FeatureIds::kJobName, true);
+            features.AnnounceState(FeatureIds::kJobName);
         });
         EXPECT_FALSE(IsWindowEnabled(kept.getControl()->UIControl::getHwnd()));
     });
 }
 
 TEST_F(UITextMoleculeTest, AnInformationMessageOfTheFeatureShowsAnInfoButtonBeforeTheText) {
-    features.Support(kJobName);
+    features.Support(FeatureIds::kJobName);
     MoleculePage page(features, "texts", 1, u"Texts");
     auto& label = Molecule<UITextMolecule>(page.Build(), 1);
     page.Run([&](HWND popup) {
@@ -106,8 +106,9 @@ TEST_F(UITextMoleculeTest, AnInformationMessageOfTheFeatureShowsAnInfoButtonBefo
         const RECT before = kqguitest::UnitsOf(text);
         EXPECT_EQ(label.getInfoButton(), nullptr);
         MoleculePage::OnUIThread(popup, [&] {
-            features.SetState(kJobName, false, false, false, CZString(u"The printer names its jobs itself."));
-            features.AnnounceState(kJobName);
+            features.SetState(FeatureIds::kJobName, false, false, false,
+                              CZString(u"The printer names its jobs itself."));
+            features.AnnounceState(FeatureIds::kJobName);
         });
         ASSERT_TRUE(PlatformWaitForIdle(popup, MoleculePage::kWait));
         ASSERT_NE(label.getInfoButton(), nullptr);
@@ -124,16 +125,16 @@ TEST_F(UITextMoleculeTest, AnInformationMessageOfTheFeatureShowsAnInfoButtonBefo
         EXPECT_TRUE(drawn);
         // A hidden feature hides the text.
         MoleculePage::OnUIThread(popup, [&] {
-            features.SetState(kJobName, false, false, true);
-            features.AnnounceState(kJobName);
+            features.SetState(FeatureIds::kJobName, false, false, true);
+            features.AnnounceState(FeatureIds::kJobName);
         });
         EXPECT_FALSE(IsWindowVisible(text));
     });
 }
 
 TEST_F(UITextMoleculeTest, TheLinkOpensTheAddressItWasMadeWithOnceForEachClick) {
-    features.Support(kSystemLink);
-    SetString(kSystemLink, kAddress);
+    features.Support(FeatureIds::kWebLinkSystem);
+    SetString(FeatureIds::kWebLinkSystem, kAddress);
     MoleculePage page(features, "texts", 3, u"Web link");
     UIMoleculeContainer& container = page.Build();
     ASSERT_EQ(container.getMolecules().size(), 1u);
@@ -150,7 +151,8 @@ TEST_F(UITextMoleculeTest, TheLinkOpensTheAddressItWasMadeWithOnceForEachClick) 
         kqguitest::CaptureState(popup, "web-link");
 
         // A new value changes what the link shows, not where it leads.
-        MoleculePage::OnUIThread(popup, [&] { SetString(kSystemLink, CZString(u"https://elsewhere.example/")); });
+        MoleculePage::OnUIThread(
+            popup, [&] { SetString(FeatureIds::kWebLinkSystem, CZString(u"https://elsewhere.example/")); });
         EXPECT_EQ(TextOf(link), CZString(u"https://elsewhere.example/"));
         ASSERT_TRUE(PlatformClick(link, &kOnText));
         ASSERT_TRUE(PlatformWaitForIdle(popup, MoleculePage::kWait));
@@ -164,7 +166,7 @@ TEST_F(UITextMoleculeTest, TheLinkOpensTheAddressItWasMadeWithOnceForEachClick) 
 }
 
 TEST_F(UITextMoleculeTest, ALinkOfAddressSourceZeroOpensTheDefaultAddressOfTheTextTable) {
-    features.Support(kSystemLink);
+    features.Support(FeatureIds::kWebLinkSystem);
     const CZString address = TextResourceLoader::LoadStringW(40007);
     ASSERT_FALSE(address.IsEmpty()) << "the English text table holds the default link address";
     MoleculePage page(features, "texts", 5, u"Default link");
@@ -184,9 +186,9 @@ TEST_F(UITextMoleculeTest, ALinkOfAddressSourceZeroOpensTheDefaultAddressOfTheTe
 }
 
 TEST_F(UITextMoleculeTest, AFileOrProgramAddressOpensNothing) {
-    features.Support(kSystemLink);
+    features.Support(FeatureIds::kWebLinkSystem);
     for (const char16_t* address : {u"file:///C:/Windows/notepad.exe", u"C:\\Windows\\notepad.exe"}) {
-        SetString(kSystemLink, CZString(address));
+        SetString(FeatureIds::kWebLinkSystem, CZString(address));
         MoleculePage page(features, "texts", 3, u"Web link");
         auto& web = Molecule<UIWebLinkMolecule>(page.Build(), 0);
         page.Run([&](HWND popup) {
@@ -201,8 +203,8 @@ TEST_F(UITextMoleculeTest, AWebLinkWithoutItsLinkIsDiscardedAndALinkAloneHasNoHe
     MoleculePage without(features, "texts", 3, u"Web link");
     EXPECT_TRUE(without.Build().getMolecules().empty());
 
-    features.Support(kSystemLink);
-    SetString(kSystemLink, kAddress);
+    features.Support(FeatureIds::kWebLinkSystem);
+    SetString(FeatureIds::kWebLinkSystem, kAddress);
     MoleculePage alone(features, "texts", 4, u"Tree view");
     auto& web = Molecule<UIWebLinkMolecule>(alone.Build(), 0);
     ASSERT_NE(web.getLink(), nullptr);
@@ -210,7 +212,7 @@ TEST_F(UITextMoleculeTest, AWebLinkWithoutItsLinkIsDiscardedAndALinkAloneHasNoHe
     EXPECT_EQ(web.getHeight(), 0);
 
     // An empty address leaves the link disabled.
-    SetString(kSystemLink, CZString());
+    SetString(FeatureIds::kWebLinkSystem, CZString());
     MoleculePage empty(features, "texts", 3, u"Web link");
     auto& disabled = Molecule<UIWebLinkMolecule>(empty.Build(), 0);
     empty.Run([&](HWND popup) {

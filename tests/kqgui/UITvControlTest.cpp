@@ -21,6 +21,8 @@
 #include "platform/WinPath.h"
 #include "platform/WinListBox.h"
 #include "platform/WinUser.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace ui_tv_control_test {
 
@@ -32,15 +34,6 @@ using kqguitest::TvOnUi;
 namespace {
 
 constexpr DWORD kWait = kqguitest::kTvWait;
-constexpr int kCopies = 43;
-constexpr int kCopiesSelection = 44;
-constexpr int kSides = 46;
-constexpr int kJobName = 78;
-constexpr int kOutputBin = 139;
-constexpr int kGutter = 312;
-constexpr int kDocNameAsJobName = 438;
-constexpr int kOneSided = 5420, kLongEdge = 5421, kShortEdge = 5422;
-constexpr int kAutomaticBin = 6380;
 constexpr int kFollowUpDialog = 170;
 constexpr int kTreeEditId = 9030;  // the tree's in-place control
 
@@ -60,22 +53,25 @@ protected:
                                 "413\tJob tickets (*.zpf)\n460\tImport Job Ticket\n447\tPrinting Preferences\n"
                                 "10481\tThis option changes other settings. Continue?\n582\tCannot import \n"
                                 "576\tThe file is not a job ticket.\n");
-        kqguitest::RegisterFeatureRows({{2199, u"zdrv-priv-ui-import-job-ticket-file-name", 78},
-                                        {2200, u"zdrv-priv-ui-import-jt-ignore-job-name", kDocNameAsJobName},
-                                        {2201, u"zdrv-priv-ui-import-jt-ignore-sender-name", kDocNameAsJobName},
-                                        {2202, u"zdrv-priv-ui-import-jt-ignore-recipient-name", kDocNameAsJobName},
-                                        {2203, u"zdrv-priv-ui-import-jt-ignore-banner-message", kDocNameAsJobName},
-                                        {2204, u"zdrv-priv-ui-import-jt-ignore-start-message", kDocNameAsJobName}});
+        kqguitest::RegisterFeatureRows(
+            {{2199, u"zdrv-priv-ui-import-job-ticket-file-name", 78},
+             {2200, u"zdrv-priv-ui-import-jt-ignore-job-name", FeatureIds::kZdrvDocNameAsJobName},
+             {2201, u"zdrv-priv-ui-import-jt-ignore-sender-name", FeatureIds::kZdrvDocNameAsJobName},
+             {2202, u"zdrv-priv-ui-import-jt-ignore-recipient-name", FeatureIds::kZdrvDocNameAsJobName},
+             {2203, u"zdrv-priv-ui-import-jt-ignore-banner-message", FeatureIds::kZdrvDocNameAsJobName},
+             {2204, u"zdrv-priv-ui-import-jt-ignore-start-message", FeatureIds::kZdrvDocNameAsJobName}});
         PlatformResetMessageBoxes();
         PlatformResetFileDialogs();
-        host.features.GetIntegerFeature(Numbered(kCopies)).SetValue(3);
-        host.features.GetStringFeature(Numbered(kJobName)).SetValue(CZString(u"Report"));
-        host.features.GetBooleanFeature(Numbered(kDocNameAsJobName)).SetValue(false);
-        host.features.GetOptionFeature(Numbered(kSides)).SetValue(V(kOneSided));
-        host.features.GetIntegerFeature(Numbered(kGutter)).SetValue(3528);
-        for (int feature : {kCopies, kJobName, kSides, kOutputBin, kGutter}) host.features.Support(feature);
-        Offer(kSides, {kOneSided, kLongEdge});
-        Offer(kOutputBin, {kAutomaticBin});
+        host.features.GetIntegerFeature(Numbered(FeatureIds::kCopies)).SetValue(3);
+        host.features.GetStringFeature(Numbered(FeatureIds::kJobName)).SetValue(CZString(u"Report"));
+        host.features.GetBooleanFeature(Numbered(FeatureIds::kZdrvDocNameAsJobName)).SetValue(false);
+        host.features.GetOptionFeature(Numbered(FeatureIds::kSides)).SetValue(V(ValueIds::kSides_OneSided));
+        host.features.GetIntegerFeature(Numbered(FeatureIds::kZdrvBookletGutterDimensionX)).SetValue(3528);
+        for (int feature : {FeatureIds::kCopies, FeatureIds::kJobName, FeatureIds::kSides, FeatureIds::kOutputBin,
+                            FeatureIds::kZdrvBookletGutterDimensionX})
+            host.features.Support(feature);
+        Offer(FeatureIds::kSides, {ValueIds::kSides_OneSided, ValueIds::kSides_TwoSidedLongEdge});
+        Offer(FeatureIds::kOutputBin, {ValueIds::kOutputBin_Automatic});
     }
     void Offer(int feature, const std::vector<int>& values) {
         std::vector<ValueId> offered;
@@ -134,10 +130,10 @@ TEST_F(UITvControlTest, AnOptionThatAsksFirstIsWrittenOnlyWhenTheUserAgrees) {
         PlatformQueueMessageBoxAnswer(IDNO);
         ASSERT_TRUE(PlatformChooseItem(GetDlgItem(tree, kTreeEditId), 1));
         settle();
-        afterNo = OptionValue(host.features, kSides);
+        afterNo = OptionValue(host.features, FeatureIds::kSides);
         rowAfterNo = TvAllRows(tree)[2];
         changesAfterNo = changes.Count(DataModelIds::EVENT_USER_CHANGED_DATA_MODEL);
-        selectionAfterNo = ItemOf(kSides).Sel;
+        selectionAfterNo = ItemOf(FeatureIds::kSides).Sel;
         ASSERT_TRUE(PlatformChooseItem(GetDlgItem(tree, kTreeEditId), 0));
         settle();
         PlatformQueueMessageBoxAnswer(IDYES);
@@ -145,11 +141,11 @@ TEST_F(UITvControlTest, AnOptionThatAsksFirstIsWrittenOnlyWhenTheUserAgrees) {
         settle();
         EXPECT_TRUE(PlatformClick(GetDlgItem(frame, IDCANCEL)));
     });
-    EXPECT_EQ(afterNo, kOneSided);
+    EXPECT_EQ(afterNo, ValueIds::kSides_OneSided);
     EXPECT_EQ(changesAfterNo, 0);
     EXPECT_EQ(selectionAfterNo, 0);
     EXPECT_EQ(rowAfterNo, u"  Sides: One-sided");
-    EXPECT_EQ(OptionValue(host.features, kSides), kLongEdge);
+    EXPECT_EQ(OptionValue(host.features, FeatureIds::kSides), ValueIds::kSides_TwoSidedLongEdge);
     EXPECT_EQ(changes.Count(DataModelIds::EVENT_USER_CHANGED_DATA_MODEL), 1);
     const std::vector<PlatformMessageBoxRecord> boxes = PlatformMessageBoxRecords();
     ASSERT_EQ(boxes.size(), 2u);
@@ -173,9 +169,9 @@ TEST_F(UITvControlTest, AComboFollowsAValueChangedOnAnotherPage) {
         HWND paper = reinterpret_cast<HWND>(SendMessageW(frame, PSM_GETCURRENTPAGEHWND, 0, 0));
         TvOnUi(paper, [&] {
             ASSERT_TRUE(SendMessageW(frame, PSM_SETCURSEL, 1, 0));
-            before = ItemOf(kSides).Sel;
-            host.features.GetOptionFeature(Numbered(kSides)).SetValue(V(kLongEdge));
-            after = ItemOf(kSides).Sel;
+            before = ItemOf(FeatureIds::kSides).Sel;
+            host.features.GetOptionFeature(Numbered(FeatureIds::kSides)).SetValue(V(ValueIds::kSides_TwoSidedLongEdge));
+            after = ItemOf(FeatureIds::kSides).Sel;
         });
         settle();
         EXPECT_TRUE(PlatformClick(GetDlgItem(frame, IDCANCEL)));
@@ -186,7 +182,8 @@ TEST_F(UITvControlTest, AComboFollowsAValueChangedOnAnotherPage) {
 
 TEST_F(UITvControlTest, AnOptionsDialogOpensWhenItIsChosenAndFromTheExtPushWhileItIsSelected) {
     constexpr int kDuplexDialog = 171;
-    Offer(kSides, {kOneSided, kLongEdge, kShortEdge});
+    Offer(FeatureIds::kSides,
+          {ValueIds::kSides_OneSided, ValueIds::kSides_TwoSidedLongEdge, ValueIds::kSides_TwoSidedShortEdge});
     // Long edge opens the dialog; short edge, not listed, comes from the capability.
     Define("tree-ext-push");
     LRESULT listed = -1;
@@ -205,7 +202,7 @@ TEST_F(UITvControlTest, AnOptionsDialogOpensWhenItIsChosenAndFromTheExtPushWhile
         };
         auto look = [&] {
             extPushEnabled.push_back(IsWindowEnabled(GetDlgItem(tree, 9032)) != FALSE);
-            values.push_back(OptionValue(host.features, kSides));
+            values.push_back(OptionValue(host.features, FeatureIds::kSides));
         };
         ASSERT_TRUE(PlatformChooseItem(tree, 2));
         settle();
@@ -225,13 +222,14 @@ TEST_F(UITvControlTest, AnOptionsDialogOpensWhenItIsChosenAndFromTheExtPushWhile
     });
     EXPECT_EQ(listed, 3);
     EXPECT_EQ(extPushEnabled, (std::vector<bool>{false, true, true, false}));
-    EXPECT_EQ(values, (std::vector<int>{kOneSided, kLongEdge, kLongEdge, kShortEdge}));
+    EXPECT_EQ(values, (std::vector<int>{ValueIds::kSides_OneSided, ValueIds::kSides_TwoSidedLongEdge,
+                                        ValueIds::kSides_TwoSidedLongEdge, ValueIds::kSides_TwoSidedShortEdge}));
     EXPECT_EQ(host.root->lookedUp, (std::vector<DialogId>{kDuplexDialog, kDuplexDialog}));
 }
 
 TEST_F(UITvControlTest, AnOptionsDialogThatFailsIsReportedAndTheSheetGoesOn) {
     constexpr int kBrokenDialog = 172;
-    host.features.GetOptionFeature(Numbered(kSides)).SetValue(V(kLongEdge));
+    host.features.GetOptionFeature(Numbered(FeatureIds::kSides)).SetValue(V(ValueIds::kSides_TwoSidedLongEdge));
     Define("tree-broken-dialog");  // both sides open the dialog
     host.root->damaged.insert(kBrokenDialog);
     size_t afterExtPush = 0;
@@ -248,7 +246,7 @@ TEST_F(UITvControlTest, AnOptionsDialogThatFailsIsReportedAndTheSheetGoesOn) {
     });
     EXPECT_EQ(afterExtPush, 1u);
     EXPECT_EQ(PlatformMessageBoxRecords().size(), 2u);
-    EXPECT_EQ(OptionValue(host.features, kSides), kLongEdge);
+    EXPECT_EQ(OptionValue(host.features, FeatureIds::kSides), ValueIds::kSides_TwoSidedLongEdge);
 }
 
 // ---- Import ---------------------------------------------------------------------------
@@ -318,12 +316,12 @@ protected:
     }
     std::u16string JobName() {
         CZString name;
-        host.features.GetStringFeature(Numbered(kJobName)).GetValue(name);
+        host.features.GetStringFeature(Numbered(FeatureIds::kJobName)).GetValue(name);
         return name.c_str();
     }
     int Copies() {
         int copies = 0;
-        host.features.GetIntegerFeature(Numbered(kCopies)).GetValue(copies);
+        host.features.GetIntegerFeature(Numbered(FeatureIds::kCopies)).GetValue(copies);
         return copies;
     }
     bool keepJobName = false;
@@ -336,8 +334,8 @@ TEST_F(UITvImportTest, ACancelledFollowUpDialogLeavesEverySettingAsBefore) {
     PlayImport(IDCANCEL);
     EXPECT_EQ(JobName(), u"Report");
     EXPECT_EQ(Copies(), 3);
-    EXPECT_FALSE(host.features.Boolean(kDocNameAsJobName));
-    EXPECT_EQ(OptionValue(host.features, kCopiesSelection), 0);
+    EXPECT_FALSE(host.features.Boolean(FeatureIds::kZdrvDocNameAsJobName));
+    EXPECT_EQ(OptionValue(host.features, FeatureIds::kZdrvCopiesSelection), 0);
     EXPECT_EQ(host.features.validations, 1);
     EXPECT_EQ(imports.Count(DataModelIds::EVENT_PRE_IMPORT_ZPIF), 1);
     EXPECT_EQ(imports.Count(DataModelIds::EVENT_POST_IMPORT_ZPIF), 1);
@@ -354,9 +352,9 @@ TEST_F(UITvImportTest, AKeptJobNameComesBackAndTheRestOfTheTicketStays) {
     keepJobName = true;
     PlayImport(IDOK);
     EXPECT_EQ(JobName(), u"Report");
-    EXPECT_FALSE(host.features.Boolean(kDocNameAsJobName));
+    EXPECT_FALSE(host.features.Boolean(FeatureIds::kZdrvDocNameAsJobName));
     EXPECT_EQ(Copies(), 7);
-    EXPECT_EQ(OptionValue(host.features, kCopiesSelection), 5401);
+    EXPECT_EQ(OptionValue(host.features, FeatureIds::kZdrvCopiesSelection), 5401);
     EXPECT_EQ(rows[2], u"  Job name: Report");
     EXPECT_EQ(rows[3], u"  Copies: 7");
 }
@@ -368,9 +366,9 @@ TEST_F(UITvImportTest, WithoutTheKeepFlagTheTicketsJobNameAndBookletAreTaken) {
     PlayImport(IDOK);
     EXPECT_EQ(OptionValue(host.features, 410), 8039);
     EXPECT_EQ(JobName(), u"Quarterly");
-    EXPECT_FALSE(host.features.Boolean(kDocNameAsJobName));
+    EXPECT_FALSE(host.features.Boolean(FeatureIds::kZdrvDocNameAsJobName));
     EXPECT_EQ(Copies(), 1);
-    EXPECT_EQ(OptionValue(host.features, kCopiesSelection), 0);
+    EXPECT_EQ(OptionValue(host.features, FeatureIds::kZdrvCopiesSelection), 0);
 }
 
 TEST_F(UITvImportTest, AFileThatFailsToImportShowsTheJobTicketMessageAndKeepsNothing) {

@@ -20,6 +20,7 @@
 #include "platform/WinPropSheet.h"
 #include "platform/WinTabControl.h"
 #include "platform/WinTreeView.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace ui_tv_tab_manager_test {
 
@@ -31,18 +32,17 @@ namespace {
 using kqguitest::TvAllRows;
 using kqguitest::TvOnUi;
 constexpr DWORD kWait = kqguitest::kTvWait;
-constexpr int kCopies = 43;
-constexpr int kJobName = 78;
-constexpr int kGutter = 312;  // an integer length in thousandths of a millimetre
 
 class UITvTabManagerTest : public kqguitest::TvTabTest {
 protected:
     void SetUp() override {
         TvTabTest::SetUp();
-        host.features.GetIntegerFeature(Numbered(kCopies)).SetValue(3);
-        host.features.GetStringFeature(Numbered(kJobName)).SetValue(CZString(u"Report"));
-        host.features.GetIntegerFeature(Numbered(kGutter)).SetValue(UITvPointsSpinControl::ThousandthsOfMillimetreOf(9));
-        for (int feature : {kCopies, kJobName, kGutter}) host.features.Support(feature);
+        host.features.GetIntegerFeature(Numbered(FeatureIds::kCopies)).SetValue(3);
+        host.features.GetStringFeature(Numbered(FeatureIds::kJobName)).SetValue(CZString(u"Report"));
+        host.features.GetIntegerFeature(Numbered(FeatureIds::kZdrvBookletGutterDimensionX))
+            .SetValue(UITvPointsSpinControl::ThousandthsOfMillimetreOf(9));
+        for (int feature : {FeatureIds::kCopies, FeatureIds::kJobName, FeatureIds::kZdrvBookletGutterDimensionX})
+            host.features.Support(feature);
     }
     void PlayPrinterMode(bool admin);
 };
@@ -90,10 +90,10 @@ TEST_F(UITvTabManagerTest, EditsAreWrittenInTheirUnits) {
         EXPECT_TRUE(PlatformClick(GetDlgItem(frame, IDOK)));
     });
     int gutter = 0;
-    host.features.GetIntegerFeature(Numbered(kGutter)).GetValue(gutter);
+    host.features.GetIntegerFeature(Numbered(FeatureIds::kZdrvBookletGutterDimensionX)).GetValue(gutter);
     EXPECT_EQ(gutter, 3528);
     CZString name;
-    host.features.GetStringFeature(Numbered(kJobName)).GetValue(name);
+    host.features.GetStringFeature(Numbered(FeatureIds::kJobName)).GetValue(name);
     EXPECT_EQ(std::u16string(name.c_str()), u"Reports");
     EXPECT_EQ(changes.Count(DataModelIds::EVENT_USER_CHANGED_DATA_MODEL), 2);
     EXPECT_EQ(rows, (std::vector<std::u16string>{u"", u" Job", u"  Job name: Reports", u"  Gutter: 10",
@@ -172,7 +172,7 @@ void UITvTabManagerTest::PlayPrinterMode(bool admin) {
     EXPECT_FALSE(applyEnabled);
     EXPECT_FALSE(hookAfterLeaving);
     int copies = 0;
-    host.features.GetIntegerFeature(Numbered(kCopies)).GetValue(copies);
+    host.features.GetIntegerFeature(Numbered(FeatureIds::kCopies)).GetValue(copies);
     EXPECT_EQ(copies, 4);
     EXPECT_EQ(hookOnPage, admin);
     EXPECT_EQ(adminDialog, admin);
@@ -221,7 +221,7 @@ TEST_F(UITvTabManagerTest, ApplyIsAnnouncedOnceAfterEveryVisitedPageAcceptedAndA
         titles.push_back(TabText(frame, 2));
         // Another page's defaults leave this page alone; its own restore and announce.
         TvOnUi(paper, [&] {
-            host.features.GetIntegerFeature(Numbered(kCopies)).SetValue(5);
+            host.features.GetIntegerFeature(Numbered(FeatureIds::kCopies)).SetValue(5);
             host.frame->events.notifyDataModel(DataModelIds::EVENT_DRIVER_UI_DEFAULT, paper);
             changesForOtherPage = userChanges.Count(DataModelIds::EVENT_USER_CHANGED_DATA_MODEL);
             host.frame->events.notifyDataModel(DataModelIds::EVENT_DRIVER_UI_DEFAULT, page);
@@ -242,7 +242,7 @@ TEST_F(UITvTabManagerTest, ApplyIsAnnouncedOnceAfterEveryVisitedPageAcceptedAndA
     // The tab's records carry no title: never a blank tab.
     EXPECT_EQ(titles, (std::vector<std::u16string>{kTreeViewPageTitle, kTreeViewPageTitle, u"Settings"}));
     int copies = 0;
-    host.features.GetIntegerFeature(Numbered(kCopies)).GetValue(copies);
+    host.features.GetIntegerFeature(Numbered(FeatureIds::kCopies)).GetValue(copies);
     EXPECT_EQ(copies, 5);
     EXPECT_EQ(changesForOtherPage, 0);
     EXPECT_EQ(changesForThisPage, 1);
@@ -288,7 +288,7 @@ TEST_F(UITvTabManagerTest, TheButtonLabelsThePushButtonAreaOnlyWhileChosenAndRun
 
 TEST_F(UITvTabManagerTest, APointsComboWritesTheChosenValueAndFollowsAChangeMadeElsewhere) {
     host.plainPages = 1;
-    host.features.GetIntegerFeature(Numbered(kGutter)).SetValue(3528);
+    host.features.GetIntegerFeature(Numbered(FeatureIds::kZdrvBookletGutterDimensionX)).SetValue(3528);
     Define("tree-points-combo");  // 8, 10 and 12 pt
     std::vector<std::u16string> rows;
     int written = 0;
@@ -305,9 +305,9 @@ TEST_F(UITvTabManagerTest, APointsComboWritesTheChosenValueAndFollowsAChangeMade
         settle();
         HWND paper = reinterpret_cast<HWND>(SendMessageW(frame, PSM_GETCURRENTPAGEHWND, 0, 0));
         TvOnUi(paper, [&] {
-            host.features.GetIntegerFeature(Numbered(kGutter)).GetValue(written);
+            host.features.GetIntegerFeature(Numbered(FeatureIds::kZdrvBookletGutterDimensionX)).GetValue(written);
             ASSERT_TRUE(SendMessageW(frame, PSM_SETCURSEL, 1, 0));
-            host.features.GetIntegerFeature(Numbered(kGutter)).SetValue(2822);
+            host.features.GetIntegerFeature(Numbered(FeatureIds::kZdrvBookletGutterDimensionX)).SetValue(2822);
             selectionAfterElsewhere = host.manager->getItems()[1].Sel;
         });
         EXPECT_TRUE(PlatformClick(GetDlgItem(frame, IDCANCEL)));

@@ -18,6 +18,8 @@
 #include "tests/support/UIRuleRig.h"
 #include "utilities/observermanager/IObserver.h"
 #include "utilities/utilitiesdll/MRUReaderWriter.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace ui_used_bgf_settings_handler_test {
 
@@ -26,15 +28,13 @@ namespace {
 using namespace DataModelIds;
 using kqguitest::UIRuleRig;
 
-enum FormIds : int {
-    kApplyFormPages = 62, kFormName = 71, kFormCycleStart = 74, kImageShiftUnits = 77, kFormsCol = 206,
-    kPrinterName = 255, kExisting = 2143, kUse = 2144, kUiCycleStart = 2149,
-    kThroughout = 8150, kOnce = 8151, kOnceThenRepeat = 8152,
-};
+enum FormIds : int {};
 
 const char16_t* const kList = u"Office\\UseBackgroundForm";
 
-FeatureIdWithContext FirstForm() { return FeatureIdWithContext(UIRuleRig::F(kFormsCol), ListOfValuesItemId(0)); }
+FeatureIdWithContext FirstForm() {
+    return FeatureIdWithContext(UIRuleRig::F(FeatureIds::kFormsCol), ListOfValuesItemId(0));
+}
 FeatureIdWithContext Member(int number) { return FeatureIdWithContext(FirstForm(), UIRuleRig::F(number)); }
 
 // Throws from its notification while armed.
@@ -53,16 +53,17 @@ protected:
         PlatformSetHostContext(PlatformHostContext::Application);
         rig.printer.declare = [](ICapabilitiesIntegrator& caps, SourceDataIntegratorInterfaces&) {
             caps.AddSupportedFeatures(FeatureIdWithContext(),
-                                      {UIRuleRig::F(kFormsCol), UIRuleRig::F(kPrinterName),
-                                       UIRuleRig::F(kImageShiftUnits)},
+                                      {UIRuleRig::F(FeatureIds::kFormsCol), UIRuleRig::F(FeatureIds::kZdrvPrinterName),
+                                       UIRuleRig::F(FeatureIds::kZdrvFormImageShiftUnits)},
                                       true);
-            caps.AddSupportedFeatures(UIRuleRig::Path({kFormsCol}),
-                                      {UIRuleRig::F(kFormName), UIRuleRig::F(kFormCycleStart)}, true);
+            caps.AddSupportedFeatures(UIRuleRig::Path({FeatureIds::kFormsCol}),
+                                      {UIRuleRig::F(FeatureIds::kFormName), UIRuleRig::F(FeatureIds::kFormCycleStart)},
+                                      true);
         };
         rig.printer.store = [this](FeatureServices& services) {
-            services.GetOptionFeature(UIRuleRig::Job(kPrinterName))
+            services.GetOptionFeature(UIRuleRig::Job(FeatureIds::kZdrvPrinterName))
                 .SetValue(rig.Model().GetCapabilitiesManager().GetValueIdForStringValue(
-                    UIRuleRig::F(kPrinterName), u"Office,1", u"Office,1"));
+                    UIRuleRig::F(FeatureIds::kZdrvPrinterName), u"Office,1", u"Office,1"));
         };
         rig.Populate();
     }
@@ -71,43 +72,46 @@ protected:
     FeatureServices& S() { return rig.Services(); }
     int CycleStart() {
         int value = -1;
-        S().GetIntegerFeature(Member(kFormCycleStart)).GetValue(value);
+        S().GetIntegerFeature(Member(FeatureIds::kFormCycleStart)).GetValue(value);
         return value;
     }
     int UiCycleStart() {
         int value = -1;
-        S().GetIntegerFeature(UIRuleRig::Job(kUiCycleStart)).GetValue(value);
+        S().GetIntegerFeature(UIRuleRig::Job(FeatureIds::kZdrvPrivUiFormCycleStart)).GetValue(value);
         return value;
     }
-    int ApplyPages() { return S().GetOptionFeature(UIRuleRig::Job(kApplyFormPages)).GetValue().GetValueEnum(); }
+    int ApplyPages() {
+        return S().GetOptionFeature(UIRuleRig::Job(FeatureIds::kZdrvApplyFormPages)).GetValue().GetValueEnum();
+    }
     CZString FormName() {
         CZString name;
-        S().GetStringFeature(Member(kFormName)).GetValue(name);
+        S().GetStringFeature(Member(FeatureIds::kFormName)).GetValue(name);
         return name;
     }
     // The user sets the form's settings.
     void Settings(int cycleStart, int applyPages) {
         rig.Write([&](FeatureServices& s) {
-            s.GetIntegerFeature(Member(kFormCycleStart)).SetValue(cycleStart);
-            s.GetOptionFeature(UIRuleRig::Job(kApplyFormPages)).SetValue(UIRuleRig::V(applyPages));
+            s.GetIntegerFeature(Member(FeatureIds::kFormCycleStart)).SetValue(cycleStart);
+            s.GetOptionFeature(UIRuleRig::Job(FeatureIds::kZdrvApplyFormPages)).SetValue(UIRuleRig::V(applyPages));
         });
     }
     // The user types a form name (the molecule then asks for it to be remembered).
     void Type(const CZString& name, bool remember = true) {
         rig.Write([&](FeatureServices& s) {
-            s.GetListOfValues(UIRuleRig::Job(kFormsCol)).SetIsSpecified(true);
-            s.GetStringFeature(Member(kFormName)).SetValue(name);
+            s.GetListOfValues(UIRuleRig::Job(FeatureIds::kFormsCol)).SetIsSpecified(true);
+            s.GetStringFeature(Member(FeatureIds::kFormName)).SetValue(name);
         });
         if (remember)
-            S().ProcessEvent(EventWithFeatureNotification(EventId(EVENT_DRIVER_UI_UPDATE_MRU), Member(kFormName)));
+            S().ProcessEvent(
+                EventWithFeatureNotification(EventId(EVENT_DRIVER_UI_UPDATE_MRU), Member(FeatureIds::kFormName)));
     }
     // The user picks a used form from the menu, which writes its name.
     void Choose(const CZString& name) {
         rig.Write([&](FeatureServices& s) {
-            s.GetOptionFeature(UIRuleRig::Job(kExisting))
-                .SetValue(rig.Model().GetCapabilitiesManager().GetValueIdForStringValue(UIRuleRig::F(kExisting),
-                                                                                        name));
-            s.GetStringFeature(Member(kFormName)).SetValue(name);
+            s.GetOptionFeature(UIRuleRig::Job(FeatureIds::kZdrvPrivMruExistingBgForm))
+                .SetValue(rig.Model().GetCapabilitiesManager().GetValueIdForStringValue(
+                    UIRuleRig::F(FeatureIds::kZdrvPrivMruExistingBgForm), name));
+            s.GetStringFeature(Member(FeatureIds::kFormName)).SetValue(name);
         });
     }
     std::vector<CZString> Offered(int mru) {
@@ -127,70 +131,72 @@ protected:
 };
 
 TEST_F(UIUsedBGFSettingsHandlerTest, ANewFormIsStoredWithItsSettingsAndChoosingItImportsThemOnce) {
-    EXPECT_TRUE(S().IsFeatureSupported(UIRuleRig::Job(kApplyFormPages), true));
-    EXPECT_TRUE(S().IsFeatureSupported(UIRuleRig::Job(kExisting), true));
-    Settings(5, kOnce);
+    EXPECT_TRUE(S().IsFeatureSupported(UIRuleRig::Job(FeatureIds::kZdrvApplyFormPages), true));
+    EXPECT_TRUE(S().IsFeatureSupported(UIRuleRig::Job(FeatureIds::kZdrvPrivMruExistingBgForm), true));
+    Settings(5, ValueIds::kZdrvApplyFormPages_ApplyOnce);
     Type(u"Letterhead");
-    EXPECT_EQ(std::vector<CZString>{u"Letterhead"}, Offered(kExisting));
-    EXPECT_EQ(std::vector<CZString>{u"Letterhead"}, Offered(kUse));
+    EXPECT_EQ(std::vector<CZString>{u"Letterhead"}, Offered(FeatureIds::kZdrvPrivMruExistingBgForm));
+    EXPECT_EQ(std::vector<CZString>{u"Letterhead"}, Offered(FeatureIds::kZdrvPrivMruUseBgForm));
     EXPECT_FALSE(Store().GetSnapshot(u"UseBackgroundForm", u"Letterhead").empty());
-    Settings(7, kThroughout);
+    Settings(7, ValueIds::kZdrvApplyFormPages_ApplyThrougoutJob);
     Type(u"Invoice");
 
     Choose(u"Letterhead");
     EXPECT_EQ(5, CycleStart());
-    EXPECT_EQ(kOnce, ApplyPages());
+    EXPECT_EQ(ValueIds::kZdrvApplyFormPages_ApplyOnce, ApplyPages());
     // Again without another form in between: nothing is imported.
-    Settings(9, kOnce);
+    Settings(9, ValueIds::kZdrvApplyFormPages_ApplyOnce);
     Choose(u"Letterhead");
     EXPECT_EQ(9, CycleStart());
 }
 
 TEST_F(UIUsedBGFSettingsHandlerTest, AStoredNameTypedLaterStoresTheSettingsInsteadOfImporting) {
-    Settings(5, kOnce);
+    Settings(5, ValueIds::kZdrvApplyFormPages_ApplyOnce);
     Type(u"Letterhead");
-    Settings(8, kThroughout);
+    Settings(8, ValueIds::kZdrvApplyFormPages_ApplyThrougoutJob);
     Type(u"Other", false);
     Type(u"Letterhead", false);  // neither menu shows it
     EXPECT_EQ(8, CycleStart());
     Type(u"Invoice");
     Choose(u"Letterhead");
     EXPECT_EQ(8, CycleStart());
-    EXPECT_EQ(kThroughout, ApplyPages());
+    EXPECT_EQ(ValueIds::kZdrvApplyFormPages_ApplyThrougoutJob, ApplyPages());
 }
 
 TEST_F(UIUsedBGFSettingsHandlerTest, SwitchingTheFormOffResetsItsSettings) {
-    Settings(6, kOnceThenRepeat);
+    Settings(6, ValueIds::kZdrvApplyFormPages_ApplyOnceThenRepeat);
     Type(u"Letterhead");
     EXPECT_EQ(6, UiCycleStart());
-    Settings(4, kOnce);
+    Settings(4, ValueIds::kZdrvApplyFormPages_ApplyOnce);
     Type(u"Invoice");
     EXPECT_EQ(2, UiCycleStart());
-    rig.Write([](FeatureServices& s) { s.GetListOfValues(UIRuleRig::Job(kFormsCol)).SetIsSpecified(false); });
+    rig.Write(
+        [](FeatureServices& s) { s.GetListOfValues(UIRuleRig::Job(FeatureIds::kFormsCol)).SetIsSpecified(false); });
     EXPECT_EQ(CZString(), FormName());
-    EXPECT_EQ(kThroughout, ApplyPages());
+    EXPECT_EQ(ValueIds::kZdrvApplyFormPages_ApplyThrougoutJob, ApplyPages());
     EXPECT_EQ(2, UiCycleStart());
-    EXPECT_FALSE(S().GetListOfValues(UIRuleRig::Job(kFormsCol)).IsSpecified());
+    EXPECT_FALSE(S().GetListOfValues(UIRuleRig::Job(FeatureIds::kFormsCol)).IsSpecified());
 }
 
 TEST_F(UIUsedBGFSettingsHandlerTest, ANameOfTheListItselfIsRecordedWithoutASnapshot) {
     Type(u"Letterhead");
     Type(u"mru0");
     Type(u"MRU1");
-    EXPECT_EQ(std::vector<CZString>({u"MRU1", u"mru0", u"Letterhead"}), Offered(kExisting));
+    EXPECT_EQ(std::vector<CZString>({u"MRU1", u"mru0", u"Letterhead"}),
+              Offered(FeatureIds::kZdrvPrivMruExistingBgForm));
     std::vector<CZString> names;
     Store().GetListStrings(u"UseBackgroundForm", 10, names);
     EXPECT_EQ(std::vector<CZString>({u"MRU1", u"mru0", u"Letterhead"}), names);
     EXPECT_TRUE(Store().GetSnapshot(u"UseBackgroundForm", u"mru0").empty());
     // Choosing it imports nothing and raises nothing.
-    Settings(3, kOnce);
+    Settings(3, ValueIds::kZdrvApplyFormPages_ApplyOnce);
     Type(u"Invoice");
     EXPECT_NO_THROW(Choose(u"mru0"));
     EXPECT_EQ(3, CycleStart());
 }
 
 TEST_F(UIUsedBGFSettingsHandlerTest, DamagedOrForeignSnapshotsImportNothing) {
-    Settings(5, kOnce);
+    Settings(5, ValueIds::kZdrvApplyFormPages_ApplyOnce);
     Type(u"Broken");
     Type(u"Invoice");
     const ByteBuffer whole = Store().GetSnapshot(u"UseBackgroundForm", u"Broken");
@@ -198,27 +204,29 @@ TEST_F(UIUsedBGFSettingsHandlerTest, DamagedOrForeignSnapshotsImportNothing) {
     User user(u"PrinterDriver");
     // Cut inside a record, and not binary at all.
     user.StoreUserDataBytesInRegistry(kList, u"Broken", false, ByteBuffer(whole.begin(), whole.end() - 3), true);
-    Settings(7, kThroughout);
+    Settings(7, ValueIds::kZdrvApplyFormPages_ApplyThrougoutJob);
     EXPECT_NO_THROW(Choose(u"Broken"));
     EXPECT_EQ(7, CycleStart());
-    EXPECT_EQ(kThroughout, ApplyPages());
+    EXPECT_EQ(ValueIds::kZdrvApplyFormPages_ApplyThrougoutJob, ApplyPages());
     user.StoreUserDataStringInRegistry(kList, u"Invoice", false, u"text", true);
     EXPECT_NO_THROW(Choose(u"Invoice"));
     EXPECT_EQ(7, CycleStart());
 }
 
 TEST_F(UIUsedBGFSettingsHandlerTest, AFailedImportEndsTheMassSetAndKeepsWatchingFormNames) {
-    Settings(5, kOnce);
+    Settings(5, ValueIds::kZdrvApplyFormPages_ApplyOnce);
     Type(u"Letterhead");
-    Settings(7, kThroughout);
+    Settings(7, ValueIds::kZdrvApplyFormPages_ApplyThrougoutJob);
     Type(u"Invoice");
     ThrowingObserver failing;
-    S().RegisterObserver(failing, SETTINGS_CURRENT, Member(kFormCycleStart), OBSERVER_PRIORITY_FEATURE_SYNC);
+    S().RegisterObserver(failing, SETTINGS_CURRENT, Member(FeatureIds::kFormCycleStart),
+                         OBSERVER_PRIORITY_FEATURE_SYNC);
     failing.armed = true;
     EXPECT_ANY_THROW(rig.usedBGFSettings->LoadRequestedSetting(
         FPE_USED_BACKGROUND_FORM_FEATURES, Store().GetSnapshot(u"UseBackgroundForm", u"Letterhead")));
     failing.armed = false;
-    S().UnregisterObserver(failing, SETTINGS_CURRENT, Member(kFormCycleStart), OBSERVER_PRIORITY_FEATURE_SYNC);
+    S().UnregisterObserver(failing, SETTINGS_CURRENT, Member(FeatureIds::kFormCycleStart),
+                           OBSERVER_PRIORITY_FEATURE_SYNC);
     // Changes are delivered at once again, and a new name is still stored.
     Type(u"Fresh", false);
     EXPECT_FALSE(Store().GetSnapshot(u"UseBackgroundForm", u"Fresh").empty());

@@ -39,13 +39,14 @@ bool Parses(const ByteBuffer& bytes) {
 
 int CycleStart() {
     int start = -1;
-    TheModel().rig.Services().GetIntegerFeature(FirstFormMember(kFormCycleStart)).GetValue(start);
+    TheModel().rig.Services().GetIntegerFeature(FirstFormMember(FeatureIds::kFormCycleStart)).GetValue(start);
     return start;
 }
 
 void SetCycleStart(int start) {
-    TheModel().rig.Write(
-        [start](FeatureServices& s) { s.GetIntegerFeature(FirstFormMember(kFormCycleStart)).SetValue(start); });
+    TheModel().rig.Write([start](FeatureServices& s) {
+        s.GetIntegerFeature(FirstFormMember(FeatureIds::kFormCycleStart)).SetValue(start);
+    });
 }
 
 TEST(UsedFormSnapshotFuzzRegressionTest, CorpusAndHostileSnapshots) {
@@ -65,12 +66,11 @@ TEST(UsedFormSnapshotFuzzRegressionTest, CorpusAndHostileSnapshots) {
 
     // Every feature, copies at 7: the form's settings come, copies stays.
     SetCycleStart(8);
-    TheModel().rig.Write([](FeatureServices& s) {
-        s.GetIntegerFeature(kqguitest::UIRuleRig::Job(kCopies)).SetValue(7);
-    });
+    TheModel().rig.Write(
+        [](FeatureServices& s) { s.GetIntegerFeature(kqguitest::UIRuleRig::Job(FeatureIds::kCopies)).SetValue(7); });
     const ByteBuffer everything = Export(DataModelIds::FPE_ALL_FEATURES);
     TheModel().rig.Write([](FeatureServices& s) {
-        s.GetIntegerFeature(kqguitest::UIRuleRig::Job(kCopies)).SetValue(kStoredCopies);
+        s.GetIntegerFeature(kqguitest::UIRuleRig::Job(FeatureIds::kCopies)).SetValue(kStoredCopies);
     });
     SetCycleStart(2);
     usedformfuzz::Run(everything.data(), everything.size());

@@ -33,6 +33,7 @@
 #include "platform/WinListBox.h"
 #include "platform/WinPropSheet.h"
 #include "platform/WinUser.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace watermark_list_sheet_test {
 
@@ -135,10 +136,9 @@ std::string ExportTicket(DataModelFeatureServices& model, DataModelIds::Features
 
 // The settings hold a value of "zdrv-watermark".
 bool HoldsAWatermark(const AttributeBytesRawList& settings) {
-    constexpr LONG kWatermarkFeature = 155;
     AttributeBytesIndexedList indexed;
     indexed.ImportFromRawList(settings);
-    return indexed.GetAttributeBytesPtr(AttributeBytesFeatureId(kWatermarkFeature)) != nullptr;
+    return indexed.GetAttributeBytesPtr(AttributeBytesFeatureId(FeatureIds::kZdrvWatermark)) != nullptr;
 }
 
 // A new process's answer: 0 when the watermark is listed and chosen.

@@ -14,27 +14,22 @@
 #include "utilities/utilitiesdll/Dimension.h"
 #include "utilities/utilitiesdll/Number.h"
 #include "utilities/xmlparser/MicrosoftXmlParser.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace {
 
 // The maker's private SNMP arc.
 const WCHAR kMakerArc[] = u"1.3.6.1.4.1.32473";
 
-// Alert severities (feature 883).
-constexpr INT32 kSeverityCritical = 9940;
-constexpr INT32 kSeverityWarning = 9941;
-constexpr INT32 kSeverityInfo = 9942;
-
-// Features of the tray fields and the installed options.
-constexpr auto kFeatureInputTray = static_cast<DataModelIds::tagFeatureEnum>(710);
-constexpr auto kFeatureMediaType = static_cast<DataModelIds::tagFeatureEnum>(175);
-constexpr auto kFeatureMediaColor = static_cast<DataModelIds::tagFeatureEnum>(174);
-constexpr auto kFeatureMediaSize = static_cast<DataModelIds::tagFeatureEnum>(168);
-constexpr auto kFeatureTrayStatus = static_cast<DataModelIds::tagFeatureEnum>(196);
-constexpr auto kFeatureFinisher = static_cast<DataModelIds::tagFeatureEnum>(263);
-constexpr auto kFeatureHolePunch = static_cast<DataModelIds::tagFeatureEnum>(264);
-constexpr auto kFeatureLanFax = static_cast<DataModelIds::tagFeatureEnum>(266);
-constexpr int kLanFaxNotInstalled = 7920;
+constexpr auto kFeatureInputTray = FeatureIds::kTrayName;
+constexpr auto kFeatureMediaType = FeatureIds::kMediaType;
+constexpr auto kFeatureMediaColor = FeatureIds::kMediaColor;
+constexpr auto kFeatureMediaSize = FeatureIds::kZdrvMediaSizeOption;
+constexpr auto kFeatureTrayStatus = FeatureIds::kTrayStatus;
+constexpr auto kFeatureFinisher = FeatureIds::kZdrvDeviceOptionalFinisher;
+constexpr auto kFeatureHolePunch = FeatureIds::kZdrvDeviceOptionalHolePunch;
+constexpr auto kFeatureLanFax = FeatureIds::kZdrvDeviceOptionalLanfax;
 
 // A device copy of the status thread's own, for the long SNMP questions
 // asked without the element lock.
@@ -256,12 +251,13 @@ KQ_DEVICE_FIELDS_ACCESS bool DeviceListElement::ReadSnmpStatus() {
     if (alerts.empty()) {
         m_deviceState.store(kStateWarning);
     } else {
-        INT32 lowest = kSeverityInfo;
+        INT32 lowest = ValueIds::kAlertSeverityLevel_Info;
         for (const DeviceStatus::_AlertInfo& alert : alerts) {
             if (alert.severity < lowest) lowest = alert.severity;
         }
-        m_deviceState.store(lowest == kSeverityCritical ? kStateError
-                                                        : lowest >= kSeverityWarning ? kStateWarning : kStateReady);
+        m_deviceState.store(lowest == ValueIds::kAlertSeverityLevel_Critical  ? kStateError
+                            : lowest >= ValueIds::kAlertSeverityLevel_Warning ? kStateWarning
+                                                                              : kStateReady);
     }
     INT32 black, cyan, magenta, yellow;
     source->GetLevels(black, cyan, magenta, yellow);
@@ -295,7 +291,9 @@ KQ_DEVICE_FIELDS_ACCESS bool DeviceListElement::ReadSnmpStatus() {
                 m_canPunch.store(true);
             }
         } else if (features[i] == lanFax) {
-            if (StatusValue(kFeatureLanFax, values[i]) != kLanFaxNotInstalled) m_hasLanFax.store(true);
+            if (StatusValue(kFeatureLanFax, values[i]) !=
+                ValueIds::kZdrvDeviceOptionalLanfax_OptionalLanfaxNotInstalled)
+                m_hasLanFax.store(true);
         }
     }
     return true;
@@ -336,7 +334,7 @@ void DeviceListElement::ReadStatusDocument(const ByteBuffer& reply, _StatusResul
 
     // Alerts: a critical one ends the walk; a warning lowers the level.
     if (std::unique_ptr<XmlDomNode> alerts = StatusDescendant(*root, u"alert-status-col")) {
-        INT32 level = kSeverityInfo;
+        INT32 level = ValueIds::kAlertSeverityLevel_Info;
         bool critical = false;
         for (std::unique_ptr<XmlDomNode> alert = alerts->getFirstChild(); alert && *alert && !critical;
              alert = alert->getNextSibling()) {
@@ -347,10 +345,12 @@ void DeviceListElement::ReadStatusDocument(const ByteBuffer& reply, _StatusResul
             if (text == u"critical") {
                 critical = true;
             } else if (text == u"warning") {
-                level = kSeverityWarning;
+                level = ValueIds::kAlertSeverityLevel_Warning;
             }
         }
-        results.deviceState = critical ? kStateError : level == kSeverityWarning ? kStateWarning : kStateReady;
+        results.deviceState = critical                                         ? kStateError
+                              : level == ValueIds::kAlertSeverityLevel_Warning ? kStateWarning
+                                                                               : kStateReady;
     } else {
         results.deviceState = kStateReady;
     }

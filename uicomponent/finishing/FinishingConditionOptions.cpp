@@ -61,7 +61,7 @@ tagValueEnum MultiFinishingPreferences::read(int feature) const {
 }
 
 tagValueEnum MultiFinishingPreferences::getPreferredValue(tagFeatureEnum feature) const {
-    if (m_services == nullptr) return static_cast<tagValueEnum>(ValueIds::kAny_Unspecified);
+    if (m_services == nullptr) return ValueIds::kAny_Unspecified;
     int result = ValueIds::kAny_Unspecified;
     switch (static_cast<int>(feature)) {
         case FeatureIds::kZdrvUiFinshing_1Staple:
@@ -112,7 +112,7 @@ ConditionOptions::ValuePtr MultiFinishingPreferences::getPreferredAlternateValue
 tagValueEnum MultiFinishingPreferences::getPreferredZFoldValue() const {
     if (m_services == nullptr ||
         read(FeatureIds::kZdrvUiFinshingMultiZFold) != ValueIds::kZdrvUiFinshingMultiZFold_ZdrvMultiZFoldOn)
-        return static_cast<tagValueEnum>(ValueIds::kAny_Unspecified);
+        return ValueIds::kAny_Unspecified;
     const bool needsFold =
         read(FeatureIds::kZdrvUiFinshing_1Staple) == ValueIds::kZdrvUiFinshing_1Staple_Zdrv_22 ||
         read(FeatureIds::kZdrvUiFinshing_1Staple) == ValueIds::kZdrvUiFinshing_1Staple_Zdrv_23 ||
@@ -127,7 +127,7 @@ tagValueEnum MultiFinishingPreferences::getPreferredZFoldValue() const {
 
 FinishingConditionOptions::FinishingConditionOptions(std::shared_ptr<const MultiFinishingPreferences> rule,
                                                      tagFeatureEnum key)
-    : ConditionOptions(static_cast<tagValueEnum>(ValueIds::kAny_Unspecified)), m_rule(std::move(rule)), m_key(key) {}
+    : ConditionOptions(ValueIds::kAny_Unspecified), m_rule(std::move(rule)), m_key(key) {}
 
 FinishingConditionOptions::FinishingConditionOptions(const FinishingConditionOptions& other) = default;
 

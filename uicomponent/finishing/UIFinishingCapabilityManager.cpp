@@ -15,18 +15,14 @@
 #include "datamodel/datamodeldll/SourceDataIntegratorInterfaces.h"
 #include "deviceinterface/FinisherDatabase.h"
 #include "uicomponent/finishing/UIFinishingHelper.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 using namespace DataModelIds;
 
 namespace finishing_capability_manager {
 enum : int {
     kNoValue = 5001,
-    kFinishingsCol = 209, kZdrvBooklet = 216, kFinisher = 263, kBookletModule = 265, kTriFold = 651,
-    kSquareFoldType = 758, kTrimType = 760, kBookletMaking = 769, kBookletFinishingUnit = 766,
-    kFold = 323, kBooklet = 410, kBookletCreation = 412, kBookletLayout = 411, kTrimUnits = 762, kSquareFold = 763,
-    kBookletModuleMissing = 7836, kBookletUnitMissing = 9731, kTriFoldInstalled = 9415,
-    kBifoldMultiStaple = 8058, kBookletLayoutOn = 8060, kInches = 7492, kMillimeters = 7491,
-    kEntry110 = 6277, kEntry111 = 6278,
 };
 
 FeatureId Fid(int n) { return FeatureId(static_cast<tagFeatureEnum>(n)); }
@@ -58,7 +54,8 @@ void UIFinishingCapabilityManager::prepareAttach(ICapabilitiesIntegrator&, Featu
 
 bool UIFinishingCapabilityManager::isInstalledFinisherStapling() const {
     if (!m_featureServices) return false;
-    const FinisherDBEntry* entry = m_finisherDatabase->getFinisher(static_cast<Value>(currentOption(fcm::kFinisher)));
+    const FinisherDBEntry* entry =
+        m_finisherDatabase->getFinisher(static_cast<Value>(currentOption(FeatureIds::kZdrvDeviceOptionalFinisher)));
     return entry && entry->doesSupportStaple();
 }
 
@@ -109,26 +106,34 @@ void UIFinishingCapabilityManager::addFinisherRows(int uiFeature, const std::vec
         default: break;
         }
         if (!flag) {
-            addUnspecifiedRow(fcm::kFinisher, finisher.GetValueEnum(), uiFeature);
+            addUnspecifiedRow(FeatureIds::kZdrvDeviceOptionalFinisher, finisher.GetValueEnum(), uiFeature);
             continue;
         }
         for (const ValueId& finishing : finishings)
             if (!entry->doesSupportValue(finishing.GetValueEnum()))
-                addValueRestrictionRow(fcm::kFinisher, finisher.GetValueEnum(), uiFeature,
+                addValueRestrictionRow(FeatureIds::kZdrvDeviceOptionalFinisher, finisher.GetValueEnum(), uiFeature,
                                        mapped(finishing, uiFeature));
     }
 }
 
 void UIFinishingCapabilityManager::addBookletRows(const std::vector<ValueId>& finishers) {
     ICapabilitiesIntegrator& capabilities = m_integrators->GetCapabilitiesIntegrator();
-    if (capabilities.IsFeatureSupported(fcm::Job(fcm::kBookletModule), true, true)) {
-        addUnspecifiedRow(fcm::kBookletModule, fcm::kBookletModuleMissing, fcm::kBooklet);
-        addUnspecifiedRow(fcm::kBookletModule, fcm::kBookletModuleMissing, fcm::kBookletCreation);
+    if (capabilities.IsFeatureSupported(fcm::Job(FeatureIds::kZdrvDeviceOptionalBookletModule), true, true)) {
+        addUnspecifiedRow(FeatureIds::kZdrvDeviceOptionalBookletModule,
+                          ValueIds::kZdrvDeviceOptionalBookletModule_OptionalBookletModuleNotInstalled,
+                          FeatureIds::kZdrvUiFinshingBooklet);
+        addUnspecifiedRow(FeatureIds::kZdrvDeviceOptionalBookletModule,
+                          ValueIds::kZdrvDeviceOptionalBookletModule_OptionalBookletModuleNotInstalled,
+                          FeatureIds::kZdrvUiFinshingBookletCreation);
         return;
     }
-    if (capabilities.IsFeatureSupported(fcm::Job(fcm::kBookletFinishingUnit), true, true)) {
-        addUnspecifiedRow(fcm::kBookletFinishingUnit, fcm::kBookletUnitMissing, fcm::kBooklet);
-        addUnspecifiedRow(fcm::kBookletFinishingUnit, fcm::kBookletUnitMissing, fcm::kBookletCreation);
+    if (capabilities.IsFeatureSupported(fcm::Job(FeatureIds::kZdrvDeviceOptionalBookletFinishingUnit), true, true)) {
+        addUnspecifiedRow(FeatureIds::kZdrvDeviceOptionalBookletFinishingUnit,
+                          ValueIds::kZdrvDeviceOptionalBookletFinishingUnit_OptionalBookletFinishingUnitNotInstalled,
+                          FeatureIds::kZdrvUiFinshingBooklet);
+        addUnspecifiedRow(FeatureIds::kZdrvDeviceOptionalBookletFinishingUnit,
+                          ValueIds::kZdrvDeviceOptionalBookletFinishingUnit_OptionalBookletFinishingUnitNotInstalled,
+                          FeatureIds::kZdrvUiFinshingBookletCreation);
         return;
     }
     for (const ValueId& finisher : finishers) {
@@ -137,11 +142,14 @@ void UIFinishingCapabilityManager::addBookletRows(const std::vector<ValueId>& fi
         if (entry->doesSupportBooklet()) {
             for (const ValueId& booklet : m_bookletValues)
                 if (!entry->doesSupportValue(booklet.GetValueEnum()))
-                    addValueRestrictionRow(fcm::kFinisher, finisher.GetValueEnum(), fcm::kBooklet,
-                                           mapped(booklet, fcm::kBooklet));
+                    addValueRestrictionRow(FeatureIds::kZdrvDeviceOptionalFinisher, finisher.GetValueEnum(),
+                                           FeatureIds::kZdrvUiFinshingBooklet,
+                                           mapped(booklet, FeatureIds::kZdrvUiFinshingBooklet));
         } else {
-            addUnspecifiedRow(fcm::kFinisher, finisher.GetValueEnum(), fcm::kBooklet);
-            addUnspecifiedRow(fcm::kFinisher, finisher.GetValueEnum(), fcm::kBookletCreation);
+            addUnspecifiedRow(FeatureIds::kZdrvDeviceOptionalFinisher, finisher.GetValueEnum(),
+                              FeatureIds::kZdrvUiFinshingBooklet);
+            addUnspecifiedRow(FeatureIds::kZdrvDeviceOptionalFinisher, finisher.GetValueEnum(),
+                              FeatureIds::kZdrvUiFinshingBookletCreation);
         }
     }
 }
@@ -182,33 +190,35 @@ void UIFinishingCapabilityManager::addFeature(ICapabilitiesIntegrator& capabilit
 void UIFinishingCapabilityManager::integrateBookletMaking(ICapabilitiesIntegrator& capabilities,
                                                           SourceDataIntegratorInterfaces& integrators,
                                                           bool& squareFold, bool& trim) {
-    if (!capabilities.GetSupportedFeatures(fcm::Job(fcm::kFinishingsCol))
-             .IsFeatureIdInSet(fcm::Fid(fcm::kBookletMaking)))
+    if (!capabilities.GetSupportedFeatures(fcm::Job(FeatureIds::kFinishingsCol))
+             .IsFeatureIdInSet(fcm::Fid(FeatureIds::kBookletMaking)))
         return;
     const SharedFeatureIdSet making =
-        capabilities.GetSupportedFeatures(fcm::Path({fcm::kFinishingsCol, fcm::kBookletMaking}));
-    if (making.IsFeatureIdInSet(fcm::Fid(fcm::kSquareFoldType))) {
+        capabilities.GetSupportedFeatures(fcm::Path({FeatureIds::kFinishingsCol, FeatureIds::kBookletMaking}));
+    if (making.IsFeatureIdInSet(fcm::Fid(FeatureIds::kBookletSquareFoldType))) {
         squareFold = true;
-        capabilities.AddSupportedFeature(FeatureIdWithContext(), fcm::Fid(fcm::kSquareFold), true);
-        capabilities.AddRequiredFeature(FeatureIdWithContext(), fcm::Fid(fcm::kSquareFold), true);
-        integrators.GetDefaultSettings().GetBooleanFeature(fcm::Fid(fcm::kSquareFold)).SetValue(false);
+        capabilities.AddSupportedFeature(FeatureIdWithContext(), fcm::Fid(FeatureIds::kZdrvUiSquareFold), true);
+        capabilities.AddRequiredFeature(FeatureIdWithContext(), fcm::Fid(FeatureIds::kZdrvUiSquareFold), true);
+        integrators.GetDefaultSettings().GetBooleanFeature(fcm::Fid(FeatureIds::kZdrvUiSquareFold)).SetValue(false);
     }
-    if (making.IsFeatureIdInSet(fcm::Fid(fcm::kTrimType))) {
+    if (making.IsFeatureIdInSet(fcm::Fid(FeatureIds::kBookletTrimType))) {
         trim = true;
-        addFeature(capabilities, fcm::kTrimUnits, {fcm::Vid(fcm::kInches), fcm::Vid(fcm::kMillimeters)});
+        addFeature(capabilities, FeatureIds::kZdrvUiBookletTrimUnits,
+                   {fcm::Vid(ValueIds::kZdrvUnits_DrvUnitsInches), fcm::Vid(ValueIds::kZdrvUnits_DrvUnitsMillimeters)});
     }
 }
 
 void UIFinishingCapabilityManager::refreshBookletLayoutAndSquareFold() {
     bool booklet = false;
-    if (currentSupports(fcm::Job(fcm::kZdrvBooklet)) &&
-        m_featureServices->GetBooleanFeature(fcm::Job(fcm::kZdrvBooklet)).GetValue(booklet) && booklet)
-        m_helper->setOptionValueIfSupported(static_cast<Feature>(fcm::kBookletLayout),
-                                            static_cast<Value>(fcm::kBookletLayoutOn));
+    if (currentSupports(fcm::Job(FeatureIds::kZdrvBooklet)) &&
+        m_featureServices->GetBooleanFeature(fcm::Job(FeatureIds::kZdrvBooklet)).GetValue(booklet) && booklet)
+        m_helper->setOptionValueIfSupported(
+            static_cast<Feature>(FeatureIds::kZdrvUiFinshingBookletLayout),
+            static_cast<Value>(ValueIds::kZdrvUiFinshingBookletLayout_ZdrvBookletLayout));
     const FeatureIdWithContext squareFoldType =
-        fcm::Path({fcm::kFinishingsCol, fcm::kBookletMaking, fcm::kSquareFoldType});
+        fcm::Path({FeatureIds::kFinishingsCol, FeatureIds::kBookletMaking, FeatureIds::kBookletSquareFoldType});
     if (currentSupports(squareFoldType) && currentOption(squareFoldType) != fcm::kNoValue)
-        setBoolean(fcm::kSquareFold, true);
+        setBoolean(FeatureIds::kZdrvUiSquareFold, true);
 }
 
 void UIFinishingCapabilityManager::withdrawFeatures(SourceDataIntegratorInterfaces& integrators,
@@ -218,13 +228,17 @@ void UIFinishingCapabilityManager::withdrawFeatures(SourceDataIntegratorInterfac
 }
 
 bool UIFinishingCapabilityManager::isBifoldMultiStapleOffered() const {
-    if (!m_featureServices || !currentSupports(fcm::Job(fcm::kFold))) return false;
+    if (!m_featureServices || !currentSupports(fcm::Job(FeatureIds::kZdrvUiFinshingFold))) return false;
     const std::unique_ptr<const OptionCapability> capability =
-        m_featureServices->GetOptionFeature(fcm::Job(fcm::kFold)).GetOptionCapabilities();
+        m_featureServices->GetOptionFeature(fcm::Job(FeatureIds::kZdrvUiFinshingFold)).GetOptionCapabilities();
     if (!capability) return false;
     for (int i = 0; i < capability->GetNumberOfValues(); ++i) {
-        if (capability->GetOptionWithState(i).GetValueId().GetValueEnum() != fcm::kBifoldMultiStaple) continue;
-        if (!currentSupports(fcm::Job(fcm::kTriFold)) || currentOption(fcm::kTriFold) == fcm::kTriFoldInstalled)
+        if (capability->GetOptionWithState(i).GetValueId().GetValueEnum() !=
+            ValueIds::kZdrvUiFinshingFold_ZdrvBifoldMultiStaple)
+            continue;
+        if (!currentSupports(fcm::Job(FeatureIds::kZdrvDeviceOptionalTriFold)) ||
+            currentOption(FeatureIds::kZdrvDeviceOptionalTriFold) ==
+                ValueIds::kZdrvDeviceOptionalTriFold_OptionalTriFoldInstalled)
             return true;
     }
     return false;

@@ -17,6 +17,8 @@
 #include "uicomponent/finishing/FinishingRuleRows.h"
 #include "uicomponent/finishing/UIFinishingCapabilityManager.h"
 #include "uicomponent/finishing/UIFinishingImageClickProcessor.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 using DataModelIds::tagFeatureEnum;
 using DataModelIds::tagValueEnum;
@@ -26,13 +28,6 @@ namespace {
 
 enum : int {
     kNoValue = 5001,
-    kFinishingTemplate = 146, kFinishingsCol = 209,
-    kSimpleStaple = 314, kFold = 323, kMultiStapleFeature = 327, kMultiPunchFeature = 328, kMultiFlag = 329,
-    kNone = 408, kPrinterDefault = 409, kBooklet = 410, kBookletLayout = 411,
-    kStaplePosition = 661, kNewName = 2002,
-    kEntry20 = 6254, kEntry111 = 6278,
-    kZdrv111 = 8039, kBifoldMultiStaple = 8058, kBookletLayoutOn = 8060, kSimple20 = 8061, kSimple2002 = 8066,
-    kAdvanced20 = 8023,
     kEventPriority = 26022,
 };
 
@@ -146,11 +141,15 @@ UIFinishingHelper::Value UIFinishingHelper::readOption(Feature feature) const {
 
 UIFinishingHelper::Value UIFinishingHelper::mapEntry(ValueId finishing, Feature asking, bool simple) const {
     const int entry = finishing.GetValueEnum();
-    if (entry == kEntry111) {
-        if (asking == kFold) return static_cast<Value>(kBifoldMultiStaple);
-        if (asking == kBooklet || m_featureServices == nullptr) return static_cast<Value>(kZdrv111);
-        return static_cast<Value>(readOption(static_cast<Feature>(kBookletLayout)) == kBookletLayoutOn ? kZdrv111
-                                                                                                     : kBifoldMultiStaple);
+    if (entry == ValueIds::kFinishings_111) {
+        if (asking == FeatureIds::kZdrvUiFinshingFold)
+            return static_cast<Value>(ValueIds::kZdrvUiFinshingFold_ZdrvBifoldMultiStaple);
+        if (asking == FeatureIds::kZdrvUiFinshingBooklet || m_featureServices == nullptr)
+            return static_cast<Value>(ValueIds::kZdrvUiFinshingBooklet_Zdrv_111);
+        return static_cast<Value>(readOption(static_cast<Feature>(FeatureIds::kZdrvUiFinshingBookletLayout)) ==
+                                          ValueIds::kZdrvUiFinshingBookletLayout_ZdrvBookletLayout
+                                      ? ValueIds::kZdrvUiFinshingBooklet_Zdrv_111
+                                      : ValueIds::kZdrvUiFinshingFold_ZdrvBifoldMultiStaple);
     }
     for (const EntryValues& row : kEntryValues)
         if (row.entry == entry) return static_cast<Value>(simple ? row.simple : row.advanced);
@@ -199,9 +198,12 @@ void UISimpleFinishingHelper::addSyncConstraints() { runMember(u"FinishingSimple
 void UISimpleFinishingHelper::addRestrictionConstraints() { runMember(u"FinishingSimpleRestriction"); }
 
 UIFinishingHelper::Value UISimpleFinishingHelper::getUIFinishingValue(ValueId finishing, Feature asking) {
-    if (finishing.GetValueEnum() == kEntry20) {
-        const bool position = m_featureServices && readOption(static_cast<Feature>(kSimpleStaple)) == kSimple2002;
-        return static_cast<Value>(position ? kSimple2002 : kSimple20);
+    if (finishing.GetValueEnum() == ValueIds::kFinishings_20) {
+        const bool position =
+            m_featureServices && readOption(static_cast<Feature>(FeatureIds::kZdrvUiFinshingSimpleStaple)) ==
+                                     ValueIds::kZdrvUiFinshingSimpleStaple_Zdrv_2002;
+        return static_cast<Value>(position ? ValueIds::kZdrvUiFinshingSimpleStaple_Zdrv_2002
+                                           : ValueIds::kZdrvUiFinshingSimpleStaple_Zdrv_20);
     }
     return mapEntry(finishing, asking, true);
 }
@@ -209,8 +211,9 @@ UIFinishingHelper::Value UISimpleFinishingHelper::getUIFinishingValue(ValueId fi
 void UISimpleFinishingHelper::ProcessNotification(const INotification& notification, unsigned) {
     const auto* event = dynamic_cast<const EventNotification*>(&notification);
     if (event == nullptr || event->GetEventId().GetEventEnum() != DataModelIds::EVENT_STAPLE_POSITION_CHANGED) return;
-    if (readOption(static_cast<Feature>(kStaplePosition)) == kNoValue)
-        m_featureServices->GetOptionFeature(Job(kSimpleStaple)).SetValue(ValueId(static_cast<Value>(kNoValue)), true, false);
+    if (readOption(static_cast<Feature>(FeatureIds::kZdrvStaplePosition)) == kNoValue)
+        m_featureServices->GetOptionFeature(Job(FeatureIds::kZdrvUiFinshingSimpleStaple))
+            .SetValue(ValueId(static_cast<Value>(kNoValue)), true, false);
 }
 
 // ---- UIAdvancedFinishingHelper -----------------------------------------------
@@ -237,7 +240,8 @@ void UIAdvancedFinishingHelper::addSyncConstraints() { runMember(u"FinishingAdva
 void UIAdvancedFinishingHelper::addRestrictionConstraints() { runMember(u"FinishingAdvancedRestriction"); }
 
 UIFinishingHelper::Value UIAdvancedFinishingHelper::getUIFinishingValue(ValueId finishing, Feature asking) {
-    if (finishing.GetValueEnum() == kEntry20) return static_cast<Value>(kAdvanced20);
+    if (finishing.GetValueEnum() == ValueIds::kFinishings_20)
+        return static_cast<Value>(ValueIds::kZdrvUiFinshing_1Staple_Zdrv_20);
     return mapEntry(finishing, asking, false);
 }
 
@@ -246,17 +250,17 @@ void UIAdvancedFinishingHelper::ProcessNotification(const INotification& notific
     if (event == nullptr) return;
     switch (event->GetEventId().GetEventEnum()) {
     case DataModelIds::EVENT_DRIVER_UI_FINISHING_NONE:
-        m_featureServices->GetBooleanFeature(Job(kNone)).SetValue(true);
+        m_featureServices->GetBooleanFeature(Job(FeatureIds::kZdrvUiFinshingNone)).SetValue(true);
         break;
     case DataModelIds::EVENT_DRIVER_UI_FINISHING_DEFAULT:
-        m_featureServices->GetBooleanFeature(Job(kPrinterDefault)).SetValue(true);
+        m_featureServices->GetBooleanFeature(Job(FeatureIds::kZdrvUiFinshingPrinterDef)).SetValue(true);
         break;
     case DataModelIds::EVENT_DRIVER_UI_SINGLE_FINISHING: {
-        if (event->GetFeatureEnum() != kFinishingTemplate) break;
-        FeatureIdWithContext path = Job(kFinishingsCol);
-        path.PushFeature(FeatureId(static_cast<tagFeatureEnum>(kFinishingTemplate)));
+        if (event->GetFeatureEnum() != FeatureIds::kFinishingTemplate) break;
+        FeatureIdWithContext path = Job(FeatureIds::kFinishingsCol);
+        path.PushFeature(FeatureId(FeatureIds::kFinishingTemplate));
         const ValueId value = m_featureServices->GetOptionFeature(path).GetValue();
-        m_featureServices->GetStringFeature(Job(kNewName))
+        m_featureServices->GetStringFeature(Job(FeatureIds::kZdrvPrivUiNewName))
             .SetValue(value.GetValueEnum() != kNoValue ? value.GetDisplayString() : CZString());
         break;
     }
@@ -320,18 +324,18 @@ void UIMultiFinishingHelper::ProcessNotification(const INotification& notificati
     const auto* event = dynamic_cast<const EventWithFeatureNotification*>(&notification);
     if (event == nullptr) return;
     const int number = event->GetEventId().GetEventEnum();
-    auto flag = [this] { return m_featureServices->GetBooleanFeature(Job(kMultiFlag)); };
+    auto flag = [this] { return m_featureServices->GetBooleanFeature(Job(FeatureIds::kZdrvUiFinshingMultiFlag)); };
     if (number == DataModelIds::EVENT_DRIVER_UI_MULTI_FINISHING) {
         const auto* on = static_cast<const unsigned char*>(event->GetParam());
         if (on != nullptr && *on != 0)
             flag().SetValue(true);
-        else if (readOption(static_cast<Feature>(kMultiStapleFeature)) == kNoValue &&
-                 readOption(static_cast<Feature>(kMultiPunchFeature)) == kNoValue)
+        else if (readOption(static_cast<Feature>(FeatureIds::kZdrvUiFinshingMultiStaple)) == kNoValue &&
+                 readOption(static_cast<Feature>(FeatureIds::kZdrvUiFinshingMultiPunch)) == kNoValue)
             flag().SetValue(false);
     } else if ((number == DataModelIds::EVENT_DRIVER_UI_SINGLE_FINISHING ||
                 number == DataModelIds::EVENT_DRIVER_UI_FINISHING_NONE ||
                 number == DataModelIds::EVENT_DRIVER_UI_FINISHING_DEFAULT) &&
-               m_featureServices->IsFeatureSupported(Job(kMultiFlag), true)) {
+               m_featureServices->IsFeatureSupported(Job(FeatureIds::kZdrvUiFinshingMultiFlag), true)) {
         flag().SetValue(false);
     }
     UIAdvancedFinishingHelper::ProcessNotification(notification, priority);

@@ -9,6 +9,8 @@
 #include "datamodel/datamodeldll/FeatureServices.h"
 #include "datamodel/datamodeldll/OptionCapability.h"
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 using DataModelIds::tagFeatureEnum;
 using DataModelIds::tagValueEnum;
@@ -16,14 +18,22 @@ using DataModelIds::tagValueEnum;
 namespace {
 
 enum : int {
-    kNoChoice = 5001,
-    kStaple = 314, kPunch = 315, kFoldFeature = 323, kBookletFeature = 410, kLayoutFeature = 411, kBookletCreation = 412,
-    kStaple20 = 8061, kStaple2000 = 8063, kStaple2001 = 8064, kStaple2002 = 8066,
     kClickPriority = 26022,
 };
 
 // Index 0 is no finishing; 1-4 staples (314), 5-8 punches (315), 9-11 folds (323).
-const int kCycle[] = {kNoChoice, kStaple20, 8062, kStaple2000, kStaple2001, 8065, 8020, 8021, 8022, 8040, 8041, 8058};
+const int kCycle[] = {ValueIds::kAny_Unspecified,
+                      ValueIds::kZdrvUiFinshingSimpleStaple_Zdrv_20,
+                      8062,
+                      ValueIds::kZdrvUiFinshingSimpleStaple_Zdrv_2000,
+                      ValueIds::kZdrvUiFinshingSimpleStaple_Zdrv_2001,
+                      8065,
+                      8020,
+                      8021,
+                      8022,
+                      8040,
+                      8041,
+                      8058};
 const int kCycleLength = sizeof kCycle / sizeof kCycle[0];
 
 FeatureIdWithContext CyclePath(int feature) { return FeatureIdWithContext(FeatureId(static_cast<tagFeatureEnum>(feature))); }
@@ -44,7 +54,7 @@ void UIFinishingImageClickProcessor::ProcessNotification(const INotification& no
 }
 
 int UIFinishingImageClickProcessor::findCycleIndex(int value) {
-    if (value == kStaple2002) value = kStaple20;
+    if (value == ValueIds::kZdrvUiFinshingSimpleStaple_Zdrv_2002) value = ValueIds::kZdrvUiFinshingSimpleStaple_Zdrv_20;
     for (int i = 0; i < kCycleLength; ++i)
         if (kCycle[i] == value) return i;
     return 0;
@@ -63,9 +73,13 @@ bool UIFinishingImageClickProcessor::isValueSelectable(int value, int feature) {
         const OptionWithState& option = capability->GetOptionWithState(static_cast<unsigned>(i));
         if (option.GetValueId().GetValueEnum() != value) continue;
         if (!option.GetInterpretedState().IsDisabled()) return true;
-        if (feature != kPunch) return false;
-        const int staple = m_featureServices->IsFeatureSupported(CyclePath(kStaple), true) ? read(kStaple) : kNoChoice;
-        return staple == kStaple2001 || staple == kStaple2000;
+        if (feature != FeatureIds::kZdrvUiFinshingHolePunch) return false;
+        const int staple =
+            m_featureServices->IsFeatureSupported(CyclePath(FeatureIds::kZdrvUiFinshingSimpleStaple), true)
+                ? read(FeatureIds::kZdrvUiFinshingSimpleStaple)
+                : ValueIds::kAny_Unspecified;
+        return staple == ValueIds::kZdrvUiFinshingSimpleStaple_Zdrv_2001 ||
+               staple == ValueIds::kZdrvUiFinshingSimpleStaple_Zdrv_2000;
     }
     return false;
 }
@@ -81,29 +95,37 @@ void UIFinishingImageClickProcessor::announceUserChange() {
 
 void UIFinishingImageClickProcessor::advanceSelection() {
     bool creation = false;
-    const bool creationRead = m_featureServices->GetBooleanFeature(CyclePath(kBookletCreation)).GetValue(creation);
-    const int staple = read(kStaple), punch = read(kPunch), fold = read(kFoldFeature);
+    const bool creationRead =
+        m_featureServices->GetBooleanFeature(CyclePath(FeatureIds::kZdrvUiFinshingBookletCreation)).GetValue(creation);
+    const int staple = read(FeatureIds::kZdrvUiFinshingSimpleStaple),
+              punch = read(FeatureIds::kZdrvUiFinshingHolePunch), fold = read(FeatureIds::kZdrvUiFinshingFold);
     int start = 0;
     if (creationRead && creation)
         start = -1;
-    else if (staple != kNoChoice)
+    else if (staple != ValueIds::kAny_Unspecified)
         start = findCycleIndex(staple);
-    else if (punch != kNoChoice)
+    else if (punch != ValueIds::kAny_Unspecified)
         start = findCycleIndex(punch);
-    else if (fold != kNoChoice)
+    else if (fold != ValueIds::kAny_Unspecified)
         start = findCycleIndex(fold);
     for (int i = start + 1;; ++i) {
         if (i == kCycleLength) i = 0;
         if (i == 0) {
-            for (int feature : {kStaple, kPunch, kFoldFeature, kBookletFeature, kLayoutFeature}) setOptionValue(feature, kNoChoice);
+            for (int feature : {FeatureIds::kZdrvUiFinshingSimpleStaple, FeatureIds::kZdrvUiFinshingHolePunch,
+                                FeatureIds::kZdrvUiFinshingFold, FeatureIds::kZdrvUiFinshingBooklet,
+                                FeatureIds::kZdrvUiFinshingBookletLayout})
+                setOptionValue(feature, ValueIds::kAny_Unspecified);
             announceUserChange();
             return;
         }
         // The entry's feature, and the two it clears first.
-        const int feature = i <= 4 ? kStaple : i <= 8 ? kPunch : kFoldFeature;
+        const int feature = i <= 4   ? FeatureIds::kZdrvUiFinshingSimpleStaple
+                            : i <= 8 ? FeatureIds::kZdrvUiFinshingHolePunch
+                                     : FeatureIds::kZdrvUiFinshingFold;
         if (!isValueSelectable(kCycle[i], feature)) continue;
-        for (int other : {kStaple, kPunch, kFoldFeature})
-            if (other != feature) setOptionValue(other, kNoChoice);
+        for (int other : {FeatureIds::kZdrvUiFinshingSimpleStaple, FeatureIds::kZdrvUiFinshingHolePunch,
+                          FeatureIds::kZdrvUiFinshingFold})
+            if (other != feature) setOptionValue(other, ValueIds::kAny_Unspecified);
         setOptionValue(feature, kCycle[i]);
         announceUserChange();
         return;

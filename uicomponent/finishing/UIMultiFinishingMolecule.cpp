@@ -11,36 +11,46 @@
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
 #include "utilities/observermanager/NotificationBundle.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 using namespace DataModelIds;
 
 namespace multi_finishing_molecule {
 enum : int {
-    kOneStaple = 317, kCentreStaple = 318, kTwoStaples = 319, kTwoHole = 320, kThreeHole = 321, kFourHole = 322,
-    kZFold = 324, kMultiStaple = 327, kMultiPunch = 328, kMultiZFold = 802,
     kNoValue = 5001,
-    kStaple20 = 8023, kStaple21 = 8024, kStaple22 = 8025, kStaple23 = 8026,
-    kCentre32 = 8027, kCentre34 = 8029, kDual28 = 8031, kDual30 = 8033,
-    kPunch93 = 8035, kPunch94 = 8036, kPunch96 = 8037, kPunch95 = 8038,
-    kZFold1008 = 8046, kZFold1011 = 8047,
-    kMultiStaple1 = 8052, kMultiStaple2 = 8053, kMultiStapleCentre = 8054,
-    kMultiPunch2 = 8055, kMultiPunch3 = 8056, kMultiPunch4 = 8057,
-    kMultiZFoldOn = 9786,
-    kPositionText = 10200, kStaplePartnerText = 10201, kPunchPartnerText = 40369,
-    kHeight = 205, kPunchSetGap = 10, kMainRadiosY = 30, kPartnersY = 125, kZFoldY = 180,
+    kPositionText = 10200,
+    kStaplePartnerText = 10201,
+    kPunchPartnerText = 40369,
+    kHeight = 205,
+    kPunchSetGap = 10,
+    kMainRadiosY = 30,
+    kPartnersY = 125,
+    kZFoldY = 180,
     kMoleculePriority = 26017,
 };
 
-// Staple positions and punch positions, each in index order 0 to 3.
-constexpr int kStaplePositions[4] = {kStaple20, kStaple21, kStaple22, kStaple23};
-constexpr int kPunchPositions[4] = {kPunch93, kPunch94, kPunch96, kPunch95};
+constexpr int kStaplePositions[4] = {
+    ValueIds::kZdrvUiFinshing_1Staple_Zdrv_20, ValueIds::kZdrvUiFinshing_1Staple_Zdrv_21,
+    ValueIds::kZdrvUiFinshing_1Staple_Zdrv_22, ValueIds::kZdrvUiFinshing_1Staple_Zdrv_23};
+constexpr int kPunchPositions[4] = {
+    ValueIds::kZdrvUiFinshing_2HolePunch_Zdrv_93, ValueIds::kZdrvUiFinshing_2HolePunch_Zdrv_94,
+    ValueIds::kZdrvUiFinshing_2HolePunch_Zdrv_96, ValueIds::kZdrvUiFinshing_2HolePunch_Zdrv_95};
 // The two punch positions that fit staple position k, the first forced;
 // and the two staple positions that fit punch position k.
 constexpr int kPunchesForStaple[4][2] = {
-    {kPunch93, kPunch94}, {kPunch93, kPunch96}, {kPunch94, kPunch95}, {kPunch95, kPunch96}};
+    {ValueIds::kZdrvUiFinshing_2HolePunch_Zdrv_93, ValueIds::kZdrvUiFinshing_2HolePunch_Zdrv_94},
+    {ValueIds::kZdrvUiFinshing_2HolePunch_Zdrv_93, ValueIds::kZdrvUiFinshing_2HolePunch_Zdrv_96},
+    {ValueIds::kZdrvUiFinshing_2HolePunch_Zdrv_94, ValueIds::kZdrvUiFinshing_2HolePunch_Zdrv_95},
+    {ValueIds::kZdrvUiFinshing_2HolePunch_Zdrv_95, ValueIds::kZdrvUiFinshing_2HolePunch_Zdrv_96}};
 constexpr int kStaplesForPunch[4][2] = {
-    {kStaple20, kStaple21}, {kStaple20, kStaple22}, {kStaple21, kStaple23}, {kStaple22, kStaple23}};
-constexpr int kWatched[] = {kMultiStaple, kMultiPunch, kOneStaple, kTwoHole, kThreeHole, kFourHole};
+    {ValueIds::kZdrvUiFinshing_1Staple_Zdrv_20, ValueIds::kZdrvUiFinshing_1Staple_Zdrv_21},
+    {ValueIds::kZdrvUiFinshing_1Staple_Zdrv_20, ValueIds::kZdrvUiFinshing_1Staple_Zdrv_22},
+    {ValueIds::kZdrvUiFinshing_1Staple_Zdrv_21, ValueIds::kZdrvUiFinshing_1Staple_Zdrv_23},
+    {ValueIds::kZdrvUiFinshing_1Staple_Zdrv_22, ValueIds::kZdrvUiFinshing_1Staple_Zdrv_23}};
+constexpr int kWatched[] = {FeatureIds::kZdrvUiFinshingMultiStaple, FeatureIds::kZdrvUiFinshingMultiPunch,
+                            FeatureIds::kZdrvUiFinshing_1Staple,    FeatureIds::kZdrvUiFinshing_2HolePunch,
+                            FeatureIds::kZdrvUiFinshing_3HolePunch, FeatureIds::kZdrvUiFinshing_4HolePunch};
 
 FeatureIdWithContext Root(int feature) { return FeatureIdWithContext(FeatureId(static_cast<tagFeatureEnum>(feature))); }
 
@@ -60,7 +70,6 @@ void Show(UIMolecule* molecule, bool show) {
 void Place(UIMolecule* molecule, int x, int y, int width) { UIChildPlacement::PlaceChild(molecule, x, y, width); }
 }  // namespace multi_finishing_molecule
 namespace mf = multi_finishing_molecule;
-
 
 UIMultiFinishingMolecule::UIMultiFinishingMolecule(const _UIMoleculeInitStruct& init)
     : UICompositeMolecule(init),
@@ -93,10 +102,10 @@ void UIMultiFinishingMolecule::calculateSize() {
     for (UIMolecule* child : getChildren()) {
         if (auto* combo = dynamic_cast<UIComboBoxMolecule*>(child)) {
             switch (static_cast<int>(combo->getFeatureIdWithContext().GetFeatureId().GetFeatureEnum())) {
-            case mf::kMultiStaple: m_stapleSet = combo; break;
-            case mf::kMultiPunch: m_punchSet = combo; break;
-            case mf::kMultiZFold: m_zFold = combo; break;
-            default: break;
+                case FeatureIds::kZdrvUiFinshingMultiStaple: m_stapleSet = combo; break;
+                case FeatureIds::kZdrvUiFinshingMultiPunch: m_punchSet = combo; break;
+                case FeatureIds::kZdrvUiFinshingMultiZFold: m_zFold = combo; break;
+                default: break;
             }
             continue;
         }
@@ -116,13 +125,13 @@ void UIMultiFinishingMolecule::calculateSize() {
                 }
         };
         switch (static_cast<int>(radio->getFeatureIdWithContext().GetFeatureId().GetFeatureEnum())) {
-        case mf::kTwoStaples: m_twoStaples = radio; break;
-        case mf::kCentreStaple: m_centreStaple = radio; break;
-        case mf::kOneStaple: sort(m_oneStaple, m_oneStaplePartners); break;
-        case mf::kTwoHole: sort(m_twoHole, m_twoHolePartners); break;
-        case mf::kThreeHole: sort(m_threeHole, m_threeHolePartners); break;
-        case mf::kFourHole: sort(m_fourHole, m_fourHolePartners); break;
-        default: break;
+            case FeatureIds::kZdrvUiFinshing_2Staples: m_twoStaples = radio; break;
+            case FeatureIds::kZdrvUiFinshingCenterStaple: m_centreStaple = radio; break;
+            case FeatureIds::kZdrvUiFinshing_1Staple: sort(m_oneStaple, m_oneStaplePartners); break;
+            case FeatureIds::kZdrvUiFinshing_2HolePunch: sort(m_twoHole, m_twoHolePartners); break;
+            case FeatureIds::kZdrvUiFinshing_3HolePunch: sort(m_threeHole, m_threeHolePartners); break;
+            case FeatureIds::kZdrvUiFinshing_4HolePunch: sort(m_fourHole, m_fourHolePartners); break;
+            default: break;
         }
     }
 }
@@ -140,32 +149,32 @@ std::vector<UIMolecule*> UIMultiFinishingMolecule::storedChildren() const {
 
 UIComboBoxMolecule* UIMultiFinishingMolecule::getCombo(int feature) const {
     switch (feature) {
-    case mf::kMultiStaple: return m_stapleSet;
-    case mf::kMultiPunch: return m_punchSet;
-    case mf::kMultiZFold: return m_zFold;
-    default: return nullptr;
+        case FeatureIds::kZdrvUiFinshingMultiStaple: return m_stapleSet;
+        case FeatureIds::kZdrvUiFinshingMultiPunch: return m_punchSet;
+        case FeatureIds::kZdrvUiFinshingMultiZFold: return m_zFold;
+        default: return nullptr;
     }
 }
 
 UIRadioButtonMolecule* UIMultiFinishingMolecule::getMainRadio(int feature) const {
     switch (feature) {
-    case mf::kOneStaple: return m_oneStaple;
-    case mf::kTwoStaples: return m_twoStaples;
-    case mf::kCentreStaple: return m_centreStaple;
-    case mf::kTwoHole: return m_twoHole;
-    case mf::kThreeHole: return m_threeHole;
-    case mf::kFourHole: return m_fourHole;
-    default: return nullptr;
+        case FeatureIds::kZdrvUiFinshing_1Staple: return m_oneStaple;
+        case FeatureIds::kZdrvUiFinshing_2Staples: return m_twoStaples;
+        case FeatureIds::kZdrvUiFinshingCenterStaple: return m_centreStaple;
+        case FeatureIds::kZdrvUiFinshing_2HolePunch: return m_twoHole;
+        case FeatureIds::kZdrvUiFinshing_3HolePunch: return m_threeHole;
+        case FeatureIds::kZdrvUiFinshing_4HolePunch: return m_fourHole;
+        default: return nullptr;
     }
 }
 
 const UIMultiFinishingMolecule::PartnerGroup* UIMultiFinishingMolecule::partnerGroup(int feature) const {
     switch (feature) {
-    case mf::kOneStaple: return &m_oneStaplePartners;
-    case mf::kTwoHole: return &m_twoHolePartners;
-    case mf::kThreeHole: return &m_threeHolePartners;
-    case mf::kFourHole: return &m_fourHolePartners;
-    default: return nullptr;
+        case FeatureIds::kZdrvUiFinshing_1Staple: return &m_oneStaplePartners;
+        case FeatureIds::kZdrvUiFinshing_2HolePunch: return &m_twoHolePartners;
+        case FeatureIds::kZdrvUiFinshing_3HolePunch: return &m_threeHolePartners;
+        case FeatureIds::kZdrvUiFinshing_4HolePunch: return &m_fourHolePartners;
+        default: return nullptr;
     }
 }
 
@@ -226,8 +235,9 @@ void UIMultiFinishingMolecule::unregisterForNotifications() {
 void UIMultiFinishingMolecule::collectSettingIds(SetOfSettingIds& settings, std::set<DialogId>& dialogs,
                                                  std::set<DialogId>& propertySheets) {
     UICompositeMolecule::collectSettingIds(settings, dialogs, propertySheets);
-    for (int feature :
-         {mf::kOneStaple, mf::kTwoStaples, mf::kCentreStaple, mf::kTwoHole, mf::kThreeHole, mf::kFourHole})
+    for (int feature : {FeatureIds::kZdrvUiFinshing_1Staple, FeatureIds::kZdrvUiFinshing_2Staples,
+                        FeatureIds::kZdrvUiFinshingCenterStaple, FeatureIds::kZdrvUiFinshing_2HolePunch,
+                        FeatureIds::kZdrvUiFinshing_3HolePunch, FeatureIds::kZdrvUiFinshing_4HolePunch})
         settings.InsertSetting(mf::Root(feature));
 }
 
@@ -265,20 +275,22 @@ void UIMultiFinishingMolecule::showPartner(PartnerGroup& group, int index) {
 }
 
 void UIMultiFinishingMolecule::refresh() {
-    const int staples = option(mf::kMultiStaple);
-    const int punches = option(mf::kMultiPunch);
+    const int staples = option(FeatureIds::kZdrvUiFinshingMultiStaple);
+    const int punches = option(FeatureIds::kZdrvUiFinshingMultiPunch);
     if (staples == mf::kNoValue)
         m_activeSet = punches != mf::kNoValue ? kPunchSet : kNoSet;
     else if (punches == mf::kNoValue || m_activeSet == kNoSet)
         m_activeSet = kStapleSet;
 
-    const bool oneStapleSet = staples == mf::kMultiStaple1;
+    const bool oneStapleSet = staples == ValueIds::kZdrvUiFinshingMultiStaple_ZdrvMultiStaple_1;
     const bool oneStaple = m_activeSet == kStapleSet && oneStapleSet;
-    const bool twoStaples = m_activeSet == kStapleSet && staples == mf::kMultiStaple2;
-    const bool centre = m_activeSet == kStapleSet && staples == mf::kMultiStapleCentre;
-    const bool twoHole = m_activeSet == kPunchSet && punches == mf::kMultiPunch2;
-    const bool threeHole = m_activeSet == kPunchSet && punches == mf::kMultiPunch3;
-    const bool fourHole = m_activeSet == kPunchSet && punches == mf::kMultiPunch4;
+    const bool twoStaples =
+        m_activeSet == kStapleSet && staples == ValueIds::kZdrvUiFinshingMultiStaple_ZdrvMultiStaple_2;
+    const bool centre =
+        m_activeSet == kStapleSet && staples == ValueIds::kZdrvUiFinshingMultiStaple_ZdrvMultiStapleCenter;
+    const bool twoHole = m_activeSet == kPunchSet && punches == ValueIds::kZdrvUiFinshingMultiPunch_ZdrvMultiPunch_2;
+    const bool threeHole = m_activeSet == kPunchSet && punches == ValueIds::kZdrvUiFinshingMultiPunch_ZdrvMultiPunch_3;
+    const bool fourHole = m_activeSet == kPunchSet && punches == ValueIds::kZdrvUiFinshingMultiPunch_ZdrvMultiPunch_4;
     const bool stapleWithPunch = m_activeSet == kStapleSet && oneStapleSet && punches != mf::kNoValue;
     const bool punchWithStaple = m_activeSet == kPunchSet && oneStapleSet;
 
@@ -292,38 +304,41 @@ void UIMultiFinishingMolecule::refresh() {
             punch.second->setLabelText(
                 TextResourceLoader::LoadStringW(oneStapleSet ? mf::kPunchPartnerText : mf::kPositionText));
 
-    const int punchPosition = twoHole     ? option(mf::kTwoHole)
-                              : threeHole ? option(mf::kThreeHole)
-                              : fourHole  ? option(mf::kFourHole)
+    const int punchPosition = twoHole     ? option(FeatureIds::kZdrvUiFinshing_2HolePunch)
+                              : threeHole ? option(FeatureIds::kZdrvUiFinshing_3HolePunch)
+                              : fourHole  ? option(FeatureIds::kZdrvUiFinshing_4HolePunch)
                                           : mf::kNoValue;
 
     // Staple positions filled in, or kept to the punch position.
     if (oneStapleSet) {
-        const int position = option(mf::kOneStaple);
+        const int position = option(FeatureIds::kZdrvUiFinshing_1Staple);
         if (m_activeSet == kStapleSet && position == mf::kNoValue) {
-            write(mf::kOneStaple, mf::kStaple20);
+            write(FeatureIds::kZdrvUiFinshing_1Staple, ValueIds::kZdrvUiFinshing_1Staple_Zdrv_20);
         } else if (m_activeSet == kPunchSet) {
             const int punch = mf::IndexOf(mf::kPunchPositions, punchPosition);
             if (punch >= 0 && !mf::Allows(mf::kStaplesForPunch[punch], position))
-                write(mf::kOneStaple, mf::kStaplesForPunch[punch][0]);
+                write(FeatureIds::kZdrvUiFinshing_1Staple, mf::kStaplesForPunch[punch][0]);
         }
-    } else if (staples == mf::kMultiStaple2) {
-        if (option(mf::kTwoStaples) == mf::kNoValue) write(mf::kTwoStaples, mf::kDual28);
-    } else if (staples == mf::kMultiStapleCentre) {
-        if (option(mf::kCentreStaple) == mf::kNoValue) write(mf::kCentreStaple, mf::kCentre32);
+    } else if (staples == ValueIds::kZdrvUiFinshingMultiStaple_ZdrvMultiStaple_2) {
+        if (option(FeatureIds::kZdrvUiFinshing_2Staples) == mf::kNoValue)
+            write(FeatureIds::kZdrvUiFinshing_2Staples, ValueIds::kZdrvUiFinshing_2Staples_Zdrv_28);
+    } else if (staples == ValueIds::kZdrvUiFinshingMultiStaple_ZdrvMultiStapleCenter) {
+        if (option(FeatureIds::kZdrvUiFinshingCenterStaple) == mf::kNoValue)
+            write(FeatureIds::kZdrvUiFinshingCenterStaple, ValueIds::kZdrvUiFinshingCenterStaple_Zdrv_32);
     }
 
     // Punch positions filled in, or kept to the one-staple position.
-    const int punchFeature = punches == mf::kMultiPunch2   ? mf::kTwoHole
-                             : punches == mf::kMultiPunch3 ? mf::kThreeHole
-                             : punches == mf::kMultiPunch4 ? mf::kFourHole
-                                                       : 0;
+    const int punchFeature =
+        punches == ValueIds::kZdrvUiFinshingMultiPunch_ZdrvMultiPunch_2   ? FeatureIds::kZdrvUiFinshing_2HolePunch
+        : punches == ValueIds::kZdrvUiFinshingMultiPunch_ZdrvMultiPunch_3 ? FeatureIds::kZdrvUiFinshing_3HolePunch
+        : punches == ValueIds::kZdrvUiFinshingMultiPunch_ZdrvMultiPunch_4 ? FeatureIds::kZdrvUiFinshing_4HolePunch
+                                                                          : 0;
     if (punchFeature != 0) {
         const int position = option(punchFeature);
         if (m_activeSet == kPunchSet && position == mf::kNoValue) {
-            write(punchFeature, mf::kPunch93);
+            write(punchFeature, ValueIds::kZdrvUiFinshing_2HolePunch_Zdrv_93);
         } else if (oneStapleSet) {
-            const int staple = mf::IndexOf(mf::kStaplePositions, option(mf::kOneStaple));
+            const int staple = mf::IndexOf(mf::kStaplePositions, option(FeatureIds::kZdrvUiFinshing_1Staple));
             if (staple >= 0 && !mf::Allows(mf::kPunchesForStaple[staple], position))
                 write(punchFeature, mf::kPunchesForStaple[staple][0]);
         }
@@ -337,25 +352,32 @@ void UIMultiFinishingMolecule::refresh() {
     mf::Show(m_fourHole, fourHole);
     hidePartnerRadios();
     if (stapleWithPunch) {
-        PartnerGroup& group = punches == mf::kMultiPunch2   ? m_twoHolePartners
-                              : punches == mf::kMultiPunch3 ? m_threeHolePartners
-                                                        : m_fourHolePartners;
-        showPartner(group, mf::IndexOf(mf::kStaplePositions, option(mf::kOneStaple)));
+        PartnerGroup& group = punches == ValueIds::kZdrvUiFinshingMultiPunch_ZdrvMultiPunch_2   ? m_twoHolePartners
+                              : punches == ValueIds::kZdrvUiFinshingMultiPunch_ZdrvMultiPunch_3 ? m_threeHolePartners
+                                                                                                : m_fourHolePartners;
+        showPartner(group, mf::IndexOf(mf::kStaplePositions, option(FeatureIds::kZdrvUiFinshing_1Staple)));
     } else if (punchWithStaple) {
-        const int feature = punches == mf::kMultiPunch2   ? mf::kTwoHole
-                            : punches == mf::kMultiPunch3 ? mf::kThreeHole
-                                                          : mf::kFourHole;
+        const int feature =
+            punches == ValueIds::kZdrvUiFinshingMultiPunch_ZdrvMultiPunch_2   ? FeatureIds::kZdrvUiFinshing_2HolePunch
+            : punches == ValueIds::kZdrvUiFinshingMultiPunch_ZdrvMultiPunch_3 ? FeatureIds::kZdrvUiFinshing_3HolePunch
+                                                                              : FeatureIds::kZdrvUiFinshing_4HolePunch;
         showPartner(m_oneStaplePartners, mf::IndexOf(mf::kPunchPositions, option(feature)));
     }
 
     if (m_zFold == nullptr) return;
-    const bool supported = m_featureServices->IsFeatureSupported(mf::Root(mf::kMultiZFold), true);
+    const bool supported = m_featureServices->IsFeatureSupported(mf::Root(FeatureIds::kZdrvUiFinshingMultiZFold), true);
     mf::Show(m_zFold, supported);
-    if (!supported || option(mf::kMultiZFold) != mf::kMultiZFoldOn) return;
-    const int staple = option(mf::kOneStaple);
-    bool conflict = staple == mf::kStaple22 || staple == mf::kStaple23 || option(mf::kCentreStaple) == mf::kCentre34 ||
-                    option(mf::kTwoStaples) == mf::kDual30;
-    for (int feature : {mf::kTwoHole, mf::kThreeHole, mf::kFourHole})
-        conflict = conflict || option(feature) == mf::kPunch95;
-    write(mf::kZFold, conflict ? mf::kZFold1011 : mf::kZFold1008);
+    if (!supported ||
+        option(FeatureIds::kZdrvUiFinshingMultiZFold) != ValueIds::kZdrvUiFinshingMultiZFold_ZdrvMultiZFoldOn)
+        return;
+    const int staple = option(FeatureIds::kZdrvUiFinshing_1Staple);
+    bool conflict = staple == ValueIds::kZdrvUiFinshing_1Staple_Zdrv_22 ||
+                    staple == ValueIds::kZdrvUiFinshing_1Staple_Zdrv_23 ||
+                    option(FeatureIds::kZdrvUiFinshingCenterStaple) == ValueIds::kZdrvUiFinshingCenterStaple_Zdrv_34 ||
+                    option(FeatureIds::kZdrvUiFinshing_2Staples) == ValueIds::kZdrvUiFinshing_2Staples_Zdrv_30;
+    for (int feature : {FeatureIds::kZdrvUiFinshing_2HolePunch, FeatureIds::kZdrvUiFinshing_3HolePunch,
+                        FeatureIds::kZdrvUiFinshing_4HolePunch})
+        conflict = conflict || option(feature) == ValueIds::kZdrvUiFinshing_2HolePunch_Zdrv_95;
+    write(FeatureIds::kZdrvUiFinshingZFold,
+          conflict ? ValueIds::kZdrvUiFinshingZFold_Zdrv_1011 : ValueIds::kZdrvUiFinshingZFold_Zdrv_1008);
 }

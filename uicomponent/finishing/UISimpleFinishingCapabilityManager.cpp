@@ -11,25 +11,16 @@
 #include "deviceinterface/FinisherDatabase.h"
 #include "uicomponent/finishing/UIFinishingHelper.h"
 #include "uicomponent/finishing/UIStaplePositionHandler.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 using namespace DataModelIds;
 
 namespace simple_finishing_manager {
 enum : int {
     kNoValue = 5001,
-    kFinishings = 144, kZdrvBooklet = 216, kFinisher = 263, kHolePunch = 264, kBookletModule = 265,
-    kStaplePosition = 661, kFoldUnit = 768, kTriFold = 651, kBookletFinishingUnit = 766,
-    kSimpleStaple = 314, kPunch = 315, kFold = 323, kBooklet = 410, kBookletLayout = 411, kBookletCreation = 412,
-    kBranch = 414, kPrinterDefault = 409, kTrimUnits = 762, kSquareFold = 763,
-    kEntry20 = 6254, kEntry28 = 6258, kEntry90 = 6270, kEntry91 = 6271, kEntry92 = 6272, kEntry1011 = 6273,
-    kEntry1008 = 6274, kEntry110 = 6277, kEntry111 = 6278, kEntry1000 = 6279, kEntry1001 = 6280, kEntry2000 = 6285,
-    kEntry2001 = 6286,
-    kSimple20 = 8061, kSimple2002 = 8066, kSimple28 = 8062, kSimple2000 = 8063, kSimple2001 = 8064,
-    kPunch90 = 8020, kPunch91 = 8021, kPunch92 = 8022, kPunchOn = 8065,
-    kFold1000 = 8040, kFold1001 = 8041, kBifoldMultiStaple = 8058, kZFoldOn = 8048, kFold1008 = 8046, kFold1011 = 8047,
-    kUI111 = 8039, kUI110 = 8059, kBookletLayoutOn = 8060, kBranchNoBooklet = 8081, kBranchBooklet = 8080,
-    kBookletModuleInstalled = 7835, kBookletUnitInstalled = 9730, kNonMetric = 7832, kFourHole = 7870,
-    kFoldUnitMissing = 9741, kTriFoldMissing = 9416,
+    kFoldUnitMissing = 9741,
+    kTriFoldMissing = 9416,
 };
 
 FeatureId Fid(int n) { return FeatureId(static_cast<tagFeatureEnum>(n)); }
@@ -47,98 +38,113 @@ void UISimpleFinishingCapabilityManager::integrateCapabilities(SourceDataIntegra
     m_integrators = &integrators;
     m_helper.reset(new UISimpleFinishingHelper(integrators, *this));
     ICapabilitiesIntegrator& capabilities = integrators.GetCapabilitiesIntegrator();
-    const std::vector<ValueId> offered = supportedValues(capabilities, sfm::kFinishings);
+    const std::vector<ValueId> offered = supportedValues(capabilities, FeatureIds::kFinishings);
     int punches = 0;
     int zFolds = 0;
     for (const ValueId& value : offered) {
         switch (static_cast<int>(value.GetValueEnum())) {
-        case sfm::kEntry20: case sfm::kEntry28: case sfm::kEntry2000: case sfm::kEntry2001:
-            m_stapleOffered = true;
-            m_stapleValues.push_back(value);
-            break;
-        case sfm::kEntry90: case sfm::kEntry91: case sfm::kEntry92:
-            m_punchOffered = true;
-            m_punchValues.push_back(value);
-            ++punches;
-            m_punchValue = value;
-            break;
-        case sfm::kEntry1011: case sfm::kEntry1008:
-            m_foldOffered = true;
-            m_foldValues.push_back(value);
-            ++zFolds;
-            m_zFoldValue = value;
-            break;
-        case sfm::kEntry110: case sfm::kEntry111:
-            m_bookletValues.push_back(value);
-            m_bookletOffered = true;
-            break;
-        case sfm::kEntry1000: case sfm::kEntry1001:
-            m_foldValues.push_back(value);
-            m_foldOffered = true;
-            break;
-        default:
-            break;
+            case ValueIds::kFinishings_20:
+            case ValueIds::kFinishings_28:
+            case ValueIds::kFinishings_2000:
+            case ValueIds::kFinishings_2001:
+                m_stapleOffered = true;
+                m_stapleValues.push_back(value);
+                break;
+            case ValueIds::kFinishings_90:
+            case ValueIds::kFinishings_91:
+            case ValueIds::kFinishings_92:
+                m_punchOffered = true;
+                m_punchValues.push_back(value);
+                ++punches;
+                m_punchValue = value;
+                break;
+            case ValueIds::kFinishings_1011:
+            case ValueIds::kFinishings_1008:
+                m_foldOffered = true;
+                m_foldValues.push_back(value);
+                ++zFolds;
+                m_zFoldValue = value;
+                break;
+            case ValueIds::kFinishings_110:
+            case ValueIds::kFinishings_111:
+                m_bookletValues.push_back(value);
+                m_bookletOffered = true;
+                break;
+            case ValueIds::kFinishings_1000:
+            case ValueIds::kFinishings_1001:
+                m_foldValues.push_back(value);
+                m_foldOffered = true;
+                break;
+            default: break;
         }
     }
     auto holds = [&offered](int entry) { return IsValueInList(offered, sfm::Vid(entry)); };
 
     if (m_stapleOffered) {
         std::vector<ValueId> values;
-        if (holds(sfm::kEntry20)) {
-            values.push_back(sfm::Vid(sfm::kSimple20));
-            if (capabilities.IsFeatureSupported(sfm::Job(sfm::kStaplePosition), true, true)) {
-                values.push_back(sfm::Vid(sfm::kSimple2002));
+        if (holds(ValueIds::kFinishings_20)) {
+            values.push_back(sfm::Vid(ValueIds::kZdrvUiFinshingSimpleStaple_Zdrv_20));
+            if (capabilities.IsFeatureSupported(sfm::Job(FeatureIds::kZdrvStaplePosition), true, true)) {
+                values.push_back(sfm::Vid(ValueIds::kZdrvUiFinshingSimpleStaple_Zdrv_2002));
                 m_staplePositionHandler.reset(new UIStaplePositionHandler());
             }
         }
-        if (holds(sfm::kEntry28)) values.push_back(sfm::Vid(sfm::kSimple28));
-        if (holds(sfm::kEntry2000)) values.push_back(sfm::Vid(sfm::kSimple2000));
-        if (holds(sfm::kEntry2001)) values.push_back(sfm::Vid(sfm::kSimple2001));
-        addFeature(capabilities, sfm::kSimpleStaple, values);
+        if (holds(ValueIds::kFinishings_28)) values.push_back(sfm::Vid(ValueIds::kZdrvUiFinshingSimpleStaple_Zdrv_28));
+        if (holds(ValueIds::kFinishings_2000))
+            values.push_back(sfm::Vid(ValueIds::kZdrvUiFinshingSimpleStaple_Zdrv_2000));
+        if (holds(ValueIds::kFinishings_2001))
+            values.push_back(sfm::Vid(ValueIds::kZdrvUiFinshingSimpleStaple_Zdrv_2001));
+        addFeature(capabilities, FeatureIds::kZdrvUiFinshingSimpleStaple, values);
     }
     if (m_punchOffered) {
         std::vector<ValueId> values;
         if (punches != 1) {
-            if (holds(sfm::kEntry90)) values.push_back(sfm::Vid(sfm::kPunch90));
-            if (holds(sfm::kEntry91)) values.push_back(sfm::Vid(sfm::kPunch91));
-            if (holds(sfm::kEntry92)) values.push_back(sfm::Vid(sfm::kPunch92));
+            if (holds(ValueIds::kFinishings_90)) values.push_back(sfm::Vid(ValueIds::kZdrvUiFinshingHolePunch_Zdrv_90));
+            if (holds(ValueIds::kFinishings_91)) values.push_back(sfm::Vid(ValueIds::kZdrvUiFinshingHolePunch_Zdrv_91));
+            if (holds(ValueIds::kFinishings_92)) values.push_back(sfm::Vid(ValueIds::kZdrvUiFinshingHolePunch_Zdrv_92));
             m_punchValue = sfm::Vid(sfm::kNoValue);
         }
-        values.push_back(sfm::Vid(sfm::kPunchOn));
-        addFeature(capabilities, sfm::kPunch, values);
+        values.push_back(sfm::Vid(ValueIds::kZdrvUiFinshingHolePunch_ZdrvHolepunchOn));
+        addFeature(capabilities, FeatureIds::kZdrvUiFinshingHolePunch, values);
     }
     if (m_foldOffered) {
         std::vector<ValueId> values;
-        if (holds(sfm::kEntry1000)) values.push_back(sfm::Vid(sfm::kFold1000));
-        if (holds(sfm::kEntry1001)) values.push_back(sfm::Vid(sfm::kFold1001));
-        if (holds(sfm::kEntry111)) values.push_back(sfm::Vid(sfm::kBifoldMultiStaple));
+        if (holds(ValueIds::kFinishings_1000)) values.push_back(sfm::Vid(ValueIds::kZdrvUiFinshingFold_1000));
+        if (holds(ValueIds::kFinishings_1001)) values.push_back(sfm::Vid(ValueIds::kZdrvUiFinshingFold_1001));
+        if (holds(ValueIds::kFinishings_111))
+            values.push_back(sfm::Vid(ValueIds::kZdrvUiFinshingFold_ZdrvBifoldMultiStaple));
         if (zFolds == 1) {
-            values.push_back(sfm::Vid(sfm::kZFoldOn));
+            values.push_back(sfm::Vid(ValueIds::kZdrvUiFinshingZFold_ZdrvZFoldOn));
         } else if (zFolds == 2) {
-            values.push_back(sfm::Vid(sfm::kFold1008));
-            values.push_back(sfm::Vid(sfm::kFold1011));
+            values.push_back(sfm::Vid(ValueIds::kZdrvUiFinshingZFold_Zdrv_1008));
+            values.push_back(sfm::Vid(ValueIds::kZdrvUiFinshingZFold_Zdrv_1011));
             m_zFoldValue = sfm::Vid(sfm::kNoValue);
         }
-        addFeature(capabilities, sfm::kFold, values);
+        addFeature(capabilities, FeatureIds::kZdrvUiFinshingFold, values);
     }
-    integrators.GetDefaultSettings().GetBooleanFeature(sfm::Fid(sfm::kPrinterDefault)).SetValue(true);
+    integrators.GetDefaultSettings().GetBooleanFeature(sfm::Fid(FeatureIds::kZdrvUiFinshingPrinterDef)).SetValue(true);
     if (capabilities.GetSupportedFeatures(FeatureIdWithContext()).IsFeatureIdInSet(sfm::Fid(209)))
         integrateBookletMaking(capabilities, integrators, m_squareFoldOffered, m_trimOffered);
     if (m_bookletOffered) {
         std::vector<ValueId> values;
-        if (holds(sfm::kEntry111)) values.push_back(sfm::Vid(sfm::kUI111));
-        if (holds(sfm::kEntry110)) values.push_back(sfm::Vid(sfm::kUI110));
-        addFeature(capabilities, sfm::kBooklet, values);
-        addFeature(capabilities, sfm::kBookletCreation);
+        if (holds(ValueIds::kFinishings_111)) values.push_back(sfm::Vid(ValueIds::kZdrvUiFinshingBooklet_Zdrv_111));
+        if (holds(ValueIds::kFinishings_110)) values.push_back(sfm::Vid(ValueIds::kZdrvUiFinshingBooklet_Zdrv_110));
+        addFeature(capabilities, FeatureIds::kZdrvUiFinshingBooklet, values);
+        addFeature(capabilities, FeatureIds::kZdrvUiFinshingBookletCreation);
     }
-    if (capabilities.IsFeatureSupported(sfm::Job(sfm::kZdrvBooklet), true, true))
-        addFeature(capabilities, sfm::kBookletLayout, {sfm::Vid(sfm::kBookletLayoutOn)});
-    addFeature(capabilities, sfm::kBranch, {sfm::Vid(sfm::kBranchNoBooklet), sfm::Vid(sfm::kBranchBooklet)});
+    if (capabilities.IsFeatureSupported(sfm::Job(FeatureIds::kZdrvBooklet), true, true))
+        addFeature(capabilities, FeatureIds::kZdrvUiFinshingBookletLayout,
+                   {sfm::Vid(ValueIds::kZdrvUiFinshingBookletLayout_ZdrvBookletLayout)});
+    addFeature(capabilities, FeatureIds::kZdrvUiFinshingBranch,
+               {sfm::Vid(ValueIds::kZdrvUiFinshingBranch_ZdrvBranchNoBooklet),
+                sfm::Vid(ValueIds::kZdrvUiFinshingBranch_ZdrvBranchBooklet)});
 }
 
 void UISimpleFinishingCapabilityManager::withdrawCapabilities(SourceDataIntegratorInterfaces& integrators) {
-    withdrawFeatures(integrators, {sfm::kSimpleStaple, sfm::kPunch, sfm::kFold, sfm::kBooklet, sfm::kBookletCreation,
-                                   sfm::kBookletLayout, sfm::kBranch});
+    withdrawFeatures(integrators, {FeatureIds::kZdrvUiFinshingSimpleStaple, FeatureIds::kZdrvUiFinshingHolePunch,
+                                   FeatureIds::kZdrvUiFinshingFold, FeatureIds::kZdrvUiFinshingBooklet,
+                                   FeatureIds::kZdrvUiFinshingBookletCreation, FeatureIds::kZdrvUiFinshingBookletLayout,
+                                   FeatureIds::kZdrvUiFinshingBranch});
 }
 
 void UISimpleFinishingCapabilityManager::attachFeatureServices(FeatureServices& services) {
@@ -147,78 +153,89 @@ void UISimpleFinishingCapabilityManager::attachFeatureServices(FeatureServices& 
     if (m_staplePositionHandler) m_staplePositionHandler->attach(services);
 
     bool bookletUnit;
-    if (currentSupports(sfm::Job(sfm::kBookletModule))) {
-        bookletUnit = currentOption(sfm::kBookletModule) == sfm::kBookletModuleInstalled;
-    } else if (currentSupports(sfm::Job(sfm::kBookletFinishingUnit))) {
-        bookletUnit = currentOption(sfm::kBookletFinishingUnit) == sfm::kBookletUnitInstalled;
+    if (currentSupports(sfm::Job(FeatureIds::kZdrvDeviceOptionalBookletModule))) {
+        bookletUnit = currentOption(FeatureIds::kZdrvDeviceOptionalBookletModule) ==
+                      ValueIds::kZdrvDeviceOptionalBookletModule_OptionalBookletModuleInstalled;
+    } else if (currentSupports(sfm::Job(FeatureIds::kZdrvDeviceOptionalBookletFinishingUnit))) {
+        bookletUnit = currentOption(FeatureIds::kZdrvDeviceOptionalBookletFinishingUnit) ==
+                      ValueIds::kZdrvDeviceOptionalBookletFinishingUnit_OptionalBookletFinishingUnitInstalled;
     } else {
         const FinisherDBEntry* entry =
-            m_finisherDatabase->getFinisher(static_cast<Value>(currentOption(sfm::kFinisher)));
+            m_finisherDatabase->getFinisher(static_cast<Value>(currentOption(FeatureIds::kZdrvDeviceOptionalFinisher)));
         bookletUnit = entry && entry->doesSupportBooklet();
     }
     if (bookletUnit)
-        m_helper->setOptionValueIfSupported(static_cast<Feature>(sfm::kBranch),
-                                            static_cast<Value>(sfm::kBranchBooklet));
+        m_helper->setOptionValueIfSupported(static_cast<Feature>(FeatureIds::kZdrvUiFinshingBranch),
+                                            static_cast<Value>(ValueIds::kZdrvUiFinshingBranch_ZdrvBranchBooklet));
     else if (m_stapleOffered || m_punchOffered || m_foldOffered)
-        m_helper->setOptionValueIfSupported(static_cast<Feature>(sfm::kBranch),
-                                            static_cast<Value>(sfm::kBranchNoBooklet));
+        m_helper->setOptionValueIfSupported(static_cast<Feature>(FeatureIds::kZdrvUiFinshingBranch),
+                                            static_cast<Value>(ValueIds::kZdrvUiFinshingBranch_ZdrvBranchNoBooklet));
 
-    const int puncher = currentOption(sfm::kHolePunch);
-    if (puncher == sfm::kNonMetric)
-        m_punchValue = sfm::Vid(sfm::kEntry91);
-    else if (puncher == sfm::kFourHole)
-        m_punchValue = sfm::Vid(sfm::kEntry92);
+    const int puncher = currentOption(FeatureIds::kZdrvDeviceOptionalHolePunch);
+    if (puncher == ValueIds::kZdrvDeviceOptionalHolePunch_OptionalHolePunchNonMetric)
+        m_punchValue = sfm::Vid(ValueIds::kFinishings_91);
+    else if (puncher == ValueIds::kZdrvDeviceOptionalHolePunch_OptionalHolePunch_4Hole)
+        m_punchValue = sfm::Vid(ValueIds::kFinishings_92);
     const int punch = m_punchValue.GetValueEnum();
-    if (punch == sfm::kEntry90 || punch == sfm::kEntry91 || punch == sfm::kEntry92) {
+    if (punch == ValueIds::kFinishings_90 || punch == ValueIds::kFinishings_91 || punch == ValueIds::kFinishings_92) {
         std::vector<ValueId> others;
-        for (int entry : {sfm::kEntry90, sfm::kEntry91, sfm::kEntry92})
+        for (int entry : {ValueIds::kFinishings_90, ValueIds::kFinishings_91, ValueIds::kFinishings_92})
             if (entry != punch) others.push_back(sfm::Vid(entry));
-        m_integrators->GetCapabilitiesIntegrator().RemoveSupportedValues(sfm::Job(sfm::kFinishings), others);
+        m_integrators->GetCapabilitiesIntegrator().RemoveSupportedValues(sfm::Job(FeatureIds::kFinishings), others);
     }
     refreshFromCurrentSettings();
 }
 
 void UISimpleFinishingCapabilityManager::refreshFromCurrentSettings() {
     refreshBookletLayoutAndSquareFold();
-    ListOfValuesRef list = m_featureServices->GetListOfValues(sfm::Job(sfm::kFinishings));
+    ListOfValuesRef list = m_featureServices->GetListOfValues(sfm::Job(FeatureIds::kFinishings));
     m_helper->normalizeFinishingsList(list);
     for (unsigned i = 0; i < list.GetNumItems(); ++i) {
         const ValueId value = list.GetOptionFeature(i).GetValue();
         int feature;
         int uiValue;
         switch (static_cast<int>(value.GetValueEnum())) {
-        case sfm::kEntry20:
-            feature = sfm::kSimpleStaple;
-            uiValue = m_staplePositionHandler ? m_staplePositionHandler->getSimpleStapleValue() : mapped(value, 1);
-            break;
-        case sfm::kEntry28: case sfm::kEntry2000: case sfm::kEntry2001:
-            feature = sfm::kSimpleStaple;
-            uiValue = mapped(value, 1);
-            break;
-        case sfm::kEntry90: case sfm::kEntry91: case sfm::kEntry92:
-            feature = sfm::kPunch;
-            uiValue = m_punchValue.GetValueEnum() == sfm::kNoValue ? mapped(value, 1) : sfm::kPunchOn;
-            break;
-        case sfm::kEntry1011: case sfm::kEntry1008:
-            feature = sfm::kFold;
-            uiValue = m_zFoldValue.GetValueEnum() == sfm::kNoValue ? mapped(value, 1) : sfm::kZFoldOn;
-            break;
-        case sfm::kEntry110:
-            feature = sfm::kBooklet;
-            uiValue = sfm::kUI110;
-            break;
-        case sfm::kEntry111:
-            m_helper->setOptionValueIfSupported(static_cast<Feature>(sfm::kBooklet), static_cast<Value>(sfm::kUI111));
-            if (!isBifoldMultiStapleOffered()) continue;
-            feature = sfm::kFold;
-            uiValue = sfm::kBifoldMultiStaple;
-            break;
-        case sfm::kEntry1000: case sfm::kEntry1001:
-            feature = sfm::kFold;
-            uiValue = mapped(value, 1);
-            break;
-        default:
-            continue;
+            case ValueIds::kFinishings_20:
+                feature = FeatureIds::kZdrvUiFinshingSimpleStaple;
+                uiValue = m_staplePositionHandler ? m_staplePositionHandler->getSimpleStapleValue() : mapped(value, 1);
+                break;
+            case ValueIds::kFinishings_28:
+            case ValueIds::kFinishings_2000:
+            case ValueIds::kFinishings_2001:
+                feature = FeatureIds::kZdrvUiFinshingSimpleStaple;
+                uiValue = mapped(value, 1);
+                break;
+            case ValueIds::kFinishings_90:
+            case ValueIds::kFinishings_91:
+            case ValueIds::kFinishings_92:
+                feature = FeatureIds::kZdrvUiFinshingHolePunch;
+                uiValue = m_punchValue.GetValueEnum() == sfm::kNoValue
+                              ? mapped(value, 1)
+                              : ValueIds::kZdrvUiFinshingHolePunch_ZdrvHolepunchOn;
+                break;
+            case ValueIds::kFinishings_1011:
+            case ValueIds::kFinishings_1008:
+                feature = FeatureIds::kZdrvUiFinshingFold;
+                uiValue = m_zFoldValue.GetValueEnum() == sfm::kNoValue ? mapped(value, 1)
+                                                                       : ValueIds::kZdrvUiFinshingZFold_ZdrvZFoldOn;
+                break;
+            case ValueIds::kFinishings_110:
+                feature = FeatureIds::kZdrvUiFinshingBooklet;
+                uiValue = ValueIds::kZdrvUiFinshingBooklet_Zdrv_110;
+                break;
+            case ValueIds::kFinishings_111:
+                m_helper->setOptionValueIfSupported(static_cast<Feature>(FeatureIds::kZdrvUiFinshingBooklet),
+                                                    static_cast<Value>(ValueIds::kZdrvUiFinshingBooklet_Zdrv_111));
+                if (!isBifoldMultiStapleOffered()) continue;
+                feature = FeatureIds::kZdrvUiFinshingFold;
+                uiValue = ValueIds::kZdrvUiFinshingFold_ZdrvBifoldMultiStaple;
+                break;
+            case ValueIds::kFinishings_1000:
+            case ValueIds::kFinishings_1001:
+                feature = FeatureIds::kZdrvUiFinshingFold;
+                uiValue = mapped(value, 1);
+                break;
+            default: continue;
         }
         m_helper->setOptionValueIfSupported(static_cast<Feature>(feature), static_cast<Value>(uiValue));
     }
@@ -226,60 +243,70 @@ void UISimpleFinishingCapabilityManager::refreshFromCurrentSettings() {
 
 bool UISimpleFinishingCapabilityManager::isFeatureOffered(tagFeatureEnum feature) {
     switch (static_cast<int>(feature)) {
-    case sfm::kSimpleStaple: return m_stapleOffered;
-    case sfm::kPunch: return m_punchOffered;
-    case sfm::kFold: return m_foldOffered;
-    case sfm::kBooklet: case sfm::kBookletCreation: return m_bookletOffered;
-    case sfm::kBookletLayout: return true;
-    case 758: return m_squareFoldOffered;
-    case 760: return m_trimOffered;
-    default: return false;
+        case FeatureIds::kZdrvUiFinshingSimpleStaple: return m_stapleOffered;
+        case FeatureIds::kZdrvUiFinshingHolePunch: return m_punchOffered;
+        case FeatureIds::kZdrvUiFinshingFold: return m_foldOffered;
+        case FeatureIds::kZdrvUiFinshingBooklet:
+        case FeatureIds::kZdrvUiFinshingBookletCreation: return m_bookletOffered;
+        case FeatureIds::kZdrvUiFinshingBookletLayout: return true;
+        case 758: return m_squareFoldOffered;
+        case 760: return m_trimOffered;
+        default: return false;
     }
 }
 
 void UISimpleFinishingCapabilityManager::addDeviceConstraints(ICapabilitiesIntegrator& capabilities) {
     if (!m_finisherDatabase->initialize()) return;
-    const std::vector<ValueId> finishers = supportedValues(capabilities, sfm::kFinisher);
-    if (m_stapleOffered) addFinisherRows(sfm::kSimpleStaple, finishers, m_stapleValues);
+    const std::vector<ValueId> finishers = supportedValues(capabilities, FeatureIds::kZdrvDeviceOptionalFinisher);
+    if (m_stapleOffered) addFinisherRows(FeatureIds::kZdrvUiFinshingSimpleStaple, finishers, m_stapleValues);
     if (m_foldOffered) {
-        if (capabilities.IsFeatureSupported(sfm::Job(sfm::kFoldUnit), true, true)) {
-            addUnspecifiedRow(sfm::kFoldUnit, sfm::kFoldUnitMissing, sfm::kFold);
-        } else if (capabilities.IsFeatureSupported(sfm::Job(sfm::kTriFold), true, true)) {
-            addUnspecifiedRow(sfm::kTriFold, sfm::kTriFoldMissing, sfm::kFold);
+        if (capabilities.IsFeatureSupported(sfm::Job(FeatureIds::kZdrvDeviceOptionalFoldUnit), true, true)) {
+            addUnspecifiedRow(FeatureIds::kZdrvDeviceOptionalFoldUnit, sfm::kFoldUnitMissing,
+                              FeatureIds::kZdrvUiFinshingFold);
+        } else if (capabilities.IsFeatureSupported(sfm::Job(FeatureIds::kZdrvDeviceOptionalTriFold), true, true)) {
+            addUnspecifiedRow(FeatureIds::kZdrvDeviceOptionalTriFold, sfm::kTriFoldMissing,
+                              FeatureIds::kZdrvUiFinshingFold);
         } else {
             for (const ValueId& finisher : finishers) {
                 const FinisherDBEntry* entry = m_finisherDatabase->getFinisher(finisher.GetValueEnum());
                 if (!entry) continue;
                 if (!entry->doesSupportFold()) {
-                    addUnspecifiedRow(sfm::kFinisher, finisher.GetValueEnum(), sfm::kFold);
+                    addUnspecifiedRow(FeatureIds::kZdrvDeviceOptionalFinisher, finisher.GetValueEnum(),
+                                      FeatureIds::kZdrvUiFinshingFold);
                     continue;
                 }
                 for (const ValueId& fold : m_foldValues)
                     if (!entry->doesSupportValue(fold.GetValueEnum()))
-                        addValueRestrictionRow(sfm::kFinisher, finisher.GetValueEnum(), sfm::kFold,
-                                               mapped(fold, sfm::kFold));
+                        addValueRestrictionRow(FeatureIds::kZdrvDeviceOptionalFinisher, finisher.GetValueEnum(),
+                                               FeatureIds::kZdrvUiFinshingFold,
+                                               mapped(fold, FeatureIds::kZdrvUiFinshingFold));
                 if (m_zFoldValue.GetValueEnum() != sfm::kNoValue &&
                     !entry->doesSupportValue(m_zFoldValue.GetValueEnum()))
-                    addValueRestrictionRow(sfm::kFinisher, finisher.GetValueEnum(), sfm::kFold, sfm::kZFoldOn);
+                    addValueRestrictionRow(FeatureIds::kZdrvDeviceOptionalFinisher, finisher.GetValueEnum(),
+                                           FeatureIds::kZdrvUiFinshingFold, ValueIds::kZdrvUiFinshingZFold_ZdrvZFoldOn);
             }
         }
     }
     if (!m_bookletValues.empty()) addBookletRows(finishers);
     if (m_punchOffered) {
-        for (const ValueId& puncher : supportedValues(capabilities, sfm::kHolePunch)) {
+        for (const ValueId& puncher : supportedValues(capabilities, FeatureIds::kZdrvDeviceOptionalHolePunch)) {
             const FinisherDBPunchEntry* entry = m_finisherDatabase->getPuncher(puncher.GetValueEnum());
             if (!entry) continue;
             const int v = puncher.GetValueEnum();
             if (!entry->doesSupportPunch()) {
-                addUnspecifiedRow(sfm::kHolePunch, v, sfm::kPunch);
+                addUnspecifiedRow(FeatureIds::kZdrvDeviceOptionalHolePunch, v, FeatureIds::kZdrvUiFinshingHolePunch);
             } else if (entry->doesSupportPunchOn()) {
                 for (const ValueId& punch : m_punchValues)
-                    addValueRestrictionRow(sfm::kHolePunch, v, sfm::kPunch, mapped(punch, 1));
+                    addValueRestrictionRow(FeatureIds::kZdrvDeviceOptionalHolePunch, v,
+                                           FeatureIds::kZdrvUiFinshingHolePunch, mapped(punch, 1));
             } else {
                 for (const ValueId& punch : m_punchValues)
                     if (!entry->doesSupportValue(punch.GetValueEnum()))
-                        addValueRestrictionRow(sfm::kHolePunch, v, sfm::kPunch, mapped(punch, 1));
-                addValueRestrictionRow(sfm::kHolePunch, v, sfm::kPunch, sfm::kPunchOn);
+                        addValueRestrictionRow(FeatureIds::kZdrvDeviceOptionalHolePunch, v,
+                                               FeatureIds::kZdrvUiFinshingHolePunch, mapped(punch, 1));
+                addValueRestrictionRow(FeatureIds::kZdrvDeviceOptionalHolePunch, v,
+                                       FeatureIds::kZdrvUiFinshingHolePunch,
+                                       ValueIds::kZdrvUiFinshingHolePunch_ZdrvHolepunchOn);
             }
         }
     }

@@ -6,16 +6,13 @@
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "utilities/observermanager/NotificationBundle.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 using namespace DataModelIds;
 
 namespace staple_position_handler {
 enum : int {
-    kOrientation = 3, kMediaSizeOption = 168, kPageLayout = 215, kBooklet = 216, kSimpleStaple = 314,
-    kEffectiveCol = 477, kStaplePosition = 661,
-    kNoValue = 5001, kPortrait = 5010, kLandscape = 5011, kTwoUp = 7241, kSixUp = 7243,
-    kLetter = 6430, kA4 = 6436, kB5 = 6455,
-    kSimple20 = 8061, kSimple2002 = 8066, kFront = 9500, kRear = 9501,
     kMoleculePriority = 26017,
 };
 
@@ -23,7 +20,7 @@ FeatureId Feature(int n) { return FeatureId(static_cast<tagFeatureEnum>(n)); }
 FeatureIdWithContext Job(int n) { return FeatureIdWithContext(Feature(n)); }
 FeatureIdWithContext EffectiveSize() {
     FeatureIdWithContext path;
-    path.PushFeature(Feature(kEffectiveCol)).PushFeature(Feature(kMediaSizeOption));
+    path.PushFeature(Feature(FeatureIds::kZdrvEffectiveCol)).PushFeature(Feature(FeatureIds::kZdrvMediaSizeOption));
     return path;
 }
 }  // namespace staple_position_handler
@@ -33,8 +30,9 @@ UIStaplePositionHandler::~UIStaplePositionHandler() = default;
 
 void UIStaplePositionHandler::attach(FeatureServices& services) {
     m_featureServices = &services;
-    const FeatureIdWithContext watched[] = {sph::EffectiveSize(), sph::Job(sph::kPageLayout), sph::Job(sph::kBooklet),
-                                            sph::Job(sph::kOrientation), sph::Job(sph::kSimpleStaple)};
+    const FeatureIdWithContext watched[] = {
+        sph::EffectiveSize(), sph::Job(FeatureIds::kZdrvPageLayout), sph::Job(FeatureIds::kZdrvBooklet),
+        sph::Job(FeatureIds::kZdrvMsOrientation), sph::Job(FeatureIds::kZdrvUiFinshingSimpleStaple)};
     for (const FeatureIdWithContext& setting : watched)
         services.RegisterObserver(*this, SettingsInstanceId(SETTINGS_CURRENT), setting,
                                   FeatureChangeId(FEAT_CHANGE_VALUE_CHANGED), sph::kMoleculePriority);
@@ -47,13 +45,12 @@ void UIStaplePositionHandler::ProcessNotification(const INotification& notificat
         const auto* change = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
         if (!change) continue;
         switch (static_cast<int>(change->GetSettingIdWithContext().GetSetting().GetFeatureEnum())) {
-        case sph::kOrientation:
-        case sph::kMediaSizeOption:
-        case sph::kPageLayout:
-        case sph::kBooklet:
-        case sph::kSimpleStaple: updateStaplePosition(); break;
-        default:
-            break;
+            case FeatureIds::kZdrvMsOrientation:
+            case FeatureIds::kZdrvMediaSizeOption:
+            case FeatureIds::kZdrvPageLayout:
+            case FeatureIds::kZdrvBooklet:
+            case FeatureIds::kZdrvUiFinshingSimpleStaple: updateStaplePosition(); break;
+            default: break;
         }
     }
 }
@@ -63,27 +60,33 @@ int UIStaplePositionHandler::option(int feature) const {
 }
 
 tagValueEnum UIStaplePositionHandler::computeStaplePosition() const {
-    int orientation = option(sph::kOrientation);
-    const int layout = option(sph::kPageLayout);
+    int orientation = option(FeatureIds::kZdrvMsOrientation);
+    const int layout = option(FeatureIds::kZdrvPageLayout);
     bool booklet = false;
-    if (!m_featureServices->GetBooleanFeature(sph::Job(sph::kBooklet)).GetValue(booklet)) booklet = false;
-    if (layout == sph::kTwoUp || layout == sph::kSixUp || booklet)
-        orientation = orientation == sph::kPortrait ? sph::kLandscape : sph::kPortrait;
+    if (!m_featureServices->GetBooleanFeature(sph::Job(FeatureIds::kZdrvBooklet)).GetValue(booklet)) booklet = false;
+    if (layout == ValueIds::kZdrvPageLayout_2Up || layout == ValueIds::kZdrvPageLayout_6Up || booklet)
+        orientation = orientation == ValueIds::kZdrvMsOrientation_MsPortrait ? ValueIds::kZdrvMsOrientation_MsLandscape
+                                                                             : ValueIds::kZdrvMsOrientation_MsPortrait;
     const int size = m_featureServices->GetOptionFeature(sph::EffectiveSize()).GetValue().GetValueEnum();
-    const bool cornerFront = size == sph::kLetter || size == sph::kA4 || size == sph::kB5;
-    const bool portrait = orientation == sph::kPortrait;
-    return static_cast<tagValueEnum>(cornerFront == portrait ? sph::kFront : sph::kRear);
+    const bool cornerFront = size == ValueIds::kZdrvMediaSizeOption_NaLetter ||
+                             size == ValueIds::kZdrvMediaSizeOption_IsoA4 ||
+                             size == ValueIds::kZdrvMediaSizeOption_IsoB5;
+    const bool portrait = orientation == ValueIds::kZdrvMsOrientation_MsPortrait;
+    return static_cast<tagValueEnum>(cornerFront == portrait ? ValueIds::kZdrvStaplePosition_ZdrvStaplePositionFront
+                                                             : ValueIds::kZdrvStaplePosition_ZdrvStaplePositionRear);
 }
 
 tagValueEnum UIStaplePositionHandler::getSimpleStapleValue() const {
-    return static_cast<tagValueEnum>(computeStaplePosition() == option(sph::kStaplePosition) ? sph::kSimple20
-                                                                                             : sph::kSimple2002);
+    return static_cast<tagValueEnum>(computeStaplePosition() == option(FeatureIds::kZdrvStaplePosition)
+                                         ? ValueIds::kZdrvUiFinshingSimpleStaple_Zdrv_20
+                                         : ValueIds::kZdrvUiFinshingSimpleStaple_Zdrv_2002);
 }
 
 void UIStaplePositionHandler::updateStaplePosition() {
-    const int staple = option(sph::kSimpleStaple);
-    if (staple == sph::kSimple2002) return;
-    const int position = staple == sph::kSimple20 ? computeStaplePosition() : sph::kNoValue;
-    m_featureServices->GetOptionFeature(sph::Job(sph::kStaplePosition))
+    const int staple = option(FeatureIds::kZdrvUiFinshingSimpleStaple);
+    if (staple == ValueIds::kZdrvUiFinshingSimpleStaple_Zdrv_2002) return;
+    const int position =
+        staple == ValueIds::kZdrvUiFinshingSimpleStaple_Zdrv_20 ? computeStaplePosition() : ValueIds::kAny_Unspecified;
+    m_featureServices->GetOptionFeature(sph::Job(FeatureIds::kZdrvStaplePosition))
         .SetValue(ValueId(static_cast<tagValueEnum>(position)), true, false);
 }

@@ -13,46 +13,37 @@
 #include "datamodel/datamodeldll/ListOfValuesRef.h"
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace {
 
 constexpr int kCoverSheetKind = 29;
-enum CoverSheetFeature : int {
-    kCoverSheet = 334,
-    kRecipientInfo = 335,
-    kSenderInfo = 336,
-    kSheetCol = 363,
-    kCustomText = 364,
-    kWatermark = 365,
-    kCoverSenderName = 366,
-    kSenderOrganization = 367,
-    kSenderVoice = 368,
-    kSenderFax = 369,
-    kSenderEmail = 370,
-    kNotes = 371,
-    kMediaSize = 374,
-    kAnchorPoint = 161,
-};
-constexpr int kCoverSheetOn = 8211;
+enum CoverSheetFeature : int {};
 constexpr int kRecipientsShown = 8360;
 constexpr int kRecipientsCustom = 8362;
 constexpr int kSenderShown = 8370;
 
 FeatureIdWithContext CoverInFax(int feature) {
-    FeatureIdWithContext path(UILANFaxRecipientList::F(UILANFaxRecipientList::kFaxOutCol));
+    FeatureIdWithContext path(UILANFaxRecipientList::F(FeatureIds::kFaxOutCol));
     path.PushFeature(UILANFaxRecipientList::F(feature));
     return path;
 }
 
 FeatureIdWithContext CoverInSheet(int feature) {
-    FeatureIdWithContext path = CoverInFax(kSheetCol);
+    FeatureIdWithContext path = CoverInFax(FeatureIds::kZdrvLanfaxCoversheetCol);
     path.PushFeature(UILANFaxRecipientList::F(feature));
     return path;
 }
 
-const int kWatchedInFax[] = {kCoverSheet, kRecipientInfo, kSenderInfo};
-const int kWatchedInSheet[] = {kNotes, kMediaSize, kCustomText, kCoverSenderName, kSenderOrganization,
-                               kSenderEmail, kSenderVoice, kSenderFax, kWatermark};
+const int kWatchedInFax[] = {FeatureIds::kZdrvLanfaxCoversheet, FeatureIds::kZdrvLanfaxRecipientinfo,
+                             FeatureIds::kZdrvLanfaxSenderinfo};
+const int kWatchedInSheet[] = {
+    FeatureIds::kZdrvLanfaxCoversheetNotes,        FeatureIds::kZdrvLanfaxCoversheetMediaSize,
+    FeatureIds::kZdrvLanfaxCoversheetText,         FeatureIds::kZdrvLanfaxCoversheetName,
+    FeatureIds::kZdrvLanfaxCoversheetOrganization, FeatureIds::kZdrvLanfaxCoversheetEmail,
+    FeatureIds::kZdrvLanfaxCoversheetVoicenumber,  FeatureIds::kZdrvLanfaxCoversheetFaxnumber,
+    FeatureIds::kZdrvLanfaxCoversheetWatermark};
 const DataModelIds::EventEnum kFeatureEvents[] = {DataModelIds::EVENT_DRIVER_UI_ADD, DataModelIds::EVENT_DRIVER_UI_REMOVE,
                                                   DataModelIds::EVENT_DRIVER_UI_MODIFY};
 
@@ -87,7 +78,7 @@ void UIFaxCoverSheetImageMolecule::readDefinition() {
 
 void UIFaxCoverSheetImageMolecule::initialize(HWND dialog, HFONT font, HFONT, UIToolTips* toolTips) {
     m_toolTips = toolTips;
-    const int base = m_idAllocator->allocateId(kSheetCol, 68, -1, -1);
+    const int base = m_idAllocator->allocateId(FeatureIds::kZdrvLanfaxCoversheetCol, 68, -1, -1);
     if (m_controlDefinition == nullptr || m_control != nullptr) return;
     m_control = new UIFaxCoverSheetImageControl(dialog, base, *m_services, font, POINT{m_x, m_y},
                                                 SIZE{m_controlWidth, m_controlHeight});
@@ -161,7 +152,8 @@ bool UIFaxCoverSheetImageMolecule::handleMessage(const _UIWindowsMessage& messag
 void UIFaxCoverSheetImageMolecule::ProcessNotification(const INotification& notification, unsigned) {
     if (m_control == nullptr) return;
     if (const auto* withFeature = dynamic_cast<const EventWithFeatureNotification*>(&notification)) {
-        if (UILANFaxRecipientList::ColumnFeature(withFeature->GetFeatureIdWithContext()) == kWatermark)
+        if (UILANFaxRecipientList::ColumnFeature(withFeature->GetFeatureIdWithContext()) ==
+            FeatureIds::kZdrvLanfaxCoversheetWatermark)
             m_control->refresh();
         return;
     }
@@ -177,18 +169,18 @@ void UIFaxCoverSheetImageMolecule::ProcessNotification(const INotification& noti
         const auto* setting = dynamic_cast<const FeatureIdWithContext*>(&change->GetSettingIdWithContext());
         if (setting == nullptr) continue;
         switch (UILANFaxRecipientList::ColumnFeature(*setting)) {
-            case kCoverSheet: updateCoverSheetOnOff(true); break;
-            case kRecipientInfo:
-            case kCustomText: updateRecipientInfo(true); break;
-            case kSenderInfo: updateSenderInfo(true); break;
-            case kWatermark: m_control->refresh(); break;
-            case kCoverSenderName: updateSenderName(true); break;
-            case kSenderOrganization: updateSenderOrganization(true); break;
-            case kSenderVoice: updateSenderVoiceNumber(true); break;
-            case kSenderFax: updateSenderFaxNumber(true); break;
-            case kSenderEmail: updateSenderEmail(true); break;
-            case kNotes: updateNotes(true); break;
-            case kMediaSize: updateMediaSize(); break;
+            case FeatureIds::kZdrvLanfaxCoversheet: updateCoverSheetOnOff(true); break;
+            case FeatureIds::kZdrvLanfaxRecipientinfo:
+            case FeatureIds::kZdrvLanfaxCoversheetText: updateRecipientInfo(true); break;
+            case FeatureIds::kZdrvLanfaxSenderinfo: updateSenderInfo(true); break;
+            case FeatureIds::kZdrvLanfaxCoversheetWatermark: m_control->refresh(); break;
+            case FeatureIds::kZdrvLanfaxCoversheetName: updateSenderName(true); break;
+            case FeatureIds::kZdrvLanfaxCoversheetOrganization: updateSenderOrganization(true); break;
+            case FeatureIds::kZdrvLanfaxCoversheetVoicenumber: updateSenderVoiceNumber(true); break;
+            case FeatureIds::kZdrvLanfaxCoversheetFaxnumber: updateSenderFaxNumber(true); break;
+            case FeatureIds::kZdrvLanfaxCoversheetEmail: updateSenderEmail(true); break;
+            case FeatureIds::kZdrvLanfaxCoversheetNotes: updateNotes(true); break;
+            case FeatureIds::kZdrvLanfaxCoversheetMediaSize: updateMediaSize(); break;
             default: break;
         }
     }
@@ -205,12 +197,15 @@ bool UIFaxCoverSheetImageMolecule::readSheetText(int member, CZString& text) {
 
 void UIFaxCoverSheetImageMolecule::updateCoverSheetOnOff(bool repaint) {
     if (m_control == nullptr) return;
-    m_control->setShowCoverSheet(CoverOption(*m_featureServices, CoverInFax(kCoverSheet)) == kCoverSheetOn, repaint);
+    m_control->setShowCoverSheet(CoverOption(*m_featureServices, CoverInFax(FeatureIds::kZdrvLanfaxCoversheet)) ==
+                                     ValueIds::kZdrvLanfaxCoversheet_LanfaxCoversheetOn,
+                                 repaint);
 }
 
 void UIFaxCoverSheetImageMolecule::updateMediaSize() {
     if (m_control == nullptr) return;
-    OptionFeatureRef media = m_featureServices->GetOptionFeature(CoverInSheet(kMediaSize));
+    OptionFeatureRef media =
+        m_featureServices->GetOptionFeature(CoverInSheet(FeatureIds::kZdrvLanfaxCoversheetMediaSize));
     ValueId value;
     media.GetValue(value, FeatureRef::UFAE_NO_ASSERT);
     if (static_cast<int>(value.GetValueEnum()) == 5001) media.GetDefaultValue(value, FeatureRef::UFAE_NO_ASSERT);
@@ -219,18 +214,18 @@ void UIFaxCoverSheetImageMolecule::updateMediaSize() {
 
 void UIFaxCoverSheetImageMolecule::updateRecipientInfo(bool repaint) {
     if (m_control == nullptr) return;
-    const int shown = CoverOption(*m_featureServices, CoverInFax(kRecipientInfo));
+    const int shown = CoverOption(*m_featureServices, CoverInFax(FeatureIds::kZdrvLanfaxRecipientinfo));
     CZString text;
     if (shown == kRecipientsShown) {
         ListOfValuesRef list = m_featureServices->GetListOfValues(UILANFaxRecipientList::RecipientsPath());
         const unsigned n = list.IsSpecified() ? list.GetNumItems() : 0;
         for (unsigned i = 0; i < n; ++i) {
             if (i > 0) text += u"; ";
-            text += UILANFaxRecipientList::ReadText(list.GetListOfFeatures(i), UILANFaxRecipientList::kName);
+            text += UILANFaxRecipientList::ReadText(list.GetListOfFeatures(i), FeatureIds::kRecipientName);
         }
         m_control->setRecipientInfo(true, text, repaint);
     } else if (shown == kRecipientsCustom) {
-        m_featureServices->GetStringFeature(CoverInSheet(kCustomText)).GetValue(text);
+        m_featureServices->GetStringFeature(CoverInSheet(FeatureIds::kZdrvLanfaxCoversheetText)).GetValue(text);
         m_control->setRecipientInfo(true, text, repaint);
     } else {
         m_control->setRecipientInfo(false, CZString(), repaint);
@@ -239,7 +234,8 @@ void UIFaxCoverSheetImageMolecule::updateRecipientInfo(bool repaint) {
 
 void UIFaxCoverSheetImageMolecule::updateSenderInfo(bool repaint) {
     if (m_control == nullptr) return;
-    m_control->setShowSenderInfo(CoverOption(*m_featureServices, CoverInFax(kSenderInfo)) == kSenderShown, repaint);
+    m_control->setShowSenderInfo(
+        CoverOption(*m_featureServices, CoverInFax(FeatureIds::kZdrvLanfaxSenderinfo)) == kSenderShown, repaint);
 }
 
 #define KQ_COVER_SHEET_TEXT(Operation, Member, Setter)                       \
@@ -247,16 +243,16 @@ void UIFaxCoverSheetImageMolecule::updateSenderInfo(bool repaint) {
         CZString text;                                                       \
         if (m_control != nullptr && readSheetText(Member, text)) m_control->Setter(text, repaint); \
     }
-KQ_COVER_SHEET_TEXT(updateNotes, kNotes, setNotes)
-KQ_COVER_SHEET_TEXT(updateSenderName, kCoverSenderName, setSenderName)
-KQ_COVER_SHEET_TEXT(updateSenderOrganization, kSenderOrganization, setSenderOrganization)
-KQ_COVER_SHEET_TEXT(updateSenderEmail, kSenderEmail, setSenderEmail)
-KQ_COVER_SHEET_TEXT(updateSenderVoiceNumber, kSenderVoice, setSenderVoiceNumber)
-KQ_COVER_SHEET_TEXT(updateSenderFaxNumber, kSenderFax, setSenderFaxNumber)
+KQ_COVER_SHEET_TEXT(updateNotes, FeatureIds::kZdrvLanfaxCoversheetNotes, setNotes)
+KQ_COVER_SHEET_TEXT(updateSenderName, FeatureIds::kZdrvLanfaxCoversheetName, setSenderName)
+KQ_COVER_SHEET_TEXT(updateSenderOrganization, FeatureIds::kZdrvLanfaxCoversheetOrganization, setSenderOrganization)
+KQ_COVER_SHEET_TEXT(updateSenderEmail, FeatureIds::kZdrvLanfaxCoversheetEmail, setSenderEmail)
+KQ_COVER_SHEET_TEXT(updateSenderVoiceNumber, FeatureIds::kZdrvLanfaxCoversheetVoicenumber, setSenderVoiceNumber)
+KQ_COVER_SHEET_TEXT(updateSenderFaxNumber, FeatureIds::kZdrvLanfaxCoversheetFaxnumber, setSenderFaxNumber)
 #undef KQ_COVER_SHEET_TEXT
 
 void UIFaxCoverSheetImageMolecule::updateAvailability() {
-    UINumberFeatureState state(*m_featureServices, UILANFaxRecipientList::TopLevel(kAnchorPoint));
+    UINumberFeatureState state(*m_featureServices, UILANFaxRecipientList::TopLevel(FeatureIds::kZdrvAnchorPoint));
     if (m_control != nullptr) m_control->setEnable(!state.isDisabled());
     setShow(!state.isHidden());
 }

@@ -59,7 +59,7 @@ void UILANFaxBadRecipientsMolecule::initialize(HWND dialog, HFONT font, HFONT, U
     } catch (...) {
         ShowFailure(nullptr, __FILE__, __LINE__, u"UILANFaxBadRecipientsMolecule::initialize", dialog);
     }
-    const int id = m_idAllocator->allocateId(kFaxOutCol, 56, -1, -1);
+    const int id = m_idAllocator->allocateId(FeatureIds::kFaxOutCol, 56, -1, -1);
     for (const UIControlData* control : m_definition->getControls()) {
         const auto* list = dynamic_cast<const UIListViewControlData*>(control);
         if (control->getType() != 18 || list == nullptr || m_listView) continue;
@@ -113,11 +113,12 @@ void UILANFaxBadRecipientsMolecule::unregisterForNotifications() {
 
 void UILANFaxBadRecipientsMolecule::collectSettingIds(SetOfSettingIds& settings, std::set<DialogId>&,
                                                       std::set<DialogId>&) {
-    for (int feature : {kEntryIndex, kAddToPersonal, kItemCount, kSelectionCount, kEntryKind, kName, kFaxNumber,
-                        kOrganization, kVoiceNumber, kEmail}) {
+    for (int feature : std::initializer_list<int>{
+             kEntryIndex, kAddToPersonal, kItemCount, kSelectionCount, kEntryKind, FeatureIds::kRecipientName,
+             kFaxNumber, FeatureIds::kRecipientOrganization, kVoiceNumber, FeatureIds::kRecipientEmailAddress}) {
         settings.InsertSetting(TopLevel(feature));
     }
-    if (m_mailboxInUse) settings.InsertSetting(TopLevel(kMailbox));
+    if (m_mailboxInUse) settings.InsertSetting(TopLevel(FeatureIds::kRecipientMailboxNumber));
 }
 
 void UILANFaxBadRecipientsMolecule::FindBadRecipients() {
@@ -180,17 +181,18 @@ void UILANFaxBadRecipientsMolecule::EditBadRecipient() {
     }
     if (record.Get() == nullptr) return;
     ListOfFeaturesRef buffer = m_featureServices->GetListOfFeatures(TopLevel(kEditBuffer));
-    buffer.GetStringFeature(F(kName)).SetValue(CZString(record->name));
+    buffer.GetStringFeature(F(FeatureIds::kRecipientName)).SetValue(CZString(record->name));
     buffer.GetStringFeature(F(kFaxNumber)).SetValue(CZString(record->faxNumber));
-    buffer.GetStringFeature(F(kOrganization)).SetValue(CZString(record->organization));
+    buffer.GetStringFeature(F(FeatureIds::kRecipientOrganization)).SetValue(CZString(record->organization));
     buffer.GetStringFeature(F(kVoiceNumber)).SetValue(CZString(record->voicePhoneNumber));
-    buffer.GetStringFeature(F(kEmail)).SetValue(CZString(record->emailAddress));
+    buffer.GetStringFeature(F(FeatureIds::kRecipientEmailAddress)).SetValue(CZString(record->emailAddress));
     if (m_mailboxInUse)
-        buffer.GetIntegerFeature(F(kMailbox)).SetValue(record->mailboxNumber != 0 ? record->mailboxNumber : kNoMailbox);
+        buffer.GetIntegerFeature(F(FeatureIds::kRecipientMailboxNumber))
+            .SetValue(record->mailboxNumber != 0 ? record->mailboxNumber : kNoMailbox);
     m_featureServices->GetBooleanFeature(TopLevel(kAddToPersonal)).SetValue(false);
     if (!m_eventProcessor->displayDialog(kRecipientDialog, m_featureServices->GetFeatures(), m_parentWindow)) return;
     if (ReadBoolean(*m_featureServices, TopLevel(kAddToPersonal))) AddRecipientToPhonebook();
-    const CZString name = ReadText(buffer, kName), faxNumber = ReadText(buffer, kFaxNumber);
+    const CZString name = ReadText(buffer, FeatureIds::kRecipientName), faxNumber = ReadText(buffer, kFaxNumber);
     if ((name != CZString(record->name) || faxNumber != CZString(record->faxNumber)) &&
         IsDuplicateRecipient(name, faxNumber)) {
         CZString text;
@@ -202,12 +204,14 @@ void UILANFaxBadRecipientsMolecule::EditBadRecipient() {
     ListOfValuesRef list = m_featureServices->GetListOfValues(RecipientsPath());
     if (item >= list.GetNumItems()) return;
     ListOfFeaturesRef target = list.GetListOfFeatures(item);
-    for (int member : {kName, kFaxNumber, kOrganization, kVoiceNumber, kEmail})
+    for (int member :
+         std::initializer_list<int>{FeatureIds::kRecipientName, kFaxNumber, FeatureIds::kRecipientOrganization,
+                                    kVoiceNumber, FeatureIds::kRecipientEmailAddress})
         target.GetStringFeature(F(member)).SetValue(ReadText(buffer, member));
     if (m_mailboxInUse) {
         int mailbox = 0;
-        buffer.GetIntegerFeature(F(kMailbox)).GetValue(mailbox);
-        target.GetIntegerFeature(F(kMailbox)).SetValue(mailbox);
+        buffer.GetIntegerFeature(F(FeatureIds::kRecipientMailboxNumber)).GetValue(mailbox);
+        target.GetIntegerFeature(F(FeatureIds::kRecipientMailboxNumber)).SetValue(mailbox);
     }
     FindBadRecipients();
     RefreshList();
@@ -258,9 +262,10 @@ bool UILANFaxBadRecipientsMolecule::AddRecipientToPhonebook() {
             if (m_phonebook.OpenPhonebook(m_personalPhonebookPath, false)) {
                 ListOfFeaturesRef buffer = m_featureServices->GetListOfFeatures(TopLevel(kEditBuffer));
                 const SharedPtr<FAX_RECIPIENT> record = ReadRecipient(buffer, m_mailboxInUse);
-                added = m_phonebook.AddEntry(ReadText(buffer, kName), ReadText(buffer, kFaxNumber),
-                                             ReadText(buffer, kOrganization), ReadText(buffer, kVoiceNumber),
-                                             ReadText(buffer, kEmail), record->mailboxNumber, true);
+                added = m_phonebook.AddEntry(
+                    ReadText(buffer, FeatureIds::kRecipientName), ReadText(buffer, kFaxNumber),
+                    ReadText(buffer, FeatureIds::kRecipientOrganization), ReadText(buffer, kVoiceNumber),
+                    ReadText(buffer, FeatureIds::kRecipientEmailAddress), record->mailboxNumber, true);
             }
             m_phonebook.ClosePhonebook();
         }

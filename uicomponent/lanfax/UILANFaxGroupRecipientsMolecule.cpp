@@ -73,7 +73,7 @@ void UILANFaxGroupRecipientsMolecule::initialize(HWND dialog, HFONT font, HFONT,
     } catch (...) {
         GroupFailure(nullptr, __LINE__, u"UILANFaxGroupRecipientsMolecule::initialize", dialog);
     }
-    const int id = m_idAllocator->allocateId(UILANFaxRecipientList::kFaxOutCol, 71, -1, -1);
+    const int id = m_idAllocator->allocateId(FeatureIds::kFaxOutCol, 71, -1, -1);
     for (const UIControlData* control : m_definition->getControls()) {
         const auto* list = dynamic_cast<const UIListViewControlData*>(control);
         if (control->getType() != 18 || list == nullptr || m_listView) continue;
@@ -196,17 +196,17 @@ void UILANFaxGroupRecipientsMolecule::ShowMemberProperties() {
     const FAX_RECIPIENT& member = *m_groupMembers[index];
     ListOfFeaturesRef buffer =
         m_featureServices->GetListOfFeatures(UILANFaxRecipientList::TopLevel(UILANFaxRecipientList::kEditBuffer));
-    buffer.GetStringFeature(UILANFaxRecipientList::F(UILANFaxRecipientList::kName)).SetValue(CZString(member.name));
+    buffer.GetStringFeature(UILANFaxRecipientList::F(FeatureIds::kRecipientName)).SetValue(CZString(member.name));
     buffer.GetStringFeature(UILANFaxRecipientList::F(UILANFaxRecipientList::kFaxNumber))
         .SetValue(CZString(member.faxNumber));
-    buffer.GetStringFeature(UILANFaxRecipientList::F(UILANFaxRecipientList::kOrganization))
+    buffer.GetStringFeature(UILANFaxRecipientList::F(FeatureIds::kRecipientOrganization))
         .SetValue(CZString(member.organization));
     buffer.GetStringFeature(UILANFaxRecipientList::F(UILANFaxRecipientList::kVoiceNumber))
         .SetValue(CZString(member.voicePhoneNumber));
-    buffer.GetStringFeature(UILANFaxRecipientList::F(UILANFaxRecipientList::kEmail))
+    buffer.GetStringFeature(UILANFaxRecipientList::F(FeatureIds::kRecipientEmailAddress))
         .SetValue(CZString(member.emailAddress));
     if (m_mailboxInUse)
-        buffer.GetIntegerFeature(UILANFaxRecipientList::F(UILANFaxRecipientList::kMailbox))
+        buffer.GetIntegerFeature(UILANFaxRecipientList::F(FeatureIds::kRecipientMailboxNumber))
             .SetValue(member.mailboxNumber);
     m_eventProcessor->displayDialog(kGroupEntryDialog, m_featureServices->GetFeatures(), m_parentWindow);
 }

@@ -77,8 +77,8 @@ void UILANFaxRecipientsMolecule::convertPhonebook(CZString& path) {
 }
 
 void UILANFaxRecipientsMolecule::setUpPersonalPhonebook() {
-    FeatureIdWithContext firstTimePath(F(kFaxOutCol));
-    firstTimePath.PushFeature(F(kFirstTime));
+    FeatureIdWithContext firstTimePath{F(FeatureIds::kFaxOutCol)};
+    firstTimePath.PushFeature(F(FeatureIds::kZdrvLanfaxFirsttime));
     bool firstTime = ReadBoolean(*m_featureServices, firstTimePath);
     CZString path = m_personalPhonebookPath;
     if (OperatingSystem::FileExists(path) && !(firstTime && path.IsEmpty())) {
@@ -143,8 +143,8 @@ void UILANFaxRecipientsMolecule::setUpPersonalPhonebook() {
 
 void UILANFaxRecipientsMolecule::personalPhonebookPathChanged() {
     m_featureServices->GetStringFeature(TopLevel(kPersonalPhonebookPath)).GetValue(m_personalPhonebookPath);
-    FeatureIdWithContext firstTimePath(F(kFaxOutCol));
-    firstTimePath.PushFeature(F(kFirstTime));
+    FeatureIdWithContext firstTimePath{F(FeatureIds::kFaxOutCol)};
+    firstTimePath.PushFeature(F(FeatureIds::kZdrvLanfaxFirsttime));
     const bool firstTime = ReadBoolean(*m_featureServices, firstTimePath);
     try {
         // The cache the set-up and the preferences read.
@@ -164,9 +164,10 @@ bool UILANFaxRecipientsMolecule::AddRecipientToPhonebook() {
         if (m_phonebook.OpenPhonebook(m_personalPhonebookPath, false)) {
             ListOfFeaturesRef buffer = m_featureServices->GetListOfFeatures(TopLevel(kEditBuffer));
             const SharedPtr<FAX_RECIPIENT> record = ReadRecipient(buffer, m_mailboxInUse);
-            added = m_phonebook.AddEntry(ReadText(buffer, kName), ReadText(buffer, kFaxNumber),
-                                         ReadText(buffer, kOrganization), ReadText(buffer, kVoiceNumber),
-                                         ReadText(buffer, kEmail), record->mailboxNumber, true);
+            added = m_phonebook.AddEntry(
+                ReadText(buffer, FeatureIds::kRecipientName), ReadText(buffer, kFaxNumber),
+                ReadText(buffer, FeatureIds::kRecipientOrganization), ReadText(buffer, kVoiceNumber),
+                ReadText(buffer, FeatureIds::kRecipientEmailAddress), record->mailboxNumber, true);
         }
         m_phonebook.ClosePhonebook();
     } catch (const std::exception& e) {

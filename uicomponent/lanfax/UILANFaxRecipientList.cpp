@@ -68,21 +68,21 @@ FeatureId F(int number) { return FeatureId(static_cast<DataModelIds::tagFeatureE
 FeatureIdWithContext TopLevel(int number) { return FeatureIdWithContext(F(number)); }
 
 FeatureIdWithContext RecipientsPath() {
-    FeatureIdWithContext path(F(kFaxOutCol));
-    path.PushFeature(F(kRecipientsCol));
+    FeatureIdWithContext path{F(FeatureIds::kFaxOutCol)};
+    path.PushFeature(F(FeatureIds::kRecipientsCol));
     return path;
 }
 
 FeatureIdWithContext RecipientMember(unsigned item, int member) {
-    FeatureIdWithContext path(F(kFaxOutCol));
-    path.PushFeature(F(kRecipientsCol), ListOfValuesItemId(item));
+    FeatureIdWithContext path{F(FeatureIds::kFaxOutCol)};
+    path.PushFeature(F(FeatureIds::kRecipientsCol), ListOfValuesItemId(item));
     path.PushFeature(F(member));
     return path;
 }
 
 FeatureIdWithContext ChargeNumberPath() {
-    FeatureIdWithContext path(F(kFaxOutCol));
-    path.PushFeature(F(kSenderCol)).PushFeature(F(kChargeNumber));
+    FeatureIdWithContext path{F(FeatureIds::kFaxOutCol)};
+    path.PushFeature(F(FeatureIds::kSenderCol)).PushFeature(F(FeatureIds::kChargeNumber));
     return path;
 }
 
@@ -114,7 +114,8 @@ bool ReadBoolean(FeatureServices& services, const FeatureIdWithContext& feature)
 
 CZString DialPrefix(FeatureServices& services) {
     CZString prefix;
-    if (ReadBoolean(services, TopLevel(kUsePrefix))) services.GetStringFeature(TopLevel(kPrefix)).GetValue(prefix);
+    if (ReadBoolean(services, TopLevel(kUsePrefix)))
+        services.GetStringFeature(TopLevel(FeatureIds::kZdrvLanfaxPrefix)).GetValue(prefix);
     return prefix;
 }
 
@@ -128,7 +129,9 @@ CZString DialSuffix(FeatureServices& services) {
 
 CZString PrinterName(FeatureServices& services) {
     ValueId printer;
-    services.GetFeatures().GetOptionFeature(F(kPrinterName)).GetValue(printer, FeatureRef::UFAE_NO_ASSERT);
+    services.GetFeatures()
+        .GetOptionFeature(F(FeatureIds::kZdrvPrinterName))
+        .GetValue(printer, FeatureRef::UFAE_NO_ASSERT);
     return printer.GetDisplayString();
 }
 
@@ -166,7 +169,7 @@ bool InsertColumns(ListViewBase& list, const UIListViewControlData& definition, 
         if (inserted == kColumns) break;
         const FeatureIdWithContext path = column->getFeatureIdWithContext(features);
         if (!services.IsFeatureSupported(path, true)) {
-            if (ColumnFeature(path) == kMailbox) mailbox = false;
+            if (ColumnFeature(path) == FeatureIds::kRecipientMailboxNumber) mailbox = false;
             continue;
         }
         const int width = stored != nullptr ? StoredColumnWidth(*stored, static_cast<size_t>(inserted)) : -1;
@@ -184,7 +187,7 @@ int ColumnFeature(const FeatureIdWithContext& column) {
 void FillRow(ListViewBase& list, int row, const FAX_RECIPIENT& record,
              const FeatureIdWithContext (&columnFeatures)[kColumns]) {
     int c = 0;
-    if (ColumnFeature(columnFeatures[0]) == kName) {
+    if (ColumnFeature(columnFeatures[0]) == FeatureIds::kRecipientName) {
         list.changeRowData(row, 0, CZString(record.name));
         c = 1;
     }
@@ -194,9 +197,11 @@ void FillRow(ListViewBase& list, int row, const FAX_RECIPIENT& record,
         int feature;
         CZString text;
     } cells[] = {
-        {kFaxNumber, CZString(record.faxNumber)},   {kOrganization, CZString(record.organization)},
-        {kVoiceNumber, CZString(record.voicePhoneNumber)}, {kEmail, CZString(record.emailAddress)},
-        {kMailbox, mailbox},
+        {kFaxNumber, CZString(record.faxNumber)},
+        {FeatureIds::kRecipientOrganization, CZString(record.organization)},
+        {kVoiceNumber, CZString(record.voicePhoneNumber)},
+        {FeatureIds::kRecipientEmailAddress, CZString(record.emailAddress)},
+        {FeatureIds::kRecipientMailboxNumber, mailbox},
     };
     for (const auto& cell : cells) {
         if (c < kColumns && ColumnFeature(columnFeatures[c]) == cell.feature) {
@@ -220,14 +225,14 @@ CZString ReadText(const ListOfFeaturesRef& list, int member) {
 
 SharedPtr<FAX_RECIPIENT> ReadRecipient(const ListOfFeaturesRef& item, bool mailbox) {
     SharedPtr<FAX_RECIPIENT> record(new FAX_RECIPIENT{});
-    CopyField(record->name, ReadText(item, kName));
+    CopyField(record->name, ReadText(item, FeatureIds::kRecipientName));
     CopyField(record->faxNumber, ReadText(item, kFaxNumber));
-    CopyField(record->organization, ReadText(item, kOrganization));
+    CopyField(record->organization, ReadText(item, FeatureIds::kRecipientOrganization));
     CopyField(record->voicePhoneNumber, ReadText(item, kVoiceNumber));
-    CopyField(record->emailAddress, ReadText(item, kEmail));
+    CopyField(record->emailAddress, ReadText(item, FeatureIds::kRecipientEmailAddress));
     if (mailbox) {
         int number = 0;
-        item.GetIntegerFeature(F(kMailbox)).GetValue(number);
+        item.GetIntegerFeature(F(FeatureIds::kRecipientMailboxNumber)).GetValue(number);
         // 5001 stands for none in the edit buffer; a mailbox has three digits.
         record->mailboxNumber = number >= 1 && number <= 999 ? number : 0;
     }

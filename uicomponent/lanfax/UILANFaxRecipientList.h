@@ -13,6 +13,7 @@
 #include "uicomponent/KqGuiApi.h"
 #include "utilities/utilitiesdll/CZString.h"
 #include "platform/WinTypes.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 class CActivityIndicator;
 class FeatureServices;
@@ -24,23 +25,11 @@ namespace UILANFaxRecipientList {
 
 enum Feature : int {
     kWildcard = 1,
-    kPrinterName = 255,
-    kBidiCommunication = 256,
-    kFaxOutCol = 332,
-    kFirstTime = 333,
-    kPrefix = 345,
-    kChargeNumber = 346,
     kMaximum = 350,
     kCheckDuplicates = 351,
     kConfirmRemoval = 352,
-    kRecipientsCol = 377,
-    kName = 379,
     kFaxNumber = 380,
-    kOrganization = 381,
     kVoiceNumber = 382,
-    kEmail = 383,
-    kMailbox = 384,
-    kSenderCol = 823,
     kItemCount = 2101,
     kSelectionCount = 2102,
     kItemCount2 = 2103,

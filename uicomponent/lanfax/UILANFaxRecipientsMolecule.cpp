@@ -106,7 +106,7 @@ void UILANFaxRecipientsMolecule::initialize(HWND dialog, HFONT font, HFONT, UITo
     } catch (...) {
         ShowFailure(nullptr, __FILE__, __LINE__, u"UILANFaxRecipientsMolecule::initialize", dialog);
     }
-    const int id = m_idAllocator->allocateId(kRecipientsCol, 53, -1, -1);
+    const int id = m_idAllocator->allocateId(FeatureIds::kRecipientsCol, 53, -1, -1);
     for (const UIControlData* control : m_definition->getControls()) {
         const auto* list = dynamic_cast<const UIListViewControlData*>(control);
         if (control->getType() != 18 || list == nullptr || m_listView) continue;
@@ -181,11 +181,12 @@ void UILANFaxRecipientsMolecule::unregisterForNotifications() {
 
 void UILANFaxRecipientsMolecule::collectSettingIds(SetOfSettingIds& settings, std::set<DialogId>&,
                                                    std::set<DialogId>&) {
-    for (int feature : {kEntryIndex, kAddToPersonal, kItemCount, kSelectionCount, kEntryKind, kName, kFaxNumber,
-                        kOrganization, kVoiceNumber, kEmail}) {
+    for (int feature : std::initializer_list<int>{
+             kEntryIndex, kAddToPersonal, kItemCount, kSelectionCount, kEntryKind, FeatureIds::kRecipientName,
+             kFaxNumber, FeatureIds::kRecipientOrganization, kVoiceNumber, FeatureIds::kRecipientEmailAddress}) {
         settings.InsertSetting(TopLevel(feature));
     }
-    if (m_mailboxInUse) settings.InsertSetting(TopLevel(kMailbox));
+    if (m_mailboxInUse) settings.InsertSetting(TopLevel(FeatureIds::kRecipientMailboxNumber));
 }
 
 void UILANFaxRecipientsMolecule::RaiseEvent(DataModelIds::EventEnum event) {
@@ -272,9 +273,11 @@ void UILANFaxRecipientsMolecule::ResetEditBuffer() {
     buffer.GetIntegerFeature(F(kEntryIndex)).SetValue(-1);
     buffer.GetOptionFeature(F(kEntryKind))
         .SetValue(ValueId(static_cast<DataModelIds::tagValueEnum>(kPersonalIndividual)), true, false);
-    for (int member : {kName, kFaxNumber, kOrganization, kVoiceNumber, kEmail})
+    for (int member :
+         std::initializer_list<int>{FeatureIds::kRecipientName, kFaxNumber, FeatureIds::kRecipientOrganization,
+                                    kVoiceNumber, FeatureIds::kRecipientEmailAddress})
         buffer.GetStringFeature(F(member)).SetValue(CZString());
-    if (m_mailboxInUse) buffer.GetIntegerFeature(F(kMailbox)).SetValue(kNoMailbox);
+    if (m_mailboxInUse) buffer.GetIntegerFeature(F(FeatureIds::kRecipientMailboxNumber)).SetValue(kNoMailbox);
     m_featureServices->GetBooleanFeature(TopLevel(kAddToPersonal)).SetValue(false);
 }
 
@@ -313,7 +316,7 @@ void UILANFaxRecipientsMolecule::AddRecipient() {
         return;
     if (ReadBoolean(*m_featureServices, TopLevel(kAddToPersonal)) && !AddRecipientToPhonebook()) return;
     ListOfFeaturesRef buffer = m_featureServices->GetListOfFeatures(TopLevel(kEditBuffer));
-    const CZString name = ReadText(buffer, kName), faxNumber = ReadText(buffer, kFaxNumber);
+    const CZString name = ReadText(buffer, FeatureIds::kRecipientName), faxNumber = ReadText(buffer, kFaxNumber);
     if (IsDuplicateRecipient(name, faxNumber)) {
         warnDuplicate(name, faxNumber);
         return;
@@ -339,13 +342,14 @@ void UILANFaxRecipientsMolecule::OpenPhonebookDialog() {
 
 void UILANFaxRecipientsMolecule::copyToEditBuffer(const FAX_RECIPIENT& record) {
     ListOfFeaturesRef buffer = m_featureServices->GetListOfFeatures(TopLevel(kEditBuffer));
-    buffer.GetStringFeature(F(kName)).SetValue(CZString(record.name));
+    buffer.GetStringFeature(F(FeatureIds::kRecipientName)).SetValue(CZString(record.name));
     buffer.GetStringFeature(F(kFaxNumber)).SetValue(CZString(record.faxNumber));
-    buffer.GetStringFeature(F(kOrganization)).SetValue(CZString(record.organization));
+    buffer.GetStringFeature(F(FeatureIds::kRecipientOrganization)).SetValue(CZString(record.organization));
     buffer.GetStringFeature(F(kVoiceNumber)).SetValue(CZString(record.voicePhoneNumber));
-    buffer.GetStringFeature(F(kEmail)).SetValue(CZString(record.emailAddress));
+    buffer.GetStringFeature(F(FeatureIds::kRecipientEmailAddress)).SetValue(CZString(record.emailAddress));
     if (m_mailboxInUse)
-        buffer.GetIntegerFeature(F(kMailbox)).SetValue(record.mailboxNumber != 0 ? record.mailboxNumber : kNoMailbox);
+        buffer.GetIntegerFeature(F(FeatureIds::kRecipientMailboxNumber))
+            .SetValue(record.mailboxNumber != 0 ? record.mailboxNumber : kNoMailbox);
 }
 
 void UILANFaxRecipientsMolecule::EditSelectedRecipient() {
@@ -360,7 +364,7 @@ void UILANFaxRecipientsMolecule::EditSelectedRecipient() {
     if (ReadBoolean(*m_featureServices, TopLevel(kAddToPersonal)) && AddRecipientToPhonebook())
         RaiseEvent(DataModelIds::EVENT_DRIVER_UI_LANFAX_UPDATE_PHONEBOOK_VIEW);
     ListOfFeaturesRef buffer = m_featureServices->GetListOfFeatures(TopLevel(kEditBuffer));
-    const CZString name = ReadText(buffer, kName), faxNumber = ReadText(buffer, kFaxNumber);
+    const CZString name = ReadText(buffer, FeatureIds::kRecipientName), faxNumber = ReadText(buffer, kFaxNumber);
     if ((name != CZString(record->name) || faxNumber != CZString(record->faxNumber)) &&
         IsDuplicateRecipient(name, faxNumber)) {
         warnDuplicate(name, faxNumber);
@@ -369,12 +373,14 @@ void UILANFaxRecipientsMolecule::EditSelectedRecipient() {
     ListOfValuesRef list = m_featureServices->GetListOfValues(RecipientsPath());
     if (index >= list.GetNumItems()) return;
     ListOfFeaturesRef item = list.GetListOfFeatures(index);
-    for (int member : {kName, kFaxNumber, kOrganization, kVoiceNumber, kEmail})
+    for (int member :
+         std::initializer_list<int>{FeatureIds::kRecipientName, kFaxNumber, FeatureIds::kRecipientOrganization,
+                                    kVoiceNumber, FeatureIds::kRecipientEmailAddress})
         item.GetStringFeature(F(member)).SetValue(ReadText(buffer, member));
     if (m_mailboxInUse) {
         int mailbox = 0;
-        buffer.GetIntegerFeature(F(kMailbox)).GetValue(mailbox);
-        item.GetIntegerFeature(F(kMailbox)).SetValue(mailbox);
+        buffer.GetIntegerFeature(F(FeatureIds::kRecipientMailboxNumber)).GetValue(mailbox);
+        item.GetIntegerFeature(F(FeatureIds::kRecipientMailboxNumber)).SetValue(mailbox);
     }
     reload();
 }

@@ -98,7 +98,7 @@ void UIPhonebookRecipientsMolecule::initialize(HWND dialog, HFONT font, HFONT, U
     } catch (...) {
         PhonebookFailure(nullptr, __LINE__, u"UIPhonebookRecipientsMolecule::initialize", dialog);
     }
-    const int base = m_idAllocator->allocateId(UILANFaxRecipientList::kRecipientsCol, 57, -1, -1);
+    const int base = m_idAllocator->allocateId(FeatureIds::kRecipientsCol, 57, -1, -1);
     for (const UIControlData* control : m_definition->getControls()) {
         if (control->getType() == 9 && !m_edit) {
             m_editDefinition = control;
@@ -119,7 +119,7 @@ void UIPhonebookRecipientsMolecule::initialize(HWND dialog, HFONT font, HFONT, U
             m_listView->setExtendedListViewStyle(false);
             const CZString key = ZelorUtilities::ConvertPrinterNameToRegistryKey(m_printerName, nullptr);
             CZString valueName;
-            valueName.Format(u"Feature%d", UILANFaxRecipientList::kName);
+            valueName.Format(u"Feature%d", FeatureIds::kRecipientName);
             const std::vector<CZString> stored = LoadListViewColumnWidths(valueName, key);
             m_mailboxInUse = UILANFaxRecipientList::InsertColumns(*m_listView, *list, *m_featureServices, m_features,
                                                                   stored.empty() ? nullptr : &stored, m_columnFeatures);
@@ -221,7 +221,7 @@ void UIPhonebookRecipientsMolecule::SearchLDAPPhonebook(const CZString& text) {
         const bool available =
             m_directory.IsLDAPConnectionUp() &&
             UILANFaxRecipientList::OptionNumber(
-                *m_featureServices, UILANFaxRecipientList::TopLevel(UILANFaxRecipientList::kBidiCommunication)) !=
+                *m_featureServices, UILANFaxRecipientList::TopLevel(FeatureIds::kZdrvDeviceBidiCommunication)) !=
                 UILANFaxRecipientList::kBidiOff;
         UILANFaxRecipientList::SetOption(
             *m_featureServices, UILANFaxRecipientList::TopLevel(UILANFaxRecipientList::kLdapState),
@@ -349,17 +349,17 @@ void UIPhonebookRecipientsMolecule::ShowEntryProperties() {
     const FAX_RECIPIENT& entry = *m_entries[index];
     FeatureServices& s = *m_featureServices;
     ListOfFeaturesRef buffer = s.GetListOfFeatures(UILANFaxRecipientList::TopLevel(UILANFaxRecipientList::kEditBuffer));
-    buffer.GetStringFeature(UILANFaxRecipientList::F(UILANFaxRecipientList::kName)).SetValue(CZString(entry.name));
+    buffer.GetStringFeature(UILANFaxRecipientList::F(FeatureIds::kRecipientName)).SetValue(CZString(entry.name));
     buffer.GetStringFeature(UILANFaxRecipientList::F(UILANFaxRecipientList::kFaxNumber))
         .SetValue(CZString(entry.faxNumber));
-    buffer.GetStringFeature(UILANFaxRecipientList::F(UILANFaxRecipientList::kOrganization))
+    buffer.GetStringFeature(UILANFaxRecipientList::F(FeatureIds::kRecipientOrganization))
         .SetValue(CZString(entry.organization));
     buffer.GetStringFeature(UILANFaxRecipientList::F(UILANFaxRecipientList::kVoiceNumber))
         .SetValue(CZString(entry.voicePhoneNumber));
-    buffer.GetStringFeature(UILANFaxRecipientList::F(UILANFaxRecipientList::kEmail))
+    buffer.GetStringFeature(UILANFaxRecipientList::F(FeatureIds::kRecipientEmailAddress))
         .SetValue(CZString(entry.emailAddress));
     if (m_mailboxInUse)
-        buffer.GetIntegerFeature(UILANFaxRecipientList::F(UILANFaxRecipientList::kMailbox))
+        buffer.GetIntegerFeature(UILANFaxRecipientList::F(FeatureIds::kRecipientMailboxNumber))
             .SetValue(entry.mailboxNumber);
     if (IsPhonebookGroup(entry)) {
         buffer.GetIntegerFeature(UILANFaxRecipientList::F(UILANFaxRecipientList::kEntryIndex)).SetValue(entry.id);
@@ -402,12 +402,12 @@ void UIPhonebookRecipientsMolecule::ResetRecipientBuffer() {
     buffer.GetOptionFeature(UILANFaxRecipientList::F(UILANFaxRecipientList::kEntryKind))
         .SetValue(ValueId(static_cast<DataModelIds::tagValueEnum>(UILANFaxRecipientList::kPersonalIndividual)), true,
                   false);
-    for (int member :
-         {UILANFaxRecipientList::kName, UILANFaxRecipientList::kFaxNumber, UILANFaxRecipientList::kOrganization,
-          UILANFaxRecipientList::kVoiceNumber, UILANFaxRecipientList::kEmail})
+    for (int member : std::initializer_list<int>{
+             FeatureIds::kRecipientName, UILANFaxRecipientList::kFaxNumber, FeatureIds::kRecipientOrganization,
+             UILANFaxRecipientList::kVoiceNumber, FeatureIds::kRecipientEmailAddress})
         buffer.GetStringFeature(UILANFaxRecipientList::F(member)).SetValue(CZString());
     if (m_mailboxInUse)
-        buffer.GetIntegerFeature(UILANFaxRecipientList::F(UILANFaxRecipientList::kMailbox))
+        buffer.GetIntegerFeature(UILANFaxRecipientList::F(FeatureIds::kRecipientMailboxNumber))
             .SetValue(UILANFaxRecipientList::kNoMailbox);
     m_featureServices->GetBooleanFeature(UILANFaxRecipientList::TopLevel(UILANFaxRecipientList::kAddToPersonal))
         .SetValue(false);
@@ -489,17 +489,18 @@ void UIPhonebookRecipientsMolecule::AddEntriesToRecipients(FaxRecipientList entr
 void UIPhonebookRecipientsMolecule::AppendRecipient(ListOfValuesRef& recipients, const FAX_RECIPIENT& entry) {
     ListOfFeaturesRef item = recipients.CreateListOfFeatures();
     item.GetIntegerFeature(UILANFaxRecipientList::F(UILANFaxRecipientList::kEntryIndex)).SetValue(entry.id);
-    item.GetStringFeature(UILANFaxRecipientList::F(UILANFaxRecipientList::kName)).SetValue(CZString(entry.name));
+    item.GetStringFeature(UILANFaxRecipientList::F(FeatureIds::kRecipientName)).SetValue(CZString(entry.name));
     item.GetStringFeature(UILANFaxRecipientList::F(UILANFaxRecipientList::kFaxNumber))
         .SetValue(CZString(entry.faxNumber));
-    item.GetStringFeature(UILANFaxRecipientList::F(UILANFaxRecipientList::kOrganization))
+    item.GetStringFeature(UILANFaxRecipientList::F(FeatureIds::kRecipientOrganization))
         .SetValue(CZString(entry.organization));
     item.GetStringFeature(UILANFaxRecipientList::F(UILANFaxRecipientList::kVoiceNumber))
         .SetValue(CZString(entry.voicePhoneNumber));
-    item.GetStringFeature(UILANFaxRecipientList::F(UILANFaxRecipientList::kEmail))
+    item.GetStringFeature(UILANFaxRecipientList::F(FeatureIds::kRecipientEmailAddress))
         .SetValue(CZString(entry.emailAddress));
     if (m_mailboxInUse)
-        item.GetIntegerFeature(UILANFaxRecipientList::F(UILANFaxRecipientList::kMailbox)).SetValue(entry.mailboxNumber);
+        item.GetIntegerFeature(UILANFaxRecipientList::F(FeatureIds::kRecipientMailboxNumber))
+            .SetValue(entry.mailboxNumber);
 }
 
 bool UIPhonebookRecipientsMolecule::IsDuplicateRecipient(const CZString& name, const CZString& faxNumber) const {
@@ -542,7 +543,7 @@ bool UIPhonebookRecipientsMolecule::validate() {
 void UIPhonebookRecipientsMolecule::savePageState() {
     if (!m_listView) return;
     CZString valueName;
-    valueName.Format(u"Feature%d", UILANFaxRecipientList::kName);
+    valueName.Format(u"Feature%d", FeatureIds::kRecipientName);
     SaveListViewColumnWidths(valueName, m_listView.get(),
                              ZelorUtilities::ConvertPrinterNameToRegistryKey(
                                  UILANFaxRecipientList::PrinterName(*m_featureServices), nullptr));

@@ -8,12 +8,12 @@
 #include "environment/User.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "watermark/WatermarkStore.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 using namespace DataModelIds;
 
 namespace {
 
-constexpr int kWatermark = 155;                 // "zdrv-watermark"
 constexpr unsigned kListPriority = 26022;       // after the editor's own handling
 constexpr int kNameLength = 256;
 
@@ -70,21 +70,22 @@ void UIWatermarkListHandler::ProcessNotification(const INotification& notificati
 void UIWatermarkListHandler::loadList() {
     if (m_pIntegrators == nullptr) return;
     ICapabilitiesIntegrator& capabilities = m_pIntegrators->GetCapabilitiesManager();
-    const FeatureId watermark = feature(kWatermark);
+    const FeatureId watermark = feature(FeatureIds::kZdrvWatermark);
     std::vector<ValueId> values;
     for (const Entry& entry : ReadStore(PrintStorePath())) {
         CZString id;
         id.Format(u"%d", entry.id);
         values.push_back(capabilities.GetValueIdForStringValue(watermark, id, entry.name));
     }
-    capabilities.SetSupportedValues(atJob(kWatermark), values, false);
+    capabilities.SetSupportedValues(atJob(FeatureIds::kZdrvWatermark), values, false);
 }
 
 void UIWatermarkListHandler::select(int id) {
     if (m_pFeatureServices == nullptr || id <= 0) return;
     CZString name;
     name.Format(u"%d", id);
-    const FeatureId watermark = feature(kWatermark);
+    const FeatureId watermark = feature(FeatureIds::kZdrvWatermark);
     if (!ValueId::DoesValueIdExist(watermark, name)) return;
-    m_pFeatureServices->GetOptionFeature(atJob(kWatermark)).SetValue(ValueId::GetValueIdForStringValue(watermark, name));
+    m_pFeatureServices->GetOptionFeature(atJob(FeatureIds::kZdrvWatermark))
+        .SetValue(ValueId::GetValueIdForStringValue(watermark, name));
 }
