@@ -322,7 +322,7 @@ LONG Fill(VARSTRING* out, const void* data, DWORD size, DWORD format) {
         out->dwStringOffset = 0;
         return 0;
     }
-    if (size != 0) std::memcpy(reinterpret_cast<BYTE*>(out) + sizeof(VARSTRING), data, size);
+    if (data != nullptr && size != 0) std::memcpy(reinterpret_cast<BYTE*>(out) + sizeof(VARSTRING), data, size);
     out->dwStringSize = size;
     out->dwStringOffset = sizeof(VARSTRING);
     out->dwUsedSize = out->dwNeededSize;

@@ -27,7 +27,6 @@ typedef DeviceRuleRunner::Argument Argument;
 namespace {
 
 enum : int {
-    kNoValue = 5001,
     kEventPriority = 26022,
 };
 
@@ -39,18 +38,41 @@ struct EntryValues {
     int advanced;
 };
 const EntryValues kEntryValues[] = {
-    {6255, 8061, 8024}, {6256, 8061, 8025}, {6257, 8061, 8026},
-    {6258, 8062, 8031}, {6259, 8062, 8032}, {6260, 8062, 8033}, {6261, 8062, 8034},
-    {6262, kNoValue, 8027}, {6263, kNoValue, 8028}, {6264, kNoValue, 8029}, {6265, kNoValue, 8030},
-    {6266, kNoValue, 8035}, {6267, kNoValue, 8036}, {6268, kNoValue, 8037}, {6269, kNoValue, 8038},
-    {6270, 8020, 8020}, {6271, 8021, 8021}, {6272, 8022, 8022},
-    {6273, 8046, 8046}, {6274, 8047, 8047},
-    {6275, kNoValue, 8049}, {6276, kNoValue, 8050},
+    {6255, 8061, 8024},
+    {6256, 8061, 8025},
+    {6257, 8061, 8026},
+    {6258, 8062, 8031},
+    {6259, 8062, 8032},
+    {6260, 8062, 8033},
+    {6261, 8062, 8034},
+    {6262, ValueIds::kAny_Unspecified, 8027},
+    {6263, ValueIds::kAny_Unspecified, 8028},
+    {6264, ValueIds::kAny_Unspecified, 8029},
+    {6265, ValueIds::kAny_Unspecified, 8030},
+    {6266, ValueIds::kAny_Unspecified, 8035},
+    {6267, ValueIds::kAny_Unspecified, 8036},
+    {6268, ValueIds::kAny_Unspecified, 8037},
+    {6269, ValueIds::kAny_Unspecified, 8038},
+    {6270, 8020, 8020},
+    {6271, 8021, 8021},
+    {6272, 8022, 8022},
+    {6273, 8046, 8046},
+    {6274, 8047, 8047},
+    {6275, ValueIds::kAny_Unspecified, 8049},
+    {6276, ValueIds::kAny_Unspecified, 8050},
     {6277, 8059, 8059},
-    {6279, 8040, 8040}, {6280, 8041, 8041},
-    {6281, kNoValue, 8042}, {6282, kNoValue, 8043}, {6283, kNoValue, 8044}, {6284, kNoValue, 8045},
-    {6285, 8063, 8063}, {6286, 8064, 8064},
-    {6287, kNoValue, 9725}, {6288, kNoValue, 9726}, {6289, kNoValue, 9727}, {6290, kNoValue, 9728},
+    {6279, 8040, 8040},
+    {6280, 8041, 8041},
+    {6281, ValueIds::kAny_Unspecified, 8042},
+    {6282, ValueIds::kAny_Unspecified, 8043},
+    {6283, ValueIds::kAny_Unspecified, 8044},
+    {6284, ValueIds::kAny_Unspecified, 8045},
+    {6285, 8063, 8063},
+    {6286, 8064, 8064},
+    {6287, ValueIds::kAny_Unspecified, 9725},
+    {6288, ValueIds::kAny_Unspecified, 9726},
+    {6289, ValueIds::kAny_Unspecified, 9727},
+    {6290, ValueIds::kAny_Unspecified, 9728},
 };
 
 FeatureIdWithContext Job(int feature) { return FeatureIdWithContext(FeatureId(static_cast<tagFeatureEnum>(feature))); }
@@ -153,7 +175,7 @@ UIFinishingHelper::Value UIFinishingHelper::mapEntry(ValueId finishing, Feature 
     }
     for (const EntryValues& row : kEntryValues)
         if (row.entry == entry) return static_cast<Value>(simple ? row.simple : row.advanced);
-    return static_cast<Value>(kNoValue);
+    return static_cast<Value>(ValueIds::kAny_Unspecified);
 }
 
 void UIFinishingHelper::setOptionValueIfSupported(Feature feature, Value value) {
@@ -165,7 +187,7 @@ void UIFinishingHelper::setOptionValueIfSupported(Feature feature, Value value) 
 bool UIFinishingHelper::normalizeFinishingsList(ListOfValuesRef list) {
     const unsigned count = list.GetNumItems();
     const bool specified = list.IsSpecified();
-    if (count == 1 && list.GetOptionFeature(0).GetValue().GetValueEnum() == kNoValue) {
+    if (count == 1 && list.GetOptionFeature(0).GetValue().GetValueEnum() == ValueIds::kAny_Unspecified) {
         list.DeleteItem(0u);
         list.SetIsSpecified(false);
         return true;
@@ -211,9 +233,9 @@ UIFinishingHelper::Value UISimpleFinishingHelper::getUIFinishingValue(ValueId fi
 void UISimpleFinishingHelper::ProcessNotification(const INotification& notification, unsigned) {
     const auto* event = dynamic_cast<const EventNotification*>(&notification);
     if (event == nullptr || event->GetEventId().GetEventEnum() != DataModelIds::EVENT_STAPLE_POSITION_CHANGED) return;
-    if (readOption(static_cast<Feature>(FeatureIds::kZdrvStaplePosition)) == kNoValue)
+    if (readOption(static_cast<Feature>(FeatureIds::kZdrvStaplePosition)) == ValueIds::kAny_Unspecified)
         m_featureServices->GetOptionFeature(Job(FeatureIds::kZdrvUiFinshingSimpleStaple))
-            .SetValue(ValueId(static_cast<Value>(kNoValue)), true, false);
+            .SetValue(ValueId(static_cast<Value>(ValueIds::kAny_Unspecified)), true, false);
 }
 
 // ---- UIAdvancedFinishingHelper -----------------------------------------------
@@ -261,7 +283,7 @@ void UIAdvancedFinishingHelper::ProcessNotification(const INotification& notific
         path.PushFeature(FeatureId(FeatureIds::kFinishingTemplate));
         const ValueId value = m_featureServices->GetOptionFeature(path).GetValue();
         m_featureServices->GetStringFeature(Job(FeatureIds::kZdrvPrivUiNewName))
-            .SetValue(value.GetValueEnum() != kNoValue ? value.GetDisplayString() : CZString());
+            .SetValue(value.GetValueEnum() != ValueIds::kAny_Unspecified ? value.GetDisplayString() : CZString());
         break;
     }
     default:
@@ -329,8 +351,9 @@ void UIMultiFinishingHelper::ProcessNotification(const INotification& notificati
         const auto* on = static_cast<const unsigned char*>(event->GetParam());
         if (on != nullptr && *on != 0)
             flag().SetValue(true);
-        else if (readOption(static_cast<Feature>(FeatureIds::kZdrvUiFinshingMultiStaple)) == kNoValue &&
-                 readOption(static_cast<Feature>(FeatureIds::kZdrvUiFinshingMultiPunch)) == kNoValue)
+        else if (readOption(static_cast<Feature>(FeatureIds::kZdrvUiFinshingMultiStaple)) ==
+                     ValueIds::kAny_Unspecified &&
+                 readOption(static_cast<Feature>(FeatureIds::kZdrvUiFinshingMultiPunch)) == ValueIds::kAny_Unspecified)
             flag().SetValue(false);
     } else if ((number == DataModelIds::EVENT_DRIVER_UI_SINGLE_FINISHING ||
                 number == DataModelIds::EVENT_DRIVER_UI_FINISHING_NONE ||

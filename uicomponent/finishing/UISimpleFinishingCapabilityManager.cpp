@@ -17,11 +17,6 @@
 using namespace DataModelIds;
 
 namespace simple_finishing_manager {
-enum : int {
-    kNoValue = 5001,
-    kFoldUnitMissing = 9741,
-    kTriFoldMissing = 9416,
-};
 
 FeatureId Fid(int n) { return FeatureId(static_cast<tagFeatureEnum>(n)); }
 ValueId Vid(int n) { return ValueId(static_cast<tagValueEnum>(n)); }
@@ -30,7 +25,7 @@ FeatureIdWithContext Job(int n) { return FeatureIdWithContext(Fid(n)); }
 namespace sfm = simple_finishing_manager;
 
 UISimpleFinishingCapabilityManager::UISimpleFinishingCapabilityManager()
-    : m_punchValue(sfm::Vid(sfm::kNoValue)), m_zFoldValue(sfm::Vid(sfm::kNoValue)) {}
+    : m_punchValue(sfm::Vid(ValueIds::kAny_Unspecified)), m_zFoldValue(sfm::Vid(ValueIds::kAny_Unspecified)) {}
 
 UISimpleFinishingCapabilityManager::~UISimpleFinishingCapabilityManager() = default;
 
@@ -102,7 +97,7 @@ void UISimpleFinishingCapabilityManager::integrateCapabilities(SourceDataIntegra
             if (holds(ValueIds::kFinishings_90)) values.push_back(sfm::Vid(ValueIds::kZdrvUiFinshingHolePunch_Zdrv_90));
             if (holds(ValueIds::kFinishings_91)) values.push_back(sfm::Vid(ValueIds::kZdrvUiFinshingHolePunch_Zdrv_91));
             if (holds(ValueIds::kFinishings_92)) values.push_back(sfm::Vid(ValueIds::kZdrvUiFinshingHolePunch_Zdrv_92));
-            m_punchValue = sfm::Vid(sfm::kNoValue);
+            m_punchValue = sfm::Vid(ValueIds::kAny_Unspecified);
         }
         values.push_back(sfm::Vid(ValueIds::kZdrvUiFinshingHolePunch_ZdrvHolepunchOn));
         addFeature(capabilities, FeatureIds::kZdrvUiFinshingHolePunch, values);
@@ -118,7 +113,7 @@ void UISimpleFinishingCapabilityManager::integrateCapabilities(SourceDataIntegra
         } else if (zFolds == 2) {
             values.push_back(sfm::Vid(ValueIds::kZdrvUiFinshingZFold_Zdrv_1008));
             values.push_back(sfm::Vid(ValueIds::kZdrvUiFinshingZFold_Zdrv_1011));
-            m_zFoldValue = sfm::Vid(sfm::kNoValue);
+            m_zFoldValue = sfm::Vid(ValueIds::kAny_Unspecified);
         }
         addFeature(capabilities, FeatureIds::kZdrvUiFinshingFold, values);
     }
@@ -209,15 +204,16 @@ void UISimpleFinishingCapabilityManager::refreshFromCurrentSettings() {
             case ValueIds::kFinishings_91:
             case ValueIds::kFinishings_92:
                 feature = FeatureIds::kZdrvUiFinshingHolePunch;
-                uiValue = m_punchValue.GetValueEnum() == sfm::kNoValue
+                uiValue = m_punchValue.GetValueEnum() == ValueIds::kAny_Unspecified
                               ? mapped(value, 1)
                               : ValueIds::kZdrvUiFinshingHolePunch_ZdrvHolepunchOn;
                 break;
             case ValueIds::kFinishings_1011:
             case ValueIds::kFinishings_1008:
                 feature = FeatureIds::kZdrvUiFinshingFold;
-                uiValue = m_zFoldValue.GetValueEnum() == sfm::kNoValue ? mapped(value, 1)
-                                                                       : ValueIds::kZdrvUiFinshingZFold_ZdrvZFoldOn;
+                uiValue = m_zFoldValue.GetValueEnum() == ValueIds::kAny_Unspecified
+                              ? mapped(value, 1)
+                              : ValueIds::kZdrvUiFinshingZFold_ZdrvZFoldOn;
                 break;
             case ValueIds::kFinishings_110:
                 feature = FeatureIds::kZdrvUiFinshingBooklet;
@@ -261,10 +257,12 @@ void UISimpleFinishingCapabilityManager::addDeviceConstraints(ICapabilitiesInteg
     if (m_stapleOffered) addFinisherRows(FeatureIds::kZdrvUiFinshingSimpleStaple, finishers, m_stapleValues);
     if (m_foldOffered) {
         if (capabilities.IsFeatureSupported(sfm::Job(FeatureIds::kZdrvDeviceOptionalFoldUnit), true, true)) {
-            addUnspecifiedRow(FeatureIds::kZdrvDeviceOptionalFoldUnit, sfm::kFoldUnitMissing,
+            addUnspecifiedRow(FeatureIds::kZdrvDeviceOptionalFoldUnit,
+                              ValueIds::kZdrvDeviceOptionalFoldUnit_OptionalFoldUnitNotInstalled,
                               FeatureIds::kZdrvUiFinshingFold);
         } else if (capabilities.IsFeatureSupported(sfm::Job(FeatureIds::kZdrvDeviceOptionalTriFold), true, true)) {
-            addUnspecifiedRow(FeatureIds::kZdrvDeviceOptionalTriFold, sfm::kTriFoldMissing,
+            addUnspecifiedRow(FeatureIds::kZdrvDeviceOptionalTriFold,
+                              ValueIds::kZdrvDeviceOptionalTriFold_OptionalTriFoldNotInstalled,
                               FeatureIds::kZdrvUiFinshingFold);
         } else {
             for (const ValueId& finisher : finishers) {
@@ -280,7 +278,7 @@ void UISimpleFinishingCapabilityManager::addDeviceConstraints(ICapabilitiesInteg
                         addValueRestrictionRow(FeatureIds::kZdrvDeviceOptionalFinisher, finisher.GetValueEnum(),
                                                FeatureIds::kZdrvUiFinshingFold,
                                                mapped(fold, FeatureIds::kZdrvUiFinshingFold));
-                if (m_zFoldValue.GetValueEnum() != sfm::kNoValue &&
+                if (m_zFoldValue.GetValueEnum() != ValueIds::kAny_Unspecified &&
                     !entry->doesSupportValue(m_zFoldValue.GetValueEnum()))
                     addValueRestrictionRow(FeatureIds::kZdrvDeviceOptionalFinisher, finisher.GetValueEnum(),
                                            FeatureIds::kZdrvUiFinshingFold, ValueIds::kZdrvUiFinshingZFold_ZdrvZFoldOn);
