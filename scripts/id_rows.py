@@ -61,21 +61,13 @@ class IdTable:
         problems += errors
         return [(shown, line, cells) for line, cells in found]
 
-    @staticmethod
-    def header_names(path):
-        with open(path, encoding="utf-8") as f:
-            for line in f:
-                if line.strip() and not line.startswith("#"):
-                    return line.rstrip("\n").split("\t")
-        return []
-
     def read(self, key, problems):
         path = os.path.join(self.root, self.settings[key])
         try:
-            names = self.header_names(path)
+            names = row_files.column_names(path)
         except OSError as e:
             problems.append("%s: cannot read: %s" % (self.settings[key], e.strerror))
-            return []
+            return [], []
         return self.rows(key, names, problems), names
 
     def load(self):
@@ -125,16 +117,9 @@ class IdTable:
         if problems:
             raise self.failure(problems)
 
-    def write_header(self, out_dir, relative, lines):
-        path = os.path.join(out_dir, relative)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        text = "\n".join(lines) + "\n"
-        if os.path.exists(path):
-            with open(path, encoding="utf-8") as f:
-                if f.read() == text:
-                    return
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(text)
+    @staticmethod
+    def write_header(out_dir, relative, lines):
+        row_files.write_if_changed(os.path.join(out_dir, relative), "\n".join(lines) + "\n")
 
     def write(self, out_dir):
         s = self.settings

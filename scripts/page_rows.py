@@ -745,7 +745,7 @@ class PageTable:
         private = d.get("private-features", [])
         for relative in [private] if isinstance(private, str) else private:
             path = os.path.join(self.root, relative)
-            rows, problems = row_files.read_rows(path, relative, self.header(path))
+            rows, problems = row_files.read_rows(path, relative, row_files.column_names(path))
             errors += problems
             for _, cells in rows:
                 self.features.setdefault(cells[1], int(cells[0]))
@@ -765,15 +765,6 @@ class PageTable:
                 m = re.match(r"(\d+)\t", line)
                 if m:
                     self.english.add(int(m.group(1)))
-
-    @staticmethod
-    def header(path):
-        """The column names of a row file: its first line that is no comment."""
-        with open(path, encoding="utf-8") as f:
-            for line in f:
-                if line.strip() and not line.startswith("#"):
-                    return line.rstrip("\n").split("\t")
-        return []
 
     def load(self):
         self.load_sources()
@@ -1402,8 +1393,6 @@ class PageTable:
     # ---- writing ----
 
     def write(self, out_dir):
-        path = os.path.join(out_dir, self.settings["file"])
-        os.makedirs(os.path.dirname(path), exist_ok=True)
         lines = ["// Written by scripts/gen_rows.py from %s; do not edit." % self.folder,
                  "#include <cstdint>", "#include <cstring>", '#include "uicomponent/PageTables.h"', "",
                  "namespace {"]
@@ -1430,13 +1419,7 @@ class PageTable:
             if self.catalogue_roots:
                 lines.append("const uint32_t %sCatalogues[%d] = {%s};" % (
                     self.settings["tables"], len(self.catalogue_roots), ", ".join(str(h) for h in self.catalogue_roots)))
-        text = "\n".join(lines) + "\n"
-        if os.path.exists(path):
-            with open(path, encoding="utf-8") as f:
-                if f.read() == text:
-                    return
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(text)
+        row_files.write_if_changed(os.path.join(out_dir, self.settings["file"]), "\n".join(lines) + "\n")
 
     def set_lines(self, index, writer):
         out = []

@@ -2,7 +2,30 @@
 tab, a first line naming the columns; lines starting with '#' and empty lines
 are skipped. Used by gen_rows.py and its rule-table kind."""
 
+import os
+
 MAX_ERRORS = 50
+
+
+def column_names(path):
+    """The column names of a row file: its first line that is no comment."""
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            if line.strip() and not line.startswith("#"):
+                return line.rstrip("\n").split("\t")
+    return []
+
+
+def write_if_changed(path, text):
+    """Writes text to path (its folder made), leaving an identical file untouched
+    so that what depends on it is not built again."""
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    if os.path.exists(path):
+        with open(path, encoding="utf-8") as f:
+            if f.read() == text:
+                return
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
 
 
 def read_rows(path, shown, names):

@@ -174,12 +174,4 @@ class TicketTable:
         lines += ["", "const JobTicketSummaryGroup* const kTopGroups[] = {%s};" % tops,
                   "const std::size_t kTopGroupCount = %d;" % len(self.settings["top"]), "",
                   "}  // namespace JobTicketSummaryRows", ""]
-        path = os.path.join(out_dir, self.settings["file"])
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        text = "\n".join(lines)
-        if os.path.exists(path):
-            with open(path, encoding="utf-8") as f:
-                if f.read() == text:
-                    return
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(text)
+        row_files.write_if_changed(os.path.join(out_dir, self.settings["file"]), "\n".join(lines))

@@ -6,7 +6,7 @@ with its line and cause.
 Usage: make_product_data_test.py <make_product_data.py> <rows folder> <products folder>
 """
 
-import importlib.util
+import importlib
 import os
 import sys
 import tempfile
@@ -79,8 +79,7 @@ class RefusalsTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    spec = importlib.util.spec_from_file_location("make_product_data", sys.argv[1])
-    product = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(product)
+    sys.path.insert(0, os.path.dirname(os.path.abspath(sys.argv[1])))
+    product = importlib.import_module("make_product_data")
     ROWS, PRODUCTS = sys.argv[2], sys.argv[3]
     unittest.main(argv=sys.argv[:1])

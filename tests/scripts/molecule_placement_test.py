@@ -9,7 +9,7 @@ Usage: molecule_placement_test.py <path of gen_rows.py>
 """
 
 import contextlib
-import importlib.util
+import importlib
 import io
 import os
 import sys
@@ -91,11 +91,8 @@ UNPLACED = {
 
 
 def load_generator(path):
-    spec = importlib.util.spec_from_file_location("gen_rows", path)
-    module = importlib.util.module_from_spec(spec)
-    sys.path.insert(0, os.path.dirname(path))
-    spec.loader.exec_module(module)
-    return module
+    sys.path.insert(0, os.path.dirname(os.path.abspath(path)))
+    return importlib.import_module("gen_rows")
 
 
 class Pages:
