@@ -10,12 +10,12 @@
 #include <memory>
 #include <thread>
 
-#include "registration/LangCode.h"
-#include "registration/PmStrStream.h"
-#include "registration/PmStringTable.h"
-#include "registration/RegScript.h"
-#include "registration/RegWind.h"
-#include "registration/WizardResources.h"
+#include "registration/script/LangCode.h"
+#include "registration/script/PmStrStream.h"
+#include "registration/script/PmStringTable.h"
+#include "registration/script/RegScript.h"
+#include "registration/wizard/RegWind.h"
+#include "registration/wizard/WizardResources.h"
 
 namespace {
 

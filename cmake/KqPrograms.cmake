@@ -106,3 +106,22 @@ function(kq_add_resources target function)
   set_source_files_properties(${output} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
 endfunction()
+
+# kq_sort_by_file_name(<list variable>): the sources in the order of their file
+# names, whatever folder each is in, so that a library's unity batches (each
+# the next KQ_UNITY_BATCH_SIZE files of its list) keep their files when one
+# moves to another area folder.
+function(kq_sort_by_file_name variable)
+  set(keyed)
+  foreach(source IN LISTS ${variable})
+    get_filename_component(name "${source}" NAME)
+    list(APPEND keyed "${name}|${source}")
+  endforeach()
+  list(SORT keyed)
+  set(sorted)
+  foreach(entry IN LISTS keyed)
+    string(REGEX REPLACE "^[^|]*\\|" "" source "${entry}")
+    list(APPEND sorted "${source}")
+  endforeach()
+  set(${variable} ${sorted} PARENT_SCOPE)
+endfunction()

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/afx/CWinApp.h"
-#include "registration/FieldList.h"
-#include "registration/PmCommandLineInfo.h"
+#include "registration/record/FieldList.h"
+#include "registration/wizard/PmCommandLineInfo.h"
 
 namespace commandlinefuzz {
 

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "platform/WinGdi.h"
-#include "registration/CDIB.h"
+#include "registration/elements/CDIB.h"
 
 namespace dibimagefuzz {
 

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "platform/WinTime.h"
-#include "registration/HayesDevice.h"
-#include "registration/TransferPump.h"
+#include "registration/channels/HayesDevice.h"
+#include "registration/channels/TransferPump.h"
 
 namespace hayesanswerfuzz {
 

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "platform/PlatformTesting.h"
-#include "registration/PmStrStream.h"
-#include "registration/PmStringTable.h"
-#include "registration/RegScript.h"
-#include "registration/RegWind.h"
+#include "registration/script/PmStrStream.h"
+#include "registration/script/PmStringTable.h"
+#include "registration/script/RegScript.h"
+#include "registration/wizard/RegWind.h"
 
 namespace manipulatefuzz {
 

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "platform/WinTime.h"
-#include "registration/CommDevice.h"
-#include "registration/FieldList.h"
-#include "registration/Packet.h"
-#include "registration/PacketExchanger.h"
-#include "registration/TransferPump.h"
+#include "registration/channels/CommDevice.h"
+#include "registration/record/FieldList.h"
+#include "registration/channels/Packet.h"
+#include "registration/channels/PacketExchanger.h"
+#include "registration/channels/TransferPump.h"
 
 namespace packetfuzz {
 

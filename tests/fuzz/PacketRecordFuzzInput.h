@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "registration/FieldList.h"
-#include "registration/Packet.h"
+#include "registration/record/FieldList.h"
+#include "registration/channels/Packet.h"
 
 namespace packetrecordfuzz {
 

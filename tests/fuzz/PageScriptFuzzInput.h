@@ -12,9 +12,9 @@
 #include "platform/WinFile.h"
 #include "platform/WinResource.h"
 #include "platform/WinThread.h"
-#include "registration/PmStringTable.h"
-#include "registration/RegScript.h"
-#include "registration/RegWind.h"
+#include "registration/script/PmStringTable.h"
+#include "registration/script/RegScript.h"
+#include "registration/wizard/RegWind.h"
 
 namespace pagescriptfuzz {
 

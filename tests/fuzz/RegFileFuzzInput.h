@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/WinFile.h"
-#include "registration/RegFile.h"
+#include "registration/record/RegFile.h"
 
 namespace regfilefuzz {
 

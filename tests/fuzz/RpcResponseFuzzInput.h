@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "registration/RpcCall.h"
+#include "registration/channels/RpcCall.h"
 
 namespace rpcresponsefuzz {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/WinFile.h"
-#include "registration/Uninstall.h"
+#include "registration/wizard/Uninstall.h"
 
 namespace wininitfuzz {
 

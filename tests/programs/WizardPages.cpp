@@ -12,9 +12,9 @@
 #include "platform/WinResource.h"
 #include "platform/WinString.h"
 #include "platform/afx/CWinApp.h"
-#include "registration/DeploymentHosts.h"
-#include "registration/WizardResources.h"
-#include "registration/ZelorRegApp.h"
+#include "registration/wizard/DeploymentHosts.h"
+#include "registration/wizard/WizardResources.h"
+#include "registration/wizard/ZelorRegApp.h"
 
 namespace {
 

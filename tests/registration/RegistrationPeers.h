@@ -23,7 +23,7 @@
 #include "platform/WinPath.h"
 #include "platform/WinRegistry.h"
 #include "platform/WinUser.h"
-#include "registration/Displayer.h"
+#include "registration/channels/Displayer.h"
 #include "tests/registration/ScriptPeer.h"
 #include "tests/support/NetNamespace.h"
 #include "tests/support/TestSupport.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/WinResource.h"
-#include "registration/RegScript.h"
+#include "registration/script/RegScript.h"
 
 namespace kqtest {
 

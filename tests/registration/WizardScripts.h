@@ -9,11 +9,11 @@
 
 #include "platform/PlatformTesting.h"
 #include "platform/WinUser.h"
-#include "registration/PmDataHolder.h"
-#include "registration/PmStrStream.h"
-#include "registration/PmStringTable.h"
-#include "registration/RegScript.h"
-#include "registration/RegWind.h"
+#include "registration/elements/PmDataHolder.h"
+#include "registration/script/PmStrStream.h"
+#include "registration/script/PmStringTable.h"
+#include "registration/script/RegScript.h"
+#include "registration/wizard/RegWind.h"
 #include "tests/platform/TestScreenshots.h"
 
 namespace kqtest {

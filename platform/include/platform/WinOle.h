@@ -4,7 +4,7 @@
 // class it makes), the container interfaces a host implements, and the
 // browser's IWebBrowser2 and DWebBrowserEvents2.
 //
-// The browser (platform/src/WebBrowser.cpp) fetches on a worker thread:
+// The browser (platform/src/web/WebBrowser.cpp) fetches on a worker thread:
 // http and https as WinHTTP does (certificates checked, at most 10
 // redirects, never https to http nor to another scheme), file: URLs only for
 // files under the machine root; every other scheme is refused. Pages are

@@ -1,0 +1,196 @@
+// Windows-form paths to Linux paths and back: drive folders under the
+// machine root, the UNC share map, and the case-insensitive lookup.
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include "platform/src/files/PathResolve.h"
+#include "platform/src/files/PathText.h"
+#include "platform/MachineRoot.h"
+#include "platform/WinError.h"
+#include "platform/WinPath.h"
+
+namespace kqplatform {
+namespace {
+
+std::string Join(const std::string& folder, const std::string& name) {
+    return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
+bool IsFolder(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The entry of folder whose name equals name ignoring case; the smallest
+// such name when several differ only in case, so the choice is stable.
+bool FindEntryNoCase(const std::string& folder, const std::u16string& name, std::string& found) {
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return false;
+    bool any = false;
+    while (dirent* entry = readdir(dir)) {
+        std::string candidate = entry->d_name;
+        if (candidate == "." || candidate == "..") continue;
+        if (!EqualNoCase(WidePath(candidate), name)) continue;
+        if (!any || candidate < found) found = candidate;
+        any = true;
+    }
+    closedir(dir);
+    return any;
+}
+
+std::u16string Trimmed(std::u16string_view text) {
+    size_t begin = 0;
+    size_t end = text.size();
+    while (begin < end && (text[begin] == u' ' || text[begin] == u'\t' || text[begin] == u'\r')) ++begin;
+    while (end > begin && (text[end - 1] == u' ' || text[end - 1] == u'\t' || text[end - 1] == u'\r')) --end;
+    return std::u16string(text.substr(begin, end - begin));
+}
+
+// <root>/unc-map: one "\\server\share=/linux/folder" a line; '#' or ';'
+// begins a comment line. Read on every lookup, so edits apply at once.
+bool LookupShare(const std::u16string& server, const std::u16string& share, std::string& folder) {
+    std::ifstream file(PlatformMachineRoot() + "/unc-map");
+    std::string line;
+    while (std::getline(file, line)) {
+        std::u16string text = Trimmed(WidePath(line));
+        if (text.empty() || text[0] == u'#' || text[0] == u';') continue;
+        size_t equals = text.find(u'=');
+        if (equals == std::u16string::npos) continue;
+        std::u16string key = Trimmed(std::u16string_view(text).substr(0, equals));
+        std::string target = NarrowPath(Trimmed(std::u16string_view(text).substr(equals + 1)));
+        for (char16_t& c : key) {
+            if (c == u'/') c = u'\\';
+        }
+        if (key.compare(0, 2, u"\\\\") != 0 || target.empty() || target[0] != '/') continue;
+        while (!key.empty() && key.back() == u'\\') key.pop_back();
+        size_t split = key.find(u'\\', 2);
+        if (split == std::u16string::npos) continue;
+        if (EqualNoCase(std::u16string_view(key).substr(2, split - 2), server) &&
+            EqualNoCase(std::u16string_view(key).substr(split + 1), share)) {
+            while (target.size() > 1 && target.back() == '/') target.pop_back();
+            folder = target;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::u16string BackslashForm(const std::string& linuxTail) {
+    std::u16string text = WidePath(linuxTail);
+    for (char16_t& c : text) {
+        if (c == u'/') c = u'\\';
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string DriveFolder(char16_t letter) {
+    letter = FoldCase(letter);
+    if (letter < u'A' || letter > u'Z') return std::string();
+    if (letter == u'Z') return "/";
+    std::string folder = PlatformMachineRoot() + "/drive_" + static_cast<char>(letter - u'A' + 'a');
+    if (letter == u'C') {
+        std::error_code ignored;
+        std::filesystem::create_directories(folder, ignored);
+    }
+    return IsFolder(folder) ? folder : std::string();
+}
+
+bool ResolveToLinux(const WindowsPath& path, std::string& linuxPath, DWORD& error) {
+    std::string current;
+    if (path.unc) {
+        if (!LookupShare(path.server, path.share, current)) {
+            error = ERROR_BAD_NETPATH;
+            return false;
+        }
+    } else {
+        current = DriveFolder(path.drive);
+        if (current.empty()) {
+            error = ERROR_PATH_NOT_FOUND;
+            return false;
+        }
+    }
+    std::string exact = current;
+    for (const std::u16string& part : path.parts) exact = Join(exact, NarrowPath(part));
+    struct stat st;
+    if (path.parts.empty() || lstat(exact.c_str(), &st) == 0) {
+        linuxPath = exact;
+        return true;
+    }
+    bool missing = false;
+    for (const std::u16string& part : path.parts) {
+        std::string written = NarrowPath(part);
+        if (!missing) {
+            std::string next = Join(current, written);
+            if (lstat(next.c_str(), &st) == 0) {
+                current = next;
+                continue;
+            }
+            std::string found;
+            if (FindEntryNoCase(current, part, found)) {
+                current = Join(current, found);
+                continue;
+            }
+            missing = true;
+        }
+        current = Join(current, written);
+    }
+    linuxPath = current;
+    return true;
+}
+
+bool TranslatePath(const WCHAR* path, unsigned flags, std::string& linuxPath, WindowsPath* parsed) {
+    if (path == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
+    WindowsPath windowsPath;
+    DWORD error = 0;
+    if (!ParseWindowsPath(path, flags, windowsPath, error) || !ResolveToLinux(windowsPath, linuxPath, error)) {
+        SetLastError(error);
+        return false;
+    }
+    if (parsed != nullptr) *parsed = std::move(windowsPath);
+    return true;
+}
+
+}  // namespace kqplatform
+
+bool PlatformWindowsPathToLinux(const WCHAR* windowsPath, std::string& linuxPath) {
+    return kqplatform::TranslatePath(windowsPath, kqplatform::kParseCheckNames, linuxPath);
+}
+
+std::u16string PlatformLinuxPathToWindows(const std::string& linuxPath) {
+    std::string path = linuxPath;
+    if (path.empty() || path[0] != '/') {
+        std::string folder(PATH_MAX, '\0');
+        if (getcwd(folder.data(), folder.size()) == nullptr) folder = "/";
+        folder.resize(folder.find('\0'));
+        path = folder + "/" + path;
+    }
+    path = std::filesystem::path(path).lexically_normal().string();
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+
+    std::vector<std::string> roots{PlatformMachineRoot()};
+    if (char* canonical = realpath(roots[0].c_str(), nullptr)) {
+        if (roots[0] != canonical) roots.emplace_back(canonical);
+        free(canonical);
+    }
+    for (const std::string& root : roots) {
+        const std::string prefix = root + "/drive_";
+        if (path.compare(0, prefix.size(), prefix) != 0 || path.size() <= prefix.size()) continue;
+        char letter = path[prefix.size()];
+        size_t tail = prefix.size() + 1;
+        if (letter < 'a' || letter > 'y' || (path.size() > tail && path[tail] != '/')) continue;
+        std::u16string windows{static_cast<char16_t>(letter - 'a' + 'A'), u':'};
+        windows += path.size() > tail ? kqplatform::BackslashForm(path.substr(tail)) : u"\\";
+        return windows;
+    }
+    return u"Z:" + kqplatform::BackslashForm(path);
+}

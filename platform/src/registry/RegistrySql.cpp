@@ -1,0 +1,300 @@
+#include "platform/src/registry/RegistrySql.h"
+
+#include <chrono>
+#include <thread>
+
+#include "platform/WinError.h"
+
+namespace kqplatform {
+namespace {
+
+// Long enough for any writer of another process to finish; the registry has
+// no caller that prefers failing to waiting.
+constexpr int kBusyTimeoutMs = 60000;
+constexpr int kJournalRetryMs = 5;
+// Distinct texts kept prepared per connection, and idle copies per text
+// (calls nest, e.g. a tree walk).
+constexpr size_t kMaxCachedTexts = 256;
+constexpr size_t kMaxIdlePerText = 4;
+
+void Check(sqlite3* db, int rc) {
+    if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE) throw RegistryError(WindowsErrorFromSqlite(rc));
+}
+
+}  // namespace
+
+LONG WindowsErrorFromSqlite(int rc) {
+    switch (rc & 0xFF) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return ERROR_REGISTRY_CORRUPT;
+    case SQLITE_FULL:
+        return ERROR_DISK_FULL;
+    case SQLITE_NOMEM:
+        return ERROR_NOT_ENOUGH_MEMORY;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return ERROR_ACCESS_DENIED;
+    case SQLITE_CANTOPEN:
+        return ERROR_CANTOPEN;
+    default:
+        return ERROR_REGISTRY_IO_FAILED;
+    }
+}
+
+SqlConnection::SqlConnection(const std::string& path) {
+    // The process's SQLite keeps no memory statistics (nothing reads them):
+    // each allocation then takes no global lock. Set before SQLite's first
+    // use only; later it refuses, harmlessly.
+    static const bool kUnmetered = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    (void)kUnmetered;
+    int rc = sqlite3_open_v2(path.c_str(), &m_db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        throw RegistryError(WindowsErrorFromSqlite(rc));
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    try {
+        // Switching a new database to WAL takes it exclusively and answers
+        // SQLITE_BUSY at once, without the busy handler, while another
+        // process opens it too (several processes starting on a fresh
+        // machine root): wait for them as the busy timeout would.
+        Execute("PRAGMA page_size=1024");
+        for (int waited = 0;; waited += kJournalRetryMs) {
+            int rc = sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+            if ((rc & 0xff) != SQLITE_BUSY || waited >= kBusyTimeoutMs) {
+                Check(m_db, rc);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(kJournalRetryMs));
+        }
+        Execute("PRAGMA synchronous=NORMAL");
+        Execute("PRAGMA foreign_keys=ON");
+    } catch (...) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        throw;
+    }
+}
+
+SqlConnection::~SqlConnection() {
+    if (m_db == nullptr) return;
+    FinalizeCached();
+    sqlite3_close_v2(m_db);
+}
+
+struct SqlConnection::CachedText {
+    std::string sql;
+    std::vector<sqlite3_stmt*> idle;
+};
+
+void SqlConnection::Abandon() {
+    // The statements belong to the parent's connection as well.
+    for (auto& entry : m_cache) entry.second->idle.clear();
+    m_db = nullptr;
+}
+
+void SqlConnection::FinalizeCached() {
+    for (auto& entry : m_cache) {
+        for (sqlite3_stmt* statement : entry.second->idle) sqlite3_finalize(statement);
+        entry.second->idle.clear();
+    }
+}
+
+void SqlConnection::Execute(const char* sql) { Check(m_db, sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr)); }
+
+sqlite3_stmt* SqlConnection::Acquire(const char* sql, CachedText*& slot) {
+    std::string_view text(sql);
+    auto found = m_cache.find(text);
+    slot = found == m_cache.end() ? nullptr : found->second.get();
+    if (slot != nullptr && !slot->idle.empty()) {
+        sqlite3_stmt* statement = slot->idle.back();
+        slot->idle.pop_back();
+        return statement;
+    }
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v3(m_db, text.data(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT,
+                                &statement, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        Check(m_db, rc);
+    }
+    if (slot == nullptr && m_cache.size() < kMaxCachedTexts) {
+        auto made = std::make_unique<CachedText>();
+        made->sql.assign(text);
+        slot = made.get();
+        m_cache.emplace(std::string_view(slot->sql), std::move(made));
+    }
+    return statement;
+}
+
+void SqlConnection::Release(sqlite3_stmt* statement, CachedText* slot) {
+    if (statement == nullptr) return;
+    if (m_db == nullptr || slot == nullptr || slot->idle.size() >= kMaxIdlePerText) {
+        if (m_db != nullptr) sqlite3_finalize(statement);
+        return;
+    }
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    slot->idle.push_back(statement);
+}
+
+void SqlConnection::EnterBatch() {
+    if (m_batchDepth == 0) {
+        RunCached(*this, "BEGIN IMMEDIATE");
+        m_batchBroken = false;
+    }
+    ++m_batchDepth;
+}
+
+bool SqlConnection::LeaveBatch() {
+    if (--m_batchDepth > 0) return true;
+    if (!BatchIntact()) return false;
+    try {
+        RunCached(*this, "COMMIT");
+        return true;
+    } catch (...) {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        ForgetHint();
+        return false;
+    }
+}
+
+bool SqlConnection::BatchIntact() {
+    if (!m_batchBroken && sqlite3_get_autocommit(m_db) != 0) {
+        m_batchBroken = true;
+        ForgetHint();
+    }
+    return !m_batchBroken;
+}
+
+void RunCached(SqlConnection& connection, const char* sql) { SqlStatement(connection, sql).Run(); }
+
+SqlStatement::SqlStatement(SqlConnection& connection, const char* sql)
+    : m_connection(connection), m_statement(connection.Acquire(sql, m_slot)) {}
+
+SqlStatement::~SqlStatement() { m_connection.Release(m_statement, m_slot); }
+
+SqlStatement& SqlStatement::Bind(int index, std::int64_t value) {
+    Check(m_connection.Handle(), sqlite3_bind_int64(m_statement, index, value));
+    return *this;
+}
+
+SqlStatement& SqlStatement::BindNull(int index) {
+    Check(m_connection.Handle(), sqlite3_bind_null(m_statement, index));
+    return *this;
+}
+
+namespace {
+
+void BindBytes(sqlite3* db, sqlite3_stmt* statement, int index, const void* data, size_t size,
+               sqlite3_destructor_type keep) {
+    // SQLite binds a null pointer as NULL even with size 0.
+    if (size == 0) {
+        Check(db, sqlite3_bind_zeroblob(statement, index, 0));
+    } else {
+        Check(db, sqlite3_bind_blob64(statement, index, data, size, keep));
+    }
+}
+
+}  // namespace
+
+SqlStatement& SqlStatement::BindBlob(int index, const void* data, size_t size) {
+    BindBytes(m_connection.Handle(), m_statement, index, data, size, SQLITE_TRANSIENT);
+    return *this;
+}
+
+SqlStatement& SqlStatement::BindBlobUncopied(int index, const void* data, size_t size) {
+    BindBytes(m_connection.Handle(), m_statement, index, data, size, SQLITE_STATIC);
+    return *this;
+}
+
+SqlStatement& SqlStatement::BindText(int index, const std::string& text) {
+    Check(m_connection.Handle(),
+          sqlite3_bind_text64(m_statement, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
+    return *this;
+}
+
+bool SqlStatement::Step() {
+    int rc = sqlite3_step(m_statement);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    throw RegistryError(WindowsErrorFromSqlite(rc));
+}
+
+void SqlStatement::Run() {
+    while (Step()) {
+    }
+}
+
+bool SqlStatement::TryRun() {
+    for (;;) {
+        int rc = sqlite3_step(m_statement);
+        if (rc == SQLITE_DONE) return true;
+        if ((rc & 0xFF) == SQLITE_CONSTRAINT) return false;
+        if (rc != SQLITE_ROW) throw RegistryError(WindowsErrorFromSqlite(rc));
+    }
+}
+
+std::int64_t SqlStatement::Int(int column) const { return sqlite3_column_int64(m_statement, column); }
+
+bool SqlStatement::IsNull(int column) const { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }
+
+std::vector<BYTE> SqlStatement::Blob(int column) const {
+    const BYTE* data = static_cast<const BYTE*>(sqlite3_column_blob(m_statement, column));
+    int size = sqlite3_column_bytes(m_statement, column);
+    if (data == nullptr || size <= 0) return {};
+    return std::vector<BYTE>(data, data + size);
+}
+
+std::string SqlStatement::Text(int column) const {
+    const unsigned char* text = sqlite3_column_text(m_statement, column);
+    int size = sqlite3_column_bytes(m_statement, column);
+    if (text == nullptr || size <= 0) return {};
+    return std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(size));
+}
+
+SqlTransaction::SqlTransaction(SqlConnection& connection, bool write) : m_connection(connection) {
+    RunCached(m_connection, write ? "BEGIN IMMEDIATE" : "BEGIN");
+}
+
+SqlTransaction::~SqlTransaction() {
+    if (!m_open) return;
+    m_connection.ForgetHint();
+    try {
+        RunCached(m_connection, "ROLLBACK");
+    } catch (...) {
+        // Nothing is left open that a later BEGIN would trip on.
+        sqlite3_exec(m_connection.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+}
+
+void SqlTransaction::Commit() {
+    RunCached(m_connection, "COMMIT");
+    m_open = false;
+}
+
+SqlSavepoint::SqlSavepoint(SqlConnection& connection) : m_connection(connection) {
+    RunCached(m_connection, "SAVEPOINT call");
+}
+
+SqlSavepoint::~SqlSavepoint() {
+    if (!m_open) return;
+    m_connection.ForgetHint();
+    try {
+        RunCached(m_connection, "ROLLBACK TO call");
+        RunCached(m_connection, "RELEASE call");
+    } catch (...) {
+        sqlite3_exec(m_connection.Handle(), "ROLLBACK TO call; RELEASE call", nullptr, nullptr, nullptr);
+    }
+}
+
+void SqlSavepoint::Release() {
+    RunCached(m_connection, "RELEASE call");
+    m_open = false;
+}
+
+}  // namespace kqplatform
