@@ -17,7 +17,7 @@ build=build-tsan
 thread_starters='std::thread|PlatformScriptedUser|std::jthread|std::async|CreateThread|_beginthreadex|StartThread|ThreadedBidi|ThreadedWsd|K52ColorPin|K52CustomType|QuentaVCDs|BasicDeviceDetection|DeviceStatus|JobStatus|AutoConfig|ContextBasedRestrictions|DeviceInterface|DeviceDiscovery|CSNMPTransaction|ZHttp|WinHttp|WinInet|LdapClient|LDAPPhonebook|ActiveDirectory'
 
 # The suites: "<program>.<suite>" for each TEST, TEST_F and TEST_P of a test
-# file of tests/<folder>/ that names a thread starter. The programs and their
+# file of tests/<folder>/ or its area folders that names a thread starter. The programs and their
 # folders are read from the kq_add_test_suite calls of tests/CMakeLists.txt,
 # so a test program added there is chosen from with no change here; a folder
 # of test files that no call names stops the run.
@@ -40,7 +40,8 @@ suites=()
 targets=()
 for folder in $(printf '%s\n' "${!programs[@]}" | sort); do
   [ -d "tests/$folder" ] || continue
-  found=$(grep -lE "$thread_starters" "tests/$folder"/*Test.cpp 2>/dev/null | xargs -r \
+  # The suite's area folders too (tests/platform/gdi/), as kq_add_test_suite globs them.
+  found=$(find "tests/$folder" -name '*Test.cpp' -not -path '*/probe/*' -print0 | xargs -0 -r grep -lE "$thread_starters" | xargs -r \
             grep -hoE '^(TEST|TEST_F|TEST_P)\(\s*[A-Za-z0-9_]+' | sed -E 's/.*\(\s*//' | sort -u || true)
   [ -n "$found" ] || continue
   targets+=("${programs[$folder]}")
