@@ -74,8 +74,7 @@ parted by blanks ("-" for none), are drawn on the page in order:
     tab                  a tab on the right edge
     flap                 an envelope's flap
     clear                a transparency (a grey frame, no fill)
-    empty                nothing at all: no page and no number
-Every picture but an empty one carries its number in small digits.
+    empty                nothing at all: no page
 
 A 1-bit picture is white where a colour is nearer white, black elsewhere; an
 8-bit one has a table of its colours (at most 256), in the order drawn. A
@@ -641,7 +640,7 @@ def sheet(number, set_name, side, marks, where):
         frame(0, 0, width, height, INK)
         return width, height, pixels
     # The page: a third narrower than high (portrait) or the other way.
-    room_w, room_h = width - 4, height - 9
+    room_w, room_h = width - 4, height - 4
     if side == "P":
         ph = room_h
         pw = min(room_w, ph * 3 // 4)
@@ -759,13 +758,6 @@ def sheet(number, set_name, side, marks, where):
                 rect(x0 + pw - 1 - i, y0 + i, 1, 1, INK)
         else:
             raise Failure("%s: unknown mark %s" % (where, mark))
-    text = str(number)
-    digits_x = max(0, (width - (4 * len(text) - 1)) // 2)
-    for index, digit in enumerate(text):
-        for cell, on in enumerate(DIGIT_FACE[digit]):
-            px, py = digits_x + 4 * index + cell % 3, height - 6 + cell // 3
-            if on == "1" and 0 <= px < width and 0 <= py < height:
-                pixels[py][px] = INK
     return width, height, pixels
 
 

@@ -31,6 +31,7 @@ constexpr int kNotReportedText = 11019;
 constexpr int kPaperMenuType = 40;
 constexpr int kSummaryKind = 10, kMenuKind = 11, kTextKind = 12, kButtonKind = 14, kImageKind = 17;
 constexpr unsigned kEventOrderKey = 26022;
+constexpr unsigned kSettingsOrderKey = 26017;
 
 FeatureIdWithContext At(const std::vector<int>& path, const FeatureIdWithContext& base) {
     return UIData::makePathFeatureContext(path, base);
@@ -335,12 +336,23 @@ void UIPaperMenuMolecule::registerForNotifications() {
     UIMenuMolecule::registerForNotifications();
     m_featureServices->RegisterObserver(*this, EventId(DataModelIds::EVENT_DRIVER_UI_REMOVE),
                                         papermenu::kEventOrderKey);
+    // A size button follows the effective size too (a tray or a loaded paper changes it).
+    if (captionsTheSize())
+        m_featureServices->RegisterObserver(*this, SettingsInstanceId(DataModelIds::SETTINGS_CURRENT), effectiveSize(),
+                                            papermenu::kSettingsOrderKey);
 }
 
 void UIPaperMenuMolecule::unregisterForNotifications() {
     UIMenuMolecule::unregisterForNotifications();
     m_featureServices->UnregisterObserver(*this, EventId(DataModelIds::EVENT_DRIVER_UI_REMOVE),
                                           papermenu::kEventOrderKey);
+    if (captionsTheSize())
+        m_featureServices->UnregisterObserver(*this, SettingsInstanceId(DataModelIds::SETTINGS_CURRENT),
+                                              effectiveSize(), papermenu::kSettingsOrderKey);
+}
+
+bool UIPaperMenuMolecule::captionsTheSize() const {
+    return m_textButton != nullptr && m_shownFeature.GetFeatureId().GetFeatureEnum() == FeatureIds::kZdrvMediaSizeOption;
 }
 
 void UIPaperMenuMolecule::ProcessNotification(const INotification& notification, unsigned priority) {
@@ -360,10 +372,18 @@ void UIPaperMenuMolecule::refreshCaption() {
     if (m_textButton == nullptr || !m_menu ||
         m_shownFeature.GetFeatureId().GetFeatureEnum() != FeatureIds::kZdrvMediaSizeOption)
         return;
+    // The size the job gets: the effective one, also while the size itself
+    // is left to the printer.
     ValueId size;
-    if (!m_featureServices->GetOptionFeature(m_shownFeature).GetValue(size, FeatureRef::UFAE_NO_ASSERT)) return;
+    if (!m_featureServices->GetOptionFeature(effectiveSize()).GetValue(size, FeatureRef::UFAE_NO_ASSERT) &&
+        !m_featureServices->GetOptionFeature(m_shownFeature).GetValue(size, FeatureRef::UFAE_NO_ASSERT))
+        return;
     const CZString name = UIOptionFeatureState::pageSizeText(*m_featureServices, size);
     if (!name.IsEmpty()) m_textButton->setButtonDisplayName(name);
+}
+
+FeatureIdWithContext UIPaperMenuMolecule::effectiveSize() {
+    return path({FeatureIds::kZdrvEffectiveCol, FeatureIds::kMediaCol, FeatureIds::kZdrvMediaSizeOption});
 }
 
 void UIPaperMenuMolecule::collectSettingIds(SetOfSettingIds& settings, std::set<DialogId>& dialogs,

@@ -137,6 +137,10 @@ public:
     void handleMenuSelection(HWND owner, const UIMenuItemBaseData& item) override;
     // A size shows as the page-size table names it, not by its keyword.
     void refreshCaption() override;
+    // The effective paper size in the molecule's context.
+    FeatureIdWithContext effectiveSize();
+    // Whether the molecule's button shows a paper size.
+    bool captionsTheSize() const;
     void ProcessNotification(const INotification& notification, unsigned priority) override;
 
     UIPaperTrayItemList* getTrayItemList() const { return m_trays.get(); }

@@ -43,6 +43,8 @@ constexpr int kSummaryLabelHeight = 8;
 constexpr int kSummaryLabelGap = 9;
 constexpr int kSummaryTextLimit = 256;
 constexpr int kSummaryImageGap = 4;
+// Between two pictures of one column.
+constexpr int kSummaryImageSpacing = 2;
 // The text box's EN_VSCROLL.
 constexpr int kSummaryBoxScrolled = 0x602;
 constexpr unsigned kSummaryOrderKey = 26020;
@@ -192,6 +194,7 @@ void UISummaryMolecule::initialize(HWND dialog, HFONT font, HFONT boldFont, UITo
     const int base = m_idAllocator->allocateId(m_ownFeature.GetFeatureId().GetFeatureEnum(), kSummaryMoleculeNumber,
                                                -1, -1);
     const int top = boxTop();
+    int imageTops[2] = {0, 0};
     for (const UIControlData* control : m_definition->getControls()) {
         switch (control->getType()) {
             case kSummaryControlKind: {
@@ -239,14 +242,16 @@ void UISummaryMolecule::initialize(HWND dialog, HFONT font, HFONT boldFont, UITo
             }
             case kSummaryImageKind: {
                 const int imageKind = control->getKindRecord().word(20);
+                const bool shifted = imageKind >= kSummaryFirstShifted && imageKind <= kSummaryLastShifted;
                 int left = m_x - kSummaryImageGap - control->getKindWord1();
-                if (imageKind >= kSummaryFirstShifted && imageKind <= kSummaryLastShifted) {
-                    left -= control->getKindWord10();
-                }
+                if (shifted) left -= control->getKindWord10();
+                // The pictures of a column stand one below the other.
+                int& below = imageTops[shifted ? 1 : 0];
                 auto* image = new UIImageControl(dialog, base + 4 + static_cast<int>(m_images.size()), *m_services,
-                                                 font, POINT{left, m_y},
+                                                 font, POINT{left, m_y + below},
                                                  SIZE{control->getKindWord1(), control->getKindWord2()}, true, false,
                                                  false);
+                below += control->getKindWord2() + kSummaryImageSpacing;
                 if (control->getKindWord8() != 0) image->setCursor(control->getKindRecord().word(36));
                 m_images.push_back(image);
                 m_imageDefinitions.push_back(control);

@@ -97,6 +97,18 @@ void CaptureAreas(const UIManager& manager, HWND sheet) {
     for (UIOffTab* area : tabs->getOffTabs()) kqguitest::CaptureState(sheet, "area-" + std::to_string(area->getId()));
 }
 
+// The pictures of the off-tab areas (the printer picture above the pages,
+// the green button's and the status row's below), which stand on the sheet
+// itself, that draw nothing or a number.
+std::string AreaPictureFaults(const UIManager& manager, HWND sheet) {
+    const UITabManager* tabs = manager.getTabManager();
+    if (tabs == nullptr || tabs->getOffTabs().empty()) return "no areas";
+    std::string faults;
+    for (HWND child = GetWindow(sheet, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+        faults += kqguitest::PictureFault(child, sheet);
+    return faults;
+}
+
 void ExpectEveryPageShown(const std::vector<SeenPage>& seen, size_t pages) {
     EXPECT_EQ(seen.size(), pages);
     for (const SeenPage& page : seen) {
@@ -187,15 +199,18 @@ std::string TourCatalogue(kqguitest::Frame& frame, FeatureServices& features, si
         const std::string keywords =
             kqguitest::KeywordsInPopup(caption, [&] { frame.events.displayDialog(key, features.GetFeatures(), nullptr); });
         if (!keywords.empty()) outside += std::to_string(key) + " shows keywords: " + keywords + "\n";
+        const std::string pictures = kqguitest::PictureFaultsInPopup(
+            caption, [&] { frame.events.displayDialog(key, features.GetFeatures(), nullptr); });
+        if (!pictures.empty()) outside += std::to_string(key) + " pictures: " + pictures + "\n";
     }
     return outside;
 }
 
 // A seeded queue's document root, its product data offering what its
 // family's printer offers, in the common sheet: every page and the
-// tree-view tab, each area, then every tabbed popup. knownFaults: what
-// PageFaults still finds on the pages, to be mended.
-void TourDocumentRoot(const char* queueName, size_t pages, size_t tabbed, const std::string& knownFaults = "") {
+// tree-view tab, each area, then every tabbed popup; no page shows a fault
+// (PageFaults) and no area a picture that draws nothing or a number.
+void TourDocumentRoot(const char* queueName, size_t pages, size_t tabbed) {
     kqguitest::RegisterPrivateFeatures();
     kqguitest::UIRuleQueue queue(queueName, OfferThePagesAndFax, nullptr, kTopAndBottomAreas, queueName, true);
     kqguitest::SeedPrinterPictures(queue.Queue().Product());
@@ -205,6 +220,7 @@ void TourDocumentRoot(const char* queueName, size_t pages, size_t tabbed, const 
     std::string moleculesOutside = "not shown";
     std::string keywords = "not shown";
     std::string pageFaults = "not shown";
+    std::string areaPictures = "not shown";
     PlatformScriptedUser user([&] {
         HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
         ASSERT_NE(sheet, nullptr);
@@ -212,6 +228,7 @@ void TourDocumentRoot(const char* queueName, size_t pages, size_t tabbed, const 
         seen = VisitEveryPage(sheet, "page");
         keywords = kqguitest::KeywordsOnEveryPage(sheet);
         pageFaults = kqguitest::FaultsOfEveryPage(sheet);
+        areaPictures = AreaPictureFaults(manager, sheet);
         CaptureAreas(manager, sheet);
         moleculesOutside = MoleculesOutsideTheirPages(manager);
         PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
@@ -224,7 +241,8 @@ void TourDocumentRoot(const char* queueName, size_t pages, size_t tabbed, const 
     EXPECT_EQ(manager.getTabManager()->getOffTabs().size(), 2u);
     EXPECT_EQ(moleculesOutside, "");
     EXPECT_EQ(keywords, "");
-    EXPECT_EQ(pageFaults, knownFaults);
+    EXPECT_EQ(pageFaults, "");
+    EXPECT_EQ(areaPictures, "");
     EXPECT_EQ(TourTabbedPopups(manager, queue.Queue().Model()), tabbed);
 }
 
@@ -274,17 +292,11 @@ protected:
 
 TEST_F(PageTour, DocumentQuenta) { TourDocumentRoot("OBYC", 4, 5); }
 TEST_F(PageTour, DocumentOstrel) { TourDocumentRoot("DG48", 5, 1); }
-// The weight line sets QuillSP's duplex list lower than the page picture's
-// fixed place allows: the two meet by a few pixels.
-TEST_F(PageTour, DocumentQuillSP) {
-    TourDocumentRoot("XALU", 5, 4, "page 'Paper':\noverlapping: ComboBox '1-sided' at 10,280-354,299 and Static '' at 10,296-140,426; \n");
-}
+TEST_F(PageTour, DocumentQuillSP) { TourDocumentRoot("XALU", 5, 4); }
 TEST_F(PageTour, DocumentFennic) { TourDocumentRoot("PUKL", 4, 1); }
-// The PCL XL model offers no colour choice: the heading above where it
-// would stand stays.
-TEST_F(PageTour, DocumentCaldris) {
-    TourDocumentRoot("VSJG", 4, 4, "page 'Color':\nheadings over nothing: Static 'Color options' at 0,102-364,118; \n");
-}
+// The PCL XL model offers no colour choice: neither the button nor its
+// heading shows.
+TEST_F(PageTour, DocumentCaldris) { TourDocumentRoot("VSJG", 4, 4); }
 
 TEST_F(PageTour, PrinterQuenta) { TourPrinterRoot(8430); }
 TEST_F(PageTour, PrinterOstrel) { TourPrinterRoot(8431); }

@@ -23,6 +23,7 @@
 #include "tests/kqcore/DataModelManagerTestSupport.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"
+#include "tests/kqgui/PictureFaultsSupport.h"
 #include "tests/kqgui/SheetTestSupport.h"
 #include "tests/kqgui/TvTabTestSupport.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
@@ -323,7 +324,8 @@ inline std::string OrphanHeadings(HWND page) {
 }
 
 // What is wrong with a page a user sees: controls outside it or over one
-// another, no setting to change, a heading over nothing; empty when none.
+// another, no setting to change, a heading over nothing, a picture that
+// draws nothing or a number; empty when none.
 inline std::string PageFaults(HWND page) {
     std::string faults;
     const std::string outside = ControlsOutside(page);
@@ -333,7 +335,31 @@ inline std::string PageFaults(HWND page) {
     if (IsEmptyPage(page)) faults += "no setting to change\n";
     const std::string orphans = OrphanHeadings(page);
     if (!orphans.empty()) faults += "headings over nothing: " + orphans + "\n";
+    const std::string pictures = PictureFaults(page);
+    if (!pictures.empty()) faults += "pictures: " + pictures + "\n";
     return faults;
+}
+
+// Runs OPEN, which shows the popup captioned CAPTION modally; once it has
+// settled the scripted user cancels it. Answers its pictures that draw
+// nothing or carry a number (PictureFaults), "not shown" when it never
+// appeared, or what OPEN raised.
+inline std::string PictureFaultsInPopup(const std::u16string& caption, const std::function<void()>& open) {
+    std::string found = "not shown";
+    PlatformScriptedUser user([&] {
+        HWND window = PlatformWaitForWindow(nullptr, u"#32770", caption.c_str(), -1, kUserWait);
+        ASSERT_NE(window, nullptr) << Narrow(caption);
+        PlatformWaitForIdle(window, kUserWait);
+        found = PictureFaults(window);
+        PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+    });
+    try {
+        open();
+    } catch (const ZelorException& raised) {
+        found = std::string("raised ") + raised.what();
+    }
+    EXPECT_EQ(user.Finish(), "") << Narrow(caption);
+    return found;
 }
 
 // Runs OPEN, which shows the popup captioned CAPTION modally; once it has

@@ -21,6 +21,7 @@
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"
 #include "tests/kqgui/PickOneTestSupport.h"
+#include "tests/kqgui/PictureFaultsSupport.h"
 #include "tests/kqgui/PrinterPicturesSupport.h"
 #include "tests/kqgui/RootTourSupport.h"
 #include "tests/kqgui/UIRuleQueue.h"
@@ -29,6 +30,7 @@
 #include "platform/WinBitmapResource.h"
 #include "platform/WinDialog.h"
 #include "platform/WinGdi.h"
+#include "platform/WinMenu.h"
 #include "platform/WinPropSheet.h"
 #include "platform/WinResource.h"
 #include "platform/WinUser.h"
@@ -207,9 +209,10 @@ void OfferTheBins(ICapabilitiesIntegrator& caps) {
 // The seeded queue of a family with the printer's pictures, its document
 // sheet opened through the UI manager; the user looks at it, then cancels.
 void OnTheSheet(const char* queueName, const std::function<void(HWND)>& look,
-                const std::function<void(ICapabilitiesIntegrator&)>& more = kqguitest::OfferThePagesFeatures) {
+                const std::function<void(ICapabilitiesIntegrator&)>& more = kqguitest::OfferThePagesFeatures,
+                bool productData = false) {
     kqguitest::RegisterPrivateFeatures();
-    kqguitest::UIRuleQueue queue(queueName, more, nullptr, kTopAndBottomAreas, queueName);
+    kqguitest::UIRuleQueue queue(queueName, more, nullptr, kTopAndBottomAreas, queueName, productData);
     kqguitest::SeedPrinterPictures(queue.Queue().Product());
     PlatformScriptedUser user(
         [&] {
@@ -224,7 +227,49 @@ void OnTheSheet(const char* queueName, const std::function<void(HWND)>& look,
     EXPECT_EQ(user.Finish(), "");
 }
 
+// A white picture with text written in the digits' face at (x, y) in ink;
+// any other character leaves its cell white.
+Picture Written(int width, int height, int x, int y, const std::string& text, COLORREF ink) {
+    Picture picture;
+    picture.width = width;
+    picture.height = height;
+    picture.pixels.assign(static_cast<size_t>(width) * height, RGB(255, 255, 255));
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') continue;
+        for (int cell = 0; cell < 15; ++cell)
+            if (kqguitest::kDigitFace[text[i] - '0'][cell] == '1')
+                picture.pixels[static_cast<size_t>(y + cell / 3) * width + x + 4 * static_cast<int>(i) + cell % 3] = ink;
+    }
+    return picture;
+}
+
 }  // namespace
+
+// The check that a picture shows a stand-in number: a number of two or more
+// digits is found wherever it stands, one digit or a drawing is not.
+TEST(SheetPicturesTest, TheNumberCheckFindsStandInNumbersOnly) {
+    const COLORREF ink = RGB(40, 40, 40);
+    const struct {
+        std::string text;
+        int x, y;
+        std::vector<std::string> found;
+    } cases[] = {
+        {"11127", 2, 2, {"11127"}},
+        {"10274", 0, 0, {"10274"}},  // at the corner
+        {"48", 20, 3, {"48"}},
+        {"7", 5, 2, {}},             // one digit is no number
+        {"12 34", 1, 1, {"12", "34"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(kqguitest::NumbersIn(Written(40, 10, c.x, c.y, c.text, ink)), c.found);
+    }
+    // A block of ink holds every face but is no number.
+    Picture block = Written(40, 10, 0, 0, "", ink);
+    for (int y = 2; y < 8; ++y)
+        for (int x = 2; x < 30; ++x) block.pixels[static_cast<size_t>(y) * 40 + x] = ink;
+    EXPECT_TRUE(kqguitest::NumbersIn(block).empty());
+}
 
 // Each of the nine buttons of the special pages shows a picture of its own
 // (from the icon theme), neither the information sign nor its neighbour's;
@@ -317,6 +362,47 @@ TEST(SheetPicturesTest, ThePrinterPaperAndLayoutPicturesAreDrawn) {
             const Picture portrait = Cut(shot, sheet, layoutPicture.front());
             EXPECT_GT(Colours(portrait), 2u) << "the layout picture is empty";
         }, OfferTheBins);
+    }
+}
+
+// The paper page's size button shows the size the job gets and, through its
+// menu, sets another: the button then shows that one.
+TEST(SheetPicturesTest, ThePaperSizeButtonShowsTheJobsSizeAndChangesIt) {
+    for (const Family& family : kFamilies) {
+        SCOPED_TRACE(family.name);
+        OnTheSheet(family.queue, [&](HWND sheet) {
+            HWND paper = ShowPage(sheet, u"Paper");
+            ASSERT_NE(paper, nullptr);
+            const auto isSizeButton = [](HWND w) {
+                return ClassOf(w) == u"Button" && IsWindowVisible(w) && kqguitest::WindowText(w) == u"8.5 x 11";
+            };
+            const std::vector<HWND> buttons = Find(paper, isSizeButton);
+            ASSERT_EQ(buttons.size(), 1u) << "no paper size button showing 8.5 x 11";
+            HWND button = buttons.front();
+            EXPECT_TRUE(IsWindowEnabled(button));
+            PlatformResetMenus();
+            PlatformClickButton(button);
+            PlatformWaitForIdle(sheet, kUserWait);
+            const std::vector<PlatformMenuRecord> menus = PlatformMenuRecords();
+            ASSERT_FALSE(menus.empty()) << "the button opens no menu";
+            // The user picks the menu's second size.
+            const std::vector<UINT>& items = menus.back().commandIds;
+            ASSERT_GT(items.size(), 2u);
+            ASSERT_NE(items[1], 0u);
+            ASSERT_NE(items[1], static_cast<UINT>(-1));
+            PlatformQueueMenuPick(items[1]);
+            PlatformClickButton(button);
+            PlatformWaitForIdle(sheet, kUserWait);
+            kqguitest::CaptureState(sheet, std::string("paper-size-") + family.name);
+            const std::u16string chosen = kqguitest::WindowText(button);
+            EXPECT_FALSE(chosen.empty());
+            EXPECT_NE(chosen, u"8.5 x 11") << "the button does not follow the size chosen";
+            // The paper summary shows the same size.
+            bool summarised = false;
+            for (HWND edit : Find(paper, [](HWND w) { return ClassOf(w) == u"Edit" && IsWindowVisible(w); }))
+                summarised = summarised || kqguitest::WindowText(edit).find(chosen) != std::u16string::npos;
+            EXPECT_TRUE(summarised) << kqguitest::Narrow(chosen) << " is not in the paper summary";
+        }, kqguitest::OfferThePagesFeatures, true);
     }
 }
 

@@ -19,6 +19,7 @@
 #include "datamodel/datamodeldll/SettingsNotificationManager.h"
 #include "tests/kqgui/PageFixtures.h"
 #include "tests/kqgui/PaperMenuTestSupport.h"
+#include "tests/kqgui/RootTourSupport.h"
 #include "tests/support/TestSupport.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 
@@ -186,6 +187,17 @@ TEST_F(UIPCLPaperTraysMoleculeTest, TheLibrarysPopupLoadsTheChosenSource) {
                   std::string::npos)
             << kqtest::N(text);
         kqguitest::CaptureState(popup, "source-2");
+        // The summary's paper and media pictures are drawn, one below the other.
+        EXPECT_EQ(kqguitest::PictureFaults(popup), "");
+        EXPECT_EQ(kqguitest::ControlsOverlapping(popup), "");
+        std::vector<RECT> pictures;
+        for (const kqguitest::ShownControl& shown : kqguitest::ShownControls(popup))
+            if (shown.kind == "Static" && (shown.style & SS_TYPEMASK) == SS_BITMAP) pictures.push_back(shown.rect);
+        ASSERT_EQ(pictures.size(), 2u) << "the paper and the media type";
+        const RECT& a = pictures[0];
+        const RECT& b = pictures[1];
+        EXPECT_TRUE(a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top)
+            << "the two pictures overlap";
         PostMessageW(popup, WM_COMMAND, IDOK, 0);
     }, 20000);
     libraryFrame.launcher.launchDialog(120, features.GetFeatures(), nullptr, false);

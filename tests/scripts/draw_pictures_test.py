@@ -179,7 +179,7 @@ with tempfile.TemporaryDirectory() as folder:
 
     # A SHEETS table: its refusals name the table's line; its GIFs decode
     # (LZW codes growing to 12 bits past a full table) to the page drawn,
-    # with the number in digits, and a swatch is a bitmap of its colour.
+    # and a swatch is a bitmap of its colour.
     def lzw_pixels(data):
         """The colour indices of a packed GIF's one image."""
         at = 13 + 768 + 10
