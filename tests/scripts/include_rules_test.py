@@ -65,13 +65,10 @@ class Rules:
     def target_of(self, source, name):
         """The path below the root an include names, or None outside the ruled folders
         (system, third-party and generated headers)."""
-        beside = os.path.normpath(os.path.join(os.path.dirname(source), name)).replace(os.sep, "/")
-        if name.split("/")[0] not in self.top_folders:
-            if os.path.isfile(os.path.join(self.root, beside)):
-                return beside
         if name.split("/")[0] in self.top_folders:
             return name
-        return None
+        beside = os.path.normpath(os.path.join(os.path.dirname(source), name)).replace(os.sep, "/")
+        return beside if os.path.isfile(os.path.join(self.root, beside)) else None
 
     def allows(self, folder, target):
         """Its own folder (and the folders below it), and what its row lists."""

@@ -206,7 +206,8 @@ KQ_DEVICE_FIELDS_ACCESS bool DeviceListElement::ReadZbdsStatus() {
     {
         ZLR_OWN_RESOURCE(m_lock);
         if (m_stopping) return false;
-        m_deviceStatus = DeviceQueries::NewStatusDocumentReader(m_printerHandle, DeviceStatus::kQueryAlertsTonerAndTrays);
+        m_deviceStatus =
+            DeviceQueries::NewStatusDocumentReader(m_printerHandle, DeviceStatus::kQueryAlertsTonerAndTrays);
         source = m_deviceStatus;
         address = m_device->m_IPAddress;
     }
