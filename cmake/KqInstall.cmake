@@ -25,23 +25,32 @@ set(KQ_PACKAGE_CMAKEDIR "${CMAKE_INSTALL_LIBDIR}/cmake/kq")
 set(KQ_PACKAGE_PKGCONFIGDIR "${CMAKE_INSTALL_LIBDIR}/pkgconfig")
 
 # Where the public headers are looked for, from the targets themselves: the
-# include roots are the libraries' build-tree include directories, the
-# folders searched for marked headers the top-level source folders of each
-# library's sources (sources generated into the build tree are not searched).
+# include roots are the libraries' build-tree include directories. A
+# packaged library owns the top-level source folders of its sources; every
+# other product target (cmake/KqProductTargets.cmake) owns the folders of its
+# own sources that no packaged library compiles from, and examples/ is a
+# deliverable of its own. Sources generated into the build tree are left out.
 set(KQ_HEADER_ROOTS)
-set(KQ_HEADER_FOLDERS)
-set(KQ_EXPORT_MARKERS)
 foreach(library IN LISTS KQ_PACKAGE_LIBRARIES)
-  string(TOUPPER "${library}_API" marker)
-  list(APPEND KQ_EXPORT_MARKERS ${marker})
   get_target_property(includes ${library} INTERFACE_INCLUDE_DIRECTORIES)
   foreach(entry IN LISTS includes)
     if(entry MATCHES "^\\$<BUILD_INTERFACE:(.+)>$")
       list(APPEND KQ_HEADER_ROOTS "${CMAKE_MATCH_1}")
     endif()
   endforeach()
-  get_target_property(source_dir ${library} SOURCE_DIR)
-  get_target_property(sources ${library} SOURCES)
+  # Headers are written for C++17 and found under include/ once installed.
+  target_compile_features(${library} INTERFACE cxx_std_17)
+endforeach()
+list(REMOVE_DUPLICATES KQ_HEADER_ROOTS)
+# kq_source_folders(<out> <target>): the folders, below the source root, of
+# a target's sources.
+function(kq_source_folders out target)
+  set(folders)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  get_target_property(sources ${target} SOURCES)
+  if(NOT sources)
+    set(sources)
+  endif()
   foreach(source IN LISTS sources)
     if(source MATCHES "^\\$<")
       continue()
@@ -52,16 +61,40 @@ foreach(library IN LISTS KQ_PACKAGE_LIBRARIES)
       continue()
     endif()
     file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${source}")
-    if(relative MATCHES "^([^/.][^/]*)/")
-      list(APPEND KQ_HEADER_FOLDERS "${PROJECT_SOURCE_DIR}/${CMAKE_MATCH_1}")
+    get_filename_component(folder "${relative}" DIRECTORY)
+    if(folder AND NOT folder MATCHES "^\\.")
+      list(APPEND folders "${folder}")
     endif()
   endforeach()
-  # Headers are written for C++17 and found under include/ once installed.
-  target_compile_features(${library} INTERFACE cxx_std_17)
+  list(REMOVE_DUPLICATES folders)
+  set(${out} "${folders}" PARENT_SCOPE)
+endfunction()
+set(KQ_HEADER_OWNERS)
+set(kq_library_folders)
+foreach(library IN LISTS KQ_PACKAGE_LIBRARIES)
+  kq_source_folders(folders ${library})
+  list(APPEND kq_library_folders ${folders})
+  list(TRANSFORM folders REPLACE "/.*" "")
+  list(REMOVE_DUPLICATES folders)
+  foreach(folder IN LISTS folders)
+    list(APPEND KQ_HEADER_OWNERS "${library}|${folder}")
+  endforeach()
 endforeach()
+kq_product_targets(kq_header_users)
+foreach(target IN LISTS kq_header_users)
+  if(target IN_LIST KQ_PACKAGE_LIBRARIES)
+    continue()
+  endif()
+  kq_source_folders(folders ${target})
+  foreach(folder IN LISTS folders)
+    if(NOT folder IN_LIST kq_library_folders)
+      list(APPEND KQ_HEADER_OWNERS "${target}|${folder}")
+    endif()
+  endforeach()
+endforeach()
+list(APPEND KQ_HEADER_OWNERS "examples|examples")
 list(JOIN KQ_PACKAGE_LIBRARIES " " KQ_PACKAGE_LIBRARY_NAMES)
 list(REMOVE_DUPLICATES KQ_HEADER_ROOTS)
-list(REMOVE_DUPLICATES KQ_HEADER_FOLDERS)
 
 install(TARGETS ${KQ_PACKAGE_LIBRARIES} EXPORT kqTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
@@ -78,11 +111,11 @@ function(kq_quoted_list out)
   set(${out} "${quoted}" PARENT_SCOPE)
 endfunction()
 kq_quoted_list(roots ${KQ_HEADER_ROOTS})
-kq_quoted_list(folders ${KQ_HEADER_FOLDERS})
-kq_quoted_list(markers ${KQ_EXPORT_MARKERS})
+kq_quoted_list(owners ${KQ_HEADER_OWNERS})
+kq_quoted_list(libraries ${KQ_PACKAGE_LIBRARIES})
 install(CODE "include([==[${CMAKE_CURRENT_LIST_DIR}/KqPublicHeaders.cmake]==])
 kq_install_public_headers(\"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_INCLUDEDIR}\"
-  ROOTS${roots} FOLDERS${folders} MARKERS${markers})")
+  ROOTS${roots} SOURCE [==[${PROJECT_SOURCE_DIR}]==] OWNERS${owners} LIBRARIES${libraries})")
 
 install(EXPORT kqTargets NAMESPACE kq:: FILE kqTargets.cmake DESTINATION ${KQ_PACKAGE_CMAKEDIR})
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/kqConfig.cmake.in

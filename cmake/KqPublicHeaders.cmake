@@ -1,58 +1,104 @@
-# The public headers of the exported libraries: every header that uses one
-# of the export markers (outside its #define), and every project header those
-# include, followed through quoted includes. Includes are written from an
-# include root, so an include's text is also the path the header is installed
-# under. Used at install time, so moved or added headers need no list edits.
+# The public headers of the packaged libraries: every header of a library
+# that the code of another deliverable includes (another library, a program,
+# an example), and every project header those include, followed through
+# quoted includes. The rest of a library's headers stays in the source tree.
+# Includes are written from an include root, so an include's text is also
+# the path the header is installed under, and its folder names the
+# deliverable it belongs to. Used at install time, so moved or added headers
+# need no list edits.
 #
-#   kq_public_headers(<out> ROOTS <dir>... FOLDERS <dir>... MARKERS <name>...)
+#   kq_public_headers(<out> ROOTS <dir>... SOURCE <dir> OWNERS <owner>|<folder>...
+#                     LIBRARIES <owner>...)
 #
-# ROOTS are the include roots in look-up order; FOLDERS are searched for
-# marked headers (recursively); <out> receives "<root-relative path>|<file>"
-# entries, sorted. An include that no root holds is an error.
+# ROOTS are the include roots in look-up order; SOURCE is the source root
+# whose folders OWNERS give to the deliverables (a folder below SOURCE, as
+# an include path names it: "platform", "platform/afx"; a file belongs to
+# the longest folder it lies in); LIBRARIES are the owners whose headers are
+# installed. <out> receives "<root-relative path>|<file>" entries, sorted.
+# An include that no root holds is an error.
 cmake_policy(VERSION 3.20)
 
-function(kq_public_headers out)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "ROOTS;FOLDERS;MARKERS")
-  if(NOT arg_ROOTS OR NOT arg_FOLDERS OR NOT arg_MARKERS)
-    message(FATAL_ERROR "kq_public_headers: ROOTS, FOLDERS and MARKERS are required")
-  endif()
-  # Longest root first, so a header below a nested root (platform/include)
-  # gets the path its includes use.
-  set(roots_by_length)
-  foreach(root IN LISTS arg_ROOTS)
-    string(LENGTH "${root}" length)
-    math(EXPR key "100000 - ${length}")
-    list(APPEND roots_by_length "${key}|${root}")
+# Sets <out> to the file an include names, searched in the roots in order,
+# or to "" when no root holds it.
+function(kq_find_include out name)
+  foreach(root IN LISTS ARGN)
+    if(EXISTS "${root}/${name}" AND NOT IS_DIRECTORY "${root}/${name}")
+      set(${out} "${root}/${name}" PARENT_SCOPE)
+      return()
+    endif()
   endforeach()
-  list(SORT roots_by_length)
-  list(TRANSFORM roots_by_length REPLACE "^[0-9]+\\|" "")
+  set(${out} "" PARENT_SCOPE)
+endfunction()
 
-  list(JOIN arg_MARKERS "|" marker_alternatives)
-  set(marker_regex "(^|[^A-Za-z0-9_])(${marker_alternatives})([^A-Za-z0-9_]|$)")
+function(kq_public_headers out)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "SOURCE" "ROOTS;OWNERS;LIBRARIES")
+  if(NOT arg_ROOTS OR NOT arg_SOURCE OR NOT arg_OWNERS OR NOT arg_LIBRARIES)
+    message(FATAL_ERROR "kq_public_headers: ROOTS, SOURCE, OWNERS and LIBRARIES are required")
+  endif()
 
-  set(pending)
-  foreach(folder IN LISTS arg_FOLDERS)
-    file(GLOB_RECURSE headers LIST_DIRECTORIES false "${folder}/*.h")
-    foreach(header IN LISTS headers)
-      file(STRINGS "${header}" marked REGEX "${marker_regex}")
-      list(FILTER marked EXCLUDE REGEX "^[ \t]*#[ \t]*define[ \t]")
-      if(NOT marked)
-        continue()
-      endif()
-      set(relative "")
-      foreach(root IN LISTS roots_by_length)
-        string(FIND "${header}" "${root}/" at)
-        if(at EQUAL 0)
-          file(RELATIVE_PATH relative "${root}" "${header}")
+  # The owners' folders, longest first, and the top-level folders to read.
+  set(by_length)
+  set(tops)
+  foreach(entry IN LISTS arg_OWNERS)
+    string(REGEX REPLACE "^[^|]*\\|" "" folder "${entry}")
+    string(LENGTH "${folder}" length)
+    math(EXPR key "100000 - ${length}")
+    list(APPEND by_length "${key}|${entry}")
+    string(REGEX REPLACE "/.*" "" top "${folder}")
+    list(APPEND tops "${top}")
+  endforeach()
+  list(SORT by_length)
+  list(TRANSFORM by_length REPLACE "^[0-9]+\\|" "")
+  list(REMOVE_DUPLICATES tops)
+
+  # The owner of a path below the source root, looked up once a folder.
+  macro(kq_owner_of result path)
+    get_filename_component(kq_directory "${path}" DIRECTORY)
+    if(NOT DEFINED "kq_owner_of_${kq_directory}")
+      set("kq_owner_of_${kq_directory}" "")
+      foreach(kq_entry IN LISTS by_length)
+        string(REGEX REPLACE "\\|.*" "" kq_owner "${kq_entry}")
+        string(REGEX REPLACE "^[^|]*\\|" "" kq_folder "${kq_entry}")
+        if(kq_directory STREQUAL kq_folder OR kq_directory MATCHES "^${kq_folder}/")
+          set("kq_owner_of_${kq_directory}" "${kq_owner}")
           break()
         endif()
       endforeach()
-      if(relative STREQUAL "")
-        message(FATAL_ERROR "${header}: exported header outside the include roots")
+    endif()
+    set(${result} "${kq_owner_of_${kq_directory}}")
+  endmacro()
+
+  # The headers of a library that another deliverable's code includes.
+  set(pending)
+  set(include_regex "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(top IN LISTS tops)
+    file(GLOB_RECURSE sources LIST_DIRECTORIES false RELATIVE "${arg_SOURCE}" "${arg_SOURCE}/${top}/*.h"
+         "${arg_SOURCE}/${top}/*.hpp" "${arg_SOURCE}/${top}/*.c" "${arg_SOURCE}/${top}/*.cpp"
+         "${arg_SOURCE}/${top}/*.inc")
+    foreach(source IN LISTS sources)
+      kq_owner_of(owner "${source}")
+      if(owner STREQUAL "")
+        continue()
       endif()
-      list(APPEND pending "${relative}|${header}")
+      file(STRINGS "${arg_SOURCE}/${source}" includes REGEX "${include_regex}")
+      foreach(line IN LISTS includes)
+        string(REGEX REPLACE "${include_regex}([^\"]*)\".*" "\\1" name "${line}")
+        if(NOT name MATCHES "/")
+          continue()
+        endif()
+        kq_owner_of(used_owner "${name}")
+        if(used_owner STREQUAL "" OR used_owner STREQUAL owner OR NOT used_owner IN_LIST arg_LIBRARIES)
+          continue()
+        endif()
+        kq_find_include(found "${name}" ${arg_ROOTS})
+        if(found STREQUAL "")
+          message(FATAL_ERROR "${arg_SOURCE}/${source}: include \"${name}\" is under no include root")
+        endif()
+        list(APPEND pending "${name}|${found}")
+      endforeach()
     endforeach()
   endforeach()
+  list(REMOVE_DUPLICATES pending)
 
   set(done)
   set(seen)
@@ -71,13 +117,7 @@ function(kq_public_headers out)
       if(name IN_LIST seen)
         continue()
       endif()
-      set(found "")
-      foreach(root IN LISTS arg_ROOTS)
-        if(EXISTS "${root}/${name}" AND NOT IS_DIRECTORY "${root}/${name}")
-          set(found "${root}/${name}")
-          break()
-        endif()
-      endforeach()
+      kq_find_include(found "${name}" ${arg_ROOTS})
       if(found STREQUAL "")
         message(FATAL_ERROR "${file}: include \"${name}\" is under no include root")
       endif()

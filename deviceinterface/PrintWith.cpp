@@ -1,11 +1,13 @@
 #include "deviceinterface/PrintWith.h"
 #include <algorithm>
+#include <memory>
 #include <string>
 #include "datamodel/attributes/FeatureId.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/EventId.h"
 #include "datamodel/datamodeldll/EventNotification.h"
+#include "datamodel/datamodeldll/DataModelManager.h"
 #include "datamodel/datamodeldll/FeatureChangeNotification.h"
 #include "datamodel/datamodeldll/FeatureServices.h"
 #include "datamodel/datamodeldll/ICapabilitiesIntegrator.h"
@@ -60,6 +62,17 @@ void ReadJobs(XmlDomNode& root, const WCHAR* listName, PrintWith::Jobs& jobs) {
         if (IsAcceptable(job.first) && IsAcceptable(job.second)) jobs.push_back(job);
     }
 }
+
+// Every data model gets its print-with source from here: the data model
+// does not build on the device side, which registers it when the library
+// loads.
+struct PrintWithRegistration {
+    PrintWithRegistration() {
+        DataModelManager::SetPrintWithFactory([]() -> std::unique_ptr<DataSource> {
+            return std::make_unique<PrintWith>();
+        });
+    }
+} g_printWithRegistration;
 
 }  // namespace
 

@@ -23,6 +23,7 @@
 #include "datamodel/datamodeldll/PageSize.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "datamodel/datamodeldll/SettingsInstanceId.h"
+#include "deviceinterface/DeviceQueries.h"
 #include "environment/User.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "platform/WinDialog.h"
@@ -89,9 +90,9 @@ CZString Formatted(const CZString& format, const CZString& a) {
 }  // namespace
 
 UIStatusMolecule::UIStatusMolecule(const _UIMoleculeInitStruct& init)
-    : UIMolecule(init), m_jobStatus(CZString(), CZString()) {
+    : UIMolecule(init), m_jobStatus(DeviceQueries::NewJobTracker()) {
     readDefinition();
-    if (m_productData) m_jobStatus.Initialize(ThreadedBidi::TERMINATION_MODE_1, CZString(), m_productData);
+    if (m_productData) m_jobStatus->Initialize(ThreadedBidi::TERMINATION_MODE_1, CZString(), m_productData);
 }
 
 UIStatusMolecule::~UIStatusMolecule() {
@@ -254,7 +255,7 @@ void UIStatusMolecule::createControls(HWND dialog, HFONT font) {
                 const bool notificationOff =
                     static_cast<int>(m_featureServices->GetOptionFeature(StatusPath({750})).GetValue().GetValueEnum()) ==
                     9681;
-                if (m_jobStatus.DoesPrinterTrackJobs() && NotifyOn() != 0 && !notificationOff)
+                if (DeviceQueries::DoesPrinterTrackJobs(*m_jobStatus) && NotifyOn() != 0 && !notificationOff)
                     m_notification = createImageControl(*control, m_x + m_width - 15, y, dialog, first + 6, font);
             }
         }

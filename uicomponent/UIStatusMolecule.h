@@ -12,9 +12,10 @@
 // tray added later gets no picture (a later tray's line still joins every
 // tray's tooltip) and one that goes keeps its last picture. Every refresh
 // redraws every picture and tooltip. UI thread only.
+#include <memory>
 #include <vector>
 #include "uicomponent/UIMolecule.h"
-#include "deviceinterface/JobStatus.h"
+#include "deviceinterface/ThreadedBidi.h"
 
 class UIButtonControl;
 class UIControlData;
@@ -89,6 +90,6 @@ private:
     HFONT m_font = nullptr;
     UIToolTips* m_tips = nullptr;
     UITraySorter* m_sorter = nullptr;  // owned
-    JobStatus m_jobStatus;
+    std::unique_ptr<ThreadedBidi> m_jobStatus;  // the queue's job tracker
     std::vector<Shown> m_shown;
 };

@@ -1,9 +1,10 @@
 # Checks the public header selection on a small tree:
 #   cmake -DWORK=<empty folder> -P PublicHeadersTest.cmake
-# A marked header and what it includes (through a nested include root and a
-# .def table) are chosen and installed at their include paths; unmarked,
-# unincluded headers and look-alike markers are not; an include no root
-# holds fails the install.
+# A library's header that another deliverable includes, and what it includes
+# (through a nested include root and a .def table), are chosen and installed
+# at their include paths; headers only their own library includes, headers
+# of a folder another deliverable owns and the programs' own headers are
+# not; an include no root holds fails the install.
 cmake_minimum_required(VERSION 3.20)
 include(${CMAKE_CURRENT_LIST_DIR}/../KqPublicHeaders.cmake)
 
@@ -24,24 +25,34 @@ function(expect_equal what actual expected)
   endif()
 endfunction()
 
+set(owners "liba|a" "libp|p" "tool|a/tool" "program|c")
 if(CASE STREQUAL "missing")
-  write(a/Broken.h "#pragma once" "#include \"a/Missing.h\"" "class LIBA_API Broken {};")
-  kq_public_headers(headers ROOTS "${tree}" FOLDERS "${tree}/a" MARKERS LIBA_API)
+  write(a/Broken.h "#pragma once" "#include \"a/Missing.h\"")
+  write(c/Main.cpp "#include \"a/Broken.h\"")
+  kq_public_headers(headers ROOTS "${tree}" SOURCE "${tree}" OWNERS ${owners} LIBRARIES liba)
   return()
 endif()
 
-write(a/Api.h "#pragma once" "#define LIBA_API __attribute__((visibility(\"default\")))")
-write(a/Exported.h "#pragma once" "#include <vector>" "#include \"a/Api.h\"" "  #  include \"a/Helper.h\" // inline"
-      "#include \"p/Types.h\"" "class LIBA_API Exported {};")
+write(a/Exported.h "#pragma once" "#include <vector>" "  #  include \"a/Helper.h\" // inline"
+      "#include \"p/Types.h\"" "class Exported {};")
 write(a/Helper.h "#pragma once" "#include \"a/Table.def\"" "#include \"a/Helper.h\"")
 write(a/Table.def "ROW(1)")
-write(a/Private.h "#pragma once" "#include \"a/Api.h\"" "class Private {};")
-write(a/LookAlike.h "#pragma once" "// not LIBA_APIX nor XLIBA_API" "class LIBA_APIX LookAlike {};")
-write(a/deep/Free.h "#pragma once" "LIBP_API int Free();")
+write(a/Private.h "#pragma once" "class Private {};")
+write(a/Source.cpp "#include \"a/Private.h\"" "#include \"p/Used.h\"" "#include \"a/tool/Tool.h\""
+      "#include \"Beside.h\"")
+write(a/Beside.h "#pragma once")
+write(a/tool/Tool.h "#pragma once")
+write(a/tool/Tool.cpp "#include \"a/deep/Free.h\"")
+write(a/deep/Free.h "#pragma once" "int Free();")
 write(p/include/p/Types.h "#pragma once" "typedef unsigned DWORD;")
+write(p/include/p/Used.h "#pragma once")
 write(p/include/p/Unused.h "#pragma once")
+write(p/Source.cpp "#include \"p/Unused.h\"")
+write(c/Main.cpp "#include \"a/Exported.h\"" "#include \"c/Local.h\"")
+write(c/Local.h "#pragma once" "#include \"c/Other.h\"")
+write(c/Other.h "#pragma once")
 
-set(arguments ROOTS "${tree}" "${tree}/p/include" FOLDERS "${tree}/a" "${tree}/p" MARKERS LIBA_API LIBP_API)
+set(arguments ROOTS "${tree}" "${tree}/p/include" SOURCE "${tree}" OWNERS ${owners} LIBRARIES liba libp)
 kq_public_headers(headers ${arguments})
 set(paths)
 foreach(entry IN LISTS headers)
@@ -49,7 +60,7 @@ foreach(entry IN LISTS headers)
   list(APPEND paths "${relative}")
 endforeach()
 expect_equal("chosen headers" "${paths}"
-  "a/Api.h;a/Exported.h;a/Helper.h;a/Table.def;a/deep/Free.h;p/Types.h")
+  "a/Exported.h;a/Helper.h;a/Table.def;a/deep/Free.h;p/Types.h;p/Used.h")
 
 kq_install_public_headers("${WORK}/prefix/include" ${arguments})
 file(GLOB_RECURSE installed RELATIVE "${WORK}/prefix/include" "${WORK}/prefix/include/*")

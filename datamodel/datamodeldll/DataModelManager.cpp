@@ -37,7 +37,6 @@
 #include "datamodel/translators/PrintZpifDataSource.h"
 #include "datamodel/translators/SettingsImporter.h"
 #include "datamodel/translators/SettingsValidator.h"
-#include "deviceinterface/PrintWith.h"
 #include "utilities/debuggingandexceptions/ExecutionContext.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "utilities/observermanager/DataSource.h"
@@ -486,7 +485,7 @@ void AppendIfDataSource(std::vector<DataSource*>& sources, T& object) {
 // model does not have is left out, never appended as null.
 void DataModelManager::AppendInternalSources(std::vector<DataSource*>& sources) {
     sources.push_back(m_jobTypeHandler.get());
-    sources.push_back(&GetPrintWith());
+    if (DataSource* printWith = GetPrintWith()) sources.push_back(printWith);
     AppendIfDataSource(sources, GetMediaHandler());
     sources.push_back(m_mediaWeightHandler.get());
     sources.push_back(m_specialPagesSource.get());
@@ -497,9 +496,17 @@ void DataModelManager::AppendInternalSources(std::vector<DataSource*>& sources) 
     sources.push_back(m_imageOverlayHandler.get());
 }
 
-PrintWith& DataModelManager::GetPrintWith() {
-    if (!m_printWith) m_printWith.reset(new PrintWith());
-    return *m_printWith;
+namespace {
+DataModelManager::DataSourceFactory g_printWithFactory = nullptr;
+}  // namespace
+
+void DataModelManager::SetPrintWithFactory(DataSourceFactory factory) {
+    g_printWithFactory = factory;
+}
+
+DataSource* DataModelManager::GetPrintWith() {
+    if (!m_printWith && g_printWithFactory != nullptr) m_printWith = g_printWithFactory();
+    return m_printWith.get();
 }
 
 void DataModelManager::AllowDataSourcesToProvideAdditionalDataSourceObjects(std::vector<DataSource*>& sources) {

@@ -34,7 +34,6 @@ class PersistentAttributes;
 class ImageOverlayHandler;
 class JobTypeHandler;
 class MediaWeightHandler;
-class PrintWith;
 class PrintZpifDataSource;
 class ProductStringLoader;
 class ResolutionHandler;
@@ -62,6 +61,11 @@ public:
     ~DataModelManager() override;
 
     FeatureServices& GetFeatureServices() { return *this; }
+
+    // Makes the print-with data source of every model created afterwards;
+    // the device side of the library registers it when the library loads.
+    using DataSourceFactory = std::unique_ptr<DataSource> (*)();
+    static void SetPrintWithFactory(DataSourceFactory factory);
 
     // Drives every source, the caller's first, through the fixed phases of
     // population; the internal sources are appended to sources. An
@@ -260,8 +264,9 @@ private:
     void InitializeConstraintEngine();
     void OnDriverDefaultAll();
 
-    // The stored-jobs source, made on first use.
-    PrintWith& GetPrintWith();
+    // The stored-jobs source, made on first use by the factory the device
+    // side registers; null while none is registered.
+    DataSource* GetPrintWith();
 
     // Population phases over the sources, in order.
     void AppendInternalSources(std::vector<DataSource*>& sources);
@@ -313,5 +318,5 @@ private:
     std::unique_ptr<CbrServices> m_cbrServices;
     std::function<tm()> m_cbrClock;
     // The stored-jobs source; released before the observer managers it is registered with.
-    std::unique_ptr<PrintWith> m_printWith;
+    std::unique_ptr<DataSource> m_printWith;
 };

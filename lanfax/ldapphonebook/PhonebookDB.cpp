@@ -4,7 +4,7 @@
 #include <random>
 #include <string>
 #include "environment/PrintDriver.h"
-#include "lanfax/ldapphonebook/PhonebookRecords.h"
+#include "platform/kqfpd02/PhonebookRecords.h"
 #include "platform/WinCursor.h"
 #include "platform/WinError.h"
 #include "platform/WinFile.h"

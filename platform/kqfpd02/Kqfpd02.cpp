@@ -12,8 +12,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "lanfax/ldapphonebook/PhonebookRecords.h"
 #include "platform/kqfpd02/PhonebookFile.h"
+#include "platform/kqfpd02/PhonebookRecords.h"
 #include "platform/WinError.h"
 #include "platform/WinFile.h"
 #include "platform/WinString.h"

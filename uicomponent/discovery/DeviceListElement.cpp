@@ -1,6 +1,5 @@
 #include "uicomponent/discovery/DeviceListElement.h"
 
-#include "deviceinterface/AutoConfig.h"
 #include "uicomponent/discovery/DeviceDiscoveryUIMolecule.h"
 #include "uicomponent/discovery/DiscoveryComs.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"

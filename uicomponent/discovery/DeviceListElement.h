@@ -20,7 +20,6 @@
 #include "utilities/utilitiesdll/ByteBuffer.h"
 #include "platform/WinGdi.h"
 
-class AutoConfig;
 class DeviceDiscoveryUIMolecule;
 class PrintingDevice;
 
@@ -153,7 +152,7 @@ private:
     HANDLE m_statusThread = nullptr;
     HANDLE m_nameThread = nullptr;
     ProductData m_productData;
-    AutoConfig* m_autoConfig = nullptr;
+    ThreadedBidi* m_autoConfig = nullptr;  // the installed-options reader
     DeviceStatus* m_deviceStatus = nullptr;
     std::atomic<INT32> m_statusRunState{kRunNotStarted};
     std::atomic<bool> m_productDataValid{false};

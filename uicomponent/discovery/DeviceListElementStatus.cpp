@@ -5,9 +5,7 @@
 #include "datamodel/attributes/FeatureId.h"
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/PageSizeDictionary.h"
-#include "deviceinterface/AutoConfig.h"
-#include "deviceinterface/DeviceStatusSNMP.h"
-#include "deviceinterface/DeviceStatusZBDS.h"
+#include "deviceinterface/DeviceQueries.h"
 #include "uicomponent/discovery/DeviceDiscoveryUIMolecule.h"
 #include "uicomponent/discovery/DeviceListElement.h"
 #include "uicomponent/discovery/DiscoveryComs.h"
@@ -208,7 +206,8 @@ KQ_DEVICE_FIELDS_ACCESS bool DeviceListElement::ReadZbdsStatus() {
     {
         ZLR_OWN_RESOURCE(m_lock);
         if (m_stopping) return false;
-        m_deviceStatus = new DeviceStatusZBDS(m_printerHandle, DeviceStatus::kQueryAlertsTonerAndTrays);
+        m_deviceStatus =
+            DeviceQueries::NewStatusDocumentReader(m_printerHandle, DeviceStatus::kQueryAlertsTonerAndTrays);
         source = m_deviceStatus;
         address = m_device->m_IPAddress;
     }
@@ -227,15 +226,15 @@ KQ_DEVICE_FIELDS_ACCESS bool DeviceListElement::ReadZbdsStatus() {
 }
 
 KQ_DEVICE_FIELDS_ACCESS bool DeviceListElement::ReadSnmpStatus() {
-    AutoConfig* options;
+    ThreadedBidi* options;
     DeviceStatus* source;
     CZString address;
     {
         ZLR_OWN_RESOURCE(m_lock);
         if (m_stopping) return false;
-        m_autoConfig = new AutoConfig(m_communityName);
-        m_deviceStatus = new DeviceStatusSNMP(m_printerHandle, m_device->m_SysObjectID, m_communityName,
-                                              DeviceStatus::kQueryAlertsTonerAndTrays);
+        m_autoConfig = DeviceQueries::NewInstalledOptionsReader(m_communityName);
+        m_deviceStatus = DeviceQueries::NewSnmpStatusReader(m_printerHandle, m_device->m_SysObjectID, m_communityName,
+                                                            DeviceStatus::kQueryAlertsTonerAndTrays);
         options = m_autoConfig;
         source = m_deviceStatus;
         address = m_device->m_IPAddress;
@@ -244,7 +243,7 @@ KQ_DEVICE_FIELDS_ACCESS bool DeviceListElement::ReadSnmpStatus() {
     source->Initialize(ThreadedBidi::TERMINATION_MODE_2, address, &m_productData);
     PageSizeDictionary* sizes = m_molecule != nullptr ? m_molecule->GetPageSizeDictionary() : nullptr;
     std::vector<CZString> features, values;
-    options->GetFeatureValuePairs(features, values);
+    DeviceQueries::GetInstalledOptions(*options, features, values);
 
     ZLR_OWN_RESOURCE(m_lock);
     const std::vector<DeviceStatus::_AlertInfo> alerts = source->GetAlerts();

@@ -1,0 +1,18 @@
+// A library the shared-instance tests load by name, as kqcore and kqgui load
+// kqcoms: it links kqutil and the platform like kqcoms does, and answers
+// what it sees of their process-wide state.
+#include "utilities/utilitiesdll/PrintQueueAccess.h"
+#include "utilities/utilitiesdll/UtilitiesDllPerThreadStorage.h"
+#include "platform/WinError.h"
+
+extern "C" __attribute__((visibility("default"))) const void* SharedInstancesPrintQueueAccess() {
+    return &PrintQueueAccess::Get();
+}
+
+extern "C" __attribute__((visibility("default"))) const void* SharedInstancesExecutionContextStack() {
+    return &UtilitiesDllPerThreadStorage::GetExecutionContextStack();
+}
+
+extern "C" __attribute__((visibility("default"))) void SharedInstancesSetLastError(DWORD code) {
+    SetLastError(code);
+}

@@ -1,0 +1,203 @@
+#!/usr/bin/env python3
+"""Fails when a product source includes a header its folder may not include:
+scripts/include_rules.tsv says, for each folder, which folders (or single
+headers of a folder's public face) its code may include. The includes not yet
+mended are listed, with their reason, in scripts/include_rules_pending.tsv;
+a listed include that is gone fails too, so the list only shrinks.
+
+Usage: include_rules_test.py <source root>
+"""
+
+import os
+import re
+import sys
+import unittest
+
+ROOT = None
+RULES = "scripts/include_rules.tsv"
+PENDING = "scripts/include_rules_pending.tsv"
+# Not product code: the tests, benchmarks, generators and build files.
+FOLDERS_SKIPPED = {"tests", "bench", "scripts", "cmake", "docs", "resources", "dist", "node_modules"}
+SOURCE_ENDINGS = (".h", ".hpp", ".c", ".cc", ".cpp", ".cxx", ".inc", ".inl")
+INCLUDE = re.compile(r'^\s*#\s*include\s*["<]([^">]+)[">]')
+
+
+def read_table(path):
+    """Rows of a tab-separated file, comments and blank lines left out."""
+    rows = []
+    with open(path, encoding="utf-8") as table:
+        for number, line in enumerate(table, 1):
+            line = line.rstrip("\n")
+            if not line.strip() or line.lstrip().startswith("#"):
+                continue
+            cells = line.split("\t")
+            if len(cells) < 2 or not cells[0].strip():
+                raise ValueError(f"{path}:{number}: expected <folder><TAB><entries>")
+            rows.append((number, [cell.strip() for cell in cells]))
+    return rows
+
+
+class Rules:
+    def __init__(self, root, rules_path):
+        self.root = root
+        self.allowed = {}
+        for number, cells in read_table(rules_path):
+            folder = cells[0].strip("/")
+            if folder in self.allowed:
+                raise ValueError(f"{rules_path}:{number}: folder {folder} ruled twice")
+            entries = cells[1].split()
+            self.allowed[folder] = set() if entries == ["-"] else set(e.strip("/") for e in entries)
+        self.top_folders = {folder.split("/")[0] for folder in self.allowed}
+        for folder, entries in self.allowed.items():
+            for entry in entries:
+                if entry.split("/")[0] not in self.top_folders:
+                    raise ValueError(f"{rules_path}: {folder} allows {entry}, a folder no row rules")
+
+    def folder_of(self, relative):
+        """The ruled folder a source file belongs to: its longest ruled prefix."""
+        parts = relative.split("/")
+        for length in range(len(parts) - 1, 0, -1):
+            folder = "/".join(parts[:length])
+            if folder in self.allowed:
+                return folder
+        return None
+
+    def target_of(self, source, name):
+        """The path below the root an include names, or None outside the ruled folders
+        (system, third-party and generated headers)."""
+        if name.split("/")[0] in self.top_folders:
+            return name
+        beside = os.path.normpath(os.path.join(os.path.dirname(source), name)).replace(os.sep, "/")
+        return beside if os.path.isfile(os.path.join(self.root, beside)) else None
+
+    def allows(self, folder, target):
+        """Its own folder (and the folders below it), and what its row lists."""
+        if target.startswith(folder + "/"):
+            return True
+        return any(target == entry or target.startswith(entry + "/") for entry in self.allowed[folder])
+
+    def violations(self):
+        """(source, line number, included path) of every include the table does not allow."""
+        found = []
+        for top in sorted(self.top_folders):
+            base = os.path.join(self.root, top)
+            for directory, folders, files in os.walk(base):
+                folders[:] = sorted(f for f in folders if f not in FOLDERS_SKIPPED and not f.startswith("."))
+                for file_name in sorted(files):
+                    if not file_name.endswith(SOURCE_ENDINGS):
+                        continue
+                    path = os.path.join(directory, file_name)
+                    relative = os.path.relpath(path, self.root).replace(os.sep, "/")
+                    folder = self.folder_of(relative)
+                    if folder is None:
+                        continue
+                    with open(path, encoding="utf-8", errors="replace") as source:
+                        for number, line in enumerate(source, 1):
+                            match = INCLUDE.match(line)
+                            if not match:
+                                continue
+                            target = self.target_of(relative, match.group(1))
+                            if target is not None and not self.allows(folder, target):
+                                found.append((relative, number, target))
+        return found
+
+
+def read_pending(path):
+    pending = {}
+    if not os.path.exists(path):
+        return pending
+    for number, cells in read_table(path):
+        if len(cells) < 3 or not cells[2]:
+            raise ValueError(f"{path}:{number}: expected <source><TAB><included header><TAB><reason>")
+        pending[(cells[0], cells[1])] = number
+    return pending
+
+
+def check(root):
+    """The complaints about the tree at root, one line each; empty when it keeps the table."""
+    rules = Rules(root, os.path.join(root, RULES))
+    pending = read_pending(os.path.join(root, PENDING))
+    complaints = []
+    seen = set()
+    for source, number, target in rules.violations():
+        if (source, target) in pending:
+            seen.add((source, target))
+            continue
+        complaints.append(f"{source}:{number}: includes {target}, which {rules.folder_of(source)}/ may not include"
+                          f" ({RULES})")
+    for key in sorted(set(pending) - seen):
+        complaints.append(f"{PENDING}:{pending[key]}: {key[0]} no longer includes {key[1]}: remove the line")
+    return complaints
+
+
+class PlantedTree(unittest.TestCase):
+    """The checker on a small tree of its own."""
+
+    def make_tree(self, files, rules, pending=""):
+        import tempfile
+        self.directory = tempfile.TemporaryDirectory()
+        root = self.directory.name
+        for relative, text in list(files.items()) + [(RULES, rules), (PENDING, pending)]:
+            path = os.path.join(root, relative)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w", encoding="utf-8") as out:
+                out.write(text)
+        self.addCleanup(self.directory.cleanup)
+        return root
+
+    RULES_TEXT = ("low\t-\n"
+                  "mid\tlow\n"
+                  "mid/inner\tlow\n"
+                  "high\tmid/Face.h low\n")
+
+    def test_cases(self):
+        cases = [
+            # (name, files, complaints expected as (file, included) pairs)
+            ("downward and own folder", {"low/A.h": "", "mid/B.cpp": '#include "low/A.h"\n#include "mid/C.h"\n',
+                                         "mid/C.h": ""}, []),
+            ("upward", {"low/A.cpp": '#include "mid/B.h"\n', "mid/B.h": ""}, [("low/A.cpp", "mid/B.h")]),
+            ("public face only", {"high/H.cpp": '#include "mid/Face.h"\n#include "mid/Inside.h"\n',
+                                  "mid/Face.h": "", "mid/Inside.h": ""}, [("high/H.cpp", "mid/Inside.h")]),
+            ("sub-folder ruled on its own", {"mid/inner/I.cpp": '#include "mid/B.h"\n', "mid/B.h": ""},
+             [("mid/inner/I.cpp", "mid/B.h")]),
+            ("beside the includer", {"mid/B.cpp": '#include "C.h"\n', "mid/C.h": ""}, []),
+            ("angle brackets", {"low/A.cpp": "#include <mid/B.h>\n", "mid/B.h": ""}, [("low/A.cpp", "mid/B.h")]),
+            ("system and generated headers", {"low/A.cpp": '#include <vector>\n#include "soapH.h"\n'}, []),
+        ]
+        for name, files, expected in cases:
+            with self.subTest(name):
+                root = self.make_tree(files, self.RULES_TEXT)
+                got = [(s, t) for s, _, t in Rules(root, os.path.join(root, RULES)).violations()]
+                self.assertEqual(expected, got)
+
+    def test_pending_include_is_tolerated_and_must_still_exist(self):
+        files = {"low/A.cpp": '#include "mid/B.h"\n', "mid/B.h": ""}
+        root = self.make_tree(files, self.RULES_TEXT, "low/A.cpp\tmid/B.h\tnot mended yet\n")
+        self.assertEqual([], check(root))
+        root = self.make_tree({"low/A.cpp": "", "mid/B.h": ""}, self.RULES_TEXT,
+                              "low/A.cpp\tmid/B.h\tnot mended yet\n")
+        self.assertEqual(1, len(check(root)))
+        self.assertIn("no longer includes mid/B.h", check(root)[0])
+
+    def test_pending_line_needs_a_reason(self):
+        root = self.make_tree({"low/A.cpp": ""}, self.RULES_TEXT, "low/A.cpp\tmid/B.h\n")
+        with self.assertRaises(ValueError):
+            check(root)
+
+    def test_entry_naming_an_unruled_folder_is_an_error(self):
+        root = self.make_tree({}, "low\tnowhere\n")
+        with self.assertRaises(ValueError):
+            check(root)
+
+
+class ProductTree(unittest.TestCase):
+    def test_every_include_keeps_the_table(self):
+        complaints = check(ROOT)
+        self.assertEqual([], complaints, "\n" + "\n".join(complaints))
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 2:
+        sys.exit(__doc__)
+    ROOT = os.path.abspath(sys.argv.pop(1))
+    unittest.main()
