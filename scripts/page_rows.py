@@ -189,8 +189,8 @@ CONTROL_KINDS = {
     22: (2, [("first", 0, "feature", WILDCARD), ("second", 4, "feature", WILDCARD)]),
     23: (3, [("bound", 0, "feature", WILDCARD), ("list", 4, "feature", WILDCARD), ("flag", 8, "int", 0)]),
     24: None,
-    25: (5, [("bound", 0, "feature", WILDCARD), ("word1", 4, "int", 201), ("word2", 8, "int", 0),
-             ("word3", 12, "int", 206), ("word4", 16, "int", 1)]),
+    25: (5, [("bound", 0, "feature", WILDCARD), ("word1", 4, "int", 201), ("word2", 8, "operand", 0),
+             ("word3", 12, "operand", 206), ("word4", 16, "int", 1)]),
     26: (2, [("word0", 0, "int", -1), ("word1", 4, "int", 192)]),
     27: IMAGE, 28: IMAGE, 29: IMAGE, 30: IMAGE,
 }

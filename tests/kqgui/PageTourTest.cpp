@@ -558,8 +558,10 @@ std::set<int> OpenedPopupTypes(kqguitest::Frame& frame, FeatureServices& feature
 }
 
 // What the seeded queues do not offer of the features these popups show:
-// the web links, image shift, copies selection, the saved job's context
-// and the accounting entries; late, the UI's own page range.
+// the web links, image shift, copies selection, the saved job's context,
+// the accounting entries and choices, a paper mismatch policy (which
+// brings the answer to a type mismatch) and the named papers' columns;
+// late, the UI's own page range.
 void OfferThePopupsFeatures(ICapabilitiesIntegrator& caps) {
     OfferThePagesAndFax(caps);
     const FeatureIdWithContext job;
@@ -568,7 +570,10 @@ void OfferThePopupsFeatures(ICapabilitiesIntegrator& caps) {
           u"zdrv-image-shift-options", u"x-side1-image-shift", u"y-side1-image-shift", u"x-side2-image-shift",
           u"y-side2-image-shift", u"zdrv-image-shift-units", u"zdrv-copies-selection", u"job-account-type",
           u"zdrv-job-accounting-user-id", u"zdrv-job-account-id", u"zdrv-job-billing-id", u"job-accounting-system",
-          u"job-password"}) {
+          u"job-password", u"zdrv-dev-accounting-prompt-option", u"zdrv-dev-accounting-save-ids",
+          u"zdrv-dev-accounting-mask-user-id", u"zdrv-dev-accounting-mask-account-id", u"job-accounting-fdi-option",
+          u"zdrv-job-accounting-user-id-passcode", u"zdrv-job-billing-id-passcode",
+          u"media-mismatch-property-policy"}) {
         caps.AddSupportedFeatures(job, {FeatureId(CZString(keyword))}, true);
     }
     caps.AddSupportedFeatures(job, {FeatureId(FeatureIds::kWebLinkRegister)}, true);
@@ -600,6 +605,12 @@ void OfferThePopupsFeatures(ICapabilitiesIntegrator& caps) {
                               true);
     caps.AddSupportedFeatures(path({u"zdrv-ui-pcl-tray-temp-col", u"media-col"}),
                               {FeatureId(CZString(u"media-color"))}, true);
+    // The named papers' edit collection, whose members the named paper
+    // list shows as columns: the name and the colour.
+    caps.AddSupportedFeatures(job, {FeatureId(CZString(u"zdrv-new-edit-named-paper-col"))}, true);
+    caps.AddSupportedFeatures(path({u"zdrv-new-edit-named-paper-col"}), {FeatureId(CZString(u"media-col"))}, true);
+    caps.AddSupportedFeatures(path({u"zdrv-new-edit-named-paper-col", u"media-col"}),
+                              {FeatureId(CZString(u"media-key")), FeatureId(CZString(u"media-color"))}, true);
     const FeatureId copies{CZString(u"zdrv-copies-selection")};
     caps.SetSupportedValues(path({u"zdrv-copies-selection"}),
                             {ValueId(copies, CZString(u"Use-Application-Copies")),
@@ -667,8 +678,10 @@ TEST_F(PageTour, MainCataloguePopupsShowTheirOwnMolecules) {
         {"OBYC", 8430,
          {{60, {38, 26, 23, 24, 8}}, {61, {38}}, {62, {38}}, {63, {38}}, {177, {61, 12, 16}}, {195, {78}},
           {94, {71}}, {97, {54}}, {100, {58}}, {101, {58}}, {108, {56}}, {92, {57, 55}}, {84, {59, 60}},
-          {112, {75}}, {240, {86}}, {241, {86}}, {66, {46}}, {72, {72}}, {40, {64}}, {88, {73, 24}}}},
-        {"XALU", 8432, {{70, {48, 16}}, {87, {47, 12}}, {117, {50, 12, 8}}, {120, {52, 6, 15, 40}}, {121, {29}}}},
+          {112, {75}}, {240, {86}}, {241, {86}}, {66, {46}}, {72, {72}}, {40, {64}}, {88, {73, 24}},
+          {41, {41, 8, 5}}, {43, {42, 5}}, {45, {42, 5}}}},
+        {"XALU", 8432,
+         {{70, {48, 16}}, {87, {47, 12}}, {117, {50, 12, 8}}, {120, {52, 6, 15, 40}}, {121, {29}}, {50, {69, 19}}}},
         {"DG48", 8431, {{125, {87, 17, 16}}}},
     };
     kqguitest::RegisterPrivateFeatures();
@@ -682,14 +695,62 @@ TEST_F(PageTour, MainCataloguePopupsShowTheirOwnMolecules) {
     }
 }
 
+namespace {
+
+// The accounting systems a printer offers, which choose the job accounting
+// group's variant.
+std::function<void(ICapabilitiesIntegrator&)> OfferingAccounting(std::vector<const char16_t*> systems) {
+    return [systems](ICapabilitiesIntegrator& caps) {
+        OfferThePopupsFeatures(caps);
+        const FeatureId system{CZString(u"job-accounting-system")};
+        std::vector<ValueId> values;
+        for (const char16_t* keyword : systems) values.push_back(ValueId(system, CZString(keyword)));
+        FeatureIdWithContext at;
+        at.PushFeature(system);
+        caps.SetSupportedValues(at, values, false);
+        // The prompting, remembering and masking choices.
+        const struct {
+            const char16_t* feature;
+            std::vector<const char16_t*> values;
+        } choices[] = {
+            {u"zdrv-dev-accounting-prompt-option", {u"never", u"every-job"}},
+            {u"zdrv-dev-accounting-save-ids", {u"off", u"on"}},
+            {u"zdrv-dev-accounting-mask-user-id", {u"off", u"on"}},
+            {u"zdrv-dev-accounting-mask-account-id", {u"off", u"on"}},
+            {u"job-accounting-fdi-option", {u"no", u"yes"}},
+        };
+        for (const auto& choice : choices) {
+            const FeatureId feature{CZString(choice.feature)};
+            std::vector<ValueId> offered;
+            for (const char16_t* keyword : choice.values) offered.push_back(ValueId(feature, CZString(keyword)));
+            caps.SetSupportedValues(FeatureIdWithContext(feature), offered, false);
+        }
+    };
+}
+
+}  // namespace
+
 // The accounting popups of the printer catalogue, from the Ostrel printer
-// root over a seeded Ostrel queue.
+// root over a seeded Ostrel queue whose printer offers the standard, the
+// network or the Fennic accounting: each popup's job accounting group
+// (type 39) with the children of its variant.
 TEST_F(PageTour, AccountingPopupsShowTheAccountingMolecules) {
+    const struct {
+        std::vector<const char16_t*> systems;
+        std::vector<PopupMolecules> popups;
+    } cases[] = {
+        {{u"none", u"standard", u"network"}, {{158, {39, 5, 11, 79, 80}}, {162, {83}}}},
+        {{u"none", u"network"}, {{159, {39, 5, 11, 80}}}},
+        {{u"none", u"accounting-fennic-all"}, {{160, {39, 5, 11, 81, 21, 13}}}},
+    };
     kqguitest::RegisterPrivateFeatures();
-    kqguitest::UIRuleQueue queue("DG48", OfferThePopupsFeatures);
-    FeatureServices& features = queue.Queue().Model();
-    kqguitest::Frame frame(features, UI_MODE_PRINTER, 8431, 1, &queue.Queue().Strings());
-    ExpectPopupMolecules(frame, features, {{158, {79, 80}}, {159, {80}}, {160, {81}}, {162, {83}}});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Narrow(c.systems.back()));
+        kqguitest::UIRuleQueue queue("DG48", OfferingAccounting(c.systems));
+        FeatureServices& features = queue.Queue().Model();
+        kqguitest::Frame frame(features, UI_MODE_PRINTER, 8431, 1, &queue.Queue().Strings());
+        ExpectPopupMolecules(frame, features, c.popups);
+    }
 }
 
 }  // namespace page_tour_test

@@ -114,10 +114,12 @@ class PopupCancel : public kqguitest::LibraryRootsFixture {};
 }  // namespace
 
 // The popups of the main catalogue whose controls write a setting on both
-// queues (the colour ones 188 to 204 through their adjustments handler);
-// 50 closes itself as confirmed when its list is chosen from.
+// queues (the colour ones 188 to 204 through their adjustments handler;
+// 50, the named paper list, switching off the columns of the paper
+// members the printer lacks); 50 closes itself as confirmed however it is
+// left.
 const char kMainWriters[] =
-    "40 66 84 92 94 99 100 101 105 106 110 114 116 134 135 136 137 138 139 140 141 142 177 188 189 190 191 192 193 "
+    "40 50 66 84 92 94 99 100 101 105 106 110 114 116 134 135 136 137 138 139 140 141 142 177 188 189 190 191 192 193 "
     "194 195 196 197 198 199 200 201 202 203 204 206 218 219 227 228 237 238 239 240 241 243";
 
 // The main catalogue on seeded queues' document roots: Quenta's, and

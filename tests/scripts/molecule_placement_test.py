@@ -63,6 +63,16 @@ PLACED = [
     ("catalogue-main", "popup", 40, 64),   # fit to paper: the scaled page
     ("catalogue-main", "popup", 88, 73),   # image shift
     ("lanfax", "page", 26, 49),            # delay print on the fax page
+    ("document-quillsp", "page", 8, 30),   # the used background forms
+    ("catalogue-main", "popup", 50, 69),   # named papers
+    ("catalogue-main", "popup", 41, 41),   # paper mismatch against the chosen tray
+    ("catalogue-main", "popup", 41, 8),    # its answer to a type mismatch
+    ("catalogue-main", "popup", 43, 42),   # paper mismatch against every tray
+    ("catalogue-main", "popup", 45, 42),
+    ("catalogue-printer", "popup", 158, 39),  # job accounting group: standard
+    ("catalogue-printer", "popup", 159, 39),  # network
+    ("catalogue-printer", "popup", 160, 39),  # Fennic
+    ("catalogue-printer", "popup", 160, 21),  # its user id lock
     ("document-quenta", "tree", 0, 63),    # the tree-view tab's tree molecule
     ("document-quillsp", "tree", 0, 63),
     ("document-fennic", "tree", 0, 63),
@@ -71,22 +81,16 @@ PLACED = [
 
 # Factory types placed nowhere, with the reason.
 UNPLACED = {
-    7: "the pick-one radio: no page of the tables holds one",
-    70: "the colour access PIN: no row of the page tables uses it",
-    82: "the FE accounting editable list: no row of the page tables uses it",
-    3: "the paper size setup: no page or popup is named for it",
-    10: "the radio image group: no page or popup is named for it",
-    21: "the option bitmap button: no page or popup is named for it",
-    22: "the option button: no page or popup is named for it",
-    43: "the paper size menu: no page or popup is named for it (the paper menu holds its menu)",
-    30: "the used background forms: QuillSP page 8 still shows them as a button and a menu",
-    35: "the Ostrel tray summary: no paper page of the families shows the trays' list yet",
-    36: "the Vantra tray summary: no paper page of the families shows the trays' list yet",
-    39: "the job accounting group: no job options page holds the accounting group yet",
-    41: "the Vantra paper mismatch: no paper page shows the mismatch warning yet",
-    42: "the Ostrel paper mismatch: no paper page shows the mismatch warning yet",
-    69: "the named paper summary: popup 50 still lists the papers with plain molecules",
-    76: "the colour adjustments views: the adjustment popups still show one view",
+    7: "the pick-one radio: its Part says the page tables hold none",
+    70: "the colour access PIN: its Part says no row of the page tables uses it",
+    82: "the FE accounting editable list: its Part says no row of the page tables uses it",
+    3: "the paper size setup: its Part names no page or popup",
+    10: "the radio image group: its Part names no page or popup",
+    22: "the option button: its Part names no page or popup",
+    43: "the paper size menu: its Part names no page or popup (the paper menu holds its menu)",
+    35: "the Ostrel tray summary: its Part names no page or popup",
+    36: "the Vantra tray summary: its Part names no page or popup",
+    76: "the colour adjustments views: its Part names no page or popup",
 }
 
 
