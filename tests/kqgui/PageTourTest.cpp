@@ -26,6 +26,7 @@
 #include "datamodel/datamodeldll/CapabilitiesManager.h"
 #include "datamodel/datamodeldll/DataModelManager.h"
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/RangeFeatureRefs.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "tests/kqgui/CancelTestSupport.h"
 #include "tests/kqgui/FrameTestSupport.h"
@@ -677,7 +678,7 @@ TEST_F(PageTour, MainCataloguePopupsShowTheirOwnMolecules) {
         std::vector<PopupMolecules> popups;
     } cases[] = {
         {"OBYC", 8430,
-         {{60, {38, 26, 23, 24, 8}}, {61, {38}}, {62, {38}}, {63, {38}}, {177, {61, 12, 16}}, {195, {78}},
+         {{60, {38, 26, 23, 24, 8}}, {61, {38}}, {62, {38}}, {63, {38}}, {177, {61, 12, 16}},
           {94, {71, 20}}, {97, {54}}, {101, {58}}, {108, {56}}, {84, {59, 60}}, {112, {75}}, {241, {86}},
           {72, {72}}, {40, {64}}, {88, {73, 24}}}},
         {"XALU", 8432, {{70, {48, 16}}, {120, {52, 6, 15, 40}}}},
@@ -810,7 +811,8 @@ MetPopup MeetPopup(const UIPopupLauncher& launcher, HWND owner, const std::u16st
     kqguitest::CaptureState(popup, "opened-" + std::to_string(key));
     if (act) {
         act(popup);
-        PlatformWaitForIdle(popup, kUserWait);
+        PlatformWaitForIdle(owner, kUserWait);
+        if (!IsWindow(popup)) return met;
     }
     PlatformPressKey(popup, VK_ESCAPE);
     PlatformWaitForIdle(owner, kUserWait);
@@ -830,6 +832,7 @@ struct ControlOpener {
     std::vector<std::string> entries = {};  // what its edit boxes show, when given
     // Then done on the popup before Escape, its result checked on the user's thread.
     std::function<void(HWND)> act = nullptr;
+    bool actConfirms = false;  // act closes the popup with OK: no Escape then
 };
 
 // On the sheet, each opener's control found on its page and clicked (a
@@ -872,17 +875,21 @@ void ExpectMet(const std::map<DialogId, MetPopup>& met, const std::vector<Contro
         const auto found = met.find(opener.key);
         ASSERT_NE(found, met.end()) << "no control opens it";
         EXPECT_TRUE(found->second.shown);
-        EXPECT_TRUE(found->second.closedByEscape);
+        if (!opener.actConfirms) EXPECT_TRUE(found->second.closedByEscape);
         for (int type : opener.types) EXPECT_EQ(found->second.types.count(type), 1u) << "type " << type;
         if (!opener.entries.empty()) EXPECT_EQ(found->second.entries, opener.entries);
     }
 }
+
+// The data model of the sheet being toured, for the openers' checks.
+FeatureServices* g_tourFeatures = nullptr;
 
 // A seeded queue's document sheet, the openers' popups opened from their
 // controls.
 void OpenOnTheDocumentSheet(const char* queueName, const std::vector<ControlOpener>& openers) {
     kqguitest::RegisterPrivateFeatures();
     kqguitest::UIRuleQueue queue(queueName, OfferThePopupsFeatures, OfferThePageRange, kTopAndBottomAreas, queueName);
+    g_tourFeatures = &queue.Queue().Model();
     ChooseBeforeThePopups(queue.Queue().Model());
     UIManager& manager = queue.Manager();
     kqguitest::CommonSheetRun run{&manager, &queue.Queue().Model(), &queue.Queue().Strings()};
@@ -916,8 +923,40 @@ TEST_F(PageTour, PopupsOpenFromTheControlsThatOpenThem) {
          {{u"Background form...", false, 87, u"Background Form", {47, 12}},
           {u"Copies", true, 117, u"Copies", {50, 12, 8}},
           // No page range is set and the printer states no bounds: the
-          // boxes show the first and the last page they take.
-          {u"Page Range", true, 121, u"Page Range", {29}, {"1", "99999"}}}},
+          // boxes show the first and the last page they take. Pages 7 to 3,
+          // switched on and confirmed, are kept as the range 3 to 7.
+          {u"Page Range", true, 121, u"Page Range", {29}, {"1", "99999"},
+           [](HWND popup) {
+               HWND owner = GetWindow(popup, GW_OWNER);
+               HWND check = FirstChildOfClass(popup, u"Button");
+               PlatformClickButton(check);
+               std::vector<HWND> boxes;
+               for (HWND child = GetWindow(popup, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+                   WCHAR kind[16] = {};
+                   GetClassNameW(child, kind, 16);
+                   if (IsWindowVisible(child) && CZString(kind).CompareNoCase(u"Edit") == 0) boxes.push_back(child);
+               }
+               ASSERT_EQ(boxes.size(), 2u);
+               const LPCWSTR typed[] = {u"7", u"3"};
+               for (size_t i = 0; i < 2; ++i) {
+                   SendMessageW(boxes[i], WM_SETTEXT, 0, reinterpret_cast<LPARAM>(u""));
+                   PlatformClick(boxes[i]);
+                   PlatformType(boxes[i], typed[i]);
+                   PlatformWaitForIdle(popup, kUserWait);
+               }
+               PlatformClick(ControlCaptioned(popup, u"OK"));
+               PlatformWaitForIdle(owner, kUserWait);
+               EXPECT_FALSE(IsWindow(popup));
+               int low = 0, high = 0;
+               bool kept = false;
+               kqguitest::UIThreadCall::Run(owner, [&] {
+                   kept = g_tourFeatures->GetRangeFeature(kqguitest::Path({u"page-ranges"})).GetValue(low, high);
+               });
+               EXPECT_TRUE(kept);
+               EXPECT_EQ(low, 3);
+               EXPECT_EQ(high, 7);
+           },
+           true}}},
         {"DG48", {{u"Web links...", false, 125, u"Web Links", {87, 17, 16}}}},
     };
     for (const auto& c : cases) {
@@ -938,6 +977,47 @@ public:
 };
 
 }  // namespace
+
+// The colour page's colour-management button opens tabbed popup 32, whose
+// profiles page's button opens the more-adjustments popup 195.
+TEST_F(PageTour, TheColourManagementSheetsButtonOpensTheMoreAdjustmentsPopup) {
+    kqguitest::RegisterPrivateFeatures();
+    kqguitest::UIRuleQueue queue("OBYC", OfferThePopupsFeatures, OfferThePageRange, kTopAndBottomAreas, "OBYC");
+    UIManager& manager = queue.Manager();
+    kqguitest::CommonSheetRun run{&manager, &queue.Queue().Model(), &queue.Queue().Strings()};
+    const std::vector<ControlOpener> openers{
+        {u"More adjustments...", false, 195, u"More Color Adjustments", {78}}};
+    std::map<DialogId, MetPopup> met;
+    bool nestedShown = false;
+    PlatformScriptedUser user(
+        [&] {
+            HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
+            ASSERT_NE(sheet, nullptr);
+            PlatformWaitForIdle(sheet, kUserWait);
+            const int tabs = kqguitest::TabCount(sheet);
+            for (int tab = 0; tab < tabs && !nestedShown; ++tab) {
+                PostMessageW(sheet, PSM_SETCURSEL, static_cast<WPARAM>(tab), 0);
+                PlatformWaitForIdle(sheet, kUserWait);
+                HWND button = ControlCaptioned(kqguitest::CurrentPage(sheet), u"Color management...");
+                if (button == nullptr) continue;
+                PlatformClick(button);
+                HWND nested = PlatformWaitForWindow(nullptr, u"#32770", u"Color Management", -1, kUserWait);
+                nestedShown = nested != nullptr;
+                if (nested == nullptr) break;
+                PlatformWaitForIdle(nested, kUserWait);
+                met = OpenFromTheControls(*manager.getPopupLauncher(), nested, openers);
+                PlatformClick(GetDlgItem(nested, IDCANCEL));
+                PlatformWaitForIdle(sheet, kUserWait);
+            }
+            PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
+        },
+        60000);
+    DWORD result = 0;
+    CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
+    EXPECT_EQ(user.Finish(), "");
+    EXPECT_TRUE(nestedShown);
+    ExpectMet(met, openers);
+}
 
 // A secure print job without a passcode: OK on the sheet suggests one
 // (popup 89); declining it opens the passcode entry, popup 66, and the
