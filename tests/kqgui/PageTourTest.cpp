@@ -920,7 +920,19 @@ TEST_F(PageTour, PopupsOpenFromTheControlsThatOpenThem) {
     } cases[] = {
         {"OBYC", {{u"Edit watermark...", false, 240, u"Watermark", {86}}}},
         {"XALU",
-         {{u"Background form...", false, 87, u"Background Form", {47, 12}},
+         {{u"Background form...", false, 87, u"Background Form", {47, 12}, {},
+           [](HWND popup) {
+               // The form pages' choice shows its words.
+               std::vector<std::string> words;
+               for (HWND child = GetWindow(popup, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+                   WCHAR kind[16] = {};
+                   GetClassNameW(child, kind, 16);
+                   if (CZString(kind).CompareNoCase(u"ComboBox") != 0) continue;
+                   for (const std::string& entry : kqguitest::EntriesOf(child)) words.push_back(entry);
+               }
+               EXPECT_NE(std::find(words.begin(), words.end(), "Throughout the job"), words.end());
+               EXPECT_EQ(std::find(words.begin(), words.end(), "apply-througout-job"), words.end());
+           }},
           {u"Copies", true, 117, u"Copies", {50, 12, 8}},
           // No page range is set and the printer states no bounds: the
           // boxes show the first and the last page they take. Pages 7 to 3,
@@ -1156,6 +1168,26 @@ TEST_F(PageTour, TheDelayPrintPopupShowsAndKeepsAWholeTime) {
     CZString minute;
     features.GetStringFeature(kqguitest::Numbered(2325)).GetValue(minute);
     EXPECT_EQ(Narrow(minute.c_str()), "00");
+}
+
+// Custom colour (no control of these roots opens it): a colour with no type
+// stored reads as sRGB, in the type list and by its red, green and blue.
+TEST_F(PageTour, TheCustomColourPopupShowsAnUntypedColourAsSrgb) {
+    kqguitest::RegisterPrivateFeatures();
+    kqguitest::UIRuleQueue queue("OBYC", OfferThePopupsFeatures, OfferThePageRange);
+    FeatureServices& features = queue.Queue().Model();
+    kqguitest::Frame frame(features, UI_MODE_DOCUMENT, 8430, 1, &queue.Queue().Strings());
+    std::string type = "not shown";
+    std::vector<std::string> labels;
+    frame.play(177, features.GetFeatures(), u"Custom Color", [&](HWND popup) {
+        if (HWND list = FirstChildOfClass(popup, u"ComboBox")) type = Narrow(kqguitest::WindowText(list));
+        for (HWND child = GetWindow(popup, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+            const std::string text = Narrow(kqguitest::WindowText(child));
+            if (IsWindowVisible(child) && text.size() == 2 && text[1] == ':') labels.push_back(text);
+        }
+    });
+    EXPECT_EQ(type, "sRGB");
+    EXPECT_EQ(labels, (std::vector<std::string>{"R:", "G:", "B:"}));
 }
 
 }  // namespace page_tour_test
