@@ -97,17 +97,26 @@ bool UIPopupDialog::handleMessage(const _UIWindowsMessage& message) {
             if (HWND owner = GetParent(window)) ClientToScreen(owner, &origin);
             MoveWindow(window, origin.x, origin.y, width, height, TRUE);
             m_dialog = window;
-            runOpenActions();
-            if (m_foregroundHotKey) m_hotKey = HotKeyHandler::RegisterSetForegroundWindowHotKey(window);
-            const auto* block = reinterpret_cast<const UIRoutingBlock*>(message.lParam);
-            if (initDialog(message, block != nullptr ? static_cast<int>(block->id) : m_dialogId)) {
-                registerMolecules();
-                for (DataModelIds::EventEnum event : {DataModelIds::EVENT_DRIVER_UI_VALIDATE,
-                                                      DataModelIds::EVENT_DRIVER_UI_DEFAULT,
-                                                      DataModelIds::EVENT_DRIVER_UI_HELP}) {
-                    m_featureServices->RegisterObserver(*this, EventId(event), kPopupOrderKey);
+            try {
+                runOpenActions();
+                if (m_foregroundHotKey) m_hotKey = HotKeyHandler::RegisterSetForegroundWindowHotKey(window);
+                const auto* block = reinterpret_cast<const UIRoutingBlock*>(message.lParam);
+                if (initDialog(message, block != nullptr ? static_cast<int>(block->id) : m_dialogId)) {
+                    registerMolecules();
+                    for (DataModelIds::EventEnum event : {DataModelIds::EVENT_DRIVER_UI_VALIDATE,
+                                                          DataModelIds::EVENT_DRIVER_UI_DEFAULT,
+                                                          DataModelIds::EVENT_DRIVER_UI_HELP}) {
+                        m_featureServices->RegisterObserver(*this, EventId(event), kPopupOrderKey);
+                    }
+                    if (popupKind() != kSeeNoMolecules) publishValidationState();
                 }
-                if (popupKind() != kSeeNoMolecules) publishValidationState();
+            } catch (...) {
+                // A popup whose molecules cannot be shown does not stay open
+                // half made: it closes unconfirmed and the launcher passes
+                // the failure on to the opener.
+                m_openFailure = std::current_exception();
+                EndDialog(window, 0);
+                return true;
             }
             // The molecules made their controls only now, after the template
             // chose none for the focus: the dialog takes it, so that Enter

@@ -5,6 +5,7 @@
 // 3 and 4), tells the data model of a change and runs the definition's OK
 // actions. The popup launcher makes it, runs it inside a group transaction
 // and deletes it. UI thread only.
+#include <exception>
 #include "uicomponent/UIMessageHandler.h"
 #include "uicomponent/UIMoleculeContainer.h"
 #include "datamodel/attributes/SetOfSettingIds.h"
@@ -62,6 +63,9 @@ public:
     const SetOfSettingIds& getSettings() const { return m_settings; }
     // What displayCustomDialog was given (null for another launch).
     void* getCustomData() const { return m_customData; }
+    // What a molecule threw while the popup opened; the popup then closed at
+    // once, confirming nothing. Null when it opened.
+    std::exception_ptr getOpenFailure() const { return m_openFailure; }
 
 protected:
     // The number of molecules that do not validate, with the window, in
@@ -108,4 +112,5 @@ protected:
     bool m_okRunEnds = false;  // an OK action ended the run early
     bool m_newItem;
     void* m_customData = nullptr;
+    std::exception_ptr m_openFailure;
 };

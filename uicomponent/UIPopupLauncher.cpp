@@ -186,10 +186,19 @@ bool UIPopupLauncher::runPopup(DialogId id, ListOfFeaturesRef features, HWND par
     }
     INT_PTR result;
     {
+        m_running.push_back(dialog.get());
+        struct Running {
+            std::vector<UIPopupDialog*>& running;
+            ~Running() { running.pop_back(); }
+        } running{m_running};
         DialogHandlerRegistration registration(*m_messageManager, dialog.get(), kDialogLevel);
         UIRoutingBlock block{m_messageManager, id};
         result = DialogBoxParamW(m_instance, MAKEINTRESOURCEW(kPopupTemplate), parent, &DialogProcedure,
                                  reinterpret_cast<LPARAM>(&block));
+    }
+    if (const std::exception_ptr failure = dialog->getOpenFailure()) {
+        transaction->Close(false);
+        std::rethrow_exception(failure);
     }
     // -1: the dialog could not be made, which confirms nothing.
     const bool confirmed = result > 0;

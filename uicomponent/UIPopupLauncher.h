@@ -70,6 +70,8 @@ public:
                                          const UIPopupLauncher& launcher, ListOfFeaturesRef context);
 
     bool getRunAsDialog() const { return m_runAsDialog; }
+    // The innermost popup being run; null while none is.
+    UIPopupDialog* getRunningPopup() const { return m_running.empty() ? nullptr : m_running.back(); }
     // The handler of the per-object colour popup being run; null otherwise.
     UIMoreColorAdjustmentsHandler* getColorAdjustmentsHandler() const { return m_colorAdjustmentsHandler.get(); }
 
@@ -95,5 +97,6 @@ private:
     UIMode m_uiMode;
     bool m_runAsDialog;
     bool m_newItem = false;  // for the popup being launched
+    std::vector<UIPopupDialog*> m_running;  // the popups being run, innermost last
     std::unique_ptr<UIMoreColorAdjustmentsHandler> m_colorAdjustmentsHandler;
 };

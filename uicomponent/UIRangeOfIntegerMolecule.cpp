@@ -1,6 +1,7 @@
 #include "uicomponent/UIRangeOfIntegerMolecule.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include "uicomponent/IDataUpdater.h"
 #include "uicomponent/UICheckBoxControl.h"
@@ -27,6 +28,9 @@ constexpr int kRangeColumnWidth = 40;
 constexpr int kRangeColumnGap = 5;
 constexpr int kRangeThirdTextWidth = 120;
 constexpr int kRangeCheckSpacing = 5;
+// The boxes' bounds when the range capability states none: page numbers.
+constexpr int kUnboundedFirst = 1;
+constexpr int kUnboundedLast = 99999;
 
 FeatureIdWithContext RangeWildcard() {
     FeatureIdWithContext feature;
@@ -111,15 +115,7 @@ void UIRangeOfIntegerMolecule::initialize(HWND dialog, HFONT font, HFONT boldFon
         m_idAllocator->allocateId(m_rangeFeature.GetFeatureId().GetFeatureEnum(), kRangeMoleculeNumber, 0, 0);
     const int placement = m_checkDefinition != nullptr ? m_checkDefinition->getKindWord4() : 0;
     if (placement >= 6) y += 15;
-    int lo = 0, hi = 0;
-    if (!UINumberFeatureState::IsNoFeature(m_rangeFeature)) {
-        if (std::unique_ptr<const RangeCapability> range =
-                m_featureServices->GetRangeFeature(m_rangeFeature).GetRangeCapabilities()) {
-            const RangeOfInteger bounds = range->GetLargestAndSmallestRangeValues();
-            lo = bounds.GetLowerBound();
-            hi = bounds.GetUpperBound();
-        }
-    }
+    const auto [lo, hi] = bounds();
     const int limit = RangeDigits(std::max(std::llabs(static_cast<long long>(lo)), std::llabs(static_cast<long long>(hi)))) +
                       (lo < 0 || hi < 0 ? 1 : 0);
     const int columns[2] = {x0 + kRangeColumnOffset, x0 + kRangeColumnOffset + kRangeColumnWidth + kRangeColumnGap};
@@ -197,10 +193,29 @@ void UIRangeOfIntegerMolecule::enableValueControls(bool enabled) {
     }
 }
 
+std::pair<int, int> UIRangeOfIntegerMolecule::bounds() const {
+    int lo = 0, hi = 0;
+    if (!UINumberFeatureState::IsNoFeature(m_rangeFeature)) {
+        if (std::unique_ptr<const RangeCapability> range =
+                m_featureServices->GetRangeFeature(m_rangeFeature).GetRangeCapabilities()) {
+            const RangeOfInteger stated = range->GetLargestAndSmallestRangeValues();
+            lo = stated.GetLowerBound();
+            hi = stated.GetUpperBound();
+        }
+    }
+    if (lo == INT_MIN && hi == INT_MAX) return {kUnboundedFirst, kUnboundedLast};
+    return {lo, hi};
+}
+
 void UIRangeOfIntegerMolecule::refreshFromRange() {
     if (UINumberFeatureState::IsNoFeature(m_rangeFeature)) return;
     int low = 0, high = 0;
     const bool hasValue = m_featureServices->GetRangeFeature(m_rangeFeature).GetValue(low, high);
+    // What the boxes cannot hold (an unset range reads as the whole integer
+    // range) shows as the nearest bound.
+    const auto [lo, hi] = bounds();
+    low = std::clamp(low, lo, hi);
+    high = std::clamp(high, lo, hi);
     // The helper features' own change notices would write the boxes' old
     // text back over them.
     const bool wasCommitting = m_committing;

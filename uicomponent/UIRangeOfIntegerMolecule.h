@@ -5,6 +5,7 @@
 // three helper features (the bounds and whether the range is on); the range
 // itself is written, in ascending order, when the page or popup commits.
 // UI thread only.
+#include <utility>
 #include "uicomponent/UIMolecule.h"
 
 class UICheckBoxControl;
@@ -44,6 +45,9 @@ protected:
 
 private:
     void enableValueControls(bool enabled);
+    // The bounds the boxes take: the range capability's; a capability that
+    // states none (the whole integer range) gives the pages 1 to 99999.
+    std::pair<int, int> bounds() const;
 
     UIEditControl* m_lower;
     UIEditControl* m_upper;

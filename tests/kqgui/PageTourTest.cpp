@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -25,7 +26,9 @@
 #include "datamodel/datamodeldll/CapabilitiesManager.h"
 #include "datamodel/datamodeldll/DataModelManager.h"
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/RangeFeatureRefs.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
+#include "tests/kqgui/CancelTestSupport.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"
 #include "tests/kqgui/KeywordTextSupport.h"
@@ -36,6 +39,7 @@
 #include "tests/kqgui/UIRuleQueue.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "platform/PlatformTesting.h"
+#include "platform/WinComPropSheet.h"
 #include "platform/WinPropSheet.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 
@@ -367,6 +371,8 @@ TEST_F(PageTour, ListsShowTheWordsOfTheirValues) {
         {60, u"Custom Paper Size", "Millimeters", "drv-units-millimeters"},
         {100, u"LAN Fax Preferences", "Personal phonebook", "zdrv-priv-ui-lanfax-default-phonebook-personal"},
         {100, u"LAN Fax Preferences", "Do not convert", "zdrv-priv-ui-lanfax-phonebook-no-conversion"},
+        {177, u"Custom Color", "sRGB", "zdrv-priv-ui-color-type-srgb"},
+        {177, u"Custom Color", "HSV", "zdrv-priv-ui-color-type-hsv"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.word);
@@ -589,6 +595,10 @@ void OfferThePopupsFeatures(ICapabilitiesIntegrator& caps) {
     caps.SetSupportedValues(saveContext, {ValueId(context, CZString(u"public")), ValueId(context, CZString(u"private"))},
                             false);
     caps.AddSupportedFeatures(job, {FeatureId(CZString(u"page-ranges"))}, true);
+    // The background form the layout page's button edits.
+    caps.AddSupportedFeatures(job, {FeatureId(CZString(u"forms-col"))}, true);
+    caps.AddSupportedFeatures(FeatureIdWithContext(FeatureId(CZString(u"forms-col"))),
+                              {FeatureId(CZString(u"form-name")), FeatureId(CZString(u"form-cycle-start"))}, true);
     // The PCL trays' scratch item, whose paper the tray popup's summary shows.
     const auto path = [](std::initializer_list<const char16_t*> keywords) {
         FeatureIdWithContext at;
@@ -611,6 +621,18 @@ void OfferThePopupsFeatures(ICapabilitiesIntegrator& caps) {
     caps.AddSupportedFeatures(path({u"zdrv-new-edit-named-paper-col"}), {FeatureId(CZString(u"media-col"))}, true);
     caps.AddSupportedFeatures(path({u"zdrv-new-edit-named-paper-col", u"media-col"}),
                               {FeatureId(CZString(u"media-key")), FeatureId(CZString(u"media-color"))}, true);
+    // The image shift's choices and its units.
+    const FeatureId shift{CZString(u"zdrv-image-shift-options")};
+    caps.SetSupportedValues(path({u"zdrv-image-shift-options"}),
+                            {ValueId(shift, CZString(u"image-shift-independent")),
+                             ValueId(shift, CZString(u"image-shift-mirror-x")),
+                             ValueId(shift, CZString(u"image-shift-mirror-both"))},
+                            false);
+    const FeatureId shiftUnits{CZString(u"zdrv-image-shift-units")};
+    caps.SetSupportedValues(path({u"zdrv-image-shift-units"}),
+                            {ValueId(shiftUnits, CZString(u"drv-units-millimeters")),
+                             ValueId(shiftUnits, CZString(u"drv-units-inches"))},
+                            false);
     const FeatureId copies{CZString(u"zdrv-copies-selection")};
     caps.SetSupportedValues(path({u"zdrv-copies-selection"}),
                             {ValueId(copies, CZString(u"Use-Application-Copies")),
@@ -667,8 +689,11 @@ void ExpectPopupMolecules(kqguitest::Frame& frame, FeatureServices& features,
 
 }  // namespace
 
-// The popups whose own molecules the main catalogue places, each on a
-// seeded queue of a family whose pages open it.
+// The popups whose own molecules the main catalogue places and that no
+// page, area or tree row of these roots opens with a control of its own
+// (a code path, a nested sheet or another popup's molecule opens them),
+// each by its key on a seeded queue of a family whose pages reach it. Those
+// a control opens are opened by it below.
 TEST_F(PageTour, MainCataloguePopupsShowTheirOwnMolecules) {
     const struct {
         const char* queue;
@@ -676,13 +701,10 @@ TEST_F(PageTour, MainCataloguePopupsShowTheirOwnMolecules) {
         std::vector<PopupMolecules> popups;
     } cases[] = {
         {"OBYC", 8430,
-         {{60, {38, 26, 23, 24, 8}}, {61, {38}}, {62, {38}}, {63, {38}}, {177, {61, 12, 16}}, {195, {78}},
-          {94, {71}}, {97, {54}}, {100, {58}}, {101, {58}}, {108, {56}}, {92, {57, 55}}, {84, {59, 60}},
-          {112, {75}}, {240, {86}}, {241, {86}}, {66, {46}}, {72, {72}}, {40, {64}}, {88, {73, 24}},
-          {41, {41, 8, 5}}, {43, {42, 5}}, {45, {42, 5}}}},
-        {"XALU", 8432,
-         {{70, {48, 16}}, {87, {47, 12}}, {117, {50, 12, 8}}, {120, {52, 6, 15, 40}}, {121, {29}}, {50, {69, 19}}}},
-        {"DG48", 8431, {{125, {87, 17, 16}}}},
+         {{60, {38, 26, 23, 24, 8}}, {61, {38}}, {62, {38}}, {63, {38}}, {177, {61, 12, 16}},
+          {94, {71, 20}}, {97, {54}}, {101, {58}}, {108, {56}}, {84, {59, 60}}, {112, {75}}, {241, {86}},
+          {72, {72}}, {40, {64}}, {88, {73, 24}}, {41, {41, 8, 5}}, {43, {42, 5}}, {45, {42, 5}}}},
+        {"XALU", 8432, {{70, {48, 16}}, {120, {52, 6, 15, 40}}, {50, {69, 19}}}},
     };
     kqguitest::RegisterPrivateFeatures();
     for (const auto& c : cases) {
@@ -751,6 +773,492 @@ TEST_F(PageTour, AccountingPopupsShowTheAccountingMolecules) {
         kqguitest::Frame frame(features, UI_MODE_PRINTER, 8431, 1, &queue.Queue().Strings());
         ExpectPopupMolecules(frame, features, c.popups);
     }
+}
+
+}  // namespace page_tour_test
+
+// ---- The popups opened as a user opens them -------------------------------------------------
+
+namespace page_tour_test {
+
+namespace {
+
+// The molecule types of the popup the launcher runs, its children's too,
+// read on the popup's own thread.
+std::set<int> RunningPopupTypes(const UIPopupLauncher& launcher, HWND popup) {
+    std::set<int> types;
+    kqguitest::UIThreadCall::Run(popup, [&] {
+        if (UIPopupDialog* running = launcher.getRunningPopup()) CollectMoleculeTypes(running->getMolecules(), types);
+    });
+    return types;
+}
+
+// A bitmap button: an owner-drawn button, which carries no caption.
+bool IsBitmapButton(HWND window) {
+    WCHAR kind[16] = {};
+    GetClassNameW(window, kind, 16);
+    return CZString(kind).CompareNoCase(u"Button") == 0 &&
+           (static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)) & 0xF) == BS_OWNERDRAW;
+}
+
+// The first visible, enabled window among window's descendants whose text
+// is caption; for an empty caption the first bitmap button.
+HWND ControlCaptioned(HWND window, const std::u16string& caption) {
+    for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(child)) continue;
+        const bool matches = caption.empty() ? IsBitmapButton(child) : kqguitest::WindowText(child) == caption;
+        if (IsWindowEnabled(child) && matches) return child;
+        if (HWND inner = ControlCaptioned(child, caption)) return inner;
+    }
+    return nullptr;
+}
+
+// Every branch of the tree opened, as the user opens each in turn.
+void ExpandEveryBranch(HWND tree, HTREEITEM item) {
+    for (; item != nullptr;
+         item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)))) {
+        SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item));
+        ExpandEveryBranch(tree, reinterpret_cast<HTREEITEM>(
+                                    SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item))));
+    }
+}
+
+// The row of the tree-view tab whose text begins with label, counted as
+// the user sees the rows once every branch is open; -1 when there is none.
+int TreeRowLabelled(HWND tree, const std::u16string& label) {
+    const std::vector<std::u16string> rows = kqguitest::TvAllRows(tree);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const size_t start = rows[i].find_first_not_of(u' ');
+        if (start != std::u16string::npos && rows[i].compare(start, label.size(), label) == 0) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+// What the user met on a popup a control opened.
+struct MetPopup {
+    bool shown = false;
+    std::set<int> types;               // the molecules it made
+    std::vector<std::string> entries;  // the texts of its visible edit boxes, in window order
+    bool closedByEscape = false;       // Escape closed it
+};
+
+// The first visible child of window of the class.
+HWND FirstChildOfClass(HWND window, const char16_t* className) {
+    for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        WCHAR kind[32] = {};
+        GetClassNameW(child, kind, 32);
+        if (IsWindowVisible(child) && CZString(kind).CompareNoCase(className) == 0) return child;
+    }
+    return nullptr;
+}
+
+// The texts of the visible edit boxes among window's children.
+std::vector<std::string> VisibleEntries(HWND window) {
+    std::vector<std::string> entries;
+    for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        WCHAR kind[16] = {};
+        GetClassNameW(child, kind, 16);
+        if (IsWindowVisible(child) && CZString(kind).CompareNoCase(u"Edit") == 0) {
+            entries.push_back(Narrow(kqguitest::WindowText(child)));
+        }
+    }
+    return entries;
+}
+
+// The popup titled title, once open: its molecule types, its picture, then
+// Escape, which must close it; owner is the window the popup returns to;
+// act runs on the popup before Escape.
+MetPopup MeetPopup(const UIPopupLauncher& launcher, HWND owner, const std::u16string& title, DialogId key,
+                   const std::function<void(HWND)>& act = nullptr) {
+    MetPopup met;
+    HWND popup = PlatformWaitForWindow(nullptr, u"#32770", title.c_str(), -1, kUserWait);
+    if (popup == nullptr) return met;
+    PlatformWaitForIdle(popup, kUserWait);
+    met.shown = true;
+    met.types = RunningPopupTypes(launcher, popup);
+    met.entries = VisibleEntries(popup);
+    kqguitest::CaptureState(popup, "opened-" + std::to_string(key));
+    if (act) {
+        act(popup);
+        PlatformWaitForIdle(owner, kUserWait);
+        if (!IsWindow(popup)) return met;
+    }
+    PlatformPressKey(popup, VK_ESCAPE);
+    PlatformWaitForIdle(owner, kUserWait);
+    met.closedByEscape = !IsWindow(popup);
+    if (!met.closedByEscape) PostMessageW(popup, WM_COMMAND, IDCANCEL, 0);
+    return met;
+}
+
+// A popup and the control of a page (its caption) or of the tree-view tab
+// (its row's label) that opens it.
+struct ControlOpener {
+    std::u16string caption;
+    bool treeRow;
+    DialogId key;
+    std::u16string title;
+    std::set<int> types;  // each must be among those the popup made
+    std::vector<std::string> entries = {};  // what its edit boxes show, when given
+    // Then done on the popup before Escape, its result checked on the user's thread.
+    std::function<void(HWND)> act = nullptr;
+    bool actConfirms = false;  // act closes the popup with OK: no Escape then
+};
+
+// On the sheet, each opener's control found on its page and clicked (a
+// tree row chosen and its button pressed), the popup met; by key.
+std::map<DialogId, MetPopup> OpenFromTheControls(const UIPopupLauncher& launcher, HWND sheet,
+                                                 const std::vector<ControlOpener>& openers) {
+    std::map<DialogId, MetPopup> met;
+    const int tabs = kqguitest::TabCount(sheet);
+    for (const ControlOpener& opener : openers) {
+        for (int tab = 0; tab < tabs && met.count(opener.key) == 0; ++tab) {
+            PostMessageW(sheet, PSM_SETCURSEL, static_cast<WPARAM>(tab), 0);
+            PlatformWaitForIdle(sheet, kUserWait);
+            HWND page = kqguitest::CurrentPage(sheet);
+            if (opener.treeRow) {
+                HWND tree = GetDlgItem(page, kTreeViewId);
+                if (tree == nullptr) continue;
+                ExpandEveryBranch(tree, reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0)));
+                PlatformWaitForIdle(sheet, kUserWait);
+                const int row = TreeRowLabelled(tree, opener.caption);
+                if (row < 0) continue;
+                if (!PlatformChooseItem(tree, row)) continue;
+                PlatformWaitForIdle(sheet, kUserWait);
+                PlatformClick(GetDlgItem(tree, kTreeViewPushButtonId));
+            } else {
+                HWND control = ControlCaptioned(page, opener.caption);
+                if (control == nullptr) continue;
+                // A click as the mouse makes it: the popup it opens runs on
+                // while this thread goes on.
+                PlatformClick(control);
+            }
+            met[opener.key] = MeetPopup(launcher, sheet, opener.title, opener.key, opener.act);
+        }
+    }
+    return met;
+}
+
+void ExpectMet(const std::map<DialogId, MetPopup>& met, const std::vector<ControlOpener>& openers) {
+    for (const ControlOpener& opener : openers) {
+        SCOPED_TRACE("popup " + std::to_string(opener.key) + " from '" + Narrow(opener.caption) + "'");
+        const auto found = met.find(opener.key);
+        ASSERT_NE(found, met.end()) << "no control opens it";
+        EXPECT_TRUE(found->second.shown);
+        if (!opener.actConfirms) EXPECT_TRUE(found->second.closedByEscape);
+        for (int type : opener.types) EXPECT_EQ(found->second.types.count(type), 1u) << "type " << type;
+        if (!opener.entries.empty()) EXPECT_EQ(found->second.entries, opener.entries);
+    }
+}
+
+// The data model of the sheet being toured, for the openers' checks.
+FeatureServices* g_tourFeatures = nullptr;
+
+// A seeded queue's document sheet, the openers' popups opened from their
+// controls.
+void OpenOnTheDocumentSheet(const char* queueName, const std::vector<ControlOpener>& openers) {
+    kqguitest::RegisterPrivateFeatures();
+    kqguitest::UIRuleQueue queue(queueName, OfferThePopupsFeatures, OfferThePageRange, kTopAndBottomAreas, queueName);
+    g_tourFeatures = &queue.Queue().Model();
+    ChooseBeforeThePopups(queue.Queue().Model());
+    UIManager& manager = queue.Manager();
+    kqguitest::CommonSheetRun run{&manager, &queue.Queue().Model(), &queue.Queue().Strings()};
+    std::map<DialogId, MetPopup> met;
+    PlatformScriptedUser user(
+        [&] {
+            HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
+            ASSERT_NE(sheet, nullptr);
+            PlatformWaitForIdle(sheet, kUserWait);
+            met = OpenFromTheControls(*manager.getPopupLauncher(), sheet, openers);
+            PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
+        },
+        60000);
+    DWORD result = 0;
+    CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
+    EXPECT_EQ(user.Finish(), "");
+    ExpectMet(met, openers);
+}
+
+}  // namespace
+
+// The popups a page's button or a tree-view row opens, each opened by it on
+// a seeded queue of a family whose pages carry it; Escape closes each.
+TEST_F(PageTour, PopupsOpenFromTheControlsThatOpenThem) {
+    const struct {
+        const char* queue;
+        std::vector<ControlOpener> openers;
+    } cases[] = {
+        {"OBYC", {{u"Edit watermark...", false, 240, u"Watermark", {86}}}},
+        {"XALU",
+         {{u"Background form...", false, 87, u"Background Form", {47, 12}, {},
+           [](HWND popup) {
+               // The form pages' choice shows its words.
+               std::vector<std::string> words;
+               for (HWND child = GetWindow(popup, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+                   WCHAR kind[16] = {};
+                   GetClassNameW(child, kind, 16);
+                   if (CZString(kind).CompareNoCase(u"ComboBox") != 0) continue;
+                   for (const std::string& entry : kqguitest::EntriesOf(child)) words.push_back(entry);
+               }
+               EXPECT_NE(std::find(words.begin(), words.end(), "Throughout the job"), words.end());
+               EXPECT_EQ(std::find(words.begin(), words.end(), "apply-througout-job"), words.end());
+           }},
+          {u"Copies", true, 117, u"Copies", {50, 12, 8}},
+          // No page range is set and the printer states no bounds: the
+          // boxes show the first and the last page they take. Pages 7 to 3,
+          // switched on and confirmed, are kept as the range 3 to 7.
+          {u"Page Range", true, 121, u"Page Range", {29}, {"1", "99999"},
+           [](HWND popup) {
+               HWND owner = GetWindow(popup, GW_OWNER);
+               HWND check = FirstChildOfClass(popup, u"Button");
+               PlatformClickButton(check);
+               std::vector<HWND> boxes;
+               for (HWND child = GetWindow(popup, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+                   WCHAR kind[16] = {};
+                   GetClassNameW(child, kind, 16);
+                   if (IsWindowVisible(child) && CZString(kind).CompareNoCase(u"Edit") == 0) boxes.push_back(child);
+               }
+               ASSERT_EQ(boxes.size(), 2u);
+               const LPCWSTR typed[] = {u"7", u"3"};
+               for (size_t i = 0; i < 2; ++i) {
+                   SendMessageW(boxes[i], WM_SETTEXT, 0, reinterpret_cast<LPARAM>(u""));
+                   PlatformClick(boxes[i]);
+                   PlatformType(boxes[i], typed[i]);
+                   PlatformWaitForIdle(popup, kUserWait);
+               }
+               PlatformClick(ControlCaptioned(popup, u"OK"));
+               PlatformWaitForIdle(owner, kUserWait);
+               EXPECT_FALSE(IsWindow(popup));
+               int low = 0, high = 0;
+               bool kept = false;
+               kqguitest::UIThreadCall::Run(owner, [&] {
+                   kept = g_tourFeatures->GetRangeFeature(kqguitest::Path({u"page-ranges"})).GetValue(low, high);
+               });
+               EXPECT_TRUE(kept);
+               EXPECT_EQ(low, 3);
+               EXPECT_EQ(high, 7);
+           },
+           true}}},
+        {"DG48", {{u"Web links...", false, 125, u"Web Links", {87, 17, 16}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.queue);
+        OpenOnTheDocumentSheet(c.queue, c.openers);
+    }
+}
+
+namespace {
+
+// A family printer that also offers what the popups show.
+class PopupsPrinter : public kqguitest::FamilyPrinter {
+public:
+    void IntegrateSourceData(SourceDataIntegratorInterfaces& integrators) override {
+        FamilyPrinter::IntegrateSourceData(integrators);
+        OfferThePopupsFeatures(integrators.GetCapabilitiesIntegrator());
+    }
+};
+
+}  // namespace
+
+// The colour page's colour-management button opens tabbed popup 32, whose
+// profiles page's button opens the more-adjustments popup 195.
+TEST_F(PageTour, TheColourManagementSheetsButtonOpensTheMoreAdjustmentsPopup) {
+    kqguitest::RegisterPrivateFeatures();
+    kqguitest::UIRuleQueue queue("OBYC", OfferThePopupsFeatures, OfferThePageRange, kTopAndBottomAreas, "OBYC");
+    UIManager& manager = queue.Manager();
+    kqguitest::CommonSheetRun run{&manager, &queue.Queue().Model(), &queue.Queue().Strings()};
+    const std::vector<ControlOpener> openers{
+        {u"More adjustments...", false, 195, u"More Color Adjustments", {78}}};
+    std::map<DialogId, MetPopup> met;
+    bool nestedShown = false;
+    PlatformScriptedUser user(
+        [&] {
+            HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
+            ASSERT_NE(sheet, nullptr);
+            PlatformWaitForIdle(sheet, kUserWait);
+            const int tabs = kqguitest::TabCount(sheet);
+            for (int tab = 0; tab < tabs && !nestedShown; ++tab) {
+                PostMessageW(sheet, PSM_SETCURSEL, static_cast<WPARAM>(tab), 0);
+                PlatformWaitForIdle(sheet, kUserWait);
+                HWND button = ControlCaptioned(kqguitest::CurrentPage(sheet), u"Color management...");
+                if (button == nullptr) continue;
+                PlatformClick(button);
+                HWND nested = PlatformWaitForWindow(nullptr, u"#32770", u"Color Management", -1, kUserWait);
+                nestedShown = nested != nullptr;
+                if (nested == nullptr) break;
+                PlatformWaitForIdle(nested, kUserWait);
+                met = OpenFromTheControls(*manager.getPopupLauncher(), nested, openers);
+                PlatformClick(GetDlgItem(nested, IDCANCEL));
+                PlatformWaitForIdle(sheet, kUserWait);
+            }
+            PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
+        },
+        60000);
+    DWORD result = 0;
+    CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
+    EXPECT_EQ(user.Finish(), "");
+    EXPECT_TRUE(nestedShown);
+    ExpectMet(met, openers);
+}
+
+// A secure print job without a passcode: OK on the sheet suggests one
+// (popup 89); declining it opens the passcode entry, popup 66, and the
+// sheet stays.
+TEST_F(PageTour, DecliningTheSuggestedPasscodeOpensThePasscodeEntry) {
+    kqguitest::RegisterPrivateFeatures();
+    // The printer takes passcodes of four to eight digits.
+    const auto offerAPasscode = [](ICapabilitiesIntegrator& caps) {
+        OfferThePopupsFeatures(caps);
+        const FeatureIdWithContext password(FeatureId(CZString(u"job-password")));
+        caps.SetIntRange(password, 4, 8);
+        caps.SetSupportedCharacters(password, CZString(u"0123456789"));
+    };
+    kqguitest::UIRuleQueue queue("OBYC", offerAPasscode, OfferThePageRange, kTopAndBottomAreas, "OBYC");
+    ChooseBeforeThePopups(queue.Queue().Model());
+    UIManager& manager = queue.Manager();
+    kqguitest::CommonSheetRun run{&manager, &queue.Queue().Model(), &queue.Queue().Strings()};
+    bool suggested = false, sheetStays = false;
+    MetPopup entry;
+    PlatformScriptedUser user(
+        [&] {
+            HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
+            ASSERT_NE(sheet, nullptr);
+            PlatformWaitForIdle(sheet, kUserWait);
+            PlatformClick(GetDlgItem(sheet, IDOK));
+            HWND suggestion = PlatformWaitForWindow(nullptr, u"#32770", u"Passcode Required", -1, kUserWait);
+            suggested = suggestion != nullptr;
+            if (suggestion == nullptr) return;
+            PlatformWaitForIdle(suggestion, kUserWait);
+            PlatformClick(ControlCaptioned(suggestion, u"Cancel"));
+            entry = MeetPopup(*manager.getPopupLauncher(), sheet, u"Secure Print", 66);
+            sheetStays = IsWindow(sheet) != FALSE;
+            if (sheetStays) PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
+        },
+        30000);
+    DWORD result = 0;
+    CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
+    EXPECT_EQ(user.Finish(), "");
+    EXPECT_TRUE(suggested);
+    EXPECT_TRUE(entry.shown);
+    EXPECT_TRUE(entry.closedByEscape);
+    EXPECT_EQ(entry.types.count(46), 1u);
+    EXPECT_EQ(entry.entries.size(), 2u) << "the passcode and its confirmation";
+    EXPECT_TRUE(sheetStays);
+}
+
+// The LAN-fax root's phonebook button (the recipients molecule's action)
+// opens the phonebook; the dialog root's preferences button the LAN-fax
+// preferences.
+TEST_F(PageTour, TheLanFaxButtonsOpenTheirPopups) {
+    const struct {
+        UIMode mode;
+        std::u16string caption;
+        std::vector<ControlOpener> openers;
+    } cases[] = {
+        {UI_MODE_LANFAX, u"LAN fax",
+         {{u"Phonebook...", false, 92, u"Add Recipients from a Phonebook", {57, 55}, {},
+           [](HWND popup) {
+               // The personal phonebook file offers the name filter, which
+               // the directory does not.
+               HWND source = FirstChildOfClass(popup, u"ComboBox");
+               ASSERT_NE(source, nullptr);
+               const std::vector<std::string> sources = kqguitest::EntriesOf(source);
+               const auto personal = std::find(sources.begin(), sources.end(), "Personal phonebook");
+               ASSERT_NE(personal, sources.end());
+               PlatformChooseItem(source, static_cast<int>(personal - sources.begin()));
+               PlatformWaitForIdle(popup, kUserWait);
+               kqguitest::CaptureState(popup, "opened-92-personal");
+               const std::vector<std::string> entries = VisibleEntries(popup);
+               EXPECT_NE(std::find(entries.begin(), entries.end(), "<Type a name to filter>"), entries.end());
+           }}}},
+        {UI_MODE_DIALOG, u"Fax Confirmation", {{u"", false, 100, u"LAN Fax Preferences", {58}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Narrow(c.caption));
+        Populate(c.mode, 8431);
+        std::map<DialogId, MetPopup> met;
+        PlatformScriptedUser user(
+            [&] {
+                HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", c.caption.c_str(), -1, kUserWait);
+                ASSERT_NE(sheet, nullptr);
+                PlatformWaitForIdle(sheet, kUserWait);
+                met = OpenFromTheControls(*manager->getPopupLauncher(), sheet, c.openers);
+                PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
+            },
+            30000);
+        EXPECT_FALSE(kqguitest::RunSheetAsHost(*manager, *model, strings));
+        EXPECT_EQ(user.Finish(), "");
+        ExpectMet(met, c.openers);
+        Reset();
+    }
+}
+
+// The accounting button of the Ostrel printer page opens popup 158.
+TEST_F(PageTour, ThePrinterPagesAccountingButtonOpensTheAccountingPopup) {
+    const std::vector<ControlOpener> openers{{u"Accounting...", false, 158, u"Accounting", {79, 80}}};
+    PopupsPrinter accounting;
+    accounting.family = 8431;
+    accounting.name = kFamilyPrinterName;
+    manager = std::make_unique<UIManager>(product, &hostHandle, UI_MODE_PRINTER, 0, 1);
+    model = std::make_unique<DataModelManager>(DataModelIds::DM_MODE_DOCUMENT, CZString(u"/data/files"), strings,
+                                               nullptr, false, false);
+    manager->addDataSources(sources);
+    sources.push_back(&accounting);
+    model->PopulateFromSourceData(sources, true);
+    std::map<DialogId, MetPopup> met;
+    RunCommonSheet("printer-accounting", [&](HWND sheet) {
+        met = OpenFromTheControls(*manager->getPopupLauncher(), sheet, openers);
+    });
+    ExpectMet(met, openers);
+    Reset();  // the model goes before its printer
+}
+
+// Delay print (no control of these roots opens it): with no time stored the
+// hour reads 12 and the minute 00, and OK stores what the boxes show.
+TEST_F(PageTour, TheDelayPrintPopupShowsAndKeepsAWholeTime) {
+    kqguitest::RegisterPrivateFeatures();
+    kqguitest::UIRuleQueue queue("XALU", OfferThePopupsFeatures, OfferThePageRange);
+    FeatureServices& features = queue.Queue().Model();
+    kqguitest::Frame frame(features, UI_MODE_DOCUMENT, 8432, 1, &queue.Queue().Strings());
+    std::vector<std::string> shown;
+    const bool confirmed = frame.play(70, features.GetFeatures(), u"Delay Print", [&](HWND popup) {
+        for (HWND child = GetWindow(popup, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+            WCHAR kind[16] = {};
+            GetClassNameW(child, kind, 16);
+            // The frame and the separator are edit controls too.
+            const std::string text = Narrow(kqguitest::WindowText(child));
+            if (IsWindowVisible(child) && CZString(kind).CompareNoCase(u"Edit") == 0 && text.size() == 2) {
+                shown.push_back(text);
+            }
+        }
+        PlatformClick(ControlCaptioned(popup, u"OK"));
+    });
+    EXPECT_TRUE(confirmed);
+    EXPECT_EQ(shown, (std::vector<std::string>{"12", "00"}));
+    CZString minute;
+    features.GetStringFeature(kqguitest::Numbered(2325)).GetValue(minute);
+    EXPECT_EQ(Narrow(minute.c_str()), "00");
+}
+
+// Custom colour (no control of these roots opens it): a colour with no type
+// stored reads as sRGB, in the type list and by its red, green and blue.
+TEST_F(PageTour, TheCustomColourPopupShowsAnUntypedColourAsSrgb) {
+    kqguitest::RegisterPrivateFeatures();
+    kqguitest::UIRuleQueue queue("OBYC", OfferThePopupsFeatures, OfferThePageRange);
+    FeatureServices& features = queue.Queue().Model();
+    kqguitest::Frame frame(features, UI_MODE_DOCUMENT, 8430, 1, &queue.Queue().Strings());
+    std::string type = "not shown";
+    std::vector<std::string> labels;
+    frame.play(177, features.GetFeatures(), u"Custom Color", [&](HWND popup) {
+        if (HWND list = FirstChildOfClass(popup, u"ComboBox")) type = Narrow(kqguitest::WindowText(list));
+        for (HWND child = GetWindow(popup, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+            const std::string text = Narrow(kqguitest::WindowText(child));
+            if (IsWindowVisible(child) && text.size() == 2 && text[1] == ':') labels.push_back(text);
+        }
+    });
+    EXPECT_EQ(type, "sRGB");
+    EXPECT_EQ(labels, (std::vector<std::string>{"R:", "G:", "B:"}));
 }
 
 }  // namespace page_tour_test

@@ -10,6 +10,8 @@
 #include "uicomponent/UIPopupDialog.h"
 #include "uicomponent/UIPopupLauncher.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "utilities/utilitiesdll/ByteBuffer.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "platform/PlatformTesting.h"
@@ -157,6 +159,42 @@ TEST_F(UIPopupLauncherTest, APopupWhoseRunFailsConfirmsNothing) {
     PlatformScriptedUser user([] {}, 300);
     EXPECT_FALSE(launcher.launchDialog(76, features.GetFeatures(), nullptr, false));
     EXPECT_NE(user.Finish(), "");
+    EXPECT_EQ(Copies(), 0);
+}
+
+// A molecule that throws while the popup opens: the popup closes at once,
+// unconfirmed and without leaving its window, the molecules' writes are
+// rolled back and the opener receives the failure.
+TEST_F(UIPopupLauncherTest, APopupWhoseMoleculeThrowsOnOpeningClosesAndPassesTheFailureOn) {
+    Popup(76).copiesOnInitialize = 3;
+    Popup(76).onInitialize = [](FrameMolecule&) {
+        ZLR_THROW(ExceptionApplicationFailure, u"no paper sizes");
+    };
+    bool stillOpen = true;
+    PlatformScriptedUser user([&] { stillOpen = PlatformWaitForWindow(nullptr, u"#32770", u"Popup 76", -1, 300) != nullptr; },
+                              2000);
+    EXPECT_THROW(launcher.launchDialog(76, features.GetFeatures(), nullptr, false), ZelorException);
+    EXPECT_EQ(user.Finish(), "");
+    EXPECT_FALSE(stillOpen);
+    EXPECT_EQ(Copies(), 0);
+    EXPECT_EQ(changes.Count(EVENT_USER_CHANGED_DATA_MODEL), 0);
+}
+
+// Escape closes a popup as Cancel does, wherever the focus stands in it.
+TEST_F(UIPopupLauncherTest, EscapeClosesAPopupUnconfirmed) {
+    Popup(70).copiesOnInitialize = 7;
+    bool closed = false;
+    PlatformScriptedUser user([&] {
+        HWND popup = WaitForPopup(70);
+        ASSERT_NE(popup, nullptr);
+        PlatformWaitForIdle(popup, kWait);
+        PlatformPressKey(popup, VK_ESCAPE);
+        PlatformWaitForIdle(popup, kWait);
+        closed = !IsWindow(popup);
+    });
+    EXPECT_FALSE(launcher.launchDialog(70, features.GetFeatures(), nullptr, false));
+    EXPECT_EQ(user.Finish(), "");
+    EXPECT_TRUE(closed);
     EXPECT_EQ(Copies(), 0);
 }
 

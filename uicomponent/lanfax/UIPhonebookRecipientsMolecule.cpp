@@ -184,7 +184,9 @@ void UIPhonebookRecipientsMolecule::ApplyPhonebookSource() {
     FillListView(false);
     if (m_edit && m_edit->getHwnd() != nullptr) {
         m_edit->setShow(m_editVisible);
-        SetFocus(m_edit->getHwnd());
+        // A hidden box takes no keys: focused, it would swallow Enter and
+        // Escape, which then never reach the dialog.
+        if (m_editVisible) SetFocus(m_edit->getHwnd());
     }
 }
 
@@ -555,7 +557,7 @@ void UIPhonebookRecipientsMolecule::resetFilterEdit() {
     if (!m_edit) return;
     m_editArmed = false;
     m_edit->setText(UILANFaxRecipientList::LoadText(kFilterPrompt));
-    SetFocus(m_edit->getHwnd());
+    if (m_editVisible) SetFocus(m_edit->getHwnd());
     SendMessageW(m_edit->getHwnd(), EM_SETSEL, 0, -1);
     SendMessageW(m_edit->getHwnd(), EM_LINESCROLL, 0, 1);
 }
