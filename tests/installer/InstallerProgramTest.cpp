@@ -9,6 +9,7 @@
 
 #include "datamodel/datamodeldll/DataModelManager.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ICapabilitiesIntegrator.h"
 #include "deviceinterface/DeviceInterface.h"
 #include "environment/PrintDriver.h"
 #include "environment/ProductData.h"
