@@ -12,23 +12,31 @@ Usage: ./run.sh [--help]
 Installs the missing Debian packages (scripts/install-deps.sh), builds the
 libraries (Release, in build/) and installs them into dist/:
   dist/lib/                the shared libraries and the language text tables
+  dist/lib/Zelor/Product Data/
+                           each controller family's product cabinet
+                           (kq<id>QD.cab: its model mapping and capability
+                           document, from resources/products)
   dist/include/            the public headers
   dist/lib/cmake/kq/       the CMake package (find_package(kq))
   dist/lib/pkgconfig/      kqplatform.pc, kqutil.pc, kqcore.pc
 Then builds examples/ against dist/ (in build-example/) and runs it on a
-temporary machine root seeded with one queue (examples/machine.txt):
-device_settings writes a device setting into the queue's printer data and
-reads it back; print_settings builds the queue's data model, opens its
-document property sheet, where a scripted user chooses two-sided printing
+temporary machine root seeded with one queue (examples/machine.txt) of a
+Quenta model, whose driver folder gets the installed product cabinet
+kqOBYCQD.cab: device_settings writes a device setting into the queue's printer data and
+reads it back; print_settings builds the queue's data model from its
+product data (what the model's printer offers: trays, finisher, colour,
+two-sided printing, installable options), opens its document property sheet, where a scripted user chooses two-sided printing
 and presses OK, changes two more job settings (copies, the secure-print job
 type, whose rule holds the job) and writes the settings file, the job
 ticket, the capability document and a PNG of each page of the sheet into
 build-example/output/, naming the changed features each document holds.
 Last, examples/installer/run-installer.sh builds a sample installation
-medium from dist/bin's ZDriverInstaller and a silent configuration, starts
-one simulated printer (snmpd in a network namespace of its own, made by
+medium from dist/bin's ZDriverInstaller, a silent configuration and the
+Quenta product cabinet (the medium's product data and the driver package's
+cabinet), starts one simulated printer (snmpd in a network namespace of its own, made by
 unshare; without one it says why and skips), runs the installer unattended
-and shows the print queue it made: name, driver and port (show_queues).
+and shows the print queue it made: name, driver, port and the model its
+product data names (show_queues).
 
 Environment:
   KQ_JOBS   number of build jobs (default: the number of cores, nproc)
@@ -63,6 +71,11 @@ cmake --build build-example -j "$jobs"
 
 machine=$(mktemp -d "${TMPDIR:-/tmp}/kq-example-XXXXXX")
 trap 'rm -rf "$machine"' EXIT
+# The queue's driver carries its model's product cabinet, as an installed
+# driver package does.
+drivers="$machine/drive_c/Windows/System32/spool/DRIVERS/x64/3"
+mkdir -p "$drivers"
+cp "$PWD/dist/lib/Zelor/Product Data/kqOBYCQD.cab" "$drivers/"
 echo "Running the example on a temporary machine:"
 KQ_MACHINE_ROOT="$machine" KQ_MACHINE_SEED="$PWD/examples/machine.txt" KQ_IDENTITY="operator,admin" \
   ./build-example/device_settings Example

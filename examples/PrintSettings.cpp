@@ -6,10 +6,15 @@
 //
 //   print_settings [--cancel] <output folder> [queue]     (default queue: "Example")
 //
-// A small data source declares the queue's name, its controller family and
-// four job features (job type, hold, copies, sides) with their supported
-// values and a rule set of two rows. The UI manager chooses the family's
-// document pages, under a caption naming the queue;
+// The queue's model comes from its product data (the product cabinet of
+// its driver, kq<id>QD.cab in the driver folder): its controller family,
+// which chooses the document pages, and its capability document, through
+// which the queue's device interface offers what the model's printer offers
+// (trays, finisher, colour, two-sided printing, installable options). A
+// small data source before it declares the queue's name, its controller
+// family and four job features (job type, hold, copies, sides) with their
+// supported values and a rule set of two rows. The UI manager shows the
+// family's document pages, under a caption naming the queue;
 // the scripted user chooses "2-sided, flip on long edge" in the sides combo
 // box of the first page, shows every page and presses OK. Copies and the job
 // type then change through the feature references. With --cancel the user
@@ -54,6 +59,7 @@
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "datamodel/datamodeldll/TransactionRef.h"
 #include "datamodel/translators/ZpifTranslator.h"
+#include "deviceinterface/DeviceInterface.h"
 #include "environment/PrintDriver.h"
 #include "environment/Printer.h"
 #include "environment/ProductData.h"
@@ -92,20 +98,32 @@ const char16_t kSides[] = u"sides";
 const char16_t kJobPassword[] = u"job-password";
 const char16_t* const kFeatures[] = {kJobType, kHold, kCopies, kSides};
 
-// The controller family of the queue's model (OBYC); it chooses the pages.
-const int kFamily = ProductData::kFamilyQuenta;
 const char16_t kFamilyFeature[] = u"zdrv-printer-controller-family";
 // The queue's name, which the sheet's caption shows.
 const char16_t kPrinterName[] = u"zdrv-printer-name";
 
-// The facts of the queue's model that the product strings depend on.
+// The facts of the queue's model that the product strings depend on, from
+// its product data.
 class ModelFacts : public ProductStringFacts {
 public:
-    int GetControllerFamily() const override { return kFamily; }
-    CZString GetProductUniqueId() const override { return CZString(u"OBYC"); }
-    CZString GetModelNumber() const override { return CZString(u"4500"); }
-    bool IsProductDataKeyBlank(const CZString&) const override { return true; }
-    double GetPlatformVersion() const override { return 5.1; }
+    explicit ModelFacts(const ProductData& product) : m_product(product) {}
+    int GetControllerFamily() const override { return m_product.GetControllerFamily(); }
+    CZString GetProductUniqueId() const override { return Info(ProductData::InfoFamPath); }
+    CZString GetModelNumber() const override {
+        // The model name's last word ("4500" of "Zelor Velora 4500").
+        const CZString name = m_product.GetModelName();
+        return name.Mid(name.ReverseFind(u' ') + 1);
+    }
+    bool IsProductDataKeyBlank(const CZString& key) const override { return m_product.GetInfo(key).IsBlank(); }
+    double GetPlatformVersion() const override { return m_product.GetPlatformVersion(); }
+
+private:
+    CZString Info(ProductData::InfoType type) const {
+        CZString value;
+        m_product.GetInfo(type, value);
+        return value;
+    }
+    const ProductData& m_product;
 };
 
 // The queue's name and controller family, as its driver gives them, and its
@@ -115,7 +133,7 @@ public:
 //   fax job type           -> one copy
 class JobFeatures : public DataSource {
 public:
-    explicit JobFeatures(const CZString& queue) : m_queue(queue) {}
+    JobFeatures(const CZString& queue, int family) : m_queue(queue), m_family(family) {}
     void IntegrateSourceData(SourceDataIntegratorInterfaces& integrators) override {
         ICapabilitiesIntegrator& capabilities = integrators.GetCapabilitiesIntegrator();
         capabilities.AddSupportedFeatures(FeatureIdWithContext(), {Id(kJobType), Id(kHold), Id(kCopies), Id(kSides)},
@@ -136,8 +154,16 @@ public:
                                         {Value(kSides, u"one-sided"), Value(kSides, u"two-sided-long-edge"),
                                          Value(kSides, u"two-sided-short-edge")},
                                         false);
+        // The driver's own facts of the model: a colour printer, whose colour
+        // mode is its own feature (the product data gives the values), and
+        // its PostScript driver.
+        const FeatureId colour = Id(u"color-supported"), pdl = Id(u"zdrv-driver-pdl");
+        capabilities.AddSupportedFeatures(FeatureIdWithContext(), {colour, Id(u"color-effects-type"), pdl}, true);
+        integrators.GetDefaultSettings().GetBooleanFeature(FeatureIdWithContext(colour)).SetValue(true);
+        capabilities.SetSupportedValues(FeatureIdWithContext(pdl), {ValueId(pdl, CZString(u"pdl-ps"))}, true);
+        integrators.GetDefaultSettings().GetOptionFeature(FeatureIdWithContext(pdl)).SetValue(ValueId(pdl, CZString(u"pdl-ps")));
         const FeatureId family{CZString(kFamilyFeature)};
-        const ValueId familyValue(static_cast<DataModelIds::tagValueEnum>(kFamily));
+        const ValueId familyValue(static_cast<DataModelIds::tagValueEnum>(m_family));
         capabilities.AddSupportedFeatures(FeatureIdWithContext(), {family, Id(kPrinterName)}, true);
         capabilities.SetSupportedValues(FeatureIdWithContext(family), {familyValue}, true);
         integrators.GetDefaultSettings().GetOptionFeature(FeatureIdWithContext(family)).SetValue(familyValue);
@@ -166,6 +192,7 @@ public:
 
 private:
     CZString m_queue;
+    int m_family;
     static void Add(IConstraintsIntegratorMkII& rules, const Condition& trigger, const Condition& target) {
         ConstraintMkIIDefinitionSharedPtr row(new ConstraintMkIIDefinition(trigger, target, ConstraintMkIIOptions()));
         rules.AddConstraintDefinition(row);
@@ -430,17 +457,33 @@ int Run(const std::string& folder, const CZString& queue, bool cancel) {
     const CZString dataFiles = PrintDriver::GetZelorDriverDataFilePathFromHandle(printer->GetPrinterHandle(false));
     if (dataFiles.IsEmpty()) throw std::runtime_error("queue \"" + queueName + "\" has no driver data folder");
     std::printf("queue \"%s\", driver data in %s\n", queueName.c_str(), Text(dataFiles).data());
+    // The queue's model, from the product cabinet of its driver.
+    HANDLE handle = printer->GetPrinterHandle(false);
+    ProductData product(handle, CZString(), ProductData::ModelTypeQueueModel, CZString());
+    if (!product.IsValidated()) {
+        const std::string model = Text(printer->GetPrinterModelIdFromIniFile()).data();
+        const std::string cabinet = Text(PrintDriver().GetDriverFiles(handle, PrintDriver::FT_PRODUCT_CAB, CZString())).data();
+        throw std::runtime_error("queue \"" + queueName + "\": its model \"" + model +
+                                 "\" (zModelId) is not in the product data of its driver (" + cabinet + ")");
+    }
+    CZString port;
+    printer->GetPrinterPort(port);
+    std::printf("model \"%s\" (product %s, family %d) from %s\n", Text(product.GetModelName()).data(),
+                Text(product.GetPrinterProductUniqueId()).data(), product.GetControllerFamily(),
+                Text(PrintDriver().GetDriverFiles(handle, PrintDriver::FT_PRODUCT_CAB, CZString())).data());
     Staging staging(folder);
 
-    ModelFacts facts;
+    ModelFacts facts(product);
     ProductStringLoader strings(facts);
-    JobFeatures source(queue);
+    JobFeatures source(queue, product.GetControllerFamily());
+    // What the model's printer offers, without asking the printer.
+    DeviceInterface device(queue, port, handle, DeviceInterface::BIDI_NONE, 0, &product, nullptr, CZString(u"public"),
+                           CZString());
     DataModelManager manager(DataModelIds::DM_MODE_DOCUMENT, dataFiles, strings, nullptr, false, false);
     // The UI manager goes before the data model, which holds its sources.
-    ProductData product;
     int host = 0;
     UIManager ui(product, &host, UI_MODE_DOCUMENT, 0, 1);
-    std::vector<DataSource*> sources = {&source};
+    std::vector<DataSource*> sources = {&source, &device};
     ui.addDataSources(sources);
     manager.PopulateFromSourceData(sources, true);
     FeatureServices& services = manager.GetFeatureServices();
@@ -466,7 +509,7 @@ int Run(const std::string& folder, const CZString& queue, bool cancel) {
         throw std::runtime_error("the property sheet's caption is \"" + Narrow(visit.caption) +
                                  "\", not the queue's name");
     std::printf("document property sheet \"%s\" (family %d): %zu pages (%s); sides \"%s\" chosen on \"%s\", OK\n",
-                Narrow(visit.caption).c_str(), kFamily, visit.tabs.size(), tabs.c_str(),
+                Narrow(visit.caption).c_str(), product.GetControllerFamily(), visit.tabs.size(), tabs.c_str(),
                 Narrow(kSidesChoice).c_str(), Narrow(visit.tabs.front()).c_str());
     if (Option(services, kSides) != "two-sided-long-edge")
         throw std::runtime_error("the sheet's sides choice did not reach the data model (sides " +

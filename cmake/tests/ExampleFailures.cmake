@@ -2,7 +2,9 @@
 # makes them exit non-zero with a message that names the cause, writes no
 # document and leaves no half-seeded machine root (the corrected seed then
 # works on the same root). Included by InstalledPackageTest.cmake:
-#   kq_example_failures(<example build folder> <source root> <scratch folder>)
+#   kq_example_failures(<example build folder> <source root> <scratch folder> <product cabinet>)
+# The product cabinet is the example queue's model's (kqOBYCQD.cab), which a
+# root's driver folder gets as an installed driver carries it.
 
 # text with the characters a regular expression gives a meaning escaped.
 function(kq_regex_quote out text)
@@ -80,7 +82,14 @@ function(kq_expect_success name)
   set(run_output "${run_output}" PARENT_SCOPE)
 endfunction()
 
-function(kq_example_failures example source work)
+# The root's driver folder with the product cabinet.
+function(kq_example_driver root cabinet)
+  set(drivers "${root}/drive_c/Windows/System32/spool/DRIVERS/x64/3")
+  file(MAKE_DIRECTORY "${drivers}")
+  file(COPY "${cabinet}" DESTINATION "${drivers}")
+endfunction()
+
+function(kq_example_failures example source work cabinet)
   set(devices "${example}/device_settings")
   set(printing "${example}/print_settings")
   set(seed "${source}/examples/machine.txt")
@@ -113,7 +122,14 @@ function(kq_example_failures example source work)
     ENV KQ_MACHINE_ROOT=${work}/root-file KQ_MACHINE_SEED=${seed} ${admin} COMMAND ${devices}
     SAYS "the machine root ${root_file} \\(KQ_MACHINE_ROOT\\) cannot be used: it is a file")
 
+  # A queue whose driver lacks its model's product cabinet: said with the
+  # model and the cabinet's path, nothing written.
+  kq_expect_failure("no product cabinet" OUTPUT "${work}/out-cabinet"
+    ENV KQ_MACHINE_ROOT=${work}/no-cabinet KQ_MACHINE_SEED=${seed} ${admin} COMMAND ${printing} ${work}/out-cabinet
+    SAYS "queue \"Example\": its model \"Zelor Velora 4500\" \\(zModelId\\) is not in the product data of its driver \\(C:.*kqOBYCQD\\.cab\\)")
+
   # Queues: missing, empty, blank.
+  kq_example_driver("${work}/machine" "${cabinet}")
   set(machine ENV KQ_MACHINE_ROOT=${work}/machine KQ_MACHINE_SEED=${seed} ${admin})
   kq_expect_failure("missing queue" OUTPUT "${work}/out-queue" ${machine}
     COMMAND ${printing} ${work}/out-queue Nowhere SAYS "cannot open queue \"Nowhere\"")
@@ -194,11 +210,11 @@ function(kq_example_failures example source work)
            "sz:OBYC" "manufacturer = Zelor")
   set(to "[prnter Example]" "port IP_192.0.2.10\n" "driver = Zelor Universl\nport"
          "text:OBYC" "manufacturer = Zel${latin1}r")
-  set(says ":16: unknown section \"\\[prnter Example\\]\""
-           ":18: \"port IP_192\\.0\\.2\\.10\" is neither"
-           ":17: \\[printer Example\\]: unknown driver \"Zelor Universl\""
-           ":19: unknown printer data type \"text\""
-           ":9: byte 0xE9 in column 19 is not text")
+  set(says ":21: unknown section \"\\[prnter Example\\]\""
+           ":23: \"port IP_192\\.0\\.2\\.10\" is neither"
+           ":22: \\[printer Example\\]: unknown driver \"Zelor Universl\""
+           ":24: unknown printer data type \"text\""
+           ":14: byte 0xE9 in column 19 is not text")
   foreach(index RANGE 4)
     list(GET kinds ${index} kind)
     list(GET from ${index} before)
@@ -220,6 +236,7 @@ function(kq_example_failures example source work)
       SAYS "machine seed ${broken_name}${said}" "nothing is seeded" "cannot open queue \"Example\"")
     kq_expect_failure("seed with ${kind}, device settings" ${broken_seed} COMMAND ${devices}
       SAYS "machine seed ${broken_name}${said}" "nothing is seeded" "cannot open queue \"Example\"")
+    kq_example_driver("${root}" "${cabinet}")
     kq_expect_success("seed with ${kind}, corrected"
       ENV KQ_MACHINE_ROOT=${root} KQ_MACHINE_SEED=${seed} ${admin} COMMAND ${printing} ${work}/out-seed
       SAYS "hold personal-release")

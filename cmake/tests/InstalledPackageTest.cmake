@@ -26,8 +26,11 @@ function(run what)
 endfunction()
 
 run("install" ${CMAKE_COMMAND} --install "${BUILD}" --prefix "${prefix}")
+# Each controller family's product cabinet too.
 foreach(file lib/cmake/kq/kqConfig.cmake lib/cmake/kq/kqConfigVersion.cmake lib/cmake/kq/kqTargets.cmake
-             include/platform/WinSpool.h)
+             include/platform/WinSpool.h "lib/Zelor/Product Data/kqOBYCQD.cab" "lib/Zelor/Product Data/kqDG48QD.cab"
+             "lib/Zelor/Product Data/kqXALUQD.cab" "lib/Zelor/Product Data/kqPUKLQD.cab"
+             "lib/Zelor/Product Data/kqVSJGQD.cab")
   if(NOT EXISTS "${prefix}/${file}")
     message(FATAL_ERROR "${file} is not installed")
   endif()
@@ -124,7 +127,11 @@ run("configuring the example" ${CMAKE_COMMAND} -S "${SOURCE}/examples" -B "${WOR
     -DCMAKE_CXX_COMPILER=${CXX} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" -DCMAKE_PREFIX_PATH=${prefix}
     -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF)
 run("building the example" ${CMAKE_COMMAND} --build "${WORK}/example")
-file(MAKE_DIRECTORY "${WORK}/machine")
+# A fresh machine whose queue's driver carries its model's product cabinet.
+file(REMOVE_RECURSE "${WORK}/machine")
+file(MAKE_DIRECTORY "${WORK}/machine/drive_c/Windows/System32/spool/DRIVERS/x64/3")
+file(COPY "${prefix}/lib/Zelor/Product Data/kqOBYCQD.cab"
+     DESTINATION "${WORK}/machine/drive_c/Windows/System32/spool/DRIVERS/x64/3")
 set(ENV{KQ_MACHINE_ROOT} "${WORK}/machine")
 set(ENV{KQ_MACHINE_SEED} "${SOURCE}/examples/machine.txt")
 set(ENV{KQ_IDENTITY} "operator,admin")
@@ -133,7 +140,8 @@ if(NOT run_output MATCHES "read device setting 257 back: \"192.0.2.10\"")
   message(FATAL_ERROR "unexpected example output:\n${run_output}")
 endif()
 run("running the print-settings example" "${WORK}/example/print_settings" "${WORK}/documents" Example)
-if(NOT run_output MATCHES "hold personal-release \\(set by the secure-print rule\\)")
+if(NOT run_output MATCHES "hold personal-release \\(set by the secure-print rule\\)" OR
+   NOT run_output MATCHES "model \"Zelor Velora 4500\" \\(product OBYC, family 8430\\)")
   message(FATAL_ERROR "unexpected print-settings output:\n${run_output}")
 endif()
 # The changed features reach the settings file and the ticket, whose lines
@@ -191,6 +199,6 @@ foreach(picture IN LISTS pictures)
 endforeach()
 
 include(${CMAKE_CURRENT_LIST_DIR}/ExampleFailures.cmake)
-kq_example_failures("${WORK}/example" "${SOURCE}" "${WORK}/failures")
+kq_example_failures("${WORK}/example" "${SOURCE}" "${WORK}/failures" "${prefix}/lib/Zelor/Product Data/kqOBYCQD.cab")
 file(REMOVE_RECURSE "${WORK}")
 message(STATUS "installed package: ok")

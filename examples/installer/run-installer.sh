@@ -3,7 +3,8 @@
 # the installed ZDriverInstaller and this folder's silent configuration,
 # starts one simulated printer (snmpd in a network namespace of its own,
 # made by unshare), runs the installer unattended against it and shows the
-# print queue it made: name, driver and port.
+# print queue it made: name, driver, port and the model its product data
+# names.
 #
 # Usage: run-installer.sh <prefix> <show_queues program>
 set -euo pipefail
@@ -11,7 +12,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 prefix=$1
 show=$2
 
-for tool in snmpd unshare ip gcab; do
+for tool in snmpd unshare ip; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "installer example: skipped, it needs $tool (scripts/install-deps.sh installs it)"
     exit 0
@@ -33,17 +34,18 @@ trap 'rm -rf "$machine"' EXIT
 # The medium on drive D: of the machine root.
 medium="$machine/drive_d"
 installer="$medium/Windows Utilities/Installer64"
-mkdir -p "$installer" "$medium/Drivers/Lobby" "$medium/Windows Utilities/LanguageFiles/en-us"
+mkdir -p "$installer" "$medium/Drivers/Velora" "$medium/Windows Utilities/LanguageFiles/en-us"
 cp "$prefix/bin/ZDriverInstaller" "$installer/ZDriverInstaller.exe"
 cp "$here/ZDriverInstaller.xml" "$installer/"
 cp "$prefix/lib/Zelor/Language Data/V5.0/en-us/kqtxt.txt" "$medium/Windows Utilities/LanguageFiles/en-us/kqtxt.dll"
-cp "$here/lobby.inf" "$medium/Drivers/Lobby/"
-for file in unidrv.dll unidrvui.dll zLOB5.gpd; do echo "example driver file" > "$medium/Drivers/Lobby/$file"; done
-# The model's product data, packed as the medium carries it.
-mkdir -p "$machine/productdata/V5.0"
-cp "$here/models.map" "$machine/productdata/V5.0/"
-(cd "$machine/productdata" && gcab -c -z ProductData.cab V5.0/models.map)
-cp "$machine/productdata/ProductData.cab" "$installer/"
+cp "$here/velora.inf" "$medium/Drivers/Velora/"
+for file in unidrv.dll unidrvui.dll zOBYCxqd.gpd; do echo "example driver file" > "$medium/Drivers/Velora/$file"; done
+# The model's product cabinet, as the package installs it: in the driver
+# package, and as the medium's product data, which identifies the printer.
+cabinet="$prefix/lib/Zelor/Product Data/kqOBYCQD.cab"
+cp "$cabinet" "$medium/Drivers/Velora/"
+cp "$cabinet" "$installer/ProductData.cab"
+for library in libkqutil.so libkqcore.so libkqgui.so; do cp "$prefix/lib/$library" "$medium/Drivers/Velora/"; done
 
 echo "Installing the simulated printer from the medium $medium:"
 KQ_MACHINE_ROOT="$machine" KQ_IDENTITY="operator,admin" HERE="$here" INSTALLER="$installer/ZDriverInstaller.exe" \

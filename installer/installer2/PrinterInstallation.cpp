@@ -87,6 +87,17 @@ CZString DriverErrorSubject() {
     return length > 0 && length < MAX_PATH * 2 ? CZString(path) : CZString();
 }
 
+// The identified model's product id ("zProdUID") and model name
+// ("zModelId") in the new queue's printer data; a product id that is no
+// queue product id (3 or 4 characters) is not written.
+void RecordTheModel(Printer& printer, const ProductData& product) {
+    CZString productId;
+    product.GetInfo(ProductData::InfoFamPath, productId);
+    if (productId.GetLength() == 3 || productId.GetLength() == 4) printer.SetPrinterDataString(u"zProdUID", productId);
+    const CZString model = product.GetModelName();
+    if (model.GetLength() >= 2) printer.SetPrinterDataString(u"zModelId", model);
+}
+
 // False when the element failed (its failure recorded).
 bool InstallOne(InstallerDataModule& module, int index) {
     ElementToInstall& element = module.elementsToInstall.At(index);
@@ -110,8 +121,9 @@ bool InstallOne(InstallerDataModule& module, int index) {
     };
 
     ProductData product;
-    if (product.Initialize(INVALID_HANDLE_VALUE, element.modelKey, ProductData::ModelTypeSysObjectId,
-                           element.modelInfo.modelName)) {
+    const bool identified = product.Initialize(INVALID_HANDLE_VALUE, element.modelKey, ProductData::ModelTypeSysObjectId,
+                                               element.modelInfo.modelName);
+    if (identified) {
         const ULONGLONG languages = product.GetSupportedPDLS();
         if (module.installType == 7) {
             const int type = element.driver.driverType;
@@ -165,6 +177,9 @@ bool InstallOne(InstallerDataModule& module, int index) {
         return failWith(41405, error, element.queueName);
     }
 
+    // The queue names the model the medium's product data identified, so
+    // that the driver finds the model in its product cabinet.
+    if (identified) RecordTheModel(printer, product);
     element.result = 1;
     CZString name;
     if (printer.GetPrinterName(name)) element.queueName = name;

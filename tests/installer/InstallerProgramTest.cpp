@@ -7,6 +7,12 @@
 #include <thread>
 #include <vector>
 
+#include "datamodel/datamodeldll/DataModelManager.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ICapabilitiesIntegrator.h"
+#include "deviceinterface/DeviceInterface.h"
+#include "environment/PrintDriver.h"
+#include "environment/ProductData.h"
 #include "installer/installer2/InstallerEntry.h"
 #include "platform/PlatformRecords.h"
 #include "platform/WinFile.h"
@@ -20,6 +26,7 @@
 #include "tests/support/SnmpPeers.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TestSupport.h"
+#include "utilities/utilitiesdll/ProductStringLoader.h"
 
 namespace installer_program_test {
 
@@ -705,6 +712,119 @@ TEST(InstallerProgramTest, ASilentRunInstallsTheSimulatedPrinterFromTheMedium) {
     EXPECT_EQ(kqtest::RunCommand("xmllint --html --noout '" + plain + "' 2>&1", &said), 0);
     EXPECT_EQ(said, "");
     EXPECT_FALSE(Exists(InstallerTemporaryFolder())) << "the packages and the report go with the run";
+}
+
+// A medium of a Quenta model: its product data (ProductData.cab) and its
+// driver package's product cabinet are the family's cabinet the package
+// ships (kqOBYCQD.cab, whose mapping knows the model and its system object
+// id); the package's files include the library that reads it.
+const char kVeloraInf[] =
+    "[Version]\nSignature=\"$Windows NT$\"\nClass=Printer\n[Manufacturer]\nZelor = Zelor, NTamd64\n"
+    "[Zelor.NTamd64]\n\"Velora 4500 PS\" = V45, USBPRINT\\ZelorVelora4500\n"
+    "[V45]\nCopyFiles = Files\nDriverFile = unidrv.dll\nConfigFile = unidrvui.dll\nDataFile = zOBYCxqd.gpd\n"
+    "[Files]\nunidrv.dll\nunidrvui.dll\nzOBYCxqd.gpd\nkqOBYCQD.cab\nlibkqutil.so\n";
+const char kVeloraObjectId[] = "1.3.6.1.4.1.32473.2.45";
+
+void PrepareQuentaMedium(const InstallerFolder& folder, const kqtest::Medium& medium) {
+    std::string configuration = SilentConfiguration("127.0.0.1");
+    for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+             {"Zelor Lobby 5", "Zelor Velora 4500"},
+             {"1.3.6.1.4.1.32473.1.5", kVeloraObjectId},
+             {"Lobby 5 PS", "Velora 4500 PS"},
+             {"lobby.inf", "velora.inf"},
+             {"\\Drivers\\Lobby", "\\Drivers\\Velora"}}) {
+        for (size_t at = configuration.find(from); at != std::string::npos; at = configuration.find(from, at + to.size()))
+            configuration.replace(at, from.size(), to);
+    }
+    PrepareSilentMedium(folder, medium, false, configuration);
+    const std::string cabinet =
+        kqtest::GetFile(kqtest::W((std::string(KQ_PRODUCT_CABINETS) + "/kqOBYCQD.cab").c_str()));
+    ASSERT_FALSE(cabinet.empty()) << KQ_PRODUCT_CABINETS;
+    kqtest::PutFile(u"D:\\Drivers\\Velora\\velora.inf", kVeloraInf);
+    for (const char16_t* file : {u"unidrv.dll", u"unidrvui.dll", u"zOBYCxqd.gpd", u"libkqutil.so"})
+        kqtest::PutFile(u"D:\\Drivers\\Velora\\" + std::u16string(file), "driver file");
+    kqtest::PutFile(u"D:\\Drivers\\Velora\\kqOBYCQD.cab", cabinet);
+    folder.Put("ProductData.cab", cabinet);
+}
+
+// The product facts of a queue's product data.
+class QueueFacts : public ProductStringFacts {
+public:
+    explicit QueueFacts(const ProductData& product) : m_product(product) {}
+    int GetControllerFamily() const override { return m_product.GetControllerFamily(); }
+    CZString GetProductUniqueId() const override { return m_product.GetInfo(CZString(u"FAMPATH")); }
+    CZString GetModelNumber() const override { return CZString(u"4500"); }
+    bool IsProductDataKeyBlank(const CZString& key) const override { return m_product.GetInfo(key).IsBlank(); }
+    double GetPlatformVersion() const override { return m_product.GetPlatformVersion(); }
+
+private:
+    const ProductData& m_product;
+};
+
+// The value keywords the queue's data model supports for a feature path.
+std::vector<std::string> Supported(DataModelManager& manager, const std::vector<DataModelIds::tagFeatureEnum>& path) {
+    FeatureIdWithContext feature;
+    for (DataModelIds::tagFeatureEnum entry : path) feature.PushFeature(FeatureId(entry));
+    std::vector<ValueId> values;
+    manager.GetCapabilitiesManager().GetSupportedValues(feature, values);
+    std::vector<std::string> names;
+    for (const ValueId& value : values) names.push_back(kqtest::N(value.GetValueName().c_str()));
+    return names;
+}
+
+// A queue the installer made from the medium names its model; opened
+// afresh (here, after the installer's process ended), its product data is
+// the family's and its data model offers what the family's printer offers.
+TEST(InstallerProgramTest, AQueueMadeFromTheMediumOffersItsFamilysPrinter) {
+    KQ_REQUIRE_NET_NAMESPACE();
+    InstallerFolder folder;
+    const kqtest::Medium medium("installer");
+    PrepareQuentaMedium(folder, medium);
+    if (::testing::Test::HasFatalFailure()) return;
+    const kqtest::ProgramResult result = SilentRun(medium, "Sales", "", std::string(".") + kVeloraObjectId);
+    ASSERT_EQ(result.status, kExitInstalled) << result.standardError;
+    ASSERT_EQ(QueueDriver(u"Sales PS"), "Velora 4500 PS");
+
+    HANDLE printer = nullptr;
+    PRINTER_DEFAULTSW access{nullptr, nullptr, PRINTER_ALL_ACCESS};
+    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(u"Sales PS"), &printer, &access));
+    {
+        ProductData::ResetMappingsForTesting();
+        ProductData product(printer, CZString(), ProductData::ModelTypeQueueModel, CZString());
+        ASSERT_TRUE(product.IsValidated()) << "the queue's model is not in its driver's product cabinet";
+        EXPECT_EQ(kqtest::N(product.GetModelName().c_str()), "Zelor Velora 4500");
+        EXPECT_EQ(kqtest::N(product.GetPrinterProductUniqueId().c_str()), "OBYC");
+        EXPECT_EQ(product.GetControllerFamily(), ProductData::kFamilyQuenta);
+
+        QueueFacts facts(product);
+        ProductStringLoader strings(facts);
+        DeviceInterface device(u"Sales PS", u"127.0.0.1", printer, DeviceInterface::BIDI_NONE, 0, &product, nullptr,
+                               u"public", u"");
+        DataModelManager manager(DataModelIds::DM_MODE_DOCUMENT, PrintDriver::GetZelorDriverDataFilePath(), strings,
+                                 nullptr, false, false);
+        std::vector<DataSource*> sources = {&device};
+        manager.PopulateFromSourceData(sources, true);
+        const struct {
+            std::vector<DataModelIds::tagFeatureEnum> path;
+            std::vector<std::string> values;
+        } offered[] = {
+            {{FeatureIds::kMediaCol, FeatureIds::kInputTray},
+             {"automatic", "tray-1", "tray-2", "tray-3", "tray-4", "bypass-tray"}},
+            {{FeatureIds::kOutputBin}, {"automatic", "top", "center", "right-middle"}},
+            {{FeatureIds::kSides}, {"one-sided", "two-sided-long-edge", "two-sided-short-edge"}},
+            {{FeatureIds::kZdrvDeviceOptionalFinisher}, {"optional-finisher-not-installed", "optional-finisher-installed"}},
+            {{FeatureIds::kZdrvDeviceOptionalTrays},
+             {"optional-trays-not-installed", "optional-trays-2-paper-trays", "optional-trays-3-paper-trays"}},
+        };
+        for (const auto& o : offered) {
+            SCOPED_TRACE(o.values.back());
+            std::vector<std::string> supported = Supported(manager, o.path);
+            for (const std::string& value : o.values)
+                EXPECT_NE(std::find(supported.begin(), supported.end(), value), supported.end()) << value;
+        }
+    }
+    ClosePrinter(printer);
+    ProductData::ResetMappingsForTesting();
 }
 
 }  // namespace

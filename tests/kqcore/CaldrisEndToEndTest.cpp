@@ -77,20 +77,20 @@ typedef std::vector<std::string> Keywords;
 // dispatcher's rows, resolution, the VSJG tray, output-destination and
 // finishing tables, rows 11-14; whatever the features the behaviours add.
 TEST(CaldrisEndToEndTest, TheVsjgQueueGetsTheGeneratorsRows) {
-    kqrules::DeviceRuleQueue queue("VSJG", Behaviours(false));
+    kqrules::BareDeviceRuleQueue queue("VSJG", Behaviours(false));
     queue.ExpectTheGeneratorsRows();
 }
 
 // A family key that names no family reads as Caldris: the same rows.
 TEST(CaldrisEndToEndTest, AQueueOfNoKnownFamilyRunsTheCaldrisEntry) {
-    kqrules::DeviceRuleQueue queue("VSJG", nullptr, "Q");
+    kqrules::BareDeviceRuleQueue queue("VSJG", nullptr, "Q");
     queue.ExpectTheGeneratorsRows();
 }
 
 // VSJG tray row 1: a size outside 182-432 by 139.7-297 mm takes trays 1
 // and 2 away, and the job's tray with them; A6 is inside tray 5's range.
 TEST(CaldrisEndToEndTest, AnA6JobLosesTraysOneAndTwo) {
-    kqrules::DeviceRuleQueue queue("VSJG", Behaviours(false));
+    kqrules::BareDeviceRuleQueue queue("VSJG", Behaviours(false));
     const FeatureIdWithContext size = At(Path({"media-col", "zdrv-media-size-option"}));
     const FeatureIdWithContext tray = At(Path({"media-col", "input-tray"}));
     queue.Set(size, "iso-a4");
@@ -125,7 +125,7 @@ TEST(CaldrisEndToEndTest, WithoutTheOptionTheStoredJobTypesAreGone) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.option);
-        kqrules::DeviceRuleQueue queue("VSJG", Behaviours(c.saveLocation));
+        kqrules::BareDeviceRuleQueue queue("VSJG", Behaviours(c.saveLocation));
         queue.Set(Top(c.option), c.installed);
         queue.Set(Top("zdrv-job-type"), c.jobType);
         EXPECT_EQ(States(queue, {"zdrv-job-type"}, kJobTypes).disabled, Keywords{});
@@ -139,7 +139,7 @@ TEST(CaldrisEndToEndTest, WithoutTheOptionTheStoredJobTypesAreGone) {
 
 // VSJG finishing row 45.
 TEST(CaldrisEndToEndTest, AnEnvelopeJobIsOneSided) {
-    kqrules::DeviceRuleQueue queue("VSJG", Behaviours(false));
+    kqrules::BareDeviceRuleQueue queue("VSJG", Behaviours(false));
     queue.Set(At(Path({"media-col", "zdrv-media-size-option"})), "iso-a4");
     queue.Set(At(Path({"media-col", "media-type"})), "stationery");
     queue.Set(Top("sides"), "two-sided-long-edge");
@@ -157,7 +157,7 @@ TEST(CaldrisEndToEndTest, AnEnvelopeJobIsOneSided) {
 
 // Entry row 5; the job's A4 lets covers name their media (VSJG tray row 10).
 TEST(CaldrisEndToEndTest, ACoverWithItsMediaSetPrintsNothing) {
-    kqrules::DeviceRuleQueue queue("VSJG", Behaviours(false));
+    kqrules::BareDeviceRuleQueue queue("VSJG", Behaviours(false));
     const FeatureIdWithContext coverType = At(Path({"cover-front", "cover-type"}));
     const FeatureIdWithContext media = At(Path({"cover-front", "media"}));
     queue.Set(At(Path({"media-col", "zdrv-media-size-option"})), "iso-a4");

@@ -42,6 +42,11 @@
 
 namespace kqrules {
 
+// A seeded queue's product data: its family's printer's offer, or none
+// beyond what the case declares (the generator's rows of the case alone).
+inline constexpr bool kFamilyProduct = true;
+inline constexpr bool kBareProduct = false;
+
 // A path of feature numbers (-(i + 1): list item i) as a FeatureIdWithContext.
 inline FeatureIdWithContext At(const std::vector<int>& path) {
     FeatureIdWithContext out;
@@ -86,12 +91,13 @@ public:
     // supported belongs in the case's facts too, or the rows differ.
     // FAMILYKEY, when given, is the product's "CONTROLLERFAMILY" value instead
     // of the case family's letter (a key that names no family reads as Caldris).
-    // PRODUCTDATA: the product data also carries what a printer of the case's
-    // family offers and its colour (ProductDocument); without it the queue
-    // offers what the case and MORE declare.
+    // PRODUCTDATA (kFamilyProduct, the default): the product data also
+    // carries what a printer of the case's family offers and its colour
+    // (ProductDocument), after what the case and MORE declare; a bare queue
+    // (kBareProduct) offers only what the case and MORE declare.
     explicit DeviceRuleQueue(const std::string& caseName, Capabilities more = nullptr,
                              const std::string& familyKey = std::string(), Sources sources = nullptr,
-                             bool productData = false)
+                             bool productData = kFamilyProduct)
         : m_sources(std::move(sources)),
           m_case(ReadEndToEndCase(caseName)),
           m_machine(ModelsMap(m_case, familyKey, productData), {{"Queue", Model(m_case)}}, Language(m_case.pdl),
@@ -309,6 +315,17 @@ private:
     MediaHandler* m_handler = nullptr;
     std::unique_ptr<DeviceInterface> m_device;
     std::unique_ptr<DataModelManager> m_manager;
+};
+
+// A queue that offers only what its case and MORE declare, without its
+// family's product data: the rule tables' own cases, whose rows and
+// behaviours stand on those facts alone (the trays, installable options and
+// defaults of a family's printer would change which rows hold).
+class BareDeviceRuleQueue : public DeviceRuleQueue {
+public:
+    explicit BareDeviceRuleQueue(const std::string& caseName, Capabilities more = nullptr,
+                                 const std::string& familyKey = std::string(), Sources sources = nullptr)
+        : DeviceRuleQueue(caseName, std::move(more), familyKey, std::move(sources), kBareProduct) {}
 };
 
 }  // namespace kqrules

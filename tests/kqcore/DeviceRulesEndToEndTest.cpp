@@ -98,6 +98,35 @@ TEST(DeviceRulesEndToEndTest, TheJobTicketSwitchAndTheJobType) {
     EXPECT_EQ(Narrow(jobType->GetInfoBtnMsg()), Narrow(text));
 }
 
+// The queue's capability document (its family's printer: the media
+// collection's trays and sizes) adds to what the source before the device
+// interface declared: the media collection keeps its declared media type and
+// values beside the document's members, and the document's own values stand.
+TEST(DeviceRulesEndToEndTest, TheCapabilityDocumentAddsToTheDeclaredCollections) {
+    const struct {
+        std::initializer_list<const char*> path;
+        std::vector<const char*> values;
+    } cases[] = {
+        {{"media-col", "media-type"}, {"stationery", "labels"}},
+        {{"media-col", "input-tray"}, {"automatic", "tray-1", "tray-4", "bypass-tray"}},
+        {{"media-col", "zdrv-media-size-option"}, {"na-letter", "iso-a4"}},
+        {{"sides"}, {"one-sided", "two-sided-long-edge", "two-sided-short-edge"}},
+        {{"output-bin"}, {"automatic", "right-middle"}},
+    };
+    kqrules::DeviceRuleQueue queue("OBYC", Behaviours);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(*(c.path.end() - 1));
+        const FeatureIdWithContext path = At(Path(c.path));
+        EXPECT_TRUE(queue.Services().IsFeatureSupported(path, false));
+        std::vector<ValueId> supported;
+        queue.Model().GetCapabilitiesManager().GetSupportedValues(path, supported);
+        for (const char* value : c.values)
+            EXPECT_NE(std::find(supported.begin(), supported.end(), ValueId(path.GetFeatureId(), CZString(value))),
+                      supported.end())
+                << value;
+    }
+}
+
 // Common row 114 and collation row 5.
 TEST(DeviceRulesEndToEndTest, LabelsTakeOneSideAndCollationFollowsTheSheets) {
     kqrules::DeviceRuleQueue queue("OBYC", Behaviours);

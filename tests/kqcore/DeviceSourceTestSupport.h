@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -85,6 +86,11 @@ public:
         kqtest::PutFile(seed, machine);
         DWORD line = 0;
         EXPECT_TRUE(PlatformSeedMachine(seed.c_str(), &line)) << "line " << line;
+        // The cabinet's entries all carry one date, and unpacking keeps a
+        // file of the same date: what an earlier machine unpacked goes first.
+        std::error_code ignored;
+        std::filesystem::remove_all(
+            kqtest::LinuxPath(u"C:\\WINDOWS\\system32\\spool\\DRIVERS\\x64\\3\\Zelor\\Product Data"), ignored);
         kqtest::PutFile(u"C:\\WINDOWS\\system32\\spool\\DRIVERS\\x64\\3\\kqOBYCQD.cab",
                         productcab::MakeCabinet({{"V5.0\\models.map", modelsMap},
                                                  {"V5.0\\" + productId + "\\zcap.xml", capabilities}}));

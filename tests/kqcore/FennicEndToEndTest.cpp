@@ -120,13 +120,13 @@ void Behaviours(SourceDataIntegratorInterfaces& integrators) {
 // finishing rows over the job and the page exceptions, envelope row 2, row
 // 68, the colour-UI tables and rows 69 to 72 and 74 to 79.
 TEST(FennicEndToEndTest, ThePuklQueueGetsTheGeneratorsRows) {
-    kqrules::DeviceRuleQueue queue("PUKL", Behaviours);
+    kqrules::BareDeviceRuleQueue queue("PUKL", Behaviours);
     queue.ExpectTheGeneratorsRows();
 }
 
 // Main row 1, rows 55 and 54, row 69 on the job's settings.
 TEST(FennicEndToEndTest, JobRowsOnThePuklQueue) {
-    kqrules::DeviceRuleQueue queue("PUKL", Behaviours);
+    kqrules::BareDeviceRuleQueue queue("PUKL", Behaviours);
     FeatureServices& services = queue.Services();
     const FeatureIdWithContext collation = At(Path({"zdrv-ms-collation"}));
 
@@ -163,7 +163,7 @@ TEST(FennicEndToEndTest, JobRowsOnThePuklQueue) {
 // row's text, and leaves the other page and the job as they are; then on
 // the first.
 TEST(FennicEndToEndTest, ReloadedPaperOnAnExceptionPageIsOneSided) {
-    kqrules::DeviceRuleQueue queue("PUKL", Behaviours);
+    kqrules::BareDeviceRuleQueue queue("PUKL", Behaviours);
     ListOfValuesRef exceptions = queue.Services().GetListOfValues(At(ExceptionsPath()));
     const ValueId stationery = Values(UserTypePath(), {"stationery"})[0];
     for (int i = 0; i < 2; ++i) exceptions.CreateListOfFeatures().GetOptionFeature(At(UserTypePath())).SetValue(stationery);
@@ -190,7 +190,7 @@ TEST(FennicEndToEndTest, ReloadedPaperOnAnExceptionPageIsOneSided) {
 // and the job's tray gives way; envelope row 2: an envelope size leaves the
 // job's effective media only unspecified, envelope and the four cardstocks.
 TEST(FennicEndToEndTest, SizesLimitTraysAndMediaTypes) {
-    kqrules::DeviceRuleQueue queue("PUKL", Behaviours);
+    kqrules::BareDeviceRuleQueue queue("PUKL", Behaviours);
     queue.Set(At(TrayPath()), "tray-1");
     EXPECT_EQ(queue.States(At(TrayPath()), kTrays).disabled, Keywords{}) << "letter";
     queue.Set(At(UserSizePath()), "iso-a6");

@@ -17,6 +17,7 @@ namespace ostrel_end_to_end_test {
 using kqrules::At;
 using kqrules::Values;
 using kqrules::Features;
+using kqrules::BareDeviceRuleQueue;
 using kqrules::DeviceRuleQueue;
 using kqrules::Path;
 
@@ -76,12 +77,12 @@ void Behaviours(SourceDataIntegratorInterfaces& integrators) {
 }
 
 TEST(OstrelEndToEndTest, TheColourQueueGetsTheGeneratorsRows) {
-    DeviceRuleQueue queue("DG48", Behaviours);
+    BareDeviceRuleQueue queue("DG48", Behaviours);
     queue.ExpectTheGeneratorsRows();
 }
 
 TEST(OstrelEndToEndTest, TheMonochromeQueueGetsTheGeneratorsRows) {
-    DeviceRuleQueue queue("DG48-mono", Behaviours);
+    BareDeviceRuleQueue queue("DG48-mono", Behaviours);
     queue.ExpectTheGeneratorsRows();
 }
 
@@ -98,7 +99,7 @@ struct Behaviour {
 };
 
 TEST(OstrelEndToEndTest, TheDg48RowsOnItsModel) {
-    DeviceRuleQueue queue("DG48", Behaviours);
+    BareDeviceRuleQueue queue("DG48", Behaviours);
     const std::vector<Behaviour> behaviours = {
         {"entry row 9: inserts make the job collated",
          [](DeviceRuleQueue& q) { q.Services().GetBooleanFeature(In({"zdrv-one-or-more-inserts"})).SetValue(true); },
@@ -185,7 +186,7 @@ TEST(OstrelEndToEndTest, TheDg48RowsOnItsModel) {
 // both colour options at `monochrome-grayscale` (with PostScript no common
 // row does).
 TEST(OstrelEndToEndTest, TheMonochromeDg48HoldsColourAtGrayscale) {
-    DeviceRuleQueue queue("DG48-mono", Behaviours);
+    BareDeviceRuleQueue queue("DG48-mono", Behaviours);
     queue.Set(In({"zdrv-driver-pdl"}), "pdl-ps");
     ASSERT_EQ(queue.Option(In({"zdrv-driver-pdl"})), "pdl-ps");
     for (const FeatureIdWithContext& colour : {In({"color-effects-type"}), In({"zdrv-ms-color-mode"})}) {

@@ -64,7 +64,7 @@ void ProductionCapabilities(SourceDataIntegratorInterfaces& integrators) {
 // 71-81, 83, 85-91, 96 and 99-108 and no envelope row; then the rows act
 // on its data model.
 TEST(ProductionEndToEndTest, TheZelor433QueueGetsTheGeneratorsRowsAndTheyAct) {
-    kqrules::DeviceRuleQueue queue("XALU", ProductionCapabilities);
+    kqrules::BareDeviceRuleQueue queue("XALU", ProductionCapabilities);
     queue.ExpectTheGeneratorsRows();
 
     // The darkness mode turns the toner saver to none (7061), not to the

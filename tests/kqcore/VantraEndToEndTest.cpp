@@ -91,7 +91,7 @@ void Offer(SourceDataIntegratorInterfaces& integrators) {
 // colour-option, output-destination and separator tables) and colour-UI
 // rows, table 4 with the XFKY rows 37 and 38.
 TEST(VantraEndToEndTest, TheXfkyQueueGetsTheGeneratorsRows) {
-    kqrules::DeviceRuleQueue queue("XFKY", Offer);
+    kqrules::BareDeviceRuleQueue queue("XFKY", Offer);
     queue.ExpectTheGeneratorsRows();
 }
 
@@ -105,7 +105,7 @@ TEST(VantraEndToEndTest, RowsThirtyAndThirtyOneFollowTheEngineTheCapabilitiesCho
     auto has = [](const std::vector<std::string>& trace, const std::string& row) {
         return std::find(trace.begin(), trace.end(), row) != trace.end();
     };
-    kqrules::DeviceRuleQueue first("XFKY-first", Offer);
+    kqrules::BareDeviceRuleQueue first("XFKY-first", Offer);
     first.ExpectTheGeneratorsRows();
     EXPECT_FALSE(first.Model().GetConstraintsIntegrator().IsMkIIEngineInUse());
     EXPECT_FALSE(first.Device().IsMkIIEngineInUse()) << "the device interface answers what its integrator answers";
@@ -114,7 +114,7 @@ TEST(VantraEndToEndTest, RowsThirtyAndThirtyOneFollowTheEngineTheCapabilitiesCho
     EXPECT_NE(first.Model().GetStateInfoManagerPtr(), first.Engine().GetStateInfoManager().get())
         << "the first generation's states";
 
-    kqrules::DeviceRuleQueue second("XFKY", Offer);
+    kqrules::BareDeviceRuleQueue second("XFKY", Offer);
     EXPECT_TRUE(second.Model().GetConstraintsIntegrator().IsMkIIEngineInUse());
     EXPECT_TRUE(second.Device().IsMkIIEngineInUse());
     EXPECT_TRUE(has(second.trace, "AddVantraConstraints 30"));
@@ -152,7 +152,7 @@ Disabled DisabledOf(kqrules::DeviceRuleQueue& queue, const FeatureIdWithContext&
 // text (colour-UI table 4 row 37); the monochrome adjustment set leaves the
 // output correction only monochrome greyscale (table 1 row 6).
 TEST(VantraEndToEndTest, TheXfkyRulesActOnTheModel) {
-    kqrules::DeviceRuleQueue queue("XFKY", Offer);
+    kqrules::BareDeviceRuleQueue queue("XFKY", Offer);
 
     const FeatureIdWithContext optionalTrays = In({"zdrv-device-optional-trays"});
     const FeatureIdWithContext inputTrays[] = {In({"media-col", "input-tray"}),

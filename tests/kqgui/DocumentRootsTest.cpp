@@ -200,15 +200,20 @@ TEST(DocumentRootsTest, TheQuentaPaperPageNamesTheJobTypesAndShowsTheSizeMenuOnl
     kqguitest::RegisterPrivateFeatures();
     for (const bool sizes : {true, false}) {
         SCOPED_TRACE(sizes ? "sizes offered" : "no sizes");
-        kqguitest::UIRuleQueue queue("OBYC", [sizes](ICapabilitiesIntegrator& caps) {
-            OfferThePagesFeatures(caps);
-            if (!sizes) return;
-            const FeatureId size(CZString(u"zdrv-media-size-option"));
-            caps.AddSupportedFeatures(FeatureIdWithContext(), {FeatureId(CZString(u"media-col"))}, true);
-            caps.AddSupportedFeatures(kqguitest::Path({u"media-col"}), {size}, true);
-            caps.SetSupportedValues(kqguitest::Path({u"media-col", u"zdrv-media-size-option"}),
-                                    {ValueId(size, CZString(u"na-letter")), ValueId(size, CZString(u"iso-a4"))}, false);
-        });
+        // Without sizes the queue has no product data (a family's printer offers sizes).
+        kqguitest::UIRuleQueue queue(
+            "OBYC",
+            [sizes](ICapabilitiesIntegrator& caps) {
+                OfferThePagesFeatures(caps);
+                if (!sizes) return;
+                const FeatureId size(CZString(u"zdrv-media-size-option"));
+                caps.AddSupportedFeatures(FeatureIdWithContext(), {FeatureId(CZString(u"media-col"))}, true);
+                caps.AddSupportedFeatures(kqguitest::Path({u"media-col"}), {size}, true);
+                caps.SetSupportedValues(kqguitest::Path({u"media-col", u"zdrv-media-size-option"}),
+                                        {ValueId(size, CZString(u"na-letter")), ValueId(size, CZString(u"iso-a4"))},
+                                        false);
+            },
+            nullptr, 0, std::string(), sizes ? kqrules::kFamilyProduct : kqrules::kBareProduct);
         if (sizes)
             queue.Queue().Services().GetOptionFeature(kqguitest::Path({u"media-col", u"zdrv-media-size-option"}))
                 .SetValue(ValueId(FeatureId(CZString(u"zdrv-media-size-option")), CZString(u"iso-a4")));

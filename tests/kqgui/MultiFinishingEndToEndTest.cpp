@@ -128,7 +128,7 @@ public:
         EXPECT_EQ(user.Finish(), "");
     }
 
-    kqguitest::UIRuleQueue queue;
+    kqguitest::BareUIRuleQueue queue;
 };
 
 bool Holds(const std::vector<int>& list, int value) { return std::find(list.begin(), list.end(), value) != list.end(); }

@@ -5,6 +5,7 @@
 // Cancel the model holds every value it held before the popup opened.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -113,14 +114,22 @@ class PopupCancel : public kqguitest::LibraryRootsFixture {};
 
 }  // namespace
 
-// The popups of the main catalogue whose controls write a setting on both
-// queues (the colour ones 188 to 204 through their adjustments handler;
-// 50, the named paper list, switching off the columns of the paper
-// members the printer lacks); 50 closes itself as confirmed however it is
-// left.
-const char kMainWriters[] =
-    "40 50 66 84 92 94 99 100 101 105 106 110 114 116 134 135 136 137 138 139 140 141 142 177 188 189 190 191 192 193 "
-    "194 195 196 197 198 199 200 201 202 203 204 206 218 219 227 228 237 238 239 240 241 243";
+// The popups of the main catalogue whose controls write a setting on a
+// queue whose product data offers its family's printer (the colour ones 188
+// to 204 through their adjustments handler; the paper, tray and finishing
+// ones through what the printer offers; 50, the named paper list, switching
+// off the columns of the paper members the printer lacks): on both queues,
+// then Quenta's own (186) and Ostrel's (118, 119). 50 closes itself as
+// confirmed however it is left.
+const char kBothWriters[] =
+    "40 41 42 43 44 45 46 47 48 49 50 52 53 54 58 66 84 92 94 99 100 101 105 106 110 114 116 %s128 129 130 131 132 133 "
+    "134 135 136 137 138 139 140 141 142 145 146 177 %s188 189 190 191 192 193 194 195 196 197 198 199 200 201 202 "
+    "203 204 206 218 219 227 228 237 238 239 240 241 243 249 250";
+std::string MainWriters(const char* ostrel, const char* quenta) {
+    char text[sizeof(kBothWriters) + 32];
+    std::snprintf(text, sizeof(text), kBothWriters, ostrel, quenta);
+    return text;
+}
 
 // The main catalogue on seeded queues' document roots: Quenta's, and
 // Ostrel's, whose pages hold page exceptions.
@@ -128,13 +137,14 @@ TEST_F(PopupCancel, EveryPopupOfTheMainCatalogueKeepsNothing) {
     const struct {
         const char* queue;
         int family;
-    } cases[] = {{"OBYC", 8430}, {"DG48", 8431}};
+        std::string writers;
+    } cases[] = {{"OBYC", 8430, MainWriters("", "186 ")}, {"DG48", 8431, MainWriters("118 119 ", "")}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.queue);
         kqguitest::UIRuleQueue queue(c.queue, OfferThePagesAndFax);
         kqguitest::Frame frame(queue.Queue().Model(), UI_MODE_DOCUMENT, c.family, 1, &queue.Queue().Strings());
         const Tally tally = CancelEveryPopup(frame, queue.Queue().Model());
-        EXPECT_EQ(tally.writers, kMainWriters);
+        EXPECT_EQ(tally.writers, c.writers);
         EXPECT_EQ(tally.confirmed, "50");
     }
 }

@@ -291,7 +291,7 @@ struct MainQueue {
     }
     void SetInteger(const FeatureIdWithContext& path, int value) { queue.Services().GetIntegerFeature(path).SetValue(value); }
     void SetBoolean(const FeatureIdWithContext& path, bool value) { queue.Services().GetBooleanFeature(path).SetValue(value); }
-    kqguitest::UIRuleQueue ui;
+    kqguitest::BareUIRuleQueue ui;
     kqrules::DeviceRuleQueue& queue;
 };
 
@@ -301,7 +301,7 @@ struct MainQueue {
 TEST(QuillSPMainRulesEndToEndTest, XaluAnd763NQueuesGetTheGeneratorsRows) {
     for (const char* name : {"XALU", "763N"}) {
         SCOPED_TRACE(name);
-        kqguitest::UIRuleQueue queue(name);
+        kqguitest::BareUIRuleQueue queue(name);
         queue.ExpectTheGeneratorsRows();
         const std::vector<std::string>& trace = queue.Queue().trace;
         const auto next = [&trace](const std::string& row) {

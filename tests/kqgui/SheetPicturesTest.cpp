@@ -208,9 +208,11 @@ void OfferTheBins(ICapabilitiesIntegrator& caps) {
 
 // The seeded queue of a family with the printer's pictures, its document
 // sheet opened through the UI manager; the user looks at it, then cancels.
+// productData: the queue's product data offers what its family's printer
+// offers (kqrules::kFamilyProduct) or not.
 void OnTheSheet(const char* queueName, const std::function<void(HWND)>& look,
                 const std::function<void(ICapabilitiesIntegrator&)>& more = kqguitest::OfferThePagesFeatures,
-                bool productData = false) {
+                bool productData = kqrules::kFamilyProduct) {
     kqguitest::RegisterPrivateFeatures();
     kqguitest::UIRuleQueue queue(queueName, more, nullptr, kTopAndBottomAreas, queueName, productData);
     kqguitest::SeedPrinterPictures(queue.Queue().Product());
@@ -317,7 +319,9 @@ TEST(SheetPicturesTest, TheSpecialPagesButtonsAndTheGreenButtonShowTheirOwnPictu
             EXPECT_EQ(std::count_if(oneSided.pixels.begin(), oneSided.pixels.end(), IsGreen), 0);
             EXPECT_GT(std::count_if(twoSided.pixels.begin(), twoSided.pixels.end(), IsGreen), 4)
                 << "the green button does not count the two sides";
-        });
+            // The gauge's start: no green setting on but the one chosen (a
+            // family's printer's defaults turn some on).
+        }, kqguitest::OfferThePagesFeatures, kqrules::kBareProduct);
     }
 }
 

@@ -1712,7 +1712,7 @@ TEST_F(UIConstraintRowsTest, TheColourRestrictionsRowsReachTheEngineOnlyBeforeIt
 namespace {
 
 TEST(UIRulesEndToEndTest, AnObycQueueGetsTheGeneratorsRows) {
-    kqguitest::UIRuleQueue queue("OBYC");
+    kqguitest::BareUIRuleQueue queue("OBYC");
     queue.ExpectTheGeneratorsRows();
 }
 
@@ -1721,7 +1721,7 @@ TEST(UIRulesEndToEndTest, AnObycQueueGetsTheGeneratorsRows) {
 TEST(UIRulesEndToEndTest, QueuesOfNoFamilyAndOfTheQuillSPFamilyGetTheGeneratorsRows) {
     for (const char* name : {"UNSP", "XALU"}) {
         SCOPED_TRACE(name);
-        kqguitest::UIRuleQueue queue(name);
+        kqguitest::BareUIRuleQueue queue(name);
         EXPECT_EQ(queue.Case().defaultFamily,
                   std::string(name) == "UNSP" ? 5001 : ValueIds::kZdrvPrinterControllerFamily_ZdrvQuillsp);
         queue.ExpectTheGeneratorsRows();
@@ -1731,7 +1731,7 @@ TEST(UIRulesEndToEndTest, QueuesOfNoFamilyAndOfTheQuillSPFamilyGetTheGeneratorsR
 // A Caldris queue with a PCL XL driver: the family table by its PDL bits
 // and the VSJG finishing table after it.
 TEST(UIRulesEndToEndTest, AVsjgQueueGetsTheGeneratorsRows) {
-    kqguitest::UIRuleQueue queue("VSJG");
+    kqguitest::BareUIRuleQueue queue("VSJG");
     queue.ExpectTheGeneratorsRows();
     const std::vector<std::string>& trace = queue.Queue().trace;
     EXPECT_NE(std::find(trace.begin(), trace.end(), "AddCaldrisUIConstraints 3"), trace.end());
@@ -1746,7 +1746,7 @@ TEST(UIRulesEndToEndTest, AVsjgQueueGetsTheGeneratorsRows) {
 TEST(UIRulesEndToEndTest, OstrelQueuesGetTheGeneratorsRows) {
     for (const char* name : {"DG48", "DRUN"}) {
         SCOPED_TRACE(name);
-        kqguitest::UIRuleQueue queue(name);
+        kqguitest::BareUIRuleQueue queue(name);
         queue.ExpectTheGeneratorsRows();
         const std::vector<std::string>& trace = queue.Queue().trace;
         const auto at = [&trace](const std::string& row) { return std::find(trace.begin(), trace.end(), row); };
@@ -1768,7 +1768,7 @@ TEST(UIRulesEndToEndTest, OstrelQueuesGetTheGeneratorsRows) {
 TEST(UIRulesEndToEndTest, PuklQueuesGetTheGeneratorsRows) {
     for (const char* name : {"PUKL", "PUKL-overrides"}) {
         SCOPED_TRACE(name);
-        kqguitest::UIRuleQueue queue(name);
+        kqguitest::BareUIRuleQueue queue(name);
         queue.ExpectTheGeneratorsRows();
         const std::vector<std::string>& trace = queue.Queue().trace;
         const auto at = [&trace](const std::string& row) { return std::find(trace.begin(), trace.end(), row); };
@@ -1813,7 +1813,7 @@ void OfferFennicUI(ICapabilitiesIntegrator& caps) {
 // separator's tray, a front cover alone, and a staple with the type A
 // finisher.
 TEST(UIRulesEndToEndTest, TheFennicRowsActOnAPuklQueue) {
-    kqguitest::UIRuleQueue ui("PUKL", OfferFennic, OfferFennicUI);
+    kqguitest::BareUIRuleQueue ui("PUKL", OfferFennic, OfferFennicUI);
     ui.ExpectTheGeneratorsRows();
     kqrules::DeviceRuleQueue& queue = ui.Queue();
     auto write = [&queue](const std::function<void()>& writes) {
@@ -1933,7 +1933,7 @@ void OfferOstrelWithFax(ICapabilitiesIntegrator& caps) {
 // with a paper size of its own is printed nowhere, the back cover untouched;
 // a front cover alone disables the back cover's controls.
 TEST(UIRulesEndToEndTest, TheOstrelRowsActOnADg48Queue) {
-    kqguitest::UIRuleQueue ui("DG48", OfferOstrel, OfferOstrelUI);
+    kqguitest::BareUIRuleQueue ui("DG48", OfferOstrel, OfferOstrelUI);
     ui.ExpectTheGeneratorsRows();
     kqrules::DeviceRuleQueue& queue = ui.Queue();
     auto write = [&queue](const std::function<void()>& writes) {
@@ -1979,11 +1979,11 @@ TEST(UIRulesEndToEndTest, TheOstrelRowsActOnADg48Queue) {
 TEST(UIRulesEndToEndTest, AFaxJobOnADg48QueueHidesTheFeedOrientationAndSendsNoJobSheets) {
     std::vector<std::string> wanted;
     {
-        kqguitest::UIRuleQueue plain("DG48", OfferOstrel, OfferOstrelUI);
+        kqguitest::BareUIRuleQueue plain("DG48", OfferOstrel, OfferOstrelUI);
         wanted = plain.Queue().trace;
     }
     for (int row = 1; row <= 74; ++row) wanted.push_back("IntegrateLanFaxSourceData " + std::to_string(row));
-    kqguitest::UIRuleQueue ui("DG48", OfferOstrelWithFax, OfferOstrelUI);
+    kqguitest::BareUIRuleQueue ui("DG48", OfferOstrelWithFax, OfferOstrelUI);
     kqrules::DeviceRuleQueue& queue = ui.Queue();
     kqrules::ExpectSameLines(queue.trace, wanted);
     auto write = [&queue](const std::function<void()>& writes) {
@@ -2008,7 +2008,7 @@ TEST(UIRulesEndToEndTest, AFaxJobOnADg48QueueHidesTheFeedOrientationAndSendsNoJo
 // On the DRUN queue: the bypass tray clears hole punching, simple stapling
 // and booklets.
 TEST(UIRulesEndToEndTest, TheBypassTrayClearsTheFinishingOfADrunQueue) {
-    kqguitest::UIRuleQueue ui("DRUN", OfferOstrel, OfferOstrelUI);
+    kqguitest::BareUIRuleQueue ui("DRUN", OfferOstrel, OfferOstrelUI);
     ui.ExpectTheGeneratorsRows();
     kqrules::DeviceRuleQueue& queue = ui.Queue();
     auto write = [&queue](const std::function<void()>& writes) {
@@ -2074,7 +2074,7 @@ void OfferVbuzFinishing(ICapabilitiesIntegrator& caps, std::map<std::string, Val
 // turned; A5 never; a staple holds the job offset at none.
 TEST(UIRulesEndToEndTest, AVbuzQueueStaplesOnlyTheSizesOfItsRange) {
     std::map<std::string, ValueId> forms;
-    kqguitest::UIRuleQueue ui("VBUZ", [&forms](ICapabilitiesIntegrator& caps) { OfferVbuzFinishing(caps, forms); });
+    kqguitest::BareUIRuleQueue ui("VBUZ", [&forms](ICapabilitiesIntegrator& caps) { OfferVbuzFinishing(caps, forms); });
     ui.ExpectTheGeneratorsRows();
     const std::vector<std::string>& trace = ui.Queue().trace;
     const auto last = std::find(trace.begin(), trace.end(), "AddCaldrisUIConstraints 30");
@@ -2143,7 +2143,7 @@ void OfferDq83Finishing(ICapabilitiesIntegrator& caps) {
 // 210 to 297 mm, the letter folds (row 8) 279.4 to 297 mm by 210 to 215.9
 // mm: Letter and A4 pass all three, Ledger and A3 rows 4 and 6, A5 none.
 TEST(UIRulesEndToEndTest, ADq83QueueFoldsAndMakesBookletsOnlyOnTheSizesOfItsRanges) {
-    kqguitest::UIRuleQueue ui("DQ83", OfferDq83Finishing);
+    kqguitest::BareUIRuleQueue ui("DQ83", OfferDq83Finishing);
     ui.ExpectTheGeneratorsRows();
     kqrules::DeviceRuleQueue& queue = ui.Queue();
     const std::vector<std::string>& trace = queue.trace;
@@ -2220,7 +2220,7 @@ void OfferVsjgFinishing(ICapabilitiesIntegrator& caps) {
 // prefers half an inch of shift in inches and none clears the shift; an A6
 // front cover disables the booklet controls.
 TEST(UIRulesEndToEndTest, TheCaldrisRowsActOnAVsjgQueue) {
-    kqguitest::UIRuleQueue ui("VSJG", OfferVsjgFinishing);
+    kqguitest::BareUIRuleQueue ui("VSJG", OfferVsjgFinishing);
     kqrules::DeviceRuleQueue& queue = ui.Queue();
     const kqrules::OptionStates resolutions = queue.States(
         At({u"zdrv-ms-resolution"}), {"200 x 200 x 3", "300 x 300 x 3", "400 x 400 x 3", "600 x 600 x 3", "600 x 1200 x 3",
@@ -2291,7 +2291,7 @@ void OfferQuentaFinishing(ICapabilitiesIntegrator& caps) {
 // its own gets tray 1, labels clear the simple
 // staple, and the PCL colour-access control is hidden.
 TEST(UIRulesEndToEndTest, TheQuentaRowsActOnAnObycQueue) {
-    kqguitest::UIRuleQueue ui("OBYC", OfferQuentaFinishing);
+    kqguitest::BareUIRuleQueue ui("OBYC", OfferQuentaFinishing);
     ui.ExpectTheGeneratorsRows();
     kqrules::DeviceRuleQueue& queue = ui.Queue();
     auto state = [&queue](std::initializer_list<const char16_t*> path) {
@@ -2351,7 +2351,7 @@ void OfferQuillSPFinishing(ICapabilitiesIntegrator& caps) {
 // the booklet maker collates, and a catch tray keeps the output bin off the
 // stacker.
 TEST(UIRulesEndToEndTest, TheQuillSPRowsActOnAnXaluQueue) {
-    kqguitest::UIRuleQueue ui("XALU", OfferQuillSPFinishing);
+    kqguitest::BareUIRuleQueue ui("XALU", OfferQuillSPFinishing);
     ui.ExpectTheGeneratorsRows();
     kqrules::DeviceRuleQueue& queue = ui.Queue();
     auto write = [&queue](const std::function<void()>& writes) { Write(queue, writes); };
@@ -2377,7 +2377,7 @@ TEST(UIRulesEndToEndTest, TheQuillSPRowsActOnAnXaluQueue) {
 // On a BOC queue: envelopes print one-sided, the row's text on the info
 // button.
 TEST(UIRulesEndToEndTest, TheQuillSPRowsActOnABocQueue) {
-    kqguitest::UIRuleQueue ui("BOC", OfferQuillSPFinishing);
+    kqguitest::BareUIRuleQueue ui("BOC", OfferQuillSPFinishing);
     ui.ExpectTheGeneratorsRows();
     kqrules::DeviceRuleQueue& queue = ui.Queue();
     const std::vector<std::string>& trace = queue.trace;
@@ -2429,7 +2429,7 @@ void OfferQuillSPSizes(ICapabilitiesIntegrator& caps) {
 // clears the single staple on A5 (outside 182-432 by 203-297 mm) and keeps
 // it on letter and A4.
 TEST(UIRulesEndToEndTest, TheXaluQueueStaplesLetterButNotA5) {
-    kqguitest::UIRuleQueue ui("XALU", OfferQuillSPSizes);
+    kqguitest::BareUIRuleQueue ui("XALU", OfferQuillSPSizes);
     ui.ExpectTheGeneratorsRows();
     kqrules::DeviceRuleQueue& queue = ui.Queue();
     auto write = [&queue](const std::function<void()>& writes) { Write(queue, writes); };
@@ -2449,7 +2449,7 @@ TEST(UIRulesEndToEndTest, TheXaluQueueStaplesLetterButNotA5) {
 // and PUKL finishing row 16), envelopes too (row 16 alone), plain paper
 // keeps it.
 TEST(UIRulesEndToEndTest, TheFennicFinishingRowsActOnAPuklQueue) {
-    kqguitest::UIRuleQueue ui("PUKL", OfferFennicFinishing, OfferFennicUI);
+    kqguitest::BareUIRuleQueue ui("PUKL", OfferFennicFinishing, OfferFennicUI);
     ui.ExpectTheGeneratorsRows();
     kqrules::DeviceRuleQueue& queue = ui.Queue();
     auto write = [&queue](const std::function<void()>& writes) { Write(queue, writes); };

@@ -31,11 +31,12 @@ public:
     // is the queue's name as its driver gives it ("zdrv-printer-name"),
     // which the sheet's tree and captions show; none when empty. PRODUCTDATA:
     // the queue's product data carries what its family's printer offers
-    // (DeviceRuleQueue).
+    // (kqrules::kFamilyProduct, the default) or not (kqrules::kBareProduct;
+    // DeviceRuleQueue).
     explicit UIRuleQueue(const std::string& caseName,
                          std::function<void(ICapabilitiesIntegrator&)> more = nullptr,
                          std::function<void(ICapabilitiesIntegrator&)> late = nullptr, unsigned long offTabMask = 0,
-                         const std::string& printerName = std::string(), bool productData = false)
+                         const std::string& printerName = std::string(), bool productData = kqrules::kFamilyProduct)
         : m_ui(kqrules::ReadUIEndToEndCase(caseName)), m_more(std::move(more)), m_late(std::move(late)),
           m_offTabMask(offTabMask), m_printerName(printerName),
           m_queue(caseName,
@@ -150,6 +151,16 @@ private:
     int m_hostHandle = 0;
     std::unique_ptr<UIManager> m_manager;  // made by the queue's first population
     kqrules::DeviceRuleQueue m_queue;
+};
+
+// A UI queue without its family's product data (kqrules::BareDeviceRuleQueue):
+// the UI rule tables' own cases.
+class BareUIRuleQueue : public UIRuleQueue {
+public:
+    explicit BareUIRuleQueue(const std::string& caseName, std::function<void(ICapabilitiesIntegrator&)> more = nullptr,
+                             std::function<void(ICapabilitiesIntegrator&)> late = nullptr, unsigned long offTabMask = 0,
+                             const std::string& printerName = std::string())
+        : UIRuleQueue(caseName, std::move(more), std::move(late), offTabMask, printerName, kqrules::kBareProduct) {}
 };
 
 // The sets the QuillSP main table passes to the booklet-options group, in

@@ -32,11 +32,20 @@ class CommittedTablesTest(unittest.TestCase):
                 root = ElementTree.parse(os.path.join(out, name)).getroot()
                 caps = root.find("capabilities-attributes")
                 features = [v.text for v in caps.find("job-creation-attributes-supported")]
-                # Trays, duplex and installable options in every family.
-                for feature in ("input-tray", "sides", "output-bin", "zdrv-device-optional-trays",
+                # Duplex, output bins and installable options in every family.
+                for feature in ("sides", "output-bin", "zdrv-device-optional-trays",
                                 "zdrv-device-optional-finisher"):
                     self.assertIn(feature, features, name)
                     self.assertIsNotNone(caps.find(feature + "-supported"), name + " " + feature)
+                # The trays are the media collection's, where the tray list
+                # reads them (a top-level input-tray has no place in the
+                # settings file).
+                self.assertIn("media-col", features, name)
+                self.assertNotIn("input-tray", features, name)
+                media = [v.text for v in caps.find("media-col-supported")]
+                self.assertIn("input-tray", media, name)
+                trays = [v.text for v in caps.find("media-col").find("input-tray-supported")]
+                self.assertIn("tray-1", trays, name)
                 # Values alone for the gated colour mode: not a supported feature.
                 self.assertNotIn("color-effects-type", features, name)
                 defaults = root.find("default-settings-attributes")

@@ -1,0 +1,41 @@
+# The product data of each controller family's printer model, made at build
+# time from resources/products: the capability documents
+# (<build>/products/<family>.xml, scripts/make_product_data.py) and the
+# product cabinets that carry them with the model's mapping file
+# (<build>/products/cabinets/kq<id>QD.cab, scripts/make_product_cabinets.py).
+# The cabinets are installed into <libdir>/Zelor/Product Data/, where an
+# installation medium's driver package takes its model's cabinet from.
+find_package(Python3 COMPONENTS Interpreter REQUIRED)
+set(KQ_PRODUCT_DATA_DIR ${PROJECT_BINARY_DIR}/products)
+file(GLOB kq_product_tables CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/products/*.tsv)
+file(GLOB kq_product_maps CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/products/*.map)
+set(kq_product_documents)
+foreach(table IN LISTS kq_product_tables)
+  get_filename_component(family ${table} NAME_WE)
+  list(APPEND kq_product_documents ${KQ_PRODUCT_DATA_DIR}/${family}.xml)
+endforeach()
+add_custom_command(OUTPUT ${kq_product_documents}
+  COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/make_product_data.py
+          ${PROJECT_SOURCE_DIR}/datamodel/datamodeldll/rows ${PROJECT_SOURCE_DIR}/resources/products
+          ${KQ_PRODUCT_DATA_DIR}
+  DEPENDS ${PROJECT_SOURCE_DIR}/scripts/make_product_data.py ${kq_product_tables}
+          ${PROJECT_SOURCE_DIR}/datamodel/datamodeldll/rows/FeatureDictionary.tsv
+          ${PROJECT_SOURCE_DIR}/datamodel/datamodeldll/rows/ValueDictionary.tsv
+  COMMENT "Product capability documents of the controller families"
+  VERBATIM)
+# Each mapping names its product id (FAMPATH), which names its cabinet.
+set(kq_product_cabinets)
+foreach(map IN LISTS kq_product_maps)
+  file(STRINGS ${map} kq_fampath REGEX "^FAMPATH:" LIMIT_COUNT 1)
+  string(REGEX REPLACE "^FAMPATH:([A-Za-z0-9]+).*" "\\1" kq_product_id "${kq_fampath}")
+  list(APPEND kq_product_cabinets ${KQ_PRODUCT_DATA_DIR}/cabinets/kq${kq_product_id}QD.cab)
+endforeach()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${kq_product_maps})
+add_custom_command(OUTPUT ${kq_product_cabinets}
+  COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/make_product_cabinets.py
+          ${PROJECT_SOURCE_DIR}/resources/products ${KQ_PRODUCT_DATA_DIR} ${KQ_PRODUCT_DATA_DIR}/cabinets
+  DEPENDS ${PROJECT_SOURCE_DIR}/scripts/make_product_cabinets.py ${kq_product_maps} ${kq_product_documents}
+  COMMENT "Product cabinets of the controller families"
+  VERBATIM)
+add_custom_target(kqproductdata ALL DEPENDS ${kq_product_documents} ${kq_product_cabinets})
+install(FILES ${kq_product_cabinets} DESTINATION "${CMAKE_INSTALL_LIBDIR}/Zelor/Product Data")

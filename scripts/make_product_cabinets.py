@@ -1,0 +1,97 @@
+#!/usr/bin/env python3
+"""The product cabinet ("kq<id>QD.cab") of each controller family's printer
+model, from its model mapping (resources/products/<family>.map) and its
+capability document (<documents>/<family>.xml, by make_product_data.py).
+
+    make_product_cabinets.py <products folder> <documents folder> <output folder>
+
+A cabinet holds "V5.0\\models.map" (the mapping file as committed) and
+"V5.0\\<FAMPATH>\\zcap.xml" (the document), the path the mapping's "ZCAP"
+value names; the mapping's "FAMPATH" is the product id the cabinet is named
+after. The cabinet is stored uncompressed, every entry dated 2025-01-01
+12:00, so that the same inputs give the same bytes; an unchanged cabinet is
+not written again.
+"""
+
+import os
+import struct
+import sys
+
+BLOCK = 32768
+DOS_DATE = ((2025 - 1980) << 9) | (1 << 5) | 1
+DOS_TIME = 12 << 11
+ATTRIBUTE_ARCHIVE = 0x20
+
+
+def mapping(path):
+    """The mapping file's bytes and its FAMPATH and ZCAP values."""
+    with open(path, "rb") as f:
+        data = f.read()
+    values = {}
+    for number, line in enumerate(data.decode("ascii").split("\r\n"), 1):
+        if not line or line.startswith("comment;"):
+            continue
+        key, colon, value = line.partition(":")
+        if not colon or not key.strip() or not value.strip():
+            raise SystemExit("%s:%d: a line is \"key:value\" or \"comment;...\"" % (path, number))
+        if "\n" in line:
+            raise SystemExit("%s:%d: lines end in CR LF" % (path, number))
+        values.setdefault(key.strip(), value.strip())
+    for key in ("Model", "FAMPATH", "ZCAP"):
+        if key not in values:
+            raise SystemExit("%s: no %s line" % (path, key))
+    product = values["FAMPATH"]
+    if not (3 <= len(product) <= 4 and product.isalnum()):
+        raise SystemExit("%s: FAMPATH %s is not a product id of 3 or 4 letters and digits" % (path, product))
+    if values["ZCAP"] != product + "\\zcap.xml":
+        raise SystemExit("%s: ZCAP is %s, not %s\\zcap.xml" % (path, values["ZCAP"], product))
+    return data, product
+
+
+def cabinet(entries):
+    """An uncompressed cabinet of one folder holding entries [(name, bytes)]."""
+    payload = b"".join(data for _, data in entries)
+    blocks = [payload[i:i + BLOCK] for i in range(0, len(payload), BLOCK)] or [b""]
+    files = b""
+    offset = 0
+    for name, data in entries:
+        files += struct.pack("<IIHHHH", len(data), offset, 0, DOS_DATE, DOS_TIME, ATTRIBUTE_ARCHIVE)
+        files += name.encode("ascii") + b"\0"
+        offset += len(data)
+    header_size, folder_size = 36, 8
+    files_at = header_size + folder_size
+    data_at = files_at + len(files)
+    body = b"".join(struct.pack("<IHH", 0, len(block), len(block)) + block for block in blocks)
+    total = data_at + len(body)
+    header = b"MSCF" + struct.pack("<IIIIIBBHHHHH", 0, total, 0, files_at, 0, 3, 1, 1, len(entries), 0, 0, 0)
+    folder = struct.pack("<IHH", data_at, len(blocks), 0)
+    return header + folder + files + body
+
+
+def main(argv):
+    if len(argv) != 4:
+        raise SystemExit(__doc__)
+    products, documents, out = argv[1:]
+    os.makedirs(out, exist_ok=True)
+    for name in sorted(os.listdir(products)):
+        if not name.endswith(".map"):
+            continue
+        family = name[:-4]
+        data, product = mapping(os.path.join(products, name))
+        document_path = os.path.join(documents, family + ".xml")
+        if not os.path.exists(document_path):
+            raise SystemExit("%s: no capability document %s" % (name, document_path))
+        with open(document_path, "rb") as f:
+            document = f.read()
+        cab = cabinet([("V5.0\\models.map", data), ("V5.0\\%s\\zcap.xml" % product, document)])
+        target = os.path.join(out, "kq%sQD.cab" % product)
+        if os.path.exists(target):
+            with open(target, "rb") as f:
+                if f.read() == cab:
+                    continue
+        with open(target, "wb") as f:
+            f.write(cab)
+
+
+if __name__ == "__main__":
+    main(sys.argv)

@@ -1,0 +1,103 @@
+#!/usr/bin/env python3
+"""Checks of scripts/make_product_cabinets.py: each committed family mapping
+makes a cabinet named after its product id that cabextract reads back to
+the mapping file and the family's capability document, byte for byte; an
+unchanged cabinet is left alone, and a faulty mapping is refused with its
+cause.
+
+Usage: make_product_cabinets_test.py <make_product_cabinets.py> <make_product_data.py> <rows folder> <products folder>
+"""
+
+import importlib.util
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+cabinets = data = None  # the generator modules, loaded from the paths given
+ROWS = PRODUCTS = None
+FAMILIES = {"caldris": "VSJG", "fennic": "PUKL", "ostrel": "DG48", "quenta": "OBYC", "quillsp": "XALU"}
+
+
+def load(name, path):
+    spec = importlib.util.spec_from_file_location(name, path)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+def documents(out):
+    data.main(["make_product_data.py", ROWS, PRODUCTS, out])
+
+
+class CommittedMappingsTest(unittest.TestCase):
+    def test_every_family_has_a_cabinet_with_its_mapping_and_document(self):
+        with tempfile.TemporaryDirectory() as docs, tempfile.TemporaryDirectory() as out:
+            documents(docs)
+            cabinets.main(["make_product_cabinets.py", PRODUCTS, docs, out])
+            self.assertEqual(sorted(os.listdir(out)), sorted("kq%sQD.cab" % p for p in FAMILIES.values()))
+            if shutil.which("cabextract") is None:
+                self.skipTest("cabextract is not installed")
+            for family, product in FAMILIES.items():
+                with self.subTest(family=family), tempfile.TemporaryDirectory() as unpacked:
+                    cab = os.path.join(out, "kq%sQD.cab" % product)
+                    subprocess.run(["cabextract", "-q", "-d", unpacked, cab], check=True)
+                    found = sorted(os.path.relpath(os.path.join(d, f), unpacked)
+                                   for d, _, files in os.walk(unpacked) for f in files)
+                    self.assertEqual(found, sorted(["V5.0/models.map", "V5.0/%s/zcap.xml" % product]))
+                    with open(os.path.join(unpacked, "V5.0", "models.map"), "rb") as f:
+                        mapping = f.read()
+                    with open(os.path.join(PRODUCTS, family + ".map"), "rb") as f:
+                        self.assertEqual(mapping, f.read())
+                    self.assertIn(b"FAMPATH:%s\r\n" % product.encode(), mapping)
+                    with open(os.path.join(unpacked, "V5.0", product, "zcap.xml"), "rb") as f:
+                        document = f.read()
+                    with open(os.path.join(docs, family + ".xml"), "rb") as f:
+                        self.assertEqual(document, f.read())
+
+    def test_an_unchanged_cabinet_is_not_written_again(self):
+        with tempfile.TemporaryDirectory() as docs, tempfile.TemporaryDirectory() as out:
+            documents(docs)
+            cabinets.main(["make_product_cabinets.py", PRODUCTS, docs, out])
+            path = os.path.join(out, "kqOBYCQD.cab")
+            os.utime(path, (1, 1))
+            cabinets.main(["make_product_cabinets.py", PRODUCTS, docs, out])
+            self.assertEqual(os.stat(path).st_mtime, 1)
+
+
+class RefusalsTest(unittest.TestCase):
+    def refused(self, text, words, document=True):
+        with tempfile.TemporaryDirectory() as folder, tempfile.TemporaryDirectory() as out:
+            with open(os.path.join(folder, "family.map"), "wb") as f:
+                f.write(text.encode("ascii"))
+            if document:
+                with open(os.path.join(folder, "family.xml"), "wb") as f:
+                    f.write(b"<zcap/>")
+            with self.assertRaises(SystemExit) as caught:
+                cabinets.main(["make_product_cabinets.py", folder, folder, out])
+            for word in words:
+                self.assertIn(word, str(caught.exception))
+            self.assertEqual(os.listdir(out), [])
+
+    def test_faults_are_named(self):
+        good = "Model:Zelor X\r\nFAMPATH:ABCD\r\nZCAP:ABCD\\zcap.xml\r\n"
+        cases = [
+            ("Model:Zelor X\r\nZCAP:ABCD\\zcap.xml\r\n", ["no FAMPATH"], True),
+            ("Model:Zelor X\r\nFAMPATH:ABCD\r\nZCAP:EFGH\\zcap.xml\r\n", ["ZCAP is EFGH\\zcap.xml"], True),
+            ("Model:Zelor X\r\nFAMPATH:ABCDEF\r\nZCAP:ABCDEF\\zcap.xml\r\n", ["FAMPATH ABCDEF"], True),
+            ("Model:Zelor X\r\n; a comment\r\n", ["family.map:2", "comment;"], True),
+            ("Model:Zelor X\nFAMPATH:ABCD\r\n", ["CR LF"], True),
+            (good, ["no capability document"], False),
+        ]
+        for text, words, document in cases:
+            with self.subTest(text=text):
+                self.refused(text, words, document)
+
+
+if __name__ == "__main__":
+    cabinets = load("make_product_cabinets", sys.argv[1])
+    data = load("make_product_data", sys.argv[2])
+    ROWS, PRODUCTS = sys.argv[3], sys.argv[4]
+    unittest.main(argv=sys.argv[:1])
