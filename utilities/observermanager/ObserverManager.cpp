@@ -1,6 +1,12 @@
 #include "utilities/observermanager/ObserverManager.h"
 
+#include <algorithm>
 #include "utilities/observermanager/NotificationBundle.h"
+
+namespace {
+// The subjects whose wildcard matches are kept; past it they start over.
+constexpr std::size_t kMostCachedWildcardSubjects = 4096;
+}  // namespace
 
 // Counts a running send and, when the outermost one ends (also by an
 // exception), applies the removals marked meanwhile.
@@ -42,6 +48,7 @@ void ObserverManager::RegisterObserver(const SharedPtr<ObserverRef>& reference, 
         observers = SharedPtr<ObserverSet>(new ObserverSet);
         if (clone->HasWildcards()) {
             m_wildcardEntries.emplace(clone, observers);
+            WildcardEntryAdded(clone, observers);
         } else {
             m_exactEntries.push_back(ExactEntry{clone, observers});
             try {
@@ -79,7 +86,10 @@ void ObserverManager::EraseIfEmpty(const IObserverSubject& subject, const Observ
     if (!observers.empty()) return;
     if (subject.HasWildcards()) {
         auto entry = m_wildcardEntries.find(subject);
-        if (entry != m_wildcardEntries.end()) m_wildcardEntries.erase(entry);
+        if (entry != m_wildcardEntries.end()) {
+            WildcardEntryErased(entry->first);
+            m_wildcardEntries.erase(entry);
+        }
     } else {
         auto indexed = m_exactIndex.find(&subject);
         if (indexed == m_exactIndex.end()) return;
@@ -133,17 +143,83 @@ void ObserverManager::SendNotification(const Notification& notification, const I
                     }
                 }
             }
-            for (auto& entry : m_wildcardEntries) {
-                if (subject.IsEqualWithWildcardsOnlyOnRight(*entry.first)) {
-                    SendNotificationHelper(entry.first, entry.second, notification, error);
-                }
-            }
+            SendToWildcardEntries(notification, subject, error);
         } catch (...) {
             // A failing subject comparison: the walk cannot go on.
             if (!error) error = std::current_exception();
         }
     }
     if (error) std::rethrow_exception(error);
+}
+
+void ObserverManager::SendToWildcardEntries(const Notification& notification, const IObserverSubject& subject,
+                                           std::exception_ptr& error) {
+    if (m_wildcardEntries.empty()) return;
+    const UINT64 changes = m_wildcardChanges;
+    // Registrations made meanwhile that sort after the one served are
+    // reached too: after such a change the walk goes on over the map itself.
+    auto walk = [&](std::map<SubjectPtr, SharedPtr<ObserverSet>, SubjectLess>::iterator entry,
+                    std::vector<WildcardMatch>* found) {
+        for (; entry != m_wildcardEntries.end(); ++entry) {
+            if (!subject.IsEqualWithWildcardsOnlyOnRight(*entry->first)) continue;
+            if (found != nullptr) found->emplace_back(entry->first, entry->second);
+            SendNotificationHelper(entry->first, entry->second, notification, error);
+        }
+    };
+    auto cached = m_wildcardMatches.find(&subject);
+    if (cached != m_wildcardMatches.end()) {
+        // Held here: a registration made by an observer clears the cache.
+        const std::shared_ptr<const std::vector<WildcardMatch>> matches = cached->second.matches;
+        for (const WildcardMatch& match : *matches) {
+            SendNotificationHelper(match.first, match.second, notification, error);
+            if (m_wildcardChanges != changes) {
+                walk(m_wildcardEntries.upper_bound(match.first), nullptr);
+                return;
+            }
+        }
+        return;
+    }
+    auto found = std::make_shared<std::vector<WildcardMatch>>();
+    walk(m_wildcardEntries.begin(), found.get());
+    if (m_wildcardChanges != changes) return;
+    if (m_wildcardMatches.size() >= kMostCachedWildcardSubjects) m_wildcardMatches.clear();
+    SubjectPtr key(subject.Clone().release());
+    const IObserverSubject* at = key.Get();
+    m_wildcardMatches.emplace(at, WildcardMatches{std::move(key), std::move(found)});
+}
+
+void ObserverManager::WildcardEntryAdded(const SubjectPtr& registered, const SharedPtr<ObserverSet>& observers) {
+    ++m_wildcardChanges;
+    try {
+        for (auto& cached : m_wildcardMatches) {
+            if (!cached.second.subject->IsEqualWithWildcardsOnlyOnRight(*registered)) continue;
+            // A new list: a send may be walking the old one.
+            auto matches = std::make_shared<std::vector<WildcardMatch>>(*cached.second.matches);
+            const auto at = std::upper_bound(matches->begin(), matches->end(), registered,
+                                             [](const SubjectPtr& key, const WildcardMatch& match) {
+                                                 return key->LessThan(*match.first);
+                                             });
+            matches->emplace(at, registered, observers);
+            cached.second.matches = std::move(matches);
+        }
+    } catch (...) {
+        // A subject comparison failed: nothing found before is kept.
+        m_wildcardMatches.clear();
+    }
+}
+
+void ObserverManager::WildcardEntryErased(const SubjectPtr& registered) {
+    ++m_wildcardChanges;
+    for (auto& cached : m_wildcardMatches) {
+        const std::vector<WildcardMatch>& old = *cached.second.matches;
+        if (std::none_of(old.begin(), old.end(),
+                         [&](const WildcardMatch& match) { return match.first.Get() == registered.Get(); }))
+            continue;
+        auto matches = std::make_shared<std::vector<WildcardMatch>>();
+        for (const WildcardMatch& match : old)
+            if (match.first.Get() != registered.Get()) matches->push_back(match);
+        cached.second.matches = std::move(matches);
+    }
 }
 
 void ObserverManager::SendNotificationHelper(const SubjectPtr& registered, const SharedPtr<ObserverSet>& observers,
@@ -211,6 +287,7 @@ void ObserverManager::RemoveMarkedRegistrations() {
     for (auto entry = m_wildcardEntries.begin(); entry != m_wildcardEntries.end();) {
         purge(*entry->second);
         if (entry->second->empty()) {
+            WildcardEntryErased(entry->first);
             entry = m_wildcardEntries.erase(entry);
         } else {
             ++entry;
