@@ -141,6 +141,17 @@ TEST_F(ObserverManagerTest, WildcardRegistrationsFollowEveryChangeBetweenAndDuri
     plain.UnregisterObserver(late.GetObserverRef(1), TestSubject(kAny));
     EXPECT_EQ(send(3, 3), Log{});
     EXPECT_EQ(send(2, 6), (Log{"exact:2.6"}));
+
+    // More changes between two sends than are followed one by one.
+    plain.RegisterObserver(anyRef, TestSubject(kAny));
+    EXPECT_EQ(send(2, 7), (Log{"exact:2.7", "any:2.7"}));
+    for (int i = 0; i < 50; ++i) {
+        plain.UnregisterObserver(anyRef, TestSubject(kAny));
+        plain.RegisterObserver(anyRef, TestSubject(kAny));
+    }
+    EXPECT_EQ(send(2, 8), (Log{"exact:2.8", "any:2.8"}));
+    plain.UnregisterObserver(anyRef, TestSubject(kAny));
+    EXPECT_EQ(send(2, 9), (Log{"exact:2.9"}));
 }
 
 TEST_F(ObserverManagerTest, ObserversUnregisteringDuringDeliveryAreSkippedAndRemovedAfterTheOuterSend) {

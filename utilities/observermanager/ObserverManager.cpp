@@ -6,6 +6,9 @@
 namespace {
 // The subjects whose wildcard matches are kept; past it they start over.
 constexpr std::size_t kMostCachedWildcardSubjects = 4096;
+// The changes of the wildcard registrations a subject found before catches
+// up with; after more it is asked anew.
+constexpr std::size_t kLoggedWildcardChanges = 64;
 }  // namespace
 
 // Counts a running send and, when the outermost one ends (also by an
@@ -167,8 +170,12 @@ void ObserverManager::SendToWildcardEntries(const Notification& notification, co
         }
     };
     auto cached = m_wildcardMatches.find(&subject);
+    if (cached != m_wildcardMatches.end() && !CatchUp(subject, cached->second)) {
+        m_wildcardMatches.erase(cached);
+        cached = m_wildcardMatches.end();
+    }
     if (cached != m_wildcardMatches.end()) {
-        // Held here: a registration made by an observer clears the cache.
+        // Held here: a registration made by an observer may drop the entry.
         const std::shared_ptr<const std::vector<WildcardMatch>> matches = cached->second.matches;
         for (const WildcardMatch& match : *matches) {
             SendNotificationHelper(match.first, match.second, notification, error);
@@ -179,47 +186,76 @@ void ObserverManager::SendToWildcardEntries(const Notification& notification, co
         }
         return;
     }
+    // A subject is kept from its second send on: most sent once are never
+    // sent again (a model being made).
+    const unsigned hash = subject.GetHashValue();
+    unsigned& seen = m_wildcardSeen[hash % kWildcardSeenSlots];
+    if (seen != hash + 1) {
+        seen = hash + 1;
+        walk(m_wildcardEntries.begin(), nullptr);
+        return;
+    }
     auto found = std::make_shared<std::vector<WildcardMatch>>();
     walk(m_wildcardEntries.begin(), found.get());
     if (m_wildcardChanges != changes) return;
     if (m_wildcardMatches.size() >= kMostCachedWildcardSubjects) m_wildcardMatches.clear();
+    if (m_wildcardMatches.empty()) m_wildcardLog.clear();
     SubjectPtr key(subject.Clone().release());
     const IObserverSubject* at = key.Get();
-    m_wildcardMatches.emplace(at, WildcardMatches{std::move(key), std::move(found)});
+    m_wildcardMatches.emplace(at, WildcardMatches{std::move(key), std::move(found), changes});
+}
+
+bool ObserverManager::CatchUp(const IObserverSubject& subject, WildcardMatches& found) {
+    if (found.changes == m_wildcardChanges) return true;
+    const UINT64 logged = m_wildcardChanges - m_wildcardLog.size();
+    if (found.changes < logged) return false;
+    std::shared_ptr<std::vector<WildcardMatch>> changed;
+    try {
+        for (std::size_t i = static_cast<std::size_t>(found.changes - logged); i < m_wildcardLog.size(); ++i) {
+            const WildcardChange& change = m_wildcardLog[i];
+            const std::vector<WildcardMatch>& now = changed ? *changed : *found.matches;
+            if (change.added) {
+                if (!subject.IsEqualWithWildcardsOnlyOnRight(*change.registered)) continue;
+                // A new list: a send may be walking the old one.
+                if (!changed) changed = std::make_shared<std::vector<WildcardMatch>>(now);
+                const auto at = std::upper_bound(changed->begin(), changed->end(), change.registered,
+                                                 [](const SubjectPtr& key, const WildcardMatch& match) {
+                                                     return key->LessThan(*match.first);
+                                                 });
+                changed->emplace(at, change.registered, change.observers);
+            } else {
+                auto same = [&](const WildcardMatch& match) { return match.first.Get() == change.registered.Get(); };
+                if (std::none_of(now.begin(), now.end(), same)) continue;
+                if (!changed) changed = std::make_shared<std::vector<WildcardMatch>>(now);
+                changed->erase(std::remove_if(changed->begin(), changed->end(), same), changed->end());
+            }
+        }
+    } catch (...) {
+        return false;  // a subject comparison failed: asked anew, as a first send asks
+    }
+    if (changed) found.matches = std::move(changed);
+    found.changes = m_wildcardChanges;
+    return true;
 }
 
 void ObserverManager::WildcardEntryAdded(const SubjectPtr& registered, const SharedPtr<ObserverSet>& observers) {
-    ++m_wildcardChanges;
-    try {
-        for (auto& cached : m_wildcardMatches) {
-            if (!cached.second.subject->IsEqualWithWildcardsOnlyOnRight(*registered)) continue;
-            // A new list: a send may be walking the old one.
-            auto matches = std::make_shared<std::vector<WildcardMatch>>(*cached.second.matches);
-            const auto at = std::upper_bound(matches->begin(), matches->end(), registered,
-                                             [](const SubjectPtr& key, const WildcardMatch& match) {
-                                                 return key->LessThan(*match.first);
-                                             });
-            matches->emplace(at, registered, observers);
-            cached.second.matches = std::move(matches);
-        }
-    } catch (...) {
-        // A subject comparison failed: nothing found before is kept.
-        m_wildcardMatches.clear();
-    }
+    NoteWildcardChange(registered, observers, true);
 }
 
 void ObserverManager::WildcardEntryErased(const SubjectPtr& registered) {
+    NoteWildcardChange(registered, SharedPtr<ObserverSet>(), false);
+}
+
+void ObserverManager::NoteWildcardChange(const SubjectPtr& registered, const SharedPtr<ObserverSet>& observers,
+                                         bool added) {
     ++m_wildcardChanges;
-    for (auto& cached : m_wildcardMatches) {
-        const std::vector<WildcardMatch>& old = *cached.second.matches;
-        if (std::none_of(old.begin(), old.end(),
-                         [&](const WildcardMatch& match) { return match.first.Get() == registered.Get(); }))
-            continue;
-        auto matches = std::make_shared<std::vector<WildcardMatch>>();
-        for (const WildcardMatch& match : old)
-            if (match.first.Get() != registered.Get()) matches->push_back(match);
-        cached.second.matches = std::move(matches);
+    if (m_wildcardMatches.empty()) {
+        m_wildcardLog.clear();
+        return;
     }
+    // Past the log's length the subjects found before are asked anew.
+    if (m_wildcardLog.size() >= kLoggedWildcardChanges) m_wildcardLog.erase(m_wildcardLog.begin());
+    m_wildcardLog.push_back(WildcardChange{registered, observers, added});
 }
 
 void ObserverManager::SendNotificationHelper(const SubjectPtr& registered, const SharedPtr<ObserverSet>& observers,
