@@ -61,9 +61,12 @@ struct Listing {
         features.GetSpecialPagesServices().ReinitializeFromSettings();
         generator.reset(new UIJobTicketSettingsSummaryGenerator(summary, &features, &strings, features.GetFeatures(), false));
     }
-    // The copies set, then the listing rebuilt as its summary does on the change.
+    // The copies set, then the listing rebuilt as its summary does on the
+    // change: told of the changed path, then asked for the text.
     CZString Change(int copies) {
-        features.GetIntegerFeature(kqcoretest::Path({43})).SetValue(copies);
+        const FeatureIdWithContext path = kqcoretest::Path({FeatureIds::kCopies});
+        features.GetIntegerFeature(path).SetValue(copies);
+        if (!generator->noteChange(path)) return CZString();
         return generator->generate();
     }
 

@@ -1,9 +1,13 @@
 #include "uicomponent/UIJobTicketSettingsSummaryGenerator.h"
 
+#include <algorithm>
+#include <set>
 #include <vector>
 #include "uicomponent/UIControlData.h"
 #include "uicomponent/UIData.h"
 #include "uicomponent/UISummaryTextHelper.h"
+#include "datamodel/attributes/SettingId.h"
+#include "datamodel/attributes/SettingIdWithContextIterator.h"
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/DataModelFeatureServices.h"
 #include "datamodel/datamodeldll/ListOfFeaturesCapability.h"
@@ -64,6 +68,71 @@ tagValueEnum FinishingValue(int number) {
     return ValueId(FeatureId(FeatureIds::kFinishings), CZString(std::to_string(number).c_str())).GetValueEnum();
 }
 
+// The features a group's rows read, those of its nested groups included:
+// every feature of each row's path and those a row kind reads beside it.
+// A row read in a list's context (a cover, an exception, an insert) counts
+// its features as if at the job level, which can only rebuild more.
+void CollectListedFeatures(const JobTicketSummaryGroup& group, std::set<int>& out, int depth) {
+    if (depth > 8) return;
+    for (int r = 0; r < group.rowCount; ++r) {
+        const JobTicketSummaryRow& row = group.rows[r];
+        out.insert(row.path, row.path + row.pathLength);
+        switch (row.kind) {
+            case 7:
+                out.insert({FeatureIds::kZdrvEffectiveCol, FeatureIds::kMediaCol, FeatureIds::kZdrvMediaSizeOption});
+                break;
+            case 8:
+                out.insert({FeatureIds::kZdrvMediaSidesCoated, FeatureIds::kZdrvMediaCoating});
+                break;
+            case 11:
+                out.insert({FeatureIds::kZdrvImageShiftOptions, FeatureIds::kSides, FeatureIds::kZdrvImageShiftUnits,
+                            kTicketX1, kTicketY1, kTicketX2, kTicketY2});
+                break;
+            case 17:
+                out.insert({FeatureIds::kFinishings, FeatureIds::kFinishingsCol, FeatureIds::kFinishingTemplate});
+                break;
+            case 18:
+                out.insert({FeatureIds::kFinishingsCol, FeatureIds::kBookletMaking, FeatureIds::kBookletFoldType,
+                            FeatureIds::kBookletStapleType, FeatureIds::kBookletSquareFoldType});
+                break;
+            case 22:
+                out.insert({FeatureIds::kZdrvCoverOptions, FeatureIds::kCoverFront});
+                break;
+            case 23:
+                out.insert({FeatureIds::kZdrvCoverOptions, FeatureIds::kCoverBack});
+                break;
+            case 24:
+                out.insert({FeatureIds::kPageOverrides, FeatureIds::kPages});
+                break;
+            case 25:
+                out.insert({FeatureIds::kInsertSheet, FeatureIds::kPages, FeatureIds::kZdrvPageInsertsPagesCol,
+                            FeatureIds::kInsertAfterPageNumber, FeatureIds::kInsertCount});
+                break;
+            case 28:
+                out.insert({FeatureIds::kJobSaveDisposition, FeatureIds::kSaveDisposition, FeatureIds::kSaveInfo,
+                            FeatureIds::kFormSave, FeatureIds::kFormSaveDisposition, kTicketHoldUntil});
+                break;
+            default:
+                break;
+        }
+        for (int g = 0; g < row.groupCount; ++g) CollectListedFeatures(*row.groups[g], out, depth + 1);
+    }
+}
+
+// Per top group, in order, the sorted features it reads.
+const std::vector<std::vector<int>>& ListedFeatures() {
+    static const std::vector<std::vector<int>> listed = [] {
+        std::vector<std::vector<int>> groups;
+        for (std::size_t i = 0; i < JobTicketSummaryRows::kTopGroupCount; ++i) {
+            std::set<int> features;
+            CollectListedFeatures(*JobTicketSummaryRows::kTopGroups[i], features, 0);
+            groups.emplace_back(features.begin(), features.end());
+        }
+        return groups;
+    }();
+    return listed;
+}
+
 }  // namespace
 
 UIJobTicketSettingsSummaryGenerator::UIJobTicketSettingsSummaryGenerator(const UISummaryControlData* summaryData,
@@ -72,14 +141,58 @@ UIJobTicketSettingsSummaryGenerator::UIJobTicketSettingsSummaryGenerator(const U
                                                                          ListOfFeaturesRef context,
                                                                          bool loadedFromTicket)
     : UISummaryGenerator(summaryData, featureServices, stringGenerator, std::move(context)),
-      loadedFromTicket(loadedFromTicket) {}
+      loadedFromTicket(loadedFromTicket),
+      kept(JobTicketSummaryRows::kTopGroupCount) {}
 
 UIJobTicketSettingsSummaryGenerator::~UIJobTicketSettingsSummaryGenerator() = default;
 
 CZString UIJobTicketSettingsSummaryGenerator::generate() {
     members.clear();
-    return joinSettingGroups(featureServices->GetFeatures(), JobTicketSummaryRows::kTopGroups,
-                             static_cast<int>(JobTicketSummaryRows::kTopGroupCount), CZString(u"\r\n\r\n"), 0);
+    const ListOfFeaturesRef list = featureServices->GetFeatures();
+    int length = 0;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        if (!kept[i].fresh) {
+            const JobTicketSummaryGroup& group = *JobTicketSummaryRows::kTopGroups[i];
+            kept[i].text = buildSettingGroup(list, group.title, group.rows, group.rowCount, 0, true, nullptr);
+            kept[i].fresh = true;
+        }
+        length += kept[i].text.GetLength() + 4;
+    }
+    // The groups joined by an empty line, as joinSettingGroups joins them.
+    CZString text;
+    WCHAR* at = text.GetBuffer(length);
+    bool first = true;
+    for (const KeptGroup& group : kept) {
+        if (group.text.IsEmpty()) continue;
+        if (!first) at = std::copy_n(u"\r\n\r\n", 4, at);
+        at = std::copy_n(group.text.c_str(), group.text.GetLength(), at);
+        first = false;
+    }
+    text.ReleaseBuffer(static_cast<int>(at - text.c_str()));
+    return text;
+}
+
+bool UIJobTicketSettingsSummaryGenerator::noteChange(const SettingIdWithContext& changed) {
+    const std::vector<std::vector<int>>& listed = ListedFeatures();
+    bool named = false, read = false;
+    for (SettingIdWithContextIterator at = changed.GetIterator(); at.MoreAttributeIds();) {
+        const auto* setting = dynamic_cast<const SettingId*>(&at.GetNext());
+        if (setting == nullptr) continue;
+        named = true;
+        const int number = setting->GetFeatureEnum();
+        for (std::size_t i = 0; i < kept.size() && i < listed.size(); ++i) {
+            if (!std::binary_search(listed[i].begin(), listed[i].end(), number)) continue;
+            kept[i].fresh = false;
+            read = true;
+        }
+    }
+    if (named) return read;
+    forgetText();
+    return true;
+}
+
+void UIJobTicketSettingsSummaryGenerator::forgetText() {
+    for (KeptGroup& group : kept) group.fresh = false;
 }
 
 CZString UIJobTicketSettingsSummaryGenerator::joinSettingGroups(const ListOfFeaturesRef& list,

@@ -3,10 +3,13 @@
 // settings in the groups of a job ticket, either those loaded from the
 // imported ticket or those a ticket of the job would save. The groups and
 // their rows are compiled in (uicomponent/rows/JobTicketSummaryGroups.tsv);
-// covers, page exceptions and inserts are listed item by item.
+// covers, page exceptions and inserts are listed item by item. Each top
+// group's text is kept between calls: a change noted through noteChange
+// rebuilds only the groups that read a feature of the changed path.
 #include <cstddef>
 #include <map>
 #include <memory>
+#include <vector>
 #include "uicomponent/UISummaryGenerator.h"
 
 class IntegerFeatureRef;
@@ -48,6 +51,11 @@ public:
                                         bool loadedFromTicket);
     ~UIJobTicketSettingsSummaryGenerator() override;
     CZString generate() override;
+    // True when a top group reads a feature of the changed path (that
+    // group is rebuilt by the next generate); a path naming no feature
+    // rebuilds every group.
+    bool noteChange(const SettingIdWithContext& changed) override;
+    void forgetText() override;
 
 private:
     CZString joinSettingGroups(const ListOfFeaturesRef& list, const JobTicketSummaryGroup* const* groups, int count,
@@ -77,7 +85,14 @@ private:
     // read once per listing.
     const ListOfFeaturesCapability* membersOf(const ListOfFeaturesRef& list);
 
+    // A top group's text, and whether it is still the group's.
+    struct KeptGroup {
+        CZString text;
+        bool fresh = false;
+    };
+
     bool loadedFromTicket;
     int insertQuantity = 1;
+    std::vector<KeptGroup> kept;
     std::map<FeatureIdWithContext, std::unique_ptr<ListOfFeaturesCapability>> members;
 };

@@ -32,6 +32,10 @@ UISummaryGenerator::UISummaryGenerator(const UISummaryControlData* summaryData, 
 
 UISummaryGenerator::~UISummaryGenerator() = default;
 
+bool UISummaryGenerator::noteChange(const SettingIdWithContext&) { return true; }
+
+void UISummaryGenerator::forgetText() {}
+
 CZString UISummaryGenerator::generate() {
     CZString text;
     for (const auto& entry : summaryData->getFeatures()) {

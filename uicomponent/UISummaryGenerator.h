@@ -4,7 +4,8 @@
 // the data model, the string generator and the context, offers the
 // line-building operations the subclasses combine, and its own generate
 // lists the definition's entries one by one. Generators keep no state
-// between calls; borrowed pointers must outlive them.
+// between calls unless they say so (the job-ticket listing keeps its
+// groups' texts); borrowed pointers must outlive them.
 #include "uicomponent/KqGuiApi.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/datamodeldll/DataModelIds.h"
@@ -26,6 +27,12 @@ public:
 
     // The whole summary text.
     virtual CZString generate();
+    // Told of a change of a setting (a value or a capability): whether the
+    // text may differ. Here always true; a generator that keeps text marks
+    // what the change touches to be rebuilt by the next generate.
+    virtual bool noteChange(const SettingIdWithContext& changed);
+    // Forgets any text kept: the next generate builds all of it.
+    virtual void forgetText();
 
     // The value alone (unset values: nothing, or the labelled line).
     virtual void appendOptionValueLine(CZString& text, FeatureIdWithContext feature, bool labelledWhenUnset,

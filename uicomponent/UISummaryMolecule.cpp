@@ -382,6 +382,8 @@ void UISummaryMolecule::setRegistered(bool registered) {
 }
 
 void UISummaryMolecule::registerForNotifications() {
+    // What changed while no change was heard is not known.
+    if (m_generator) m_generator->forgetText();
     setRegistered(true);
     refreshText();
     updateState();
@@ -394,20 +396,31 @@ void UISummaryMolecule::ProcessNotification(const INotification& notification, u
         if (event->GetEventId().GetEventEnum() == DataModelIds::EVENT_COPY_CONTENTS_TO_CLIPBOARD) copyToClipboard();
         return;
     }
+    // A change the generator does not read leaves the text as it is; the
+    // pictures follow every change.
     for (const FeatureChangeNotification* change : UINumberFeatureState::FeatureChanges(notification)) {
         const int instance = change->GetSettingsInstanceId().GetSettingsEnum();
         const int kind = change->GetFeatureChangeId().GetFeatureChangeEnum();
         if (instance == DataModelIds::SETTINGS_CURRENT && kind == DataModelIds::FEAT_CHANGE_VALUE_CHANGED) {
-            refreshText();
+            refreshText(!m_generator || m_generator->noteChange(change->GetSettingIdWithContext()));
         } else if (instance == DataModelIds::SETTINGS_CAPABILITIES) {
             const SettingIdWithContext* registered = change->GetOriginallyRegisteredSetting();
             const SettingIdWithContext& setting =
                 registered != nullptr ? *registered : change->GetSettingIdWithContext();
+            bool rebuild = false;
             if (hasOwnFeature() && kind == DataModelIds::FEAT_CHANGE_STATE_CHANGED &&
                 setting.GetSetting().GetFeatureEnum() == m_ownFeature.GetFeatureId().GetFeatureEnum()) {
                 updateState();
+                rebuild = true;
             }
-            refreshText();
+            // What the generator kept is all rebuilt when the capability of
+            // a feature it reads changed (its support, what a ticket keeps).
+            if (!m_generator || m_generator->noteChange(change->GetSettingIdWithContext()) ||
+                m_generator->noteChange(setting)) {
+                if (m_generator) m_generator->forgetText();
+                rebuild = true;
+            }
+            refreshText(rebuild);
         }
     }
 }
@@ -435,8 +448,8 @@ int UISummaryMolecule::pictureOf(size_t index) {
     return requester.requestImage(&definition, *m_featureServices, features, *m_productData);
 }
 
-void UISummaryMolecule::refreshText() {
-    if (m_textBox != nullptr) {
+void UISummaryMolecule::refreshText(bool rebuildText) {
+    if (m_textBox != nullptr && rebuildText) {
         m_textBox->setText(CZString());
         if (!hasOwnFeature() || !UINumberFeatureState(*m_featureServices, m_ownFeature).isCleared()) {
             if (m_generator) m_textBox->setText(m_generator->generate());

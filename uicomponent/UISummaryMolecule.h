@@ -55,8 +55,9 @@ public:
                                     HFONT boldFont, UIToolTips* toolTips);
 
     // The text box empty, then the generator's text unless the own
-    // feature's state is cleared; then the pictures by their image kinds.
-    void refreshText();
+    // feature's state is cleared (rebuildText false keeps the box as it
+    // is); then the pictures by their image kinds.
+    void refreshText(bool rebuildText = true);
     // Enable and show the label, box, button and pictures by the own
     // feature's state.
     void updateState();

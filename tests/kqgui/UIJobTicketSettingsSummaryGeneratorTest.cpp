@@ -2,6 +2,7 @@
 // fixture, with a text table that names every text by its number.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include "tests/kqcore/CapabilitiesTestServices.h"
 #include "tests/kqgui/FrameTestSupport.h"
@@ -154,6 +155,48 @@ TEST_F(UIJobTicketSummary, PageRangeAndJobSaving) {
     EXPECT_EQ(Text(), "#10167\r\n        #10231: 2 - 15") << "no save-info: no job-saving line";
     features.GetStringFeature(Path({u"job-save-disposition", u"save-info", u"save-name"})).SetValue(CZString(u"Report"));
     EXPECT_EQ(Text(), "#10167\r\n        #10287: #14021\r\n        #10231: 2 - 15");
+}
+
+// One generator kept over changes: told of a change, it rebuilds the groups
+// that read the changed feature and writes what a new generator writes; a
+// feature no group reads leaves what it kept.
+TEST_F(UIJobTicketSummary, AKeptListingFollowsTheChangesItIsToldOf) {
+    Member(u"copies");
+    features.GetIntegerFeature(Path({u"copies"})).SetValue(3);
+    Settings& settings = features.GetCurrentSettingsRef();
+    settings.SetListOfRangesOfInteger(kqcoretest::Path({199, -1, 188}), {RangeOfInteger(2, 3)});
+    features.GetSpecialPagesServices().ReinitializeFromSettings();
+    UIJobTicketSettingsSummaryGenerator kept(control(), &features, &strings, features.GetFeatures(), false);
+    EXPECT_EQ(T(kept.generate()), Text());
+    struct Case {
+        const char* what;
+        std::function<FeatureIdWithContext()> change;
+        bool read;
+    };
+    const Case cases[] = {
+        {"copies", [&] {
+             features.GetIntegerFeature(Path({u"copies"})).SetValue(4);
+             return Path({u"copies"});
+         }, true},
+        {"an exception's pages", [&] {
+             settings.SetListOfRangesOfInteger(kqcoretest::Path({199, -1, 188}), {RangeOfInteger(7, 7)});
+             features.GetSpecialPagesServices().ReinitializeFromSettings();
+             return kqcoretest::Path({199, -1, 188});
+         }, true},
+        {"the feed orientation, which no group reads", [&] { return Path({u"feed-orientation"}); }, false},
+    };
+    for (const Case& c : cases) {
+        const std::string before = T(kept.generate());
+        EXPECT_EQ(kept.noteChange(c.change()), c.read) << c.what;
+        EXPECT_EQ(T(kept.generate()), Text()) << c.what;
+        if (!c.read) EXPECT_EQ(T(kept.generate()), before) << c.what;
+    }
+    EXPECT_NE(Text().find("Copies: 4"), std::string::npos) << Text();
+    EXPECT_NE(Text().find("#10172: 7"), std::string::npos) << Text();
+    // A change the generator was not told of shows once it forgets what it kept.
+    features.GetIntegerFeature(Path({u"copies"})).SetValue(6);
+    kept.forgetText();
+    EXPECT_EQ(T(kept.generate()), Text());
 }
 
 }  // namespace ui_job_ticket_settings_summary_generator_test

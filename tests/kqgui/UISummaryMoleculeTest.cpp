@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <map>
 #include <vector>
 #include <string>
@@ -166,6 +167,41 @@ TEST_F(UISummaryMoleculeTest, ASummaryWithoutOwnFeatureShowsWhileOneWatchedFeatu
             SetWindowLongPtrW(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SetTextCounter::previous));
         });
         EXPECT_EQ(SetTextCounter::count, 4) << "two changes in one bundle generate twice";
+    });
+}
+
+TEST_F(UISummaryMoleculeTest, TheJobTicketListingIsRebuiltOnlyWhenAFeatureItListsChanges) {
+    features.Support(FeatureIds::kCopies);
+    features.Support(FeatureIds::kFeedOrientation);
+    for (const char16_t* member : {u"zdrv-print-zpif", u"copies"})
+        features.GetCapabilitiesRef().AddSupportedFeature(FeatureIdWithContext(), FeatureId(CZString(member)), true);
+    Play(945, [&](HWND popup) {
+        HWND box = Box(popup, 0);
+        EXPECT_TRUE(Has(Text(box), "Copies: 2")) << Text(box);
+        auto texts = [&](const std::function<void()>& change) {
+            OnUI(popup, [&] {
+                SetTextCounter::count = 0;
+                SetTextCounter::previous = reinterpret_cast<WNDPROC>(
+                    SetWindowLongPtrW(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SetTextCounter::Procedure)));
+                change();
+                SetWindowLongPtrW(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SetTextCounter::previous));
+            });
+            return SetTextCounter::count;
+        };
+        EXPECT_EQ(texts([&] {
+                      FeatureChangeObserverManager::SettingPtr setting(
+                          Numbered(FeatureIds::kFeedOrientation).Clone().release());
+                      features.changes.AddNotification(SettingsInstanceId(SETTINGS_CURRENT), setting,
+                                                       FeatureChangeId(FEAT_CHANGE_VALUE_CHANGED));
+                      features.changes.NotifyObservers();
+                  }),
+                  0)
+            << "a watched feature the listing does not list leaves its text alone";
+        EXPECT_TRUE(Has(Text(box), "Copies: 2")) << Text(box);
+        EXPECT_EQ(texts([&] { features.GetIntegerFeature(Numbered(FeatureIds::kCopies)).SetValue(5); }), 2)
+            << "a listed feature rebuilds the listing";
+        EXPECT_TRUE(Has(Text(box), "Copies: 5")) << Text(box);
+        EXPECT_FALSE(Has(Text(box), "Copies: 2")) << Text(box);
     });
 }
 

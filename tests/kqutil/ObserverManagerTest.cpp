@@ -108,6 +108,52 @@ TEST_F(ObserverManagerTest, WildcardRegistrationsMatchOnlyWhenTheSentSubjectAcce
     }
 }
 
+// What a subject's wildcard matches were is kept between sends; every
+// change of the wildcard registrations still shows in the next send, and a
+// registration made during a send is reached by it.
+TEST_F(ObserverManagerTest, WildcardRegistrationsFollowEveryChangeBetweenAndDuringSends) {
+    ObserverManager plain(CZString(u"plain"), true);
+    Log seen;
+    Recorder any("any", seen), exact("exact", seen), late("late", seen);
+    const SharedPtr<ObserverRef> anyRef = any.GetObserverRef(0);
+    auto send = [&](int key, int value) {
+        seen.clear();
+        plain.SendNotification(TestNotification(key, value), TestSubject(key));
+        return seen;
+    };
+    plain.RegisterObserver(anyRef, TestSubject(kAny));
+    EXPECT_EQ(send(2, 1), (Log{"any:2.1"}));
+    EXPECT_EQ(send(2, 2), (Log{"any:2.2"})) << "the same subject again";
+    plain.UnregisterObserver(anyRef, TestSubject(kAny));
+    EXPECT_EQ(send(2, 3), Log{}) << "the wildcard registration is gone";
+    plain.RegisterObserver(anyRef, TestSubject(kAny));
+    EXPECT_EQ(send(2, 4), (Log{"any:2.4"})) << "and back";
+    EXPECT_EQ(send(3, 1), (Log{"any:3.1"})) << "another subject";
+
+    // An exact observer that registers a wildcard one: it is served in the
+    // same send, after the exact registrations, and in every later one.
+    plain.RegisterObserver(exact.GetObserverRef(0), TestSubject(2));
+    exact.onNotify = [&](const INotification&) { plain.RegisterObserver(late.GetObserverRef(1), TestSubject(kAny)); };
+    EXPECT_EQ(send(2, 5), (Log{"exact:2.5", "any:2.5", "late:2.5"}));
+    exact.onNotify = nullptr;
+    EXPECT_EQ(send(3, 2), (Log{"any:3.2", "late:3.2"}));
+    plain.UnregisterObserver(anyRef, TestSubject(kAny));
+    plain.UnregisterObserver(late.GetObserverRef(1), TestSubject(kAny));
+    EXPECT_EQ(send(3, 3), Log{});
+    EXPECT_EQ(send(2, 6), (Log{"exact:2.6"}));
+
+    // More changes between two sends than are followed one by one.
+    plain.RegisterObserver(anyRef, TestSubject(kAny));
+    EXPECT_EQ(send(2, 7), (Log{"exact:2.7", "any:2.7"}));
+    for (int i = 0; i < 50; ++i) {
+        plain.UnregisterObserver(anyRef, TestSubject(kAny));
+        plain.RegisterObserver(anyRef, TestSubject(kAny));
+    }
+    EXPECT_EQ(send(2, 8), (Log{"exact:2.8", "any:2.8"}));
+    plain.UnregisterObserver(anyRef, TestSubject(kAny));
+    EXPECT_EQ(send(2, 9), (Log{"exact:2.9"}));
+}
+
 TEST_F(ObserverManagerTest, ObserversUnregisteringDuringDeliveryAreSkippedAndRemovedAfterTheOuterSend) {
     Recorder a("a", log), b("b", log), c("c", log);
     SharedPtr<ObserverRef> refA = Register(a, 0, {1});

@@ -1,6 +1,15 @@
 #include "utilities/observermanager/ObserverManager.h"
 
+#include <algorithm>
 #include "utilities/observermanager/NotificationBundle.h"
+
+namespace {
+// The subjects whose wildcard matches are kept; past it they start over.
+constexpr std::size_t kMostCachedWildcardSubjects = 4096;
+// The changes of the wildcard registrations a subject found before catches
+// up with; after more it is asked anew.
+constexpr std::size_t kLoggedWildcardChanges = 64;
+}  // namespace
 
 // Counts a running send and, when the outermost one ends (also by an
 // exception), applies the removals marked meanwhile.
@@ -42,6 +51,7 @@ void ObserverManager::RegisterObserver(const SharedPtr<ObserverRef>& reference, 
         observers = SharedPtr<ObserverSet>(new ObserverSet);
         if (clone->HasWildcards()) {
             m_wildcardEntries.emplace(clone, observers);
+            WildcardEntryAdded(clone, observers);
         } else {
             m_exactEntries.push_back(ExactEntry{clone, observers});
             try {
@@ -79,7 +89,10 @@ void ObserverManager::EraseIfEmpty(const IObserverSubject& subject, const Observ
     if (!observers.empty()) return;
     if (subject.HasWildcards()) {
         auto entry = m_wildcardEntries.find(subject);
-        if (entry != m_wildcardEntries.end()) m_wildcardEntries.erase(entry);
+        if (entry != m_wildcardEntries.end()) {
+            WildcardEntryErased(entry->first);
+            m_wildcardEntries.erase(entry);
+        }
     } else {
         auto indexed = m_exactIndex.find(&subject);
         if (indexed == m_exactIndex.end()) return;
@@ -133,17 +146,116 @@ void ObserverManager::SendNotification(const Notification& notification, const I
                     }
                 }
             }
-            for (auto& entry : m_wildcardEntries) {
-                if (subject.IsEqualWithWildcardsOnlyOnRight(*entry.first)) {
-                    SendNotificationHelper(entry.first, entry.second, notification, error);
-                }
-            }
+            SendToWildcardEntries(notification, subject, error);
         } catch (...) {
             // A failing subject comparison: the walk cannot go on.
             if (!error) error = std::current_exception();
         }
     }
     if (error) std::rethrow_exception(error);
+}
+
+void ObserverManager::SendToWildcardEntries(const Notification& notification, const IObserverSubject& subject,
+                                           std::exception_ptr& error) {
+    if (m_wildcardEntries.empty()) return;
+    const UINT64 changes = m_wildcardChanges;
+    // Registrations made meanwhile that sort after the one served are
+    // reached too: after such a change the walk goes on over the map itself.
+    auto walk = [&](std::map<SubjectPtr, SharedPtr<ObserverSet>, SubjectLess>::iterator entry,
+                    std::vector<WildcardMatch>* found) {
+        for (; entry != m_wildcardEntries.end(); ++entry) {
+            if (!subject.IsEqualWithWildcardsOnlyOnRight(*entry->first)) continue;
+            if (found != nullptr) found->emplace_back(entry->first, entry->second);
+            SendNotificationHelper(entry->first, entry->second, notification, error);
+        }
+    };
+    auto cached = m_wildcardMatches.find(&subject);
+    if (cached != m_wildcardMatches.end() && !CatchUp(subject, cached->second)) {
+        m_wildcardMatches.erase(cached);
+        cached = m_wildcardMatches.end();
+    }
+    if (cached != m_wildcardMatches.end()) {
+        // Held here: a registration made by an observer may drop the entry.
+        const std::shared_ptr<const std::vector<WildcardMatch>> matches = cached->second.matches;
+        for (const WildcardMatch& match : *matches) {
+            SendNotificationHelper(match.first, match.second, notification, error);
+            if (m_wildcardChanges != changes) {
+                walk(m_wildcardEntries.upper_bound(match.first), nullptr);
+                return;
+            }
+        }
+        return;
+    }
+    // A subject is kept from its second send on: most sent once are never
+    // sent again (a model being made).
+    const unsigned hash = subject.GetHashValue();
+    unsigned& seen = m_wildcardSeen[hash % kWildcardSeenSlots];
+    if (seen != hash + 1) {
+        seen = hash + 1;
+        walk(m_wildcardEntries.begin(), nullptr);
+        return;
+    }
+    auto found = std::make_shared<std::vector<WildcardMatch>>();
+    walk(m_wildcardEntries.begin(), found.get());
+    if (m_wildcardChanges != changes) return;
+    if (m_wildcardMatches.size() >= kMostCachedWildcardSubjects) m_wildcardMatches.clear();
+    if (m_wildcardMatches.empty()) m_wildcardLog.clear();
+    SubjectPtr key(subject.Clone().release());
+    const IObserverSubject* at = key.Get();
+    m_wildcardMatches.emplace(at, WildcardMatches{std::move(key), std::move(found), changes});
+}
+
+bool ObserverManager::CatchUp(const IObserverSubject& subject, WildcardMatches& found) {
+    if (found.changes == m_wildcardChanges) return true;
+    const UINT64 logged = m_wildcardChanges - m_wildcardLog.size();
+    if (found.changes < logged) return false;
+    std::shared_ptr<std::vector<WildcardMatch>> changed;
+    try {
+        for (std::size_t i = static_cast<std::size_t>(found.changes - logged); i < m_wildcardLog.size(); ++i) {
+            const WildcardChange& change = m_wildcardLog[i];
+            const std::vector<WildcardMatch>& now = changed ? *changed : *found.matches;
+            if (change.added) {
+                if (!subject.IsEqualWithWildcardsOnlyOnRight(*change.registered)) continue;
+                // A new list: a send may be walking the old one.
+                if (!changed) changed = std::make_shared<std::vector<WildcardMatch>>(now);
+                const auto at = std::upper_bound(changed->begin(), changed->end(), change.registered,
+                                                 [](const SubjectPtr& key, const WildcardMatch& match) {
+                                                     return key->LessThan(*match.first);
+                                                 });
+                changed->emplace(at, change.registered, change.observers);
+            } else {
+                auto same = [&](const WildcardMatch& match) { return match.first.Get() == change.registered.Get(); };
+                if (std::none_of(now.begin(), now.end(), same)) continue;
+                if (!changed) changed = std::make_shared<std::vector<WildcardMatch>>(now);
+                changed->erase(std::remove_if(changed->begin(), changed->end(), same), changed->end());
+            }
+        }
+    } catch (...) {
+        return false;  // a subject comparison failed: asked anew, as a first send asks
+    }
+    if (changed) found.matches = std::move(changed);
+    found.changes = m_wildcardChanges;
+    return true;
+}
+
+void ObserverManager::WildcardEntryAdded(const SubjectPtr& registered, const SharedPtr<ObserverSet>& observers) {
+    NoteWildcardChange(registered, observers, true);
+}
+
+void ObserverManager::WildcardEntryErased(const SubjectPtr& registered) {
+    NoteWildcardChange(registered, SharedPtr<ObserverSet>(), false);
+}
+
+void ObserverManager::NoteWildcardChange(const SubjectPtr& registered, const SharedPtr<ObserverSet>& observers,
+                                         bool added) {
+    ++m_wildcardChanges;
+    if (m_wildcardMatches.empty()) {
+        m_wildcardLog.clear();
+        return;
+    }
+    // Past the log's length the subjects found before are asked anew.
+    if (m_wildcardLog.size() >= kLoggedWildcardChanges) m_wildcardLog.erase(m_wildcardLog.begin());
+    m_wildcardLog.push_back(WildcardChange{registered, observers, added});
 }
 
 void ObserverManager::SendNotificationHelper(const SubjectPtr& registered, const SharedPtr<ObserverSet>& observers,
@@ -211,6 +323,7 @@ void ObserverManager::RemoveMarkedRegistrations() {
     for (auto entry = m_wildcardEntries.begin(); entry != m_wildcardEntries.end();) {
         purge(*entry->second);
         if (entry->second->empty()) {
+            WildcardEntryErased(entry->first);
             entry = m_wildcardEntries.erase(entry);
         } else {
             ++entry;

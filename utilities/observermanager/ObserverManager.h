@@ -12,6 +12,7 @@
 #include <exception>
 #include <list>
 #include <map>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 #include "utilities/utilitiesdll/CZString.h"
@@ -84,6 +85,7 @@ private:
     using ExactList = std::list<ExactEntry>;
 
     class SendScope;
+    struct WildcardMatches;
 
     struct MarkedRemoval {
         SubjectPtr subject;
@@ -98,6 +100,19 @@ private:
     // Delivers to one registration; the first exception is kept in error.
     void SendNotificationHelper(const SubjectPtr& registered, const SharedPtr<ObserverSet>& observers,
                                 const Notification& notification, std::exception_ptr& error);
+    // Delivers to the wildcard registrations that accept subject, in their
+    // order: those found for an equal subject before while the wildcard
+    // registrations stayed the same, else each one asked.
+    void SendToWildcardEntries(const Notification& notification, const IObserverSubject& subject,
+                               std::exception_ptr& error);
+    // A wildcard registration was added, or is erased: noted for the
+    // subjects found before, which take it in, or lose it, when next sent.
+    void WildcardEntryAdded(const SubjectPtr& registered, const SharedPtr<ObserverSet>& observers);
+    void WildcardEntryErased(const SubjectPtr& registered);
+    void NoteWildcardChange(const SubjectPtr& registered, const SharedPtr<ObserverSet>& observers, bool added);
+    // Brings what was found for a subject up to the wildcard registrations
+    // of now; false when too much changed since (the subject is asked anew).
+    bool CatchUp(const IObserverSubject& subject, WildcardMatches& found);
     // Applies the removals marked during sends. Registrations of destroyed
     // observers go too: with every registration looked at when an observer
     // may have been destroyed since the last such walk, else only the
@@ -108,6 +123,27 @@ private:
     ExactList m_exactEntries;
     std::unordered_map<const IObserverSubject*, ExactList::iterator, SubjectHash, SameSubject> m_exactIndex;
     std::map<SubjectPtr, SharedPtr<ObserverSet>, SubjectLess> m_wildcardEntries;
+    // Per subject sent, the wildcard registrations that accepted it, keyed
+    // by the entry's own clone of the subject.
+    using WildcardMatch = std::pair<SubjectPtr, SharedPtr<ObserverSet>>;
+    struct WildcardMatches {
+        SubjectPtr subject;
+        std::shared_ptr<const std::vector<WildcardMatch>> matches;
+        UINT64 changes;  // m_wildcardChanges when the matches were found
+    };
+    std::unordered_map<const IObserverSubject*, WildcardMatches, SubjectHash, SameSubject> m_wildcardMatches;
+    // Counts the changes of the wildcard registrations; the last ones, up
+    // to a few dozen, are logged for the subjects found before them.
+    struct WildcardChange {
+        SubjectPtr registered;
+        SharedPtr<ObserverSet> observers;
+        bool added;
+    };
+    UINT64 m_wildcardChanges = 0;
+    std::vector<WildcardChange> m_wildcardLog;
+    // The hashes of subjects sent once (plus one, by hash modulo the slots).
+    static constexpr std::size_t kWildcardSeenSlots = 512;
+    std::vector<unsigned> m_wildcardSeen = std::vector<unsigned>(kWildcardSeenSlots, 0);
     std::vector<MarkedRemoval> m_marked;
     // ObserverRef::GetDestroyedObserverCount at the last walk of every
     // registration; a registered reference of a destroyed observer asks for

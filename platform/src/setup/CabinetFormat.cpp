@@ -9,6 +9,20 @@ namespace kqcab {
 std::uint32_t Checksum(const std::uint8_t* data, std::size_t size, std::uint32_t seed) {
     std::uint32_t sum = seed;
     std::size_t i = 0;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    // XOR does not care for order: eight words at a time in four 64-bit
+    // lanes, whose halves are the little-endian words, folded at the end.
+    std::uint64_t lanes[4] = {0, 0, 0, 0};
+    for (; i + 32 <= size; i += 32) {
+        for (int k = 0; k < 4; ++k) {
+            std::uint64_t word;
+            std::memcpy(&word, data + i + 8 * k, sizeof word);
+            lanes[k] ^= word;
+        }
+    }
+    const std::uint64_t folded = lanes[0] ^ lanes[1] ^ lanes[2] ^ lanes[3];
+    sum ^= static_cast<std::uint32_t>(folded) ^ static_cast<std::uint32_t>(folded >> 32);
+#endif
     for (; i + 4 <= size; i += 4) sum ^= Get32(data + i);
     std::uint32_t last = 0;
     for (; i < size; ++i) last = (last << 8) | data[i];
