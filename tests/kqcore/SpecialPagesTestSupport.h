@@ -12,6 +12,7 @@
 #include "datamodel/specialpages/SpecialPagesSummaryItemList.h"
 #include "tests/kqcore/FeatureRefTestSupport.h"
 #include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/specialpages/SpecialPageIds.h"
 
 namespace kqcoretest {
 
