@@ -99,10 +99,11 @@ if [ -n "${KQ_RULE_DOCUMENTS:-}" ]; then
 fi
 # One configure, one build. The test programs' own code keeps the Debug
 # build type's -O0; the libraries and the fuzz targets get -O1 (KQ_FUZZ).
+# A warning in the project's own sources is an error (KQ_WERROR).
 # Line tables are all the sanitizers' reports need.
 CC=clang CXX=clang++ cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only \
-  -DKQ_SANITIZE=ON -DKQ_FUZZ=ON -DKQ_BUILD_TESTS=ON -DKQ_BUILD_BENCH=ON "${documents[@]}"
+  -DKQ_SANITIZE=ON -DKQ_FUZZ=ON -DKQ_BUILD_TESTS=ON -DKQ_BUILD_BENCH=ON -DKQ_WERROR=ON "${documents[@]}"
 cache=false
 if command -v ccache >/dev/null 2>&1 && grep -q ccache build-test/CMakeCache.txt; then cache=true; fi
 if $cache; then ccache --zero-stats >/dev/null; fi

@@ -13,7 +13,7 @@
 namespace kqbench {
 
 constexpr int kSpecialPageItems = 250;
-constexpr int kExceptions = 199, kInsertPagesCol = 808;
+constexpr int kExceptions = FeatureIds::kPageOverrides, kInsertPagesCol = FeatureIds::kZdrvPageInsertsPagesCol;
 
 inline void SetSides(Settings& settings, const FeatureIdWithContext& item, int sides) {
     FeatureIdWithContext path(item);

@@ -24,7 +24,6 @@ using namespace DataModelIds;
 
 namespace {
 
-constexpr tagValueEnum kUnspecified = tagValueEnum(5001);
 constexpr signed char kUnknownParticipation = -1;
 
 bool IsOptionValue(const AttributeValueSharedPtr& value) {
@@ -33,7 +32,7 @@ bool IsOptionValue(const AttributeValueSharedPtr& value) {
 
 bool IsUnspecifiedOption(const AttributeValueSharedPtr& value) {
     return IsOptionValue(value) &&
-           static_cast<const OptionValue&>(*value).GetValueIdValueIncludeUnspecified().GetValueEnum() == kUnspecified;
+           static_cast<const OptionValue&>(*value).GetValueIdValueIncludeUnspecified().GetValueEnum() == VALUE_ANY;
 }
 
 bool IsEmptyList(const AttributeValue& value) { return value.IsList() && value.GetListValue().GetNumItems() == 0; }

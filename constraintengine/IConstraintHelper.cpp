@@ -1,6 +1,7 @@
 #include "constraintengine/IConstraintHelper.h"
 
 #include "datamodel/attributes/FeatureIdWithContext.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ struct Range {
 };
 
 FeatureIdWithContext SizePath(int dimension) {
-    FeatureIdWithContext path{FeatureId(DataModelIds::tagFeatureEnum(477))};
+    FeatureIdWithContext path{FeatureId(FeatureIds::kZdrvEffectiveCol)};
     for (int f : {210, 164, dimension}) path.PushFeature(FeatureId(DataModelIds::tagFeatureEnum(f)));
     return path;
 }

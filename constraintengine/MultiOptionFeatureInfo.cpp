@@ -11,7 +11,7 @@ using namespace DataModelIds;
 
 namespace {
 
-const ValueId kUnspecifiedId(tagValueEnum(5001));
+const ValueId kUnspecifiedId(DataModelIds::VALUE_ANY);
 
 ValSet UnspecifiedSet() {
     ValSet set;

@@ -9,7 +9,7 @@ using namespace DataModelIds;
 
 namespace {
 
-const ValueId kUnspecifiedId(tagValueEnum(5001));
+const ValueId kUnspecifiedId(DataModelIds::VALUE_ANY);
 
 bool IsOption(const AttributeValueSharedPtr& value) {
     return value && value->GetAttributeValueType() == AttributeValue::AVTE_OPTION;

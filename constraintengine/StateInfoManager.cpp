@@ -8,7 +8,6 @@
 
 namespace {
 
-const int kUnspecified = DataModelIds::VALUE_ANY;
 const CZString kParagraph(u"\n\n");
 
 // Appends the text unless it already occurs; the separator becomes a blank
@@ -161,7 +160,7 @@ void StateInfoManager::NotifyHost(const StateInfoKey& key, const FeatureIdWithCo
     if (!host) return;
     if (key.IsFeatureKey())
         host->ReportFeatureStateChanged(feature);
-    else if (static_cast<const OptionStateInfoKey&>(key).GetValueId().GetValueEnum() == kUnspecified)
+    else if (static_cast<const OptionStateInfoKey&>(key).GetValueId().GetValueEnum() == DataModelIds::VALUE_ANY)
         host->ReportUnspecifiedStateChanged(feature);
     else
         host->ReportOptionStateChanged(feature);
@@ -242,7 +241,7 @@ void StateInfoManager::RestoreValue(const StateInfoKey& key, const FeatureIdWith
             case AttributeValue::AVTE_STRING:
             case AttributeValue::AVTE_BYTES:
             case AttributeValue::AVTE_DATETIME:
-                restore = isOption && recordedOption == kUnspecified
+                restore = isOption && recordedOption == DataModelIds::VALUE_ANY
                               ? GetOptionRecords(feature, ValueId(DataModelIds::VALUE_ANY)).empty()
                               : GetFeatureRecords(feature).empty();
                 break;

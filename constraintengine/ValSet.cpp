@@ -6,7 +6,6 @@
 #include "datamodel/attributes/OptionValue.h"
 
 namespace {
-constexpr DataModelIds::tagValueEnum kUnspecified = DataModelIds::tagValueEnum(5001);
 // Values from this number on are shown by their display text in dumps.
 constexpr int kFirstDisplayedByText = 10146;
 }  // namespace
@@ -27,7 +26,7 @@ ValSet::ValSet(const std::vector<ValueId>& values) : m_values(values.begin(), va
 
 ValSet::ValSet(const ListOfValues& list) {
     if (!list.IsSpecified()) {
-        m_values.insert(ValueId(kUnspecified));
+        m_values.insert(ValueId(DataModelIds::VALUE_ANY));
         return;
     }
     for (unsigned i = 0; i < list.GetNumItems(); ++i) {

@@ -10,7 +10,7 @@ using namespace DataModelIds;
 namespace {
 
 AttributeValueSharedPtr NewUnspecifiedOption() {
-    return std::make_shared<OptionValue>(ValueId(tagValueEnum(5001)));
+    return std::make_shared<OptionValue>(ValueId(DataModelIds::VALUE_ANY));
 }
 
 bool IsTrueState(ConditionStateEnum state) { return state == CONDITION_TRUE; }

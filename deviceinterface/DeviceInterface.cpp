@@ -56,15 +56,15 @@ namespace {
 
 enum : int {
     kRoot = 1,
-    kBidiAddress = 257,
+    kBidiAddress = FeatureIds::kZdrvDeviceBidiIpAddress,
 };
 enum : int {
-    kAdminOverrideEnabled = 8625,
-    kAdminOverrideDisabled = 8626,
-    kCompanyZelor = 8725,
-    kCompanyJorvaZelor = 8726,
-    kCompanyHalvo = 8727,
-    kBrandingVarnelServices = 9831,
+    kAdminOverrideEnabled = ValueIds::kZdrvDeviceAdminOvrDef_AdminOvrDefaultsEnabled,
+    kAdminOverrideDisabled = ValueIds::kZdrvDeviceAdminOvrDef_AdminOvrDefaultsDisabled,
+    kCompanyZelor = ValueIds::kZdrvPrinterCompanyName_ZdrvPrinterCompanyNameZelor,
+    kCompanyJorvaZelor = ValueIds::kZdrvPrinterCompanyName_ZdrvPrinterCompanyNameJorvazelor,
+    kCompanyHalvo = ValueIds::kZdrvPrinterCompanyName_ZdrvPrinterCompanyNameHalvo,
+    kBrandingVarnelServices = ValueIds::kWebLinkSupportBranding_Velquin,
 };
 constexpr ULONGLONG kDriverCapabilityMask = 1984;
 constexpr ULONGLONG kColorInformationMask = 0x60000;

@@ -14,6 +14,7 @@
 #include <vector>
 #include "deviceinterface/ThreadedBidi.h"
 #include "utilities/observermanager/DataSource.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 class SourceDataIntegratorInterfaces;
 
@@ -32,7 +33,7 @@ public:
         CZString mediaName;  // the device's media type name, used when the type value is not usable
         DataModelIds::tagValueEnum tray = DataModelIds::VALUE_ANY;
         DataModelIds::tagValueEnum status = DataModelIds::VALUE_ANY;
-        DataModelIds::tagValueEnum mediaSize = static_cast<DataModelIds::tagValueEnum>(6430);  // na-letter
+        DataModelIds::tagValueEnum mediaSize = ValueIds::kZdrvMediaSizeOption_NaLetter;
         DataModelIds::tagValueEnum mediaType = DataModelIds::VALUE_ANY;
         DataModelIds::tagValueEnum mediaColor = DataModelIds::VALUE_ANY;  // 0: none
         INT32 width = 0;   // across the feed direction

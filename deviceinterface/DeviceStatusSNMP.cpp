@@ -3,6 +3,7 @@
 #include <cstdint>
 #include "deviceinterface/DeviceSnmp.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace {
 
@@ -13,7 +14,9 @@ const WCHAR kSupplyLevel[] = u"1.3.6.1.2.1.43.11.1.1.9.1.";
 const WCHAR kQuentaRemaining[] = u"1.3.6.1.4.1.32473.8.53.13.2.1.6.1.251.";
 const WCHAR kDiskRating[] = u"1.3.6.1.4.1.32473.8.74.6.2.1.7.22.600.348.1";
 
-enum : int { kDiskTooLow = 8320, kDiskWarning = 8321, kDiskAmple = 8322 };
+enum : int { kDiskTooLow = ValueIds::kZdrvSavedJobDiskAvail_DiskSpaceTooLow,
+             kDiskWarning = ValueIds::kZdrvSavedJobDiskAvail_DiskSpaceWarning,
+             kDiskAmple = ValueIds::kZdrvSavedJobDiskAvail_DiskSpaceAmple };
 
 CZString Supply(const WCHAR* column, int index) {
     CZString oid;

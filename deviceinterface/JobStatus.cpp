@@ -35,8 +35,8 @@ using DataModelIds::tagFeatureEnum;
 using DataModelIds::tagValueEnum;
 
 enum : int {
-    kFeatureActiveJobs = 275,
-    kFeatureCompletedJobs = 276,
+    kFeatureActiveJobs = FeatureIds::kActiveJobStatusCol,
+    kFeatureCompletedJobs = FeatureIds::kCompletedJobStatusCol,
 };
 
 enum : int {

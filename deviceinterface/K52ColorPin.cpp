@@ -27,7 +27,7 @@ using DataModelIds::tagFeatureEnum;
 using DataModelIds::tagValueEnum;
 
 enum : int {
-    kDisplayPin = 485,
+    kDisplayPin = FeatureIds::kZdrvUiDisplayColorAccessPin,
 };
 enum : int {
     kBidiOff = 7751,

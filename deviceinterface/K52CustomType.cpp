@@ -17,18 +17,14 @@ namespace {
 using DataModelIds::tagFeatureEnum;
 using DataModelIds::tagValueEnum;
 
-const tagFeatureEnum kMediaCol = FeatureIds::kMediaCol;
-const tagFeatureEnum kMediaType = FeatureIds::kMediaType;
-const tagFeatureEnum kEffectiveCol = FeatureIds::kZdrvEffectiveCol;
-const tagFeatureEnum kInputTraysCol = FeatureIds::kInputTraysCol;
 // Values created at run time are numbered from here on.
 const int kFirstRunTimeValue = 10146;
 
 FeatureIdWithContext MediaTypeIn(std::initializer_list<tagFeatureEnum> outer) {
     FeatureIdWithContext path;
     for (tagFeatureEnum feature : outer) path.PushFeature(FeatureId(feature));
-    path.PushFeature(FeatureId(kMediaCol));
-    path.PushFeature(FeatureId(kMediaType));
+    path.PushFeature(FeatureId(FeatureIds::kMediaCol));
+    path.PushFeature(FeatureId(FeatureIds::kMediaType));
     return path;
 }
 
@@ -156,7 +152,7 @@ void K52CustomType::Apply(const std::vector<CZString>& names) {
                                            number >= kFirstRunTimeValue;
                                 }),
                  values.end());
-    const FeatureId mediaType(kMediaType);
+    const FeatureId mediaType(FeatureIds::kMediaType);
     for (const CZString& name : names) {
         int custom = 0;
         for (int n = 1; n <= 7; ++n) {
@@ -169,8 +165,8 @@ void K52CustomType::Apply(const std::vector<CZString>& names) {
         if (std::find(values.begin(), values.end(), value) == values.end()) values.push_back(value);
     }
     integrator->SetSupportedValues(MediaTypeIn({}), values, false);
-    integrator->SetSupportedValues(MediaTypeIn({kEffectiveCol}), values, false);
-    integrator->SetSupportedValues(MediaTypeIn({kInputTraysCol}), values, false);
+    integrator->SetSupportedValues(MediaTypeIn({FeatureIds::kZdrvEffectiveCol}), values, false);
+    integrator->SetSupportedValues(MediaTypeIn({FeatureIds::kInputTraysCol}), values, false);
 }
 
 bool K52CustomType::ProvideCacheDataBytes(ByteBuffer& bytes) {

@@ -30,7 +30,7 @@ using namespace DeviceConnectionValues;
 namespace {
 
 enum : int {
-    kDeviceAddress = 257,
+    kDeviceAddress = FeatureIds::kZdrvDeviceBidiIpAddress,
 };
 const UINT kTextSpecialKeyword = 11006;
 const UINT kTextSpecialDisplay = 11007;

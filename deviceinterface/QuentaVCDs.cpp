@@ -11,6 +11,7 @@
 #include "deviceinterface/DownloadThreadScope.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ enum : int {
     kSpotImages = 293,
     kSpotText = 295,
 };
-const int kPlaceholderBase = 6020;  // placeholder n is 6020 + n
+const int kPlaceholderBase = ValueIds::kUndefinedSourceRgbImages_ZdrvCustomVcd_1 - 1;  // placeholder n is 6020 + n
 const UINT kFirstSlotText = 40056;
 
 FeatureIdWithContext At(int feature) { return FeatureIdWithContext(FeatureId(static_cast<tagFeatureEnum>(feature))); }

@@ -63,10 +63,10 @@ constexpr UINT kDisallowEditTip = 404;
 constexpr int kExportContext = 31572;
 
 // Features and values the actions name.
-constexpr int kDefaultSettingsValue = 7280;
+constexpr int kDefaultSettingsValue = ValueIds::kZdrvSavedSettings_DrvSavedSettingsDefaultSettings;
 constexpr int kLoginAsSender = 439;
 constexpr int kLoginAsRecipient = 440;
-constexpr int kSenderName = 82;
+constexpr int kSenderName = FeatureIds::kRequestingUserName;
 constexpr int kPasswordDialog = 90;
 
 FeatureIdWithContext ButtonFeature(int feature) {

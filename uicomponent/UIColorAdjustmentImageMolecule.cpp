@@ -27,11 +27,14 @@
 namespace {
 constexpr unsigned kPreviewOrderKey = 26017;
 constexpr unsigned kPreviewEventOrderKey = 26022;
-constexpr int kPreviewLightness = 120, kPreviewContrast = 121, kPreviewSaturation = 122;
+constexpr int kPreviewLightness = FeatureIds::kAdjustLightness,
+              kPreviewContrast = FeatureIds::kAdjustContrast,
+              kPreviewSaturation = FeatureIds::kAdjustSaturation;
 constexpr int kPreviewCyanRed = 140, kPreviewMagentaGreen = 141, kPreviewYellowBlue = 142;
 constexpr int kPreviewAdjustments[] = {kPreviewLightness, kPreviewContrast, kPreviewSaturation, kPreviewCyanRed, kPreviewMagentaGreen, kPreviewYellowBlue};
-constexpr int kPreviewCustomCorrection = 6087;
-constexpr int kPreviewPhraseCol = 728, kPreviewPhraseStrings = 730;
+constexpr int kPreviewCustomCorrection = ValueIds::kUndefinedSourceRgbImages_ZdrvCustomColorCorrection;
+constexpr int kPreviewPhraseCol = FeatureIds::kNaturalLanguageAdjustmentCol,
+              kPreviewPhraseStrings = FeatureIds::kNaturalLanguageAdjustmentString;
 
 // The library-wide sample index, shared by the previews.
 int g_previewSampleIndex = 0;

@@ -5,10 +5,11 @@
 #include "datamodel/datamodeldll/FeatureServices.h"
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace {
 constexpr unsigned kAdjustmentsSummaryOrderKey = 26017;
-constexpr int kAdjustmentsSummarySet = 673;  // "zdrv-color-adjustment-set"
+constexpr int kAdjustmentsSummarySet = FeatureIds::kColorAdjustmentSet;  // "zdrv-color-adjustment-set"
 
 FeatureIdWithContext AdjustmentsSummarySet() {
     FeatureIdWithContext path;

@@ -16,7 +16,8 @@
 
 namespace {
 
-constexpr int kColorBlackAndWhiteOnly = 652, kColorBlackAndWhiteEnabled = 9430;
+constexpr int kColorBlackAndWhiteOnly = FeatureIds::kZdrvDeviceBlackAndWhiteOnly,
+              kColorBlackAndWhiteEnabled = ValueIds::kZdrvDeviceBlackAndWhiteOnly_BlackAndWhiteOnlyEnabled;
 constexpr int kColorPageOverride = 199;
 constexpr int kColorUnsetText = 400, kColorUnsetInExceptionText = 10134;
 constexpr int kColorNlModifier = 2257, kColorNlColors = 2258, kColorNlMagnitude = 2259, kColorNlAdjustment = 2260;

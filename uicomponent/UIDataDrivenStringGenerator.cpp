@@ -44,7 +44,7 @@ constexpr int kGeneratorBrandingVantra = 9830;
 constexpr int kGeneratorFaxSendAt = 20321, kGeneratorPm = 20319;
 constexpr int kGeneratorInches = 7492;
 constexpr int kGeneratorInserterInstalled = 8301;
-constexpr int kGeneratorNone = 5001;
+constexpr int kGeneratorNone = ValueIds::kAny_Unspecified;
 
 // The production printers by product id.
 const char16_t* const kGeneratorGroupA[] = {u"BOC", u"BOCH", u"BCH"};

@@ -44,7 +44,7 @@ const unsigned kUICapabilityPriority = 26017;
 const unsigned kUIEventPriority = 26022;
 
 enum UISourceFeature : int {
-    kSourceControllerFamily = 285,
+    kSourceControllerFamily = FeatureIds::kZdrvPrinterControllerFamily,
 };
 
 FeatureId UIFeature(int feature) { return FeatureId(static_cast<tagFeatureEnum>(feature)); }
@@ -89,14 +89,14 @@ FeatureIdWithContext EffectiveMediaTypePath() {
 
 // Features the declarations place or ask about.
 enum UISourceDeclared : int {
-    kSourcePadPrintWarning = 2253,  // the pad-pages summary state follows it
-    kSourceCieMoreAdjustments = 2225,
-    kSourceGrayMoreAdjustments = 2226,
-    kSourceCustomColorAdjustmentsCol = 675,
-    kSourceInstallableOptions = 2219,
-    kSourceMismatchPolicy = 714,
-    kSourceSaveLocationMailbox = 839,
-    kSourceInsertOptions = 2036,
+    kSourcePadPrintWarning = FeatureIds::kZdrvPrivUiDoNotShowAgainPadPrintWarning,  // the pad-pages summary state follows it
+    kSourceCieMoreAdjustments = FeatureIds::kZdrvPrivUiCieMoreColorAdjustments,
+    kSourceGrayMoreAdjustments = FeatureIds::kZdrvPrivUiGrayMoreColorAdjustments,
+    kSourceCustomColorAdjustmentsCol = FeatureIds::kZdrvCustomConfigColorAdjustmentsCol,
+    kSourceInstallableOptions = FeatureIds::kZdrvPrivUiInstallableOptionsSupported,
+    kSourceMismatchPolicy = FeatureIds::kMediaMismatchPropertyPolicy,
+    kSourceSaveLocationMailbox = FeatureIds::kSaveLocationMailboxNumber,
+    kSourceInsertOptions = FeatureIds::kZdrvPrivUiSpecialPagesInsertOptions,
 };
 
 // Features and values the notifications follow or change.

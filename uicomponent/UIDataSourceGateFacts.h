@@ -16,7 +16,7 @@ public:
     // INTEGRATORS may be null (none kept yet): nothing is supported then, and
     // a media-size condition throws.
     UIDataSourceGateFacts(ProductData& productData, SourceDataIntegratorInterfaces* integrators,
-                          DataModelIds::tagValueEnum defaultFamily = DataModelIds::tagValueEnum(5001),
+                          DataModelIds::tagValueEnum defaultFamily = DataModelIds::VALUE_ANY,
                           bool pageOverrides = false)
         : m_productData(productData), m_integrators(integrators), m_defaultFamily(defaultFamily),
           m_pageOverrides(pageOverrides) {}

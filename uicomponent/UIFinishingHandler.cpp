@@ -26,8 +26,8 @@ using namespace DataModelIds;
 namespace {
 namespace finishinghandler {
 enum : int {
-    kPadStatus = 2321,
-    kPadCount = 2322,
+    kPadStatus = FeatureIds::kZdrvPrivUiPadPrintStatus,
+    kPadCount = FeatureIds::kZdrvPrivUiNumberOfPads,
 };
 
 FeatureId Fid(int n) { return FeatureId(static_cast<tagFeatureEnum>(n)); }

@@ -13,9 +13,17 @@ namespace {
 
 using DataModelIds::tagValueEnum;
 
-constexpr int kFinBooklet = 410, kFinBookletLayout = 411, kFinSimpleStaple = 314, kFinHolePunch = 315;
-constexpr int kFinFold = 323, kFinZFold = 324, kFinBind = 326;
-constexpr int kFinBookletMaker = 407, kFinNone = 408, kFinPrinterDefault = 409, kFinSlipsheet = 413;
+constexpr int kFinBooklet = FeatureIds::kZdrvUiFinshingBooklet,
+              kFinBookletLayout = FeatureIds::kZdrvUiFinshingBookletLayout,
+              kFinSimpleStaple = FeatureIds::kZdrvUiFinshingSimpleStaple,
+              kFinHolePunch = FeatureIds::kZdrvUiFinshingHolePunch;
+constexpr int kFinFold = FeatureIds::kZdrvUiFinshingFold,
+              kFinZFold = FeatureIds::kZdrvUiFinshingZFold,
+              kFinBind = FeatureIds::kZdrvUiFinshingBind;
+constexpr int kFinBookletMaker = FeatureIds::kZdrvUiFinshingBookletMaker,
+              kFinNone = FeatureIds::kZdrvUiFinshingNone,
+              kFinPrinterDefault = FeatureIds::kZdrvUiFinshingPrinterDef,
+              kFinSlipsheet = FeatureIds::kZdrvUiFinshingSlipsheet;
 constexpr int kFinPadType = 740;
 constexpr int kFinPadEnabled = 20315, kFinSingleBackCover = 9666;
 

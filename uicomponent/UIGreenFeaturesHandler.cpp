@@ -36,8 +36,8 @@ constexpr int kEcoSetDraftModeState = 2295;
 constexpr int kEcoSetTwoUpState = 2296;
 constexpr int kEcoSetProofPrintState = 2297;
 
-constexpr int kEcoTwoUp = 7241;
-constexpr int kEcoHideGreenBanner = 9800;
+constexpr int kEcoTwoUp = ValueIds::kZdrvPageLayout_2Up;
+constexpr int kEcoHideGreenBanner = ValueIds::kZdrvDeviceGreenBannerPage_HideGreenBannerPage;
 constexpr int kEcoTurnOffBanner = 20308;
 constexpr int kEcoTurnOnBanner = 20309;
 constexpr int kEcoProofEnabled = 20310;

@@ -23,6 +23,7 @@
 #include "platform/WinDialog.h"
 #include "platform/WinPaint.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace {
 constexpr int kImageMoleculeNumber = 18;
@@ -30,8 +31,8 @@ constexpr unsigned kImageOrderKey = 26017;
 constexpr int kImageCaptionBelow = 1;
 constexpr int kImageCaptionAboveHeight = 8;
 constexpr int kImageGif = 103;
-constexpr int kImageConnected = 8201;
-constexpr int kImageConnectedWithData = 8202;
+constexpr int kImageConnected = ValueIds::kZdrvDeviceConnection_DeviceConnectionConnected;
+constexpr int kImageConnectedWithData = ValueIds::kZdrvDeviceConnection_DeviceConnectionConnectedWithData;
 
 UIImageMolecule::PictureSource* g_pictureSource = nullptr;
 

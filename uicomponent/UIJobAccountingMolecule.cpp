@@ -24,10 +24,17 @@
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace {
-constexpr int kJaSystem = 239, kJaPrompt = 240, kJaSaveIds = 241, kJaMaskUser = 242, kJaMaskAccount = 243,
-              kJaUserId = 244, kJaAccountType = 246, kJaFdi = 593;
+constexpr int kJaSystem = FeatureIds::kJobAccountingSystem,
+              kJaPrompt = FeatureIds::kZdrvDevAccountingPromptOption,
+              kJaSaveIds = FeatureIds::kZdrvDevAccountingSaveIds,
+              kJaMaskUser = FeatureIds::kZdrvDevAccountingMaskUserId,
+              kJaMaskAccount = FeatureIds::kZdrvDevAccountingMaskAccountId,
+              kJaUserId = FeatureIds::kZdrvJobAccountingUserId,
+              kJaAccountType = FeatureIds::kJobAccountType,
+              kJaFdi = FeatureIds::kJobAccountingFdiOption;
 constexpr int kJaMoleculeType = 39;
 constexpr int kJaTextKind = 12;
 constexpr int kJaNoteText = 10385, kJaPromptNeverText = 36020, kJaPromptText = 36019, kJaClearUserText = 321;

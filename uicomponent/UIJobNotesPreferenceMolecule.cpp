@@ -9,10 +9,11 @@
 #include "datamodel/datamodeldll/FeatureServices.h"
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace {
 constexpr int kNotesControlKind = 22;
-constexpr int kNotesDefaultEntry = 5001;
+constexpr int kNotesDefaultEntry = ValueIds::kAny_Unspecified;
 constexpr unsigned kNotesOrderKey = 26017;
 
 FeatureIdWithContext NotesNoFeature() {

@@ -19,7 +19,7 @@
 using namespace UIStandardMolecules;
 
 namespace {
-constexpr int kOneUp = 7240;
+constexpr int kOneUp = ValueIds::kZdrvPageLayout_1Up;
 constexpr int kPageLayoutType = 32;
 constexpr int kRadioPushButtonType = 9;
 constexpr int kButtonType = 19;

@@ -25,8 +25,11 @@
 #include "datamodel/datamodeldll/ValueIds.h"
 
 namespace papermenu {
-constexpr int kDeviceConnection = 421, kAdvancedPaperState = 2086, kUITray = 2087, kClipsPunchedMedia = 825,
-              kOptionalHolePunch = 264;
+constexpr int kDeviceConnection = FeatureIds::kZdrvDeviceConnection,
+              kAdvancedPaperState = FeatureIds::kZdrvPrivUiAdvancedPaperState,
+              kUITray = FeatureIds::kZdrvPrivUiTray,
+              kClipsPunchedMedia = FeatureIds::kZdrvDeviceClipsPunchedMedia,
+              kOptionalHolePunch = FeatureIds::kZdrvDeviceOptionalHolePunch;
 constexpr int kNotReportedText = 11019;
 constexpr int kPaperMenuType = 40;
 constexpr int kSummaryKind = 10, kMenuKind = 11, kTextKind = 12, kButtonKind = 14, kImageKind = 17;

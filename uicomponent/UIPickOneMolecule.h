@@ -10,6 +10,7 @@
 #include <vector>
 #include "uicomponent/UIMolecule.h"
 #include "uicomponent/UIOptionFeatureState.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 class UIControlData;
 class UIOptionData;
@@ -17,7 +18,7 @@ class UIOptionData;
 class KQGUI_API UIPickOneMolecule : public UIMolecule {
 public:
     // The values of the option lists.
-    static constexpr int kUnspecified = 5001;
+    static constexpr int kUnspecified = ValueIds::kAny_Unspecified;
     static constexpr int kUserDefined = 1;
     static constexpr int kFirstTypedValue = 10146;
 

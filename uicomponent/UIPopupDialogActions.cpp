@@ -32,13 +32,13 @@ using namespace DataModelIds;
 // Features by number.
 constexpr int kFirstPrivateFeature = 2001;
 constexpr int kLastPrivateFeature = 2330;
-constexpr int kCustomSizeName = 437;
-constexpr int kConfigureFax = 787;
+constexpr int kCustomSizeName = FeatureIds::kZdrvMediaSizeCustomName;
+constexpr int kConfigureFax = FeatureIds::kZdrvDeviceConfigureJobTypeFax;
 constexpr int kFaxRecipientsItemCount = 2123;
 constexpr int kFaxRecipientsSelectionCount = 2124;
-constexpr int kPasscodeRequiredMessage = 2057;
+constexpr int kPasscodeRequiredMessage = FeatureIds::kZdrvPrivUiPasscodeRequiredMsg;
 constexpr int kRecipientCol = 2107;
-constexpr int kWatermarkEditor = 2280;
+constexpr int kWatermarkEditor = FeatureIds::kZdrvPrivUiWm;
 constexpr int kCustomMappingColor = 2174;
 constexpr int kCustomPrintingColor = 2175;
 constexpr int kNlModifier = 2257;
@@ -747,7 +747,7 @@ void UIPopupDialog::preparePaperState(int parameter) {
 
 void UIPopupDialog::prepareFeature(int feature) {
     FeatureServices& features = *m_featureServices;
-    constexpr int kDiskAvailable = 274;
+    constexpr int kDiskAvailable = FeatureIds::kZdrvSavedJobDiskAvail;
     constexpr int kImportJobTicket = 2009;
     switch (feature) {
         case FeatureIds::kZdrvUiSaveName: {

@@ -29,7 +29,7 @@
 namespace {
 constexpr UINT kDisabledFlags = MF_GRAYED | MF_DISABLED;
 constexpr int kCheckCondition = 2257;
-constexpr int kSubmenuList = 192;
+constexpr int kSubmenuList = FeatureIds::kInputTraysCol;
 constexpr int kLoginAsFinishingDefault = 409;
 constexpr int kUserDefinedValue = 1;
 constexpr int kRestrictionMarker = 304;

@@ -31,8 +31,8 @@ using namespace UIStandardMolecules;
 namespace {
 
 enum : int {
-    kSharedOnly = 8611,
-    kPersonalOnly = 8612,
+    kSharedOnly = ValueIds::kZdrvPrintWithJobs_PrintWithShared,
+    kPersonalOnly = ValueIds::kZdrvPrintWithJobs_PrintWithPersonal,
 };
 constexpr int kAddButtonEvent = 21052;
 constexpr UINT kTextSpecialJob = 11006;

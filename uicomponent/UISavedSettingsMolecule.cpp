@@ -29,7 +29,7 @@ namespace savedsettings {
 namespace {
 
 constexpr int kMoleculeType = 33;
-constexpr int kSharedFlag = 2197;
+constexpr int kSharedFlag = FeatureIds::kZdrvPrivUiSharedSavedSetting;
 constexpr int kApplicationSettings = 7283;
 constexpr int kFirstRunTimeValue = 10146;
 constexpr int kApplicationSettingsText = 10033;

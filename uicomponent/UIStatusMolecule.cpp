@@ -28,13 +28,14 @@
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "platform/WinDialog.h"
 #include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace {
 constexpr int kStatusMoleculeType = 34;
 constexpr unsigned kStatusOrderKey = 26017;
-constexpr int kStatusAlerts = 879;
-constexpr int kStatusColorants = 887;
-constexpr int kStatusTrays = 192;
+constexpr int kStatusAlerts = FeatureIds::kAlertStatusCol;
+constexpr int kStatusColorants = FeatureIds::kColorantHousingCol;
+constexpr int kStatusTrays = FeatureIds::kInputTraysCol;
 constexpr int kStatusConnectedWithData = 8202;
 constexpr UINT kStatusRestrictedMessage = WM_APP + 4;
 constexpr int kStatusRestrictionDialog = 237;

@@ -28,7 +28,7 @@ namespace {
 constexpr int kThTrayNameTwo = 7121;
 constexpr int kThTrayNameThree = 7122;
 constexpr int kThConnectedWithData = 8202;
-constexpr int kThUITray1Manual = 20159;
+constexpr int kThUITray1Manual = ValueIds::kZdrvPrivUiTray_ZdrvPrivUiTray_1ManualFeed;
 constexpr int kThUITray9Manual = 20167;
 constexpr int kThUITray1Bypass = 20169;
 

@@ -315,7 +315,7 @@ enum TvButtonAction : int {
 };
 constexpr int kTvAdminOnlyArgument = 225;
 constexpr int kTvHelpId = 40000;
-constexpr int kTvButtonDefaultsEntry = 7280;
+constexpr int kTvButtonDefaultsEntry = ValueIds::kZdrvSavedSettings_DrvSavedSettingsDefaultSettings;
 constexpr WORD kTvPushButtonStyle = 0xA0;
 }  // namespace
 
@@ -419,7 +419,7 @@ constexpr auto kTvEnforceOnImport = static_cast<FeatureServices::EnforceRequired
 
 // UI-private features: the chosen file, the follow-up dialog's keep flags
 // and whether the three rendering intents agree.
-constexpr int kTvImportFileName = 2199;
+constexpr int kTvImportFileName = FeatureIds::kZdrvPrivUiImportJobTicketFileName;
 constexpr int kTvKeepJobName = 2200;
 constexpr int kTvKeepSenderName = 2201;
 constexpr int kTvKeepRecipientName = 2202;
@@ -428,16 +428,16 @@ constexpr int kTvKeepOperatorMessage = 2204;
 constexpr int kTvIntentsAgree = 2320;
 
 enum TvImportFeature : int {
-    kTvSenderName = 82,
-    kTvRecipientName = 83,
-    kTvSheetMessage = 84,
-    kTvOperatorMessage = 85,
-    kTvIntentImages = 135,
-    kTvIntentText = 136,
-    kTvIntentGraphics = 137,
-    kTvBooklet = 410,
-    kTvLoginAsSender = 439,
-    kTvLoginAsRecipient = 440,
+    kTvSenderName = FeatureIds::kRequestingUserName,
+    kTvRecipientName = FeatureIds::kJobRecipientName,
+    kTvSheetMessage = FeatureIds::kJobSheetMessage,
+    kTvOperatorMessage = FeatureIds::kJobMessageToOperator,
+    kTvIntentImages = FeatureIds::kRenderingIntentImages,
+    kTvIntentText = FeatureIds::kRenderingIntentText,
+    kTvIntentGraphics = FeatureIds::kRenderingIntentGraphics,
+    kTvBooklet = FeatureIds::kZdrvUiFinshingBooklet,
+    kTvLoginAsSender = FeatureIds::kZdrvLoginNameAsSenderName,
+    kTvLoginAsRecipient = FeatureIds::kZdrvLoginNameAsRecipientName,
 };
 
 FeatureIdWithContext TvFeature(int feature, int context = 0) {

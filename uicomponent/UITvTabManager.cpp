@@ -20,10 +20,11 @@
 #include "platform/WinPaint.h"
 #include "platform/WinPropSheet.h"
 #include "platform/WinThread.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace {
 constexpr unsigned kTvTabOrderKey = 26022;
-constexpr int kTvDefaultSettingsEntry = 7280;
+constexpr int kTvDefaultSettingsEntry = ValueIds::kZdrvSavedSettings_DrvSavedSettingsDefaultSettings;
 constexpr int kTvApplyButtonId = 0x3021;
 constexpr WPARAM kTvHotKeyCharacter = 24;  // Ctrl with the 24th letter
 const char16_t* const kTvPreviousProc = u"TvTabWin";

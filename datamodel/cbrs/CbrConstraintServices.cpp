@@ -6,6 +6,8 @@
 #include "constraintengine/ConstraintMkIIOptions.h"
 #include "constraintengine/ContextSet.h"
 #include "constraintengine/ValSet.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 using namespace DataModelIds;
 
@@ -49,10 +51,11 @@ SharedPtr<Condition> CbrConstraintServices::BuildCondition(const FeatureIdWithCo
 
 SharedPtr<Condition> CbrConstraintServices::BuildOneSidedMediaTypeCondition() const {
     // media-type not transparency, envelope or labels, on any effective media.
-    const std::vector<ValueId> kinds = {ValueId(tagValueEnum(6801)), ValueId(tagValueEnum(6806)),
-                                        ValueId(tagValueEnum(6805))};
+    const std::vector<ValueId> kinds = {ValueId(ValueIds::kMediaType_Transparency),
+                                        ValueId(ValueIds::kMediaType_Envelope), ValueId(ValueIds::kMediaType_Labels)};
     return SharedPtr<Condition>(new Condition(
-        ConstrainableFeature(FeatureId(tagFeatureEnum(175)), ContextSet::AnyJobOrExceptionEffectiveMediaCol(), SET_INCLUDE),
+        ConstrainableFeature(FeatureId(FeatureIds::kMediaType), ContextSet::AnyJobOrExceptionEffectiveMediaCol(),
+                             SET_INCLUDE),
         NOT_EQUAL_TO, ValSet(kinds), ConditionOptions()));
 }
 

@@ -392,46 +392,4 @@ enum PageSizeTypeEnum : int {
     PST_ANY_CUSTOM_FORM = 25009,       // in media-size-type conditions: 25003 and 25007
 };
 
-// Special pages: the features and values of covers, page exceptions and
-// inserts, and the few job features their print adjustments read.
-namespace SpecialPageIds {
-constexpr tagFeatureEnum kCoverType = static_cast<tagFeatureEnum>(186);
-constexpr tagFeatureEnum kPages = static_cast<tagFeatureEnum>(188);
-constexpr tagFeatureEnum kInsertAfterPageNumber = static_cast<tagFeatureEnum>(189);
-constexpr tagFeatureEnum kInsertCount = static_cast<tagFeatureEnum>(190);
-constexpr tagFeatureEnum kCoverFront = static_cast<tagFeatureEnum>(197);
-constexpr tagFeatureEnum kCoverBack = static_cast<tagFeatureEnum>(198);
-constexpr tagFeatureEnum kPageOverrides = static_cast<tagFeatureEnum>(199);
-constexpr tagFeatureEnum kInsertSheet = static_cast<tagFeatureEnum>(200);
-constexpr tagFeatureEnum kCoverOptions = static_cast<tagFeatureEnum>(272);
-constexpr tagFeatureEnum kOneOrMoreExceptions = static_cast<tagFeatureEnum>(416);
-constexpr tagFeatureEnum kOneOrMoreInserts = static_cast<tagFeatureEnum>(417);
-constexpr tagFeatureEnum kExceptionTempCol = static_cast<tagFeatureEnum>(804);
-constexpr tagFeatureEnum kInsertTempCol = static_cast<tagFeatureEnum>(805);
-constexpr tagFeatureEnum kInsertPagesCol = static_cast<tagFeatureEnum>(808);
-constexpr tagFeatureEnum kInsertAfterIndex = static_cast<tagFeatureEnum>(810);
-constexpr tagFeatureEnum kFinishings = static_cast<tagFeatureEnum>(144);
-constexpr tagFeatureEnum kMedia = static_cast<tagFeatureEnum>(162);
-constexpr tagFeatureEnum kMediaSize = static_cast<tagFeatureEnum>(164);
-constexpr tagFeatureEnum kMediaSizeOption = static_cast<tagFeatureEnum>(168);
-constexpr tagFeatureEnum kXDimension = static_cast<tagFeatureEnum>(172);
-constexpr tagFeatureEnum kYDimension = static_cast<tagFeatureEnum>(173);
-constexpr tagFeatureEnum kMediaCol = static_cast<tagFeatureEnum>(210);
-constexpr tagFeatureEnum kBooklet = static_cast<tagFeatureEnum>(216);
-constexpr tagFeatureEnum kFitForceToPage = static_cast<tagFeatureEnum>(219);
-constexpr tagFeatureEnum kControllerFamily = static_cast<tagFeatureEnum>(285);
-constexpr tagFeatureEnum kEffectiveCol = static_cast<tagFeatureEnum>(477);
-constexpr tagValueEnum kPrintNone = static_cast<tagValueEnum>(5950);
-constexpr tagValueEnum kFinishingsBooklet110 = static_cast<tagValueEnum>(6277);
-constexpr tagValueEnum kFinishingsBooklet111 = static_cast<tagValueEnum>(6278);
-constexpr tagValueEnum kMixedSizes = static_cast<tagValueEnum>(6732);
-constexpr tagValueEnum kAutoScale = static_cast<tagValueEnum>(7260);
-constexpr tagValueEnum kCoverNone = static_cast<tagValueEnum>(7760);
-constexpr tagValueEnum kCoverFrontOnly = static_cast<tagValueEnum>(7761);
-constexpr tagValueEnum kCoverBackOnly = static_cast<tagValueEnum>(7762);
-constexpr tagValueEnum kCoverBothSame = static_cast<tagValueEnum>(7763);
-constexpr tagValueEnum kCoverBothDifferent = static_cast<tagValueEnum>(7764);
-constexpr tagValueEnum kOstrel = static_cast<tagValueEnum>(8431);
-}  // namespace SpecialPageIds
-
 }  // namespace DataModelIds

@@ -9,8 +9,6 @@ using namespace DataModelIds;
 
 namespace {
 
-const tagFeatureEnum kEffectiveCol = FeatureIds::kZdrvEffectiveCol;
-const tagFeatureEnum kContextBasedRestrictions = FeatureIds::kContextBasedRestrictions;
 const tagFeatureEnum kWebLinkUserRestrictions = FeatureIds::kWebLinkUserRestrictions;
 const int kFirstFeatureOutsideDeviceSettings = 2000;
 
@@ -95,7 +93,7 @@ bool FeaturePolicies::IsSupportForFeatureValidated(const FeatureIdWithContext& f
         case VCE_DO_NOT_VALIDATE_VALUE:
             return true;
         case VCE_FULLY_VALIDATE_IF_IN_EFFECTIVE_COL:
-            return f.Contains(FeatureId(kEffectiveCol));
+            return f.Contains(FeatureId(FeatureIds::kZdrvEffectiveCol));
         default:
             return false;
     }
@@ -107,7 +105,7 @@ bool FeaturePolicies::AreValuesForFeatureValidated(const FeatureIdWithContext& f
         case VCE_VALIDATE_ONLY_CHILDREN:
             return true;
         case VCE_FULLY_VALIDATE_IF_IN_EFFECTIVE_COL:
-            return f.Contains(FeatureId(kEffectiveCol));
+            return f.Contains(FeatureId(FeatureIds::kZdrvEffectiveCol));
         default:
             return false;
     }
@@ -186,7 +184,7 @@ bool FeaturePolicies::IsSpecialCbrRootFeature(const SettingIdWithContext& settin
 }
 
 bool FeaturePolicies::IsSavedInCbrs(const SettingIdWithContext& setting) const {
-    if (setting.StartsWith(FeatureIdWithContext(FeatureId(kContextBasedRestrictions)))) return true;
+    if (setting.StartsWith(FeatureIdWithContext(FeatureId(FeatureIds::kContextBasedRestrictions)))) return true;
     if (setting.IsEqual(FeatureIdWithContext(FeatureId(kWebLinkUserRestrictions)))) return true;
     return IsSpecialCbrRootFeature(setting);
 }

@@ -12,7 +12,6 @@
 using AV = AttributeValue;
 
 namespace {
-const DataModelIds::tagFeatureEnum kMediaCol = FeatureIds::kMediaCol;
 // The members GetFeature addresses inside "media-col".
 const int kMediaMembers[] = {163, 164, 168, 174, 175, 176, 177, 178, 179, 180, 181, 182,
                              183, 184, 185, 193, 238, 443, 444, 483, 578, 711, 732};
@@ -97,7 +96,7 @@ ListOfValuesRef ListOfFeaturesRef::GetListOfValues(const FeatureIdWithContext& m
 
 std::unique_ptr<FeatureRef> ListOfFeaturesRef::GetFeature(const FeatureId& member) const {
     FeatureIdWithContext path(GetFeatureIdWithContextRef());
-    if (IsMediaMember(member)) path.PushFeature(FeatureId(kMediaCol));
+    if (IsMediaMember(member)) path.PushFeature(FeatureId(FeatureIds::kMediaCol));
     path.PushFeature(member);
     return FeatureRefKinds::Make(GetFeatureRefComponents(), path, false);
 }

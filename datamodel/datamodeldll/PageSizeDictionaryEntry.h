@@ -9,13 +9,14 @@
 #include "datamodel/datamodeldll/KqCoreApi.h"
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/utilitiesdll/Dimension.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 class KQCORE_API PageSizeDictionaryEntry {
 public:
     // Display units: "drv-units-millimeters" and "drv-units-inches"; any other
     // value means the operating system's preference.
-    static constexpr DataModelIds::tagValueEnum kMillimeters = static_cast<DataModelIds::tagValueEnum>(7491);
-    static constexpr DataModelIds::tagValueEnum kInches = static_cast<DataModelIds::tagValueEnum>(7492);
+    static constexpr DataModelIds::tagValueEnum kMillimeters = ValueIds::kZdrvUnits_DrvUnitsMillimeters;
+    static constexpr DataModelIds::tagValueEnum kInches = ValueIds::kZdrvUnits_DrvUnitsInches;
 
     // The default display string is built from the sides as given; width and
     // length are then exchanged when length is the shorter.

@@ -5,6 +5,7 @@
 #include "datamodel/specialpages/SpecialPageSummaryItem.h"
 #include "datamodel/specialpages/SpecialPagesSummaryItemList.h"
 #include "utilities/observermanager/NotificationBundle.h"
+#include "datamodel/specialpages/SpecialPageIds.h"
 
 using namespace DataModelIds;
 using namespace DataModelIds::SpecialPageIds;

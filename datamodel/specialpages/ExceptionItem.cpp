@@ -3,6 +3,7 @@
 #include "datamodel/specialpages/SpecialPageSummaryItem.h"
 #include "datamodel/specialpages/SpecialPagesSummaryItemList.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "datamodel/specialpages/SpecialPageIds.h"
 
 using namespace DataModelIds;
 using namespace DataModelIds::SpecialPageIds;

@@ -3,6 +3,7 @@
 #include "datamodel/specialpages/SelectedSpecialPageItems.h"
 #include "datamodel/specialpages/SpecialPageSummaryItem.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "datamodel/specialpages/SpecialPageIds.h"
 
 using namespace DataModelIds;
 using namespace DataModelIds::SpecialPageIds;

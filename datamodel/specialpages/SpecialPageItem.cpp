@@ -4,6 +4,7 @@
 #include "datamodel/attributes/ListValueIterator.h"
 #include "datamodel/attributes/ValueId.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "datamodel/specialpages/SpecialPageIds.h"
 
 using namespace DataModelIds;
 

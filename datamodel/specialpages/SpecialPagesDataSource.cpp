@@ -13,6 +13,7 @@
 #include "datamodel/datamodeldll/TranslatorUpgradeServices.h"
 #include "datamodel/specialpages/SpecialPagesServices.h"
 #include "utilities/observermanager/NotificationBundle.h"
+#include "datamodel/specialpages/SpecialPageIds.h"
 
 using namespace DataModelIds;
 using namespace DataModelIds::SpecialPageIds;

@@ -9,6 +9,7 @@
 #include "datamodel/specialpages/SelectedSpecialPageItems.h"
 #include "datamodel/specialpages/SpecialPagesSummaryItemList.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "datamodel/specialpages/SpecialPageIds.h"
 
 using namespace DataModelIds;
 using namespace DataModelIds::SpecialPageIds;

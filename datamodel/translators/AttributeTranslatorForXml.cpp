@@ -26,6 +26,7 @@
 #include "utilities/utilitiesdll/SimpleFile.h"
 #include "utilities/xmlparser/MicrosoftXmlParser.h"
 #include "utilities/xmlparser/XmlOutputDocument.h"
+#include "datamodel/specialpages/SpecialPageIds.h"
 
 using namespace DataModelIds;
 

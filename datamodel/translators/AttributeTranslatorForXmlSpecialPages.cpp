@@ -11,6 +11,7 @@
 #include "datamodel/specialpages/SpecialPagesSummaryItemList.h"
 #include "datamodel/translators/AttributeTranslatorForXml.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "datamodel/specialpages/SpecialPageIds.h"
 
 using namespace DataModelIds::SpecialPageIds;
 

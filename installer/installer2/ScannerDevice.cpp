@@ -116,7 +116,7 @@ int UpdateDeviceDriver(const CZString& infPath, const CZString& hardwareId) {
     HMODULE library = LoadLibraryW(u"newdev.dll");
     if (library == nullptr) return kDeviceFailed;
     using Update = BOOL (*)(HWND, PCWSTR, PCWSTR, DWORD, BOOL*);
-    auto update = reinterpret_cast<Update>(GetProcAddress(library, "UpdateDriverForPlugAndPlayDevicesW"));
+    auto update = PlatformProcAs<Update>(GetProcAddress(library, "UpdateDriverForPlugAndPlayDevicesW"));
     int result = kDeviceFailed;
     DWORD error = ERROR_PROC_NOT_FOUND;
     if (update != nullptr) {

@@ -3,9 +3,9 @@
 // root-enumerated device node with the scan driver's hardware id, the INF's
 // driver forced onto it and every device of that id restarted. Around it,
 // InstallScannerDevice hands the scanner's addresses to the scan driver's
-// own setup code through the current user's "Software\Zelor\Installer3\
-// ScanInstall" values (there only during the call) and switches the scan
-// utility's automatic start on.
+// own setup code through the current user's
+// "Software\Zelor\Installer3\ScanInstall" values (there only during the
+// call) and switches the scan utility's automatic start on.
 #include "platform/WinSetupApi.h"
 #include "utilities/utilitiesdll/CZString.h"
 

@@ -24,9 +24,9 @@ namespace {
 
 // Feature numbers of the real dictionary.
 enum : int {
-    kLanguageCol = 728,
-    kLanguageVersion = 729,  // nested in kLanguageCol
-    kPrintedZpif = 286,
+    kLanguageCol = FeatureIds::kNaturalLanguageAdjustmentCol,
+    kLanguageVersion = FeatureIds::kNaturalLanguageAdjustmentVersion,  // nested in kLanguageCol
+    kPrintedZpif = FeatureIds::kZdrvPrintZpif,
 };
 
 // Counts the feature changes delivered.

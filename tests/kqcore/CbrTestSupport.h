@@ -10,14 +10,24 @@
 #include "datamodel/translators/CbrTranslator.h"
 #include "tests/kqcore/PathBuilder.h"
 #include "tests/kqcore/TestXmlTranslator.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace kqcoretest {
 
 class CbrDocument {
 public:
     enum : int {
-        kItems = 609, kContext = 610, kUserName = 611, kApplications = 612, kAllBut = 613, kTimes = 614,
-        kDays = 615, kPeriods = 616, kRestricted = 617, kRestrictedAllBut = 618, kWebLink = 915,
+        kItems = FeatureIds::kContextBasedRestrictions,
+        kContext = FeatureIds::kContext,
+        kUserName = FeatureIds::kUserName,
+        kApplications = FeatureIds::kApplications,
+        kAllBut = FeatureIds::kApplicationsAllBut,
+        kTimes = FeatureIds::kJobCreationTimes,
+        kDays = FeatureIds::kDaysOfWeek,
+        kPeriods = FeatureIds::kDayTimePeriods,
+        kRestricted = FeatureIds::kRestricted,
+        kRestrictedAllBut = FeatureIds::kRestrictedAllBut,
+        kWebLink = FeatureIds::kWebLinkUserRestrictions,
     };
 
     CbrDocument()

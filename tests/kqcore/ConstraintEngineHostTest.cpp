@@ -35,6 +35,8 @@
 #include "tests/kqcore/SmallFeatureDictionary.h"
 #include "utilities/observermanager/NotificationBundle.h"
 #include "utilities/registry/RegistryKey.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace constraint_engine_host_test {
 
@@ -223,7 +225,10 @@ TEST_F(ConstraintEngineHostTest, SubContextsShowTheJobLevelValueUnlessTheEngineH
 // with first-generation rows: one-sided forces one copy.
 class ConstraintEngineHostOnAModelTest : public ::testing::Test {
 protected:
-    enum : int { kCopies = 43, kSides = 46, kOneSided = 5420, kTwoSidedLong = 5421 };
+    enum : int { kCopies = FeatureIds::kCopies,
+                 kSides = FeatureIds::kSides,
+                 kOneSided = ValueIds::kSides_OneSided,
+                 kTwoSidedLong = ValueIds::kSides_TwoSidedLongEdge };
     static FeatureId F(int feature) { return FeatureId(DataModelIds::tagFeatureEnum(feature)); }
     static FeatureIdWithContext Top(int feature) { return FeatureIdWithContext(F(feature)); }
     static ValueId V(int value) { return ValueId(DataModelIds::tagValueEnum(value)); }

@@ -20,6 +20,8 @@
 #include "utilities/observermanager/IObserver.h"
 #include "utilities/observermanager/NotificationBundle.h"
 #include "utilities/utilitiesdll/ProductStringLoader.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace kqcoretest {
 
@@ -37,7 +39,10 @@ public:
 // values sides two-sided-long-edge and 3 copies.
 class JobFeaturesSource : public DataSource {
 public:
-    enum : int { kCopies = 43, kSides = 46, kOneSided = 5420, kTwoSidedLong = 5421 };
+    enum : int { kCopies = FeatureIds::kCopies,
+                 kSides = FeatureIds::kSides,
+                 kOneSided = ValueIds::kSides_OneSided,
+                 kTwoSidedLong = ValueIds::kSides_TwoSidedLongEdge };
     static FeatureId Feature(int number) { return FeatureId(DataModelIds::tagFeatureEnum(number)); }
     static FeatureIdWithContext Top(int number) { return FeatureIdWithContext(Feature(number)); }
     static ValueId Value(int number) { return ValueId(DataModelIds::tagValueEnum(number)); }

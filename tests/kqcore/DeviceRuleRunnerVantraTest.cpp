@@ -234,7 +234,7 @@ TEST(DeviceRuleRunnerVantraTest, GraySettingsPreferTheGrayTextOfTheProduct) {
 // trays the job's input tray may not be trays 3 to 5, and is moved off them
 // (the engine clears it).
 TEST(DeviceRuleRunnerVantraTest, TrayOptionLimitsTheJobsInputTray) {
-    enum : int { kTray1 = 7153, kTray2, kTray3, kTray4, kTray5 };
+    enum : int { kTray1 = ValueIds::kMedia_Tray_1, kTray2, kTray3, kTray4, kTray5 };
     RulesModel m("AddVantraConstraints",
                  {{{FeatureIds::kZdrvDeviceOptionalTrays},
                    {ValueIds::kZdrvDeviceOptionalTrays_OptionalTraysNoExtraTrays,

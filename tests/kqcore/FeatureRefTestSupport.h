@@ -14,9 +14,9 @@
 namespace kqcoretest {
 
 enum : int {
-    kRefImageShift = 75,      // dimension
-    kRefResolution = 94,      // resolution
-    kRefHoldUntilTime = 827,  // date-time
+    kRefImageShift = FeatureIds::kFormsXImageShift,  // dimension
+    kRefResolution = FeatureIds::kPrinterResolution,  // resolution
+    kRefHoldUntilTime = FeatureIds::kJobHoldUntilTime,  // date-time
 };
 
 // Deliveries and the feature changes they carried.

@@ -14,6 +14,7 @@
 #include "datamodel/attributes/OptionValue.h"
 #include "datamodel/datamodeldll/ConstraintEngineMkIIHost.h"
 #include "tests/kqcore/CapabilitiesTestServices.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace kqcoretest {
 
@@ -42,8 +43,8 @@ public:
 
 struct HostFixture {
     // "zdrv-job-type" and "zdrv-personal-saved-and-print".
-    static constexpr int kJobType = 36;
-    static constexpr int kSaved = 37;
+    static constexpr int kJobType = FeatureIds::kZdrvJobType;
+    static constexpr int kSaved = FeatureIds::kZdrvPersonalSavedAndPrint;
 
     HostFixture() {
         CapabilitiesManager& capabilities = services.GetCapabilitiesRef();

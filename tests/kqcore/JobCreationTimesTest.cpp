@@ -8,6 +8,7 @@
 #include "tests/kqcore/PathBuilder.h"
 #include "tests/kqcore/TestXmlTranslator.h"
 #include "utilities/debuggingandexceptions/ZelorException.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace job_creation_times_test {
 
@@ -15,7 +16,11 @@ using namespace kqcoretest;
 
 namespace {
 
-enum : int { kSun = 8775, kMon = 8776, kTue = 8777, kFri = 8780, kSat = 8781 };
+enum : int { kSun = ValueIds::kDaysOfWeek_Sunday,
+             kMon = ValueIds::kDaysOfWeek_Monday,
+             kTue = ValueIds::kDaysOfWeek_Tuesday,
+             kFri = ValueIds::kDaysOfWeek_Friday,
+             kSat = ValueIds::kDaysOfWeek_Saturday };
 
 ValueId Day(int n) { return ValueId(static_cast<DataModelIds::tagValueEnum>(n)); }
 

@@ -55,7 +55,7 @@ public:
     }
 };
 
-const int kPlaceholder1 = 6021;
+const int kPlaceholder1 = ValueIds::kUndefinedSourceRgbImages_ZdrvCustomVcd_1;
 
 std::vector<int> Supported(CapabilitiesManager& caps, int feature) {
     std::vector<ValueId> values;

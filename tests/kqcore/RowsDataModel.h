@@ -26,6 +26,7 @@
 #include "tests/kqcore/DataModelManagerTestSupport.h"
 #include "utilities/observermanager/IObserver.h"
 #include "tests/support/RowReader.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace kqcoretest {
 
@@ -52,18 +53,18 @@ inline ConstraintEngineMkII& SecondGeneration(IConstraintsIntegratorMkII& integr
 
 struct RowsDataModel {
     enum : int {
-        kJobType = 36,  // normal-print 7890, secure-print 7891, sample-set 7892, fax 7894
-        kSaved = 37,    // saved-job 8070, personal-saved-job 8071, saved-and-print 8072
-        kCopies = 43,   // 1 to 99
-        kFinishings = 144,  // list: "3" 6250, "7" 6251, "13" 6252, "14" 6253
-        kBooklet = 216,
-        kShift = 95,        // x-side1-image-shift, -50 mm to 50 mm
-        kDisplay = 695,     // zdrv-mpd-printer-display, a text
-        kProofCopies = 644, // 1 to 99
-        kSides = 46,        // not supported here
-        kCoverFront = 197,  // with covers: both supported and turned on
-        kCoverBack = 198,
-        kExceptions = 199,  // page-overrides, a list of collections
+        kJobType = FeatureIds::kZdrvJobType,  // normal-print 7890, secure-print 7891, sample-set 7892, fax 7894
+        kSaved = FeatureIds::kZdrvPersonalSavedAndPrint,  // saved-job 8070, personal-saved-job 8071, saved-and-print 8072
+        kCopies = FeatureIds::kCopies,  // 1 to 99
+        kFinishings = FeatureIds::kFinishings,  // list: "3" 6250, "7" 6251, "13" 6252, "14" 6253
+        kBooklet = FeatureIds::kZdrvBooklet,
+        kShift = FeatureIds::kXSide1ImageShift,  // x-side1-image-shift, -50 mm to 50 mm
+        kDisplay = FeatureIds::kZdrvMpdPrinterDisplay,  // zdrv-mpd-printer-display, a text
+        kProofCopies = FeatureIds::kProofPrintCopies, // 1 to 99
+        kSides = FeatureIds::kSides,  // not supported here
+        kCoverFront = FeatureIds::kCoverFront,  // with covers: both supported and turned on
+        kCoverBack = FeatureIds::kCoverBack,
+        kExceptions = FeatureIds::kPageOverrides,  // page-overrides, a list of collections
     };
 
     class Source : public DataSource {

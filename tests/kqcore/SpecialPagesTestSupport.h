@@ -11,14 +11,16 @@
 #include "datamodel/specialpages/SpecialPagesServices.h"
 #include "datamodel/specialpages/SpecialPagesSummaryItemList.h"
 #include "tests/kqcore/FeatureRefTestSupport.h"
+#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/specialpages/SpecialPageIds.h"
 
 namespace kqcoretest {
 
 namespace sp = DataModelIds::SpecialPageIds;
 
 constexpr int kSidesOne = 5420;
-constexpr int kSidesLong = 5421;
-constexpr int kSidesShort = 5422;
+constexpr int kSidesLong = ValueIds::kSides_TwoSidedLongEdge;
+constexpr int kSidesShort = ValueIds::kSides_TwoSidedShortEdge;
 
 inline FeatureIdWithContext At(std::initializer_list<int> numbers) { return Path(numbers); }
 

@@ -34,9 +34,9 @@
 namespace kqguitest {
 
 enum NaturalLanguageIds : int {
-    kNlCollection = 728,
-    kNlVersion = 729,
-    kNlPhrases = 730,
+    kNlCollection = FeatureIds::kNaturalLanguageAdjustmentCol,
+    kNlVersion = FeatureIds::kNaturalLanguageAdjustmentVersion,
+    kNlPhrases = FeatureIds::kNaturalLanguageAdjustmentString,
     kNlModifier = 2257,
     kNlColors = 2258,
     kNlMagnitude = 2259,
@@ -45,8 +45,8 @@ enum NaturalLanguageIds : int {
     kNlMoveDownEnabled = 2264,
     kNlDeleteEnabled = 2266,
     kNlSelectionCount = 2271,
-    kCustomAdjustments = 723,
-    kColorCorrection = 143,
+    kCustomAdjustments = FeatureIds::kAdjustCustomColorCol,
+    kColorCorrection = FeatureIds::kZdrvColorOutputCorrection,
     kMoreAdjustments = 2319,
 };
 

@@ -29,10 +29,11 @@
 #include "platform/WinDialog.h"
 #include "platform/WinGdi.h"
 #include "platform/WinMenu.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace kqguitest {
 
-constexpr int kPaperSizeOption = 168;
+constexpr int kPaperSizeOption = FeatureIds::kZdrvMediaSizeOption;
 
 // States by feature number and restricted values; everything else
 // enabled.

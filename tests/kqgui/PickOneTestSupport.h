@@ -21,6 +21,8 @@
 #include "datamodel/datamodeldll/CapabilitiesManager.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinListBox.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace kqguitest {
 
@@ -119,8 +121,10 @@ inline int SelectionOf(HWND list) {
 class PickOneTest : public ::testing::Test {
 protected:
     static constexpr DWORD kWait = 5000;
-    static constexpr int kSides = 46;
-    static constexpr int kOneSided = 5420, kLongEdge = 5421, kShortEdge = 5422;
+    static constexpr int kSides = FeatureIds::kSides;
+    static constexpr int kOneSided = ValueIds::kSides_OneSided,
+                         kLongEdge = ValueIds::kSides_TwoSidedLongEdge,
+                         kShortEdge = ValueIds::kSides_TwoSidedShortEdge;
 
     // The popup's definitions.
     std::unique_ptr<UIContainerData> Definitions(DialogId id) { return root.makePopup(id); }

@@ -39,8 +39,8 @@ namespace kqguitest {
 namespace specialpages {
 
 enum : int {
-    kExceptionCol = 804,
-    kInsertCol = 805,
+    kExceptionCol = FeatureIds::kZdrvUiPageOverridesTempCol,
+    kInsertCol = FeatureIds::kZdrvUiInsertSheetTempCol,
 };
 
 inline FeatureId F(int number) { return UIRuleRig::F(number); }

@@ -27,6 +27,7 @@
 #include "platform/WinMessageBox.h"
 #include "platform/WinPropSheet.h"
 #include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace ui_button_molecule_test {
 
@@ -39,7 +40,7 @@ using kqguitest::Path;
 constexpr DWORD kWait = 5000;
 
 std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
-constexpr int kEditLock = 2329;
+constexpr int kEditLock = FeatureIds::kZdrvPrivUiJobAccountingUserIdEdit;
 
 // Every constraint answers one state, which a test may change.
 class OneState : public IStateInfoManager {

@@ -14,6 +14,8 @@
 #include "platform/WinPicture.h"
 #include "tests/kqgui/NumberMoleculeTestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace ui_color_adjustments_summary_molecule_test {
 
@@ -22,7 +24,10 @@ namespace {
 using namespace DataModelIds;
 using kqguitest::Numbered;
 
-constexpr int kOwn = 2224, kSet = 673, kCustomSet = 6087, kOtherSet = 6086;
+constexpr int kOwn = FeatureIds::kZdrvPrivUiDiscColorSummary,
+              kSet = FeatureIds::kColorAdjustmentSet,
+              kCustomSet = ValueIds::kUndefinedSourceRgbImages_ZdrvCustomColorCorrection,
+              kOtherSet = ValueIds::kUndefinedSourceRgbImages_MonochromeGrayscaleImages;
 
 class UIColorAdjustmentsSummaryMoleculeTest : public kqguitest::NumberPopupTest {
 protected:

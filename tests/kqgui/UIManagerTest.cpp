@@ -43,6 +43,7 @@
 #include "platform/WinPropSheet.h"
 #include "platform/WinTabControl.h"
 #include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace ui_manager_test {
 
@@ -61,7 +62,7 @@ constexpr DWORD kWait = 5000;
 // populated.
 class PrinterSource : public kqcoretest::JobFeaturesSource {
 public:
-    enum : int { kFamily = 285, kPrinterName = 255 };
+    enum : int { kFamily = FeatureIds::kZdrvPrinterControllerFamily, kPrinterName = FeatureIds::kZdrvPrinterName };
     int family = ValueIds::kZdrvPrinterControllerFamily_ZdrvCaldris;
     std::u16string name;
     void IntegrateSourceData(SourceDataIntegratorInterfaces& integrators) override {

@@ -36,18 +36,18 @@ using kqguitest::FrameMolecule;
 
 constexpr DWORD kWait = 5000;
 enum : int {
-    kOneStaple = 317,
-    kCentre = 318,
-    kTwoStaples = 319,
-    kTwoHole = 320,
-    kThreeHole = 321,
-    kFourHole = 322,
-    kOne = 8052,
-    kTwo = 8053,
-    kCentreSet = 8054,
-    kHoles2 = 8055,
-    kHoles3 = 8056,
-    kHoles4 = 8057,
+    kOneStaple = FeatureIds::kZdrvUiFinshing_1Staple,
+    kCentre = FeatureIds::kZdrvUiFinshingCenterStaple,
+    kTwoStaples = FeatureIds::kZdrvUiFinshing_2Staples,
+    kTwoHole = FeatureIds::kZdrvUiFinshing_2HolePunch,
+    kThreeHole = FeatureIds::kZdrvUiFinshing_3HolePunch,
+    kFourHole = FeatureIds::kZdrvUiFinshing_4HolePunch,
+    kOne = ValueIds::kZdrvUiFinshingMultiStaple_ZdrvMultiStaple_1,
+    kTwo = ValueIds::kZdrvUiFinshingMultiStaple_ZdrvMultiStaple_2,
+    kCentreSet = ValueIds::kZdrvUiFinshingMultiStaple_ZdrvMultiStapleCenter,
+    kHoles2 = ValueIds::kZdrvUiFinshingMultiPunch_ZdrvMultiPunch_2,
+    kHoles3 = ValueIds::kZdrvUiFinshingMultiPunch_ZdrvMultiPunch_3,
+    kHoles4 = ValueIds::kZdrvUiFinshingMultiPunch_ZdrvMultiPunch_4,
 };
 
 std::string Text(int number) {

@@ -23,6 +23,7 @@
 #include "utilities/attributebytes/AttributeBytesId.h"
 #include "utilities/attributebytes/AttributeBytesRawList.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace ui_natural_language_color_handler_test {
 
@@ -31,7 +32,7 @@ namespace {
 using namespace DataModelIds;
 using kqguitest::UIRuleRig;
 
-constexpr int kCollection = 728;
+constexpr int kCollection = FeatureIds::kNaturalLanguageAdjustmentCol;
 constexpr int kModifier = 2257, kColors = 2258, kMagnitude = 2259, kAdjustment = 2260;
 constexpr int kMoveUp = 2261, kMoveUpEnabled = 2262, kMoveDown = 2263, kMoveDownEnabled = 2264;
 constexpr int kDelete = 2265, kDeleteEnabled = 2266, kNew = 2267, kSelectionCount = 2271, kColorMode = 2272;

@@ -22,6 +22,7 @@
 #include "tests/kqgui/RootTourSupport.h"
 #include "tests/support/TestSupport.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace ui_pcl_paper_trays_molecule_test {
 
@@ -31,7 +32,7 @@ using kqguitest::Numbered;
 using kqguitest::Path;
 using kqguitest::Value;
 
-constexpr int kOne = 7120, kTwo = 7121;
+constexpr int kOne = ValueIds::kMedia_1, kTwo = ValueIds::kMedia_2;
 
 ValueId V(int value) { return ValueId(static_cast<tagValueEnum>(value)); }
 

@@ -31,7 +31,9 @@ using kqguitest::Numbered;
 using kqguitest::Path;
 using kqguitest::Value;
 
-constexpr int kSizeColour = 20199, kTypeColour = 20200, kAll = 20201;
+constexpr int kSizeColour = ValueIds::kZdrvPrivUiPaperMismatchType_ZdrvPrivUiPaperMismatchSizeColor,
+              kTypeColour = ValueIds::kZdrvPrivUiPaperMismatchType_ZdrvPrivUiPaperMismatchTypeColor,
+              kAll = ValueIds::kZdrvPrivUiPaperMismatchType_ZdrvPrivUiPaperMismatchSizeTypeColor;
 
 struct Paper {
     const char16_t* size;  // null: unspecified

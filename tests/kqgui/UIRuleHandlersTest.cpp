@@ -246,7 +246,7 @@ struct PinCase {
 };
 
 TEST(UIColorAccessPinHandlerTest, ThePinReachesTheCopyOfTheLanguageInUse) {
-    const int kOtherPdl = 7362;
+    const int kOtherPdl = ValueIds::kZdrvDriverPdl_PdlRaster;
     const PinCase cases[] = {
         {"PCL job", true, 7361, u"1357", "", "1357"},
         {"PostScript job", true, 7363, u"2468", "2468", ""},

@@ -17,7 +17,7 @@ using namespace DataModelIds;
 
 namespace advanced_finishing_manager {
 enum : int {
-    kNoValue = 5001,
+    kNoValue = ValueIds::kAny_Unspecified,
 };
 
 FeatureId Fid(int n) { return FeatureId(static_cast<tagFeatureEnum>(n)); }

@@ -22,7 +22,7 @@ using namespace DataModelIds;
 
 namespace finishing_capability_manager {
 enum : int {
-    kNoValue = 5001,
+    kNoValue = ValueIds::kAny_Unspecified,
 };
 
 FeatureId Fid(int n) { return FeatureId(static_cast<tagFeatureEnum>(n)); }

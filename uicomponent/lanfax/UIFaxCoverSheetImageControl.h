@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 #include "uicomponent/UIDrawingSurfaceControl.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 class KQGUI_API UIFaxCoverSheetImageControl : public UIDrawingSurfaceControl {
 public:
     static constexpr UINT kDrawWatermarkMessage = WM_APP + 1002;
-    static constexpr int kLetter = 6430;
+    static constexpr int kLetter = ValueIds::kZdrvMediaSizeOption_NaLetter;
     static constexpr int kA4 = 6436;
     static constexpr int kShadow = 20;
     // What kDrawWatermarkMessage carries in lParam.

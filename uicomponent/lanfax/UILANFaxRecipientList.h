@@ -25,11 +25,11 @@ namespace UILANFaxRecipientList {
 
 enum Feature : int {
     kWildcard = 1,
-    kMaximum = 350,
-    kCheckDuplicates = 351,
-    kConfirmRemoval = 352,
-    kFaxNumber = 380,
-    kVoiceNumber = 382,
+    kMaximum = FeatureIds::kMaxRecipientsColSupported,
+    kCheckDuplicates = FeatureIds::kZdrvLanfaxAddDuplicateRecipientsPrompt,
+    kConfirmRemoval = FeatureIds::kZdrvLanfaxRemoveRecipientPrompt,
+    kFaxNumber = FeatureIds::kDestinationUri,
+    kVoiceNumber = FeatureIds::kRecipientVoicePhoneNumber,
     kItemCount = 2101,
     kSelectionCount = 2102,
     kItemCount2 = 2103,

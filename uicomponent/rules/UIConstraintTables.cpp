@@ -14,7 +14,7 @@ void UIDataSource::AddUIConstraints(IConstraintsIntegratorMkII& integrator, Data
 }
 
 void UIDataSource::AddColorRestrictionUIConstraints(IConstraintsIntegratorMkII& integrator) {
-    UIDataSourceGateFacts facts(m_productData, m_pIntegrators, DataModelIds::tagValueEnum(5001),
+    UIDataSourceGateFacts facts(m_productData, m_pIntegrators, DataModelIds::VALUE_ANY,
                                 m_bPageOverridesSupported);
     DeviceRuleRunner(facts, UIRuleRows::kCommon, UIRuleRows::kGroups, UIRuleRows::kGroupCount)
         .Run(u"AddColorRestrictionUIConstraints", integrator);
