@@ -33,7 +33,7 @@ using DataModelIds::tagValueEnum;
 const WCHAR* const kTicketBreak = u"\r\n";
 constexpr int kTicketFrontOnly = 7761, kTicketBackOnly = 7762, kTicketBothSame = 7763, kTicketBothDifferent = 7764;
 constexpr int kTicketLong = 5421, kTicketShort = 5422;
-constexpr int kTicketX1 = 95, kTicketY1 = 96, kTicketX2 = 97, kTicketY2 = 98;
+constexpr int kTicketX1 = FeatureIds::kXSide1ImageShift, kTicketY1 = FeatureIds::kYSide1ImageShift, kTicketX2 = FeatureIds::kXSide2ImageShift, kTicketY2 = FeatureIds::kYSide2ImageShift;
 constexpr int kTicketHoldUntil = FeatureIds::kJobHoldUntil;
 constexpr int kTicketOrderInsert = 3;
 constexpr double kTicketRounding = 0.499999;
