@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <random>
 #include <vector>
-#include "platform/src/CabinetFormat.h"
+#include "platform/src/setup/CabinetFormat.h"
 
 namespace cabinet_checksum_test {
 
