@@ -491,7 +491,9 @@ TEST_F(PageTour, PaperSummaryText) {
             HWND page = kqguitest::CurrentPage(sheet);
             for (HWND child = GetWindow(page, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
                 const std::u16string text = kqguitest::WindowText(child);
-                if (text.find(u"8.5 x 11") != std::u16string::npos) summary = text;
+                // The summary's lines, not the paper-size button's caption.
+                if (text.find(u"8.5 x 11") != std::u16string::npos && text.find(u"\r\n") != std::u16string::npos)
+                    summary = text;
             }
             PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
         });
