@@ -38,8 +38,30 @@ void RangeOfIntegerValue::Normalise() {
     if (m_iUpper < m_iLower) std::swap(m_iLower, m_iUpper);
 }
 
+namespace {
+
+// The value's decimal digits (and sign) before end, as "%ld" writes them.
+char16_t* WriteDecimal(char16_t* end, long long value) {
+    unsigned long long magnitude =
+        value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    do {
+        *--end = static_cast<char16_t>(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) *--end = u'-';
+    return end;
+}
+
+}  // namespace
+
+// "<lower>x<upper>", as formatString("%ldx%ld") writes it.
 CZString RangeOfIntegerValue::GetAsCpssString() const {
-    return ZelorUtilities::formatString("%ldx%ld", static_cast<LONG>(m_iLower), static_cast<LONG>(m_iUpper));
+    char16_t text[48];
+    char16_t* const end = text + 48;
+    char16_t* upper = WriteDecimal(end, static_cast<LONG>(m_iUpper));
+    *--upper = u'x';
+    const char16_t* start = WriteDecimal(upper, static_cast<LONG>(m_iLower));
+    return CZString(start, static_cast<int>(end - start));
 }
 
 std::unique_ptr<AttributeValue> RangeOfIntegerValue::Clone() const {

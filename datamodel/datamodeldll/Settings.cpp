@@ -90,10 +90,12 @@ std::unique_ptr<SettingIdWithContext> Settings::MakeSettingIdWithContext(const S
                                                                          bool mapContextFeatures) const {
     switch (id.GetAttributeIdType()) {
     case AttributeId::AIDE_FEATURE: {
-        std::unique_ptr<FeatureId> feature(new FeatureId(static_cast<const FeatureId&>(id)));
-        if (mapContextFeatures && feature->IsCpssContextFeature())
-            if (std::unique_ptr<FeatureId> parent = feature->TryToGetParentFeatureCorrespondingToThisContextFeature())
-                feature = std::move(parent);
+        // The id itself, or the parent feature it maps to (no copy of the id).
+        const FeatureId& given = static_cast<const FeatureId&>(id);
+        std::unique_ptr<FeatureId> parent;
+        if (mapContextFeatures && given.IsCpssContextFeature())
+            parent = given.TryToGetParentFeatureCorrespondingToThisContextFeature();
+        const FeatureId* feature = parent ? parent.get() : &given;
         std::unique_ptr<SettingIdWithContext> path = context.Clone();
         const bool endsInMediaCol =
             !path->IsFeatJob() && path->GetLeafAttributeId().GetAttributeIdType() == AttributeId::AIDE_FEATURE &&

@@ -2,10 +2,11 @@
 #include "datamodel/translators/XmlOutputEscapedZcptBufferCallback.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
-#include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
 #include "datamodel/attributes/Attribute.h"
 #include "datamodel/attributes/CapabilityId.h"
 #include "datamodel/attributes/DimensionValue.h"
@@ -120,6 +121,16 @@ void UnescapeLineBreaksBetweenTags(ByteBuffer& bytes, size_t from) {
 CZString FormatWhole(const CZString& text) { return Number(text).GetStringValue(0, 0.499999, false, false, true); }
 CZString FormatWhole(int value) { return Number(static_cast<LONG>(value)).GetStringValue(0, 0.499999, false, false, true); }
 
+// The names every element is written with, made once.
+const CZString& Named(int which) {
+    static const CZString names[] = {CZString(u"syntax"), CZString(u"xml:space"), CZString(u"preserve"),
+                                     CZString(u"value"),  CZString(u"integer"),   CZString(u"lower-bound"),
+                                     CZString(u"upper-bound"), CZString(u"cross-feed"), CZString(u"feed-direction"),
+                                     CZString(u"units")};
+    return names[which];
+}
+enum { kSyntax, kSpace, kPreserve, kValue, kInteger, kLowerBound, kUpperBound, kCrossFeed, kFeedDirection, kUnits };
+
 bool IsFeatureNamed(const SettingIdWithContext& context, const char16_t* name) {
     if (context.IsFeatJob()) return false;
     const SettingId& leaf = context.GetSetting();
@@ -137,23 +148,22 @@ int FeatureOf(const AttributeId& id);
 bool IsFeatureOrCapability(AttributeId::AttributeIdEnum kind);
 bool LessByText(const CZString& a, const CZString& b);
 const CZString& CpssNameOf(int feature);
+std::size_t NameRankOf(int feature);
 
-// A member of a list in document order: the attribute, with the feature's
-// name fetched once, when first compared, instead of on every comparison.
+// A member of a list in document order: the attribute, with the place of
+// the feature's name in the order of names (NameRankOf) fetched once
+// instead of comparing the names on every comparison.
 struct OrderedMember {
     explicit OrderedMember(const Attribute* member)
         : attribute(member),
           named(IsFeatureOrCapability(member->GetAttributeIdPtr()->GetAttributeIdType())),
-          feature(named ? FeatureOf(*member->GetAttributeIdPtr()) : 0) {}
-    const CZString& Name() const {
-        if (name.IsEmpty()) name = CpssNameOf(feature);
-        return name;
-    }
+          feature(named ? FeatureOf(*member->GetAttributeIdPtr()) : 0),
+          rank(named ? NameRankOf(feature) : 0) {}
 
     const Attribute* attribute;
     bool named;
     int feature;
-    mutable CZString name;
+    std::size_t rank;
 };
 
 // XmlOutputAttributeComparator's order over the members.
@@ -162,7 +172,7 @@ struct OrderedMemberLess {
         if (a.named && b.named && a.feature != b.feature) {
             if (a.feature == FEATURE_JOB_LEVEL) return true;
             if (b.feature == FEATURE_JOB_LEVEL) return false;
-            return LessByText(a.Name(), b.Name());
+            return a.rank < b.rank;
         }
         return XmlOutputAttributeComparator::LessThan(*a.attribute, *b.attribute);
     }
@@ -296,7 +306,8 @@ void AttributeTranslatorForXml::ExportAttributeList(const Settings& settings, co
             return;
         }
     }
-    std::set<OrderedMember, OrderedMemberLess> ordered;
+    std::vector<OrderedMember> members;
+    members.reserve(list.GetNumItems());
     const bool inDatabase = IsFeatureNamed(context, u"media-col-database");
     for (std::unique_ptr<ListValueIterator> it = list.GetIterator(); list.IsValid(*it); list.Increment(*it)) {
         const Attribute* member = list.GetAttribute(*it);
@@ -304,15 +315,27 @@ void AttributeTranslatorForXml::ExportAttributeList(const Settings& settings, co
         if (inDatabase && IsMediaColList(*member)) {
             const ListValue& inner = member->GetAttributeValue()->GetListValue();
             for (std::unique_ptr<ListValueIterator> in = inner.GetIterator(); inner.IsValid(*in); inner.Increment(*in))
-                if (const Attribute* nested = inner.GetAttribute(*in)) ordered.insert(OrderedMember(nested));
+                if (const Attribute* nested = inner.GetAttribute(*in)) members.emplace_back(nested);
             continue;
         }
-        ordered.insert(OrderedMember(member));
+        members.emplace_back(member);
     }
+    // A name first ranked while the members were gathered moved the ranks
+    // after it: every member takes its rank again before they are compared.
+    for (OrderedMember& member : members)
+        if (member.named) member.rank = NameRankOf(member.feature);
+    // In order, and of members the order holds equal the first alone (as a
+    // set of them keeps it).
+    const OrderedMemberLess less;
+    std::stable_sort(members.begin(), members.end(), less);
     document.BeginChildLevel(parent);
-    for (const OrderedMember& member : ordered)
+    const OrderedMember* kept = nullptr;
+    for (const OrderedMember& member : members) {
+        if (kept && !less(*kept, member)) continue;
+        kept = &member;
         ExportAttributeInstance(settings, *member.attribute, filter, context, document, parent, expand, isTopLevel,
                                 closeCategories);
+    }
     document.EndChildLevel(parent, closeCategories);
 }
 
@@ -440,20 +463,20 @@ std::unique_ptr<XmlDomElement> AttributeTranslatorForXml::CreateElementNodeForAt
     switch (id.GetAttributeIdType()) {
         case AttributeId::AIDE_FEATURE:
         case AttributeId::AIDE_CAPABILITY: name = static_cast<const SettingId&>(id).GetUniqueName(); break;
-        case AttributeId::AIDE_LISTITEM: name = CZString(u"value"); break;
+        case AttributeId::AIDE_LISTITEM: name = Named(kValue); break;
         default: ZLR_THROW_EMPTY(ExceptionInappropriateAttributeId);
     }
     out = ConvertToCpssSyntax(setting, value);
     std::unique_ptr<XmlDomElement> element = document.createElement(name);
-    element->setAttribute(CZString(u"syntax"), out.GetSyntaxString());
-    if (out.RequiresCpssSpacePreserve()) element->setAttribute(CZString(u"xml:space"), CZString(u"preserve"));
+    element->setAttribute(Named(kSyntax), out.GetSyntaxString());
+    if (out.RequiresCpssSpacePreserve()) element->setAttribute(Named(kSpace), Named(kPreserve));
     return element;
 }
 
 void AttributeTranslatorForXml::CreateAndAddSimpleElement(ZelorDomDocument& document, XmlDomElement& parent,
                                                           const CZString& name, const CZString& text) const {
     std::unique_ptr<XmlDomElement> element = document.GetDomDocument().createElement(name);
-    element->setAttribute(CZString(u"syntax"), CZString(u"integer"));
+    element->setAttribute(Named(kSyntax), Named(kInteger));
     element->appendChild(*document.GetDomDocument().createTextNode(text));
     document.PrepareForChild(parent);
     parent.appendChild(*element);
@@ -462,8 +485,8 @@ void AttributeTranslatorForXml::CreateAndAddSimpleElement(ZelorDomDocument& docu
 void AttributeTranslatorForXml::CreateAndAddRangeElements(ZelorDomDocument& document, XmlDomElement& parent,
                                                           const CZString& lower, const CZString& upper) const {
     document.BeginChildLevel(parent);
-    CreateAndAddSimpleElement(document, parent, CZString(u"lower-bound"), lower);
-    CreateAndAddSimpleElement(document, parent, CZString(u"upper-bound"), upper);
+    CreateAndAddSimpleElement(document, parent, Named(kLowerBound), lower);
+    CreateAndAddSimpleElement(document, parent, Named(kUpperBound), upper);
     document.EndChildLevel(parent, false);
 }
 
@@ -471,9 +494,9 @@ void AttributeTranslatorForXml::CreateAndAddResolutionElements(ZelorDomDocument&
                                                                const CZString& crossFeed, const CZString& feed,
                                                                const CZString& units) const {
     document.BeginChildLevel(parent);
-    CreateAndAddSimpleElement(document, parent, CZString(u"cross-feed"), crossFeed);
-    CreateAndAddSimpleElement(document, parent, CZString(u"feed-direction"), feed);
-    CreateAndAddSimpleElement(document, parent, CZString(u"units"), units);
+    CreateAndAddSimpleElement(document, parent, Named(kCrossFeed), crossFeed);
+    CreateAndAddSimpleElement(document, parent, Named(kFeedDirection), feed);
+    CreateAndAddSimpleElement(document, parent, Named(kUnits), units);
     document.EndChildLevel(parent, false);
 }
 
@@ -516,6 +539,37 @@ const CZString& CpssNameOf(int feature) {
     if (found == names.end())
         found = names.emplace(feature, FeatureId(static_cast<tagFeatureEnum>(feature)).GetAsCpssString()).first;
     return found->second;
+}
+
+// The place of a feature's CPSS name among the names of the features asked
+// for so far on this thread (for the dictionary in use): ranks compare as
+// LessByText compares the names, features of one name share a rank. A name
+// not seen before is put in its place once and the ranks after it move up.
+std::size_t NameRankOf(int feature) {
+    struct Ranks {
+        std::uint64_t serial = 0;
+        std::vector<CZString> names;                 // distinct, in LessByText order
+        std::unordered_map<int, std::size_t> ranks;  // feature -> index in names
+    };
+    thread_local Ranks state;
+    const std::uint64_t current = DataModelDictionaries::GetFeatureDictionarySerial();
+    if (current != state.serial) {
+        state.names.clear();
+        state.ranks.clear();
+        state.serial = current;
+    }
+    std::unordered_map<int, std::size_t>::iterator found = state.ranks.find(feature);
+    if (found != state.ranks.end()) return found->second;
+    const CZString name = CpssNameOf(feature);
+    std::vector<CZString>::iterator at = std::lower_bound(state.names.begin(), state.names.end(), name, LessByText);
+    const std::size_t rank = static_cast<std::size_t>(at - state.names.begin());
+    if (at == state.names.end() || LessByText(name, *at)) {
+        state.names.insert(at, name);
+        for (std::pair<const int, std::size_t>& entry : state.ranks)
+            if (entry.second >= rank) ++entry.second;
+    }
+    state.ranks.emplace(feature, rank);
+    return rank;
 }
 
 bool LessItems(const Attribute& a, const Attribute& b) {

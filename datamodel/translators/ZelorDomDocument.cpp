@@ -35,8 +35,18 @@ void ZelorDomDocument::EndChildLevel(XmlDomElement& element, bool closeCategorie
 
 void ZelorDomDocument::AppendLineBreak(XmlDomElement& element, const CZString& indentation) {
     if (!m_bIndent) return;
-    std::unique_ptr<XmlDomText> text = m_document->createTextNode(CZString(kLineBreak) + indentation);
-    element.appendChild(*text);
+    const int length = indentation.GetLength();
+    const WCHAR* units = indentation.c_str();
+    int tabs = 0;
+    while (tabs < length && units[tabs] == u'\t') ++tabs;
+    if (tabs < length) {
+        element.appendChild(*m_document->createTextNode(CZString(kLineBreak) + indentation));
+        return;
+    }
+    if (m_tabBreaks.size() <= static_cast<size_t>(tabs)) m_tabBreaks.resize(static_cast<size_t>(tabs) + 1);
+    CZString& text = m_tabBreaks[static_cast<size_t>(tabs)];
+    if (text.IsEmpty()) text = CZString(kLineBreak) + indentation;
+    element.appendChild(*m_document->createTextNode(text));
 }
 
 XmlDomElement& ZelorDomDocument::GetCategoryElement(XmlDomElement& parent, const CZString& name, unsigned level) {

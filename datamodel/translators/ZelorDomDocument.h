@@ -54,6 +54,8 @@ private:
     CZString m_indentation;
     int m_iCategoryLevel = 0;
     CZString m_savedIndentation;
+    // "\r\n" and n tabs at [n], made when first written.
+    std::vector<CZString> m_tabBreaks;
     std::map<CZString, Category> m_categories;
     PreparedElements m_prepared;
 };

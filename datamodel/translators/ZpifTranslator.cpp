@@ -67,8 +67,12 @@ bool ZpifTranslator::IsSecretKeyword(const CZString& keyword) {
         u"zdrv-job-accounting-user-id-passcode",
         u"zdrv-job-billing-id-passcode",
     };
-    for (const char16_t* secret : kSecrets)
-        if (keyword.Compare(secret) == 0) return true;
+    // As views, compared by length first; the keyword up to its first NUL,
+    // as Compare reads it.
+    static const std::u16string_view kViews[] = {kSecrets[0], kSecrets[1], kSecrets[2], kSecrets[3], kSecrets[4]};
+    const std::u16string_view text(keyword.c_str());
+    for (const std::u16string_view& secret : kViews)
+        if (text == secret) return true;
     return false;
 }
 
@@ -152,14 +156,16 @@ std::unique_ptr<ZelorDomDocument> ZpifTranslator::CreateZelorDomDocument(std::un
 XmlDomElement& ZpifTranslator::GetParentNode(ZelorDomDocument& document, XmlDomElement& parent, bool isTopLevel,
                                              const AttributeId& id) const {
     if (!isTopLevel || id.GetAttributeIdType() != AttributeId::AIDE_FEATURE) return parent;
+    // The category names, made once (asked for by every top-level element).
+    static const CZString jobTemplateName(kJobTemplate), clientDefaultsName(kClientDefaults), operationName(kOperation);
     const FeatureId& feature = static_cast<const FeatureId&>(id);
     if (m_bClientDefaultsSupported && m_clientDefaultFeatures.IsFeatureIdInSet(feature)) {
-        XmlDomElement& jobTemplate = document.GetCategoryElement(parent, CZString(kJobTemplate), 1);
-        return document.GetCategoryElement(jobTemplate, CZString(kClientDefaults), 2);
+        XmlDomElement& jobTemplate = document.GetCategoryElement(parent, jobTemplateName, 1);
+        return document.GetCategoryElement(jobTemplate, clientDefaultsName, 2);
     }
     switch (GetZPIFCategory(feature.GetUniqueName())) {
-        case E_JOB_TEMPLATE_ATTRIBUTE: return document.GetCategoryElement(parent, CZString(kJobTemplate), 1);
-        case E_OPERATION_ATTRIBUTE: return document.GetCategoryElement(parent, CZString(kOperation), 1);
+        case E_JOB_TEMPLATE_ATTRIBUTE: return document.GetCategoryElement(parent, jobTemplateName, 1);
+        case E_OPERATION_ATTRIBUTE: return document.GetCategoryElement(parent, operationName, 1);
         default:
             ZLR_THROW_ZPIF(ZpifParseException::NO_CATEGORY_FOR_ZPIF_ATTRIBUTE,
                            u"the feature \"%s\" belongs to no category of the settings file",

@@ -63,6 +63,8 @@ TEST(AttributeValueTest, TextConversionsOfTheNumericSyntaxes) {
         {u"abc", u"7", 0, 7, "0x7"},
         {u"12abc", u"-3", -3, 12, "-3x12"},
         {u"5", u"5", 5, 5, "5x5"},
+        {u"0", u"-10", -10, 0, "-10x0"},
+        {u"-250", u"-9", -250, -9, "-250x-9"},
     };
     for (const RangeCase& c : ranges) {
         SCOPED_TRACE(c.cpss);

@@ -99,6 +99,22 @@ TEST(NumberTest, StringValues) {
     EXPECT_EQ(S(Number(2.375).GetDumpDisplayString(2, kHalfUp)), u"2.38");
 }
 
+// Whole values are written as the formatter writes "%I64d", sign and
+// extremes included, with and without fraction digits.
+TEST(NumberTest, WholeStringValuesMatchTheFormatter) {
+    const LONGLONG values[] = {0, 1, -1, 9, 10, -10, 99, 100, 123456789, INT_MIN, INT_MAX,
+                               1000000000000000LL, -999999999999999LL};
+    for (LONGLONG value : values) {
+        CZString expected;
+        expected.Format(u"%I64d", value);
+        const Number n(static_cast<double>(value));
+        EXPECT_EQ(S(n.GetStringValue(0, kHalfUp, false, false, true)), S(expected)) << value;
+        EXPECT_EQ(S(n.GetStringValue(2, kHalfUp, false, false, false)), S(expected) + u".00") << value;
+        if (value >= INT_MIN && value <= INT_MAX)
+            EXPECT_EQ(S(Number(static_cast<LONG>(value)).GetStringValue(0, kHalfUp, false, false, true)), S(expected));
+    }
+}
+
 // Text it takes as its own reads back unchanged; the rest it refuses.
 TEST(NumberTest, OwnIntegerTextReadsBackUnchanged) {
     const struct {

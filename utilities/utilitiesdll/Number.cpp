@@ -90,6 +90,38 @@ LONGLONG TruncToInt64(double value) {
 
 bool IsDigit(WCHAR c) { return c >= u'0' && c <= u'9'; }
 
+// The form (an integer form: one "%I64d", "%%" for a percent sign) with the
+// value in place of its conversion, as Format writes it, without the
+// formatter's two passes.
+CZString FormatInteger(const CZString& form, LONGLONG value) {
+    WCHAR digits[24];
+    int at = 24;
+    unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
+                                             : static_cast<unsigned long long>(value);
+    do {
+        digits[--at] = static_cast<WCHAR>(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) digits[--at] = u'-';
+    if (form.Compare(u"%I64d") == 0) return CZString(digits + at, 24 - at);
+    const WCHAR* s = form.c_str();
+    const int length = form.GetLength();
+    std::u16string out;
+    out.reserve(static_cast<size_t>(length) + 24);
+    for (int i = 0; i < length; ++i) {
+        if (s[i] != u'%') {
+            out.push_back(s[i]);
+        } else if (i + 1 < length && s[i + 1] == u'%') {
+            out.push_back(u'%');
+            ++i;
+        } else {
+            out.append(digits + at, digits + 24);
+            i += 4;
+        }
+    }
+    return CZString(out.c_str(), static_cast<int>(out.size()));
+}
+
 // The length of a grouped integer at the start of text: optional sign,
 // 1-3 digits not starting with 0, then one or more times the separator and
 // three digits, ending at the end of text or at the decimal point. 0 when
@@ -256,8 +288,7 @@ CZString Number::GetStringValueHelper(unsigned decimals, double threshold, bool 
     } else {
         form = localised ? LanguageNumberText(kTextIntegerForm) : CZString(u"%I64d");
     }
-    CZString text;
-    text.Format(form.c_str(), whole);
+    CZString text = FormatInteger(form, whole);
 
     CZString fractionPart;
     if (decimals > 0) {
@@ -265,8 +296,7 @@ CZString Number::GetStringValueHelper(unsigned decimals, double threshold, bool 
         double places = Power10(decimals);
         double difference = std::fabs(std::trunc(value * places) - std::trunc(static_cast<double>(whole) * places));
         LONGLONG fraction = FitsInt64(difference) ? static_cast<LONGLONG>(difference) : 2147483647;
-        CZString digits;
-        digits.Format(u"%I64d", fraction);
+        CZString digits = FormatInteger(CZString(u"%I64d"), fraction);
         if (digits.GetLength() < static_cast<int>(decimals)) {
             digits = CZString(u'0', static_cast<int>(decimals) - digits.GetLength()) + digits;
         }

@@ -63,7 +63,20 @@ bool SameName(const std::string& name, const CZString& wide) {
     return name.size() == length;
 }
 
+// Whether an ASCII name is an XML name: a letter, '_' or ':' first, then
+// those, digits, '-' and '.'. False for any other (libxml2 decides those).
+bool IsPlainAsciiName(const std::string& name) {
+    const auto start = [](unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':'; };
+    if (name.empty() || !start(static_cast<unsigned char>(name[0]))) return false;
+    for (size_t i = 1; i < name.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        if (!start(c) && !(c >= '0' && c <= '9') && c != '-' && c != '.') return false;
+    }
+    return true;
+}
+
 void CheckName(const std::string& name) {
+    if (IsPlainAsciiName(name)) return;
     if (name.empty() || xmlValidateName(reinterpret_cast<const xmlChar*>(name.c_str()), 0) != 0)
         ZLR_THROW_COM(E_FAIL, u"");
 }
@@ -411,6 +424,8 @@ public:
                 return;
             }
         }
+        // Room for a second (syntax and xml:space) with the first.
+        if (node.attributes.empty()) node.attributes.reserve(2);
         node.attributes.push_back(Attribute{std::move(key), Utf8(value)});
     }
     void appendChild(XmlDomText& text) override {
@@ -562,42 +577,75 @@ XmlOutputDocument::XmlOutputDocument(std::shared_ptr<State> state) : m_state(std
 
 XmlOutputDocument::~XmlOutputDocument() = default;
 
-std::unique_ptr<XmlOutputDocument> XmlOutputDocument::FromTemplate(const unsigned char* bytes, size_t count) {
+namespace {
+
+// What a template gives the document: its prolog as libxml2 writes it, and
+// the root element's name and attributes; ok false when it cannot be taken.
+struct TemplateParts {
+    bool ok = false;
+    std::string prolog;
+    std::string name;
+    std::vector<Attribute> attributes;
+};
+
+TemplateParts ReadTemplate(const unsigned char* bytes, size_t count) {
     // libxml2 reads the template and writes it out once: the prolog is kept
     // as written and the root's start tag read back.
+    TemplateParts parts;
     MicrosoftXmlParser parser(CZString(), false);
     ByteBuffer copy(bytes, static_cast<unsigned long>(count));
     parser.parse(copy.data(), static_cast<UINT>(copy.size()));
     std::unique_ptr<XmlDomElement> root = parser.getDocument()->getDocumentElement();
-    if (!root || !*root || root->getAsDomNode()->getNumChildNodes() != 0) return nullptr;
+    if (!root || !*root || root->getAsDomNode()->getNumChildNodes() != 0) return parts;
     ByteBuffer written;
     XmlOutputByteBufferCallback sink(written);
     parser.convertToXmlStream(sink);
     const std::string text(written.begin(), written.end());
     static const char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
-    if (text.compare(0, sizeof(kDeclaration) - 1, kDeclaration) != 0) return nullptr;
+    if (text.compare(0, sizeof(kDeclaration) - 1, kDeclaration) != 0) return parts;
     const size_t start = text.rfind('<');
     if (start == std::string::npos || text.size() < start + 3 || text.compare(text.size() - 2, 2, "/>") != 0)
-        return nullptr;
-    const std::string name = ToXmlText(root->getAsDomNode()->getNodeName());
-    if (text.compare(start + 1, name.size(), name) != 0) return nullptr;
-
-    std::shared_ptr<State> state = std::make_shared<State>();
-    state->prolog = text.substr(0, start);
-    state->nodes.reserve(256);
-    Node& element = state->At(state->Add(true, name));
+        return parts;
+    parts.name = ToXmlText(root->getAsDomNode()->getNodeName());
+    if (text.compare(start + 1, parts.name.size(), parts.name) != 0) return parts;
+    parts.prolog = text.substr(0, start);
     // ' name="value"' pairs up to the "/>"; a value as written holds no quote.
-    size_t at = start + 1 + name.size();
+    size_t at = start + 1 + parts.name.size();
     const size_t end = text.size() - 2;
     while (at < end) {
-        if (text[at] != ' ') return nullptr;
+        if (text[at] != ' ') return parts;
         const size_t equals = text.find("=\"", at);
         const size_t close = equals == std::string::npos ? equals : text.find('"', equals + 2);
-        if (close == std::string::npos || close >= end) return nullptr;
-        element.attributes.push_back(
+        if (close == std::string::npos || close >= end) return parts;
+        parts.attributes.push_back(
             Attribute{text.substr(at + 1, equals - at - 1), Unescaped(text.substr(equals + 2, close - equals - 2))});
         at = close + 1;
     }
+    parts.ok = true;
+    return parts;
+}
+
+}  // namespace
+
+std::unique_ptr<XmlOutputDocument> XmlOutputDocument::FromTemplate(const unsigned char* bytes, size_t count) {
+    // The last template this thread read, kept with what it gave: a
+    // translator writes every document from the same one.
+    struct LastTemplate {
+        std::vector<unsigned char> bytes;
+        TemplateParts parts;
+    };
+    thread_local LastTemplate last;
+    if (last.bytes.size() != count || (count != 0 && std::memcmp(last.bytes.data(), bytes, count) != 0)) {
+        last.parts = ReadTemplate(bytes, count);
+        last.bytes.assign(bytes, bytes + count);
+    }
+    const TemplateParts& parts = last.parts;
+    if (!parts.ok) return nullptr;
+    std::shared_ptr<State> state = std::make_shared<State>();
+    state->prolog = parts.prolog;
+    state->nodes.reserve(256);
+    Node& element = state->At(state->Add(true, parts.name));
+    element.attributes = parts.attributes;
     return std::unique_ptr<XmlOutputDocument>(new XmlOutputDocument(std::move(state)));
 }
 
