@@ -377,11 +377,16 @@ void UIPaperMenuMolecule::refreshCaption() {
         return;
     // The size the job gets: the effective one, also while the size itself
     // is left to the printer.
+    // Neither set: the words the summary shows for a size left to the
+    // printer, not a blank button.
     ValueId size;
-    if (!m_featureServices->GetOptionFeature(effectiveSize()).GetValue(size, FeatureRef::UFAE_NO_ASSERT) &&
-        !m_featureServices->GetOptionFeature(m_shownFeature).GetValue(size, FeatureRef::UFAE_NO_ASSERT))
-        return;
-    const CZString name = UIOptionFeatureState::pageSizeText(*m_featureServices, size);
+    const bool set =
+        m_featureServices->GetOptionFeature(effectiveSize()).GetValue(size, FeatureRef::UFAE_NO_ASSERT) ||
+        m_featureServices->GetOptionFeature(m_shownFeature).GetValue(size, FeatureRef::UFAE_NO_ASSERT);
+    CZString name;
+    if (set) name = UIOptionFeatureState::pageSizeText(*m_featureServices, size);
+    if (name.IsEmpty() && (!set || size.GetValueEnum() == ValueIds::kAny_Unspecified) && m_stringGenerator != nullptr)
+        name = m_stringGenerator->valueText(ValueIds::kAny_Unspecified);
     if (!name.IsEmpty()) m_textButton->setButtonDisplayName(name);
 }
 
