@@ -210,12 +210,15 @@ void OfferTheBins(ICapabilitiesIntegrator& caps) {
 // sheet opened through the UI manager; the user looks at it, then cancels.
 // productData: the queue's product data offers what its family's printer
 // offers (kqrules::kFamilyProduct) or not.
+// prepare: what the job holds before the sheet opens.
 void OnTheSheet(const char* queueName, const std::function<void(HWND)>& look,
                 const std::function<void(ICapabilitiesIntegrator&)>& more = kqguitest::OfferThePagesFeatures,
-                bool productData = kqrules::kFamilyProduct) {
+                bool productData = kqrules::kFamilyProduct,
+                const std::function<void(kqguitest::UIRuleQueue&)>& prepare = nullptr) {
     kqguitest::RegisterPrivateFeatures();
     kqguitest::UIRuleQueue queue(queueName, more, nullptr, kTopAndBottomAreas, queueName, productData);
     kqguitest::SeedPrinterPictures(queue.Queue().Product());
+    if (prepare) prepare(queue);
     PlatformScriptedUser user(
         [&] {
             HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", nullptr, -1, kUserWait);
@@ -408,6 +411,25 @@ TEST(SheetPicturesTest, ThePaperSizeButtonShowsTheJobsSizeAndChangesIt) {
             EXPECT_TRUE(summarised) << kqguitest::Narrow(chosen) << " is not in the paper summary";
         }, kqguitest::OfferThePagesFeatures, true);
     }
+}
+
+// A job whose size, and so its effective size, is left to the printer: the
+// button reads as the summary does, not blank.
+TEST(SheetPicturesTest, ThePaperSizeButtonOfASizeLeftToThePrinterSaysSo) {
+    OnTheSheet("OBYC", [&](HWND sheet) {
+        HWND paper = ShowPage(sheet, u"Paper");
+        ASSERT_NE(paper, nullptr);
+        const std::vector<HWND> buttons = Find(paper, [](HWND w) {
+            return ClassOf(w) == u"Button" && IsWindowVisible(w) && kqguitest::WindowText(w) == u"Use printer setting";
+        });
+        EXPECT_EQ(buttons.size(), 1u) << "no paper size button saying the size is left to the printer";
+        kqguitest::CaptureState(sheet, "paper-size-left-to-the-printer");
+    }, kqguitest::OfferThePagesFeatures, kqrules::kFamilyProduct, [](kqguitest::UIRuleQueue& queue) {
+        for (const FeatureIdWithContext& size :
+             {kqguitest::Path({u"media-col", u"zdrv-media-size-option"}),
+              kqguitest::Path({u"zdrv-effective-col", u"media-col", u"zdrv-media-size-option"})})
+            queue.Queue().Model().GetOptionFeature(size).SetValue(ValueId(ValueIds::kAny_Unspecified));
+    });
 }
 
 // The printer offers the document pages and the anchor point, whose state
