@@ -1,3 +1,3 @@
-#include "constraintengine/IConstraint.h"
+#include "constraintengine/constraints/IConstraint.h"
 
 IConstraint::~IConstraint() = default;

@@ -1,3 +1,3 @@
-#include "constraintengine/IStateInfoManager.h"
+#include "constraintengine/state/IStateInfoManager.h"
 
 IStateInfoManager::~IStateInfoManager() = default;

@@ -1,3 +1,3 @@
-#include "datamodel/datamodeldll/ICapabilitiesIntegrator.h"
+#include "datamodel/datamodeldll/capabilities/ICapabilitiesIntegrator.h"
 
 ICapabilitiesIntegrator::~ICapabilitiesIntegrator() = default;

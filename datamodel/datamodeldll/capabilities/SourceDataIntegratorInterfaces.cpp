@@ -1,3 +1,3 @@
-#include "datamodel/datamodeldll/SourceDataIntegratorInterfaces.h"
+#include "datamodel/datamodeldll/capabilities/SourceDataIntegratorInterfaces.h"
 
 SourceDataIntegratorInterfaces::~SourceDataIntegratorInterfaces() = default;

@@ -1,3 +1,3 @@
-#include "datamodel/datamodeldll/ApplicationFeatureServicesBase.h"
+#include "datamodel/datamodeldll/featureservices/ApplicationFeatureServicesBase.h"
 
 ApplicationFeatureServicesBase::~ApplicationFeatureServicesBase() = default;
