@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 #include "datamodel/attributes/CapabilityIdWithContext.h"
-#include "datamodel/datamodeldll/CapabilitiesManager.h"
-#include "datamodel/datamodeldll/ContextFallbackWalker.h"
-#include "datamodel/datamodeldll/DataModelFeatureServices.h"
-#include "datamodel/datamodeldll/EventObserverManager.h"
-#include "datamodel/datamodeldll/FeatureChangeObserverManager.h"
-#include "datamodel/datamodeldll/Settings.h"
-#include "datamodel/datamodeldll/TransactionManager.h"
+#include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
+#include "datamodel/datamodeldll/settings/ContextFallbackWalker.h"
+#include "datamodel/datamodeldll/featureservices/DataModelFeatureServices.h"
+#include "datamodel/datamodeldll/events/EventObserverManager.h"
+#include "datamodel/datamodeldll/events/FeatureChangeObserverManager.h"
+#include "datamodel/datamodeldll/settings/Settings.h"
+#include "datamodel/datamodeldll/settings/TransactionManager.h"
 #include "datamodel/translators/AttributeFilter.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 

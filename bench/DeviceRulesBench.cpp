@@ -16,9 +16,9 @@
 #include <string>
 #include <thread>
 #include "bench/RunWithRatio.h"
-#include "constraintengine/ConstraintEngineMkII.h"
-#include "constraintengine/ContextSet.h"
-#include "datamodel/datamodeldll/MediaHandler.h"
+#include "constraintengine/engines/ConstraintEngineMkII.h"
+#include "constraintengine/features/ContextSet.h"
+#include "datamodel/datamodeldll/handlers/MediaHandler.h"
 #include "deviceinterface/DeviceRuleRows.h"
 #include "deviceinterface/DeviceRuleRunner.h"
 #include "tests/kqcore/CapabilitiesTestServices.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 #include "datamodel/attributes/FeatureIdList.h"
-#include "datamodel/datamodeldll/DataModelDictionaries.h"
+#include "datamodel/datamodeldll/dictionaries/DataModelDictionaries.h"
 #include "utilities/utilitiesdll/CZString.h"
 
 namespace kqbench {

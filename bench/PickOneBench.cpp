@@ -15,7 +15,7 @@
 #include "uicomponent/UIControl.h"
 #include "uicomponent/UIData.h"
 #include "tests/kqgui/FrameTestSupport.h"
-#include "datamodel/datamodeldll/CapabilitiesManager.h"
+#include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
 #include "platform/WinListBox.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 #include "datamodel/datamodeldll/ValueIds.h"

@@ -6,7 +6,7 @@
 
 #include <functional>
 #include <memory>
-#include "datamodel/datamodeldll/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "tests/support/UIRuleRig.h"
 
 namespace kqbench {

@@ -9,7 +9,7 @@
 #include "bench/BenchDialogPage.h"
 #include "bench/RunWithRatio.h"
 #include "bench/SpecialPagesWorkload.h"
-#include "datamodel/datamodeldll/RangeOfInteger.h"
+#include "datamodel/datamodeldll/capabilities/RangeOfInteger.h"
 #include "datamodel/specialpages/SpecialPagesServices.h"
 #include "uicomponent/UIData.h"
 #include "uicomponent/UIListViewControl.h"

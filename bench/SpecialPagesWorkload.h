@@ -3,7 +3,7 @@
 // pages and 250 inserts after the even ones, and the feature services that
 // give them their special-pages services.
 #include <memory>
-#include "datamodel/datamodeldll/RangeOfInteger.h"
+#include "datamodel/datamodeldll/capabilities/RangeOfInteger.h"
 #include "datamodel/specialpages/SpecialPagesServices.h"
 #include "tests/kqcore/FeatureRefTestSupport.h"
 #include "tests/kqgui/FrameTestSupport.h"

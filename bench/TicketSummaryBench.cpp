@@ -13,7 +13,7 @@
 #include "bench/PairedRows.h"
 #include "bench/RunWithRatio.h"
 #include "bench/SpecialPagesWorkload.h"
-#include "datamodel/datamodeldll/RangeOfInteger.h"
+#include "datamodel/datamodeldll/capabilities/RangeOfInteger.h"
 #include "datamodel/specialpages/SpecialPagesServices.h"
 #include "uicomponent/UIContainerData.h"
 #include "uicomponent/UIControlData.h"

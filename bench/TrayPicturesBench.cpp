@@ -12,9 +12,9 @@
 #include "bench/RunWithRatio.h"
 #include "uicomponent/UIImageRequester.h"
 #include "uicomponent/UIPrinterMimic.h"
-#include "datamodel/datamodeldll/MediaHandlerPaths.h"
-#include "datamodel/datamodeldll/OptionFeatureRef.h"
-#include "datamodel/datamodeldll/SettingsInstanceId.h"
+#include "datamodel/datamodeldll/handlers/MediaHandlerPaths.h"
+#include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/settings/SettingsInstanceId.h"
 #include "tests/kqcore/TestFeatureServices.h"
 
 namespace {

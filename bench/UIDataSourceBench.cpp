@@ -10,7 +10,7 @@
 #include <vector>
 #include "bench/RunWithRatio.h"
 #include "bench/SeededQueue.h"
-#include "datamodel/datamodeldll/DataModelManager.h"
+#include "datamodel/datamodeldll/manager/DataModelManager.h"
 #include "environment/ProductData.h"
 #include "uicomponent/UIDataSource.h"
 #include "platform/HostContext.h"

@@ -3,9 +3,9 @@
 #include <string>
 #include "datamodel/attributes/FeatureId.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
-#include "datamodel/datamodeldll/FeatureServices.h"
-#include "datamodel/datamodeldll/OptionFeatureRef.h"
-#include "datamodel/datamodeldll/ScalarFeatureRefs.h"
+#include "datamodel/datamodeldll/featureservices/FeatureServices.h"
+#include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "deviceinterface/CacheBlob.h"
 #include "deviceinterface/DownloadThreadScope.h"
 #include "environment/Printer.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "constraintengine/ValSet.h"
+#include "constraintengine/features/ValSet.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
 #include "deviceinterface/DeviceRuleRows.h"
 

@@ -1,7 +1,7 @@
 #include "deviceinterface/GateFacts.h"
 
 #include <stdexcept>
-#include "constraintengine/ConditionOptions.h"
+#include "constraintengine/conditions/ConditionOptions.h"
 
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 

@@ -4,7 +4,7 @@
 #include "datamodel/attributes/FeatureId.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/attributes/ValueId.h"
-#include "datamodel/datamodeldll/ICapabilitiesIntegrator.h"
+#include "datamodel/datamodeldll/capabilities/ICapabilitiesIntegrator.h"
 #include "deviceinterface/CacheBlob.h"
 #include "deviceinterface/ComsDelayLoad.h"
 #include "deviceinterface/DeviceDocument.h"

@@ -1,13 +1,13 @@
 #include "uicomponent/IDataUpdater.h"
 
 #include <memory>
-#include "datamodel/datamodeldll/EventNotification.h"
-#include "datamodel/datamodeldll/FeatureServices.h"
-#include "datamodel/datamodeldll/ListOfFeaturesRef.h"
-#include "datamodel/datamodeldll/OptionFeatureRef.h"
-#include "datamodel/datamodeldll/RangeFeatureRefs.h"
-#include "datamodel/datamodeldll/ScalarFeatureRefs.h"
-#include "datamodel/datamodeldll/TransactionRef.h"
+#include "datamodel/datamodeldll/events/EventNotification.h"
+#include "datamodel/datamodeldll/featureservices/FeatureServices.h"
+#include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
+#include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/featureservices/RangeFeatureRefs.h"
+#include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
+#include "datamodel/datamodeldll/settings/TransactionRef.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 

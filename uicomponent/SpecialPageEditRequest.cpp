@@ -1,6 +1,6 @@
 #include "uicomponent/SpecialPageEditRequest.h"
 
-#include "datamodel/datamodeldll/DataModelFeatureServices.h"
+#include "datamodel/datamodeldll/featureservices/DataModelFeatureServices.h"
 #include "datamodel/specialpages/SelectedSpecialPageItems.h"
 #include "datamodel/specialpages/SpecialPagesServices.h"
 #include "datamodel/specialpages/SpecialPagesSummaryItemList.h"

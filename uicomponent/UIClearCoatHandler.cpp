@@ -1,10 +1,10 @@
 #include "uicomponent/UIClearCoatHandler.h"
 #include <memory>
 #include "datamodel/datamodeldll/DataModelIds.h"
-#include "datamodel/datamodeldll/FeatureServices.h"
-#include "datamodel/datamodeldll/ICapabilitiesIntegrator.h"
-#include "datamodel/datamodeldll/OptionFeatureRef.h"
-#include "datamodel/datamodeldll/SourceDataIntegratorInterfaces.h"
+#include "datamodel/datamodeldll/featureservices/FeatureServices.h"
+#include "datamodel/datamodeldll/capabilities/ICapabilitiesIntegrator.h"
+#include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/capabilities/SourceDataIntegratorInterfaces.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include "uicomponent/UIMoleculeNotices.h"
-#include "datamodel/datamodeldll/EventNotification.h"
-#include "datamodel/datamodeldll/FeatureServices.h"
-#include "datamodel/datamodeldll/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/events/EventNotification.h"
+#include "datamodel/datamodeldll/featureservices/FeatureServices.h"
+#include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 
 namespace {
 constexpr unsigned kColorModeEventOrderKey = 26022;

@@ -1,9 +1,9 @@
 #include "uicomponent/UIColorAdjustmentsSummaryMolecule.h"
 
 #include "uicomponent/UINumberFeatureState.h"
-#include "datamodel/datamodeldll/FeatureChangeNotification.h"
-#include "datamodel/datamodeldll/FeatureServices.h"
-#include "datamodel/datamodeldll/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/events/FeatureChangeNotification.h"
+#include "datamodel/datamodeldll/featureservices/FeatureServices.h"
+#include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 

@@ -4,8 +4,8 @@
 #include "uicomponent/UIContainerData.h"
 #include "uicomponent/UILayoutManager.h"
 #include "uicomponent/UIMoleculeData.h"
-#include "datamodel/datamodeldll/FeatureServices.h"
-#include "datamodel/datamodeldll/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/featureservices/FeatureServices.h"
+#include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 
 namespace {
 constexpr int kPlaceBelow = 6;

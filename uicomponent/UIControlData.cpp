@@ -1,7 +1,7 @@
 #include "uicomponent/UIControlData.h"
 
 #include "uicomponent/UIData.h"
-#include "datamodel/datamodeldll/ListOfFeaturesRef.h"
+#include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
 
 namespace {
 constexpr int kEventAny = 21001;

@@ -2,8 +2,8 @@
 
 #include "uicomponent/UIEventProcessor.h"
 #include "uicomponent/UINumberFeatureState.h"
-#include "datamodel/datamodeldll/FeatureServices.h"
-#include "datamodel/datamodeldll/FeatureRef.h"
+#include "datamodel/datamodeldll/featureservices/FeatureServices.h"
+#include "datamodel/datamodeldll/featureservices/FeatureRef.h"
 
 namespace {
 constexpr unsigned kPromptOrderKey = 26017;

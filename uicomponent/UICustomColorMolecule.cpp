@@ -6,9 +6,9 @@
 #include "uicomponent/UINumberFeatureState.h"
 #include "uicomponent/UISpinMolecule.h"
 #include "uicomponent/UITextMolecule.h"
-#include "datamodel/datamodeldll/FeatureServices.h"
-#include "datamodel/datamodeldll/OptionFeatureRef.h"
-#include "datamodel/datamodeldll/ScalarFeatureRefs.h"
+#include "datamodel/datamodeldll/featureservices/FeatureServices.h"
+#include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 

@@ -1,7 +1,7 @@
 #include "uicomponent/UIData.h"
 
 #include <algorithm>
-#include "datamodel/datamodeldll/ListOfFeaturesRef.h"
+#include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace {

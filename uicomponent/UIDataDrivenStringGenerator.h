@@ -6,7 +6,7 @@
 // reads the data model afresh. UI thread only.
 #include <vector>
 #include "uicomponent/KqGuiApi.h"
-#include "datamodel/datamodeldll/ListOfFeaturesRef.h"
+#include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
 #include "utilities/utilitiesdll/CZString.h"
 
 class FeatureServices;

@@ -1,8 +1,8 @@
 #include "uicomponent/UIDataSourceGateFacts.h"
 #include <stdexcept>
-#include "constraintengine/IConstraintsIntegratorMkII.h"
-#include "datamodel/datamodeldll/ICapabilitiesIntegrator.h"
-#include "datamodel/datamodeldll/SourceDataIntegratorInterfaces.h"
+#include "constraintengine/engines/IConstraintsIntegratorMkII.h"
+#include "datamodel/datamodeldll/capabilities/ICapabilitiesIntegrator.h"
+#include "datamodel/datamodeldll/capabilities/SourceDataIntegratorInterfaces.h"
 #include "environment/PrintDriver.h"
 #include "environment/Printer.h"
 #include "environment/ProductData.h"

@@ -3,7 +3,7 @@
 // object sends the process-attach notification and its destruction at
 // unload the process-detach one.
 #include "uicomponent/KqGuiApi.h"
-#include "datamodel/datamodeldll/CoreDllMain.h"  // the DLL_* notifications
+#include "datamodel/datamodeldll/manager/CoreDllMain.h"  // the DLL_* notifications
 #include "platform/WinTypes.h"
 
 // Process attach keeps the module handle, allocates the thread-local slot

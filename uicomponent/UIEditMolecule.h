@@ -8,7 +8,7 @@
 // feature's enabled, cleared and hidden states. Every box of option bit 23
 // is a password box. Base of the accounting edit molecules. UI thread only.
 #include "uicomponent/UIMolecule.h"
-#include "datamodel/datamodeldll/FeatureRef.h"
+#include "datamodel/datamodeldll/featureservices/FeatureRef.h"
 
 class CapabilitiesNode;
 class UIControlData;

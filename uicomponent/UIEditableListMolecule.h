@@ -8,7 +8,7 @@
 // the job-notes and accounting editable lists. UI thread only.
 #include <memory>
 #include "uicomponent/UIMolecule.h"
-#include "datamodel/datamodeldll/FeatureRef.h"
+#include "datamodel/datamodeldll/featureservices/FeatureRef.h"
 
 class CapabilitiesNode;
 class IButtonControl;

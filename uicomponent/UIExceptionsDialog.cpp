@@ -1,8 +1,8 @@
 #include "uicomponent/UIExceptionsDialog.h"
 
 #include "uicomponent/UIExceptionsDialogValidator.h"
-#include "datamodel/datamodeldll/FeatureServices.h"
-#include "datamodel/datamodeldll/TransactionRef.h"
+#include "datamodel/datamodeldll/featureservices/FeatureServices.h"
+#include "datamodel/datamodeldll/settings/TransactionRef.h"
 
 UIExceptionsDialog::UIExceptionsDialog(const _UIPopupDialogInitStruct& init, SpecialPageEditRequest* request)
     : UIPopupDialog(init),

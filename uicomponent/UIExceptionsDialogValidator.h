@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 #include "uicomponent/KqGuiApi.h"
-#include "datamodel/datamodeldll/ListOfFeaturesRef.h"
+#include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
 #include "platform/WinTypes.h"
 
 class FeatureServices;

@@ -9,7 +9,7 @@
 // the opener's SpecialPageEditRequest. UI thread only.
 #include <memory>
 #include "uicomponent/UIPopupTabManager.h"
-#include "datamodel/datamodeldll/ListOfFeaturesRef.h"
+#include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
 
 class UIExceptionsDialogValidator;
 struct SpecialPageEditRequest;

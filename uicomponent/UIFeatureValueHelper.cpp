@@ -1,9 +1,9 @@
 #include "uicomponent/UIFeatureValueHelper.h"
 
 #include "datamodel/attributes/FeatureIdWithContext.h"
-#include "datamodel/datamodeldll/FeatureRef.h"
-#include "datamodel/datamodeldll/FeatureServices.h"
-#include "datamodel/datamodeldll/StringCapability.h"
+#include "datamodel/datamodeldll/featureservices/FeatureRef.h"
+#include "datamodel/datamodeldll/featureservices/FeatureServices.h"
+#include "datamodel/datamodeldll/capabilities/StringCapability.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "uicomponent/UIControlIdAllocator.h"
 #include "uicomponent/UIGroupBoxControl.h"
 #include "uicomponent/UIMoleculeData.h"
-#include "datamodel/datamodeldll/FeatureServices.h"
+#include "datamodel/datamodeldll/featureservices/FeatureServices.h"
 
 namespace {
 constexpr int kGroupBoxKind = 19;

@@ -10,7 +10,7 @@
 // feature without a value reads as "unspecified". Nothing is kept between
 // questions; errors of the data model reach the caller. UI thread only.
 #include "uicomponent/KqGuiApi.h"
-#include "datamodel/datamodeldll/ListOfFeaturesRef.h"
+#include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
 #include "utilities/utilitiesdll/CZString.h"
 
 class FeatureServices;

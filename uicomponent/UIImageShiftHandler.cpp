@@ -3,10 +3,10 @@
 #include <memory>
 #include <vector>
 #include "datamodel/datamodeldll/DataModelIds.h"
-#include "datamodel/datamodeldll/FeatureChangeNotification.h"
-#include "datamodel/datamodeldll/FeatureServices.h"
-#include "datamodel/datamodeldll/OptionFeatureRef.h"
-#include "datamodel/datamodeldll/ScalarFeatureRefs.h"
+#include "datamodel/datamodeldll/events/FeatureChangeNotification.h"
+#include "datamodel/datamodeldll/featureservices/FeatureServices.h"
+#include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "uicomponent/UIRuleHandler.h"
 #include "utilities/observermanager/NotificationBundle.h"
 #include "utilities/utilitiesdll/Dimension.h"

@@ -3,7 +3,7 @@
 // exactly while "sides" is disabled by the constraints and set to one-sided.
 // A plain observer owned by the UI data source, which initialises it once.
 #include "uicomponent/KqGuiApi.h"
-#include "datamodel/datamodeldll/ListOfFeaturesRef.h"
+#include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
 #include "utilities/observermanager/IObserver.h"
 
 class FeatureServices;

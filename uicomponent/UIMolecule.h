@@ -10,7 +10,7 @@
 #include "uicomponent/UIMessageHandler.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "utilities/observermanager/IObserver.h"
-#include "datamodel/datamodeldll/ListOfFeaturesRef.h"
+#include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
 #include "utilities/utilitiesdll/CZString.h"
 #include "platform/WinGdi.h"
 #include "platform/WinMenu.h"  // DRAWITEMSTRUCT

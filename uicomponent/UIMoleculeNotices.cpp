@@ -1,7 +1,7 @@
 #include "uicomponent/UIMoleculeNotices.h"
 
 #include "datamodel/datamodeldll/DataModelIds.h"
-#include "datamodel/datamodeldll/FeatureChangeNotification.h"
+#include "datamodel/datamodeldll/events/FeatureChangeNotification.h"
 #include "utilities/observermanager/NotificationBundle.h"
 
 namespace UIMoleculeNotices {

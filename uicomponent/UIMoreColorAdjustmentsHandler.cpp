@@ -1,8 +1,8 @@
 #include "uicomponent/UIMoreColorAdjustmentsHandler.h"
 
 #include "datamodel/attributes/ValueId.h"
-#include "datamodel/datamodeldll/ListOfValuesRef.h"
-#include "datamodel/datamodeldll/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/featureservices/ListOfValuesRef.h"
+#include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 

@@ -7,7 +7,7 @@
 // choice, the popup's item is removed again. The popup launcher makes one
 // for each such popup it prepares, inside the popup's transaction, and
 // deletes it when the popup ends; it is no data source. UI thread only.
-#include "datamodel/datamodeldll/ListOfFeaturesRef.h"
+#include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
 #include "uicomponent/KqGuiApi.h"
 #include "uicomponent/UIMolecule.h"  // DialogId
 

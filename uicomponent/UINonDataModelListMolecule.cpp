@@ -9,8 +9,8 @@
 #include "uicomponent/UIStandardMoleculeSupport.h"
 #include "uicomponent/UITextControl.h"
 #include "datamodel/attributes/SetOfSettingIds.h"
-#include "datamodel/datamodeldll/EventNotification.h"
-#include "datamodel/datamodeldll/ScalarFeatureRefs.h"
+#include "datamodel/datamodeldll/events/EventNotification.h"
+#include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "platform/WinListBox.h"
 
 using namespace UIStandardMolecules;

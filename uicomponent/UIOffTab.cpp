@@ -1,7 +1,7 @@
 #include "uicomponent/UIOffTab.h"
 
 #include "uicomponent/UILayoutManager.h"
-#include "datamodel/datamodeldll/FeatureServices.h"
+#include "datamodel/datamodeldll/featureservices/FeatureServices.h"
 #include "platform/WinDialog.h"
 
 namespace {

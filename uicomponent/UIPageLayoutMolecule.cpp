@@ -11,8 +11,8 @@
 #include "uicomponent/UIStandardMoleculeSupport.h"
 #include "uicomponent/UITextControl.h"
 #include "datamodel/attributes/SetOfSettingIds.h"
-#include "datamodel/datamodeldll/OptionFeatureRef.h"
-#include "datamodel/datamodeldll/SettingsInstanceId.h"
+#include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/settings/SettingsInstanceId.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 

@@ -3,13 +3,13 @@
 #include "uicomponent/UIControlData.h"
 #include "uicomponent/UIDataDrivenStringGenerator.h"
 #include "uicomponent/UIEventProcessor.h"
-#include "constraintengine/InterpretedState.h"
+#include "constraintengine/state/InterpretedState.h"
 #include "datamodel/attributes/SetOfSettingIds.h"
 #include "datamodel/attributes/ValueId.h"
-#include "datamodel/datamodeldll/CapabilitiesNode.h"
-#include "datamodel/datamodeldll/FeatureServices.h"
-#include "datamodel/datamodeldll/OptionCapability.h"
-#include "datamodel/datamodeldll/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/capabilities/CapabilitiesNode.h"
+#include "datamodel/datamodeldll/featureservices/FeatureServices.h"
+#include "datamodel/datamodeldll/capabilities/OptionCapability.h"
+#include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 
 namespace {
 enum PickOneAction : int {

@@ -6,7 +6,7 @@
 // reaches the data model and in the job tracker, which only the image
 // molecule starts. UI thread only.
 #include "uicomponent/KqGuiApi.h"
-#include "datamodel/datamodeldll/ListOfFeaturesRef.h"
+#include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
 #include "platform/WinTypes.h"
 
 class UIControlData;

@@ -19,7 +19,7 @@
 #include "uicomponent/KqGuiApi.h"
 #include "uicomponent/UIManager.h"
 #include "uicomponent/UIMolecule.h"
-#include "datamodel/datamodeldll/ListOfFeaturesRef.h"
+#include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
 #include "platform/WinTypes.h"
 
 class FeatureServices;

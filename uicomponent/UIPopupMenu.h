@@ -17,7 +17,7 @@
 #include "uicomponent/UIMolecule.h"
 #include "uicomponent/UIOptionFeatureState.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
-#include "datamodel/datamodeldll/ListOfFeaturesRef.h"
+#include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
 #include "utilities/utilitiesdll/CZString.h"
 #include "platform/WinMenu.h"
 

@@ -2,8 +2,8 @@
 
 #include "uicomponent/UIServices.h"
 #include "uicomponent/UITab.h"
-#include "datamodel/datamodeldll/EventNotification.h"
-#include "datamodel/datamodeldll/FeatureServices.h"
+#include "datamodel/datamodeldll/events/EventNotification.h"
+#include "datamodel/datamodeldll/featureservices/FeatureServices.h"
 #include "platform/WinDialog.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "uicomponent/UIControlData.h"
 #include "uicomponent/UIData.h"
 #include "uicomponent/UIRadioButtonControl.h"
-#include "datamodel/datamodeldll/FeatureServices.h"
+#include "datamodel/datamodeldll/featureservices/FeatureServices.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include "uicomponent/UIRuleHandler.h"
 #include "datamodel/attributes/FeatureIdList.h"
-#include "datamodel/datamodeldll/CpssSyntax.h"
+#include "datamodel/datamodeldll/manager/CpssSyntax.h"
 #include "datamodel/datamodeldll/DataModelIds.h"
-#include "datamodel/datamodeldll/ICapabilitiesIntegrator.h"
-#include "datamodel/datamodeldll/SourceDataIntegratorInterfaces.h"
-#include "datamodel/datamodeldll/FeatureChangeNotification.h"
+#include "datamodel/datamodeldll/capabilities/ICapabilitiesIntegrator.h"
+#include "datamodel/datamodeldll/capabilities/SourceDataIntegratorInterfaces.h"
+#include "datamodel/datamodeldll/events/FeatureChangeNotification.h"
 #include "utilities/observermanager/NotificationBundle.h"
 
 using namespace DataModelIds;

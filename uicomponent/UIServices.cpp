@@ -1,7 +1,7 @@
 #include "uicomponent/UIServices.h"
 
-#include "datamodel/datamodeldll/FeatureServices.h"
-#include "datamodel/datamodeldll/ScalarFeatureRefs.h"
+#include "datamodel/datamodeldll/featureservices/FeatureServices.h"
+#include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 
 UIServices::UIServices() : m_dialogConversion(new DialogConversion()) {}
 

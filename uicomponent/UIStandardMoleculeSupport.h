@@ -4,10 +4,10 @@
 // order, and a feature's capability node. Internal to kqgui.
 #include <functional>
 #include <memory>
-#include "datamodel/datamodeldll/CapabilitiesNode.h"
-#include "datamodel/datamodeldll/FeatureChangeNotification.h"
-#include "datamodel/datamodeldll/FeatureRef.h"
-#include "datamodel/datamodeldll/FeatureServices.h"
+#include "datamodel/datamodeldll/capabilities/CapabilitiesNode.h"
+#include "datamodel/datamodeldll/events/FeatureChangeNotification.h"
+#include "datamodel/datamodeldll/featureservices/FeatureRef.h"
+#include "datamodel/datamodeldll/featureservices/FeatureServices.h"
 #include "utilities/observermanager/NotificationBundle.h"
 
 namespace UIStandardMolecules {

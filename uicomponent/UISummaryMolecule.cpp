@@ -25,12 +25,12 @@
 #include "uicomponent/UISmallSummaryGenerators.h"
 #include "uicomponent/UITextControl.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
-#include "datamodel/datamodeldll/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "platform/WinPaint.h"
 #include "platform/WinUser.h"
-#include "datamodel/datamodeldll/EventNotification.h"
-#include "datamodel/datamodeldll/FeatureChangeNotification.h"
-#include "datamodel/datamodeldll/FeatureServices.h"
+#include "datamodel/datamodeldll/events/EventNotification.h"
+#include "datamodel/datamodeldll/events/FeatureChangeNotification.h"
+#include "datamodel/datamodeldll/featureservices/FeatureServices.h"
 
 namespace {
 constexpr int kSummaryControlKind = 10;

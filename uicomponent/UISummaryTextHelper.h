@@ -3,7 +3,7 @@
 // image-shift amount, read under its own context. Lives for one call.
 #include "uicomponent/KqGuiApi.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
-#include "datamodel/datamodeldll/ListOfFeaturesRef.h"
+#include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
 #include "utilities/utilitiesdll/CZString.h"
 
 class FeatureServices;

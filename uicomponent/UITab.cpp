@@ -2,9 +2,9 @@
 
 #include "uicomponent/UIEventProcessor.h"
 #include "uicomponent/UILayoutManager.h"
-#include "datamodel/datamodeldll/EventNotification.h"
-#include "datamodel/datamodeldll/FeatureServices.h"
-#include "datamodel/datamodeldll/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/events/EventNotification.h"
+#include "datamodel/datamodeldll/featureservices/FeatureServices.h"
+#include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "platform/WinDialog.h"
 #include "platform/WinPropSheet.h"
 #include "datamodel/datamodeldll/ValueIds.h"

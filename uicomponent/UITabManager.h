@@ -12,7 +12,7 @@
 #include "uicomponent/KqGuiApi.h"
 #include "uicomponent/UIManager.h"
 #include "uicomponent/UIMessageHandler.h"
-#include "datamodel/datamodeldll/ListOfFeaturesRef.h"
+#include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
 #include "utilities/utilitiesdll/CZString.h"
 #include "platform/WinComPropSheet.h"
 #include "platform/WinPropSheet.h"

@@ -21,7 +21,7 @@
 #include <vector>
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/attributes/ValueId.h"
-#include "datamodel/datamodeldll/ListOfFeaturesRef.h"
+#include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
 #include "uicomponent/KqGuiApi.h"
 #include "utilities/observermanager/IObserver.h"
 #include "platform/WinTypes.h"

@@ -1,10 +1,10 @@
 #include "datamodel/attributes/CapabilityId.h"
 
-#include "datamodel/datamodeldll/CoreDllPerThreadStorage.h"
+#include "datamodel/datamodeldll/manager/CoreDllPerThreadStorage.h"
 #include <map>
 #include <utility>
 
-#include "datamodel/datamodeldll/DataModelDictionaries.h"
+#include "datamodel/datamodeldll/dictionaries/DataModelDictionaries.h"
 #include "datamodel/attributes/DebugNames.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "utilities/utilitiesdll/ZelorUtilities.h"

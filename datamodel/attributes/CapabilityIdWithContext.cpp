@@ -1,5 +1,5 @@
 #include "datamodel/attributes/CapabilityIdWithContext.h"
-#include "datamodel/datamodeldll/CoreDllPerThreadStorage.h"
+#include "datamodel/datamodeldll/manager/CoreDllPerThreadStorage.h"
 #include <algorithm>
 #include <iterator>
 #include "datamodel/attributes/SettingIdWithContextSupport.h"

@@ -1,9 +1,9 @@
 #include "datamodel/attributes/FeatureId.h"
 
-#include "datamodel/datamodeldll/CoreDllPerThreadStorage.h"
+#include "datamodel/datamodeldll/manager/CoreDllPerThreadStorage.h"
 #include <map>
 
-#include "datamodel/datamodeldll/DataModelDictionaries.h"
+#include "datamodel/datamodeldll/dictionaries/DataModelDictionaries.h"
 #include "datamodel/attributes/DebugNames.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "utilities/utilitiesdll/ZelorUtilities.h"

@@ -1,5 +1,5 @@
 #include "datamodel/attributes/FeatureIdWithContext.h"
-#include "datamodel/datamodeldll/CoreDllPerThreadStorage.h"
+#include "datamodel/datamodeldll/manager/CoreDllPerThreadStorage.h"
 #include <algorithm>
 #include <iterator>
 #include <map>

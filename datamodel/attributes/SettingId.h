@@ -7,7 +7,7 @@
 #include <memory>
 #include "datamodel/attributes/AttributeId.h"
 #include "datamodel/attributes/AttributeValue.h"
-#include "datamodel/datamodeldll/CpssSyntax.h"
+#include "datamodel/datamodeldll/manager/CpssSyntax.h"
 #include "datamodel/datamodeldll/DataModelIds.h"
 
 class NestedAttributeId;

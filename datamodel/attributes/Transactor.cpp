@@ -5,8 +5,8 @@
 #include "datamodel/attributes/FeatureId.h"
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "datamodel/attributes/SettingIdWithContext.h"
-#include "datamodel/datamodeldll/FeaturePolicies.h"
-#include "datamodel/datamodeldll/TransactionManager.h"
+#include "datamodel/datamodeldll/featureservices/FeaturePolicies.h"
+#include "datamodel/datamodeldll/settings/TransactionManager.h"
 #include "utilities/debuggingandexceptions/ZelorException.h"
 
 std::atomic<UINT32> Transactor::s_uiLastTransactorId{0};

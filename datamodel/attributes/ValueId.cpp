@@ -1,6 +1,6 @@
 #include "datamodel/attributes/ValueId.h"
 
-#include "datamodel/datamodeldll/DataModelDictionaries.h"
+#include "datamodel/datamodeldll/dictionaries/DataModelDictionaries.h"
 #include "datamodel/attributes/FeatureId.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "utilities/utilitiesdll/ZelorUtilities.h"

@@ -1,6 +1,6 @@
 // The constraint rows of a restriction: what CbrInstance, CbrRestrictionList
 // and CbrRestriction put into each row.
-#include "constraintengine/ConditionOptions.h"
+#include "constraintengine/conditions/ConditionOptions.h"
 #include "datamodel/attributes/BooleanValue.h"
 #include "datamodel/attributes/DimensionValue.h"
 #include "datamodel/attributes/IntegerValue.h"
@@ -8,8 +8,8 @@
 #include "datamodel/attributes/StringValue.h"
 #include "datamodel/cbrs/CbrConstraintServices.h"
 #include "datamodel/cbrs/CbrList.h"
-#include "datamodel/datamodeldll/EventNotification.h"
-#include "datamodel/datamodeldll/FeatureServices.h"
+#include "datamodel/datamodeldll/events/EventNotification.h"
+#include "datamodel/datamodeldll/featureservices/FeatureServices.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 

@@ -1,11 +1,11 @@
 #include "datamodel/cbrs/CbrConstraintServices.h"
 
-#include "constraintengine/ComplexConditionOptions.h"
-#include "constraintengine/ConstrainableFeature.h"
-#include "constraintengine/ConstraintMkIIDefinition.h"
-#include "constraintengine/ConstraintMkIIOptions.h"
-#include "constraintengine/ContextSet.h"
-#include "constraintengine/ValSet.h"
+#include "constraintengine/conditions/ComplexConditionOptions.h"
+#include "constraintengine/features/ConstrainableFeature.h"
+#include "constraintengine/constraints/ConstraintMkIIDefinition.h"
+#include "constraintengine/constraints/ConstraintMkIIOptions.h"
+#include "constraintengine/features/ContextSet.h"
+#include "constraintengine/features/ValSet.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 

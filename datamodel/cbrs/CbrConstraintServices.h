@@ -3,11 +3,11 @@
 // hands the rows to the second-generation engine. Registers the restriction
 // message generator when made.
 #include <vector>
-#include "constraintengine/Condition.h"
-#include "constraintengine/ConditionOptions.h"
-#include "constraintengine/IConstraintMsgGenerator.h"
-#include "constraintengine/IConstraintMsgRequest.h"
-#include "constraintengine/IConstraintsIntegratorMkII.h"
+#include "constraintengine/conditions/Condition.h"
+#include "constraintengine/conditions/ConditionOptions.h"
+#include "constraintengine/engines/IConstraintMsgGenerator.h"
+#include "constraintengine/engines/IConstraintMsgRequest.h"
+#include "constraintengine/engines/IConstraintsIntegratorMkII.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"

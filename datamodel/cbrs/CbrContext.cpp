@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <set>
 #include "datamodel/cbrs/CbrConstraintServices.h"
-#include "datamodel/datamodeldll/ListOfValuesSettingsReference.h"
-#include "datamodel/datamodeldll/Settings.h"
+#include "datamodel/datamodeldll/settings/ListOfValuesSettingsReference.h"
+#include "datamodel/datamodeldll/settings/Settings.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 

@@ -5,7 +5,7 @@
 #include <ctime>
 #include <memory>
 #include <vector>
-#include "constraintengine/Condition.h"
+#include "constraintengine/conditions/Condition.h"
 #include "datamodel/attributes/SettingIdWithContext.h"
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/cbrs/JobCreationTimes.h"

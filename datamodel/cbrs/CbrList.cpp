@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include "datamodel/attributes/ListOfValuesItemId.h"
-#include "datamodel/datamodeldll/Settings.h"
+#include "datamodel/datamodeldll/settings/Settings.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "utilities/utilitiesdll/ProductStringLoader.h"
 #include "datamodel/datamodeldll/FeatureIds.h"

@@ -6,8 +6,8 @@
 #include <utility>
 #include "datamodel/attributes/CapabilityId.h"
 #include "datamodel/attributes/OptionValue.h"
-#include "datamodel/datamodeldll/ListOfFeaturesSettingsReference.h"
-#include "datamodel/datamodeldll/Settings.h"
+#include "datamodel/datamodeldll/settings/ListOfFeaturesSettingsReference.h"
+#include "datamodel/datamodeldll/settings/Settings.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 #include "datamodel/datamodeldll/ValueIds.h"

@@ -6,7 +6,7 @@
 // mappings of job kinds, saving, trays and hold-for-release.
 #include <memory>
 #include <vector>
-#include "constraintengine/Condition.h"
+#include "constraintengine/conditions/Condition.h"
 #include "datamodel/attributes/AttributeValue.h"
 #include "datamodel/attributes/FeatureId.h"
 #include "datamodel/attributes/SettingIdWithContext.h"

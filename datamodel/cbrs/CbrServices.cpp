@@ -9,7 +9,7 @@
 #include "datamodel/cbrs/CbrConstraintServices.h"
 #include "datamodel/cbrs/CbrDataSource.h"
 #include "datamodel/cbrs/CbrTexts.h"
-#include "datamodel/datamodeldll/Settings.h"
+#include "datamodel/datamodeldll/settings/Settings.h"
 #include "datamodel/translators/CbrTranslator.h"
 #include "datamodel/translators/IAttributeFilterCreator.h"
 #include "utilities/debuggingandexceptions/ExecutionContext.h"

@@ -9,9 +9,9 @@
 #include <memory>
 #include <utility>
 #include <vector>
-#include "constraintengine/IConstraintMsgGenerator.h"
+#include "constraintengine/engines/IConstraintMsgGenerator.h"
 #include "datamodel/cbrs/CbrList.h"
-#include "datamodel/datamodeldll/FeatureChangeObserverManager.h"
+#include "datamodel/datamodeldll/events/FeatureChangeObserverManager.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
 #include "utilities/utilitiesdll/ByteBuffer.h"
 

@@ -9,8 +9,8 @@
 #include "datamodel/attributes/FeatureId.h"
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "datamodel/cbrs/CbrTexts.h"
-#include "datamodel/datamodeldll/ListOfValuesSettingsReference.h"
-#include "datamodel/datamodeldll/Settings.h"
+#include "datamodel/datamodeldll/settings/ListOfValuesSettingsReference.h"
+#include "datamodel/datamodeldll/settings/Settings.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "utilities/utilitiesdll/ProductStringLoader.h"
 

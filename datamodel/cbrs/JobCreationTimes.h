@@ -10,7 +10,7 @@
 #include "datamodel/attributes/SettingIdWithContext.h"
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
-#include "datamodel/datamodeldll/RangeOfInteger.h"
+#include "datamodel/datamodeldll/capabilities/RangeOfInteger.h"
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/utilitiesdll/SharedPtr.h"
 

@@ -1,7 +1,7 @@
 #include "datamodel/namedpaper/NamedPaperItem.h"
 #include "datamodel/attributes/ListOfValuesItemId.h"
-#include "datamodel/datamodeldll/MediaHandlerPaths.h"
-#include "datamodel/datamodeldll/Settings.h"
+#include "datamodel/datamodeldll/handlers/MediaHandlerPaths.h"
+#include "datamodel/datamodeldll/settings/Settings.h"
 
 using namespace MediaPaths;
 

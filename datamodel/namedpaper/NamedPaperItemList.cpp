@@ -1,7 +1,7 @@
 #include "datamodel/namedpaper/NamedPaperItemList.h"
 #include <algorithm>
 #include "datamodel/attributes/ListOfValuesItemId.h"
-#include "datamodel/datamodeldll/Settings.h"
+#include "datamodel/datamodeldll/settings/Settings.h"
 #include "datamodel/namedpaper/SelectedNamedPaperItems.h"
 #include "datamodel/specialpages/SpecialPageItem.h"
 

@@ -14,8 +14,8 @@
 #include <memory>
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/attributes/ValueId.h"
-#include "datamodel/datamodeldll/FeatureRef.h"
-#include "datamodel/datamodeldll/ListOfFeaturesRef.h"
+#include "datamodel/datamodeldll/featureservices/FeatureRef.h"
+#include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
 #include "datamodel/translators/ZcapTranslator.h"
 #include "utilities/observermanager/IObserver.h"
 #include "utilities/utilitiesdll/CZString.h"

@@ -2,9 +2,9 @@
 // capabilities (the stock lists, the new/edit buffer and the job's stock
 // reference), once each time the printer's support of "media" turns on.
 #include <vector>
-#include "datamodel/datamodeldll/CapabilitiesManager.h"
-#include "datamodel/datamodeldll/MediaHandlerPaths.h"
-#include "datamodel/datamodeldll/RangeOfInteger.h"
+#include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
+#include "datamodel/datamodeldll/handlers/MediaHandlerPaths.h"
+#include "datamodel/datamodeldll/capabilities/RangeOfInteger.h"
 #include "datamodel/namedpaper/NamedPaperServices.h"
 
 using namespace MediaPaths;

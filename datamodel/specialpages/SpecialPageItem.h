@@ -5,7 +5,7 @@
 // what an edit did to the item until then.
 #include <vector>
 #include "datamodel/attributes/FeatureIdWithContext.h"
-#include "datamodel/datamodeldll/Settings.h"
+#include "datamodel/datamodeldll/settings/Settings.h"
 #include "utilities/utilitiesdll/Dimension.h"
 
 class KQCORE_API SpecialPageItem {

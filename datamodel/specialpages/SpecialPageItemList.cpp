@@ -1,8 +1,8 @@
 #include "datamodel/specialpages/SpecialPageItemList.h"
 #include <list>
 #include "datamodel/attributes/ListOfValuesItemId.h"
-#include "datamodel/datamodeldll/FeatureChangeNotification.h"
-#include "datamodel/datamodeldll/FeatureServices.h"
+#include "datamodel/datamodeldll/events/FeatureChangeNotification.h"
+#include "datamodel/datamodeldll/featureservices/FeatureServices.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/observermanager/NotificationBundle.h"
 

@@ -4,7 +4,7 @@
 // settings instance, and the merge of duplicate items that upgrades imported
 // data. The subclasses register in their constructors.
 #include <vector>
-#include "datamodel/datamodeldll/Settings.h"
+#include "datamodel/datamodeldll/settings/Settings.h"
 #include "datamodel/specialpages/SpecialPageItem.h"
 #include "utilities/observermanager/IObserver.h"
 #include "utilities/utilitiesdll/SharedPtr.h"

@@ -7,7 +7,7 @@
 // members of an insert position). Afterwards it keeps the state features in
 // step with the current settings and merges duplicate special pages in data
 // imported from older drivers.
-#include "datamodel/datamodeldll/DriverVersionAttributes.h"
+#include "datamodel/datamodeldll/manager/DriverVersionAttributes.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
 #include "utilities/observermanager/DataSource.h"
 #include "utilities/observermanager/IObserver.h"

@@ -1,8 +1,8 @@
 #include "datamodel/specialpages/SpecialPagesServices.h"
 #include <algorithm>
 #include <exception>
-#include "datamodel/datamodeldll/CapabilitiesManager.h"
-#include "datamodel/datamodeldll/DataModelFeatureServices.h"
+#include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
+#include "datamodel/datamodeldll/featureservices/DataModelFeatureServices.h"
 #include "datamodel/specialpages/Covers.h"
 #include "datamodel/specialpages/ExceptionList.h"
 #include "datamodel/specialpages/InsertList.h"

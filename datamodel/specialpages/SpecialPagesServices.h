@@ -8,9 +8,9 @@
 // delivered once.
 #include <memory>
 #include <vector>
-#include "datamodel/datamodeldll/FeatureRef.h"
-#include "datamodel/datamodeldll/ListOfFeaturesRef.h"
-#include "datamodel/datamodeldll/Settings.h"
+#include "datamodel/datamodeldll/featureservices/FeatureRef.h"
+#include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
+#include "datamodel/datamodeldll/settings/Settings.h"
 #include "datamodel/specialpages/PageRange.h"
 #include "datamodel/specialpages/SpecialPageSummaryItem.h"
 

@@ -4,7 +4,7 @@
 #include <iterator>
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "datamodel/attributes/SettingIdWithContextIterator.h"
-#include "datamodel/datamodeldll/FeaturePolicies.h"
+#include "datamodel/datamodeldll/featureservices/FeaturePolicies.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "utilities/utilitiesdll/Number.h"

@@ -12,7 +12,7 @@
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/attributes/SettingIdWithContext.h"
 #include "datamodel/datamodeldll/DataModelIds.h"
-#include "datamodel/datamodeldll/DriverVersionAttributes.h"
+#include "datamodel/datamodeldll/manager/DriverVersionAttributes.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
 
 class FeaturePolicies;

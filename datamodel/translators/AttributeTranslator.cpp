@@ -9,8 +9,8 @@
 #include "datamodel/attributes/ListOfValues.h"
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "datamodel/attributes/OptionValue.h"
-#include "datamodel/datamodeldll/Settings.h"
-#include "datamodel/datamodeldll/SupportedFeatureNotificationManager.h"
+#include "datamodel/datamodeldll/settings/Settings.h"
+#include "datamodel/datamodeldll/events/SupportedFeatureNotificationManager.h"
 
 using namespace DataModelIds;
 

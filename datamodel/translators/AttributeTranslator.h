@@ -12,7 +12,7 @@
 #include "datamodel/attributes/AttributeValue.h"
 #include "datamodel/attributes/SetOfSettingIds.h"
 #include "datamodel/attributes/SettingIdWithContext.h"
-#include "datamodel/datamodeldll/FeatureChangeId.h"
+#include "datamodel/datamodeldll/events/FeatureChangeId.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
 #include "datamodel/translators/AttributeFilter.h"
 #include "datamodel/translators/ImportState.h"

@@ -15,8 +15,8 @@
 #include <memory>
 #include "datamodel/attributes/AttributeId.h"
 #include "datamodel/attributes/AttributeValue.h"
-#include "datamodel/datamodeldll/CpssSyntax.h"
-#include "datamodel/datamodeldll/DriverVersionAttributes.h"
+#include "datamodel/datamodeldll/manager/CpssSyntax.h"
+#include "datamodel/datamodeldll/manager/DriverVersionAttributes.h"
 #include "datamodel/specialpages/SpecialPageSummaryItem.h"
 #include "datamodel/translators/AttributeTranslator.h"
 #include "datamodel/translators/ZelorDomDocument.h"

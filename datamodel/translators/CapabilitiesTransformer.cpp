@@ -4,8 +4,8 @@
 #include "datamodel/attributes/CapabilityId.h"
 #include "datamodel/attributes/CapabilityIdWithContext.h"
 #include "datamodel/attributes/ListOfAttributes.h"
-#include "datamodel/datamodeldll/ListOfFeaturesSettingsReference.h"
-#include "datamodel/datamodeldll/Settings.h"
+#include "datamodel/datamodeldll/settings/ListOfFeaturesSettingsReference.h"
+#include "datamodel/datamodeldll/settings/Settings.h"
 #include "utilities/debuggingandexceptions/ExecutionContext.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 

@@ -1,6 +1,6 @@
 #include "datamodel/translators/IAttributeFilterCreator.h"
 
-#include "datamodel/datamodeldll/FeaturePolicies.h"
+#include "datamodel/datamodeldll/featureservices/FeaturePolicies.h"
 
 using namespace DataModelIds;
 

@@ -1,8 +1,8 @@
 #include "datamodel/translators/ImportDestinationSnapshot.h"
 
 #include "datamodel/attributes/ListOfAttributes.h"
-#include "datamodel/datamodeldll/Settings.h"
-#include "datamodel/datamodeldll/TranslatorUpgradeServices.h"
+#include "datamodel/datamodeldll/settings/Settings.h"
+#include "datamodel/datamodeldll/settings/TranslatorUpgradeServices.h"
 #include "datamodel/translators/ImportState.h"
 
 ImportDestinationSnapshot::ImportDestinationSnapshot(ImportState& state, TranslatorUpgradeServices* upgrade,

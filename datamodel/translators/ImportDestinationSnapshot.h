@@ -6,7 +6,7 @@
 // several settings instances keeps each of them aside.
 #include <memory>
 #include <vector>
-#include "datamodel/datamodeldll/DriverVersionAttributes.h"
+#include "datamodel/datamodeldll/manager/DriverVersionAttributes.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
 
 class AttributeValue;

@@ -1,6 +1,6 @@
 #include "datamodel/translators/ImportState.h"
 
-#include "datamodel/datamodeldll/Settings.h"
+#include "datamodel/datamodeldll/settings/Settings.h"
 #include "datamodel/translators/AttributeTranslator.h"
 
 namespace {

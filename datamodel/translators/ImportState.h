@@ -10,7 +10,7 @@
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/attributes/SetOfSettingIds.h"
 #include "datamodel/attributes/SharedFeatureIdSet.h"
-#include "datamodel/datamodeldll/FeatureChangeId.h"
+#include "datamodel/datamodeldll/events/FeatureChangeId.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
 #include "datamodel/translators/AttributeFilter.h"
 #include "datamodel/translators/WeightedCacheMap.h"

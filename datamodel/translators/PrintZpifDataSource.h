@@ -9,8 +9,8 @@
 // settings.
 #include <set>
 #include <vector>
-#include "constraintengine/Condition.h"
-#include "constraintengine/IConstraintsIntegratorMkII.h"
+#include "constraintengine/conditions/Condition.h"
+#include "constraintengine/engines/IConstraintsIntegratorMkII.h"
 #include "datamodel/attributes/FeatureId.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
 #include "utilities/observermanager/DataSource.h"

@@ -2,8 +2,8 @@
 
 #include "datamodel/attributes/Attribute.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
-#include "datamodel/datamodeldll/FeaturePolicies.h"
-#include "datamodel/datamodeldll/Settings.h"
+#include "datamodel/datamodeldll/featureservices/FeaturePolicies.h"
+#include "datamodel/datamodeldll/settings/Settings.h"
 #include "utilities/debuggingandexceptions/ExecutionContext.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"

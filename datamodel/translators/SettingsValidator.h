@@ -8,9 +8,9 @@
 // value change. Made for one validation.
 #include <memory>
 #include "datamodel/attributes/SetOfSettingIds.h"
-#include "datamodel/datamodeldll/FeatureServices.h"
+#include "datamodel/datamodeldll/featureservices/FeatureServices.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
-#include "datamodel/datamodeldll/ListOfFeaturesSettingsReference.h"
+#include "datamodel/datamodeldll/settings/ListOfFeaturesSettingsReference.h"
 #include "datamodel/translators/AttributeTranslator.h"
 
 class AttributeFilter;

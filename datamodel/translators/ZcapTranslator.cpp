@@ -2,8 +2,8 @@
 
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/attributes/ListOfAttributes.h"
-#include "datamodel/datamodeldll/Settings.h"
-#include "datamodel/datamodeldll/TranslatorUpgradeServices.h"
+#include "datamodel/datamodeldll/settings/Settings.h"
+#include "datamodel/datamodeldll/settings/TranslatorUpgradeServices.h"
 #include "datamodel/translators/CapabilitiesTransformer.h"
 #include "datamodel/translators/IAttributeFilterCreator.h"
 #include "datamodel/translators/ZcapDomDocument.h"

@@ -4,8 +4,8 @@
 
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/attributes/ListOfAttributes.h"
-#include "datamodel/datamodeldll/ICapabilitiesIntegrator.h"
-#include "datamodel/datamodeldll/Settings.h"
+#include "datamodel/datamodeldll/capabilities/ICapabilitiesIntegrator.h"
+#include "datamodel/datamodeldll/settings/Settings.h"
 #include "datamodel/translators/ZpifCategoryRows.h"
 #include "datamodel/translators/ZpifDomDocument.h"
 #include "utilities/debuggingandexceptions/ExecutionContext.h"

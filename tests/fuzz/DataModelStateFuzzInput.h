@@ -7,8 +7,8 @@
 // second model again; a failure there aborts. Refusals are the system's
 // exceptions; anything else escaping is a fault.
 #include <cstdlib>
-#include "datamodel/datamodeldll/CapabilitiesManager.h"
-#include "datamodel/datamodeldll/DataModelState.h"
+#include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
+#include "datamodel/datamodeldll/settings/DataModelState.h"
 #include "tests/kqcore/CapabilitiesTestServices.h"
 #include "utilities/attributebytes/AttributeBytesNameSpaces.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"

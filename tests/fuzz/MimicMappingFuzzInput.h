@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include "uicomponent/UIPrinterMimic.h"
-#include "datamodel/datamodeldll/MediaHandlerPaths.h"
-#include "datamodel/datamodeldll/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/handlers/MediaHandlerPaths.h"
+#include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "tests/kqcore/TestFeatureServices.h"
 #include "utilities/debuggingandexceptions/ZelorException.h"
 

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
-#include "datamodel/datamodeldll/DataModelManager.h"
-#include "datamodel/datamodeldll/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/manager/DataModelManager.h"
+#include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "datamodel/namedpaper/NamedPaperItemList.h"
 #include "datamodel/namedpaper/NamedPaperServices.h"
 #include "tests/kqcore/NamedPaperTestSupport.h"

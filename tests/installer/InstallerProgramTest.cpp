@@ -7,9 +7,9 @@
 #include <thread>
 #include <vector>
 
-#include "datamodel/datamodeldll/DataModelManager.h"
+#include "datamodel/datamodeldll/manager/DataModelManager.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ICapabilitiesIntegrator.h"
+#include "datamodel/datamodeldll/capabilities/ICapabilitiesIntegrator.h"
 #include "deviceinterface/DeviceInterface.h"
 #include "environment/PrintDriver.h"
 #include "environment/ProductData.h"

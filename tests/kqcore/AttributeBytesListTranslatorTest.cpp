@@ -16,7 +16,7 @@
 #include "datamodel/attributes/PageSizeValue.h"
 #include "datamodel/attributes/RangeOfIntegerValue.h"
 #include "datamodel/attributes/ValueId.h"
-#include "datamodel/datamodeldll/DataModelDictionaries.h"
+#include "datamodel/datamodeldll/dictionaries/DataModelDictionaries.h"
 #include "datamodel/translators/AttributeBytesListTranslator.h"
 #include "tests/kqcore/TestXmlTranslator.h"
 #include "utilities/attributebytes/AttributeBytes.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <string>
-#include "datamodel/datamodeldll/TranslatorUpgradeServices.h"
+#include "datamodel/datamodeldll/settings/TranslatorUpgradeServices.h"
 #include "datamodel/translators/AttributeFilter.h"
 #include "datamodel/translators/IAttributeFilterCreator.h"
 #include "datamodel/translators/ZpifTranslator.h"

@@ -14,7 +14,7 @@
 #include "datamodel/attributes/OptionValue.h"
 #include "datamodel/attributes/PageSizeValue.h"
 #include "datamodel/attributes/ValueId.h"
-#include "datamodel/datamodeldll/FeatureChangeNotification.h"
+#include "datamodel/datamodeldll/events/FeatureChangeNotification.h"
 #include "tests/kqcore/PathBuilder.h"
 #include "tests/kqcore/TestXmlTranslator.h"
 #include "tests/kqcore/TranslatorTestSupport.h"

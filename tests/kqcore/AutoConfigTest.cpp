@@ -13,7 +13,7 @@
 #include "datamodel/attributes/FeatureId.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/attributes/ValueId.h"
-#include "datamodel/datamodeldll/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "deviceinterface/AutoConfig.h"
 #include "environment/Printer.h"
 #include "environment/User.h"

@@ -3,7 +3,7 @@
 // queue's facts, and the rows act on the data model as the tables mean them.
 #include <gtest/gtest.h>
 
-#include "constraintengine/InterpretedState.h"
+#include "constraintengine/state/InterpretedState.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "tests/kqcore/DeviceRuleQueue.h"
 

@@ -5,8 +5,8 @@
 #include <initializer_list>
 #include <memory>
 #include <vector>
-#include "datamodel/datamodeldll/CapabilitiesManager.h"
-#include "datamodel/datamodeldll/Settings.h"
+#include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
+#include "datamodel/datamodeldll/settings/Settings.h"
 #include "tests/kqcore/PathBuilder.h"
 #include "tests/kqcore/TestFeatureServices.h"
 

@@ -2,7 +2,7 @@
 
 #include "datamodel/attributes/CapabilityIdWithContext.h"
 #include "datamodel/attributes/ListOfAttributes.h"
-#include "datamodel/datamodeldll/ListOfFeaturesSettingsReference.h"
+#include "datamodel/datamodeldll/settings/ListOfFeaturesSettingsReference.h"
 #include "datamodel/translators/CapabilitiesTransformer.h"
 #include "tests/kqcore/TestXmlTranslator.h"
 

@@ -2,10 +2,10 @@
 
 #include <string>
 #include <vector>
-#include "constraintengine/ComplexCondition.h"
-#include "constraintengine/DisableCondition.h"
-#include "constraintengine/SimpleCondition.h"
-#include "constraintengine/ValSet.h"
+#include "constraintengine/conditions/ComplexCondition.h"
+#include "constraintengine/conditions/DisableCondition.h"
+#include "constraintengine/conditions/SimpleCondition.h"
+#include "constraintengine/features/ValSet.h"
 #include "tests/kqcore/ConditionFixture.h"
 
 namespace condition_rows_test {

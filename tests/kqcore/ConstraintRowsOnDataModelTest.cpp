@@ -2,12 +2,12 @@
 // after every user change, and the states the user interface reads.
 #include <gtest/gtest.h>
 
-#include "constraintengine/ConstraintMkII.h"
-#include "constraintengine/ConstraintMkIIDefinition.h"
-#include "constraintengine/IConstraintEngineMkIIHost.h"
-#include "constraintengine/IConstraintMsgRequest.h"
-#include "datamodel/datamodeldll/ListOfValuesRef.h"
-#include "datamodel/datamodeldll/RequiredFeatureHandler.h"
+#include "constraintengine/constraints/ConstraintMkII.h"
+#include "constraintengine/constraints/ConstraintMkIIDefinition.h"
+#include "constraintengine/engines/IConstraintEngineMkIIHost.h"
+#include "constraintengine/engines/IConstraintMsgRequest.h"
+#include "datamodel/datamodeldll/featureservices/ListOfValuesRef.h"
+#include "datamodel/datamodeldll/handlers/RequiredFeatureHandler.h"
 #include "tests/kqcore/RowsDataModel.h"
 
 namespace constraint_rows_on_data_model_test {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include "datamodel/datamodeldll/CoreDllConstants.h"
-#include "datamodel/datamodeldll/CoreDllMain.h"
-#include "datamodel/datamodeldll/CoreDllPerThreadStorage.h"
+#include "datamodel/datamodeldll/manager/CoreDllConstants.h"
+#include "datamodel/datamodeldll/manager/CoreDllMain.h"
+#include "datamodel/datamodeldll/manager/CoreDllPerThreadStorage.h"
 #include "platform/WinThread.h"
 
 namespace data_model_library_test {

@@ -24,11 +24,11 @@
 #include <string>
 #include <thread>
 #include <vector>
-#include "datamodel/datamodeldll/DataModelManager.h"
-#include "datamodel/datamodeldll/EventNotification.h"
-#include "datamodel/datamodeldll/ICapabilitiesIntegrator.h"
-#include "datamodel/datamodeldll/ListOfFeaturesRef.h"
-#include "datamodel/datamodeldll/ListOfValuesRef.h"
+#include "datamodel/datamodeldll/manager/DataModelManager.h"
+#include "datamodel/datamodeldll/events/EventNotification.h"
+#include "datamodel/datamodeldll/capabilities/ICapabilitiesIntegrator.h"
+#include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
+#include "datamodel/datamodeldll/featureservices/ListOfValuesRef.h"
 #include "deviceinterface/DeviceInterface.h"
 #include "tests/kqcore/CapabilitiesTestServices.h"
 #include "tests/kqcore/DeviceSourceTestSupport.h"

@@ -12,10 +12,10 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
-#include "datamodel/datamodeldll/DataModelManager.h"
-#include "datamodel/datamodeldll/EventNotification.h"
-#include "datamodel/datamodeldll/ICapabilitiesIntegrator.h"
-#include "datamodel/datamodeldll/ListOfFeaturesRef.h"
+#include "datamodel/datamodeldll/manager/DataModelManager.h"
+#include "datamodel/datamodeldll/events/EventNotification.h"
+#include "datamodel/datamodeldll/capabilities/ICapabilitiesIntegrator.h"
+#include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
 #include "deviceinterface/DeviceInterface.h"
 #include "environment/Printer.h"
 #include "environment/User.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A media handler for the device rules' media-size conditions, which fake
 // gate facts made here hand out and the row reader takes on this thread.
-#include "datamodel/datamodeldll/MediaHandler.h"
+#include "datamodel/datamodeldll/handlers/MediaHandler.h"
 #include "tests/kqcore/CapabilitiesTestServices.h"
 #include "tests/kqcore/DataModelManagerTestSupport.h"
 #include "tests/support/DeviceRuleTestSupport.h"

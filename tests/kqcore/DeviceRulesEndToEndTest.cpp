@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include "constraintengine/ConstraintMkII.h"
-#include "constraintengine/InterpretedState.h"
-#include "datamodel/datamodeldll/ListOfValuesRef.h"
+#include "constraintengine/constraints/ConstraintMkII.h"
+#include "constraintengine/state/InterpretedState.h"
+#include "datamodel/datamodeldll/featureservices/ListOfValuesRef.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "tests/kqcore/DeviceRuleQueue.h"
 

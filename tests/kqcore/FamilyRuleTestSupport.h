@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 #include <gtest/gtest.h>
-#include "constraintengine/ConstraintMkIIDefinition.h"
-#include "constraintengine/ConstraintMkIIOptions.h"
-#include "datamodel/datamodeldll/MediaHandler.h"
+#include "constraintengine/constraints/ConstraintMkIIDefinition.h"
+#include "constraintengine/constraints/ConstraintMkIIOptions.h"
+#include "datamodel/datamodeldll/handlers/MediaHandler.h"
 #include "deviceinterface/DeviceRuleRows.h"
 #include "deviceinterface/DeviceRuleRunner.h"
 #include "tests/kqcore/CapabilitiesTestServices.h"

@@ -52,7 +52,7 @@ TEST_F(FeatureExceptionMessagesTest, AFeatureOfAnotherSyntaxNamesItsKeywordAndBo
         EXPECT_TRUE(Holds(message, AV::GetDebugDisplayString(AV::AVTE_INTEGER))) << N(message);
         EXPECT_TRUE(Holds(message, AV::GetDebugDisplayString(AV::AVTE_STRING))) << N(message);
         EXPECT_EQ(message, u"the feature \"" + keyword + u"\" is of the syntax AVTE_INTEGER, not AVTE_STRING");
-        EXPECT_EQ(e.GetExceptionLocationFileName(), CZString(u"datamodel\\datamodeldll\\DataModelFeatureServices.cpp"))
+        EXPECT_EQ(e.GetExceptionLocationFileName(), CZString(u"datamodel\\datamodeldll\\featureservices\\DataModelFeatureServices.cpp"))
             << N(e.GetExceptionLocationFileName());
         ExpectNoBuildFolders(e);
     }

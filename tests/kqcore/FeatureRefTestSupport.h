@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-#include "datamodel/datamodeldll/FeatureChangeNotification.h"
-#include "datamodel/datamodeldll/FeatureRefKinds.h"
+#include "datamodel/datamodeldll/events/FeatureChangeNotification.h"
+#include "datamodel/datamodeldll/featureservices/FeatureRefKinds.h"
 #include "tests/kqcore/CapabilitiesTestServices.h"
 #include "utilities/observermanager/NotificationBundle.h"
 #include "datamodel/datamodeldll/FeatureIds.h"

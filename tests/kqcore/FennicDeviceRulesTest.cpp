@@ -5,10 +5,10 @@
 #include <set>
 #include <string>
 #include <gtest/gtest.h>
-#include "constraintengine/Condition.h"
-#include "constraintengine/ConstraintMkIIDefinition.h"
-#include "constraintengine/ConstraintMkIIOptions.h"
-#include "datamodel/datamodeldll/MediaHandler.h"
+#include "constraintengine/conditions/Condition.h"
+#include "constraintengine/constraints/ConstraintMkIIDefinition.h"
+#include "constraintengine/constraints/ConstraintMkIIOptions.h"
+#include "datamodel/datamodeldll/handlers/MediaHandler.h"
 #include "deviceinterface/DeviceRuleRows.h"
 #include "deviceinterface/DeviceRuleRunner.h"
 #include "tests/kqcore/CapabilitiesTestServices.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 #include <vector>
-#include "datamodel/datamodeldll/ListOfValuesRef.h"
+#include "datamodel/datamodeldll/featureservices/ListOfValuesRef.h"
 #include "tests/kqcore/DeviceRuleQueue.h"
 
 namespace fennic_end_to_end_test {

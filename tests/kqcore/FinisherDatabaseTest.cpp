@@ -9,7 +9,7 @@
 #include <vector>
 #include "datamodel/attributes/FeatureId.h"
 #include "datamodel/attributes/ValueId.h"
-#include "datamodel/datamodeldll/CoreDllMain.h"
+#include "datamodel/datamodeldll/manager/CoreDllMain.h"
 #include "deviceinterface/FinisherDatabase.h"
 #include "tests/support/TestSupport.h"
 #include "platform/WinResource.h"

@@ -22,7 +22,7 @@
 #include "datamodel/attributes/ResolutionValue.h"
 #include "datamodel/attributes/StringValue.h"
 #include "datamodel/attributes/ValueId.h"
-#include "datamodel/datamodeldll/Settings.h"
+#include "datamodel/datamodeldll/settings/Settings.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 
 namespace kqcoretest {

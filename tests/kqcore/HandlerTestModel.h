@@ -8,12 +8,12 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "datamodel/datamodeldll/DataModelManager.h"
-#include "datamodel/datamodeldll/ICapabilitiesIntegrator.h"
-#include "datamodel/datamodeldll/ListOfFeaturesRef.h"
-#include "datamodel/datamodeldll/MediaHandlerPaths.h"
-#include "datamodel/datamodeldll/OptionFeatureRef.h"
-#include "datamodel/datamodeldll/ScalarFeatureRefs.h"
+#include "datamodel/datamodeldll/manager/DataModelManager.h"
+#include "datamodel/datamodeldll/capabilities/ICapabilitiesIntegrator.h"
+#include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
+#include "datamodel/datamodeldll/handlers/MediaHandlerPaths.h"
+#include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "tests/kqcore/DataModelManagerTestSupport.h"
 #include "tests/kqcore/RecordingApplicationServices.h"
 

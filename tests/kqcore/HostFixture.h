@@ -7,12 +7,12 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "constraintengine/Condition.h"
-#include "constraintengine/ConstraintEngineMkII.h"
-#include "constraintengine/ConstraintMkIIDefinition.h"
-#include "constraintengine/ConstraintMkIIOptions.h"
+#include "constraintengine/conditions/Condition.h"
+#include "constraintengine/engines/ConstraintEngineMkII.h"
+#include "constraintengine/constraints/ConstraintMkIIDefinition.h"
+#include "constraintengine/constraints/ConstraintMkIIOptions.h"
 #include "datamodel/attributes/OptionValue.h"
-#include "datamodel/datamodeldll/ConstraintEngineMkIIHost.h"
+#include "datamodel/datamodeldll/manager/ConstraintEngineMkIIHost.h"
 #include "tests/kqcore/CapabilitiesTestServices.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 

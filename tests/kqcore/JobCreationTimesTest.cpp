@@ -3,7 +3,7 @@
 #include <string>
 #include "datamodel/cbrs/CbrTexts.h"
 #include "datamodel/cbrs/JobCreationTimes.h"
-#include "datamodel/datamodeldll/Settings.h"
+#include "datamodel/datamodeldll/settings/Settings.h"
 #include "tests/kqcore/DataModelManagerTestSupport.h"
 #include "tests/kqcore/PathBuilder.h"
 #include "tests/kqcore/TestXmlTranslator.h"

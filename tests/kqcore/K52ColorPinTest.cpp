@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 #include "datamodel/attributes/ValueId.h"
-#include "datamodel/datamodeldll/EventId.h"
-#include "datamodel/datamodeldll/EventNotification.h"
-#include "datamodel/datamodeldll/OptionFeatureRef.h"
-#include "datamodel/datamodeldll/ScalarFeatureRefs.h"
+#include "datamodel/datamodeldll/dictionaries/EventId.h"
+#include "datamodel/datamodeldll/events/EventNotification.h"
+#include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "deviceinterface/ComsDelayLoad.h"
 #include "deviceinterface/K52ColorPin.h"
 #include "tests/kqcore/CapabilitiesTestServices.h"

@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include "datamodel/datamodeldll/ListOfFeaturesCapability.h"
+#include "datamodel/datamodeldll/capabilities/ListOfFeaturesCapability.h"
 #include "tests/kqcore/FeatureRefTestSupport.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 

@@ -7,9 +7,9 @@
 #include <map>
 #include <vector>
 #include "datamodel/attributes/FeatureId.h"
-#include "datamodel/datamodeldll/ApplicationFeatureServicesBase.h"
-#include "datamodel/datamodeldll/PageSize.h"
-#include "datamodel/datamodeldll/PageSizeDictionary.h"
+#include "datamodel/datamodeldll/featureservices/ApplicationFeatureServicesBase.h"
+#include "datamodel/datamodeldll/dictionaries/PageSize.h"
+#include "datamodel/datamodeldll/dictionaries/PageSizeDictionary.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "tests/kqcore/DataModelManagerTestSupport.h"
 #include "utilities/utilitiesdll/ProductStringLoader.h"

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <string>
 #include <vector>
-#include "datamodel/datamodeldll/CapabilitiesManager.h"
-#include "datamodel/datamodeldll/DataModelFeatureServices.h"
-#include "datamodel/datamodeldll/EventNotification.h"
-#include "datamodel/datamodeldll/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
+#include "datamodel/datamodeldll/featureservices/DataModelFeatureServices.h"
+#include "datamodel/datamodeldll/events/EventNotification.h"
+#include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "datamodel/namedpaper/NamedPaperItemList.h"
 #include "datamodel/namedpaper/NamedPaperSummaryItemList.h"
 #include "datamodel/namedpaper/SelectedNamedPaperItems.h"

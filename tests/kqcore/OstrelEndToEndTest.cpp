@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 #include <vector>
-#include "constraintengine/InterpretedState.h"
-#include "datamodel/datamodeldll/Resolution.h"
+#include "constraintengine/state/InterpretedState.h"
+#include "datamodel/datamodeldll/handlers/Resolution.h"
 #include "tests/kqcore/DeviceRuleQueue.h"
 #include "tests/kqcore/RowsDataModel.h"
 

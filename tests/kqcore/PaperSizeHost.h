@@ -3,7 +3,7 @@
 // real host's are; its tray and other services record the call and answer
 // empty (RecordingApplicationServices).
 #include <vector>
-#include "datamodel/datamodeldll/PageSizeDictionary.h"
+#include "datamodel/datamodeldll/dictionaries/PageSizeDictionary.h"
 #include "tests/kqcore/RecordingApplicationServices.h"
 #include "utilities/utilitiesdll/ProductStringLoader.h"
 

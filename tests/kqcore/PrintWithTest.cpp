@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 #include "datamodel/attributes/ValueId.h"
-#include "datamodel/datamodeldll/DataModelManager.h"
-#include "datamodel/datamodeldll/EventNotification.h"
+#include "datamodel/datamodeldll/manager/DataModelManager.h"
+#include "datamodel/datamodeldll/events/EventNotification.h"
 #include "deviceinterface/ComsDelayLoad.h"
 #include "deviceinterface/PrintWith.h"
 #include "tests/fuzz/StoredJobsFuzzInput.h"

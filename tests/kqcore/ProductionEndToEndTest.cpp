@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 #include <vector>
-#include "datamodel/datamodeldll/RangeFeatureRefs.h"
+#include "datamodel/datamodeldll/featureservices/RangeFeatureRefs.h"
 #include "tests/kqcore/DeviceRuleQueue.h"
 
 namespace production_end_to_end_test {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 #include "datamodel/attributes/ValueId.h"
-#include "datamodel/datamodeldll/ApplicationFeatureServicesBase.h"
-#include "datamodel/datamodeldll/PageSize.h"
+#include "datamodel/datamodeldll/featureservices/ApplicationFeatureServicesBase.h"
+#include "datamodel/datamodeldll/dictionaries/PageSize.h"
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/utilitiesdll/Dimension.h"
 

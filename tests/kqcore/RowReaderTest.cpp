@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "constraintengine/ConstrainableFeature.h"
-#include "constraintengine/ConstraintEngineMkII.h"
-#include "constraintengine/ContextSet.h"
-#include "constraintengine/DisableCondition.h"
-#include "constraintengine/ValSet.h"
-#include "datamodel/datamodeldll/RangeOfInteger.h"
+#include "constraintengine/features/ConstrainableFeature.h"
+#include "constraintengine/engines/ConstraintEngineMkII.h"
+#include "constraintengine/features/ContextSet.h"
+#include "constraintengine/conditions/DisableCondition.h"
+#include "constraintengine/features/ValSet.h"
+#include "datamodel/datamodeldll/capabilities/RangeOfInteger.h"
 #include "tests/support/RowReader.h"
 #include "utilities/utilitiesdll/Dimension.h"
 

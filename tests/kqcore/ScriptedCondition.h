@@ -8,12 +8,12 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "constraintengine/ConstrainableFeature.h"
-#include "constraintengine/ConstraintMkII.h"
-#include "constraintengine/FeatureInfo.h"
-#include "constraintengine/IConditionMkII.h"
-#include "constraintengine/IConstraintEngineMkIIHost.h"
-#include "constraintengine/ConstraintEngineMkII.h"
+#include "constraintengine/features/ConstrainableFeature.h"
+#include "constraintengine/constraints/ConstraintMkII.h"
+#include "constraintengine/features/FeatureInfo.h"
+#include "constraintengine/conditions/IConditionMkII.h"
+#include "constraintengine/engines/IConstraintEngineMkIIHost.h"
+#include "constraintengine/engines/ConstraintEngineMkII.h"
 
 namespace kqcoretest {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "datamodel/datamodeldll/Settings.h"
+#include "datamodel/datamodeldll/settings/Settings.h"
 #include "datamodel/translators/SettingsImporter.h"
 #include "datamodel/attributes/ListOfValues.h"
 #include "datamodel/attributes/ListOfValuesItemId.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "datamodel/datamodeldll/FeaturePolicies.h"
-#include "datamodel/datamodeldll/Settings.h"
+#include "datamodel/datamodeldll/featureservices/FeaturePolicies.h"
+#include "datamodel/datamodeldll/settings/Settings.h"
 #include "datamodel/translators/SettingsIntersecter.h"
 #include "datamodel/attributes/ValueId.h"
 #include "tests/kqcore/TestXmlTranslator.h"

@@ -5,8 +5,8 @@
 
 #include <string>
 #include <vector>
-#include "datamodel/datamodeldll/RequiredFeatureHandler.h"
-#include "datamodel/datamodeldll/Settings.h"
+#include "datamodel/datamodeldll/handlers/RequiredFeatureHandler.h"
+#include "datamodel/datamodeldll/settings/Settings.h"
 #include "datamodel/translators/SettingsValidator.h"
 #include "tests/kqcore/HandlerTestModel.h"
 

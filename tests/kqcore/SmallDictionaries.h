@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "datamodel/datamodeldll/DataModelDictionaries.h"
+#include "datamodel/datamodeldll/dictionaries/DataModelDictionaries.h"
 #include "datamodel/attributes/FeatureId.h"
 #include "datamodel/attributes/FeatureIdList.h"
 #include "datamodel/attributes/ValueId.h"

@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include "datamodel/datamodeldll/TransactionRef.h"
+#include "datamodel/datamodeldll/settings/TransactionRef.h"
 #include "datamodel/specialpages/Covers.h"
 #include "tests/kqcore/SpecialPagesTestSupport.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"

@@ -8,12 +8,12 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "constraintengine/ConstraintEngineMkII.h"
-#include "constraintengine/IConstraintEngineMkIIHost.h"
+#include "constraintengine/engines/ConstraintEngineMkII.h"
+#include "constraintengine/engines/IConstraintEngineMkIIHost.h"
 #include "datamodel/attributes/ListOfValues.h"
 #include "datamodel/attributes/OptionValue.h"
 #include "datamodel/attributes/SettingIdWithContextIterator.h"
-#include "datamodel/datamodeldll/SettingsNotificationManager.h"
+#include "datamodel/datamodeldll/events/SettingsNotificationManager.h"
 #include "tests/kqcore/PathBuilder.h"
 
 namespace kqcoretest {

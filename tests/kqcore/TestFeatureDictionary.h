@@ -9,7 +9,7 @@
 #include <vector>
 #include "datamodel/attributes/FeatureIdList.h"
 #include "datamodel/attributes/NestedAttributeId.h"
-#include "datamodel/datamodeldll/DataModelDictionaries.h"
+#include "datamodel/datamodeldll/dictionaries/DataModelDictionaries.h"
 
 namespace kqcoretest {
 

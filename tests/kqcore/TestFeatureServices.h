@@ -5,13 +5,13 @@
 // transactor, the current settings attached to it and the default
 // settings, each made on first use as the data model does.
 #include <memory>
-#include "datamodel/datamodeldll/DataModelFeatureServices.h"
-#include "datamodel/datamodeldll/DefaultSettings.h"
-#include "datamodel/datamodeldll/EventObserverManager.h"
-#include "datamodel/datamodeldll/FeatureChangeObserverManager.h"
-#include "datamodel/datamodeldll/FeaturePolicies.h"
-#include "datamodel/datamodeldll/Settings.h"
-#include "datamodel/datamodeldll/TransactionManager.h"
+#include "datamodel/datamodeldll/featureservices/DataModelFeatureServices.h"
+#include "datamodel/datamodeldll/settings/DefaultSettings.h"
+#include "datamodel/datamodeldll/events/EventObserverManager.h"
+#include "datamodel/datamodeldll/events/FeatureChangeObserverManager.h"
+#include "datamodel/datamodeldll/featureservices/FeaturePolicies.h"
+#include "datamodel/datamodeldll/settings/Settings.h"
+#include "datamodel/datamodeldll/settings/TransactionManager.h"
 #include "datamodel/translators/AttributeFilter.h"
 
 namespace kqcoretest {

@@ -8,8 +8,8 @@
 #include <set>
 #include <string>
 #include <vector>
-#include "constraintengine/ConstraintEngine.h"
-#include "constraintengine/IConstraintEngineHost.h"
+#include "constraintengine/engines/ConstraintEngine.h"
+#include "constraintengine/engines/IConstraintEngineHost.h"
 #include "datamodel/attributes/IntegerValue.h"
 #include "datamodel/attributes/OptionValue.h"
 #include "datamodel/attributes/StringValue.h"

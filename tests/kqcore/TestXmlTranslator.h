@@ -5,10 +5,10 @@
 // TestXmlSettings bundles a destination settings instance with the
 // observer managers, policies, filter creator and upgrade services it needs.
 #include <memory>
-#include "datamodel/datamodeldll/EventObserverManager.h"
-#include "datamodel/datamodeldll/FeatureChangeObserverManager.h"
-#include "datamodel/datamodeldll/Settings.h"
-#include "datamodel/datamodeldll/TranslatorUpgradeServices.h"
+#include "datamodel/datamodeldll/events/EventObserverManager.h"
+#include "datamodel/datamodeldll/events/FeatureChangeObserverManager.h"
+#include "datamodel/datamodeldll/settings/Settings.h"
+#include "datamodel/datamodeldll/settings/TranslatorUpgradeServices.h"
 #include "datamodel/translators/AttributeTranslatorForXml.h"
 #include "datamodel/translators/IAttributeFilterCreator.h"
 #include "tests/kqcore/TestFeatureServices.h"

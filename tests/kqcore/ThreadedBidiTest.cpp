@@ -11,8 +11,8 @@
 #include <mutex>
 #include <thread>
 #include <vector>
-#include "datamodel/datamodeldll/EventId.h"
-#include "datamodel/datamodeldll/EventNotification.h"
+#include "datamodel/datamodeldll/dictionaries/EventId.h"
+#include "datamodel/datamodeldll/events/EventNotification.h"
 #include "deviceinterface/CacheBlob.h"
 #include "deviceinterface/ThreadedBidi.h"
 #include "tests/kqcore/DeviceSourceTestSupport.h"

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <string>
 #include <vector>
-#include "datamodel/datamodeldll/FeatureChangeNotification.h"
-#include "datamodel/datamodeldll/FeatureChangeObserverManager.h"
+#include "datamodel/datamodeldll/events/FeatureChangeNotification.h"
+#include "datamodel/datamodeldll/events/FeatureChangeObserverManager.h"
 #include "tests/kqcore/PathBuilder.h"
 #include "utilities/observermanager/NotificationBundle.h"
 

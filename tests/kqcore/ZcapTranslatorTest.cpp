@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 #include "datamodel/attributes/CapabilityIdWithContext.h"
-#include "datamodel/datamodeldll/ListOfFeaturesSettingsReference.h"
+#include "datamodel/datamodeldll/settings/ListOfFeaturesSettingsReference.h"
 #include "datamodel/translators/ZcapTranslator.h"
 #include "tests/kqcore/TestXmlTranslator.h"
 #include "tests/kqcore/XmllintCheck.h"

@@ -10,7 +10,7 @@
 #include <vector>
 #include "tests/kqgui/DiscoveryTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"
-#include "datamodel/datamodeldll/PageSizeDictionary.h"
+#include "datamodel/datamodeldll/dictionaries/PageSizeDictionary.h"
 #include "uicomponent/discovery/DeviceListView.h"
 #include "uicomponent/discovery/DiscoveryComs.h"
 #include "platform/WinGdi.h"

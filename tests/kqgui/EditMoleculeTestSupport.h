@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 #include <gtest/gtest.h>
-#include "constraintengine/IStateInfoManager.h"
-#include "constraintengine/InterpretedState.h"
+#include "constraintengine/state/IStateInfoManager.h"
+#include "constraintengine/state/InterpretedState.h"
 #include "uicomponent/UIDllMain.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"

@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 #include "datamodel/attributes/ValueId.h"
-#include "datamodel/datamodeldll/FeatureServices.h"
-#include "datamodel/datamodeldll/ICapabilitiesIntegrator.h"
-#include "datamodel/datamodeldll/ListOfValuesRef.h"
-#include "datamodel/datamodeldll/OptionFeatureRef.h"
-#include "datamodel/datamodeldll/SourceDataIntegratorInterfaces.h"
+#include "datamodel/datamodeldll/featureservices/FeatureServices.h"
+#include "datamodel/datamodeldll/capabilities/ICapabilitiesIntegrator.h"
+#include "datamodel/datamodeldll/featureservices/ListOfValuesRef.h"
+#include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/capabilities/SourceDataIntegratorInterfaces.h"
 #include "tests/support/UIRuleRig.h"
 #include "uicomponent/finishing/UIFinishingCapabilityManager.h"
 #include "uicomponent/finishing/UIFinishingHelper.h"

@@ -8,12 +8,12 @@
 #include <initializer_list>
 #include <stdexcept>
 #include "uicomponent/IDataUpdater.h"
-#include "datamodel/datamodeldll/DefaultSettings.h"
-#include "datamodel/datamodeldll/ListOfFeaturesRef.h"
-#include "datamodel/datamodeldll/OptionFeatureRef.h"
-#include "datamodel/datamodeldll/RangeFeatureRefs.h"
-#include "datamodel/datamodeldll/ScalarFeatureRefs.h"
-#include "datamodel/datamodeldll/TransactionRef.h"
+#include "datamodel/datamodeldll/settings/DefaultSettings.h"
+#include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
+#include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/featureservices/RangeFeatureRefs.h"
+#include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
+#include "datamodel/datamodeldll/settings/TransactionRef.h"
 #include "tests/kqcore/TestFeatureServices.h"
 
 namespace i_data_updater_test {

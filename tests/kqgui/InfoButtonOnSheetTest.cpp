@@ -7,9 +7,9 @@
 
 #include <string>
 #include <vector>
-#include "datamodel/datamodeldll/ICapabilitiesIntegrator.h"
-#include "datamodel/datamodeldll/OptionFeatureRef.h"
-#include "datamodel/datamodeldll/ScalarFeatureRefs.h"
+#include "datamodel/datamodeldll/capabilities/ICapabilitiesIntegrator.h"
+#include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "uicomponent/UIManager.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "tests/kqgui/GuiTestSupport.h"

@@ -15,11 +15,11 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "datamodel/datamodeldll/CapabilitiesManager.h"
-#include "datamodel/datamodeldll/EventNotification.h"
-#include "datamodel/datamodeldll/ListOfValuesRef.h"
-#include "datamodel/datamodeldll/OptionFeatureRef.h"
-#include "datamodel/datamodeldll/ScalarFeatureRefs.h"
+#include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
+#include "datamodel/datamodeldll/events/EventNotification.h"
+#include "datamodel/datamodeldll/featureservices/ListOfValuesRef.h"
+#include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "lanfax/ldapphonebook/LDAPPhonebook.h"
 #include "lanfax/ldapphonebook/PhonebookDB.h"
 #include "environment/PrintDriver.h"

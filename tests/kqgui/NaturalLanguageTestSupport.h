@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 #include "datamodel/attributes/ListOfValuesItemId.h"
-#include "datamodel/datamodeldll/FeatureServices.h"
-#include "datamodel/datamodeldll/ICapabilitiesIntegrator.h"
-#include "datamodel/datamodeldll/ListOfValuesRef.h"
-#include "datamodel/datamodeldll/ScalarFeatureRefs.h"
-#include "datamodel/datamodeldll/SourceDataIntegratorInterfaces.h"
+#include "datamodel/datamodeldll/featureservices/FeatureServices.h"
+#include "datamodel/datamodeldll/capabilities/ICapabilitiesIntegrator.h"
+#include "datamodel/datamodeldll/featureservices/ListOfValuesRef.h"
+#include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
+#include "datamodel/datamodeldll/capabilities/SourceDataIntegratorInterfaces.h"
 #include "environment/ProductData.h"
 #include "tests/kqgui/GuiTestSupport.h"
 #include "tests/kqgui/PageFixtures.h"

@@ -10,10 +10,10 @@
 #include <stdexcept>
 #include <string>
 #include "uicomponent/UIMoleculeContainer.h"
-#include "constraintengine/IStateInfoManager.h"
-#include "constraintengine/InterpretedState.h"
-#include "datamodel/datamodeldll/CapabilitiesManager.h"
-#include "datamodel/datamodeldll/ScalarFeatureRefs.h"
+#include "constraintengine/state/IStateInfoManager.h"
+#include "constraintengine/state/InterpretedState.h"
+#include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
+#include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"
 #include "platform/PlatformTesting.h"

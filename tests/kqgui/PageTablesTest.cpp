@@ -13,7 +13,7 @@
 #include "uicomponent/UIContainerData.h"
 #include "uicomponent/UIControlData.h"
 #include "uicomponent/UIData.h"
-#include "datamodel/datamodeldll/ListOfFeaturesRef.h"
+#include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
 
 namespace page_tables_test {
 

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <string>
 #include <vector>
-#include "constraintengine/ConstraintMkIIDefinition.h"
-#include "constraintengine/MediaSizeRangeCondition.h"
-#include "constraintengine/ValSet.h"
+#include "constraintengine/constraints/ConstraintMkIIDefinition.h"
+#include "constraintengine/conditions/MediaSizeRangeCondition.h"
+#include "constraintengine/features/ValSet.h"
 #include "deviceinterface/DeviceRuleRunner.h"
 #include "tests/kqcore/MediaHandlerFixture.h"
 #include "tests/support/DeviceRuleTestSupport.h"

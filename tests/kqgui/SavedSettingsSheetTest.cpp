@@ -16,11 +16,11 @@
 #include <map>
 #include <string>
 #include <vector>
-#include "datamodel/datamodeldll/EventNotification.h"
-#include "datamodel/datamodeldll/FeatureServices.h"
-#include "datamodel/datamodeldll/ICapabilitiesIntegrator.h"
-#include "datamodel/datamodeldll/OptionFeatureRef.h"
-#include "datamodel/datamodeldll/ScalarFeatureRefs.h"
+#include "datamodel/datamodeldll/events/EventNotification.h"
+#include "datamodel/datamodeldll/featureservices/FeatureServices.h"
+#include "datamodel/datamodeldll/capabilities/ICapabilitiesIntegrator.h"
+#include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinGdi.h"
 #include "platform/WinInput.h"

@@ -13,7 +13,7 @@
 #include <set>
 #include <string>
 #include <vector>
-#include "datamodel/datamodeldll/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "environment/ProductData.h"
 #include "uicomponent/UIDllMain.h"
 #include "uicomponent/UIImageUtility.h"

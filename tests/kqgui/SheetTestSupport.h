@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 #include "uicomponent/UIManager.h"
-#include "datamodel/datamodeldll/FeatureServices.h"
-#include "datamodel/datamodeldll/TransactionRef.h"
+#include "datamodel/datamodeldll/featureservices/FeatureServices.h"
+#include "datamodel/datamodeldll/settings/TransactionRef.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "platform/WinComPropSheet.h"
 #include "platform/WinPropSheet.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include "uicomponent/UIColorAdjustmentsSummaryMolecule.h"
 #include "uicomponent/UIEditControl.h"
-#include "datamodel/datamodeldll/FeatureChangeObserverManager.h"
+#include "datamodel/datamodeldll/events/FeatureChangeObserverManager.h"
 #include "platform/WinClipboard.h"
 #include "platform/WinEdit.h"
 #include "platform/WinPicture.h"

@@ -8,7 +8,7 @@
 #include "uicomponent/UIComboBoxMolecule.h"
 #include "uicomponent/UIListBoxMolecule.h"
 #include "tests/kqgui/PickOneTestSupport.h"
-#include "datamodel/datamodeldll/FeatureServices.h"
+#include "datamodel/datamodeldll/featureservices/FeatureServices.h"
 
 namespace ui_combo_list_molecule_test {
 

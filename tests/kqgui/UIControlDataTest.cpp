@@ -11,7 +11,7 @@
 #include "tests/kqgui/PageFixtures.h"
 #include "uicomponent/UIControlData.h"
 #include "uicomponent/UIData.h"
-#include "datamodel/datamodeldll/ListOfFeaturesRef.h"
+#include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
 
 namespace ui_control_data_test {
 

@@ -6,11 +6,11 @@
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"
 #include "tests/support/TestSupport.h"
-#include "datamodel/datamodeldll/ScalarFeatureRefs.h"
-#include "datamodel/datamodeldll/CapabilitiesManager.h"
-#include "datamodel/datamodeldll/DataModelDictionaries.h"
-#include "datamodel/datamodeldll/ListOfValuesRef.h"
-#include "datamodel/datamodeldll/RangeOfInteger.h"
+#include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
+#include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
+#include "datamodel/datamodeldll/dictionaries/DataModelDictionaries.h"
+#include "datamodel/datamodeldll/featureservices/ListOfValuesRef.h"
+#include "datamodel/datamodeldll/capabilities/RangeOfInteger.h"
 #include "utilities/utilitiesdll/Dimension.h"
 
 namespace ui_data_driven_string_generator_test {

@@ -11,7 +11,7 @@
 #include "uicomponent/UIControlData.h"
 #include "uicomponent/UIMoleculeData.h"
 #include "uicomponent/UITvTabData.h"
-#include "datamodel/datamodeldll/ListOfFeaturesRef.h"
+#include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
 #include "tests/kqcore/TestFeatureServices.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 

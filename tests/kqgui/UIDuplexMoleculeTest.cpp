@@ -10,7 +10,7 @@
 #include "uicomponent/UIDuplexMolecule.h"
 #include "uicomponent/UIRadioButtonControl.h"
 #include "tests/kqgui/PickOneTestSupport.h"
-#include "datamodel/datamodeldll/ScalarFeatureRefs.h"
+#include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 

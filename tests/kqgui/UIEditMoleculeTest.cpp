@@ -9,7 +9,7 @@
 
 #include "uicomponent/UIEditMolecule.h"
 #include "datamodel/attributes/ListOfValuesItemId.h"
-#include "datamodel/datamodeldll/ScalarFeatureRefs.h"
+#include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "utilities/utilitiesdll/ByteBuffer.h"
 #include "tests/kqgui/EditMoleculeTestSupport.h"
 #include "platform/WinEdit.h"

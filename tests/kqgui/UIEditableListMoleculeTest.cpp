@@ -10,7 +10,7 @@
 #include "uicomponent/UIControlData.h"
 #include "uicomponent/UIEditableListMolecule.h"
 #include "uicomponent/UIImageMolecule.h"
-#include "datamodel/datamodeldll/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "tests/kqgui/EditMoleculeTestSupport.h"
 #include "platform/WinInput.h"
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "uicomponent/UIEventProcessor.h"
-#include "datamodel/datamodeldll/ScalarFeatureRefs.h"
+#include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"

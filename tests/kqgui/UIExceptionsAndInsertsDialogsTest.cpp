@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/kqgui/SpecialPagesTestSupport.h"
-#include "datamodel/datamodeldll/TransactionRef.h"
+#include "datamodel/datamodeldll/settings/TransactionRef.h"
 #include "uicomponent/UIExceptionsDialog.h"
 #include "uicomponent/UIExceptionsPropertySheet.h"
 #include "uicomponent/UIInsertsDialog.h"

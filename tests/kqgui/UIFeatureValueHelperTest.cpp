@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "uicomponent/UIFeatureValueHelper.h"
-#include "datamodel/datamodeldll/CapabilitiesManager.h"
+#include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
 #include "tests/kqgui/FrameTestSupport.h"
 
 namespace ui_feature_value_helper_test {

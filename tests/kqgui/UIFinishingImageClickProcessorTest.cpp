@@ -3,15 +3,15 @@
 // skips, what it clears, and the one announcement per step.
 #include <gtest/gtest.h>
 
-#include "constraintengine/Condition.h"
-#include "constraintengine/ConstrainableFeature.h"
-#include "constraintengine/ConstraintMkIIDefinition.h"
-#include "constraintengine/ConstraintMkIIOptions.h"
-#include "constraintengine/IConstraintsIntegratorMkII.h"
-#include "datamodel/datamodeldll/EventId.h"
-#include "datamodel/datamodeldll/EventNotification.h"
-#include "datamodel/datamodeldll/FeatureRef.h"
-#include "datamodel/datamodeldll/OptionCapability.h"
+#include "constraintengine/conditions/Condition.h"
+#include "constraintengine/features/ConstrainableFeature.h"
+#include "constraintengine/constraints/ConstraintMkIIDefinition.h"
+#include "constraintengine/constraints/ConstraintMkIIOptions.h"
+#include "constraintengine/engines/IConstraintsIntegratorMkII.h"
+#include "datamodel/datamodeldll/dictionaries/EventId.h"
+#include "datamodel/datamodeldll/events/EventNotification.h"
+#include "datamodel/datamodeldll/featureservices/FeatureRef.h"
+#include "datamodel/datamodeldll/capabilities/OptionCapability.h"
 #include "tests/kqgui/FinishingRulesTestSupport.h"
 #include "uicomponent/finishing/UIFinishingImageClickProcessor.h"
 

@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 #include "datamodel/attributes/ListOfValuesItemId.h"
-#include "datamodel/datamodeldll/CapabilitiesManager.h"
-#include "datamodel/datamodeldll/FeatureChangeNotification.h"
-#include "datamodel/datamodeldll/OptionFeatureRef.h"
-#include "datamodel/datamodeldll/ScalarFeatureRefs.h"
+#include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
+#include "datamodel/datamodeldll/events/FeatureChangeNotification.h"
+#include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "tests/support/UIRuleRig.h"
 #include "uicomponent/UIImageShiftHandler.h"
 #include "uicomponent/UIRuleHandler.h"

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <vector>
-#include "datamodel/datamodeldll/EventNotification.h"
-#include "datamodel/datamodeldll/OptionFeatureRef.h"
-#include "datamodel/datamodeldll/ScalarFeatureRefs.h"
+#include "datamodel/datamodeldll/events/EventNotification.h"
+#include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "environment/User.h"
 #include "platform/HostContext.h"
 #include "platform/WinSecurity.h"

@@ -7,10 +7,10 @@
 
 #include <cstdlib>
 #include <string>
-#include "datamodel/datamodeldll/CapabilitiesManager.h"
-#include "datamodel/datamodeldll/FeatureChangeObserverManager.h"
-#include "datamodel/datamodeldll/ListOfValuesRef.h"
-#include "datamodel/datamodeldll/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
+#include "datamodel/datamodeldll/events/FeatureChangeObserverManager.h"
+#include "datamodel/datamodeldll/featureservices/ListOfValuesRef.h"
+#include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "platform/WinClipboard.h"
 #include "platform/WinGdi.h"
 #include "platform/WinMenu.h"

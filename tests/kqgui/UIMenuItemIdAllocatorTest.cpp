@@ -2,7 +2,7 @@
 
 #include "uicomponent/UIMenuItemBaseData.h"
 #include "uicomponent/UIMenuItemIdAllocator.h"
-#include "datamodel/datamodeldll/ListOfFeaturesRef.h"
+#include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
 #include "tests/kqcore/TestFeatureServices.h"
 
 namespace ui_menu_item_id_allocator_test {

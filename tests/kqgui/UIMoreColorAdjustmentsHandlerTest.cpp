@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "datamodel/datamodeldll/ListOfFeaturesRef.h"
-#include "datamodel/datamodeldll/OptionFeatureRef.h"
-#include "datamodel/datamodeldll/TransactionRef.h"
+#include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
+#include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/settings/TransactionRef.h"
 #include "tests/kqgui/NaturalLanguageTestSupport.h"
 #include "uicomponent/UIMoreColorAdjustmentsHandler.h"
 #include "platform/PlatformTesting.h"

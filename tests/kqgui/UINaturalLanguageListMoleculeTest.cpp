@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "datamodel/datamodeldll/EventNotification.h"
-#include "datamodel/datamodeldll/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/events/EventNotification.h"
+#include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "environment/User.h"
 #include "tests/kqgui/NaturalLanguageTestSupport.h"
 #include "tests/support/DibWriter.h"

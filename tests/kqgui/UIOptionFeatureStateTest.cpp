@@ -8,8 +8,8 @@
 #include "uicomponent/UIOptionFeatureState.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/PickOneTestSupport.h"
-#include "datamodel/datamodeldll/CapabilitiesManager.h"
-#include "datamodel/datamodeldll/OptionCapability.h"
+#include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
+#include "datamodel/datamodeldll/capabilities/OptionCapability.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 

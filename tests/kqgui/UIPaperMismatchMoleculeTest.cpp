@@ -13,7 +13,7 @@
 #include "uicomponent/UIPaperMismatchMolecule.h"
 #include "uicomponent/UITextControl.h"
 #include "datamodel/attributes/CapabilityId.h"
-#include "datamodel/datamodeldll/ListOfValuesRef.h"
+#include "datamodel/datamodeldll/featureservices/ListOfValuesRef.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "tests/kqgui/PaperMenuTestSupport.h"
 #include "tests/support/TestSupport.h"

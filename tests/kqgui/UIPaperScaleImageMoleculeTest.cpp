@@ -10,7 +10,7 @@
 #include "uicomponent/UIImageControl.h"
 #include "uicomponent/UIPaperScaleImageMolecule.h"
 #include "uicomponent/UIScaledImageControl.h"
-#include "datamodel/datamodeldll/ScalarFeatureRefs.h"
+#include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "tests/kqgui/PaperMenuTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "datamodel/datamodeldll/FeatureIds.h"

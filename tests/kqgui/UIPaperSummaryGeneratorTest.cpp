@@ -7,7 +7,7 @@
 #include "tests/kqgui/GuiTestSupport.h"
 #include "tests/kqgui/PageFixtures.h"
 #include "tests/support/TestSupport.h"
-#include "datamodel/datamodeldll/ScalarFeatureRefs.h"
+#include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "uicomponent/UIContainerData.h"
 #include "uicomponent/UIControlData.h"
 #include "uicomponent/UIMoleculeData.h"

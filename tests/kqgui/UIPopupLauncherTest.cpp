@@ -9,7 +9,7 @@
 
 #include "uicomponent/UIPopupDialog.h"
 #include "uicomponent/UIPopupLauncher.h"
-#include "datamodel/datamodeldll/ScalarFeatureRefs.h"
+#include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "utilities/utilitiesdll/ByteBuffer.h"

@@ -6,8 +6,8 @@
 
 #include <string>
 #include "uicomponent/UIPrinterMimic.h"
-#include "datamodel/datamodeldll/MediaHandlerPaths.h"
-#include "datamodel/datamodeldll/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/handlers/MediaHandlerPaths.h"
+#include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "environment/ProductData.h"
 #include "tests/kqcore/DeviceSourceTestSupport.h"
 #include "tests/kqcore/TestFeatureServices.h"

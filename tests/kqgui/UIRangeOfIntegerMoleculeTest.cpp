@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "uicomponent/UIRangeOfIntegerMolecule.h"
-#include "datamodel/datamodeldll/RangeFeatureRefs.h"
+#include "datamodel/datamodeldll/featureservices/RangeFeatureRefs.h"
 #include "tests/kqgui/NumberMoleculeTestSupport.h"
 #include "platform/WinEdit.h"
 

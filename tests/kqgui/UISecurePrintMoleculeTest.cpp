@@ -10,7 +10,7 @@
 #include "uicomponent/UIEditMolecule.h"
 #include "uicomponent/UISecurePrintMolecule.h"
 #include "uicomponent/UITextMolecule.h"
-#include "datamodel/datamodeldll/CapabilitiesManager.h"
+#include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
 #include "utilities/utilitiesdll/ByteBuffer.h"
 #include "platform/WinEdit.h"
 #include "tests/kqgui/NumberMoleculeTestSupport.h"

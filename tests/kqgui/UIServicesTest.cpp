@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "uicomponent/UIServices.h"
-#include "datamodel/datamodeldll/ScalarFeatureRefs.h"
+#include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "environment/ProductData.h"
 #include "tests/kqcore/TestFeatureServices.h"
 

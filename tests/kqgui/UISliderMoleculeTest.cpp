@@ -5,7 +5,7 @@
 
 #include <set>
 #include "uicomponent/UISliderMolecule.h"
-#include "datamodel/datamodeldll/FeatureChangeNotification.h"
+#include "datamodel/datamodeldll/events/FeatureChangeNotification.h"
 #include "uicomponent/UINumberFeatureState.h"
 #include "tests/kqgui/NumberMoleculeTestSupport.h"
 #include "tests/kqgui/ControlDialogTestSupport.h"

@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "datamodel/datamodeldll/CapabilitiesManager.h"
-#include "datamodel/datamodeldll/CapabilitiesNode.h"
-#include "datamodel/datamodeldll/EventNotification.h"
-#include "datamodel/datamodeldll/OptionFeatureRef.h"
-#include "datamodel/datamodeldll/ScalarFeatureRefs.h"
+#include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
+#include "datamodel/datamodeldll/capabilities/CapabilitiesNode.h"
+#include "datamodel/datamodeldll/events/EventNotification.h"
+#include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "environment/User.h"
 #include "platform/PlatformDebug.h"
 #include "platform/PlatformTesting.h"

@@ -6,8 +6,8 @@
 
 #include <string>
 #include "datamodel/attributes/ListOfValuesItemId.h"
-#include "datamodel/datamodeldll/OptionFeatureRef.h"
-#include "datamodel/datamodeldll/ScalarFeatureRefs.h"
+#include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"
 #include "tests/kqgui/PageFixtures.h"

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "tests/kqgui/SpecialPagesTestSupport.h"
-#include "datamodel/datamodeldll/EventNotification.h"
-#include "datamodel/datamodeldll/FeatureChangeId.h"
-#include "datamodel/datamodeldll/SettingsInstanceId.h"
+#include "datamodel/datamodeldll/events/EventNotification.h"
+#include "datamodel/datamodeldll/events/FeatureChangeId.h"
+#include "datamodel/datamodeldll/settings/SettingsInstanceId.h"
 #include "uicomponent/UIListViewControl.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 #include "uicomponent/UISpecialPagesSummaryMolecule.h"

@@ -16,7 +16,7 @@
 #include "uicomponent/UIImageControl.h"
 #include "uicomponent/UISummaryMolecule.h"
 #include "uicomponent/UITextControl.h"
-#include "datamodel/datamodeldll/FeatureChangeObserverManager.h"
+#include "datamodel/datamodeldll/events/FeatureChangeObserverManager.h"
 #include "platform/WinClipboard.h"
 #include "platform/WinEdit.h"
 #include "platform/WinPicture.h"

@@ -6,11 +6,11 @@
 #include <list>
 #include <vector>
 #include "uicomponent/UITraySorter.h"
-#include "datamodel/datamodeldll/ListOfFeaturesRef.h"
-#include "datamodel/datamodeldll/ListOfValuesRef.h"
-#include "datamodel/datamodeldll/OptionFeatureRef.h"
-#include "datamodel/datamodeldll/ScalarFeatureRefs.h"
-#include "datamodel/datamodeldll/MediaHandlerPaths.h"
+#include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
+#include "datamodel/datamodeldll/featureservices/ListOfValuesRef.h"
+#include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
+#include "datamodel/datamodeldll/handlers/MediaHandlerPaths.h"
 #include "tests/kqcore/TestFeatureServices.h"
 
 namespace ui_tray_sorter_test {

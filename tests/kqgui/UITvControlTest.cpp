@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 #include "tests/kqgui/TvTabTestSupport.h"
-#include "datamodel/datamodeldll/CapabilitiesManager.h"
-#include "datamodel/datamodeldll/ListOfValuesRef.h"
-#include "datamodel/datamodeldll/ScalarFeatureRefs.h"
+#include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
+#include "datamodel/datamodeldll/featureservices/ListOfValuesRef.h"
+#include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinDialog.h"
 #include "platform/WinFile.h"

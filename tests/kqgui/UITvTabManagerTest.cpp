@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 #include "tests/kqgui/TvTabTestSupport.h"
-#include "datamodel/datamodeldll/ScalarFeatureRefs.h"
+#include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinComPropSheet.h"
 #include "platform/WinInput.h"

@@ -10,8 +10,8 @@
 #include <functional>
 #include <string>
 #include <vector>
-#include "datamodel/datamodeldll/ListOfValuesRef.h"
-#include "datamodel/datamodeldll/ScalarFeatureRefs.h"
+#include "datamodel/datamodeldll/featureservices/ListOfValuesRef.h"
+#include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinMenu.h"
 #include "platform/WinPropSheet.h"

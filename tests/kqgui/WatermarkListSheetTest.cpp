@@ -15,8 +15,8 @@
 #include <vector>
 #include "uicomponent/UIManager.h"
 #include "uicomponent/watermark/UIWatermarkListHandler.h"
-#include "datamodel/datamodeldll/DataModelManager.h"
-#include "datamodel/datamodeldll/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/manager/DataModelManager.h"
+#include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "datamodel/translators/AttributeBytesListTranslator.h"
 #include "datamodel/translators/ZpifTranslator.h"
 #include "utilities/attributebytes/AttributeBytesId.h"

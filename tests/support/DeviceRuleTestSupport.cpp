@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <utility>
 #include <gtest/gtest.h>
-#include "constraintengine/ConstraintMkIIDefinition.h"
+#include "constraintengine/constraints/ConstraintMkIIDefinition.h"
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "datamodel/attributes/SettingIdWithContextIterator.h"
 #include "tests/support/DefinitionText.h"

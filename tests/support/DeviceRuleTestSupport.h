@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 #include <memory>
-#include "constraintengine/ConstraintEngineMkII.h"
+#include "constraintengine/engines/ConstraintEngineMkII.h"
 #include "deviceinterface/DeviceRuleRunner.h"
 #include "deviceinterface/GateFacts.h"
 

@@ -22,8 +22,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-#include "constraintengine/Condition.h"
-#include "constraintengine/ConstraintMkIIOptions.h"
+#include "constraintengine/conditions/Condition.h"
+#include "constraintengine/constraints/ConstraintMkIIOptions.h"
 
 class IConstraintsIntegratorMkII;
 class MediaHandler;

@@ -3,7 +3,7 @@
 #include <cxxabi.h>
 #include <cstdlib>
 #include "datamodel/attributes/ListOfValuesItemId.h"
-#include "datamodel/datamodeldll/TransactionRef.h"
+#include "datamodel/datamodeldll/settings/TransactionRef.h"
 
 namespace kqguitest {
 

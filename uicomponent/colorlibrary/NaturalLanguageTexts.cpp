@@ -1,8 +1,8 @@
 #include "uicomponent/colorlibrary/NaturalLanguageTexts.h"
 
 #include <vector>
-#include "datamodel/datamodeldll/ListOfValuesRef.h"
-#include "datamodel/datamodeldll/ScalarFeatureRefs.h"
+#include "datamodel/datamodeldll/featureservices/ListOfValuesRef.h"
+#include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 
 namespace {

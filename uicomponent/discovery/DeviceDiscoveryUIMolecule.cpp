@@ -1,6 +1,6 @@
 #include "uicomponent/discovery/DeviceDiscoveryUIMolecule.h"
 
-#include "datamodel/datamodeldll/PageSizeDictionary.h"
+#include "datamodel/datamodeldll/dictionaries/PageSizeDictionary.h"
 #include "deviceinterface/FinisherDatabase.h"
 #include "uicomponent/UIAnimatedGifControl.h"
 #include "uicomponent/UIBitmapButtonControl.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include "datamodel/attributes/FeatureId.h"
 #include "datamodel/attributes/ValueId.h"
-#include "datamodel/datamodeldll/PageSizeDictionary.h"
+#include "datamodel/datamodeldll/dictionaries/PageSizeDictionary.h"
 #include "deviceinterface/DeviceQueries.h"
 #include "uicomponent/discovery/DeviceDiscoveryUIMolecule.h"
 #include "uicomponent/discovery/DeviceListElement.h"

@@ -9,7 +9,7 @@
 // rule reads through the data model's feature services, which outlive the
 // engine's rows.
 #include <memory>
-#include "constraintengine/ConditionOptions.h"
+#include "constraintengine/conditions/ConditionOptions.h"
 #include "datamodel/datamodeldll/DataModelIds.h"
 #include "uicomponent/KqGuiApi.h"
 

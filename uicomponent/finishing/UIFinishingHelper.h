@@ -9,7 +9,7 @@
 // feature services and registers for the finishing events.
 #include <memory>
 #include <vector>
-#include "constraintengine/ConditionOptions.h"
+#include "constraintengine/conditions/ConditionOptions.h"
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/DataModelIds.h"
 #include "deviceinterface/DeviceRuleRunner.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include "uicomponent/UIControlData.h"
-#include "datamodel/datamodeldll/FeatureServices.h"
-#include "datamodel/datamodeldll/OptionFeatureRef.h"
-#include "datamodel/datamodeldll/ScalarFeatureRefs.h"
+#include "datamodel/datamodeldll/featureservices/FeatureServices.h"
+#include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "environment/Printer.h"
 #include "utilities/debuggingandexceptions/ZelorException.h"
 #include "utilities/utilitiesdll/ActivityIndicator.h"

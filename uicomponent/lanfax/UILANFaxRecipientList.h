@@ -9,7 +9,7 @@
 #include <vector>
 #include "lanfax/ldapphonebook/FAX_RECIPIENT.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
-#include "datamodel/datamodeldll/ListOfFeaturesRef.h"
+#include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
 #include "uicomponent/KqGuiApi.h"
 #include "utilities/utilitiesdll/CZString.h"
 #include "platform/WinTypes.h"

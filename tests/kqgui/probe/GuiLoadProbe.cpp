@@ -5,7 +5,7 @@
 // kqgui's slots come and go.
 #include <cstdio>
 #include <string>
-#include "datamodel/datamodeldll/CoreDllMain.h"
+#include "datamodel/datamodeldll/manager/CoreDllMain.h"
 #include "platform/WinLibrary.h"
 #include "platform/WinThread.h"
 

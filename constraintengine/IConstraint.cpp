@@ -1,3 +1,0 @@
-#include "constraintengine/IConstraint.h"
-
-IConstraint::~IConstraint() = default;

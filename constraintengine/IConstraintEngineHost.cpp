@@ -1,3 +1,0 @@
-#include "constraintengine/IConstraintEngineHost.h"
-
-IConstraintEngineHost::~IConstraintEngineHost() = default;

@@ -1,3 +1,0 @@
-#include "constraintengine/IConstraintsIntegrator.h"
-
-IConstraintsIntegrator::~IConstraintsIntegrator() = default;

@@ -1,3 +1,0 @@
-#include "constraintengine/IConstraintsIntegratorMkII.h"
-
-IConstraintsIntegratorMkII::~IConstraintsIntegratorMkII() = default;

@@ -1,3 +1,0 @@
-#include "constraintengine/IStateInfoManager.h"
-
-IStateInfoManager::~IStateInfoManager() = default;

@@ -1,0 +1,3 @@
+#include "constraintengine/constraints/IConstraint.h"
+
+IConstraint::~IConstraint() = default;

@@ -1,0 +1,3 @@
+#include "constraintengine/engines/IConstraintEngineHost.h"
+
+IConstraintEngineHost::~IConstraintEngineHost() = default;

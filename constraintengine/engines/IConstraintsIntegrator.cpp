@@ -1,0 +1,3 @@
+#include "constraintengine/engines/IConstraintsIntegrator.h"
+
+IConstraintsIntegrator::~IConstraintsIntegrator() = default;

@@ -1,0 +1,3 @@
+#include "constraintengine/engines/IConstraintsIntegratorMkII.h"
+
+IConstraintsIntegratorMkII::~IConstraintsIntegratorMkII() = default;

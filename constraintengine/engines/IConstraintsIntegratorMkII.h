@@ -1,0 +1,22 @@
+#pragma once
+// IConstraintsIntegratorMkII: the integrator of the data sources with the
+// second-generation operations: constraint rows and message generators.
+#include "constraintengine/engines/IConstraintMsgGenerator.h"
+#include "constraintengine/engines/IConstraintsIntegrator.h"
+#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "utilities/utilitiesdll/SharedPtr.h"
+
+class ConstraintMkIIDefinition;
+
+typedef SharedPtr<ConstraintMkIIDefinition> ConstraintMkIIDefinitionSharedPtr;
+typedef SharedPtr<IConstraintMsgGenerator> IConstraintMsgGeneratorSharedPtr;
+
+class KQCORE_API IConstraintsIntegratorMkII : public IConstraintsIntegrator {
+public:
+    ~IConstraintsIntegratorMkII() override;
+    virtual void AddConstraintDefinition(ConstraintMkIIDefinitionSharedPtr& definition) = 0;
+    virtual void AddConstraintMsgGenerator(IConstraintMsgGeneratorSharedPtr& generator) = 0;
+
+protected:
+    IConstraintsIntegratorMkII() = default;
+};

@@ -1,0 +1,69 @@
+#pragma once
+// ConstrainableFeature: the feature operand of a constraint condition, one
+// feature with the contexts in which a row means it. The context set is
+// shared between copies and never changed through the operand.
+#include <cstdint>
+#include <memory>
+#include <vector>
+#include "constraintengine/features/ContextSet.h"
+#include "constraintengine/features/ContextSetIterator.h"
+#include "datamodel/attributes/FeatureId.h"
+#include "datamodel/datamodeldll/DataModelIds.h"
+#include "datamodel/datamodeldll/KqCoreApi.h"
+
+class ConstraintEngineMkII;
+class FeatureIdWithContext;
+class FeatureInfo;
+
+class KQCORE_API ConstrainableFeature {
+public:
+    // The job feature with an empty set.
+    ConstrainableFeature();
+    // The feature in the job context.
+    ConstrainableFeature(DataModelIds::tagFeatureEnum feature);
+    ConstrainableFeature(const FeatureId& feature);
+    // The feature of the path, in the path's context.
+    ConstrainableFeature(const FeatureIdWithContext& featureWithContext);
+    // The given path, whole, is the one context.
+    ConstrainableFeature(const FeatureId& feature, const FeatureIdWithContext& context);
+    ConstrainableFeature(const FeatureId& feature, const ContextSet& contexts,
+                         DataModelIds::tagSetIncludeOrExcludeEnum includeOrExclude);
+    ConstrainableFeature(const FeatureId& feature, const std::shared_ptr<const ContextSet>& contexts,
+                         DataModelIds::tagSetIncludeOrExcludeEnum includeOrExclude);
+    // Shares the context set; the engine pointer is copied too.
+    ConstrainableFeature(const ConstrainableFeature& other);
+    ConstrainableFeature& operator=(const ConstrainableFeature& other);
+    ~ConstrainableFeature();
+
+    const FeatureId& GetFeatureId() const { return m_feature; }
+    DataModelIds::tagSetIncludeOrExcludeEnum GetIncludeOrExcludeEnum() const { return m_includeOrExclude; }
+    ConstraintEngineMkII* GetConstraintEngineMkII() const { return m_engine; }
+    // Stores the engine; nothing else.
+    void Initialize(ConstraintEngineMkII* engine) { m_engine = engine; }
+
+    unsigned GetNumberOfContexts() const;
+    ContextSetIterator GetContextSetIterator() const;
+
+    // The feature of the path, in a context the operand stands for.
+    bool IsRepresented(const FeatureIdWithContext& featureWithContext) const;
+    // The context is a member or an ancestor of one (always, when excluding).
+    bool IsContextInvolved(const FeatureIdWithContext& context) const;
+    // Appends the state record of every feature with context the operand
+    // stands for: per plain context one, per list context the list-wide
+    // record and one per existing item. Needs the engine (Initialize);
+    // appends nothing without one. Contexts whose syntax has no record add
+    // nothing.
+    void GetAllRepresentedFeatures(std::vector<std::shared_ptr<FeatureInfo>>& records) const;
+
+    bool operator==(const ConstrainableFeature& other) const;
+    bool operator!=(const ConstrainableFeature& other) const { return !(*this == other); }
+    bool operator<(const ConstrainableFeature& other) const;
+
+    void Dump(bool verbose, std::uint64_t categories) const {}
+
+private:
+    FeatureId m_feature;
+    std::shared_ptr<const ContextSet> m_contexts;
+    DataModelIds::tagSetIncludeOrExcludeEnum m_includeOrExclude;
+    ConstraintEngineMkII* m_engine;
+};

@@ -1,0 +1,3 @@
+#include "constraintengine/state/IStateInfoManager.h"
+
+IStateInfoManager::~IStateInfoManager() = default;

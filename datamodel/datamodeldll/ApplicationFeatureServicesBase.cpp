@@ -1,3 +1,0 @@
-#include "datamodel/datamodeldll/ApplicationFeatureServicesBase.h"
-
-ApplicationFeatureServicesBase::~ApplicationFeatureServicesBase() = default;

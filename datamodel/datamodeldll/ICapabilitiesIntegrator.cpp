@@ -1,3 +1,0 @@
-#include "datamodel/datamodeldll/ICapabilitiesIntegrator.h"
-
-ICapabilitiesIntegrator::~ICapabilitiesIntegrator() = default;

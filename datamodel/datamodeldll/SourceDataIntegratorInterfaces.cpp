@@ -1,3 +1,0 @@
-#include "datamodel/datamodeldll/SourceDataIntegratorInterfaces.h"
-
-SourceDataIntegratorInterfaces::~SourceDataIntegratorInterfaces() = default;

@@ -1,0 +1,3 @@
+#include "datamodel/datamodeldll/capabilities/ICapabilitiesIntegrator.h"
+
+ICapabilitiesIntegrator::~ICapabilitiesIntegrator() = default;

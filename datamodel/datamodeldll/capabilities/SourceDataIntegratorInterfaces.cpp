@@ -1,0 +1,3 @@
+#include "datamodel/datamodeldll/capabilities/SourceDataIntegratorInterfaces.h"
+
+SourceDataIntegratorInterfaces::~SourceDataIntegratorInterfaces() = default;

@@ -1,0 +1,67 @@
+#include "datamodel/datamodeldll/events/FeatureChangeNotification.h"
+
+#include <functional>
+
+FeatureChangeNotification::FeatureChangeNotification(const SettingsInstanceId& instance, const SettingPtr& setting,
+                                                     const FeatureChangeId& change)
+    : m_subject(instance, setting, change) {}
+
+FeatureChangeNotification::FeatureChangeNotification(const FeatureChangeNotification& other)
+    : Notification(other), m_subject(other.m_subject), m_spRegisteredSetting(other.m_spRegisteredSetting) {}
+
+FeatureChangeNotification& FeatureChangeNotification::operator=(const FeatureChangeNotification& other) {
+    if (this == &other) return *this;
+    m_subject = other.m_subject;
+    m_spRegisteredSetting = other.m_spRegisteredSetting;
+    return *this;
+}
+
+FeatureChangeNotification::~FeatureChangeNotification() = default;
+
+bool FeatureChangeNotification::IsEqual(const INotification& other) const {
+    const FeatureChangeNotification* change = dynamic_cast<const FeatureChangeNotification*>(&other);
+    if (!change || !m_subject.IsEqual(change->m_subject)) return false;
+    if (!m_spRegisteredSetting || !change->m_spRegisteredSetting)
+        return !m_spRegisteredSetting && !change->m_spRegisteredSetting;
+    return m_spRegisteredSetting == change->m_spRegisteredSetting ||
+           m_spRegisteredSetting->IsEqual(*change->m_spRegisteredSetting);
+}
+
+bool FeatureChangeNotification::LessThan(const INotification& other) const {
+    const FeatureChangeNotification* change = dynamic_cast<const FeatureChangeNotification*>(&other);
+    if (!change) return std::less<const void*>()(this, &other);
+    if (m_subject.LessThan(change->m_subject)) return true;
+    if (change->m_subject.LessThan(m_subject)) return false;
+    if (!m_spRegisteredSetting) return static_cast<bool>(change->m_spRegisteredSetting);
+    if (!change->m_spRegisteredSetting) return false;
+    if (m_spRegisteredSetting == change->m_spRegisteredSetting) return false;
+    return m_spRegisteredSetting->LessThan(*change->m_spRegisteredSetting);
+}
+
+std::unique_ptr<INotification> FeatureChangeNotification::Clone() const {
+    return std::unique_ptr<INotification>(new FeatureChangeNotification(*this));
+}
+
+void FeatureChangeNotification::ProcessMatchingRegisteredObserverSubject(const IObserverSubject& registered) {
+    if (registered.GetIObserverSubjectType() != IObserverSubject::IOSET_FEATURECHANGE) return;
+    // The registered setting stays alive as long as the notification refers
+    // to it: the std::shared_ptr owns a copy of the subject's SharedPtr and
+    // points at its object (the aliasing constructor). A deleter that
+    // captured the SharedPtr instead gets copied several times inside
+    // std::shared_ptr, and GCC 12 then warns of a use after free in
+    // SharedPtr::Unshare (-Wuse-after-free), not seeing that the copy held
+    // here keeps the count above zero.
+    auto holder = std::make_shared<const SettingPtr>(
+        static_cast<const FeatureChangeObserverSubject&>(registered).GetSharedSettingIdWithContext());
+    m_spRegisteredSetting = std::shared_ptr<const SettingIdWithContext>(holder, holder->Get());
+}
+
+bool FeatureChangeNotification::IsEqualWithWildcards(const INotification& other) const {
+    const FeatureChangeNotification* change = dynamic_cast<const FeatureChangeNotification*>(&other);
+    return change && m_subject.IsEqualWithWildcards(change->m_subject);
+}
+
+bool FeatureChangeNotification::IsEqualWithWildcardsOnlyOnRight(const INotification& other) const {
+    const FeatureChangeNotification* change = dynamic_cast<const FeatureChangeNotification*>(&other);
+    return change && m_subject.IsEqualWithWildcardsOnlyOnRight(change->m_subject);
+}

@@ -1,0 +1,51 @@
+#pragma once
+// FeatureChangeObserverManager: the registrations for feature changes and
+// the staging and bundling of their notifications. Wildcard instances and
+// kinds are expanded at registration into exact subjects, so delivering a
+// change is one ordered look-up; only registrations whose setting path
+// holds a wildcard are kept whole and scanned.
+#include <vector>
+#include "datamodel/datamodeldll/events/FeatureChangeNotification.h"
+#include "datamodel/datamodeldll/events/FeatureChangeRegistrationOperator.h"
+#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "utilities/observermanager/ObserverManagerWithNotificationBundling.h"
+
+class KQCORE_API FeatureChangeObserverManager : public ObserverManagerWithNotificationBundling {
+public:
+    using SettingPtr = FeatureChangeObserverSubject::SettingPtr;
+
+    explicit FeatureChangeObserverManager(const CZString& name);
+    ~FeatureChangeObserverManager() override;
+
+    using ObserverManagerWithNotificationBundling::AddNotification;
+    void AddNotification(const Notification& notification, const IObserverSubject& subject) override;
+    // Staged for observers of non-zero priority, delivered at once to the others.
+    void AddNotification(const SettingsInstanceId& instance, const SettingPtr& setting, const FeatureChangeId& change);
+    void AddNotification(const SettingsInstanceId& instance, const std::vector<SettingPtr>& settings,
+                         const FeatureChangeId& change);
+    using ObserverManagerWithNotificationBundling::ReplaceNotification;
+    void ReplaceNotification(const SettingsInstanceId& oldInstance, const SettingIdWithContext& oldSetting,
+                             const FeatureChangeId& oldChange, const SettingsInstanceId& newInstance,
+                             const SettingIdWithContext& newSetting, const FeatureChangeId& newChange);
+    using ObserverManagerWithNotificationBundling::RevokeNotification;
+    void RevokeNotification(const SettingsInstanceId& instance, const SettingIdWithContext& setting,
+                            const FeatureChangeId& change);
+
+    void RegisterObserver(IObserver& observer, const SettingsInstanceId& instance, const SettingPtr& setting,
+                          const FeatureChangeId& change, unsigned priority);
+    void UnregisterObserver(IObserver& observer, const SettingsInstanceId& instance, const SettingPtr& setting,
+                            const FeatureChangeId& change, unsigned priority);
+    // Applies the operator once to a subject whose setting holds wildcards (or
+    // that has none), otherwise to every exact subject its wildcard instance
+    // and kind stand for.
+    void RegistrationOperation(IObserver& observer, const SettingsInstanceId& instance, const SettingPtr& setting,
+                               const FeatureChangeId& change, unsigned priority,
+                               BaseFeatureChangeRegistrationOperator& apply);
+    void Dump(bool) const override {}
+
+private:
+    void RegistrationOperationWithFeatureChangeIdWildcardFanOut(const SharedPtr<ObserverRef>& reference,
+                                                                const FeatureChangeObserverSubject& subject,
+                                                                const SettingsInstanceId& instance,
+                                                                BaseFeatureChangeRegistrationOperator& apply);
+};

@@ -1,0 +1,3 @@
+#include "datamodel/datamodeldll/featureservices/ApplicationFeatureServicesBase.h"
+
+ApplicationFeatureServicesBase::~ApplicationFeatureServicesBase() = default;
