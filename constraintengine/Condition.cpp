@@ -1,4 +1,5 @@
 #include "constraintengine/Condition.h"
+#include "constraintengine/ComplexConditionOptions.h"
 
 #include "constraintengine/ComplexCondition.h"
 #include "constraintengine/ConstrainableFeature.h"

@@ -1,4 +1,5 @@
 #include "constraintengine/ConstraintEngineMkII.h"
+#include "constraintengine/IStateInfoManager.h"
 
 #include "constraintengine/ContextFeatureInfo.h"
 #include "constraintengine/IConstraintEngineMkIIHost.h"

@@ -12,11 +12,11 @@
 #include "constraintengine/ConstraintMkIIDefinition.h"
 #include "constraintengine/FeatureInfo.h"
 #include "constraintengine/IConstraintsIntegratorMkII.h"
-#include "constraintengine/IStateInfoManager.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/datamodeldll/DataModelIds.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
 
+class IStateInfoManager;
 class IConstraintEngineMkIIHost;
 
 class KQCORE_API ConstraintEngineMkII : public IConstraintsIntegratorMkII {

@@ -17,11 +17,11 @@
 #include <memory>
 
 #include "constraintengine/FeatureFactory.h"
-#include "constraintengine/IConstraint.h"
 #include "constraintengine/IDriverStateResult.h"
 #include "constraintengine/ValueFactory.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
 
+class IConstraint;
 class KQCORE_API IConstraintsIntegrator {
 public:
     typedef IDriverStateResult::OperatorComparisonEnum Comparison;

@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include "constraintengine/ConstraintEngineMkII.h"
+#include "constraintengine/IStateInfoManager.h"
 #include "datamodel/cbrs/CbrDataSource.h"
 #include "datamodel/cbrs/CbrServices.h"
 #include "constraintengine/IConstraintEngine.h"

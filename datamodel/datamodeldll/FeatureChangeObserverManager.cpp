@@ -1,4 +1,5 @@
 #include "datamodel/datamodeldll/FeatureChangeObserverManager.h"
+#include "datamodel/datamodeldll/FeatureChangeRegistrationOperator.h"
 
 #include "utilities/observermanager/IObserver.h"
 

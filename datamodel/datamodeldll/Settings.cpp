@@ -1,4 +1,5 @@
 #include "datamodel/datamodeldll/Settings.h"
+#include "datamodel/attributes/ListOfAttributes.h"
 
 #include <algorithm>
 #include <set>

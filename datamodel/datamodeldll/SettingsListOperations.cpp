@@ -10,6 +10,7 @@
 #include "datamodel/datamodeldll/ListOfFeaturesSettingsReference.h"
 #include "datamodel/datamodeldll/ListOfValuesSettingsReference.h"
 #include "datamodel/datamodeldll/Settings.h"
+#include "datamodel/attributes/ListOfAttributes.h"
 #include "datamodel/translators/SettingsImporter.h"
 #include "datamodel/translators/SettingsIntersecter.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"

@@ -7,6 +7,7 @@
 #include "datamodel/datamodeldll/FeatureChangeNotification.h"
 #include "datamodel/datamodeldll/FeaturePolicies.h"
 #include "datamodel/datamodeldll/Settings.h"
+#include "datamodel/attributes/ListOfAttributes.h"
 #include "datamodel/translators/AttributeFilter.h"
 #include "utilities/debuggingandexceptions/ExecutionContext.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"

@@ -5,6 +5,7 @@
 #include <vector>
 #include "constraintengine/ComplexCondition.h"
 #include "constraintengine/Condition.h"
+#include "constraintengine/ComplexConditionOptions.h"
 #include "tests/kqcore/ScriptedCondition.h"
 
 namespace complex_condition_test {

@@ -16,6 +16,7 @@
 #include "datamodel/datamodeldll/ListOfFeaturesSettingsReference.h"
 #include "datamodel/datamodeldll/ListOfValuesSettingsReference.h"
 #include "datamodel/datamodeldll/Settings.h"
+#include "datamodel/attributes/ListOfAttributes.h"
 #include "tests/kqcore/PathBuilder.h"
 #include "tests/kqcore/PropertyFeatureDictionary.h"
 #include "tests/kqcore/SmallDictionaries.h"
