@@ -1,4 +1,5 @@
 #include "environment/CActiveDirectoryGroup.h"
+#include "environment/CActiveDirectoryServer.h"
 
 #include <cstring>
 #include <ctime>

@@ -6,7 +6,7 @@
 #include <vector>
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "environment/CActiveDirectoryServer.h"
+class CActiveDirectoryServer;
 
 // IsLoggedInUserAuthorizedToPrintColor's answers.
 enum ZCA_RESULT { ZCA_COLOR_DENIED = 0, ZCA_COLOR_AUTHORIZED = 1, ZCA_CHECK_SKIPPED = 2 };

@@ -1,6 +1,7 @@
 #include "uicomponent/UIDebugLog.h"
 
 #include "utilities/debuggingandexceptions/DebugMessageManager.h"
+#include "utilities/debuggingandexceptions/ZelorDebugMessage.h"
 
 void UIWriteDebugLine(const CZString& text, const char16_t* function) {
     // Made on first use and never destroyed, as the other debug writers do.

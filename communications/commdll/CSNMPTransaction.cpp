@@ -1,4 +1,5 @@
 #include "communications/commdll/CSNMPTransaction.h"
+#include "communications/commdll/CErrorMap.h"
 
 #include <chrono>
 #include <condition_variable>

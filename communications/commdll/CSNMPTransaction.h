@@ -14,12 +14,12 @@
 // reported (14012) over the other variant's refused authentication.
 #include <map>
 #include <memory>
-#include "communications/commdll/CErrorMap.h"
 #include "communications/commdll/KqComsApi.h"
 #include "communications/commdll/SimpleOID.h"
 #include "utilities/utilitiesdll/CZString.h"
 #include "platform/WinTypes.h"
 
+struct SXError;
 class CSNMPMediator;
 class CSNMPUtilBase;
 class CZlrSNMPV3;

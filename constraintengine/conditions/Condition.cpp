@@ -1,4 +1,5 @@
 #include "constraintengine/conditions/Condition.h"
+#include "constraintengine/conditions/ComplexConditionOptions.h"
 
 #include "constraintengine/conditions/ComplexCondition.h"
 #include "constraintengine/features/ConstrainableFeature.h"

@@ -1,7 +1,6 @@
 #pragma once
 // Condition: the handle in which a constraint row writes its trigger and its
 // target. Copies share the condition object; a handle never changes it.
-#include "constraintengine/conditions/ComplexConditionOptions.h"
 #include "constraintengine/conditions/ConditionOptions.h"
 #include "constraintengine/conditions/IConditionMkII.h"
 #include "datamodel/datamodeldll/DataModelIds.h"
@@ -9,6 +8,7 @@
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/utilitiesdll/Dimension.h"
 
+class ComplexConditionOptions;
 class ConstrainableFeature;
 class RangeOfDimension;
 class RangeOfInteger;

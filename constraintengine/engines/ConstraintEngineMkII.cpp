@@ -1,4 +1,5 @@
 #include "constraintengine/engines/ConstraintEngineMkII.h"
+#include "constraintengine/state/IStateInfoManager.h"
 
 #include "constraintengine/features/ContextFeatureInfo.h"
 #include "constraintengine/engines/IConstraintEngineMkIIHost.h"

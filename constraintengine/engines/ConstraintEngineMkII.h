@@ -12,11 +12,11 @@
 #include "constraintengine/constraints/ConstraintMkIIDefinition.h"
 #include "constraintengine/features/FeatureInfo.h"
 #include "constraintengine/engines/IConstraintsIntegratorMkII.h"
-#include "constraintengine/state/IStateInfoManager.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/datamodeldll/DataModelIds.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
 
+class IStateInfoManager;
 class IConstraintEngineMkIIHost;
 
 class KQCORE_API ConstraintEngineMkII : public IConstraintsIntegratorMkII {

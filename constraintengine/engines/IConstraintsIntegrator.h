@@ -17,11 +17,11 @@
 #include <memory>
 
 #include "constraintengine/features/FeatureFactory.h"
-#include "constraintengine/constraints/IConstraint.h"
 #include "constraintengine/state/IDriverStateResult.h"
 #include "constraintengine/features/ValueFactory.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
 
+class IConstraint;
 class KQCORE_API IConstraintsIntegrator {
 public:
     typedef IDriverStateResult::OperatorComparisonEnum Comparison;

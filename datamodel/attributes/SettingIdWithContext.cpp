@@ -1,4 +1,5 @@
 #include "datamodel/attributes/SettingIdWithContext.h"
+#include "datamodel/attributes/CapabilityId.h"
 #include <algorithm>
 #include "datamodel/attributes/CapabilityIdWithContext.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"

@@ -9,7 +9,6 @@
 #include <memory>
 #include <vector>
 #include "datamodel/attributes/AttributeId.h"
-#include "datamodel/attributes/CapabilityId.h"
 #include "datamodel/attributes/FeatureId.h"
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"

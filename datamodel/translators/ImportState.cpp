@@ -1,6 +1,7 @@
 #include "datamodel/translators/ImportState.h"
 
 #include "datamodel/datamodeldll/settings/Settings.h"
+#include "datamodel/attributes/ListOfAttributes.h"
 #include "datamodel/translators/AttributeTranslator.h"
 
 namespace {

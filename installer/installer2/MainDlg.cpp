@@ -1,6 +1,7 @@
 #include "installer/installer2/MainDlg.h"
 
 #include "communications/commdll/CIPAddress.h"
+#include "deviceinterface/DiscoveredDevice.h"
 #include "installer/installer2/InstallerDataModule.h"
 #include "installer/installer2/InstallerResources.h"
 #include "installer/installer2/InstallerTexts.h"
@@ -14,6 +15,29 @@ namespace {
 
 // The global driver's model, preselected for install type 7.
 constexpr char16_t kGlobalDriverModel[] = u"Zelor Velora Line Driver";
+
+// The search page's record as kqcoms' device.
+PrintingDevice PrintingDeviceOf(const DiscoveredDevice& found) {
+    PrintingDevice device;
+    device.m_CallerText1 = found.m_CallerText1;
+    device.m_IPAddress = found.m_IPAddress;
+    device.m_HostName = found.m_HostName;
+    device.m_Subnet = found.m_Subnet;
+    device.m_CallerText2 = found.m_CallerText2;
+    device.m_SystemName = found.m_SystemName;
+    device.m_CallerText3 = found.m_CallerText3;
+    device.m_Model = found.m_Model;
+    device.m_Location = found.m_Location;
+    device.m_Contact = found.m_Contact;
+    device.m_SysObjectID = found.m_SysObjectID;
+    device.m_USBVendor = found.m_USBVendor;
+    device.m_USBProductID = found.m_USBProductID;
+    device.m_PnpID = found.m_PnpID;
+    device.m_CallerFlag = found.m_CallerFlag;
+    device.m_DiscoveryType = found.m_DiscoveryType;
+    device.m_Color = found.m_Color;
+    return device;
+}
 
 }  // namespace
 
@@ -47,7 +71,7 @@ _DDUIInitStruct MainDlg::DiscoveryInit() const {
         if (!models.empty()) init.driverModelName = models.front().m_Printer;
         init.modelsToDiscover = &module.modelsToDiscover;
     }
-    init.pdl = PrintingDevice::ANY_PDL;
+    init.pdl = DiscoveredDevice::ANY_PDL;
     init.views = parameters.featureFlags;
     init.discoveryMethods = parameters.discoveryMethods;
     init.noAutomaticSearch = parameters.hideExtendedSearch;
@@ -78,7 +102,9 @@ bool MainDlg::GetSelectedPrinter(const std::vector<PrintingDevice>* devices) {
     if (devices != nullptr && !devices->empty()) {
         chosen = *devices;
     } else if (discovery != nullptr) {
-        if (const PrintingDevice* selected = discovery->GetSelectedDevice()) chosen.push_back(*selected);
+        if (const DiscoveredDevice* selected = discovery->GetSelectedDevice()) {
+            chosen.push_back(PrintingDeviceOf(*selected));
+        }
     }
     if (chosen.empty()) return false;
     const PrintingDevice& first = chosen.front();

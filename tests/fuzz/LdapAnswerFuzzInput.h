@@ -22,6 +22,7 @@
 #include <mutex>
 #include <string>
 #include "environment/CActiveDirectoryGroup.h"
+#include "environment/CActiveDirectoryServer.h"
 #include "lanfax/ldapphonebook/LDAPPhonebook.h"
 #include "platform/MachineRoot.h"
 #include "platform/WinSensApi.h"

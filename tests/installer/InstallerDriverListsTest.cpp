@@ -634,7 +634,7 @@ TEST_F(InstallerSearchPageTest, TheDiscoveryControlsStartUpSettings) {
         EXPECT_EQ(init.area.bottom, 306);
         EXPECT_EQ(kqtest::N(init.driverModelName.c_str()), c.model);
         EXPECT_EQ(init.modelsToDiscover != nullptr, c.filtered);
-        EXPECT_EQ(init.pdl, PrintingDevice::ANY_PDL);
+        EXPECT_EQ(init.pdl, DiscoveredDevice::ANY_PDL);
         EXPECT_EQ(init.views, 0x02u);
         EXPECT_EQ(init.initialContext, PSC_DISCOVERED_PRINTERS);
         EXPECT_TRUE(init.settingsKey.IsKeyValid());

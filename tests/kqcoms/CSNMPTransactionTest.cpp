@@ -14,6 +14,7 @@
 #include "communications/commdll/CSNMPMediator.h"
 #include "communications/commdll/CSNMPSettings.h"
 #include "communications/commdll/CSNMPTransaction.h"
+#include "communications/commdll/CErrorMap.h"
 #include "communications/commdll/CUtilBase.h"
 #include "communications/commdll/CZlrSNMPV3.h"
 #include "tests/support/SnmpPeers.h"

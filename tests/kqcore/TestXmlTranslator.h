@@ -5,6 +5,7 @@
 // TestXmlSettings bundles a destination settings instance with the
 // observer managers, policies, filter creator and upgrade services it needs.
 #include <memory>
+#include "datamodel/attributes/ListOfAttributes.h"
 #include "datamodel/datamodeldll/events/EventObserverManager.h"
 #include "datamodel/datamodeldll/events/FeatureChangeObserverManager.h"
 #include "datamodel/datamodeldll/settings/Settings.h"

@@ -219,13 +219,13 @@ LONG Setting(const char16_t* name, LONG fallback) {
     return key.GetLongValue(CZString(name), fallback);
 }
 
-std::vector<PrintingDevice> MyPrinters(const std::vector<std::pair<const char16_t*, const char16_t*>>& names) {
-    std::vector<PrintingDevice> out;
+std::vector<DiscoveredDevice> MyPrinters(const std::vector<std::pair<const char16_t*, const char16_t*>>& names) {
+    std::vector<DiscoveredDevice> out;
     int host = 20;
     for (const auto& name : names) {
         std::u16string address = u"10.0.0." + std::u16string(1, static_cast<char16_t>(u'0' + host / 10)) +
                                  std::u16string(1, static_cast<char16_t>(u'0' + host % 10));
-        PrintingDevice device = discoverytest::Network(address.c_str(), name.first, u"Zelor Lumen 300");
+        DiscoveredDevice device = discoverytest::Network(address.c_str(), name.first, u"Zelor Lumen 300");
         device.m_CallerText3 = name.second;
         out.push_back(device);
         ++host;
@@ -433,7 +433,7 @@ TEST(DeviceDiscoveryPageTest, RenameAndRemoveTheUsersPrinters) {
     devsrctest::InNamespace([] {
         ForgetSettings();
         PlatformResetMessageBoxes();
-        const std::vector<PrintingDevice> mine = MyPrinters({{u"alpha", u"Desk"}, {u"beta", u""}});
+        const std::vector<DiscoveredDevice> mine = MyPrinters({{u"alpha", u"Desk"}, {u"beta", u""}});
         Host host(0x01);
         host.init.myPrinters = &mine;
         host.init.selectFirstEntry = true;
@@ -473,7 +473,7 @@ TEST(DeviceDiscoveryPageTest, RenameAndRemoveTheUsersPrinters) {
         });
         SendMessageW(host.dialog, WM_COMMAND, MAKEWPARAM(Page::kEditButtonId, 0), 0);
         user.join();
-        PrintingDevice* renamed = host.page.GetSelectedDevice();
+        DiscoveredDevice* renamed = host.page.GetSelectedDevice();
         ASSERT_NE(renamed, nullptr);
         EXPECT_EQ(N(renamed->m_CallerText3), "Desk by the window, next to th");
         EXPECT_TRUE(host.page.IsMyPrintersListDirty());
@@ -499,7 +499,7 @@ TEST(DeviceDiscoveryPageTest, RenameAndRemoveTheUsersPrinters) {
             EXPECT_FALSE(host.Enabled(id)) << id;
         }
         EXPECT_TRUE(host.page.IsMyPrintersListDirty());
-        std::list<PrintingDevice*> left;
+        std::list<DiscoveredDevice*> left;
         host.page.GetMyPrintersAsPrintingDevices(left);
         EXPECT_TRUE(left.empty());
     });
@@ -512,7 +512,7 @@ TEST(DeviceDiscoveryPageTest, HebrewMirrorsTheRenameDialogAndTheQuestions) {
         kqguitest::UseTextTable("he", "40586\tHEB\n42400\tEdit Printer\n42401\tName:\n165\tOK\n166\tCancel\n274\tRemove %s?\n"
                                       "270\t&Search\n");
         PlatformResetMessageBoxes();
-        const std::vector<PrintingDevice> mine = MyPrinters({{u"alpha", u"Desk"}});
+        const std::vector<DiscoveredDevice> mine = MyPrinters({{u"alpha", u"Desk"}});
         Host host(0x01);
         host.init.myPrinters = &mine;
         host.init.selectFirstEntry = true;
@@ -570,10 +570,10 @@ TEST(DeviceDiscoveryPageTest, WalkupRequestsAreConfirmedFirst) {
     host.init.walkupPageUrl = u"about:blank";
     host.Open();
     auto request = [&](const char16_t* address, int answer) {
-        PrintingDevice device = discoverytest::Network(address, u"front", u"Zelor Lumen 300");
+        DiscoveredDevice device = discoverytest::Network(address, u"front", u"Zelor Lumen 300");
         PlatformQueueMessageBoxAnswer(answer);
         PostMessageW(host.dialog, Page::kMessageWalkupRequest, 0,
-                     reinterpret_cast<LPARAM>(new PrintingDevice(device)));
+                     reinterpret_cast<LPARAM>(new DiscoveredDevice(device)));
         PlatformPumpMessagesUntilIdle(200);
     };
     const struct {
@@ -590,7 +590,7 @@ TEST(DeviceDiscoveryPageTest, WalkupRequestsAreConfirmedFirst) {
     for (const auto& c : cases) {
         request(c.address, c.answer);
         EXPECT_EQ(host.SentOf(Page::kMessageWalkupSelected).size(), c.sentAfter) << N(std::u16string(c.address));
-        PrintingDevice* kept = host.page.WalkupDeviceForTesting();
+        DiscoveredDevice* kept = host.page.WalkupDeviceForTesting();
         EXPECT_EQ(kept != nullptr ? N(kept->m_IPAddress) : "", c.walkup);
     }
     std::vector<PlatformMessageBoxRecord> boxes = PlatformMessageBoxRecords();
@@ -600,7 +600,7 @@ TEST(DeviceDiscoveryPageTest, WalkupRequestsAreConfirmedFirst) {
               "Install this printer?");
     EXPECT_EQ(boxes[0].type & MB_TYPEMASK, static_cast<UINT>(MB_YESNO));
     SendMessageW(host.dialog, WM_COMMAND, MAKEWPARAM(Page::kWalkupViewButtonId, 0), 0);
-    PrintingDevice* selected = host.page.GetSelectedDevice();
+    DiscoveredDevice* selected = host.page.GetSelectedDevice();
     ASSERT_NE(selected, nullptr);
     EXPECT_EQ(N(selected->m_IPAddress), "10.0.0.42");
     });
@@ -639,7 +639,7 @@ TEST(DeviceDiscoveryPageTest, WalkupPrinterOfTheNetworkIsAskedAbout) {
         std::vector<PlatformMessageBoxRecord> boxes = PlatformMessageBoxRecords();
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_NE(N(boxes[0].text).find("at 10.9.3.5"), std::string::npos) << N(boxes[0].text);
-        PrintingDevice* selected = host.page.GetSelectedDevice();
+        DiscoveredDevice* selected = host.page.GetSelectedDevice();
         ASSERT_NE(selected, nullptr);
         EXPECT_EQ(N(selected->m_IPAddress), "10.9.3.5");
     });
@@ -654,7 +654,7 @@ TEST(DeviceDiscoveryPageTest, EntryLinesFollowTheSortOrder) {
         DeviceList list(nullptr, CZString(), CZString(u"public"), &page.molecule);
         auto printer = [](const char16_t* address, const char16_t* custom, const char16_t* system,
                           const char16_t* model, const char16_t* location) {
-            PrintingDevice device = discoverytest::Network(address, system, model);
+            DiscoveredDevice device = discoverytest::Network(address, system, model);
             device.m_CallerText3 = custom;
             device.m_Location = location;
             return device;

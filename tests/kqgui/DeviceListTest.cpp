@@ -12,7 +12,7 @@
 #include "tests/kqgui/GuiTestSupport.h"
 #include "datamodel/datamodeldll/dictionaries/PageSizeDictionary.h"
 #include "uicomponent/discovery/DeviceListView.h"
-#include "uicomponent/discovery/DiscoveryComs.h"
+#include "deviceinterface/DiscoveryComs.h"
 #include "platform/WinGdi.h"
 #include "platform/WinFile.h"
 #include "platform/WinLibrary.h"
@@ -30,7 +30,7 @@ std::string N(const CZString& text) { return kqtest::N(text.c_str()); }
 std::string Addresses(const DeviceListView::Entries& entries) {
     std::string out;
     for (DeviceListElement* element : entries) {
-        out += (out.empty() ? "" : " ") + (element->GetDiscoveryType() == PrintingDevice::USB
+        out += (out.empty() ? "" : " ") + (element->GetDiscoveryType() == DiscoveredDevice::USB
                                                ? "usb:" + N(element->GetModel())
                                                : N(element->GetAddress()));
     }
@@ -55,18 +55,18 @@ TEST(DeviceListTest, ListOperationsKeepOneElementPerPrinter) {
         DeviceList list(nullptr, CZString(), CZString(u"public"), &page.molecule);
 
         // Found again by discovery: the non-blank fields of the new find, the custom name kept, its place kept.
-        PrintingDevice first = Network(u"10.0.0.5", u"first", u"Model A");
+        DiscoveredDevice first = Network(u"10.0.0.5", u"first", u"Model A");
         first.m_Location = u"Hall";
         DeviceListElement* a = list.AddDiscoveredDevice(first);
         DeviceListElement* b = list.AddDiscoveredDevice(Network(u"10.0.0.6", u"second"));
-        PrintingDevice mine = Network(u"10.0.0.7", u"mine");
+        DiscoveredDevice mine = Network(u"10.0.0.7", u"mine");
         mine.m_CallerText3 = u"My desk";
         list.AddMyPrinters({mine});
         DeviceListElement* myElement = list.FindElement(mine);
         ASSERT_NE(myElement, nullptr);
         EXPECT_FALSE(myElement->IsFoundByDiscovery());
 
-        PrintingDevice again = Network(u"10.0.0.7", u"", u"Model C");
+        DiscoveredDevice again = Network(u"10.0.0.7", u"", u"Model C");
         again.m_CallerText3 = u"other name";
         again.m_CallerText1 = u"caller";
         again.m_CallerFlag = 3;
@@ -80,7 +80,7 @@ TEST(DeviceListTest, ListOperationsKeepOneElementPerPrinter) {
         EXPECT_EQ(myElement->GetDevice()->m_CallerFlag, 3);
 
         // Found again by a manual search.
-        EXPECT_EQ(list.AddManualDevice(Network(u"10.0.0.5", u"", u"", u"", PrintingDevice::MANUAL), false), a);
+        EXPECT_EQ(list.AddManualDevice(Network(u"10.0.0.5", u"", u"", u"", DiscoveredDevice::MANUAL), false), a);
         EXPECT_TRUE(a->IsFoundByManualSearch());
         EXPECT_TRUE(a->IsFoundByDiscovery());
         EXPECT_EQ(N(a->GetLocation()), "Hall");
@@ -96,9 +96,9 @@ TEST(DeviceListTest, ListOperationsKeepOneElementPerPrinter) {
         EXPECT_NE(list.AddDiscoveredDevice(Usb(u"0x0102", u"Zelor Lumen 100")), usb);
 
         // The same printer twice among my printers gives two elements.
-        PrintingDevice twin = Network(u"10.0.0.9", u"twin");
+        DiscoveredDevice twin = Network(u"10.0.0.9", u"twin");
         list.AddMyPrinters({twin, twin});
-        std::list<PrintingDevice*> devices;
+        std::list<DiscoveredDevice*> devices;
         list.CollectMyPrinters(devices, nullptr);
         ASSERT_EQ(devices.size(), 3u);
         EXPECT_EQ(N(devices.front()->m_IPAddress), "10.0.0.7");
@@ -107,7 +107,7 @@ TEST(DeviceListTest, ListOperationsKeepOneElementPerPrinter) {
         devices.clear();
         list.CollectMyPrinters(devices, &twin);
         std::string order;
-        for (PrintingDevice* device : devices) order += N(device->m_IPAddress) + " ";
+        for (DiscoveredDevice* device : devices) order += N(device->m_IPAddress) + " ";
         EXPECT_EQ(order, "10.0.0.9 10.0.0.9 10.0.0.7 ");
 
         list.MarkInMyPrinters(Network(u"10.0.0.6"));

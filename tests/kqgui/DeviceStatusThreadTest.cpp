@@ -266,7 +266,7 @@ TEST(DeviceStatusThreadTest, TheStatusServiceAndItsFailures) {
 
         discoverytest::Page page;
         DeviceList list(machine.Printer(), CZString(u"Zelor Lumen 300"), CZString(u"public"), &page.molecule);
-        const PrintingDevice bds = Network(u"127.0.0.1", u"bds", u"Zelor Lumen 400", u"1.3.6.1.4.1.32473.1.40");
+        const DiscoveredDevice bds = Network(u"127.0.0.1", u"bds", u"Zelor Lumen 400", u"1.3.6.1.4.1.32473.1.40");
         Element* first = list.AddDiscoveredDevice(bds);
         ASSERT_TRUE(discoverytest::RunEnded(first));
         EXPECT_EQ(first->GetStatusRunState(), Element::kRunStatusRead);

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "communications/commdll/PrintingDevice.h"
+#include "deviceinterface/DiscoveredDevice.h"
 #include "tests/kqcore/DeviceSourceTestSupport.h"
 #include "tests/support/SnmpPeers.h"
 #include "uicomponent/discovery/DeviceDiscoveryUIMolecule.h"
@@ -35,9 +35,9 @@ public:
     HANDLE Printer() { return Product("Lumen").GetAssociatedPrinterHandle(); }
 };
 
-inline PrintingDevice Network(const char16_t* address, const char16_t* systemName = u"", const char16_t* model = u"",
-                              const char16_t* objectId = u"", int type = PrintingDevice::NETWORK_SWEEP) {
-    PrintingDevice device;
+inline DiscoveredDevice Network(const char16_t* address, const char16_t* systemName = u"", const char16_t* model = u"",
+                              const char16_t* objectId = u"", int type = DiscoveredDevice::NETWORK_SWEEP) {
+    DiscoveredDevice device;
     device.m_IPAddress = address;
     device.m_SystemName = systemName;
     device.m_Model = model;
@@ -46,11 +46,11 @@ inline PrintingDevice Network(const char16_t* address, const char16_t* systemNam
     return device;
 }
 
-inline PrintingDevice Usb(const char16_t* productId, const char16_t* model) {
-    PrintingDevice device;
+inline DiscoveredDevice Usb(const char16_t* productId, const char16_t* model) {
+    DiscoveredDevice device;
     device.m_USBProductID = productId;
     device.m_Model = model;
-    device.m_DiscoveryType = PrintingDevice::USB;
+    device.m_DiscoveryType = DiscoveredDevice::USB;
     return device;
 }
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 #include "environment/CActiveDirectoryGroup.h"
+#include "environment/CActiveDirectoryServer.h"
 #include "tests/kqutil/EnvironmentTestMachine.h"
 #include "tests/support/LdapWire.h"
 #include "tests/support/RawTcpPeer.h"

@@ -11,6 +11,8 @@
 #include <vector>
 #include "tests/kqutil/DebugConfigRegistry.h"
 #include "utilities/debuggingandexceptions/DebugMessageManager.h"
+#include "utilities/debuggingandexceptions/DebugMessageConfiguration.h"
+#include "utilities/debuggingandexceptions/ZelorDebugMessage.h"
 #include "tests/support/TestSupport.h"
 #include "utilities/debuggingandexceptions/ZDebugPadManager.h"
 #include "platform/HostContext.h"

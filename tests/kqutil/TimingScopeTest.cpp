@@ -5,6 +5,7 @@
 #include <string>
 #include "tests/kqutil/DebugConfigRegistry.h"
 #include "utilities/debuggingandexceptions/DebugMessageManager.h"
+#include "utilities/debuggingandexceptions/DebugMessageConfiguration.h"
 #include "tests/support/TestSupport.h"
 #include "utilities/debuggingandexceptions/ZelorTimingScope.h"
 

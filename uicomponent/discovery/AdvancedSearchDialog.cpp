@@ -11,7 +11,7 @@
 #include "uicomponent/UITextControl.h"
 #include "uicomponent/UIToolTips.h"
 #include "uicomponent/discovery/CountedTextList.h"
-#include "uicomponent/discovery/DiscoveryComs.h"
+#include "deviceinterface/DiscoveryComs.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/registry/RegistryKey.h"
 #include "utilities/utilitiesdll/MouseCursor.h"
@@ -279,13 +279,13 @@ void AdvancedSearchDialog::UpdateOkState() {
     if (!m_okButton || !m_networkEdit || !m_maskEdit || !m_addressEdit) return;
     bool valid;
     if (m_option == kAddressOption) {
-        valid = DiscoveryComs::ValidateIPFormat(EditText(kAddressEditId), CIPAddress::IPV_4, false);
+        valid = DiscoveryComs::ValidateIPFormat(EditText(kAddressEditId), DiscoveryComs::kAddressVersion4, false);
     } else {
         m_network = EditText(kNetworkEditId);
         m_mask = EditText(kMaskEditId);
         // A network address ends in 0 as a rule, so it is checked as a mask is.
-        valid = !m_network.IsEmpty() && !m_mask.IsEmpty() && DiscoveryComs::ValidateIPFormat(m_network, CIPAddress::IPV_4, true) &&
-                DiscoveryComs::ValidateIPFormat(m_mask, CIPAddress::IPV_4, true);
+        valid = !m_network.IsEmpty() && !m_mask.IsEmpty() && DiscoveryComs::ValidateIPFormat(m_network, DiscoveryComs::kAddressVersion4, true) &&
+                DiscoveryComs::ValidateIPFormat(m_mask, DiscoveryComs::kAddressVersion4, true);
     }
     m_okButton->UIControl::setEnable(valid);
 }
@@ -299,20 +299,20 @@ void AdvancedSearchDialog::ParseSearch(const CZString& search) {
     if (!mask.IsBlank() && m_maskEdit) m_maskEdit->UIControl::setText(mask);
 }
 
-KQ_DEVICE_FIELDS_ACCESS bool AdvancedSearchDialog::Validate() {
+bool AdvancedSearchDialog::Validate() {
     const UINT rtl = SearchRtlFlag();
     if (m_option == kAddressOption) {
         const CZString address = EditText(kAddressEditId);
         bool found = false;
         {
             MouseCursor wait(IDC_WAIT, nullptr);
-            PrintingDevice* device = DiscoveryComs::NewDevice();
+            DiscoveredDevice* device = DiscoveryComs::NewDevice();
             device->m_IPAddress = address;
             if (DiscoveryComs::Identify(*device, true, true, true, m_communityName)) {
                 m_network = address;
                 m_mask = device->m_Subnet.IsBlank() ? CZString(u"255.255.255.0") : device->m_Subnet;
-                found = DiscoveryComs::ValidateIPFormat(m_network, CIPAddress::IPV_4, true) &&
-                        DiscoveryComs::ValidateIPFormat(m_mask, CIPAddress::IPV_4, true);
+                found = DiscoveryComs::ValidateIPFormat(m_network, DiscoveryComs::kAddressVersion4, true) &&
+                        DiscoveryComs::ValidateIPFormat(m_mask, DiscoveryComs::kAddressVersion4, true);
             }
             DiscoveryComs::DeleteDevice(device);
         }
@@ -327,14 +327,14 @@ KQ_DEVICE_FIELDS_ACCESS bool AdvancedSearchDialog::Validate() {
     bool networkValid;
     {
         MouseCursor wait(IDC_WAIT, nullptr);
-        networkValid = DiscoveryComs::ValidateIPFormat(m_network, CIPAddress::IPV_4, true);
+        networkValid = DiscoveryComs::ValidateIPFormat(m_network, DiscoveryComs::kAddressVersion4, true);
     }
     if (!networkValid) {
         MouseCursor arrow(IDC_ARROW, nullptr);
         MessageBoxW(m_dialog, SearchText(11155).c_str(), SearchText(40458).c_str(), MB_OK | MB_ICONEXCLAMATION | rtl);
     }
     m_mask = EditText(kMaskEditId);
-    const bool maskValid = DiscoveryComs::ValidateIPFormat(m_mask, CIPAddress::IPV_4, true);
+    const bool maskValid = DiscoveryComs::ValidateIPFormat(m_mask, DiscoveryComs::kAddressVersion4, true);
     if (!maskValid) {
         MessageBoxW(m_dialog, SearchText(11153).c_str(), SearchText(40456).c_str(), MB_OK | MB_ICONEXCLAMATION | rtl);
     }

@@ -66,7 +66,7 @@ void DrawBitmap(int id, HDC dc, int x, int y, int width, int height) {
 CZString AddressText(DeviceListElement* element) {
     const CZString address = element->GetAddress();
     if (!address.IsEmpty()) return address;
-    return element->GetDiscoveryType() == PrintingDevice::USB ? EntryText(kEntryTextUsb) : CZString();
+    return element->GetDiscoveryType() == DiscoveredDevice::USB ? EntryText(kEntryTextUsb) : CZString();
 }
 
 // One toner line of a tooltip, by the toner text (608 to 611) and the level.

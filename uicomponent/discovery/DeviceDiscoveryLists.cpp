@@ -11,7 +11,7 @@
 #include "uicomponent/discovery/DeviceList.h"
 #include "uicomponent/discovery/DeviceListElement.h"
 #include "uicomponent/discovery/DeviceListView.h"
-#include "uicomponent/discovery/DiscoveryComs.h"
+#include "deviceinterface/DiscoveryComs.h"
 #include "utilities/utilitiesdll/PopupMenu.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "platform/WinDialog.h"
@@ -149,7 +149,7 @@ void DeviceDiscoveryUIMolecule::AddPrinterToDiscoveryList(DeviceListElement* ele
     }
 }
 
-void DeviceDiscoveryUIMolecule::AddPrintersToMyPrintersList(const PrintingDevice* device) {
+void DeviceDiscoveryUIMolecule::AddPrintersToMyPrintersList(const DiscoveredDevice* device) {
     if (!m_myPrintersList || m_deviceListView == nullptr) return;
     int select = device == nullptr ? m_myPrintersList->getCurSel(true) : -1;
     m_myPrinterEntries = m_deviceListView->Rebuild(PSC_MY_PRINTERS, &m_myPrintersViewData);
@@ -167,7 +167,7 @@ void DeviceDiscoveryUIMolecule::AddPrintersToMyPrintersList(const PrintingDevice
 void DeviceDiscoveryUIMolecule::ResetMyPrinterListContents() {
     if (!m_myPrintersList) return;
     const _UIOptionDataStruct* item = EntryData(m_myPrintersList->UIControl::getHwnd(), m_myPrintersList->getCurSel(true));
-    PrintingDevice* selected = item != nullptr && item->element != nullptr
+    DiscoveredDevice* selected = item != nullptr && item->element != nullptr
                                    ? DiscoveryComs::CopyDevice(*item->element->GetDevice())
                                    : nullptr;
     ClearListBoxAndDeleteDataItems(m_myPrintersList.get(), m_myPrintersData);
@@ -179,7 +179,7 @@ void DeviceDiscoveryUIMolecule::ResetMyPrinterListContents() {
 void DeviceDiscoveryUIMolecule::ResetDiscoveryListContents() {
     if (!m_discoveryList || m_deviceListView == nullptr) return;
     const _UIOptionDataStruct* item = EntryData(m_discoveryList->UIControl::getHwnd(), m_discoveryList->getCurSel(true));
-    PrintingDevice* selected = item != nullptr && item->element != nullptr
+    DiscoveredDevice* selected = item != nullptr && item->element != nullptr
                                    ? DiscoveryComs::CopyDevice(*item->element->GetDevice())
                                    : nullptr;
     ClearListBoxAndDeleteDataItems(m_discoveryList.get(), m_discoveryData);
@@ -331,7 +331,7 @@ INT_PTR DeviceDiscoveryUIMolecule::WalkupEditNameProcedure(HWND dialog, UINT mes
     return page->HandleRenameMessage(dialog, message, wParam, lParam);
 }
 
-KQ_DEVICE_FIELDS_ACCESS INT_PTR DeviceDiscoveryUIMolecule::HandleRenameMessage(HWND dialog, UINT message,
+INT_PTR DeviceDiscoveryUIMolecule::HandleRenameMessage(HWND dialog, UINT message,
                                                                                WPARAM wParam, LPARAM) {
     switch (message) {
         case WM_INITDIALOG: {
@@ -340,7 +340,7 @@ KQ_DEVICE_FIELDS_ACCESS INT_PTR DeviceDiscoveryUIMolecule::HandleRenameMessage(H
             SetDlgItemTextW(dialog, IDCANCEL, ListText(166).c_str());
             SetDlgItemTextW(dialog, kRenameLabelId, ListText(42401).c_str());
             SetWindowTextW(dialog, ListText(42400).c_str());
-            if (PrintingDevice* device = GetSelectedDevice()) {
+            if (DiscoveredDevice* device = GetSelectedDevice()) {
                 SetDlgItemTextW(dialog, kRenameEditId, device->m_CallerText3.c_str());
             }
             SetFocus(GetDlgItem(dialog, kRenameEditId));
@@ -351,7 +351,7 @@ KQ_DEVICE_FIELDS_ACCESS INT_PTR DeviceDiscoveryUIMolecule::HandleRenameMessage(H
             if (LOWORD(wParam) == IDOK) {
                 WCHAR buffer[kCustomNameLimit + 1] = {};
                 GetDlgItemTextW(dialog, kRenameEditId, buffer, kCustomNameLimit + 1);
-                if (PrintingDevice* device = GetSelectedDevice()) device->m_CallerText3 = CZString(buffer);
+                if (DiscoveredDevice* device = GetSelectedDevice()) device->m_CallerText3 = CZString(buffer);
                 EndDialog(dialog, 1);
                 return 1;
             }
@@ -376,7 +376,7 @@ KQ_DEVICE_FIELDS_ACCESS INT_PTR DeviceDiscoveryUIMolecule::HandleRenameMessage(H
     }
 }
 
-KQ_DEVICE_FIELDS_ACCESS void DeviceDiscoveryUIMolecule::RemoveMyPrintersItem() {
+void DeviceDiscoveryUIMolecule::RemoveMyPrintersItem() {
     if (!m_myPrintersList || m_deviceList == nullptr) return;
     _UIOptionDataStruct* item = EntryData(m_myPrintersList->UIControl::getHwnd(), m_myPrintersList->getCurSel(true));
     if (item == nullptr || item->element == nullptr) return;
@@ -416,11 +416,11 @@ void DeviceDiscoveryUIMolecule::DisableEditAndDeleteButtons() {
     EnableWindow(GetDlgItem(m_parentWindow, IDOK), FALSE);
 }
 
-void DeviceDiscoveryUIMolecule::GetMyPrintersAsPrintingDevices(std::list<PrintingDevice*>& devices) {
+void DeviceDiscoveryUIMolecule::GetMyPrintersAsPrintingDevices(std::list<DiscoveredDevice*>& devices) {
     if (m_deviceList == nullptr) return;
     m_deviceList->CollectMyPrinters(devices, GetSelectedDevice());
 }
 
-void DeviceDiscoveryUIMolecule::AddSelectedPrinterToMyPrinterList(PrintingDevice* device) {
+void DeviceDiscoveryUIMolecule::AddSelectedPrinterToMyPrinterList(DiscoveredDevice* device) {
     if (device != nullptr && m_deviceList != nullptr) m_deviceList->MarkInMyPrinters(*device);
 }

@@ -8,7 +8,7 @@
 #include "uicomponent/discovery/AdvancedSearchDialog.h"
 #include "uicomponent/discovery/DeviceList.h"
 #include "uicomponent/discovery/DeviceListView.h"
-#include "uicomponent/discovery/DiscoveryComs.h"
+#include "deviceinterface/DiscoveryComs.h"
 #include "uicomponent/discovery/SubnetList.h"
 #include "utilities/utilitiesdll/ActivityIndicator.h"
 #include "utilities/utilitiesdll/MouseCursor.h"
@@ -27,7 +27,7 @@ constexpr UINT kTextNoPrinterAnswered = 11159;
 constexpr UINT kTextNoPrinterAnsweredCaption = 11158;
 constexpr UINT kTextNotAnAddress = 40461;
 constexpr UINT kTextNotAnAddressCaption = 40459;
-// PrintingDevice's discovery type of a printer found by its typed address.
+// DiscoveredDevice's discovery type of a printer found by its typed address.
 constexpr int kTypedAddressDiscovery = 3;
 constexpr UINT kTextAutomaticSearchTitle = 11169;
 constexpr UINT kTextAutomaticSearchMessage = 10407;
@@ -41,7 +41,7 @@ struct TypedDevice {
     ~TypedDevice() { DiscoveryComs::DeleteDevice(device); }
     TypedDevice(const TypedDevice&) = delete;
     TypedDevice& operator=(const TypedDevice&) = delete;
-    PrintingDevice* device;
+    DiscoveredDevice* device;
 };
 
 }  // namespace
@@ -91,7 +91,7 @@ void DeviceDiscoveryUIMolecule::HandleAdvancedSearchComplete() {
                 MB_OK | MB_ICONWARNING | m_messageBoxRtl);
 }
 
-KQ_DEVICE_FIELDS_ACCESS bool DeviceDiscoveryUIMolecule::IsSupportedModel(const PrintingDevice& device) {
+bool DeviceDiscoveryUIMolecule::IsSupportedModel(const DiscoveredDevice& device) {
     ProductData product;
     if (device.m_SysObjectID.IsBlank()) {
         return product.Initialize(m_printerHandle, device.m_Model, ProductData::ModelTypeModelNameOnly, CZString());
@@ -117,14 +117,14 @@ int DeviceDiscoveryUIMolecule::RefillAndSelect(UIListBoxControl& list, std::vect
     return index;
 }
 
-KQ_DEVICE_FIELDS_ACCESS void DeviceDiscoveryUIMolecule::HandleManualSearch() {
+void DeviceDiscoveryUIMolecule::HandleManualSearch() {
     if (!m_manualSearchEdit || !m_manualSearchList || m_deviceList == nullptr) return;
     const CZString typed = m_manualSearchEdit->UIControl::getText();
     bool found;
     {
         MouseCursor wait(IDC_WAIT, nullptr);
         TypedDevice identified;
-        PrintingDevice& device = *identified.device;
+        DiscoveredDevice& device = *identified.device;
         device.m_IPAddress = typed;
         found = DiscoveryComs::Identify(device, true, false, true, m_communityName) &&
                 (m_anyModel || IsSupportedModel(device));
@@ -144,7 +144,7 @@ KQ_DEVICE_FIELDS_ACCESS void DeviceDiscoveryUIMolecule::HandleManualSearch() {
         }
     }
     if (m_acceptUnidentifiedAddress) {
-        if (DiscoveryComs::ValidateIPFormat(typed, CIPAddress::IPV_NOT_SET, false)) {
+        if (DiscoveryComs::ValidateIPFormat(typed, DiscoveryComs::kAnyAddressVersion, false)) {
             SendToHost(kMessageInstallUnanswered, 0, reinterpret_cast<LPARAM>(typed.c_str()));
         } else {
             NotifyUserOfInvalidPort();
@@ -158,12 +158,12 @@ KQ_DEVICE_FIELDS_ACCESS void DeviceDiscoveryUIMolecule::HandleManualSearch() {
     SetFocus(m_manualSearchEdit->UIControl::getHwnd());
 }
 
-KQ_DEVICE_FIELDS_ACCESS void DeviceDiscoveryUIMolecule::HandleManualDiscovery() {
+void DeviceDiscoveryUIMolecule::HandleManualDiscovery() {
     if (!m_filterEdit || !m_discoveryList || m_deviceList == nullptr) return;
     const CZString typed = m_filterEdit->UIControl::getText();
     MouseCursor wait(IDC_WAIT, nullptr);
     TypedDevice identified;
-    PrintingDevice& device = *identified.device;
+    DiscoveredDevice& device = *identified.device;
     device.m_IPAddress = typed;
     // The model is checked whatever anyModel says.
     if (!DiscoveryComs::Identify(device, true, false, true, m_communityName) || !IsSupportedModel(device)) return;

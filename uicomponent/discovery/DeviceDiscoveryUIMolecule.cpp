@@ -16,7 +16,7 @@
 #include "uicomponent/discovery/DeviceList.h"
 #include "uicomponent/discovery/DeviceListElement.h"
 #include "uicomponent/discovery/DeviceListView.h"
-#include "uicomponent/discovery/DiscoveryComs.h"
+#include "deviceinterface/DiscoveryComs.h"
 #include "uicomponent/discovery/SubnetList.h"
 #include "utilities/utilitiesdll/DialogConversion.h"
 #include "utilities/utilitiesdll/MouseCursor.h"
@@ -349,10 +349,10 @@ void DeviceDiscoveryUIMolecule::CreateControls(const _DDUIInitStruct& init) {
 
 void DeviceDiscoveryUIMolecule::StartDiscovery(const _DDUIInitStruct& init) {
     m_discovery = DiscoveryComs::NewDiscovery();
-    std::vector<PrintingDevice::DiscoveryTypes> methods;
-    if (init.discoveryMethods & 0x100) methods.push_back(PrintingDevice::MANUAL);
-    if (init.discoveryMethods & 0x200) methods.push_back(PrintingDevice::NETWORK_SWEEP);
-    if (init.discoveryMethods & 0x400) methods.push_back(PrintingDevice::USB);
+    std::vector<DiscoveredDevice::DiscoveryTypes> methods;
+    if (init.discoveryMethods & 0x100) methods.push_back(DiscoveredDevice::MANUAL);
+    if (init.discoveryMethods & 0x200) methods.push_back(DiscoveredDevice::NETWORK_SWEEP);
+    if (init.discoveryMethods & 0x400) methods.push_back(DiscoveredDevice::USB);
     DiscoveryComs::InitializeDiscovery(*m_discovery, this, &DeviceDiscoveryUIMolecule::DiscoveryCallbackEntry,
                                        methods, init.modelsToDiscover, m_communityName, init.pdl);
     DiscoveryComs::DiscoverLocalDevices(*m_discovery);
@@ -367,28 +367,26 @@ void DeviceDiscoveryUIMolecule::StartDiscovery(const _DDUIInitStruct& init) {
     m_discoveryRunning = true;
 }
 
-void DeviceDiscoveryUIMolecule::DiscoveryCallbackEntry(DeviceDiscovery::DiscoveryCallbackType type,
-                                                       PrintingDevice* device, void* userData) {
+void DeviceDiscoveryUIMolecule::DiscoveryCallbackEntry(DiscoveryComs::Event type, const DiscoveredDevice* device,
+                                                       void* userData) {
     DeviceDiscoveryUIMolecule* page = static_cast<DeviceDiscoveryUIMolecule*>(userData);
     if (page == nullptr) return;
     ZLR_OWN_RESOURCE(page->m_pageLock);
     switch (type) {
-        case DeviceDiscovery::DEVICE_FOUND:
+        case DiscoveryComs::DEVICE_FOUND:
             if (device == nullptr) return;
             {
                 DeviceListElement* element = page->m_deviceList->AddDiscoveredDevice(*device);
                 PostMessageW(page->m_parentWindow, kMessageDeviceFound, 0, reinterpret_cast<LPARAM>(element));
             }
-            DiscoveryComs::ReleaseDevice(device);
             break;
-        case DeviceDiscovery::DISCOVERY_COMPLETE:
+        case DiscoveryComs::DISCOVERY_COMPLETE:
             PostMessageW(page->m_parentWindow, kMessageDiscoveryFinished, 0, 0);
             break;
-        case DeviceDiscovery::WALKUP_INSTALL_REQUEST:
+        case DiscoveryComs::WALKUP_INSTALL_REQUEST:
             if (device == nullptr) return;
             {
-                PrintingDevice* copy = DiscoveryComs::CopyDevice(*device);
-                DiscoveryComs::ReleaseDevice(device);
+                DiscoveredDevice* copy = DiscoveryComs::CopyDevice(*device);
                 if (!PostMessageW(page->m_parentWindow, kMessageWalkupRequest, 0, reinterpret_cast<LPARAM>(copy))) {
                     DiscoveryComs::DeleteDevice(copy);
                 }
@@ -454,7 +452,7 @@ int DeviceDiscoveryUIMolecule::HandleMessage(int& result, HWND window, unsigned 
             }
             return 0;
         case kMessageWalkupRequest:
-            OnWalkupRequest(reinterpret_cast<PrintingDevice*>(lParam));
+            OnWalkupRequest(reinterpret_cast<DiscoveredDevice*>(lParam));
             return 0;
         default:
             return 0;
@@ -529,7 +527,7 @@ int DeviceDiscoveryUIMolecule::HandleCommand(HWND window, WPARAM wParam, LPARAM)
     }
 }
 
-KQ_DEVICE_FIELDS_ACCESS void DeviceDiscoveryUIMolecule::OnWalkupRequest(PrintingDevice* device) {
+void DeviceDiscoveryUIMolecule::OnWalkupRequest(DiscoveredDevice* device) {
     if (device == nullptr) return;
     // Any host of the network can send the request: the user confirms the
     // printer before the host is told to install it.
@@ -720,7 +718,7 @@ void DeviceDiscoveryUIMolecule::UpdateLocationName(CZString& name) {
     UpdateUiContext(m_context);
 }
 
-KQ_DEVICE_FIELDS_ACCESS DeviceListElement* DeviceDiscoveryUIMolecule::GetSelectedElement() {
+DeviceListElement* DeviceDiscoveryUIMolecule::GetSelectedElement() {
     ZLR_OWN_RESOURCE(m_pageLock);
     UIListBoxControl* list = m_context == PSC_MY_PRINTERS           ? m_myPrintersList.get()
                              : m_context == PSC_DISCOVERED_PRINTERS ? m_discoveryList.get()
@@ -741,7 +739,7 @@ KQ_DEVICE_FIELDS_ACCESS DeviceListElement* DeviceDiscoveryUIMolecule::GetSelecte
     address.TrimRight();
     // Nothing typed: nothing to identify.
     if (address.IsEmpty()) return nullptr;
-    PrintingDevice* device = DiscoveryComs::NewDevice();
+    DiscoveredDevice* device = DiscoveryComs::NewDevice();
     device->m_IPAddress = address;
     DeviceListElement* element = m_deviceList->FindElement(*device);
     if (element == nullptr) {
@@ -755,7 +753,7 @@ KQ_DEVICE_FIELDS_ACCESS DeviceListElement* DeviceDiscoveryUIMolecule::GetSelecte
     return element;
 }
 
-PrintingDevice* DeviceDiscoveryUIMolecule::GetSelectedDevice() {
+DiscoveredDevice* DeviceDiscoveryUIMolecule::GetSelectedDevice() {
     if (m_context == PSC_WALKUP) return m_walkupDevice;
     DeviceListElement* element = GetSelectedElement();
     if (element == nullptr) return nullptr;

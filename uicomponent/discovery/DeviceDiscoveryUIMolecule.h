@@ -13,9 +13,8 @@
 #include <memory>
 #include <mutex>
 #include <vector>
-#include "communications/commdll/DeviceDiscovery.h"
-#include "communications/commdll/PrintingDevice.h"
 #include "datamodel/datamodeldll/DataModelIds.h"
+#include "deviceinterface/DiscoveryComs.h"
 #include "uicomponent/KqGuiApi.h"
 #include "uicomponent/discovery/DiscoveryViewData.h"
 #include "utilities/registry/RegistryKey.h"
@@ -52,14 +51,14 @@ struct _DDUIInitStruct {
     RECT area{0, 0, 0, 0};  // dialog units of the host
     CZString driverModelName;
     const ModelsToDiscover* modelsToDiscover = nullptr;  // null: no filter
-    PrintingDevice::PDLs pdl = PrintingDevice::ANY_PDL;
+    DiscoveredDevice::PDLs pdl = DiscoveredDevice::ANY_PDL;
     DWORD views = 0;             // 0x01 my printers, 0x02 discovered, 0x04 walk-up, 0x08 a place only, 0x10 manual
     DWORD discoveryMethods = 0;  // 0x100 type 2, 0x200 type 4 (sweep), 0x400 type 0 (USB)
     bool noAutomaticSearch = false;
     PrintSelectionContext initialContext = PSC_DISCOVERED_PRINTERS;
     CZString headingSuffix;
-    const std::vector<PrintingDevice>* myPrinters = nullptr;
-    const PrintingDevice* preselectedPrinter = nullptr;
+    const std::vector<DiscoveredDevice>* myPrinters = nullptr;
+    const DiscoveredDevice* preselectedPrinter = nullptr;
     RegistryKey settingsKey{nullptr, false};
     bool selectFirstEntry = false;
     bool enterIdentifies = false;
@@ -132,7 +131,7 @@ public:
     PrintSelectionContext GetSelectedContext() const { return m_context; }
     // The walk-up printer in view 3; otherwise the selected element's
     // device once its identification has ended; null when none. Owned here.
-    PrintingDevice* GetSelectedDevice();
+    DiscoveredDevice* GetSelectedDevice();
     bool IsSelectedDeviceColor();
     bool UserEnteredDeviceIp() const { return m_userEnteredDeviceIp; }
     bool UserSearchedManuallyByIp() const { return m_searchedManuallyByIp; }
@@ -145,8 +144,8 @@ public:
     // The user's printers.
     void PersistViewData();
     bool IsMyPrintersListDirty() const { return m_myPrintersDirty; }
-    void GetMyPrintersAsPrintingDevices(std::list<PrintingDevice*>& devices);
-    void AddSelectedPrinterToMyPrinterList(PrintingDevice* device);
+    void GetMyPrintersAsPrintingDevices(std::list<DiscoveredDevice*>& devices);
+    void AddSelectedPrinterToMyPrinterList(DiscoveredDevice* device);
     // The rename dialog's procedure (templates 107 and 120).
     static INT_PTR WalkupEditNameProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -178,7 +177,7 @@ public:
     void SetHostWindowForTesting(HWND host) { m_parentWindow = host; }
     // What tests read back.
     const _ViewData& ViewDataForTesting(int kind) const { return ViewDataOf(kind); }
-    PrintingDevice* WalkupDeviceForTesting() const { return m_walkupDevice; }
+    DiscoveredDevice* WalkupDeviceForTesting() const { return m_walkupDevice; }
     UIToolTips* ToolTipsForTesting() const { return m_toolTips.get(); }
     DeviceList* DeviceListForTesting() const { return m_deviceList; }
     bool HasBrowserForTesting() const { return m_walkupBrowser != nullptr; }
@@ -188,8 +187,7 @@ public:
 
 private:
     // Runs on the discovery threads; touches no control.
-    static void DiscoveryCallbackEntry(DeviceDiscovery::DiscoveryCallbackType type, PrintingDevice* device,
-                                       void* userData);
+    static void DiscoveryCallbackEntry(DiscoveryComs::Event type, const DiscoveredDevice* device, void* userData);
     // Under the finisher lock: made and read on first use.
     FinisherDatabase& Finishers();
 
@@ -212,7 +210,7 @@ private:
     // search view, or (Enter in the filter box) among the discovered ones.
     void HandleManualSearch();
     void HandleManualDiscovery();
-    bool IsSupportedModel(const PrintingDevice& device);
+    bool IsSupportedModel(const DiscoveredDevice& device);
     // Rebuilds list from entries and selects element's entry (0 when it is
     // not listed); answers the index.
     int RefillAndSelect(UIListBoxControl& list, std::vector<_UIOptionDataStruct*>& data,
@@ -221,14 +219,14 @@ private:
     void UpdateTheOkButton();
     DeviceListElement* GetSelectedElement();
     int HandleCommand(HWND window, WPARAM wParam, LPARAM lParam);
-    void OnWalkupRequest(PrintingDevice* device);
+    void OnWalkupRequest(DiscoveredDevice* device);
     void SendToHost(UINT message, WPARAM wParam, LPARAM lParam);
     void AddTip(UIControl* control, UINT text);
 
     // The lists, the view settings and the user's printers.
     void InitializeViewData();
     void AddPrinterToDiscoveryList(DeviceListElement* element);
-    void AddPrintersToMyPrintersList(const PrintingDevice* device);
+    void AddPrintersToMyPrintersList(const DiscoveredDevice* device);
     void AppendEntries(UIListBoxControl& list, std::vector<_UIOptionDataStruct*>& data,
                        const std::list<DeviceListElement*>& entries, bool enabled);
     void ResetDiscoveryListContents();
@@ -296,7 +294,7 @@ private:
     std::unique_ptr<WebControl> m_walkupBrowser;  // only while the walk-up view is shown
     std::unique_ptr<UIAnimatedGifControl> m_walkupIndicatorGif;
 
-    DeviceDiscovery* m_discovery = nullptr;
+    DiscoveryComs::Engine* m_discovery = nullptr;
     UIServices* m_services = nullptr;
     PopupMenu* m_viewMenu = nullptr;  // while the view menu is open
     std::unique_ptr<UIToolTips> m_toolTips;
@@ -311,7 +309,7 @@ private:
     std::vector<_UIOptionDataStruct*> m_myPrintersData;
     std::vector<_UIOptionDataStruct*> m_manualData;
 
-    PrintingDevice* m_walkupDevice = nullptr;
+    DiscoveredDevice* m_walkupDevice = nullptr;
     bool m_autoSearchAvailable = true;
     bool m_makerOnlyOptionAvailable = false;
     bool m_myPrintersDirty = false;

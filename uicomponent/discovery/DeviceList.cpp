@@ -1,7 +1,7 @@
 #include "uicomponent/discovery/DeviceList.h"
 
 #include "uicomponent/discovery/DeviceListElement.h"
-#include "uicomponent/discovery/DiscoveryComs.h"
+#include "deviceinterface/DiscoveryComs.h"
 
 DeviceList::DeviceList(HANDLE printerHandle, const CZString& driverModelName, const CZString& communityName,
                        DeviceDiscoveryUIMolecule* molecule)
@@ -16,7 +16,7 @@ DeviceList::~DeviceList() {
     m_elements.clear();
 }
 
-DeviceListElement* DeviceList::Append(const PrintingDevice& device, bool foundByDiscovery, bool inMyPrinters,
+DeviceListElement* DeviceList::Append(const DiscoveredDevice& device, bool foundByDiscovery, bool inMyPrinters,
                                       bool foundByManualSearch, bool forceReachable) {
     DeviceListElement* element = new DeviceListElement(device, m_printerHandle, m_driverModelName, m_communityName,
                                                        m_molecule, foundByDiscovery, inMyPrinters,
@@ -26,7 +26,7 @@ DeviceListElement* DeviceList::Append(const PrintingDevice& device, bool foundBy
     return element;
 }
 
-DeviceListElement* DeviceList::AddDiscoveredDevice(const PrintingDevice& device) {
+DeviceListElement* DeviceList::AddDiscoveredDevice(const DiscoveredDevice& device) {
     if (DeviceListElement* found = FindElement(device)) {
         found->Update(device, false);
         return found;
@@ -34,7 +34,7 @@ DeviceListElement* DeviceList::AddDiscoveredDevice(const PrintingDevice& device)
     return Append(device, true, false, false, false);
 }
 
-DeviceListElement* DeviceList::AddManualDevice(const PrintingDevice& device, bool forceReachable) {
+DeviceListElement* DeviceList::AddManualDevice(const DiscoveredDevice& device, bool forceReachable) {
     if (DeviceListElement* found = FindElement(device)) {
         found->Update(device, true);
         return found;
@@ -42,13 +42,13 @@ DeviceListElement* DeviceList::AddManualDevice(const PrintingDevice& device, boo
     return Append(device, false, false, true, forceReachable);
 }
 
-void DeviceList::AddMyPrinters(const std::vector<PrintingDevice>& devices) {
-    for (const PrintingDevice& device : devices) Append(device, false, true, false, false);
+void DeviceList::AddMyPrinters(const std::vector<DiscoveredDevice>& devices) {
+    for (const DiscoveredDevice& device : devices) Append(device, false, true, false, false);
 }
 
-KQ_DEVICE_FIELDS_ACCESS DeviceListElement* DeviceList::FindElementLocked(const PrintingDevice& device) {
+DeviceListElement* DeviceList::FindElementLocked(const DiscoveredDevice& device) {
     for (DeviceListElement* element : m_elements) {
-        if (element->GetDiscoveryType() != PrintingDevice::USB) {
+        if (element->GetDiscoveryType() != DiscoveredDevice::USB) {
             if (element->GetAddress() == device.m_IPAddress) return element;
         } else if (element->GetUsbProductId() == device.m_USBProductID && element->GetModel() == device.m_Model) {
             return element;
@@ -57,12 +57,12 @@ KQ_DEVICE_FIELDS_ACCESS DeviceListElement* DeviceList::FindElementLocked(const P
     return nullptr;
 }
 
-DeviceListElement* DeviceList::FindElement(const PrintingDevice& device) {
+DeviceListElement* DeviceList::FindElement(const DiscoveredDevice& device) {
     ZLR_OWN_RESOURCE(m_lock);
     return FindElementLocked(device);
 }
 
-void DeviceList::MarkInMyPrinters(const PrintingDevice& device) {
+void DeviceList::MarkInMyPrinters(const DiscoveredDevice& device) {
     ZLR_OWN_RESOURCE(m_lock);
     if (DeviceListElement* element = FindElementLocked(device)) element->SetInMyPrinters(true);
 }
@@ -76,11 +76,11 @@ void DeviceList::ClearMyPrinters() {
     for (DeviceListElement* element : m_elements) element->SetInMyPrinters(false);
 }
 
-void DeviceList::CollectMyPrinters(std::list<PrintingDevice*>& out, const PrintingDevice* selected) {
+void DeviceList::CollectMyPrinters(std::list<DiscoveredDevice*>& out, const DiscoveredDevice* selected) {
     ZLR_OWN_RESOURCE(m_lock);
     for (DeviceListElement* element : m_elements) {
         if (!element->IsInMyPrinters()) continue;
-        PrintingDevice* device = element->GetDevice();
+        DiscoveredDevice* device = element->GetDevice();
         if (selected != nullptr && DiscoveryComs::SameDevice(*device, *selected)) {
             out.push_front(device);
         } else {

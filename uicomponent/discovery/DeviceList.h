@@ -12,7 +12,7 @@
 
 class DeviceDiscoveryUIMolecule;
 class DeviceListElement;
-class PrintingDevice;
+struct DiscoveredDevice;
 
 class KQGUI_API DeviceList {
 public:
@@ -24,18 +24,18 @@ public:
     ~DeviceList();
 
     // The element of a device found again is updated; a new one is appended.
-    DeviceListElement* AddDiscoveredDevice(const PrintingDevice& device);
-    DeviceListElement* AddManualDevice(const PrintingDevice& device, bool forceReachable);
+    DeviceListElement* AddDiscoveredDevice(const DiscoveredDevice& device);
+    DeviceListElement* AddManualDevice(const DiscoveredDevice& device, bool forceReachable);
     // One new element per device, no search for an existing one.
-    void AddMyPrinters(const std::vector<PrintingDevice>& devices);
+    void AddMyPrinters(const std::vector<DiscoveredDevice>& devices);
     // Network elements by address; USB elements by product id, then model.
-    DeviceListElement* FindElement(const PrintingDevice& device);
-    void MarkInMyPrinters(const PrintingDevice& device);
+    DeviceListElement* FindElement(const DiscoveredDevice& device);
+    void MarkInMyPrinters(const DiscoveredDevice& device);
     void RemoveFromMyPrinters(DeviceListElement* element);
     void ClearMyPrinters();
     // The devices of my printers in list order, selected (when given and
     // equal to one) first; the pointers stay the elements'.
-    void CollectMyPrinters(std::list<PrintingDevice*>& out, const PrintingDevice* selected);
+    void CollectMyPrinters(std::list<DiscoveredDevice*>& out, const DiscoveredDevice* selected);
 
     // For the views: the elements, walked under the list lock.
     template <typename Visit>
@@ -45,8 +45,8 @@ public:
     }
 
 private:
-    DeviceListElement* FindElementLocked(const PrintingDevice& device);
-    DeviceListElement* Append(const PrintingDevice& device, bool foundByDiscovery, bool inMyPrinters,
+    DeviceListElement* FindElementLocked(const DiscoveredDevice& device);
+    DeviceListElement* Append(const DiscoveredDevice& device, bool foundByDiscovery, bool inMyPrinters,
                               bool foundByManualSearch, bool forceReachable);
 
     std::list<DeviceListElement*> m_elements;

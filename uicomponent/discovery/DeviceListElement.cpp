@@ -1,7 +1,7 @@
 #include "uicomponent/discovery/DeviceListElement.h"
 
 #include "uicomponent/discovery/DeviceDiscoveryUIMolecule.h"
-#include "uicomponent/discovery/DiscoveryComs.h"
+#include "deviceinterface/DiscoveryComs.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "platform/WinBitmapResource.h"
 #include "platform/WinThread.h"
@@ -23,7 +23,7 @@ bool ThreadStillActive(HANDLE thread) {
 
 }  // namespace
 
-DeviceListElement::DeviceListElement(const PrintingDevice& device, HANDLE printerHandle,
+DeviceListElement::DeviceListElement(const DiscoveredDevice& device, HANDLE printerHandle,
                                      const CZString& driverModelName, const CZString& communityName,
                                      DeviceDiscoveryUIMolecule* molecule, bool foundByDiscovery, bool inMyPrinters,
                                      bool foundByManualSearch, bool forceReachable)
@@ -81,20 +81,20 @@ void DeviceListElement::StartThreads() {
     m_nameThread = name;
 }
 
-KQ_DEVICE_FIELDS_ACCESS void DeviceListElement::Update(const PrintingDevice& newer, bool manual) {
+void DeviceListElement::Update(const DiscoveredDevice& newer, bool manual) {
     {
         ZLR_OWN_RESOURCE(m_lock);
-        PrintingDevice& held = *m_device;
+        DiscoveredDevice& held = *m_device;
         held.m_DiscoveryType = newer.m_DiscoveryType;
         held.m_CallerFlag = newer.m_CallerFlag;
         // Every text field but the first and the custom name.
-        CZString PrintingDevice::*const fields[] = {
-            &PrintingDevice::m_IPAddress,  &PrintingDevice::m_HostName,    &PrintingDevice::m_Subnet,
-            &PrintingDevice::m_CallerText2, &PrintingDevice::m_SystemName, &PrintingDevice::m_Model,
-            &PrintingDevice::m_Location,   &PrintingDevice::m_Contact,     &PrintingDevice::m_SysObjectID,
-            &PrintingDevice::m_USBVendor,  &PrintingDevice::m_USBProductID, &PrintingDevice::m_PnpID,
+        CZString DiscoveredDevice::*const fields[] = {
+            &DiscoveredDevice::m_IPAddress,  &DiscoveredDevice::m_HostName,    &DiscoveredDevice::m_Subnet,
+            &DiscoveredDevice::m_CallerText2, &DiscoveredDevice::m_SystemName, &DiscoveredDevice::m_Model,
+            &DiscoveredDevice::m_Location,   &DiscoveredDevice::m_Contact,     &DiscoveredDevice::m_SysObjectID,
+            &DiscoveredDevice::m_USBVendor,  &DiscoveredDevice::m_USBProductID, &DiscoveredDevice::m_PnpID,
         };
-        for (CZString PrintingDevice::*field : fields) {
+        for (CZString DiscoveredDevice::*field : fields) {
             if (!(newer.*field).IsBlank()) held.*field = newer.*field;
         }
     }
@@ -103,7 +103,7 @@ KQ_DEVICE_FIELDS_ACCESS void DeviceListElement::Update(const PrintingDevice& new
         return;
     }
     m_foundByDiscovery.store(true);
-    if (newer.m_DiscoveryType != PrintingDevice::USB) return;
+    if (newer.m_DiscoveryType != DiscoveredDevice::USB) return;
     // One run of each thread at a time: the earlier run ends first.
     std::lock_guard<std::mutex> restart(m_restartLock);
     JoinThread(m_nameThread);
@@ -124,8 +124,8 @@ DWORD DeviceListElement::NameThreadMain(LPVOID parameter) {
     return 0;
 }
 
-KQ_DEVICE_FIELDS_ACCESS void DeviceListElement::RunNameLookup() {
-    if (GetDiscoveryType() == PrintingDevice::USB) return;
+void DeviceListElement::RunNameLookup() {
+    if (GetDiscoveryType() == DiscoveredDevice::USB) return;
     const CZString address = GetAddress();
     CZString hostName;
     if (!DiscoveryComs::ConvertIPAddressToDNS(address, hostName)) return;
@@ -177,7 +177,7 @@ INT32 DeviceListElement::GetTrayLevel(INT32 index) const {
 }
 
 #define KQ_ELEMENT_FIELD(Getter, member)                            \
-    KQ_DEVICE_FIELDS_ACCESS CZString DeviceListElement::Getter() const { \
+    CZString DeviceListElement::Getter() const { \
         ZLR_OWN_RESOURCE(m_lock);                                   \
         return m_device->member;                                    \
     }
@@ -191,12 +191,12 @@ KQ_ELEMENT_FIELD(GetSystemObjectId, m_SysObjectID)
 KQ_ELEMENT_FIELD(GetUsbProductId, m_USBProductID)
 #undef KQ_ELEMENT_FIELD
 
-KQ_DEVICE_FIELDS_ACCESS INT32 DeviceListElement::GetDiscoveryType() const {
+INT32 DeviceListElement::GetDiscoveryType() const {
     ZLR_OWN_RESOURCE(m_lock);
     return m_device->m_DiscoveryType;
 }
 
-KQ_DEVICE_FIELDS_ACCESS INT32 DeviceListElement::GetColorMode() const {
+INT32 DeviceListElement::GetColorMode() const {
     ZLR_OWN_RESOURCE(m_lock);
     return m_device->m_Color;
 }
@@ -229,7 +229,7 @@ bool DeviceListElement::IsMakerDevice() const {
 
 bool DeviceListElement::IsColorDevice() const {
     WaitForStatusRun();
-    return GetColorMode() == PrintingDevice::COLOR;
+    return GetColorMode() == DiscoveredDevice::COLOR;
 }
 
 void DeviceListElement::SetTonerIconRect(const RECT& rect) {
@@ -264,7 +264,7 @@ HBITMAP DeviceListElement::LoadPrinterPicture(bool enabled) {
 }
 
 int DeviceListElement::BuildCapabilityText(CZString& out) const {
-    out = TextResourceLoader::LoadStringW(GetColorMode() == PrintingDevice::COLOR ? kTextColor : kTextBlackAndWhite);
+    out = TextResourceLoader::LoadStringW(GetColorMode() == DiscoveredDevice::COLOR ? kTextColor : kTextBlackAndWhite);
     if (m_canDuplex.load()) {
         out += u", ";
         out += TextResourceLoader::LoadStringW(kTextDuplex);

@@ -21,7 +21,7 @@
 #include "platform/WinGdi.h"
 
 class DeviceDiscoveryUIMolecule;
-class PrintingDevice;
+struct DiscoveredDevice;
 
 class KQGUI_API DeviceListElement {
 public:
@@ -32,7 +32,7 @@ public:
     enum : INT32 { kRunNotStarted = 0, kRunNotAnswering = 1, kRunRunning = 2, kRunIdentified = 3, kRunStatusRead = 4 };
 
     // Copies device; starts both threads.
-    DeviceListElement(const PrintingDevice& device, HANDLE printerHandle, const CZString& driverModelName,
+    DeviceListElement(const DiscoveredDevice& device, HANDLE printerHandle, const CZString& driverModelName,
                       const CZString& communityName, DeviceDiscoveryUIMolecule* molecule, bool foundByDiscovery,
                       bool inMyPrinters, bool foundByManualSearch, bool forceReachable);
     DeviceListElement(const DeviceListElement&) = delete;
@@ -45,9 +45,9 @@ public:
     // or the custom name), its discovery type and flag. A discovery that
     // reports a USB printer anew runs both threads again, after the earlier
     // run has ended.
-    void Update(const PrintingDevice& newer, bool manual);
+    void Update(const DiscoveredDevice& newer, bool manual);
 
-    PrintingDevice* GetDevice() const { return m_device; }
+    DiscoveredDevice* GetDevice() const { return m_device; }
     INT32 GetDeviceState() const { return m_deviceState.load(); }
     INT32 GetStatusRunState() const { return m_statusRunState.load(); }
     bool IsFoundByDiscovery() const { return m_foundByDiscovery.load(); }
@@ -138,7 +138,7 @@ private:
     _StatusResults TakeResults() const;
     void StoreResults(const _StatusResults& results);
 
-    PrintingDevice* m_device;
+    DiscoveredDevice* m_device;
     DeviceDiscoveryUIMolecule* m_molecule;
     HANDLE m_printerHandle;
     CZString m_driverModelName;

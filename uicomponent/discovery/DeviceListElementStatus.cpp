@@ -8,7 +8,7 @@
 #include "deviceinterface/DeviceQueries.h"
 #include "uicomponent/discovery/DeviceDiscoveryUIMolecule.h"
 #include "uicomponent/discovery/DeviceListElement.h"
-#include "uicomponent/discovery/DiscoveryComs.h"
+#include "deviceinterface/DiscoveryComs.h"
 #include "utilities/utilitiesdll/Dimension.h"
 #include "utilities/utilitiesdll/Number.h"
 #include "utilities/xmlparser/MicrosoftXmlParser.h"
@@ -32,11 +32,11 @@ constexpr auto kFeatureLanFax = FeatureIds::kZdrvDeviceOptionalLanfax;
 // A device copy of the status thread's own, for the long SNMP questions
 // asked without the element lock.
 struct ScratchDevice {
-    explicit ScratchDevice(const PrintingDevice& source) : device(DiscoveryComs::CopyDevice(source)) {}
+    explicit ScratchDevice(const DiscoveredDevice& source) : device(DiscoveryComs::CopyDevice(source)) {}
     ~ScratchDevice() { DiscoveryComs::DeleteDevice(device); }
     ScratchDevice(const ScratchDevice&) = delete;
     ScratchDevice& operator=(const ScratchDevice&) = delete;
-    PrintingDevice* device;
+    DiscoveredDevice* device;
 };
 
 // An SNMP toner level: -3 (some left) counts as full, 0 to 100 stay, the rest is unknown.
@@ -104,7 +104,7 @@ void DeviceListElement::RunStatus() {
     }
 }
 
-KQ_DEVICE_FIELDS_ACCESS void DeviceListElement::RunStatusSteps(bool& identified) {
+void DeviceListElement::RunStatusSteps(bool& identified) {
     m_statusRunState.store(kRunRunning);
 
     // Identification: the user's printers not yet seen on the network are asked.
@@ -141,7 +141,7 @@ KQ_DEVICE_FIELDS_ACCESS void DeviceListElement::RunStatusSteps(bool& identified)
     {
         ZLR_OWN_RESOURCE(m_lock);
         systemObjectId = m_device->m_SysObjectID;
-        usb = m_device->m_DiscoveryType == PrintingDevice::USB;
+        usb = m_device->m_DiscoveryType == DiscoveredDevice::USB;
         found = systemObjectId.IsBlank()
                     ? m_productData.Initialize(m_printerHandle, m_device->m_Model, ProductData::ModelTypeModelNameOnly,
                                                m_driverModelName)
@@ -178,7 +178,7 @@ KQ_DEVICE_FIELDS_ACCESS void DeviceListElement::RunStatusSteps(bool& identified)
         m_productDataValid.store(true);
         CZString colorCapable;
         m_productData.GetInfo(ProductData::InfoColorCapable, colorCapable);
-        m_device->m_Color = colorCapable == u"Color" ? PrintingDevice::COLOR : PrintingDevice::BLACK_AND_WHITE;
+        m_device->m_Color = colorCapable == u"Color" ? DiscoveredDevice::COLOR : DiscoveredDevice::BLACK_AND_WHITE;
         if (usb) m_device->m_SystemName = m_device->m_Model;
         zbds = !m_productData.GetInfo(CZString(u"ZBDS_SUPPORT")).IsBlank();
     }
@@ -200,7 +200,7 @@ KQ_DEVICE_FIELDS_ACCESS void DeviceListElement::RunStatusSteps(bool& identified)
     m_statusRunState.store(kRunStatusRead);
 }
 
-KQ_DEVICE_FIELDS_ACCESS bool DeviceListElement::ReadZbdsStatus() {
+bool DeviceListElement::ReadZbdsStatus() {
     DeviceStatus* source;
     CZString address;
     {
@@ -225,7 +225,7 @@ KQ_DEVICE_FIELDS_ACCESS bool DeviceListElement::ReadZbdsStatus() {
     return true;
 }
 
-KQ_DEVICE_FIELDS_ACCESS bool DeviceListElement::ReadSnmpStatus() {
+bool DeviceListElement::ReadSnmpStatus() {
     ThreadedBidi* options;
     DeviceStatus* source;
     CZString address;

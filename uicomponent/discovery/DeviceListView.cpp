@@ -1,7 +1,7 @@
 #include "uicomponent/discovery/DeviceListView.h"
 
 #include <vector>
-#include "communications/commdll/PrintingDevice.h"
+#include "deviceinterface/DiscoveredDevice.h"
 #include "uicomponent/discovery/DeviceList.h"
 #include "uicomponent/discovery/DeviceListElement.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
@@ -45,8 +45,8 @@ bool AddressParts(const CZString& address, unsigned long parts[4]) {
 }
 
 bool AddressBefore(DeviceListElement* a, DeviceListElement* b) {
-    const bool usbA = a->GetDiscoveryType() == PrintingDevice::USB;
-    const bool usbB = b->GetDiscoveryType() == PrintingDevice::USB;
+    const bool usbA = a->GetDiscoveryType() == DiscoveredDevice::USB;
+    const bool usbB = b->GetDiscoveryType() == DiscoveredDevice::USB;
     if (usbA != usbB) return usbA;
     const CZString addressA = a->GetAddress();
     const CZString addressB = b->GetAddress();
@@ -69,7 +69,7 @@ bool DeviceListView::MatchesFilter(DeviceListElement* element) const {
     const WCHAR* filter = m_filterText.c_str();
     std::vector<CZString> fields = {element->GetSystemName(), element->GetCustomName(), element->GetModel(),
                                     element->GetAddress()};
-    if (element->GetDiscoveryType() == PrintingDevice::USB) fields.push_back(TextResourceLoader::LoadStringW(kUsbText));
+    if (element->GetDiscoveryType() == DiscoveredDevice::USB) fields.push_back(TextResourceLoader::LoadStringW(kUsbText));
     fields.push_back(element->GetDnsName());
     fields.push_back(element->GetLocation());
     for (const CZString& field : fields) {

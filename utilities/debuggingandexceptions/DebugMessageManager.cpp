@@ -1,4 +1,7 @@
 #include "utilities/debuggingandexceptions/DebugMessageManager.h"
+#include "utilities/debuggingandexceptions/DebugMessageConfiguration.h"
+#include "utilities/debuggingandexceptions/ZDebugPadManager.h"
+#include "utilities/debuggingandexceptions/ZelorDebugMessage.h"
 
 #include <ctime>
 #include <string>

@@ -9,11 +9,12 @@
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/utilitiesdll/CriticalResource.h"
 #include "utilities/debuggingandexceptions/DebugMessageCategories.h"
-#include "utilities/debuggingandexceptions/DebugMessageConfiguration.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "utilities/debuggingandexceptions/ZDebugPadManager.h"
-#include "utilities/debuggingandexceptions/ZelorDebugMessage.h"
 #include "platform/WinTypes.h"
+
+class DebugMessageConfiguration;
+class ZDebugPadManager;
+class ZelorDebugMessage;
 
 class KQUTIL_API DebugMessageManager {
 public:

@@ -1,5 +1,7 @@
 // The performance reports of the timing scopes.
 #include "utilities/debuggingandexceptions/DebugMessageManager.h"
+#include "utilities/debuggingandexceptions/DebugMessageConfiguration.h"
+#include "utilities/debuggingandexceptions/ZelorDebugMessage.h"
 
 #include "platform/WinThread.h"
 

@@ -2,6 +2,7 @@
 
 #include <map>
 #include "utilities/debuggingandexceptions/DebugMessageManager.h"
+#include "utilities/debuggingandexceptions/ZelorDebugMessage.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "utilities/utilitiesdll/UtilitiesDllPerThreadStorage.h"
 #include "platform/WinThread.h"

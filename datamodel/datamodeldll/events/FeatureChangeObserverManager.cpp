@@ -1,4 +1,5 @@
 #include "datamodel/datamodeldll/events/FeatureChangeObserverManager.h"
+#include "datamodel/datamodeldll/events/FeatureChangeRegistrationOperator.h"
 
 #include "utilities/observermanager/IObserver.h"
 

@@ -6,9 +6,10 @@
 // holds a wildcard are kept whole and scanned.
 #include <vector>
 #include "datamodel/datamodeldll/events/FeatureChangeNotification.h"
-#include "datamodel/datamodeldll/events/FeatureChangeRegistrationOperator.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
 #include "utilities/observermanager/ObserverManagerWithNotificationBundling.h"
+
+class BaseFeatureChangeRegistrationOperator;
 
 class KQCORE_API FeatureChangeObserverManager : public ObserverManagerWithNotificationBundling {
 public:

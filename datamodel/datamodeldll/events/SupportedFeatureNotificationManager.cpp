@@ -7,6 +7,7 @@
 #include "datamodel/datamodeldll/events/FeatureChangeNotification.h"
 #include "datamodel/datamodeldll/featureservices/FeaturePolicies.h"
 #include "datamodel/datamodeldll/settings/Settings.h"
+#include "datamodel/attributes/ListOfAttributes.h"
 #include "datamodel/translators/AttributeFilter.h"
 #include "utilities/debuggingandexceptions/ExecutionContext.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"

@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include "constraintengine/engines/ConstraintEngineMkII.h"
+#include "constraintengine/state/IStateInfoManager.h"
 #include "datamodel/cbrs/CbrDataSource.h"
 #include "datamodel/cbrs/CbrServices.h"
 #include "constraintengine/engines/IConstraintEngine.h"

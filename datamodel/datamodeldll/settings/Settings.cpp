@@ -1,4 +1,5 @@
 #include "datamodel/datamodeldll/settings/Settings.h"
+#include "datamodel/attributes/ListOfAttributes.h"
 
 #include <algorithm>
 #include <set>

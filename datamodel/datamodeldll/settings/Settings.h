@@ -11,7 +11,6 @@
 #include <vector>
 #include "datamodel/attributes/Attribute.h"
 #include "datamodel/attributes/FeatureListCache.h"
-#include "datamodel/attributes/ListOfAttributes.h"
 #include "datamodel/attributes/ListOfValues.h"
 #include "datamodel/attributes/SetOfSettingIds.h"
 #include "datamodel/datamodeldll/capabilities/IdenticalItemGroups.h"
@@ -22,6 +21,7 @@
 #include "utilities/utilitiesdll/Dimension.h"
 #include "utilities/utilitiesdll/UtcTime.h"
 
+class ListOfAttributes;
 class ListOfFeaturesSettingsReference;
 class ListOfValuesSettingsReference;
 class ValueId;

@@ -10,6 +10,7 @@
 #include "datamodel/datamodeldll/settings/ListOfFeaturesSettingsReference.h"
 #include "datamodel/datamodeldll/settings/ListOfValuesSettingsReference.h"
 #include "datamodel/datamodeldll/settings/Settings.h"
+#include "datamodel/attributes/ListOfAttributes.h"
 #include "datamodel/translators/SettingsImporter.h"
 #include "datamodel/translators/SettingsIntersecter.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"

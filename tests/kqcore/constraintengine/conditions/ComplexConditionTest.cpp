@@ -5,6 +5,7 @@
 #include <vector>
 #include "constraintengine/conditions/ComplexCondition.h"
 #include "constraintengine/conditions/Condition.h"
+#include "constraintengine/conditions/ComplexConditionOptions.h"
 #include "tests/kqcore/ScriptedCondition.h"
 
 namespace complex_condition_test {

@@ -6,6 +6,7 @@
 #include "datamodel/attributes/CapabilityIdWithContext.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/datamodeldll/events/FeatureChangeObserverManager.h"
+#include "datamodel/datamodeldll/events/FeatureChangeRegistrationOperator.h"
 #include "tests/kqcore/PathBuilder.h"
 #include "tests/kqcore/SmallFeatureDictionary.h"
 #include "tests/support/TestSupport.h"

@@ -16,6 +16,7 @@
 #include "datamodel/datamodeldll/settings/ListOfFeaturesSettingsReference.h"
 #include "datamodel/datamodeldll/settings/ListOfValuesSettingsReference.h"
 #include "datamodel/datamodeldll/settings/Settings.h"
+#include "datamodel/attributes/ListOfAttributes.h"
 #include "tests/kqcore/PathBuilder.h"
 #include "tests/kqcore/PropertyFeatureDictionary.h"
 #include "tests/kqcore/SmallDictionaries.h"
