@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <stdexcept>
 #include "utilities/utilitiesdll/SharedPtr.h"
 
 namespace shared_ptr_test {
@@ -130,6 +131,46 @@ TEST(SharedPtrTest, AssigningFromInsideTheReleasedObjectKeepsTheTarget) {
     EXPECT_EQ(deaths, 2);
     EXPECT_EQ(walk->value, 3);
     EXPECT_EQ(walk.GetReferenceCount(), 1);
+}
+
+// An object made together with its count: shared, compared and destroyed
+// once like any other; a static cast keeps it alive; its ownership cannot be
+// handed out, since its memory is the count's.
+TEST(SharedPtrTest, AnObjectMadeWithItsCountLivesAsLongAsItsLastCopy) {
+    int deaths = 0;
+    {
+        SharedPtr<Tracked> made = SharedPtr<Tracked>::Make(4, &deaths);
+        EXPECT_EQ(made->value, 4);
+        SharedPtr<Tracked> copy(made);
+        EXPECT_EQ(made.GetReferenceCount(), 2);
+        EXPECT_TRUE(copy == SharedPtr<Tracked>(new Tracked(4)));
+        EXPECT_THROW(copy.ReleaseOwnership(), std::logic_error);
+        copy.Reset(new Tracked(6, &deaths));
+        EXPECT_EQ(made.GetReferenceCount(), 1);
+        EXPECT_EQ(deaths, 0);
+    }
+    EXPECT_EQ(deaths, 2);
+
+    deaths = 0;
+    SharedPtr<Base> owner = SharedPtr<Base>::Make();
+    SharedPtr<Derived> derivedOwner = SharedPtr<Derived>::Make(&deaths);
+    SharedPtr<const Derived> survivor(derivedOwner, SHARED_PTR_STATIC_CAST);
+    derivedOwner.Reset(nullptr);
+    EXPECT_EQ(deaths, 0);
+    EXPECT_EQ(survivor->value, 9);
+    survivor = SharedPtr<const Derived>();
+    EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(owner.GetReferenceCount(), 1);
+}
+
+namespace {
+struct ThrowsOnMaking {
+    explicit ThrowsOnMaking(int) { throw std::runtime_error("not made"); }
+};
+}  // namespace
+
+TEST(SharedPtrTest, AMakeWhoseObjectThrowsLeavesNothingBehind) {
+    EXPECT_THROW(SharedPtr<ThrowsOnMaking>::Make(1), std::runtime_error);  // ASan reports a leak otherwise
 }
 
 }  // namespace shared_ptr_test

@@ -68,7 +68,7 @@ AttributeBytesSharedPtr AttributeBytes::WalkBufferToCreateAttributeBytes(unsigne
                                                                          unsigned int& remaining) {
     std::unique_ptr<AttributeBytesId> id = AttributeBytesId::WalkBufferToGetTypeAndCreateIdentifier(cursor, remaining);
     std::unique_ptr<AttributeBytesValue> value = AttributeBytesValue::WalkBufferToGetTypeAndCreateValue(cursor, remaining);
-    return AttributeBytesSharedPtr(new AttributeBytes(std::move(id), std::move(value)));
+    return AttributeBytesSharedPtr::Make(std::move(id), std::move(value));
 }
 
 CZString AttributeBytes::GetDumpDisplayString(bool verbose) const {

@@ -3,6 +3,7 @@
 // followed by the payload of its kind; the order defined by LessThan (type
 // code first, then the fields) is the key order of the indexed list.
 #include <memory>
+#include "utilities/attributebytes/AttributeBytesBlockCache.h"
 #include "utilities/utilitiesdll/ByteBuffer.h"
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
@@ -10,6 +11,7 @@
 
 class KQUTIL_API AttributeBytesId {
 public:
+    KQ_ATTRIBUTE_BYTES_BLOCKS
     // Written as one byte; a fixed underlying type so that any byte read
     // from outside data is a valid value of the enumeration.
     enum AttributeBytesIdEnum : int {

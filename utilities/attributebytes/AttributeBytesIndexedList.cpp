@@ -134,11 +134,11 @@ void AttributeBytesIndexedList::AddAttributeBytes(const AttributeBytesSharedPtr&
 }
 
 void AttributeBytesIndexedList::AddAttributeBytes(const AttributeBytes& record) {
-    AddAttributeBytes(AttributeBytesSharedPtr(new AttributeBytes(record)));
+    AddAttributeBytes(AttributeBytesSharedPtr::Make(record));
 }
 
 void AttributeBytesIndexedList::SetAttributeBytes(const AttributeBytesId& id, const AttributeBytesValue& value) {
-    AttributeBytesSharedPtr record(new AttributeBytes(id, value));
+    AttributeBytesSharedPtr record = AttributeBytesSharedPtr::Make(id, value);
     DeleteAttributesBytes(id);
     AddAttributeBytes(record);
 }
@@ -178,7 +178,7 @@ AttributeBytes& AttributeBytesIndexedList::GetOwnRecord(AttributeBytesIndexMap::
     // erase of an empty range turns the position into a mutable one.
     AttributeBytesIndexMap::iterator own = m_oRecords.erase(position, position);
     if (own->second.GetReferenceCount() > 1) {
-        AttributeBytesSharedPtr copy(new AttributeBytes(*own->second));
+        AttributeBytesSharedPtr copy = AttributeBytesSharedPtr::Make(*own->second);
         // The key moves first: the shared original may be freed by others later.
         own->first.m_pId = KeyOf(*copy).m_pId;
         own->second = copy;

@@ -97,6 +97,12 @@ unsigned long AttributeBytesValue::GetTypeAndValueState(unsigned char* bytes, un
 std::unique_ptr<AttributeBytesValue> AttributeBytesValue::WalkBufferToGetTypeAndCreateValue(unsigned char*& cursor,
                                                                                            unsigned int& remaining) {
     unsigned char code = ByteBuffer::WalkBufferToGetByte(cursor, remaining);
+    if (code == ABVTE_OPTION) {
+        // Made with the identifier read, not a placeholder replaced at once.
+        const bool specified = ByteBuffer::WalkBufferToGetByte(cursor, remaining) == 0;
+        std::unique_ptr<AttributeBytesId> id = AttributeBytesId::WalkBufferToGetTypeAndCreateIdentifier(cursor, remaining);
+        return std::make_unique<AttributeBytesOptionValue>(std::move(id), specified);
+    }
     std::unique_ptr<AttributeBytesValue> value =
         AttributeBytesValueFactory().CreateAttributeBytesValue(static_cast<AttributeBytesValueEnum>(code));
     value->SetIsSpecified(ByteBuffer::WalkBufferToGetByte(cursor, remaining) == 0);

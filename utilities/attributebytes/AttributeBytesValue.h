@@ -3,6 +3,7 @@
 // that is 0 when the value is specified (any other byte: unspecified) and
 // the payload of its kind. The list kind nests a whole raw attribute list.
 #include <memory>
+#include "utilities/attributebytes/AttributeBytesBlockCache.h"
 #include "utilities/attributebytes/AttributeBytesId.h"
 #include "utilities/attributebytes/AttributeBytesRawList.h"
 #include "utilities/utilitiesdll/ByteBuffer.h"
@@ -16,6 +17,7 @@ class AttributeBytesListValue;
 
 class KQUTIL_API AttributeBytesValue {
 public:
+    KQ_ATTRIBUTE_BYTES_BLOCKS
     // Written as one byte; a fixed underlying type so that any byte read
     // from outside data is a valid value of the enumeration.
     enum AttributeBytesValueEnum : int {

@@ -3,6 +3,9 @@
 // objects pointed to (through the Compare policy), so ordered containers of
 // shared pointers are ordered by value. Counts are plain: a SharedPtr and
 // its copies belong to one thread.
+#include <new>
+#include <stdexcept>
+#include <utility>
 
 // Asks a SharedPtr constructor for a static cast: the new pointer shares the
 // other's object as another type, without a check of its kind.
@@ -22,13 +25,34 @@ class SharedPtr {
 
 public:
     explicit SharedPtr(T* object = nullptr, bool takeOwnership = true)
-        : m_block(new ControlBlock{object, 1, takeOwnership, nullptr, nullptr}) {}
+        : m_block(new ControlBlock{object, 1, takeOwnership, false, nullptr, nullptr}) {}
+    // A new T made from args, with the count in the same allocation: one
+    // allocation and one release instead of two. Its ownership cannot be
+    // released (ReleaseOwnership raises std::logic_error).
+    template <class... Args>
+    static SharedPtr Make(Args&&... args) {
+        struct Together {
+            ControlBlock block;
+            alignas(T) unsigned char object[sizeof(T)];
+        };
+        void* memory = ::operator new(sizeof(Together));
+        Together* together = static_cast<Together*>(memory);
+        T* object;
+        try {
+            object = ::new (static_cast<void*>(together->object)) T(std::forward<Args>(args)...);
+        } catch (...) {
+            ::operator delete(memory);
+            throw;
+        }
+        return SharedPtr(::new (static_cast<void*>(&together->block)) ControlBlock{object, 1, true, true, nullptr, nullptr},
+                         AdoptBlock{});
+    }
     // Shares the other's object, static_cast to T (the caller knows its
     // kind): the other's count goes up and stays up while this pointer or a
     // copy of it lives, and the object is deleted by its own last owner.
     template <class U, class C>
     SharedPtr(const SharedPtr<U, C>& other, SharedPtrStaticCastEnum)
-        : m_block(new ControlBlock{static_cast<T*>(other.Get()), 1, false, other.m_block,
+        : m_block(new ControlBlock{static_cast<T*>(other.Get()), 1, false, false, other.m_block,
                                    &SharedPtr<U, C>::ReleaseBlock}) {
         ++other.m_block->count;
     }
@@ -59,13 +83,16 @@ public:
 
     void Reset(T* object, bool takeOwnership = true) {
         if (object == m_block->object) return;
-        ControlBlock* fresh = new ControlBlock{object, 1, takeOwnership, nullptr, nullptr};
+        ControlBlock* fresh = new ControlBlock{object, 1, takeOwnership, false, nullptr, nullptr};
         Unshare();
         m_block = fresh;
     }
 
-    // The object will not be deleted by the last copy.
+    // The object will not be deleted by the last copy. Raises
+    // std::logic_error for an object made by Make, which shares its
+    // allocation with the count.
     T* ReleaseOwnership() {
+        if (m_block->inPlace) throw std::logic_error("SharedPtr: an object made by Make cannot be released");
         m_block->owns = false;
         return m_block->object;
     }
@@ -81,6 +108,8 @@ private:
         T* object;
         int count;
         bool owns;
+        // Made by Make: the object lives in the block's allocation.
+        bool inPlace;
         // A static-cast pointer's block: the block it keeps alive and how to
         // release it; null otherwise.
         void* shared;
@@ -89,6 +118,13 @@ private:
 
     static void Release(ControlBlock* block) {
         if (--block->count == 0) {
+            if (block->inPlace) {
+                // Made by Make: it owns its object and shares no other block.
+                block->object->~T();
+                block->~ControlBlock();
+                ::operator delete(static_cast<void*>(block));
+                return;
+            }
             if (block->owns) delete block->object;
             if (block->shared) block->releaseShared(block->shared);
             delete block;
@@ -96,6 +132,8 @@ private:
     }
     static void ReleaseBlock(void* block) { Release(static_cast<ControlBlock*>(block)); }
 
+    struct AdoptBlock {};
+    SharedPtr(ControlBlock* block, AdoptBlock) : m_block(block) {}
     void Unshare() { Release(m_block); }
 
     ControlBlock* m_block;
