@@ -10,8 +10,8 @@
 #include <iterator>
 #include <string>
 #include "bench/RunWithRatio.h"
-#include "uicomponent/UIImageRequester.h"
-#include "uicomponent/UIPrinterMimic.h"
+#include "uicomponent/paper/UIImageRequester.h"
+#include "uicomponent/paper/UIPrinterMimic.h"
 #include "datamodel/datamodeldll/MediaHandlerPaths.h"
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/SettingsInstanceId.h"

@@ -9,7 +9,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
-#include "uicomponent/UIMoleculeContainer.h"
+#include "uicomponent/framework/UIMoleculeContainer.h"
 #include "constraintengine/IStateInfoManager.h"
 #include "constraintengine/InterpretedState.h"
 #include "datamodel/datamodeldll/CapabilitiesManager.h"

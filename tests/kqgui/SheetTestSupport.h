@@ -4,7 +4,7 @@
 // there, and the manager's own sheet run as a host runs it.
 #include <memory>
 #include <string>
-#include "uicomponent/UIManager.h"
+#include "uicomponent/framework/UIManager.h"
 #include "datamodel/datamodeldll/FeatureServices.h"
 #include "datamodel/datamodeldll/TransactionRef.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"

@@ -16,7 +16,7 @@
 #include "communications/commdll/DeviceDiscovery.h"
 #include "communications/commdll/PrintingDevice.h"
 #include "datamodel/datamodeldll/DataModelIds.h"
-#include "uicomponent/KqGuiApi.h"
+#include "uicomponent/framework/KqGuiApi.h"
 #include "uicomponent/discovery/DiscoveryViewData.h"
 #include "utilities/registry/RegistryKey.h"
 #include "utilities/utilitiesdll/CZString.h"

@@ -8,7 +8,7 @@
 #include "communications/commdll/CIPAddress.h"
 #include "communications/commdll/DeviceDiscovery.h"
 #include "communications/commdll/PrintingDevice.h"
-#include "uicomponent/KqGuiApi.h"
+#include "uicomponent/framework/KqGuiApi.h"
 #include "utilities/utilitiesdll/CZString.h"
 
 // PrintingDevice is polymorphic and its type information lives in kqcoms: a
