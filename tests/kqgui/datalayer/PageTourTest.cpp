@@ -489,9 +489,14 @@ TEST_F(PageTour, PaperSummaryText) {
             ASSERT_NE(sheet, nullptr);
             PlatformWaitForIdle(sheet, kUserWait);
             HWND page = kqguitest::CurrentPage(sheet);
+            // The summary is the page's text box; the paper size button below it
+            // shows the size too.
             for (HWND child = GetWindow(page, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+                char16_t className[16] = {};
+                GetClassNameW(child, reinterpret_cast<LPWSTR>(className), 16);
                 const std::u16string text = kqguitest::WindowText(child);
-                if (text.find(u"8.5 x 11") != std::u16string::npos) summary = text;
+                if (std::u16string(className) == u"Edit" && text.find(u"8.5 x 11") != std::u16string::npos)
+                    summary = text;
             }
             PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
         });
