@@ -3,10 +3,10 @@
 // dialog: its molecules built from the page's definition and initialised,
 // and registered when asked, over a data model and a test frame.
 #include <memory>
-#include "uicomponent/UIContainerData.h"
-#include "uicomponent/UIData.h"
-#include "uicomponent/UIDllMain.h"
-#include "uicomponent/UIMoleculeContainer.h"
+#include "uicomponent/datalayer/UIContainerData.h"
+#include "uicomponent/datalayer/UIData.h"
+#include "uicomponent/framework/UIDllMain.h"
+#include "uicomponent/framework/UIMoleculeContainer.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "platform/WinDialog.h"
 

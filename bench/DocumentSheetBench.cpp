@@ -13,7 +13,7 @@
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/SheetTestSupport.h"
 #include "tests/kqgui/UIRuleQueue.h"
-#include "uicomponent/UIManager.h"
+#include "uicomponent/framework/UIManager.h"
 
 namespace {
 

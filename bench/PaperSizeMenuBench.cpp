@@ -8,11 +8,11 @@
 #include <memory>
 #include <vector>
 #include "bench/RunWithRatio.h"
-#include "uicomponent/UIControlData.h"
-#include "uicomponent/UIData.h"
-#include "uicomponent/UIMenuItemIdAllocator.h"
-#include "uicomponent/UIMoleculeData.h"
-#include "uicomponent/UIPaperSizeMenuMolecule.h"
+#include "uicomponent/datalayer/UIControlData.h"
+#include "uicomponent/datalayer/UIData.h"
+#include "uicomponent/controls/UIMenuItemIdAllocator.h"
+#include "uicomponent/datalayer/UIMoleculeData.h"
+#include "uicomponent/paper/UIPaperSizeMenuMolecule.h"
 #include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
 #include "datamodel/datamodeldll/handlers/MediaHandler.h"
 #include "tests/kqcore/MediaTestHost.h"

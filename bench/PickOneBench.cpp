@@ -11,9 +11,9 @@
 #include <vector>
 #include "bench/BenchDialogPage.h"
 #include "bench/RunWithRatio.h"
-#include "uicomponent/UIComboBoxMolecule.h"
-#include "uicomponent/UIControl.h"
-#include "uicomponent/UIData.h"
+#include "uicomponent/molecules/UIComboBoxMolecule.h"
+#include "uicomponent/controls/UIControl.h"
+#include "uicomponent/datalayer/UIData.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
 #include "platform/WinListBox.h"

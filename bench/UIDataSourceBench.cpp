@@ -12,7 +12,7 @@
 #include "bench/SeededQueue.h"
 #include "datamodel/datamodeldll/manager/DataModelManager.h"
 #include "environment/ProductData.h"
-#include "uicomponent/UIDataSource.h"
+#include "uicomponent/datalayer/UIDataSource.h"
 #include "platform/HostContext.h"
 #include "platform/WinPath.h"
 #include "platform/WinSpool.h"

@@ -70,7 +70,7 @@
 #include "platform/WinPropSheet.h"
 #include "platform/WinTabControl.h"
 #include "platform/WinUser.h"
-#include "uicomponent/UIManager.h"
+#include "uicomponent/framework/UIManager.h"
 #include "utilities/debuggingandexceptions/ZelorException.h"
 #include "utilities/observermanager/DataSource.h"
 #include "utilities/utilitiesdll/CZString.h"

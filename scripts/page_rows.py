@@ -1394,7 +1394,7 @@ class PageTable:
 
     def write(self, out_dir):
         lines = ["// Written by scripts/gen_rows.py from %s; do not edit." % self.folder,
-                 "#include <cstdint>", "#include <cstring>", '#include "uicomponent/PageTables.h"', "",
+                 "#include <cstdint>", "#include <cstring>", '#include "uicomponent/datalayer/PageTables.h"', "",
                  "namespace {"]
         names = []
         for index, (stem, writer) in enumerate(self.sets):

@@ -14,8 +14,8 @@
 #include "startup/StartupLanguages.h"
 #include "startup/StartupMacros.h"
 #include "startup/StartupRoutines.h"
-#include "uicomponent/AboutBox.h"
-#include "uicomponent/UIImageUtility.h"
+#include "uicomponent/framework/AboutBox.h"
+#include "uicomponent/framework/UIImageUtility.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "utilities/utilitiesdll/ZelorUtilities.h"
 

@@ -8,8 +8,8 @@
 #include "platform/WinMessageBox.h"
 #include "platform/WinThread.h"
 #include "platform/WinUserDraw.h"
-#include "uicomponent/AboutBox.h"
-#include "uicomponent/UIImageUtility.h"
+#include "uicomponent/framework/AboutBox.h"
+#include "uicomponent/framework/UIImageUtility.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 
 namespace {

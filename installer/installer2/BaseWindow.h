@@ -10,7 +10,7 @@
 #include "installer/installer2/PageResources.h"
 #include "installer/installer2/ToolTips.h"
 #include "platform/WinGdi.h"
-#include "uicomponent/AboutBox.h"
+#include "uicomponent/framework/AboutBox.h"
 #include "platform/WinMenu.h"
 #include "platform/WinTypes.h"
 #include "platform/WinUser.h"

@@ -5,7 +5,7 @@
 #include "installer/installer2/ProgressDlg.h"
 #include "platform/WinDialog.h"
 #include "platform/WinOle.h"
-#include "uicomponent/UIImageUtility.h"
+#include "uicomponent/framework/UIImageUtility.h"
 #include "utilities/utilitiesdll/OperatingSystem.h"
 
 FinishDlg::BoxState FinishDlg::DefaultOrShareBox(int mode) {

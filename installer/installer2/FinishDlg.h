@@ -4,7 +4,7 @@
 // test-page and share choices, and the contact-and-location page. Showing
 // it stops the progress page the install steps left open.
 #include "installer/installer2/BaseWindow.h"
-#include "uicomponent/WebControl.h"
+#include "uicomponent/controls/WebControl.h"
 
 class ContactLocationDlg;
 class ProgressDlg;

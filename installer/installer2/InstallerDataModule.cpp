@@ -20,7 +20,7 @@
 #include "platform/WinSpool.h"
 #include "platform/WinUser.h"
 #include "platform/WinUserDraw.h"
-#include "uicomponent/UIImageUtility.h"
+#include "uicomponent/framework/UIImageUtility.h"
 #include "utilities/utilitiesdll/MiscRoutines.h"
 #include "utilities/utilitiesdll/OperatingSystem.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"

@@ -5,7 +5,7 @@
 #include "installer/installer2/InstallerResources.h"
 #include "platform/WinDialog.h"
 #include "platform/WinListBox.h"
-#include "uicomponent/UIImageUtility.h"
+#include "uicomponent/framework/UIImageUtility.h"
 
 InvalidPrinterDlg::InvalidPrinterDlg(const PageResources& pageResources, HINSTANCE module)
     : resources(pageResources), instance(module) {}

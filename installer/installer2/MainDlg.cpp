@@ -8,7 +8,7 @@
 #include "installer/installer2/InvalidPrinterDlg.h"
 #include "platform/WinDialog.h"
 #include "platform/WinMessageBox.h"
-#include "uicomponent/UIServices.h"
+#include "uicomponent/framework/UIServices.h"
 #include "utilities/registry/RegistryKey.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "installer/installer2/InstallerResources.h"
 #include "platform/WinDialog.h"
 #include "platform/WinMessageBox.h"
-#include "uicomponent/UIImageUtility.h"
+#include "uicomponent/framework/UIImageUtility.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "platform/WinPaint.h"
 #include "platform/WinProgressBar.h"
 #include "platform/WinThread.h"
-#include "uicomponent/UIImageUtility.h"
+#include "uicomponent/framework/UIImageUtility.h"
 
 void ProgressData::Set(const PageResources& pageResources, const CZString& pageTitle, const CZString& pageSubtitle,
                        std::vector<ProgressStep>& pageSteps) {

@@ -11,7 +11,7 @@
 
 #include "installer/installer2/BaseWindow.h"
 #include "platform/WinPicture.h"
-#include "uicomponent/UIAnimatedGifControl.h"
+#include "uicomponent/controls/UIAnimatedGifControl.h"
 
 // One line of the page.
 struct ProgressStep {

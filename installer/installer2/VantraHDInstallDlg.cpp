@@ -6,7 +6,7 @@
 #include "platform/WinDialog.h"
 #include "platform/WinGdi.h"
 #include "platform/WinUserDraw.h"
-#include "uicomponent/UIImageUtility.h"
+#include "uicomponent/framework/UIImageUtility.h"
 #include "utilities/utilitiesdll/OperatingSystem.h"
 
 namespace {

@@ -6,7 +6,7 @@
 // taken.
 #include <cstddef>
 #include <cstdint>
-#include "uicomponent/UIAnimatedGifControl.h"
+#include "uicomponent/controls/UIAnimatedGifControl.h"
 #include "utilities/utilitiesdll/ByteBuffer.h"
 #include "platform/WinThread.h"
 #include "platform/WinUser.h"

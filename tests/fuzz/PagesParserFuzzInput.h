@@ -19,7 +19,7 @@
 #include <cstdlib>
 #include <vector>
 #include "datamodel/specialpages/PageRange.h"
-#include "uicomponent/UIPagesParser.h"
+#include "uicomponent/handlers/UIPagesParser.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 
 namespace pagesparserfuzz {

@@ -19,8 +19,8 @@
 #include "platform/MachineRoot.h"
 #include "platform/WinString.h"
 #include "platform/WinUser.h"
-#include "uicomponent/UIEditControl.h"
-#include "uicomponent/UIServices.h"
+#include "uicomponent/controls/UIEditControl.h"
+#include "uicomponent/framework/UIServices.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 
 namespace typednumberfuzz {

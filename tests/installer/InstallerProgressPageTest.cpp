@@ -16,8 +16,8 @@
 #include "platform/WinProgressBar.h"
 #include "platform/WinThread.h"
 #include "tests/installer/InstallerTestSupport.h"
-#include "uicomponent/UIAnimatedGifControl.h"
-#include "uicomponent/UIImageUtility.h"
+#include "uicomponent/controls/UIAnimatedGifControl.h"
+#include "uicomponent/framework/UIImageUtility.h"
 #include "tests/support/TestSupport.h"
 
 namespace installer_progress_page_test {

@@ -11,7 +11,7 @@
 #include "platform/WinUserDraw.h"
 #include "tests/installer/InstallerTestSupport.h"
 #include "tests/support/DibWriter.h"
-#include "uicomponent/UIImageUtility.h"
+#include "uicomponent/framework/UIImageUtility.h"
 
 namespace installer_resources_test {
 

@@ -14,7 +14,7 @@
 #include "installer/installer2/InternetShortcuts.h"
 #include "installer/installer2/StatusPage.h"
 #include "platform/WinOle.h"
-#include "uicomponent/WebControl.h"
+#include "uicomponent/controls/WebControl.h"
 #include "utilities/compression/CCabFileMpt.h"
 #include "tests/installer/InstallerTestSupport.h"
 #include "tests/support/NetNamespace.h"

@@ -11,8 +11,8 @@
 #include <mutex>
 #include <string>
 #include <vector>
-#include "uicomponent/UIMessageManager.h"
-#include "uicomponent/UIServices.h"
+#include "uicomponent/framework/UIMessageManager.h"
+#include "uicomponent/framework/UIServices.h"
 #include "tests/kqgui/GuiTestSupport.h"
 #include "platform/WinMenu.h"
 #include "platform/WinPaint.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <utility>
 #include <vector>
-#include "uicomponent/UIMessageManager.h"
-#include "uicomponent/UIServices.h"
+#include "uicomponent/framework/UIMessageManager.h"
+#include "uicomponent/framework/UIServices.h"
 #include "tests/kqgui/GuiTestSupport.h"
 
 namespace kqguitest {

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 #include "constraintengine/state/IStateInfoManager.h"
 #include "constraintengine/state/InterpretedState.h"
-#include "uicomponent/UIDllMain.h"
+#include "uicomponent/framework/UIDllMain.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"
 #include "tests/support/DibWriter.h"

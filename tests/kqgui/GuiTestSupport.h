@@ -14,10 +14,10 @@
 #include <string>
 #include <utility>
 #include <vector>
-#include "uicomponent/UIDialogProcedures.h"
-#include "uicomponent/UIDllMain.h"
-#include "uicomponent/UIMessageHandler.h"
-#include "uicomponent/UIMessageManager.h"
+#include "uicomponent/framework/UIDialogProcedures.h"
+#include "uicomponent/framework/UIDllMain.h"
+#include "uicomponent/framework/UIMessageHandler.h"
+#include "uicomponent/framework/UIMessageManager.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "platform/MachineRoot.h"
 #include "platform/PlatformTesting.h"

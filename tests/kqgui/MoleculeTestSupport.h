@@ -12,12 +12,12 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "uicomponent/UIColumnData.h"
-#include "uicomponent/UIContainerData.h"
-#include "uicomponent/UIControlData.h"
-#include "uicomponent/UIMolecule.h"
-#include "uicomponent/UIMoleculeContainer.h"
-#include "uicomponent/UIMoleculeData.h"
+#include "uicomponent/datalayer/UIColumnData.h"
+#include "uicomponent/datalayer/UIContainerData.h"
+#include "uicomponent/datalayer/UIControlData.h"
+#include "uicomponent/framework/UIMolecule.h"
+#include "uicomponent/framework/UIMoleculeContainer.h"
+#include "uicomponent/datalayer/UIMoleculeData.h"
 
 namespace kqguitest {
 

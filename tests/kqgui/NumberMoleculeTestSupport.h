@@ -9,7 +9,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
-#include "uicomponent/UIMoleculeContainer.h"
+#include "uicomponent/framework/UIMoleculeContainer.h"
 #include "constraintengine/state/IStateInfoManager.h"
 #include "constraintengine/state/InterpretedState.h"
 #include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"

@@ -4,8 +4,8 @@
 // into a root slot for the length of a test.
 #include <stdexcept>
 #include <string>
-#include "uicomponent/PageTables.h"
-#include "uicomponent/UIData.h"
+#include "uicomponent/datalayer/PageTables.h"
+#include "uicomponent/datalayer/UIData.h"
 
 // The tables of a fixture file by its stem; null for none.
 const PageTables* FixturePageTables(const char* name);

@@ -12,9 +12,9 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "uicomponent/IComboListControl.h"
-#include "uicomponent/UIControlIdAllocator.h"
-#include "uicomponent/UIMoleculeData.h"
+#include "uicomponent/controls/IComboListControl.h"
+#include "uicomponent/controls/UIControlIdAllocator.h"
+#include "uicomponent/datalayer/UIMoleculeData.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"
 #include "constraintengine/state/IStateInfoManager.h"

@@ -6,7 +6,7 @@
 // the picture its image control holds, so no stretching hides the digits.
 #include <string>
 #include <vector>
-#include "uicomponent/UIImageControl.h"
+#include "uicomponent/controls/UIImageControl.h"
 #include "tests/kqgui/GuiTestSupport.h"
 #include "platform/WinError.h"
 #include "platform/WinGdi.h"

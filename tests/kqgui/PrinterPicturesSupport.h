@@ -6,7 +6,7 @@
 
 #include <string>
 #include "environment/ProductData.h"
-#include "uicomponent/UIDllMain.h"
+#include "uicomponent/framework/UIDllMain.h"
 #include "tests/support/TestSupport.h"
 #include "platform/WinResource.h"
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <utility>
 #include <vector>
-#include "uicomponent/UIContainerData.h"
-#include "uicomponent/UIData.h"
-#include "uicomponent/UIManager.h"
-#include "uicomponent/UIMoleculeContainer.h"
+#include "uicomponent/datalayer/UIContainerData.h"
+#include "uicomponent/datalayer/UIData.h"
+#include "uicomponent/framework/UIManager.h"
+#include "uicomponent/framework/UIMoleculeContainer.h"
 #include "datamodel/datamodeldll/manager/DataModelManager.h"
 #include "datamodel/datamodeldll/capabilities/ICapabilitiesIntegrator.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"

@@ -4,7 +4,7 @@
 // there, and the manager's own sheet run as a host runs it.
 #include <memory>
 #include <string>
-#include "uicomponent/UIManager.h"
+#include "uicomponent/framework/UIManager.h"
 #include "datamodel/datamodeldll/featureservices/FeatureServices.h"
 #include "datamodel/datamodeldll/settings/TransactionRef.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"

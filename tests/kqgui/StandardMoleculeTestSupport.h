@@ -11,9 +11,9 @@
 #include <set>
 #include <string>
 #include <vector>
-#include "uicomponent/UIDialogProcedures.h"
-#include "uicomponent/UILayoutManager.h"
-#include "uicomponent/UIMoleculeContainer.h"
+#include "uicomponent/framework/UIDialogProcedures.h"
+#include "uicomponent/framework/UILayoutManager.h"
+#include "uicomponent/framework/UIMoleculeContainer.h"
 #include "constraintengine/state/IStateInfoManager.h"
 #include "constraintengine/state/InterpretedState.h"
 #include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"

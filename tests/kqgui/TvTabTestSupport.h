@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-#include "uicomponent/UITvTabManager.h"
+#include "uicomponent/framework/UITvTabManager.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"
 #include "tests/support/DialogTemplateWriter.h"

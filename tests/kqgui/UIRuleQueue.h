@@ -19,7 +19,7 @@
 #include <vector>
 #include "tests/kqcore/DeviceRuleQueue.h"
 #include "tests/support/RowReader.h"
-#include "uicomponent/UIManager.h"
+#include "uicomponent/framework/UIManager.h"
 
 namespace kqguitest {
 

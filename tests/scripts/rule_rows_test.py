@@ -328,7 +328,7 @@ class UIRuleRowsTest(RuleTableCase):
 
     def test_text_operands_and_the_group_of_its_own_library(self):
         text = self.generated("DataSource")
-        self.assertIn('#include "uicomponent/UIRuleRows.h"\n\nnamespace UIRuleRows {\nusing namespace DeviceRuleRows;', text)
+        self.assertIn('#include "uicomponent/handlers/UIRuleRows.h"\n\nnamespace UIRuleRows {\nusing namespace DeviceRuleRows;', text)
         self.assertNotIn("extern const Group", text)  # declared in the header
         self.assertIn("const Group kDataSource = {", text)
         numbers = pool(text)

@@ -6,8 +6,8 @@
 // a value's menu text are UIConstants::FindWordOfValue, FindValueOfWord and
 // FindTextOfValue.
 #include <vector>
-#include "uicomponent/KqGuiApi.h"
-#include "uicomponent/UIConstants.h"
+#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/framework/UIConstants.h"
 #include "utilities/utilitiesdll/CZString.h"
 
 // The colour part of a phrase: text 11318 for no colour (5001); otherwise

@@ -8,7 +8,7 @@
 // a help button in the caption when there is a help file).
 #include <memory>
 #include <vector>
-#include "uicomponent/KqGuiApi.h"
+#include "uicomponent/framework/KqGuiApi.h"
 #include "utilities/utilitiesdll/CZString.h"
 #include "platform/WinTypes.h"
 #include "platform/WinGdi.h"

@@ -4,7 +4,7 @@
 // per entry a 16-bit little-endian byte length and that many bytes of
 // UTF-16LE text without terminator.
 #include <vector>
-#include "uicomponent/KqGuiApi.h"
+#include "uicomponent/framework/KqGuiApi.h"
 #include "utilities/utilitiesdll/ByteBuffer.h"
 #include "utilities/utilitiesdll/CZString.h"
 

@@ -3,8 +3,8 @@
 #include "uicomponent/discovery/DeviceDiscoveryUIMolecule.h"
 
 #include "environment/ProductData.h"
-#include "uicomponent/UIEditControl.h"
-#include "uicomponent/UIListBoxControl.h"
+#include "uicomponent/controls/UIEditControl.h"
+#include "uicomponent/controls/UIListBoxControl.h"
 #include "uicomponent/discovery/AdvancedSearchDialog.h"
 #include "uicomponent/discovery/DeviceList.h"
 #include "uicomponent/discovery/DeviceListView.h"

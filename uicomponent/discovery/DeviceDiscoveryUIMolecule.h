@@ -15,7 +15,7 @@
 #include <vector>
 #include "datamodel/datamodeldll/DataModelIds.h"
 #include "deviceinterface/DiscoveryComs.h"
-#include "uicomponent/KqGuiApi.h"
+#include "uicomponent/framework/KqGuiApi.h"
 #include "uicomponent/discovery/DiscoveryViewData.h"
 #include "utilities/registry/RegistryKey.h"
 #include "utilities/utilitiesdll/CZString.h"

@@ -5,7 +5,7 @@
 // while it holds an element's lock.
 #include <list>
 #include <vector>
-#include "uicomponent/KqGuiApi.h"
+#include "uicomponent/framework/KqGuiApi.h"
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/utilitiesdll/CriticalResource.h"
 #include "platform/WinTypes.h"

@@ -14,7 +14,7 @@
 #include <vector>
 #include "deviceinterface/DeviceStatus.h"
 #include "environment/ProductData.h"
-#include "uicomponent/KqGuiApi.h"
+#include "uicomponent/framework/KqGuiApi.h"
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/utilitiesdll/CriticalResource.h"
 #include "utilities/utilitiesdll/ByteBuffer.h"

@@ -3,7 +3,7 @@
 // page's three views (kinds 1 my printers, 2 discovered printers, 5 manual
 // search), rebuilt from the device list under its lock.
 #include <list>
-#include "uicomponent/KqGuiApi.h"
+#include "uicomponent/framework/KqGuiApi.h"
 #include "uicomponent/discovery/DiscoveryViewData.h"
 #include "utilities/utilitiesdll/CZString.h"
 

@@ -4,7 +4,7 @@
 // binary value "Subnets" under a per-user key path of "PrinterDriver"
 // (versioned), in the form of CountedTextList. The host owns it.
 #include <vector>
-#include "uicomponent/KqGuiApi.h"
+#include "uicomponent/framework/KqGuiApi.h"
 #include "utilities/utilitiesdll/CZString.h"
 
 class KQGUI_API SubnetList {

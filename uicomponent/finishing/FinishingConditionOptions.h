@@ -11,7 +11,7 @@
 #include <memory>
 #include "constraintengine/conditions/ConditionOptions.h"
 #include "datamodel/datamodeldll/DataModelIds.h"
-#include "uicomponent/KqGuiApi.h"
+#include "uicomponent/framework/KqGuiApi.h"
 
 class FeatureServices;
 

@@ -9,7 +9,7 @@
 #include <vector>
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/DataModelIds.h"
-#include "uicomponent/KqGuiApi.h"
+#include "uicomponent/framework/KqGuiApi.h"
 
 class FeatureIdWithContext;
 class FeatureServices;

@@ -13,7 +13,7 @@
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/DataModelIds.h"
 #include "deviceinterface/DeviceRuleRunner.h"
-#include "uicomponent/KqGuiApi.h"
+#include "uicomponent/framework/KqGuiApi.h"
 #include "utilities/observermanager/IObserver.h"
 
 class FeatureIdWithContext;

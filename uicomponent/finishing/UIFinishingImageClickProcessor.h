@@ -6,7 +6,7 @@
 // now; booklet creation on clears everything. Each step is announced with
 // EVENT_USER_CHANGED_DATA_MODEL. The simple finishing helper owns it.
 #include "datamodel/datamodeldll/DataModelIds.h"
-#include "uicomponent/KqGuiApi.h"
+#include "uicomponent/framework/KqGuiApi.h"
 #include "utilities/observermanager/IObserver.h"
 
 class FeatureServices;

@@ -1,9 +1,9 @@
 #include "uicomponent/finishing/UIMultiFinishingMolecule.h"
 
-#include "uicomponent/UIChildPlacement.h"
-#include "uicomponent/UIComboBoxMolecule.h"
-#include "uicomponent/UIDebugLog.h"
-#include "uicomponent/UIRadioButtonMolecule.h"
+#include "uicomponent/framework/UIChildPlacement.h"
+#include "uicomponent/molecules/UIComboBoxMolecule.h"
+#include "uicomponent/framework/UIDebugLog.h"
+#include "uicomponent/molecules/UIRadioButtonMolecule.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/attributes/SetOfSettingIds.h"
 #include "datamodel/datamodeldll/events/FeatureChangeNotification.h"

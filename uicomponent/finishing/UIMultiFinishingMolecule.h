@@ -7,7 +7,7 @@
 // missing positions, keeps one staple and a punch at compatible positions
 // and derives the z-fold from the positions. UI thread only.
 #include <array>
-#include "uicomponent/UICompositeMolecule.h"
+#include "uicomponent/molecules/UICompositeMolecule.h"
 
 class UIComboBoxMolecule;
 class UIRadioButtonMolecule;

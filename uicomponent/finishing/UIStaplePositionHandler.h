@@ -6,7 +6,7 @@
 // effective media size, and tells the simple manager which single-staple UI
 // value shows the stored position. Owned by the simple capability manager.
 #include "datamodel/datamodeldll/DataModelIds.h"
-#include "uicomponent/KqGuiApi.h"
+#include "uicomponent/framework/KqGuiApi.h"
 #include "utilities/observermanager/IObserver.h"
 
 class FeatureServices;

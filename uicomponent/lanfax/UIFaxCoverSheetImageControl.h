@@ -8,7 +8,7 @@
 // page's watermark may be drawn.
 #include <string>
 #include <vector>
-#include "uicomponent/UIDrawingSurfaceControl.h"
+#include "uicomponent/controls/UIDrawingSurfaceControl.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 
 class KQGUI_API UIFaxCoverSheetImageControl : public UIDrawingSurfaceControl {

@@ -3,7 +3,7 @@
 // reads the cover-sheet features of "fax-out-col" into its
 // UIFaxCoverSheetImageControl and follows their changes; each paint's page
 // record goes out as the event asking for the cover-sheet watermark.
-#include "uicomponent/UIMolecule.h"
+#include "uicomponent/framework/UIMolecule.h"
 
 class UIControlData;
 class UIFaxCoverSheetImageControl;

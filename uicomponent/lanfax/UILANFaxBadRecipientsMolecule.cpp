@@ -1,11 +1,11 @@
 #include "uicomponent/lanfax/UILANFaxBadRecipientsMolecule.h"
 
 #include <algorithm>
-#include "uicomponent/UIControlData.h"
-#include "uicomponent/UIControlIdAllocator.h"
-#include "uicomponent/UIEventProcessor.h"
-#include "uicomponent/UIListViewControl.h"
-#include "uicomponent/UIMoleculeData.h"
+#include "uicomponent/datalayer/UIControlData.h"
+#include "uicomponent/controls/UIControlIdAllocator.h"
+#include "uicomponent/framework/UIEventProcessor.h"
+#include "uicomponent/controls/UIListViewControl.h"
+#include "uicomponent/datalayer/UIMoleculeData.h"
 #include "datamodel/attributes/SetOfSettingIds.h"
 #include "datamodel/datamodeldll/events/EventNotification.h"
 #include "datamodel/datamodeldll/featureservices/FeatureServices.h"

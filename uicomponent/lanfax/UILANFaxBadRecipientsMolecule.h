@@ -5,7 +5,7 @@
 // characters, with editing and removal written back into the job's list.
 // Each row carries its recipient's index in the job's list. UI thread only.
 #include <memory>
-#include "uicomponent/UIMolecule.h"
+#include "uicomponent/framework/UIMolecule.h"
 #include "uicomponent/lanfax/UILANFaxRecipientList.h"
 #include "lanfax/ldapphonebook/LDAPPhonebook.h"
 #include "lanfax/ldapphonebook/PhonebookDB.h"

@@ -4,7 +4,7 @@
 // 2317), read from the phonebook file the source names; a member's details
 // in the entry dialog. Changes neither the group nor the job. UI thread only.
 #include <memory>
-#include "uicomponent/UIMolecule.h"
+#include "uicomponent/framework/UIMolecule.h"
 #include "uicomponent/lanfax/UILANFaxRecipientList.h"
 #include "lanfax/ldapphonebook/PhonebookDB.h"
 

@@ -4,14 +4,14 @@
 // group of recipients in the file.
 #include "uicomponent/lanfax/UILANFaxRecipientsMolecule.h"
 
-#include "uicomponent/UIEventProcessor.h"
-#include "uicomponent/UIListViewControl.h"
+#include "uicomponent/framework/UIEventProcessor.h"
+#include "uicomponent/controls/UIListViewControl.h"
 #include "datamodel/datamodeldll/featureservices/FeatureServices.h"
 #include "datamodel/datamodeldll/featureservices/ListOfValuesRef.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "lanfax/ldapphonebook/OldPhonebook.h"
-#include "uicomponent/UIDebugLog.h"
+#include "uicomponent/framework/UIDebugLog.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/registry/DataCache.h"
 #include "utilities/utilitiesdll/ActivityIndicator.h"

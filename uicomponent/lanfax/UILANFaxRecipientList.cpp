@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include "uicomponent/UIControlData.h"
+#include "uicomponent/datalayer/UIControlData.h"
 #include "datamodel/datamodeldll/featureservices/FeatureServices.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"

@@ -10,7 +10,7 @@
 #include "lanfax/ldapphonebook/FAX_RECIPIENT.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
-#include "uicomponent/KqGuiApi.h"
+#include "uicomponent/framework/KqGuiApi.h"
 #include "utilities/utilitiesdll/CZString.h"
 #include "platform/WinTypes.h"
 #include "datamodel/datamodeldll/FeatureIds.h"

@@ -11,7 +11,7 @@
 // UILANFaxPersonalPhonebook.cpp. UI thread only.
 #include <memory>
 #include <vector>
-#include "uicomponent/UIMolecule.h"
+#include "uicomponent/framework/UIMolecule.h"
 #include "uicomponent/lanfax/UILANFaxRecipientList.h"
 #include "lanfax/ldapphonebook/LDAPPhonebook.h"
 #include "lanfax/ldapphonebook/PhonebookDB.h"

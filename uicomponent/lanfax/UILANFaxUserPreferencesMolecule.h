@@ -5,7 +5,7 @@
 // file, opening a file in the phonebook editor, the directory information
 // while the directory is reachable, and the personal path kept for the
 // queue when the dialog is confirmed. UI thread only.
-#include "uicomponent/UICompositeMolecule.h"
+#include "uicomponent/molecules/UICompositeMolecule.h"
 #include "lanfax/ldapphonebook/LDAPPhonebook.h"
 
 class KQGUI_API UILANFaxUserPreferencesMolecule : public UICompositeMolecule {

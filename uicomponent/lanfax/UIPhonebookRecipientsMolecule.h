@@ -6,7 +6,7 @@
 // with all its members) added to the job's recipients within the printer's
 // maximum, duplicates refused while 351 says so. UI thread only.
 #include <memory>
-#include "uicomponent/UIMolecule.h"
+#include "uicomponent/framework/UIMolecule.h"
 #include "uicomponent/lanfax/UILANFaxRecipientList.h"
 #include "lanfax/ldapphonebook/LDAPPhonebook.h"
 #include "lanfax/ldapphonebook/PhonebookDB.h"

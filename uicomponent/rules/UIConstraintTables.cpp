@@ -3,9 +3,9 @@
 // uicomponent/rules/, handed over by the rule runner), and the
 // colour-restriction rows.
 #include "deviceinterface/DeviceRuleRunner.h"
-#include "uicomponent/UIDataSource.h"
-#include "uicomponent/UIDataSourceGateFacts.h"
-#include "uicomponent/UIRuleRows.h"
+#include "uicomponent/datalayer/UIDataSource.h"
+#include "uicomponent/datalayer/UIDataSourceGateFacts.h"
+#include "uicomponent/handlers/UIRuleRows.h"
 
 void UIDataSource::AddUIConstraints(IConstraintsIntegratorMkII& integrator, DataModelIds::tagValueEnum family) {
     UIDataSourceGateFacts facts(m_productData, m_pIntegrators, family, m_bPageOverridesSupported);

@@ -7,8 +7,8 @@
 // and EVENT_UPDATE_WATERMARK_LIST_UPDATE, the id as parameter); that
 // watermark is then selected. The events are followed for the model's life.
 #include <vector>
-#include "uicomponent/KqGuiApi.h"
-#include "uicomponent/UIRuleHandler.h"
+#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/handlers/UIRuleHandler.h"
 #include "utilities/utilitiesdll/CZString.h"
 
 class KQGUI_API UIWatermarkListHandler : public UIRuleHandler {

@@ -6,14 +6,14 @@
 #include <cstdlib>
 #include <vector>
 
-#include "uicomponent/UIControlData.h"
-#include "uicomponent/UIControlIdAllocator.h"
-#include "uicomponent/InfoButton.h"
-#include "uicomponent/UIDebugLog.h"
-#include "uicomponent/UIEventProcessor.h"
-#include "uicomponent/UIMoleculeData.h"
-#include "uicomponent/UINumberFeatureState.h"
-#include "uicomponent/UIPopupDialog.h"
+#include "uicomponent/datalayer/UIControlData.h"
+#include "uicomponent/controls/UIControlIdAllocator.h"
+#include "uicomponent/controls/InfoButton.h"
+#include "uicomponent/framework/UIDebugLog.h"
+#include "uicomponent/framework/UIEventProcessor.h"
+#include "uicomponent/datalayer/UIMoleculeData.h"
+#include "uicomponent/molecules/UINumberFeatureState.h"
+#include "uicomponent/framework/UIPopupDialog.h"
 #include "uicomponent/watermark/UIWatermarkPreviewImageControl.h"
 #include "uicomponent/watermark/WatermarkEditingRules.h"
 #include "datamodel/datamodeldll/events/EventNotification.h"

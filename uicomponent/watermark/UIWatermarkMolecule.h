@@ -10,7 +10,7 @@
 // The mode ("zdrv-priv-ui-wm": print, else LAN fax) is read when built and
 // again when initialised. UI thread only.
 #include <memory>
-#include "uicomponent/UIMolecule.h"
+#include "uicomponent/framework/UIMolecule.h"
 #include "datamodel/attributes/ValueId.h"
 #include "uicomponent/watermark/WatermarkDefinition.h"
 #include "uicomponent/watermark/WatermarkDefinitionStore.h"

@@ -5,7 +5,7 @@
 // WatermarkDrawRecord), and stretches the whole onto the surface, mirrored
 // for right-to-left reading. Mouse buttons and moves over it go to the
 // parent as WM_APP + 2000 (down), 2002 (move) and 2001 (up).
-#include "uicomponent/UIDrawingSurfaceControl.h"
+#include "uicomponent/controls/UIDrawingSurfaceControl.h"
 
 // What the parent draws into: the context and the page's rectangle in it.
 struct WatermarkDrawRecord {

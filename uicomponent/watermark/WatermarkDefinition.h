@@ -3,7 +3,7 @@
 // the units of the per-user store (offsets in inches, paper in tenths of a
 // millimetre as oriented, font height in points).
 #include <cstdint>
-#include "uicomponent/KqGuiApi.h"
+#include "uicomponent/framework/KqGuiApi.h"
 #include "utilities/utilitiesdll/CZString.h"
 
 enum WatermarkKind { WatermarkKindText = 0, WatermarkKindTimeStamp = 1, WatermarkKindPicture = 2 };

@@ -4,7 +4,7 @@
 // in the user's application-data folder) that kqutil's watermark generator
 // prints from. It reads and writes one WatermarkDefinition by its id; the
 // editor's features are reached through WatermarkStoreFeatures.
-#include "uicomponent/KqGuiApi.h"
+#include "uicomponent/framework/KqGuiApi.h"
 #include "uicomponent/watermark/WatermarkDefinition.h"
 #include "utilities/utilitiesdll/CZString.h"
 #include "platform/WinTypes.h"

@@ -3,7 +3,7 @@
 // that need no feature: snapping and bounding offsets, reading typed
 // decimals, the time-stamp texts, the name a picture file gives and the
 // bounded font size.
-#include "uicomponent/KqGuiApi.h"
+#include "uicomponent/framework/KqGuiApi.h"
 #include "utilities/utilitiesdll/CZString.h"
 #include "platform/WinTime.h"
 

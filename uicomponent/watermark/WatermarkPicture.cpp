@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "uicomponent/UIImageUtility.h"
+#include "uicomponent/framework/UIImageUtility.h"
 #include "platform/WinError.h"
 #include "platform/WinPicture.h"
 

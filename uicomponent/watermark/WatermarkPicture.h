@@ -5,7 +5,7 @@
 // and colour table the preview stretches with, and the logical palette.
 #include <cstdint>
 #include <vector>
-#include "uicomponent/KqGuiApi.h"
+#include "uicomponent/framework/KqGuiApi.h"
 #include "utilities/utilitiesdll/CZString.h"
 #include "platform/WinGdi.h"
 

@@ -3,7 +3,7 @@
 // preview: the surface fitted to the page's aspect ratio, a text or time
 // stamp drawn on the page at its angle, colour and density, and dragging,
 // which moves the offsets by the pointer's way over the page.
-#include "uicomponent/KqGuiApi.h"
+#include "uicomponent/framework/KqGuiApi.h"
 #include "uicomponent/watermark/WatermarkDefinition.h"
 #include "utilities/utilitiesdll/CZString.h"
 #include "platform/WinGdi.h"

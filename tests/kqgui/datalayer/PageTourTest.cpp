@@ -1,0 +1,1269 @@
+// The tour of the library's roots: for a seeded printer of each family and
+// for the second workflow, the scripted user opens through the UI manager
+// every page, off-tab area, tree-view tab and tabbed popup of each root and
+// every popup of both catalogues by its key through the event processor.
+// Each leaves its picture; the layout, not the pixels, says that every shown
+// control and every molecule lies inside its page, area or popup.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+#include "uicomponent/molecules/UICompositeMolecule.h"
+#include "uicomponent/datalayer/UIContainerData.h"
+#include "uicomponent/datalayer/UIData.h"
+#include "uicomponent/framework/UIEventProcessor.h"
+#include "uicomponent/framework/UIManager.h"
+#include "uicomponent/framework/UIOffTab.h"
+#include "uicomponent/framework/UIPopupDialog.h"
+#include "uicomponent/framework/UIPopupLauncher.h"
+#include "uicomponent/framework/UITab.h"
+#include "uicomponent/framework/UITabManager.h"
+#include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
+#include "datamodel/datamodeldll/manager/DataModelManager.h"
+#include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/featureservices/RangeFeatureRefs.h"
+#include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
+#include "tests/kqgui/CancelTestSupport.h"
+#include "tests/kqgui/FrameTestSupport.h"
+#include "tests/kqgui/GuiTestSupport.h"
+#include "tests/kqgui/datalayer/KeywordTextSupport.h"
+#include "tests/kqgui/PickOneTestSupport.h"
+#include "tests/kqgui/PrinterPicturesSupport.h"
+#include "tests/kqgui/RootTourSupport.h"
+#include "tests/kqgui/SheetTestSupport.h"
+#include "tests/kqgui/UIRuleQueue.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "platform/PlatformTesting.h"
+#include "platform/WinComPropSheet.h"
+#include "platform/WinPropSheet.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+
+namespace page_tour_test {
+
+namespace {
+
+using kqguitest::ControlsOutsidePopup;
+using kqguitest::Narrow;
+using kqguitest::SeenPage;
+using kqguitest::VisitEveryPage;
+using kqguitest::kUserWait;
+
+// Keys are below this.
+constexpr DialogId kKeyEnd = 400;
+// The off-tab areas a host shows: the top and the bottom strip.
+constexpr unsigned long kTopAndBottomAreas = 3;
+// The queue name of the fixture's family printers.
+constexpr char16_t kFamilyPrinterName[] = u"Tour printer";
+
+// The seeded queues' printers also offer the document pages' features and
+// fax (the LAN-fax sheet).
+void OfferThePagesAndFax(ICapabilitiesIntegrator& caps) {
+    kqguitest::OfferThePagesFeatures(caps);
+    kqguitest::OfferFax(caps);
+    // The custom highlight colours of the per-object colour popups.
+    caps.AddSupportedFeature(FeatureIdWithContext(), kqcoretest::JobFeaturesSource::Feature(211), true);
+}
+
+// The pages and areas the manager laid out whose molecules reach outside
+// them, each with those molecules; empty when all lie inside.
+std::string MoleculesOutsideTheirPages(const UIManager& manager) {
+    std::string outside;
+    const UITabManager* tabs = manager.getTabManager();
+    if (tabs == nullptr) return outside;
+    for (UITab* page : tabs->getPages()) {
+        const std::pair<int, int> size = page->getSize();
+        const std::string found = kqguitest::MoleculesOutside(*page, 0, 0, size.first, size.second);
+        if (!found.empty()) outside += "page " + std::to_string(page->getId()) + ": " + found;
+    }
+    for (UIOffTab* area : tabs->getOffTabs()) {
+        const std::pair<int, int> offset = area->getOffset();
+        const std::pair<int, int> size = area->getSize();
+        const std::string found =
+            kqguitest::MoleculesOutside(*area, offset.first, offset.second, size.first, size.second);
+        if (!found.empty()) {
+            outside += "area " + std::to_string(area->getId()) + " (" + std::to_string(offset.first) + "," +
+                       std::to_string(offset.second) + " size " + std::to_string(size.first) + "x" +
+                       std::to_string(size.second) + "): " + found;
+        }
+    }
+    return outside;
+}
+
+// A picture of the frame for each off-tab area it shows.
+void CaptureAreas(const UIManager& manager, HWND sheet) {
+    const UITabManager* tabs = manager.getTabManager();
+    if (tabs == nullptr) return;
+    for (UIOffTab* area : tabs->getOffTabs()) kqguitest::CaptureState(sheet, "area-" + std::to_string(area->getId()));
+}
+
+// The pictures of the off-tab areas (the printer picture above the pages,
+// the green button's and the status row's below), which stand on the sheet
+// itself, that draw nothing or a number.
+std::string AreaPictureFaults(const UIManager& manager, HWND sheet) {
+    const UITabManager* tabs = manager.getTabManager();
+    if (tabs == nullptr || tabs->getOffTabs().empty()) return "no areas";
+    std::string faults;
+    for (HWND child = GetWindow(sheet, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+        faults += kqguitest::PictureFault(child, sheet);
+    return faults;
+}
+
+void ExpectEveryPageShown(const std::vector<SeenPage>& seen, size_t pages) {
+    EXPECT_EQ(seen.size(), pages);
+    for (const SeenPage& page : seen) {
+        EXPECT_GT(page.controls, 0) << Narrow(page.title);
+        EXPECT_EQ(page.outside, "") << Narrow(page.title);
+    }
+}
+
+// The tree-view tab, the sheet's last page, is headed by the printer's name.
+void ExpectTheTreeHeadedBy(const std::vector<SeenPage>& seen, const std::string& printerName) {
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(Narrow(seen.back().treeHeading), printerName);
+}
+
+// The keys of the tabbed popups of the model's root.
+std::vector<DialogId> TabbedKeys(const UIData& model) {
+    std::vector<DialogId> keys;
+    for (DialogId key = 1; key < kKeyEnd; ++key) {
+        std::vector<UIContainerData*> pages, areas;
+        if (model.findTabbedPopup(key, pages, areas)) keys.push_back(key);
+        for (UIContainerData* container : pages) delete container;
+        for (UIContainerData* container : areas) delete container;
+    }
+    return keys;
+}
+
+// The keys of the popups the model's root finds.
+std::vector<DialogId> PopupKeys(const UIData& model) {
+    std::vector<DialogId> keys;
+    for (DialogId key = 1; key < kKeyEnd; ++key) {
+        if (std::unique_ptr<UIContainerData>(model.findPopupContainer(key))) keys.push_back(key);
+    }
+    return keys;
+}
+
+// Each tabbed popup of the manager's root opened through its event
+// processor, every page visited (a picture each, its controls inside it)
+// and cancelled; the number opened.
+size_t TourTabbedPopups(UIManager& manager, FeatureServices& features) {
+    size_t opened = 0;
+    for (const DialogId key : TabbedKeys(*manager.getPageModel())) {
+        SCOPED_TRACE("tabbed popup " + std::to_string(key));
+        const std::u16string title = manager.getPageModel()->getTabbedPopupTitle(key).c_str();
+        std::vector<SeenPage> seen;
+        std::string keywords = "not shown";
+        PlatformScriptedUser user([&] {
+            HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", title.c_str(), -1, kUserWait);
+            ASSERT_NE(sheet, nullptr);
+            PlatformWaitForIdle(sheet, kUserWait);
+            seen = VisitEveryPage(sheet, "tabbed-" + std::to_string(key));
+            keywords = kqguitest::KeywordsOnEveryPage(sheet);
+            PostMessageW(sheet, WM_COMMAND, IDCANCEL, 0);
+        });
+        manager.getEventProcessor()->displayPropertySheet(key, features.GetFeatures(), nullptr, nullptr);
+        EXPECT_EQ(user.Finish(), "");
+        EXPECT_FALSE(seen.empty());
+        for (const SeenPage& page : seen) EXPECT_EQ(page.outside, "") << Narrow(page.title);
+        EXPECT_EQ(keywords, "");
+        ++opened;
+    }
+    return opened;
+}
+
+// Each popup of the frame's root catalogue laid out, then opened by its key
+// through the frame's event processor and cancelled once settled (leaving
+// its picture): the keys whose molecules or controls reached outside, with
+// them.
+std::string TourCatalogue(kqguitest::Frame& frame, FeatureServices& features, size_t expected) {
+    const std::vector<DialogId> keys = PopupKeys(frame.model);
+    EXPECT_EQ(keys.size(), expected);
+    std::string outside;
+    for (const DialogId key : keys) {
+        const std::u16string caption = std::unique_ptr<UIContainerData>(frame.model.findPopupContainer(key))->getTitle().c_str();
+        {
+            // The popup laid out as it opens: its molecules within it.
+            UIContainerData* definition = nullptr;
+            const std::unique_ptr<UIPopupDialog> popup(
+                frame.launcher.createPopupForDialogId(key, features.GetFeatures(), definition));
+            const std::unique_ptr<UIContainerData> owned(definition);
+            popup->layOut();
+            const std::pair<int, int> size = popup->getSize();
+            const std::string molecules = kqguitest::MoleculesOutside(*popup, 0, 0, size.first, size.second);
+            if (!molecules.empty()) outside += std::to_string(key) + " laid out: " + molecules + "\n";
+        }
+        const std::string found =
+            ControlsOutsidePopup(caption, [&] { frame.events.displayDialog(key, features.GetFeatures(), nullptr); });
+        if (!found.empty()) outside += std::to_string(key) + ": " + found + "\n";
+        const std::string keywords =
+            kqguitest::KeywordsInPopup(caption, [&] { frame.events.displayDialog(key, features.GetFeatures(), nullptr); });
+        if (!keywords.empty()) outside += std::to_string(key) + " shows keywords: " + keywords + "\n";
+        const std::string pictures = kqguitest::PictureFaultsInPopup(
+            caption, [&] { frame.events.displayDialog(key, features.GetFeatures(), nullptr); });
+        if (!pictures.empty()) outside += std::to_string(key) + " pictures: " + pictures + "\n";
+    }
+    return outside;
+}
+
+// A seeded queue's document root, its product data offering what its
+// family's printer offers, in the common sheet: every page and the
+// tree-view tab, each area, then every tabbed popup; no page shows a fault
+// (PageFaults) and no area a picture that draws nothing or a number.
+void TourDocumentRoot(const char* queueName, size_t pages, size_t tabbed) {
+    kqguitest::RegisterPrivateFeatures();
+    kqguitest::UIRuleQueue queue(queueName, OfferThePagesAndFax, nullptr, kTopAndBottomAreas, queueName, true);
+    kqguitest::SeedPrinterPictures(queue.Queue().Product());
+    UIManager& manager = queue.Manager();
+    kqguitest::CommonSheetRun run{&manager, &queue.Queue().Model(), &queue.Queue().Strings()};
+    std::vector<SeenPage> seen;
+    std::string moleculesOutside = "not shown";
+    std::string keywords = "not shown";
+    std::string pageFaults = "not shown";
+    std::string areaPictures = "not shown";
+    PlatformScriptedUser user([&] {
+        HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
+        ASSERT_NE(sheet, nullptr);
+        PlatformWaitForIdle(sheet, kUserWait);
+        seen = VisitEveryPage(sheet, "page");
+        keywords = kqguitest::KeywordsOnEveryPage(sheet);
+        pageFaults = kqguitest::FaultsOfEveryPage(sheet);
+        areaPictures = AreaPictureFaults(manager, sheet);
+        CaptureAreas(manager, sheet);
+        moleculesOutside = MoleculesOutsideTheirPages(manager);
+        PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
+    });
+    DWORD result = 0;
+    CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
+    EXPECT_EQ(user.Finish(), "");
+    ExpectEveryPageShown(seen, pages + 1);  // and the tree-view tab
+    ExpectTheTreeHeadedBy(seen, queueName);
+    EXPECT_EQ(manager.getTabManager()->getOffTabs().size(), 2u);
+    EXPECT_EQ(moleculesOutside, "");
+    EXPECT_EQ(keywords, "");
+    EXPECT_EQ(pageFaults, "");
+    EXPECT_EQ(areaPictures, "");
+    EXPECT_EQ(TourTabbedPopups(manager, queue.Queue().Model()), tabbed);
+}
+
+class PageTour : public kqguitest::LibraryRootsFixture {
+protected:
+    PageTour() { printer.name = kFamilyPrinterName; }
+    // The manager's printer root in the common sheet: page 36 and its tree.
+    void TourPrinterRoot(int family) {
+        Populate(UI_MODE_PRINTER, family);
+        std::string moleculesOutside = "not shown";
+        std::string keywords = "not shown";
+        std::string pageFaults = "not shown";
+        const std::vector<SeenPage> seen = RunCommonSheet("page", [&](HWND sheet) {
+            moleculesOutside = MoleculesOutsideTheirPages(*manager);
+            keywords = kqguitest::KeywordsOnEveryPage(sheet);
+            pageFaults = kqguitest::FaultsOfEveryPage(sheet);
+        });
+        EXPECT_EQ(pageFaults, "");
+        ExpectEveryPageShown(seen, 2);
+        ExpectTheTreeHeadedBy(seen, Narrow(kFamilyPrinterName));
+        EXPECT_EQ(moleculesOutside, "");
+        EXPECT_EQ(keywords, "");
+        EXPECT_EQ(manager->getPageModel()->getTvTabData()->getControls().size(), 13u);
+    }
+    // The manager's root as a sheet of its own: its pages, then its tabbed
+    // popups.
+    void TourOwnSheet(const std::u16string& caption, size_t pages, size_t tabbed) {
+        std::vector<SeenPage> seen;
+        std::string moleculesOutside = "not shown";
+        PlatformScriptedUser user([&] {
+            HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", caption.c_str(), -1, kUserWait);
+            ASSERT_NE(sheet, nullptr);
+            PlatformWaitForIdle(sheet, kUserWait);
+            seen = VisitEveryPage(sheet, "page");
+            moleculesOutside = MoleculesOutsideTheirPages(*manager);
+            PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
+        });
+        EXPECT_FALSE(kqguitest::RunSheetAsHost(*manager, *model, strings));
+        EXPECT_EQ(user.Finish(), "");
+        ExpectEveryPageShown(seen, pages);
+        EXPECT_EQ(moleculesOutside, "");
+        EXPECT_EQ(TourTabbedPopups(*manager, *model), tabbed);
+    }
+};
+
+}  // namespace
+
+TEST_F(PageTour, DocumentQuenta) { TourDocumentRoot("OBYC", 4, 5); }
+TEST_F(PageTour, DocumentOstrel) { TourDocumentRoot("DG48", 5, 1); }
+TEST_F(PageTour, DocumentQuillSP) { TourDocumentRoot("XALU", 5, 4); }
+TEST_F(PageTour, DocumentFennic) { TourDocumentRoot("PUKL", 4, 1); }
+// The PCL XL model offers no colour choice: neither the button nor its
+// heading shows.
+TEST_F(PageTour, DocumentCaldris) { TourDocumentRoot("VSJG", 4, 4); }
+
+TEST_F(PageTour, PrinterQuenta) { TourPrinterRoot(8430); }
+TEST_F(PageTour, PrinterOstrel) { TourPrinterRoot(8431); }
+TEST_F(PageTour, PrinterQuillSP) { TourPrinterRoot(8432); }
+TEST_F(PageTour, PrinterFennic) { TourPrinterRoot(8433); }
+TEST_F(PageTour, PrinterCaldris) { TourPrinterRoot(8434); }
+
+// The dialog root's page 104 as a sheet, then tabbed popup 35.
+TEST_F(PageTour, Dialog) {
+    Populate(UI_MODE_DIALOG, 8430);
+    TourOwnSheet(u"Fax Confirmation", 1, 1);
+}
+
+TEST_F(PageTour, LanFax) {
+    Populate(UI_MODE_LANFAX, 8431);
+    TourOwnSheet(u"LAN fax", 3, 0);
+}
+
+// The second workflow's document root: page 257, its area and its tree of
+// three rows.
+TEST_F(PageTour, ReducedDocument) {
+    Populate(UI_MODE_DOCUMENT, 8432, 2, kTopAndBottomAreas);
+    std::string moleculesOutside = "not shown";
+    const std::vector<SeenPage> seen = RunCommonSheet("page", [&](HWND sheet) {
+        CaptureAreas(*manager, sheet);
+        moleculesOutside = MoleculesOutsideTheirPages(*manager);
+    });
+    ExpectEveryPageShown(seen, 2);
+    ExpectTheTreeHeadedBy(seen, Narrow(kFamilyPrinterName));
+    EXPECT_EQ(moleculesOutside, "");
+    EXPECT_EQ(manager->getTabManager()->getOffTabs().size(), 1u);
+}
+
+// The second workflow's printer root: the tree-view tab of four rows alone.
+TEST_F(PageTour, ReducedPrinter) {
+    Populate(UI_MODE_PRINTER, 8430, 2);
+    const std::vector<SeenPage> seen = RunCommonSheet("page");
+    ExpectEveryPageShown(seen, 1);
+    ExpectTheTreeHeadedBy(seen, Narrow(kFamilyPrinterName));
+    EXPECT_EQ(manager->getPageModel()->getTvTabData()->getControls().size(), 4u);
+}
+
+// The main catalogue's popups, by key, from a seeded Quenta queue's
+// document root.
+TEST_F(PageTour, MainCatalogue) {
+    kqguitest::RegisterPrivateFeatures();
+    kqguitest::UIRuleQueue queue("OBYC", OfferThePagesAndFax);
+    kqguitest::Frame frame(queue.Queue().Model(), UI_MODE_DOCUMENT, 8430, 1, &queue.Queue().Strings());
+    EXPECT_EQ(TourCatalogue(frame, queue.Queue().Model(), 169), "");
+}
+
+// The combo boxes of a popup show their values' words, not keywords: a paper
+// size its page-size text, a unit the product's wording, a LAN-fax choice
+// its definition's text.
+TEST_F(PageTour, ListsShowTheWordsOfTheirValues) {
+    kqguitest::RegisterPrivateFeatures();
+    kqguitest::UIRuleQueue queue("OBYC", OfferThePagesAndFax);
+    FeatureServices& features = queue.Queue().Model();
+    kqguitest::Frame frame(features, UI_MODE_DOCUMENT, 8430, 1, &queue.Queue().Strings());
+    const struct {
+        DialogId key;
+        const char16_t* title;
+        std::string word;
+        std::string keyword;
+    } cases[] = {
+        {40, u"Fit to Paper", "8.5 x 11", "na-letter"},
+        {60, u"Custom Paper Size", "Inches", "drv-units-inches"},
+        {60, u"Custom Paper Size", "Millimeters", "drv-units-millimeters"},
+        {100, u"LAN Fax Preferences", "Personal phonebook", "zdrv-priv-ui-lanfax-default-phonebook-personal"},
+        {100, u"LAN Fax Preferences", "Do not convert", "zdrv-priv-ui-lanfax-phonebook-no-conversion"},
+        {177, u"Custom Color", "sRGB", "zdrv-priv-ui-color-type-srgb"},
+        {177, u"Custom Color", "HSV", "zdrv-priv-ui-color-type-hsv"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        std::vector<std::string> entries;
+        frame.play(c.key, features.GetFeatures(), c.title, [&](HWND popup) {
+            for (HWND child = GetWindow(popup, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+                WCHAR name[16] = {};
+                GetClassNameW(child, name, 16);
+                // The custom size's units are radio buttons.
+                if (CZString(name).CompareNoCase(u"Button") == 0) entries.push_back(Narrow(kqguitest::WindowText(child)));
+                if (CZString(name).CompareNoCase(u"ComboBox") != 0) continue;
+                for (const std::string& entry : kqguitest::EntriesOf(child)) entries.push_back(entry);
+            }
+        });
+        EXPECT_NE(std::find(entries.begin(), entries.end(), c.word), entries.end());
+        EXPECT_EQ(std::find(entries.begin(), entries.end(), c.keyword), entries.end());
+    }
+}
+
+// The seeded queues' printers offering the lists of the paper page with
+// many values: print quality, output bins, colour mode, offset, stapling and
+// punching.
+void OfferThePagesListsValues(ICapabilitiesIntegrator& caps) {
+    OfferThePagesAndFax(caps);
+    const struct {
+        const char16_t* feature;
+        std::vector<const char16_t*> values;
+    } offered[] = {
+        {u"print-quality-level", {u"enhanced", u"standard", u"photographic", u"fast-draft", u"fast-color",
+                                  u"automatic", u"highest-quality", u"high-speed", u"toner-saver"}},
+        {u"output-bin", {u"automatic", u"top", u"bottom", u"center", u"center-top", u"right-top", u"right-middle",
+                         u"right-bottom", u"stacker", u"stacker-1", u"stacker-2", u"finisher-output", u"side",
+                         u"mailbox-1"}},
+        {u"color-effects-type", {u"color", u"monochrome-grayscale"}},
+        {u"job-offset", {u"none", u"offset-job", u"offset-set"}},
+        {u"zdrv-ui-finshing-simple-staple", {u"zdrv-20", u"zdrv-28", u"zdrv-2000"}},
+        {u"zdrv-ui-finshing-hole-punch", {u"zdrv-90", u"zdrv-91", u"zdrv-holepunch-on"}},
+    };
+    const FeatureIdWithContext job;
+    for (const auto& offer : offered) {
+        const FeatureId feature{CZString(offer.feature)};
+        caps.AddSupportedFeatures(job, {feature}, true);
+        std::vector<ValueId> values;
+        for (const char16_t* value : offer.values) values.emplace_back(feature, CZString(value));
+        caps.SetSupportedValues(FeatureIdWithContext(feature), values, false);
+    }
+}
+
+// With those lists offered, every family's pages show the values' words:
+// no keyword on any page, and the words of print quality and output bins
+// among the paper page's entries.
+TEST_F(PageTour, TheFamiliesListsShowTheWordsOfTheirValues) {
+    kqguitest::RegisterPrivateFeatures();
+    const struct {
+        const char* queue;
+        std::vector<std::string> words;
+    } families[] = {
+        {"OBYC", {"Standard", "High Speed", "Right Middle Tray", "Grayscale"}},
+        {"DG48", {"Standard", "High Speed", "Right Middle Tray"}},
+        {"XALU", {"Standard", "High Speed", "Right Middle Tray"}},
+        {"PUKL", {"Standard", "High Speed", "Right Middle Tray"}},
+        {"VSJG", {"Right Middle Tray"}},  // its paper page lists no print quality
+    };
+    for (const auto& family : families) {
+        const char* queueName = family.queue;
+        SCOPED_TRACE(queueName);
+        kqguitest::UIRuleQueue queue(queueName, OfferThePagesListsValues, nullptr, kTopAndBottomAreas, queueName);
+        kqguitest::CommonSheetRun run{&queue.Manager(), &queue.Queue().Model(), &queue.Queue().Strings()};
+        std::string keywords = "not shown";
+        std::vector<std::string> entries;
+        PlatformScriptedUser user([&] {
+            HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
+            ASSERT_NE(sheet, nullptr);
+            PlatformWaitForIdle(sheet, kUserWait);
+            HWND page = kqguitest::CurrentPage(sheet);
+            for (HWND child = GetWindow(page, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+                WCHAR name[16] = {};
+                GetClassNameW(child, name, 16);
+                if (CZString(name).CompareNoCase(u"ComboBox") != 0) continue;
+                for (const std::string& entry : kqguitest::EntriesOf(child)) entries.push_back(entry);
+            }
+            kqguitest::CaptureState(sheet, std::string("lists-") + queueName);
+            keywords = kqguitest::KeywordsOnEveryPage(sheet);
+            PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
+        });
+        DWORD result = 0;
+        CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
+        EXPECT_EQ(user.Finish(), "");
+        EXPECT_EQ(keywords, "");
+        for (const std::string& word : family.words)
+            EXPECT_NE(std::find(entries.begin(), entries.end(), word), entries.end()) << word;
+    }
+}
+
+// The paper summary of page 6: the other families' unlabelled lines under
+// the heading, QuillSP's labelled ones; an unset type or weight reads as
+// the family's default text, not a keyword.
+TEST_F(PageTour, PaperSummaryText) {
+    const struct {
+        const char* queue;
+        std::u16string text;
+    } cases[] = {
+        {"OBYC", u"-8.5 x 11\r\n-Type: Use printer setting\r\n"},
+        {"XALU", u"Size: 8.5 x 11\r\nType: Printer default\r\nWeight: Printer default\r\n"},
+    };
+    kqguitest::RegisterPrivateFeatures();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.queue);
+        kqguitest::UIRuleQueue queue(c.queue, OfferThePagesAndFax, nullptr, kTopAndBottomAreas);
+        kqguitest::CommonSheetRun run{&queue.Manager(), &queue.Queue().Model(), &queue.Queue().Strings()};
+        std::u16string summary = u"not shown";
+        PlatformScriptedUser user([&] {
+            HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
+            ASSERT_NE(sheet, nullptr);
+            PlatformWaitForIdle(sheet, kUserWait);
+            HWND page = kqguitest::CurrentPage(sheet);
+            // The summary is the page's text box; the paper size button below it
+            // shows the size too.
+            for (HWND child = GetWindow(page, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+                char16_t className[16] = {};
+                GetClassNameW(child, reinterpret_cast<LPWSTR>(className), 16);
+                const std::u16string text = kqguitest::WindowText(child);
+                if (std::u16string(className) == u"Edit" && text.find(u"8.5 x 11") != std::u16string::npos)
+                    summary = text;
+            }
+            PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
+        });
+        DWORD result = 0;
+        CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
+        EXPECT_EQ(user.Finish(), "");
+        EXPECT_EQ(Narrow(summary), Narrow(c.text));
+    }
+}
+
+// Without fax the LAN-fax features are not declared: the LAN-fax sheet
+// cannot be made and says so, and the pages made for it are not left
+// behind (the leak check of the sanitizer run sees them).
+TEST_F(PageTour, ATabbedPopupWhosePagesRaiseLeavesNothingBehind) {
+    kqguitest::UIRuleQueue queue("OBYC", kqguitest::OfferThePagesFeatures);
+    UIManager& manager = queue.Manager();
+    kqguitest::CommonSheetRun run{&manager, &queue.Queue().Model(), &queue.Queue().Strings()};
+    PlatformScriptedUser user([&] {
+        HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
+        ASSERT_NE(sheet, nullptr);
+        PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
+    });
+    DWORD result = 0;
+    CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
+    EXPECT_EQ(user.Finish(), "");
+    EXPECT_THROW(manager.getEventProcessor()->displayPropertySheet(35, queue.Queue().Model().GetFeatures(), nullptr,
+                                                                   nullptr),
+                 ZelorException);
+}
+
+// The printer catalogue's popups, by key, from the Ostrel printer root.
+TEST_F(PageTour, PrinterCatalogue) {
+    Populate(UI_MODE_PRINTER, 8431);
+    kqguitest::Frame frame(*model, UI_MODE_PRINTER, 8431, 1, &strings);
+    EXPECT_EQ(TourCatalogue(frame, *model, 23), "");
+}
+
+// ---- The specialised molecules of the popups ---------------------------------------------
+
+namespace {
+
+// The types of the molecules and of their children, at any depth.
+void CollectMoleculeTypes(const std::vector<UIMolecule*>& molecules, std::set<int>& types) {
+    for (const UIMolecule* molecule : molecules) {
+        types.insert(molecule->getDefinition().getType());
+        if (const auto* composite = dynamic_cast<const UICompositeMolecule*>(molecule)) {
+            CollectMoleculeTypes(composite->getChildren(), types);
+        }
+    }
+}
+
+// A popup of the frame's root opened by its key: the molecule types its
+// dialog created (empty when none was made), and its picture as the user
+// saw it.
+std::set<int> OpenedPopupTypes(kqguitest::Frame& frame, FeatureServices& features, DialogId key) {
+    std::set<int> types;
+    const std::unique_ptr<UIContainerData> shown(frame.model.findPopupContainer(key));
+    if (!shown) return types;
+    {
+        UIContainerData* definition = nullptr;
+        const std::unique_ptr<UIPopupDialog> popup(
+            frame.launcher.createPopupForDialogId(key, features.GetFeatures(), definition));
+        const std::unique_ptr<UIContainerData> owned(definition);
+        if (popup) CollectMoleculeTypes(popup->getMolecules(), types);
+    }
+    const std::u16string title = shown->getTitle().c_str();
+    frame.play(key, features.GetFeatures(), title.c_str(),
+               [&](HWND popup) { kqguitest::CaptureState(popup, "popup-" + std::to_string(key)); });
+    return types;
+}
+
+// What the seeded queues do not offer of the features these popups show:
+// the web links, image shift, copies selection, the saved job's context,
+// the accounting entries and choices, a paper mismatch policy (which
+// brings the answer to a type mismatch) and the named papers' columns;
+// late, the UI's own page range.
+void OfferThePopupsFeatures(ICapabilitiesIntegrator& caps) {
+    OfferThePagesAndFax(caps);
+    const FeatureIdWithContext job;
+    for (const char16_t* keyword :
+         {u"web-link-system", u"web-link-support", u"web-link-supplies", u"web-link-documentation",
+          u"zdrv-image-shift-options", u"x-side1-image-shift", u"y-side1-image-shift", u"x-side2-image-shift",
+          u"y-side2-image-shift", u"zdrv-image-shift-units", u"zdrv-copies-selection", u"job-account-type",
+          u"zdrv-job-accounting-user-id", u"zdrv-job-account-id", u"zdrv-job-billing-id", u"job-accounting-system",
+          u"job-password", u"zdrv-dev-accounting-prompt-option", u"zdrv-dev-accounting-save-ids",
+          u"zdrv-dev-accounting-mask-user-id", u"zdrv-dev-accounting-mask-account-id", u"job-accounting-fdi-option",
+          u"zdrv-job-accounting-user-id-passcode", u"zdrv-job-billing-id-passcode",
+          u"media-mismatch-property-policy"}) {
+        caps.AddSupportedFeatures(job, {FeatureId(CZString(keyword))}, true);
+    }
+    caps.AddSupportedFeatures(job, {FeatureId(FeatureIds::kWebLinkRegister)}, true);
+    FeatureIdWithContext saveInfo;
+    saveInfo.PushFeature(FeatureId(CZString(u"job-save-disposition")));
+    caps.AddSupportedFeatures(job, {FeatureId(CZString(u"job-save-disposition"))}, true);
+    caps.AddSupportedFeatures(saveInfo, {FeatureId(CZString(u"save-info"))}, true);
+    saveInfo.PushFeature(FeatureId(CZString(u"save-info")));
+    const FeatureId context{CZString(u"save-context")};
+    caps.AddSupportedFeatures(saveInfo, {context}, true);
+    FeatureIdWithContext saveContext = saveInfo;
+    saveContext.PushFeature(context);
+    caps.SetSupportedValues(saveContext, {ValueId(context, CZString(u"public")), ValueId(context, CZString(u"private"))},
+                            false);
+    caps.AddSupportedFeatures(job, {FeatureId(CZString(u"page-ranges"))}, true);
+    // The background form the layout page's button edits.
+    caps.AddSupportedFeatures(job, {FeatureId(CZString(u"forms-col"))}, true);
+    caps.AddSupportedFeatures(FeatureIdWithContext(FeatureId(CZString(u"forms-col"))),
+                              {FeatureId(CZString(u"form-name")), FeatureId(CZString(u"form-cycle-start"))}, true);
+    // The PCL trays' scratch item, whose paper the tray popup's summary shows.
+    const auto path = [](std::initializer_list<const char16_t*> keywords) {
+        FeatureIdWithContext at;
+        for (const char16_t* keyword : keywords) at.PushFeature(FeatureId(CZString(keyword)));
+        return at;
+    };
+    caps.AddSupportedFeatures(job, {FeatureId(CZString(u"zdrv-ui-pcl-tray-temp-col"))}, true);
+    caps.AddSupportedFeatures(path({u"zdrv-ui-pcl-tray-temp-col"}),
+                              {FeatureId(CZString(u"zdrv-effective-col")), FeatureId(CZString(u"media-col"))}, true);
+    caps.AddSupportedFeatures(path({u"zdrv-ui-pcl-tray-temp-col", u"zdrv-effective-col"}),
+                              {FeatureId(CZString(u"media-col"))}, true);
+    caps.AddSupportedFeatures(path({u"zdrv-ui-pcl-tray-temp-col", u"zdrv-effective-col", u"media-col"}),
+                              {FeatureId(CZString(u"zdrv-media-size-option")), FeatureId(CZString(u"media-type"))},
+                              true);
+    caps.AddSupportedFeatures(path({u"zdrv-ui-pcl-tray-temp-col", u"media-col"}),
+                              {FeatureId(CZString(u"media-color"))}, true);
+    // The named papers' edit collection, whose members the named paper
+    // list shows as columns: the name and the colour.
+    caps.AddSupportedFeatures(job, {FeatureId(CZString(u"zdrv-new-edit-named-paper-col"))}, true);
+    caps.AddSupportedFeatures(path({u"zdrv-new-edit-named-paper-col"}), {FeatureId(CZString(u"media-col"))}, true);
+    caps.AddSupportedFeatures(path({u"zdrv-new-edit-named-paper-col", u"media-col"}),
+                              {FeatureId(CZString(u"media-key")), FeatureId(CZString(u"media-color"))}, true);
+    // The image shift's choices and its units.
+    const FeatureId shift{CZString(u"zdrv-image-shift-options")};
+    caps.SetSupportedValues(path({u"zdrv-image-shift-options"}),
+                            {ValueId(shift, CZString(u"image-shift-independent")),
+                             ValueId(shift, CZString(u"image-shift-mirror-x")),
+                             ValueId(shift, CZString(u"image-shift-mirror-both"))},
+                            false);
+    const FeatureId shiftUnits{CZString(u"zdrv-image-shift-units")};
+    caps.SetSupportedValues(path({u"zdrv-image-shift-units"}),
+                            {ValueId(shiftUnits, CZString(u"drv-units-millimeters")),
+                             ValueId(shiftUnits, CZString(u"drv-units-inches"))},
+                            false);
+    const FeatureId copies{CZString(u"zdrv-copies-selection")};
+    caps.SetSupportedValues(path({u"zdrv-copies-selection"}),
+                            {ValueId(copies, CZString(u"Use-Application-Copies")),
+                             ValueId(copies, CZString(u"Override-Application-Copies")),
+                             ValueId(copies, CZString(u"Printer-Default-Copies"))},
+                            false);
+}
+
+// What a user has chosen before opening some of the popups: a custom size
+// of 8.5 by 11 inches, and a secure print job (the passcodes' popup); and
+// the sizes the printer takes, 3 to 12 inches wide and 5 to 18 long.
+void ChooseBeforeThePopups(DataModelManager& features) {
+    const auto at = [](std::initializer_list<const char16_t*> keywords) {
+        FeatureIdWithContext feature;
+        for (const char16_t* keyword : keywords) feature.PushFeature(FeatureId(CZString(keyword)));
+        return feature;
+    };
+    CapabilitiesManager& caps = features.GetCapabilitiesRef();
+    caps.AddSupportedFeature(FeatureIdWithContext(), FeatureId(CZString(u"media-col")), true);
+    caps.AddSupportedFeature(at({u"media-col"}), FeatureId(CZString(u"media-size")), true);
+    for (const char16_t* bound : {u"x-dimension", u"y-dimension"}) {
+        caps.AddSupportedFeature(at({u"media-col", u"media-size"}), FeatureId(CZString(bound)), true);
+    }
+    caps.SetDimensionRange(at({u"media-col", u"media-size", u"x-dimension"}), Dimension(3.0, Dimension::INCHES),
+                           Dimension(12.0, Dimension::INCHES));
+    caps.SetDimensionRange(at({u"media-col", u"media-size", u"y-dimension"}), Dimension(5.0, Dimension::INCHES),
+                           Dimension(18.0, Dimension::INCHES));
+    features.GetDimensionFeature(at({u"zdrv-media-size-custom-width"})).SetValue(Dimension(8.5, Dimension::INCHES));
+    features.GetDimensionFeature(at({u"zdrv-media-size-custom-length"})).SetValue(Dimension(11.0, Dimension::INCHES));
+    const FeatureId jobType{CZString(u"zdrv-job-type")};
+    features.GetOptionFeature(at({u"zdrv-job-type"})).SetValue(ValueId(jobType, CZString(u"secure-print")), true,
+                                                               false);
+}
+
+void OfferThePageRange(ICapabilitiesIntegrator& caps) {
+    for (const char16_t* keyword : {u"zdrv-priv-range-enabled", u"zdrv-priv-range-low", u"zdrv-priv-range-high"}) {
+        caps.AddSupportedFeatures(FeatureIdWithContext(), {FeatureId(CZString(keyword))}, true);
+    }
+}
+
+struct PopupMolecules {
+    DialogId key;
+    std::set<int> types;  // each must be among those the popup made
+};
+
+void ExpectPopupMolecules(kqguitest::Frame& frame, FeatureServices& features,
+                          const std::vector<PopupMolecules>& cases) {
+    for (const PopupMolecules& c : cases) {
+        SCOPED_TRACE("popup " + std::to_string(c.key));
+        const std::set<int> made = OpenedPopupTypes(frame, features, c.key);
+        for (int type : c.types) EXPECT_EQ(made.count(type), 1u) << "type " << type;
+    }
+}
+
+}  // namespace
+
+// The popups whose own molecules the main catalogue places and that no
+// page, area or tree row of these roots opens with a control of its own
+// (a code path, a nested sheet or another popup's molecule opens them),
+// each by its key on a seeded queue of a family whose pages reach it. Those
+// a control opens are opened by it below.
+TEST_F(PageTour, MainCataloguePopupsShowTheirOwnMolecules) {
+    const struct {
+        const char* queue;
+        int family;
+        std::vector<PopupMolecules> popups;
+    } cases[] = {
+        {"OBYC", 8430,
+         {{60, {38, 26, 23, 24, 8}}, {61, {38}}, {62, {38}}, {63, {38}}, {177, {61, 12, 16}},
+          {94, {71, 20}}, {97, {54}}, {101, {58}}, {108, {56}}, {84, {59, 60}}, {112, {75}}, {241, {86}},
+          {72, {72}}, {40, {64}}, {88, {73, 24}}, {41, {41, 8, 5}}, {43, {42, 5}}, {45, {42, 5}}}},
+        {"XALU", 8432, {{70, {48, 16}}, {120, {52, 6, 15, 40}}, {50, {69, 19}}}},
+    };
+    kqguitest::RegisterPrivateFeatures();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.queue);
+        kqguitest::UIRuleQueue queue(c.queue, OfferThePopupsFeatures, OfferThePageRange);
+        FeatureServices& features = queue.Queue().Model();
+        ChooseBeforeThePopups(queue.Queue().Model());
+        kqguitest::Frame frame(features, UI_MODE_DOCUMENT, c.family, 1, &queue.Queue().Strings());
+        ExpectPopupMolecules(frame, features, c.popups);
+    }
+}
+
+namespace {
+
+// The accounting systems a printer offers, which choose the job accounting
+// group's variant.
+std::function<void(ICapabilitiesIntegrator&)> OfferingAccounting(std::vector<const char16_t*> systems) {
+    return [systems](ICapabilitiesIntegrator& caps) {
+        OfferThePopupsFeatures(caps);
+        const FeatureId system{CZString(u"job-accounting-system")};
+        std::vector<ValueId> values;
+        for (const char16_t* keyword : systems) values.push_back(ValueId(system, CZString(keyword)));
+        FeatureIdWithContext at;
+        at.PushFeature(system);
+        caps.SetSupportedValues(at, values, false);
+        // The prompting, remembering and masking choices.
+        const struct {
+            const char16_t* feature;
+            std::vector<const char16_t*> values;
+        } choices[] = {
+            {u"zdrv-dev-accounting-prompt-option", {u"never", u"every-job"}},
+            {u"zdrv-dev-accounting-save-ids", {u"off", u"on"}},
+            {u"zdrv-dev-accounting-mask-user-id", {u"off", u"on"}},
+            {u"zdrv-dev-accounting-mask-account-id", {u"off", u"on"}},
+            {u"job-accounting-fdi-option", {u"no", u"yes"}},
+        };
+        for (const auto& choice : choices) {
+            const FeatureId feature{CZString(choice.feature)};
+            std::vector<ValueId> offered;
+            for (const char16_t* keyword : choice.values) offered.push_back(ValueId(feature, CZString(keyword)));
+            caps.SetSupportedValues(FeatureIdWithContext(feature), offered, false);
+        }
+    };
+}
+
+}  // namespace
+
+// The accounting popups of the printer catalogue, from the Ostrel printer
+// root over a seeded Ostrel queue whose printer offers the standard, the
+// network or the Fennic accounting: each popup's job accounting group
+// (type 39) with the children of its variant.
+TEST_F(PageTour, AccountingPopupsShowTheAccountingMolecules) {
+    const struct {
+        std::vector<const char16_t*> systems;
+        std::vector<PopupMolecules> popups;
+    } cases[] = {
+        {{u"none", u"standard", u"network"}, {{158, {39, 5, 11, 79, 80}}, {162, {83}}}},
+        {{u"none", u"network"}, {{159, {39, 5, 11, 80}}}},
+        {{u"none", u"accounting-fennic-all"}, {{160, {39, 5, 11, 81, 21, 13}}}},
+    };
+    kqguitest::RegisterPrivateFeatures();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Narrow(c.systems.back()));
+        kqguitest::UIRuleQueue queue("DG48", OfferingAccounting(c.systems));
+        FeatureServices& features = queue.Queue().Model();
+        kqguitest::Frame frame(features, UI_MODE_PRINTER, 8431, 1, &queue.Queue().Strings());
+        ExpectPopupMolecules(frame, features, c.popups);
+    }
+}
+
+}  // namespace page_tour_test
+
+// ---- The popups opened as a user opens them -------------------------------------------------
+
+namespace page_tour_test {
+
+namespace {
+
+// The molecule types of the popup the launcher runs, its children's too,
+// read on the popup's own thread.
+std::set<int> RunningPopupTypes(const UIPopupLauncher& launcher, HWND popup) {
+    std::set<int> types;
+    kqguitest::UIThreadCall::Run(popup, [&] {
+        if (UIPopupDialog* running = launcher.getRunningPopup()) CollectMoleculeTypes(running->getMolecules(), types);
+    });
+    return types;
+}
+
+// A bitmap button: an owner-drawn button, which carries no caption.
+bool IsBitmapButton(HWND window) {
+    WCHAR kind[16] = {};
+    GetClassNameW(window, kind, 16);
+    return CZString(kind).CompareNoCase(u"Button") == 0 &&
+           (static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)) & 0xF) == BS_OWNERDRAW;
+}
+
+// The first visible, enabled window among window's descendants whose text
+// is caption; for an empty caption the first bitmap button.
+HWND ControlCaptioned(HWND window, const std::u16string& caption) {
+    for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(child)) continue;
+        const bool matches = caption.empty() ? IsBitmapButton(child) : kqguitest::WindowText(child) == caption;
+        if (IsWindowEnabled(child) && matches) return child;
+        if (HWND inner = ControlCaptioned(child, caption)) return inner;
+    }
+    return nullptr;
+}
+
+// Every branch of the tree opened, as the user opens each in turn.
+void ExpandEveryBranch(HWND tree, HTREEITEM item) {
+    for (; item != nullptr;
+         item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)))) {
+        SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item));
+        ExpandEveryBranch(tree, reinterpret_cast<HTREEITEM>(
+                                    SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item))));
+    }
+}
+
+// The row of the tree-view tab whose text begins with label, counted as
+// the user sees the rows once every branch is open; -1 when there is none.
+int TreeRowLabelled(HWND tree, const std::u16string& label) {
+    const std::vector<std::u16string> rows = kqguitest::TvAllRows(tree);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const size_t start = rows[i].find_first_not_of(u' ');
+        if (start != std::u16string::npos && rows[i].compare(start, label.size(), label) == 0) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+// What the user met on a popup a control opened.
+struct MetPopup {
+    bool shown = false;
+    std::set<int> types;               // the molecules it made
+    std::vector<std::string> entries;  // the texts of its visible edit boxes, in window order
+    bool closedByEscape = false;       // Escape closed it
+};
+
+// The first visible child of window of the class.
+HWND FirstChildOfClass(HWND window, const char16_t* className) {
+    for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        WCHAR kind[32] = {};
+        GetClassNameW(child, kind, 32);
+        if (IsWindowVisible(child) && CZString(kind).CompareNoCase(className) == 0) return child;
+    }
+    return nullptr;
+}
+
+// The texts of the visible edit boxes among window's children.
+std::vector<std::string> VisibleEntries(HWND window) {
+    std::vector<std::string> entries;
+    for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        WCHAR kind[16] = {};
+        GetClassNameW(child, kind, 16);
+        if (IsWindowVisible(child) && CZString(kind).CompareNoCase(u"Edit") == 0) {
+            entries.push_back(Narrow(kqguitest::WindowText(child)));
+        }
+    }
+    return entries;
+}
+
+// The popup titled title, once open: its molecule types, its picture, then
+// Escape, which must close it; owner is the window the popup returns to;
+// act runs on the popup before Escape.
+MetPopup MeetPopup(const UIPopupLauncher& launcher, HWND owner, const std::u16string& title, DialogId key,
+                   const std::function<void(HWND)>& act = nullptr) {
+    MetPopup met;
+    HWND popup = PlatformWaitForWindow(nullptr, u"#32770", title.c_str(), -1, kUserWait);
+    if (popup == nullptr) return met;
+    PlatformWaitForIdle(popup, kUserWait);
+    met.shown = true;
+    met.types = RunningPopupTypes(launcher, popup);
+    met.entries = VisibleEntries(popup);
+    kqguitest::CaptureState(popup, "opened-" + std::to_string(key));
+    if (act) {
+        act(popup);
+        PlatformWaitForIdle(owner, kUserWait);
+        if (!IsWindow(popup)) return met;
+    }
+    PlatformPressKey(popup, VK_ESCAPE);
+    PlatformWaitForIdle(owner, kUserWait);
+    met.closedByEscape = !IsWindow(popup);
+    if (!met.closedByEscape) PostMessageW(popup, WM_COMMAND, IDCANCEL, 0);
+    return met;
+}
+
+// A popup and the control of a page (its caption) or of the tree-view tab
+// (its row's label) that opens it.
+struct ControlOpener {
+    std::u16string caption;
+    bool treeRow;
+    DialogId key;
+    std::u16string title;
+    std::set<int> types;  // each must be among those the popup made
+    std::vector<std::string> entries = {};  // what its edit boxes show, when given
+    // Then done on the popup before Escape, its result checked on the user's thread.
+    std::function<void(HWND)> act = nullptr;
+    bool actConfirms = false;  // act closes the popup with OK: no Escape then
+};
+
+// On the sheet, each opener's control found on its page and clicked (a
+// tree row chosen and its button pressed), the popup met; by key.
+std::map<DialogId, MetPopup> OpenFromTheControls(const UIPopupLauncher& launcher, HWND sheet,
+                                                 const std::vector<ControlOpener>& openers) {
+    std::map<DialogId, MetPopup> met;
+    const int tabs = kqguitest::TabCount(sheet);
+    for (const ControlOpener& opener : openers) {
+        for (int tab = 0; tab < tabs && met.count(opener.key) == 0; ++tab) {
+            PostMessageW(sheet, PSM_SETCURSEL, static_cast<WPARAM>(tab), 0);
+            PlatformWaitForIdle(sheet, kUserWait);
+            HWND page = kqguitest::CurrentPage(sheet);
+            if (opener.treeRow) {
+                HWND tree = GetDlgItem(page, kTreeViewId);
+                if (tree == nullptr) continue;
+                ExpandEveryBranch(tree, reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0)));
+                PlatformWaitForIdle(sheet, kUserWait);
+                const int row = TreeRowLabelled(tree, opener.caption);
+                if (row < 0) continue;
+                if (!PlatformChooseItem(tree, row)) continue;
+                PlatformWaitForIdle(sheet, kUserWait);
+                PlatformClick(GetDlgItem(tree, kTreeViewPushButtonId));
+            } else {
+                HWND control = ControlCaptioned(page, opener.caption);
+                if (control == nullptr) continue;
+                // A click as the mouse makes it: the popup it opens runs on
+                // while this thread goes on.
+                PlatformClick(control);
+            }
+            met[opener.key] = MeetPopup(launcher, sheet, opener.title, opener.key, opener.act);
+        }
+    }
+    return met;
+}
+
+void ExpectMet(const std::map<DialogId, MetPopup>& met, const std::vector<ControlOpener>& openers) {
+    for (const ControlOpener& opener : openers) {
+        SCOPED_TRACE("popup " + std::to_string(opener.key) + " from '" + Narrow(opener.caption) + "'");
+        const auto found = met.find(opener.key);
+        ASSERT_NE(found, met.end()) << "no control opens it";
+        EXPECT_TRUE(found->second.shown);
+        if (!opener.actConfirms) EXPECT_TRUE(found->second.closedByEscape);
+        for (int type : opener.types) EXPECT_EQ(found->second.types.count(type), 1u) << "type " << type;
+        if (!opener.entries.empty()) EXPECT_EQ(found->second.entries, opener.entries);
+    }
+}
+
+// The data model of the sheet being toured, for the openers' checks.
+FeatureServices* g_tourFeatures = nullptr;
+
+// A seeded queue's document sheet, the openers' popups opened from their
+// controls.
+void OpenOnTheDocumentSheet(const char* queueName, const std::vector<ControlOpener>& openers) {
+    kqguitest::RegisterPrivateFeatures();
+    kqguitest::UIRuleQueue queue(queueName, OfferThePopupsFeatures, OfferThePageRange, kTopAndBottomAreas, queueName);
+    g_tourFeatures = &queue.Queue().Model();
+    ChooseBeforeThePopups(queue.Queue().Model());
+    UIManager& manager = queue.Manager();
+    kqguitest::CommonSheetRun run{&manager, &queue.Queue().Model(), &queue.Queue().Strings()};
+    std::map<DialogId, MetPopup> met;
+    PlatformScriptedUser user(
+        [&] {
+            HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
+            ASSERT_NE(sheet, nullptr);
+            PlatformWaitForIdle(sheet, kUserWait);
+            met = OpenFromTheControls(*manager.getPopupLauncher(), sheet, openers);
+            PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
+        },
+        60000);
+    DWORD result = 0;
+    CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
+    EXPECT_EQ(user.Finish(), "");
+    ExpectMet(met, openers);
+}
+
+}  // namespace
+
+// The popups a page's button or a tree-view row opens, each opened by it on
+// a seeded queue of a family whose pages carry it; Escape closes each.
+TEST_F(PageTour, PopupsOpenFromTheControlsThatOpenThem) {
+    const struct {
+        const char* queue;
+        std::vector<ControlOpener> openers;
+    } cases[] = {
+        {"OBYC", {{u"Edit watermark...", false, 240, u"Watermark", {86}}}},
+        {"XALU",
+         {{u"Background form...", false, 87, u"Background Form", {47, 12}, {},
+           [](HWND popup) {
+               // The form pages' choice shows its words.
+               std::vector<std::string> words;
+               for (HWND child = GetWindow(popup, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+                   WCHAR kind[16] = {};
+                   GetClassNameW(child, kind, 16);
+                   if (CZString(kind).CompareNoCase(u"ComboBox") != 0) continue;
+                   for (const std::string& entry : kqguitest::EntriesOf(child)) words.push_back(entry);
+               }
+               EXPECT_NE(std::find(words.begin(), words.end(), "Throughout the job"), words.end());
+               EXPECT_EQ(std::find(words.begin(), words.end(), "apply-througout-job"), words.end());
+           }},
+          {u"Copies", true, 117, u"Copies", {50, 12, 8}},
+          // No page range is set and the printer states no bounds: the
+          // boxes show the first and the last page they take. Pages 7 to 3,
+          // switched on and confirmed, are kept as the range 3 to 7.
+          {u"Page Range", true, 121, u"Page Range", {29}, {"1", "99999"},
+           [](HWND popup) {
+               HWND owner = GetWindow(popup, GW_OWNER);
+               HWND check = FirstChildOfClass(popup, u"Button");
+               PlatformClickButton(check);
+               std::vector<HWND> boxes;
+               for (HWND child = GetWindow(popup, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+                   WCHAR kind[16] = {};
+                   GetClassNameW(child, kind, 16);
+                   if (IsWindowVisible(child) && CZString(kind).CompareNoCase(u"Edit") == 0) boxes.push_back(child);
+               }
+               ASSERT_EQ(boxes.size(), 2u);
+               const LPCWSTR typed[] = {u"7", u"3"};
+               for (size_t i = 0; i < 2; ++i) {
+                   SendMessageW(boxes[i], WM_SETTEXT, 0, reinterpret_cast<LPARAM>(u""));
+                   PlatformClick(boxes[i]);
+                   PlatformType(boxes[i], typed[i]);
+                   PlatformWaitForIdle(popup, kUserWait);
+               }
+               PlatformClick(ControlCaptioned(popup, u"OK"));
+               PlatformWaitForIdle(owner, kUserWait);
+               EXPECT_FALSE(IsWindow(popup));
+               int low = 0, high = 0;
+               bool kept = false;
+               kqguitest::UIThreadCall::Run(owner, [&] {
+                   kept = g_tourFeatures->GetRangeFeature(kqguitest::Path({u"page-ranges"})).GetValue(low, high);
+               });
+               EXPECT_TRUE(kept);
+               EXPECT_EQ(low, 3);
+               EXPECT_EQ(high, 7);
+           },
+           true}}},
+        {"DG48", {{u"Web links...", false, 125, u"Web Links", {87, 17, 16}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.queue);
+        OpenOnTheDocumentSheet(c.queue, c.openers);
+    }
+}
+
+namespace {
+
+// A family printer that also offers what the popups show.
+class PopupsPrinter : public kqguitest::FamilyPrinter {
+public:
+    void IntegrateSourceData(SourceDataIntegratorInterfaces& integrators) override {
+        FamilyPrinter::IntegrateSourceData(integrators);
+        OfferThePopupsFeatures(integrators.GetCapabilitiesIntegrator());
+    }
+};
+
+}  // namespace
+
+// The colour page's colour-management button opens tabbed popup 32, whose
+// profiles page's button opens the more-adjustments popup 195.
+TEST_F(PageTour, TheColourManagementSheetsButtonOpensTheMoreAdjustmentsPopup) {
+    kqguitest::RegisterPrivateFeatures();
+    kqguitest::UIRuleQueue queue("OBYC", OfferThePopupsFeatures, OfferThePageRange, kTopAndBottomAreas, "OBYC");
+    UIManager& manager = queue.Manager();
+    kqguitest::CommonSheetRun run{&manager, &queue.Queue().Model(), &queue.Queue().Strings()};
+    const std::vector<ControlOpener> openers{
+        {u"More adjustments...", false, 195, u"More Color Adjustments", {78}}};
+    std::map<DialogId, MetPopup> met;
+    bool nestedShown = false;
+    PlatformScriptedUser user(
+        [&] {
+            HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
+            ASSERT_NE(sheet, nullptr);
+            PlatformWaitForIdle(sheet, kUserWait);
+            const int tabs = kqguitest::TabCount(sheet);
+            for (int tab = 0; tab < tabs && !nestedShown; ++tab) {
+                PostMessageW(sheet, PSM_SETCURSEL, static_cast<WPARAM>(tab), 0);
+                PlatformWaitForIdle(sheet, kUserWait);
+                HWND button = ControlCaptioned(kqguitest::CurrentPage(sheet), u"Color management...");
+                if (button == nullptr) continue;
+                PlatformClick(button);
+                HWND nested = PlatformWaitForWindow(nullptr, u"#32770", u"Color Management", -1, kUserWait);
+                nestedShown = nested != nullptr;
+                if (nested == nullptr) break;
+                PlatformWaitForIdle(nested, kUserWait);
+                met = OpenFromTheControls(*manager.getPopupLauncher(), nested, openers);
+                PlatformClick(GetDlgItem(nested, IDCANCEL));
+                PlatformWaitForIdle(sheet, kUserWait);
+            }
+            PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
+        },
+        60000);
+    DWORD result = 0;
+    CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
+    EXPECT_EQ(user.Finish(), "");
+    EXPECT_TRUE(nestedShown);
+    ExpectMet(met, openers);
+}
+
+// A secure print job without a passcode: OK on the sheet suggests one
+// (popup 89); declining it opens the passcode entry, popup 66, and the
+// sheet stays.
+TEST_F(PageTour, DecliningTheSuggestedPasscodeOpensThePasscodeEntry) {
+    kqguitest::RegisterPrivateFeatures();
+    // The printer takes passcodes of four to eight digits.
+    const auto offerAPasscode = [](ICapabilitiesIntegrator& caps) {
+        OfferThePopupsFeatures(caps);
+        const FeatureIdWithContext password(FeatureId(CZString(u"job-password")));
+        caps.SetIntRange(password, 4, 8);
+        caps.SetSupportedCharacters(password, CZString(u"0123456789"));
+    };
+    kqguitest::UIRuleQueue queue("OBYC", offerAPasscode, OfferThePageRange, kTopAndBottomAreas, "OBYC");
+    ChooseBeforeThePopups(queue.Queue().Model());
+    UIManager& manager = queue.Manager();
+    kqguitest::CommonSheetRun run{&manager, &queue.Queue().Model(), &queue.Queue().Strings()};
+    bool suggested = false, sheetStays = false;
+    MetPopup entry;
+    PlatformScriptedUser user(
+        [&] {
+            HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
+            ASSERT_NE(sheet, nullptr);
+            PlatformWaitForIdle(sheet, kUserWait);
+            PlatformClick(GetDlgItem(sheet, IDOK));
+            HWND suggestion = PlatformWaitForWindow(nullptr, u"#32770", u"Passcode Required", -1, kUserWait);
+            suggested = suggestion != nullptr;
+            if (suggestion == nullptr) return;
+            PlatformWaitForIdle(suggestion, kUserWait);
+            PlatformClick(ControlCaptioned(suggestion, u"Cancel"));
+            entry = MeetPopup(*manager.getPopupLauncher(), sheet, u"Secure Print", 66);
+            sheetStays = IsWindow(sheet) != FALSE;
+            if (sheetStays) PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
+        },
+        30000);
+    DWORD result = 0;
+    CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
+    EXPECT_EQ(user.Finish(), "");
+    EXPECT_TRUE(suggested);
+    EXPECT_TRUE(entry.shown);
+    EXPECT_TRUE(entry.closedByEscape);
+    EXPECT_EQ(entry.types.count(46), 1u);
+    EXPECT_EQ(entry.entries.size(), 2u) << "the passcode and its confirmation";
+    EXPECT_TRUE(sheetStays);
+}
+
+// The LAN-fax root's phonebook button (the recipients molecule's action)
+// opens the phonebook; the dialog root's preferences button the LAN-fax
+// preferences.
+TEST_F(PageTour, TheLanFaxButtonsOpenTheirPopups) {
+    const struct {
+        UIMode mode;
+        std::u16string caption;
+        std::vector<ControlOpener> openers;
+    } cases[] = {
+        {UI_MODE_LANFAX, u"LAN fax",
+         {{u"Phonebook...", false, 92, u"Add Recipients from a Phonebook", {57, 55}, {},
+           [](HWND popup) {
+               // The personal phonebook file offers the name filter, which
+               // the directory does not.
+               HWND source = FirstChildOfClass(popup, u"ComboBox");
+               ASSERT_NE(source, nullptr);
+               const std::vector<std::string> sources = kqguitest::EntriesOf(source);
+               const auto personal = std::find(sources.begin(), sources.end(), "Personal phonebook");
+               ASSERT_NE(personal, sources.end());
+               PlatformChooseItem(source, static_cast<int>(personal - sources.begin()));
+               PlatformWaitForIdle(popup, kUserWait);
+               kqguitest::CaptureState(popup, "opened-92-personal");
+               const std::vector<std::string> entries = VisibleEntries(popup);
+               EXPECT_NE(std::find(entries.begin(), entries.end(), "<Type a name to filter>"), entries.end());
+           }}}},
+        {UI_MODE_DIALOG, u"Fax Confirmation", {{u"", false, 100, u"LAN Fax Preferences", {58}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Narrow(c.caption));
+        Populate(c.mode, 8431);
+        std::map<DialogId, MetPopup> met;
+        PlatformScriptedUser user(
+            [&] {
+                HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", c.caption.c_str(), -1, kUserWait);
+                ASSERT_NE(sheet, nullptr);
+                PlatformWaitForIdle(sheet, kUserWait);
+                met = OpenFromTheControls(*manager->getPopupLauncher(), sheet, c.openers);
+                PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
+            },
+            30000);
+        EXPECT_FALSE(kqguitest::RunSheetAsHost(*manager, *model, strings));
+        EXPECT_EQ(user.Finish(), "");
+        ExpectMet(met, c.openers);
+        Reset();
+    }
+}
+
+// The accounting button of the Ostrel printer page opens popup 158.
+TEST_F(PageTour, ThePrinterPagesAccountingButtonOpensTheAccountingPopup) {
+    const std::vector<ControlOpener> openers{{u"Accounting...", false, 158, u"Accounting", {79, 80}}};
+    PopupsPrinter accounting;
+    accounting.family = 8431;
+    accounting.name = kFamilyPrinterName;
+    manager = std::make_unique<UIManager>(product, &hostHandle, UI_MODE_PRINTER, 0, 1);
+    model = std::make_unique<DataModelManager>(DataModelIds::DM_MODE_DOCUMENT, CZString(u"/data/files"), strings,
+                                               nullptr, false, false);
+    manager->addDataSources(sources);
+    sources.push_back(&accounting);
+    model->PopulateFromSourceData(sources, true);
+    std::map<DialogId, MetPopup> met;
+    RunCommonSheet("printer-accounting", [&](HWND sheet) {
+        met = OpenFromTheControls(*manager->getPopupLauncher(), sheet, openers);
+    });
+    ExpectMet(met, openers);
+    Reset();  // the model goes before its printer
+}
+
+// Delay print (no control of these roots opens it): with no time stored the
+// hour reads 12 and the minute 00, and OK stores what the boxes show.
+TEST_F(PageTour, TheDelayPrintPopupShowsAndKeepsAWholeTime) {
+    kqguitest::RegisterPrivateFeatures();
+    kqguitest::UIRuleQueue queue("XALU", OfferThePopupsFeatures, OfferThePageRange);
+    FeatureServices& features = queue.Queue().Model();
+    kqguitest::Frame frame(features, UI_MODE_DOCUMENT, 8432, 1, &queue.Queue().Strings());
+    std::vector<std::string> shown;
+    const bool confirmed = frame.play(70, features.GetFeatures(), u"Delay Print", [&](HWND popup) {
+        for (HWND child = GetWindow(popup, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+            WCHAR kind[16] = {};
+            GetClassNameW(child, kind, 16);
+            // The frame and the separator are edit controls too.
+            const std::string text = Narrow(kqguitest::WindowText(child));
+            if (IsWindowVisible(child) && CZString(kind).CompareNoCase(u"Edit") == 0 && text.size() == 2) {
+                shown.push_back(text);
+            }
+        }
+        PlatformClick(ControlCaptioned(popup, u"OK"));
+    });
+    EXPECT_TRUE(confirmed);
+    EXPECT_EQ(shown, (std::vector<std::string>{"12", "00"}));
+    CZString minute;
+    features.GetStringFeature(kqguitest::Numbered(2325)).GetValue(minute);
+    EXPECT_EQ(Narrow(minute.c_str()), "00");
+}
+
+// Custom colour (no control of these roots opens it): a colour with no type
+// stored reads as sRGB, in the type list and by its red, green and blue.
+TEST_F(PageTour, TheCustomColourPopupShowsAnUntypedColourAsSrgb) {
+    kqguitest::RegisterPrivateFeatures();
+    kqguitest::UIRuleQueue queue("OBYC", OfferThePopupsFeatures, OfferThePageRange);
+    FeatureServices& features = queue.Queue().Model();
+    kqguitest::Frame frame(features, UI_MODE_DOCUMENT, 8430, 1, &queue.Queue().Strings());
+    std::string type = "not shown";
+    std::vector<std::string> labels;
+    frame.play(177, features.GetFeatures(), u"Custom Color", [&](HWND popup) {
+        if (HWND list = FirstChildOfClass(popup, u"ComboBox")) type = Narrow(kqguitest::WindowText(list));
+        for (HWND child = GetWindow(popup, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+            const std::string text = Narrow(kqguitest::WindowText(child));
+            if (IsWindowVisible(child) && text.size() == 2 && text[1] == ':') labels.push_back(text);
+        }
+    });
+    EXPECT_EQ(type, "sRGB");
+    EXPECT_EQ(labels, (std::vector<std::string>{"R:", "G:", "B:"}));
+}
+
+}  // namespace page_tour_test

@@ -1,0 +1,140 @@
+// The document sheet of a seeded queue cancelled after the job's settings
+// changed on it, as a host runs it: the sheet answers false, and the host's
+// discard (the group transaction around the sheet closed with that answer)
+// leaves the model as it was before the sheet opened.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+#include "datamodel/attributes/ListOfValuesItemId.h"
+#include "datamodel/attributes/ValueId.h"
+#include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
+#include "datamodel/datamodeldll/featureservices/ListOfValuesRef.h"
+#include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
+#include "uicomponent/framework/UIManager.h"
+#include "tests/kqgui/CancelTestSupport.h"
+#include "tests/kqgui/FrameTestSupport.h"
+#include "tests/kqgui/GuiTestSupport.h"
+#include "tests/kqgui/RootTourSupport.h"
+#include "tests/kqgui/SheetTestSupport.h"
+#include "tests/kqgui/UIRuleQueue.h"
+#include "platform/PlatformTesting.h"
+#include "platform/WinUser.h"
+
+namespace sheet_cancel_test {
+
+namespace {
+
+using kqguitest::Path;
+using kqguitest::kUserWait;
+
+ValueId Value(const char16_t* feature, const char16_t* keyword) {
+    return ValueId(FeatureId(CZString(feature)), CZString(keyword));
+}
+
+// The document pages' features and fax, as the page tour's seeded queues
+// offer them.
+void OfferThePagesAndFax(ICapabilitiesIntegrator& caps) {
+    kqguitest::OfferThePagesFeatures(caps);
+    kqguitest::OfferFax(caps);
+}
+
+FeatureIdWithContext FirstException(std::initializer_list<const char16_t*> below) {
+    FeatureIdWithContext path = Path({u"page-overrides"});
+    path.PushListOfValuesItemId(ListOfValuesItemId(0));
+    for (const char16_t* name : below) path.PushFeature(FeatureId(CZString(name)));
+    return path;
+}
+
+// What a user changes on the sheet before Cancel, made through the data
+// model as the pages' molecules make it: 2-sided and booklet, A6 paper
+// (the paper rules correct the effective paper), greyscale, the fax job
+// type and a page exception on letter paper.
+void ChangeTheJob(FeatureServices& features) {
+    features.GetOptionFeature(Path({u"sides"})).SetValue(Value(u"sides", u"two-sided-long-edge"));
+    features.GetBooleanFeature(Path({u"zdrv-booklet"})).SetValue(true);
+    features.GetOptionFeature(Path({u"media-col", u"zdrv-media-size-option"}))
+        .SetValue(Value(u"zdrv-media-size-option", u"iso-a6"));
+    features.GetOptionFeature(Path({u"zdrv-ms-color-mode"}))
+        .SetValue(Value(u"zdrv-ms-color-mode", u"monochrome-grayscale"));
+    features.GetOptionFeature(Path({u"zdrv-job-type"})).SetValue(Value(u"zdrv-job-type", u"fax"));
+    features.GetListOfValues(Path({u"page-overrides"})).CreateFeature();
+    features.GetOptionFeature(FirstException({u"zdrv-effective-col", u"media-col", u"zdrv-media-size-option"}))
+        .SetValue(Value(u"zdrv-media-size-option", u"na-letter"));
+}
+
+std::string Option(FeatureServices& features, const FeatureIdWithContext& path) {
+    ValueId value;
+    const bool specified = features.GetOptionFeature(path).GetValue(value, FeatureRef::UFAE_NO_ASSERT);
+    return kqguitest::SnapshotText(value.GetValueName()) + (specified ? "" : " (unspecified)");
+}
+
+std::string Boolean(FeatureServices& features, const FeatureIdWithContext& path) {
+    bool value = false;
+    const bool specified = features.GetBooleanFeature(path).GetValue(value, FeatureRef::UFAE_NO_ASSERT);
+    return std::string(value ? "true" : "false") + (specified ? "" : " (unspecified)");
+}
+
+std::string ValueOf(FeatureServices& features, const FeatureIdWithContext& path) {
+    bool value = false;
+    features.GetBooleanFeature(path).GetValue(value, FeatureRef::UFAE_NO_ASSERT);
+    return value ? "true" : "false";
+}
+
+// The changed settings as the model reads them (a missing value reads as
+// its default), one line each; the exceptions' flag by its value alone.
+std::string JobSettings(FeatureServices& features) {
+    return "sides " + Option(features, Path({u"sides"})) + "\nbooklet " +
+           Boolean(features, Path({u"zdrv-booklet"})) + "\npaper " +
+           Option(features, Path({u"media-col", u"zdrv-media-size-option"})) + "\neffective paper " +
+           Option(features, Path({u"zdrv-effective-col", u"media-col", u"zdrv-media-size-option"})) +
+           "\ncolour mode " + Option(features, Path({u"zdrv-ms-color-mode"})) + "\njob type " +
+           Option(features, Path({u"zdrv-job-type"})) + "\npage exceptions " +
+           std::to_string(features.GetListOfValues(Path({u"page-overrides"})).GetNumItems()) +
+           "\none or more exceptions " + ValueOf(features, Path({u"zdrv-one-or-more-exceptions"})) + "\n";
+}
+
+}  // namespace
+
+// The Ostrel DG48 queue, whose document pages hold page exceptions.
+TEST(SheetCancelTest, TheHostsDiscardAfterCancelLeavesTheModelAsBeforeTheSheet) {
+    kqguitest::RegisterPrivateFeatures();
+    kqguitest::UIRuleQueue queue("DG48", OfferThePagesAndFax);
+    DataModelManager& model = queue.Queue().Model();
+    const std::string before = JobSettings(model);
+    const std::vector<std::string> stored = kqguitest::SettingsSnapshot(model);
+    std::string changed, onTheSheet;
+    PlatformScriptedUser user(
+        [&] {
+            HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", nullptr, -1, kUserWait);
+            ASSERT_NE(sheet, nullptr);
+            PlatformWaitForIdle(sheet, kUserWait);
+            kqguitest::UIThreadCall::Run(sheet, [&] {
+                ChangeTheJob(model);
+                onTheSheet = JobSettings(model);
+                changed = kqguitest::SnapshotDifference(stored, kqguitest::SettingsSnapshot(model));
+            });
+            PlatformWaitForIdle(sheet, kUserWait);
+            PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
+        },
+        20000);
+    EXPECT_FALSE(kqguitest::RunSheetAsHost(queue.Manager(), model, queue.Queue().Strings()));
+    EXPECT_EQ(user.Finish(), "");
+    // Each change reached the model while the sheet was open, the paper's
+    // corrections with it.
+    EXPECT_EQ(onTheSheet,
+              "sides two-sided-long-edge\nbooklet true\npaper iso-a6\neffective paper iso-a6\n"
+              "colour mode monochrome-grayscale\njob type fax\npage exceptions 1\none or more exceptions true\n");
+    for (const char* made : {"/zdrv-effective-col/media-col/media-size/x-dimension = 10500",
+                             "/page-overrides/"})
+        EXPECT_NE(changed.find(made), std::string::npos) << made << " not among the changes:\n" << changed;
+    EXPECT_EQ(JobSettings(model), before);
+    // Every stored value is back, but for the flag of the exceptions: the
+    // rule that keeps it in step with them stores it again, as false, when
+    // the undo announces the restored exceptions.
+    EXPECT_EQ(kqguitest::SnapshotDifference(stored, kqguitest::SettingsSnapshot(model)),
+              "+ /zdrv-one-or-more-exceptions = false\n");
+}
+
+}  // namespace sheet_cancel_test

@@ -1,5 +1,0 @@
-#include "uicomponent/UIContainer.h"
-
-UIContainer::~UIContainer() = default;
-
-void UIContainer::dump() const {}

@@ -1,9 +1,0 @@
-#pragma once
-// UIContainer: the empty base of every molecule container.
-#include "uicomponent/KqGuiApi.h"
-
-class KQGUI_API UIContainer {
-public:
-    virtual ~UIContainer();
-    virtual void dump() const;
-};

@@ -1,5 +1,0 @@
-#include "uicomponent/UIMessageHandler.h"
-
-UIMessageHandler::~UIMessageHandler() = default;
-
-void UIMessageHandler::dump() const {}

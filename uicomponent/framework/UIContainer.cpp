@@ -1,0 +1,5 @@
+#include "uicomponent/framework/UIContainer.h"
+
+UIContainer::~UIContainer() = default;
+
+void UIContainer::dump() const {}

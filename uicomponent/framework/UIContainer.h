@@ -1,0 +1,9 @@
+#pragma once
+// UIContainer: the empty base of every molecule container.
+#include "uicomponent/framework/KqGuiApi.h"
+
+class KQGUI_API UIContainer {
+public:
+    virtual ~UIContainer();
+    virtual void dump() const;
+};

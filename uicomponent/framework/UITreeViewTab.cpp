@@ -1,0 +1,15 @@
+#include "uicomponent/framework/UITreeViewTab.h"
+
+#include "uicomponent/molecules/UITreeViewMolecule.h"
+
+UITreeViewTab::UITreeViewTab(FeatureServices* featureServices, UIDataDrivenStringGenerator* stringGenerator,
+                             UIEventProcessor* eventProcessor, UIServices* services, ListOfFeaturesRef features,
+                             ProductData* productData, HWND treeView)
+    : UITab(featureServices, stringGenerator, eventProcessor, services, features, productData, false),
+      m_treeView(treeView) {}
+
+UITreeViewTab::~UITreeViewTab() = default;
+
+UIMolecule* UITreeViewTab::createCustomMolecule(const _UIMoleculeInitStruct& init) {
+    return new UITreeViewMolecule(init, m_treeView);
+}

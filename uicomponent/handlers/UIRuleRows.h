@@ -1,0 +1,31 @@
+#pragma once
+// UIRuleRows: the UI's rule members as numbers, written by scripts/gen_rows.py
+// from uicomponent/rules/ (one group per generated file, in the layout of
+// DeviceRuleRows.h); DeviceRuleRunner hands them over, with kGroups for the
+// calls across groups.
+#include "deviceinterface/DeviceRuleRows.h"
+#include "uicomponent/framework/KqGuiApi.h"
+
+namespace UIRuleRows {
+
+// The UI data source's own rows: members IntegrateSourceData and
+// IntegrateLanFaxSourceData.
+extern KQGUI_API const DeviceRuleRows::Group kDataSource;
+// The UI constraint tables every family gets: the dispatcher AddUIConstraints,
+// the common tables and shared groups, and the colour-restriction rows.
+extern KQGUI_API const DeviceRuleRows::Group kCommon;
+// The family tables.
+extern KQGUI_API const DeviceRuleRows::Group kQuenta;
+extern KQGUI_API const DeviceRuleRows::Group kCaldris;
+extern KQGUI_API const DeviceRuleRows::Group kOstrel;
+extern KQGUI_API const DeviceRuleRows::Group kFennic;
+extern KQGUI_API const DeviceRuleRows::Group kQuillSP;
+
+// Every group above, in the order of members.tsv.
+extern KQGUI_API const DeviceRuleRows::Group* const kGroups[];
+extern KQGUI_API const int kGroupCount;
+// The natural-language colour data source's rows: member
+// IntegrateNaturalLanguageRules.
+extern KQGUI_API const DeviceRuleRows::Group kNaturalLanguageColor;
+
+}  // namespace UIRuleRows
