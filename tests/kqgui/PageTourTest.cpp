@@ -472,15 +472,16 @@ TEST_F(PageTour, TheFamiliesListsShowTheWordsOfTheirValues) {
 }
 
 // The paper summary of page 6: the other families' unlabelled lines under
-// the heading, QuillSP's labelled ones; an unset type or weight reads as
-// the family's default text, not a keyword.
+// the heading, QuillSP's labelled ones (its printer offers paper colours,
+// so a colour line); an unset colour, type or weight reads as the family's
+// default text, not a keyword.
 TEST_F(PageTour, PaperSummaryText) {
     const struct {
         const char* queue;
         std::u16string text;
     } cases[] = {
         {"OBYC", u"-8.5 x 11\r\n-Type: Use printer setting\r\n"},
-        {"XALU", u"Size: 8.5 x 11\r\nType: Printer default\r\nWeight: Printer default\r\n"},
+        {"XALU", u"Size: 8.5 x 11\r\nColor: Printer default\r\nType: Printer default\r\nWeight: Printer default\r\n"},
     };
     kqguitest::RegisterPrivateFeatures();
     for (const auto& c : cases) {
