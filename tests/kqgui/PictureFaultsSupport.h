@@ -132,4 +132,44 @@ inline std::string PictureFaults(HWND window) {
     return search.faults;
 }
 
+// The shown pictures under window (at any depth) that hold no picture or
+// draw no more than a frame on a ground (two colours at most); empty when
+// every one draws something.
+inline std::string BlankPictures(HWND window) {
+    struct Search {
+        HWND window;
+        std::string faults;
+    } search{window, {}};
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM lParam) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(lParam);
+            WCHAR name[32] = {};
+            GetClassNameW(child, name, 32);
+            if (std::u16string(name) != u"Static" ||
+                (GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) != SS_BITMAP || !IsWindowVisible(child))
+                return TRUE;
+            RECT box{};
+            GetWindowRect(child, &box);
+            MapWindowPoints(nullptr, s->window, reinterpret_cast<POINT*>(&box), 2);
+            const std::string place = "picture at " + std::to_string(box.left) + "," + std::to_string(box.top);
+            IPicture* picture = UIImageControl::PictureOf(child);
+            if (!UIImageControl::IsValid(picture)) {
+                s->faults += place + " holds no picture; ";
+                return TRUE;
+            }
+            std::vector<COLORREF> colours;
+            for (COLORREF pixel : PixelsOf(picture).pixels) {
+                bool known = false;
+                for (COLORREF colour : colours) known = known || colour == pixel;
+                if (!known) colours.push_back(pixel);
+                if (colours.size() > 2) break;
+            }
+            if (colours.size() <= 2) s->faults += place + " draws an empty frame; ";
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.faults;
+}
+
 }  // namespace kqguitest

@@ -33,13 +33,17 @@
 #include "tests/kqgui/GuiTestSupport.h"
 #include "tests/kqgui/datalayer/KeywordTextSupport.h"
 #include "tests/kqgui/PickOneTestSupport.h"
+#include "tests/kqgui/PictureFaultsSupport.h"
 #include "tests/kqgui/PrinterPicturesSupport.h"
 #include "tests/kqgui/RootTourSupport.h"
 #include "tests/kqgui/SheetTestSupport.h"
 #include "tests/kqgui/UIRuleQueue.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinComPropSheet.h"
+#include "platform/WinListBox.h"
+#include "platform/WinListView.h"
 #include "platform/WinPropSheet.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 
@@ -468,15 +472,16 @@ TEST_F(PageTour, TheFamiliesListsShowTheWordsOfTheirValues) {
 }
 
 // The paper summary of page 6: the other families' unlabelled lines under
-// the heading, QuillSP's labelled ones; an unset type or weight reads as
-// the family's default text, not a keyword.
+// the heading, QuillSP's labelled ones (its printer offers paper colours,
+// so a colour line); an unset colour, type or weight reads as the family's
+// default text, not a keyword.
 TEST_F(PageTour, PaperSummaryText) {
     const struct {
         const char* queue;
         std::u16string text;
     } cases[] = {
         {"OBYC", u"-8.5 x 11\r\n-Type: Use printer setting\r\n"},
-        {"XALU", u"Size: 8.5 x 11\r\nType: Printer default\r\nWeight: Printer default\r\n"},
+        {"XALU", u"Size: 8.5 x 11\r\nColor: Printer default\r\nType: Printer default\r\nWeight: Printer default\r\n"},
     };
     kqguitest::RegisterPrivateFeatures();
     for (const auto& c : cases) {
@@ -551,7 +556,8 @@ void CollectMoleculeTypes(const std::vector<UIMolecule*>& molecules, std::set<in
 // A popup of the frame's root opened by its key: the molecule types its
 // dialog created (empty when none was made), and its picture as the user
 // saw it.
-std::set<int> OpenedPopupTypes(kqguitest::Frame& frame, FeatureServices& features, DialogId key) {
+std::set<int> OpenedPopupTypes(kqguitest::Frame& frame, FeatureServices& features, DialogId key,
+                               const std::function<void(HWND)>& check = nullptr) {
     std::set<int> types;
     const std::unique_ptr<UIContainerData> shown(frame.model.findPopupContainer(key));
     if (!shown) return types;
@@ -564,7 +570,10 @@ std::set<int> OpenedPopupTypes(kqguitest::Frame& frame, FeatureServices& feature
     }
     const std::u16string title = shown->getTitle().c_str();
     frame.play(key, features.GetFeatures(), title.c_str(),
-               [&](HWND popup) { kqguitest::CaptureState(popup, "popup-" + std::to_string(key)); });
+               [&](HWND popup) {
+                   kqguitest::CaptureState(popup, "popup-" + std::to_string(key));
+                   if (check) check(popup);
+               });
     return types;
 }
 
@@ -681,15 +690,81 @@ void OfferThePageRange(ICapabilitiesIntegrator& caps) {
 struct PopupMolecules {
     DialogId key;
     std::set<int> types;  // each must be among those the popup made
+    std::function<void(HWND)> check = nullptr;  // of the popup as shown
 };
 
 void ExpectPopupMolecules(kqguitest::Frame& frame, FeatureServices& features,
                           const std::vector<PopupMolecules>& cases) {
     for (const PopupMolecules& c : cases) {
         SCOPED_TRACE("popup " + std::to_string(c.key));
-        const std::set<int> made = OpenedPopupTypes(frame, features, c.key);
+        const std::set<int> made = OpenedPopupTypes(frame, features, c.key, c.check);
         for (int type : c.types) EXPECT_EQ(made.count(type), 1u) << "type " << type;
     }
+}
+
+std::string TextOf(unsigned number) {
+    return kqguitest::Narrow(std::u16string(TextResourceLoader::LoadStringW(number).c_str()));
+}
+
+// The shown windows of a class under popup, in z order.
+std::vector<HWND> ShownOfClass(HWND popup, const char16_t* kind) {
+    std::vector<HWND> found;
+    for (HWND child = FindWindowExW(popup, nullptr, kind, nullptr); child != nullptr;
+         child = FindWindowExW(popup, child, kind, nullptr))
+        if (IsWindowVisible(child)) found.push_back(child);
+    return found;
+}
+
+// The PCL trays popup as a user sees it on a printer that takes PCL paper
+// source numbers: the 27 numbers listed, the source's paper and media-type
+// pictures drawn, and every line of the summary labelled.
+void ExpectPaperSourcePopup(HWND popup) {
+    const std::vector<HWND> lists = ShownOfClass(popup, u"ListBox");
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(SendMessageW(lists.front(), LB_GETCOUNT, 0, 0), 27) << "the paper source numbers";
+    EXPECT_EQ(kqguitest::BlankPictures(popup), "");
+    EXPECT_EQ(kqguitest::PictureFaults(popup), "");
+    const std::vector<HWND> edits = ShownOfClass(popup, u"Edit");
+    ASSERT_EQ(edits.size(), 1u) << "the source's paper";
+    const std::string summary = kqguitest::Narrow(kqguitest::WindowText(edits.front()));
+    EXPECT_FALSE(summary.empty());
+    size_t start = 0;
+    while (start < summary.size()) {
+        size_t end = summary.find('\n', start);
+        if (end == std::string::npos) end = summary.size();
+        const std::string line = kqguitest::TrimmedText(summary.substr(start, end - start));
+        if (!line.empty()) EXPECT_NE(line.find(':'), 0u) << "a line without its label: " << line;
+        start = end + 1;
+    }
+    EXPECT_EQ(kqguitest::KeywordsShown(popup), "");
+}
+
+// The named paper list as a user sees it: the twelve columns' headings,
+// the count line and the printer list's "Add to My List" button.
+void ExpectNamedPaperListPopup(HWND popup) {
+    const std::vector<HWND> lists = ShownOfClass(popup, u"SysListView32");
+    ASSERT_EQ(lists.size(), 1u);
+    std::vector<std::string> headings;
+    for (int column = 0;; ++column) {
+        WCHAR title[64] = {};
+        LVCOLUMNW query{};
+        query.mask = LVCF_TEXT;
+        query.pszText = title;
+        query.cchTextMax = 64;
+        if (!SendMessageW(lists.front(), LVM_GETCOLUMNW, column, reinterpret_cast<LPARAM>(&query))) break;
+        headings.push_back(kqguitest::Narrow(title));
+    }
+    ASSERT_EQ(headings.size(), 12u) << "the named paper columns";
+    for (const std::string& heading : headings) EXPECT_FALSE(heading.empty()) << "a column without its heading";
+    EXPECT_EQ(headings.front(), TextOf(40919));
+    std::set<std::string> shown;
+    for (HWND control : ShownOfClass(popup, u"Button")) shown.insert(kqguitest::Narrow(kqguitest::WindowText(control)));
+    for (HWND control : ShownOfClass(popup, u"Static")) shown.insert(kqguitest::Narrow(kqguitest::WindowText(control)));
+    EXPECT_EQ(shown.count(TextOf(11030)), 1u) << "Add to My List";
+    bool counted = false;
+    for (const std::string& text : shown) counted = counted || text.find("papers shown") != std::string::npos;
+    EXPECT_TRUE(counted) << "the count line";
+    EXPECT_EQ(kqguitest::KeywordsShown(popup), "");
 }
 
 }  // namespace
@@ -709,7 +784,8 @@ TEST_F(PageTour, MainCataloguePopupsShowTheirOwnMolecules) {
          {{60, {38, 26, 23, 24, 8}}, {61, {38}}, {62, {38}}, {63, {38}}, {177, {61, 12, 16}},
           {94, {71, 20}}, {97, {54}}, {101, {58}}, {108, {56}}, {84, {59, 60}}, {112, {75}}, {241, {86}},
           {72, {72}}, {40, {64}}, {88, {73, 24}}, {41, {41, 8, 5}}, {43, {42, 5}}, {45, {42, 5}}}},
-        {"XALU", 8432, {{70, {48, 16}}, {120, {52, 6, 15, 40}}, {50, {69, 19}}}},
+        {"XALU", 8432,
+         {{70, {48, 16}}, {120, {52, 6, 15, 40}, ExpectPaperSourcePopup}, {50, {69, 19}, ExpectNamedPaperListPopup}}},
     };
     kqguitest::RegisterPrivateFeatures();
     for (const auto& c : cases) {
