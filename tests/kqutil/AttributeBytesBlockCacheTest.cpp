@@ -8,6 +8,18 @@
 #include "utilities/attributebytes/AttributeBytesId.h"
 #include "utilities/attributebytes/AttributeBytesValue.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KQ_TEST_LEAK_CHECK 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(KQ_TEST_LEAK_CHECK)
+#define KQ_TEST_LEAK_CHECK 1
+#endif
+#ifdef KQ_TEST_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace attribute_bytes_block_cache_test {
 
 TEST(AttributeBytesBlockCacheTest, AFreedBlockIsHandedOutAgainForItsSizeClassOnly) {
@@ -73,3 +85,21 @@ TEST(AttributeBytesBlockCacheTest, ObjectsFreedOnAnotherThreadAndThreadsThatEnd)
 }
 
 }  // namespace attribute_bytes_block_cache_test
+
+#ifdef KQ_TEST_LEAK_CHECK
+// The kept blocks stay reachable through their links: the leak checker finds
+// none of them lost.
+__attribute__((noinline)) void KeepEightBlocks() {
+    void* blocks[8];
+    for (void*& block : blocks) block = AttributeBytesBlockCache::Allocate(16);
+    for (void*& block : blocks) {
+        AttributeBytesBlockCache::Release(block, 16);
+        block = nullptr;
+    }
+}
+
+TEST(AttributeBytesBlockCacheTest, KeptBlocksAreNotLeaks) {
+    KeepEightBlocks();
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+}
+#endif

@@ -86,5 +86,7 @@ void AttributeBytesBlockCache::Release(void* block, std::size_t size) noexcept {
     freed->next = blocks.heads[c];
     blocks.heads[c] = freed;
     ++blocks.counts[c];
-    KQ_POISON(block, (c + 1) * kGranule);
+    // The link stays readable: the leak checker ignores pointers held in
+    // poisoned memory, and would report every kept block behind the first.
+    KQ_POISON(static_cast<char*>(block) + sizeof(FreeBlock), (c + 1) * kGranule - sizeof(FreeBlock));
 }
