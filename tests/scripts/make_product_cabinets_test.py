@@ -8,7 +8,7 @@ cause.
 Usage: make_product_cabinets_test.py <make_product_cabinets.py> <make_product_data.py> <rows folder> <products folder>
 """
 
-import importlib.util
+import importlib
 import os
 import shutil
 import subprocess
@@ -22,10 +22,10 @@ FAMILIES = {"caldris": "VSJG", "fennic": "PUKL", "ostrel": "DG48", "quenta": "OB
 
 
 def load(name, path):
-    spec = importlib.util.spec_from_file_location(name, path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
+    folder = os.path.dirname(os.path.abspath(path))
+    if folder not in sys.path:
+        sys.path.insert(0, folder)
+    return importlib.import_module(name)
 
 
 def documents(out):
