@@ -98,27 +98,10 @@ static_assert(int(DEVICE_FOUND) == int(DeviceDiscovery::DEVICE_FOUND) &&
 // check, which would name that type information from here.
 #define KQ_DEVICE_FIELDS_ACCESS __attribute__((no_sanitize("vptr")))
 
-KQ_DEVICE_FIELDS_ACCESS void CopyFields(PrintingDevice& target, const DiscoveredDevice& source) {
-    target.m_CallerText1 = source.m_CallerText1;
-    target.m_IPAddress = source.m_IPAddress;
-    target.m_HostName = source.m_HostName;
-    target.m_Subnet = source.m_Subnet;
-    target.m_CallerText2 = source.m_CallerText2;
-    target.m_SystemName = source.m_SystemName;
-    target.m_CallerText3 = source.m_CallerText3;
-    target.m_Model = source.m_Model;
-    target.m_Location = source.m_Location;
-    target.m_Contact = source.m_Contact;
-    target.m_SysObjectID = source.m_SysObjectID;
-    target.m_USBVendor = source.m_USBVendor;
-    target.m_USBProductID = source.m_USBProductID;
-    target.m_PnpID = source.m_PnpID;
-    target.m_CallerFlag = source.m_CallerFlag;
-    target.m_DiscoveryType = source.m_DiscoveryType;
-    target.m_Color = source.m_Color;
-}
-
-KQ_DEVICE_FIELDS_ACCESS void CopyFields(DiscoveredDevice& target, const PrintingDevice& source) {
+// Both ways: a record into a kqcoms device and back; the two name their
+// fields alike.
+template <class To, class From>
+KQ_DEVICE_FIELDS_ACCESS void CopyFields(To& target, const From& source) {
     target.m_CallerText1 = source.m_CallerText1;
     target.m_IPAddress = source.m_IPAddress;
     target.m_HostName = source.m_HostName;
