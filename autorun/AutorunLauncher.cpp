@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "platform/WinFile.h"
-#include "platform/WinLibrary.h"
-#include "platform/WinProcess.h"
-#include "platform/WinShell.h"
-#include "platform/WinUser.h"
-#include "platform/WinVersion.h"
+#include "platform/files/WinFile.h"
+#include "platform/process/WinLibrary.h"
+#include "platform/process/WinProcess.h"
+#include "platform/shell/WinShell.h"
+#include "platform/windows/WinUser.h"
+#include "platform/files/WinVersion.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // The autorun launcher: from the programs below the current folder, whether
 // an "autorun.inf" lies there and the processor of the running Windows, it
 // opens the startup menu or starts one installer itself and waits for it.
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 // True on 64-bit Windows, whatever the bitness of the caller: the native
 // system information of the loaded "kernel32.dll", else GetSystemInfo.

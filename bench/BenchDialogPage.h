@@ -8,7 +8,7 @@
 #include "uicomponent/framework/UIDllMain.h"
 #include "uicomponent/framework/UIMoleculeContainer.h"
 #include "tests/kqgui/FrameTestSupport.h"
-#include "platform/WinDialog.h"
+#include "platform/windows/WinDialog.h"
 
 const PageTables* BenchPageTables(const char* name);
 

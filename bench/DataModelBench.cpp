@@ -11,9 +11,9 @@
 #include "bench/RunWithRatio.h"
 #include "bench/SeededQueue.h"
 #include "datamodel/datamodeldll/manager/DataModelManager.h"
-#include "platform/HostContext.h"
-#include "platform/WinPath.h"
-#include "platform/WinSpool.h"
+#include "platform/system/HostContext.h"
+#include "platform/files/WinPath.h"
+#include "platform/spooler/WinSpool.h"
 #include "tests/kqcore/DataModelManagerTestSupport.h"
 
 namespace {

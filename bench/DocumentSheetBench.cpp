@@ -9,7 +9,7 @@
 #include <string>
 #include "bench/RunWithRatio.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinUser.h"
+#include "platform/windows/WinUser.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/SheetTestSupport.h"
 #include "tests/kqgui/UIRuleQueue.h"

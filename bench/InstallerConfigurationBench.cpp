@@ -10,8 +10,8 @@
 
 #include "bench/RunWithRatio.h"
 #include "installer/installer2/InstallerDataModule.h"
-#include "platform/WinFile.h"
-#include "platform/WinUser.h"
+#include "platform/files/WinFile.h"
+#include "platform/windows/WinUser.h"
 
 namespace {
 

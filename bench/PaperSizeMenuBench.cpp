@@ -17,7 +17,7 @@
 #include "datamodel/datamodeldll/handlers/MediaHandler.h"
 #include "tests/kqcore/MediaTestHost.h"
 #include "tests/kqgui/FrameTestSupport.h"
-#include "platform/WinMenu.h"
+#include "platform/windows/WinMenu.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 
 const PageTables* BenchPageTables(const char* name);

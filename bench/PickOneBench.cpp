@@ -16,7 +16,7 @@
 #include "uicomponent/datalayer/UIData.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
-#include "platform/WinListBox.h"
+#include "platform/controls/WinListBox.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 #include "bench/RunWithRatio.h"
-#include "platform/RegistryBatch.h"
-#include "platform/WinError.h"
-#include "platform/WinRegistry.h"
+#include "platform/registry/RegistryBatch.h"
+#include "platform/system/WinError.h"
+#include "platform/registry/WinRegistry.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 #include "environment/PrintDriver.h"
-#include "platform/HostContext.h"
-#include "platform/WinSpool.h"
+#include "platform/system/HostContext.h"
+#include "platform/spooler/WinSpool.h"
 #include "tests/kqcore/DataModelManagerTestSupport.h"
 #include "tests/support/SeededMachine.h"
 

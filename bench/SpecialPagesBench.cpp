@@ -17,7 +17,7 @@
 #include "tests/kqcore/FeatureRefTestSupport.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
-#include "platform/WinPaint.h"
+#include "platform/gdi/WinPaint.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "datamodel/datamodeldll/manager/DataModelManager.h"
 #include "environment/ProductData.h"
 #include "uicomponent/datalayer/UIDataSource.h"
-#include "platform/HostContext.h"
-#include "platform/WinPath.h"
-#include "platform/WinSpool.h"
+#include "platform/system/HostContext.h"
+#include "platform/files/WinPath.h"
+#include "platform/spooler/WinSpool.h"
 #include "tests/kqcore/DataModelManagerTestSupport.h"
 
 namespace {

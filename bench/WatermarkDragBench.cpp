@@ -8,8 +8,8 @@
 #include "uicomponent/watermark/WatermarkPreview.h"
 #include "watermark/CWaterMark.h"
 #include "watermark/WatermarkDraw.h"
-#include "platform/WinFile.h"
-#include "platform/WinGdi.h"
+#include "platform/files/WinFile.h"
+#include "platform/gdi/WinGdi.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "watermark/CGDIGeneric.h"
 #include "watermark/DrawPCLBitmap.h"
 #include "watermark/DrawPSBitmap.h"
-#include "platform/WinPicture.h"
+#include "platform/gdi/WinPicture.h"
 
 namespace {
 

@@ -20,10 +20,10 @@ endfunction()
 # the text templates (scripts/gen_dialogs.py) compiled into <target>, which
 # registers them with RegisterDialogTemplates<stem>(module).
 set(KQ_DIALOG_GENERATOR ${PROJECT_SOURCE_DIR}/scripts/gen_dialogs.py)
-set(KQ_DIALOG_HEADERS ${PROJECT_SOURCE_DIR}/platform/include/platform/WinUser.h
-    ${PROJECT_SOURCE_DIR}/platform/include/platform/WinDialog.h
-    ${PROJECT_SOURCE_DIR}/platform/include/platform/WinListBox.h
-    ${PROJECT_SOURCE_DIR}/platform/include/platform/WinEdit.h)
+set(KQ_DIALOG_HEADERS ${PROJECT_SOURCE_DIR}/platform/include/platform/windows/WinUser.h
+    ${PROJECT_SOURCE_DIR}/platform/include/platform/windows/WinDialog.h
+    ${PROJECT_SOURCE_DIR}/platform/include/platform/controls/WinListBox.h
+    ${PROJECT_SOURCE_DIR}/platform/include/platform/controls/WinEdit.h)
 function(kq_add_dialog_templates target stem)
   set(output ${CMAKE_BINARY_DIR}/generated/dialogs/${stem}DialogTemplates.cpp)
   set(templates)

@@ -11,7 +11,7 @@
 #include "environment/Printer.h"
 #include "utilities/registry/DataCache.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
-#include "platform/WinThread.h"
+#include "platform/process/WinThread.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "communications/commdll/SnmpWalk.h"
 #include "communications/commdll/ZHttp.h"
 #include "utilitiesstaticlib/DelayLoad.h"
-#include "platform/WinLibrary.h"
+#include "platform/process/WinLibrary.h"
 
 namespace ComsDelayLoad {
 

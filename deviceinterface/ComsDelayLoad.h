@@ -13,7 +13,7 @@
 #include "datamodel/datamodeldll/KqCoreApi.h"
 #include "utilities/utilitiesdll/ByteBuffer.h"
 #include "utilities/utilitiesdll/CZString.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 namespace ComsDelayLoad {
 

@@ -10,7 +10,7 @@
 #include "datamodel/datamodeldll/KqCoreApi.h"
 #include "deviceinterface/ComsDelayLoad.h"
 #include "utilities/utilitiesdll/CZString.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 class KQCORE_API DeviceSnmp {
 public:

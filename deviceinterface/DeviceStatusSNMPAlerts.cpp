@@ -5,7 +5,7 @@
 #include <limits>
 #include "deviceinterface/DeviceSnmp.h"
 #include "deviceinterface/DeviceStatusSNMP.h"
-#include "platform/WinString.h"
+#include "platform/system/WinString.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 
 namespace {

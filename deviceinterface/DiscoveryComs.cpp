@@ -7,7 +7,7 @@
 #include "communications/commdll/ModelsToDiscover.h"
 #include "communications/commdll/PrintingDevice.h"
 #include "utilitiesstaticlib/DelayLoad.h"
-#include "platform/WinLibrary.h"
+#include "platform/process/WinLibrary.h"
 
 namespace DiscoveryComs {
 

@@ -12,7 +12,7 @@
 #include "utilities/debuggingandexceptions/ZelorException.h"
 #include "utilities/utilitiesdll/OperatingSystem.h"
 #include "utilities/utilitiesdll/ThreadTokenManager.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 template <typename Body>
 DWORD RunDownloadScope(ThreadTokenManager& token, ExecutionContextIdEnum context, const WCHAR* scopeName, Body body,

@@ -5,8 +5,8 @@
 #include "datamodel/attributes/ValueId.h"
 #include "deviceinterface/DeviceDocument.h"
 #include "utilities/utilitiesdll/ByteBuffer.h"
-#include "platform/WinResource.h"
-#include "platform/WinThread.h"
+#include "platform/windows/WinResource.h"
+#include "platform/process/WinThread.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 

@@ -24,8 +24,8 @@
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "utilities/utilitiesdll/UtcTime.h"
 #include "utilities/utilitiesdll/ZDateTime.h"
-#include "platform/WinString.h"
-#include "platform/WinThread.h"
+#include "platform/system/WinString.h"
+#include "platform/process/WinThread.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 

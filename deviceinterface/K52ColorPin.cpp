@@ -17,7 +17,7 @@
 #include "deviceinterface/DeviceDocument.h"
 #include "deviceinterface/DownloadThreadScope.h"
 #include "utilities/observermanager/NotificationBundle.h"
-#include "platform/WinThread.h"
+#include "platform/process/WinThread.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 

@@ -3,7 +3,7 @@
 // deviceinterface/rows/SnmpMediaTypes.tsv and SnmpMediaColors.tsv; names
 // compare without regard to case.
 #include <cstddef>
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 namespace SnmpTrayRows {
 

@@ -7,9 +7,9 @@
 #include "utilities/registry/DataCache.h"
 #include "utilities/utilitiesdll/MouseCursor.h"
 #include "utilities/utilitiesdll/ZelorUtilities.h"
-#include "platform/WinCursor.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinThread.h"
+#include "platform/windows/WinCursor.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/process/WinThread.h"
 
 namespace {
 

@@ -22,8 +22,8 @@
 #include "utilities/utilitiesdll/CriticalResource.h"
 #include "utilities/utilitiesdll/MessageOnlyWindow.h"
 #include "utilities/utilitiesdll/ThreadTokenManager.h"
-#include "platform/WinTime.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTime.h"
+#include "platform/system/WinTypes.h"
 
 class DataModelObserverInterfaces;
 class FeatureServices;

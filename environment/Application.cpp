@@ -6,9 +6,9 @@
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "utilities/utilitiesdll/ZProcess.h"
 #include "utilities/utilitiesdll/ZelorUtilities.h"
-#include "platform/WinThread.h"
-#include "platform/WinUser.h"
-#include "platform/WinVersion.h"
+#include "platform/process/WinThread.h"
+#include "platform/windows/WinUser.h"
+#include "platform/files/WinVersion.h"
 
 namespace {
 

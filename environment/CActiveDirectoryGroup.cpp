@@ -8,10 +8,10 @@
 #include "utilities/registry/RegistryKey.h"
 #include "utilities/utilitiesdll/DataEncrypter.h"
 #include "utilities/utilitiesdll/DriverLoadedContext.h"
-#include "platform/WinError.h"
-#include "platform/WinSecurity.h"
-#include "platform/WinSensApi.h"
-#include "platform/WinThread.h"
+#include "platform/system/WinError.h"
+#include "platform/security/WinSecurity.h"
+#include "platform/network/WinSensApi.h"
+#include "platform/process/WinThread.h"
 
 namespace {
 

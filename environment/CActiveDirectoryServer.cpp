@@ -1,7 +1,7 @@
 #include "environment/CActiveDirectoryServer.h"
 
-#include "platform/WinError.h"
-#include "platform/WinLibrary.h"
+#include "platform/system/WinError.h"
+#include "platform/process/WinLibrary.h"
 
 CActiveDirectoryServer::CActiveDirectoryServer() : CActiveDirectoryServer(nullptr, nullptr, nullptr) {}
 

@@ -3,7 +3,7 @@
 // directory client library, loaded at run time.
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "platform/WinActiveDs.h"
+#include "platform/network/WinActiveDs.h"
 
 class KQUTIL_API CActiveDirectoryServer {
 public:

@@ -3,7 +3,7 @@
 #include <cstdarg>
 #include <cstring>
 
-#include "platform/WinString.h"
+#include "platform/system/WinString.h"
 
 CExtEscape::CExtEscape(HDC deviceContext) : m_deviceContext(deviceContext), m_packet(kPacketSize, 0) {}
 

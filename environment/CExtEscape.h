@@ -4,8 +4,8 @@
 // 16-bit little-endian count. Pending bytes are sent when the object ends.
 #include <vector>
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "platform/WinPrinterDC.h"
-#include "platform/WinTypes.h"
+#include "platform/spooler/WinPrinterDC.h"
+#include "platform/system/WinTypes.h"
 
 class KQUTIL_API CExtEscape {
 public:

@@ -7,8 +7,8 @@
 #include <vector>
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "platform/WinSpool.h"
-#include "platform/WinTypes.h"
+#include "platform/spooler/WinSpool.h"
+#include "platform/system/WinTypes.h"
 
 class Printer;
 

@@ -1,8 +1,8 @@
 #include "environment/CWSDFunctionDiscovery.h"
 
 #include <vector>
-#include "platform/WinError.h"
-#include "platform/WinThread.h"
+#include "platform/system/WinError.h"
+#include "platform/process/WinThread.h"
 
 namespace {
 

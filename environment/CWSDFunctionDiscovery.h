@@ -4,7 +4,7 @@
 // reference and deletes itself on its last Release.
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "platform/WinFunctionDiscovery.h"
+#include "platform/network/WinFunctionDiscovery.h"
 
 class KQUTIL_API CWSDFunctionDiscovery : public IFunctionDiscoveryNotification {
 public:

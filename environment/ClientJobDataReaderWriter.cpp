@@ -2,8 +2,8 @@
 
 #include "environment/PrintJob.h"
 #include "environment/SpoolerCalls.h"
-#include "platform/WinSpool.h"
-#include "platform/WinString.h"
+#include "platform/spooler/WinSpool.h"
+#include "platform/system/WinString.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/attributebytes/PersistentAttributes.h"
 #include "environment/Printer.h"
-#include "platform/WinRegistry.h"
+#include "platform/registry/WinRegistry.h"
 
 namespace {
 

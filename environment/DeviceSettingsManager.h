@@ -12,7 +12,7 @@
 #include "utilities/attributebytes/AttributeBytesReader.h"
 #include "utilities/utilitiesdll/ByteBuffer.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 class Printer;
 

@@ -4,7 +4,7 @@
 
 #include "environment/PrintDriver.h"
 #include "environment/Printer.h"
-#include "platform/WinSpool.h"
+#include "platform/spooler/WinSpool.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "environment/LocalPort.h"
 
 #include <vector>
-#include "platform/WinError.h"
-#include "platform/WinSpool.h"
+#include "platform/system/WinError.h"
+#include "platform/spooler/WinSpool.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "utilities/debuggingandexceptions/ZelorException.h"
 #include "utilities/utilitiesdll/ZelorUtilities.h"
-#include "platform/WinError.h"
-#include "platform/WinLibrary.h"
-#include "platform/WinLocale.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinSpool.h"
+#include "platform/system/WinError.h"
+#include "platform/process/WinLibrary.h"
+#include "platform/system/WinLocale.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/spooler/WinSpool.h"
 
 StaticLibCriticalResource PrintDriver::m_StaticLibCriticalResource;
 PrintDriver::ThreadSafeGenericCache PrintDriver::m_CapabilityCaches = {

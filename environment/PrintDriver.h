@@ -18,8 +18,8 @@
 #include "utilities/utilitiesdll/CriticalResource.h"
 #include "utilities/utilitiesdll/GenericCache.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "platform/WinLocale.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinLocale.h"
+#include "platform/system/WinTypes.h"
 
 class KQUTIL_API PrintDriver {
 public:

@@ -1,7 +1,7 @@
 #include "environment/PrintJob.h"
 
 #include "environment/SpoolerCalls.h"
-#include "platform/WinSpool.h"
+#include "platform/spooler/WinSpool.h"
 
 PrintJob::PrintJob() = default;
 

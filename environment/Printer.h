@@ -21,8 +21,8 @@
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/utilitiesdll/CriticalResource.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "platform/WinSpool.h"
-#include "platform/WinTypes.h"
+#include "platform/spooler/WinSpool.h"
+#include "platform/system/WinTypes.h"
 
 class AttributeBytesIndexedList;
 

@@ -25,7 +25,7 @@
 #include "utilities/utilitiesdll/CriticalResource.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "environment/MappingData.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 class KQUTIL_API ProductData {
 public:

@@ -18,10 +18,10 @@
 #include "environment/User.h"
 #include "utilities/debuggingandexceptions/ZelorException.h"
 #include "utilities/utilitiesdll/ZelorUtilities.h"
-#include "platform/WinError.h"
-#include "platform/WinFile.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinSpool.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinFile.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/spooler/WinSpool.h"
 
 namespace {
 

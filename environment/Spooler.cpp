@@ -3,8 +3,8 @@
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "environment/Printer.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
-#include "platform/WinError.h"
-#include "platform/WinFile.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinFile.h"
 
 Spooler::Spooler() = default;
 Spooler::~Spooler() = default;

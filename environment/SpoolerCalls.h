@@ -2,7 +2,7 @@
 // Helpers for the environment's calls into the print spooler.
 #include <vector>
 #include "utilities/utilitiesdll/CZString.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 namespace spoolercalls {
 

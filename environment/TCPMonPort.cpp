@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <vector>
-#include "platform/WinError.h"
+#include "platform/system/WinError.h"
 
 namespace {
 

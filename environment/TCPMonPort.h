@@ -3,7 +3,7 @@
 // through the monitor's transceive calls.
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "platform/WinSpool.h"
+#include "platform/spooler/WinSpool.h"
 
 class KQUTIL_API TCPMonPort {
 public:

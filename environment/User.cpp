@@ -7,9 +7,9 @@
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "utilities/utilitiesdll/OperatingSystem.h"
 #include "utilities/utilitiesdll/ZProcess.h"
-#include "platform/WinComputerName.h"
-#include "platform/WinFile.h"
-#include "platform/WinSecurity.h"
+#include "platform/system/WinComputerName.h"
+#include "platform/files/WinFile.h"
+#include "platform/security/WinSecurity.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "utilities/registry/UserRegistryStore.h"
-#include "platform/WinRegistry.h"
+#include "platform/registry/WinRegistry.h"
 
 class KQUTIL_API User : public UserRegistryStore {
 public:

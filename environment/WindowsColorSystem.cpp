@@ -3,7 +3,7 @@
 #include <vector>
 #include "environment/Printer.h"
 #include "utilities/utilitiesdll/OperatingSystem.h"
-#include "platform/WinLibrary.h"
+#include "platform/process/WinLibrary.h"
 
 WindowsColorSystem::WindowsColorSystem(const CZString& printerName)
     : m_printerName(printerName), m_available(false), m_library(nullptr), m_getSize(nullptr), m_getProfile(nullptr) {

@@ -3,8 +3,8 @@
 // from the colour system library, loaded on Windows 6.0 and later.
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "platform/WinColorSystem.h"
-#include "platform/WinTypes.h"
+#include "platform/gdi/WinColorSystem.h"
+#include "platform/system/WinTypes.h"
 
 class KQUTIL_API WindowsColorSystem {
 public:

@@ -15,7 +15,7 @@
 
 #include "environment/DeviceSettingsManager.h"
 #include "environment/Printer.h"
-#include "platform/MachineRoot.h"
+#include "platform/system/MachineRoot.h"
 #include "utilities/attributebytes/AttributeBytesId.h"
 #include "utilities/attributebytes/AttributeBytesIndexedList.h"
 #include "utilities/attributebytes/AttributeBytesRawList.h"

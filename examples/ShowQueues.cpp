@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "environment/ProductData.h"
-#include "platform/WinSpool.h"
+#include "platform/spooler/WinSpool.h"
 #include "utilities/utilitiesdll/CZString.h"
 
 namespace {

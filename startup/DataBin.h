@@ -4,10 +4,10 @@
 // window's geometry and fonts. One program-wide instance.
 #include <vector>
 
-#include "platform/WinGdi.h"
-#include "platform/WinTypes.h"
-#include "platform/WinUser.h"
-#include "platform/WinVfw.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/system/WinTypes.h"
+#include "platform/windows/WinUser.h"
+#include "platform/gdi/WinVfw.h"
 #include "utilities/utilitiesdll/CZString.h"
 
 // Slots of the record: the entries and, after the last one, the two

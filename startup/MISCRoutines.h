@@ -5,9 +5,9 @@
 // with their size (in bytes or characters, as each operation says) and are
 // cut and terminated when a text is longer. System libraries are loaded
 // from the system folder by full path. Failures show only in the results.
-#include "platform/WinLibrary.h"
-#include "platform/WinToolTip.h"
-#include "platform/WinTypes.h"
+#include "platform/process/WinLibrary.h"
+#include "platform/controls/WinToolTip.h"
+#include "platform/system/WinTypes.h"
 
 class _IMISCRoutines {
 public:

@@ -5,9 +5,9 @@
 // its bytes.
 #include <vector>
 
-#include "platform/WinGdi.h"
-#include "platform/WinTypes.h"
-#include "platform/WinVfw.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/system/WinTypes.h"
+#include "platform/gdi/WinVfw.h"
 
 // True when the bytes are a bitmap file that can be drawn: "BM", a core
 // (12 bytes) or information header (40, 108 or 124 bytes) that fits, a

@@ -3,14 +3,14 @@
 #include <fstream>
 #include <vector>
 
-#include "platform/WinDialog.h"
-#include "platform/WinError.h"
-#include "platform/WinFile.h"
-#include "platform/WinMessageBox.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinString.h"
-#include "platform/WinThread.h"
-#include "platform/WinVersion.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinFile.h"
+#include "platform/windows/WinMessageBox.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/system/WinString.h"
+#include "platform/process/WinThread.h"
+#include "platform/files/WinVersion.h"
 #include "startup/StartupBackground.h"
 #include "startup/StartupFonts.h"
 #include "startup/StartupRoutines.h"

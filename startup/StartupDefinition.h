@@ -4,7 +4,7 @@
 // class into the record DataBin at every class change.
 #include <memory>
 
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 #include "startup/DataBin.h"
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/xmlparser/MicrosoftXmlParser.h"

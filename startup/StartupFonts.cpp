@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "platform/WinString.h"
-#include "platform/WinUser.h"
+#include "platform/system/WinString.h"
+#include "platform/windows/WinUser.h"
 
 namespace {
 

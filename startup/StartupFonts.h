@@ -2,7 +2,7 @@
 // The menu's fonts: the entry and description fonts of the record, made
 // for the current language at every reading of a class, and the fonts set
 // on the window's buttons, kept until they are replaced or the program ends.
-#include "platform/WinGdi.h"
+#include "platform/gdi/WinGdi.h"
 #include "startup/DataBin.h"
 #include "utilities/utilitiesdll/CZString.h"
 

@@ -5,8 +5,8 @@
 // that switches the menu to another.
 #include <vector>
 
-#include "platform/WinPicture.h"
-#include "platform/WinTypes.h"
+#include "platform/gdi/WinPicture.h"
+#include "platform/system/WinTypes.h"
 #include "utilities/utilitiesdll/CZString.h"
 
 inline constexpr int kLanguageDialog = 132;

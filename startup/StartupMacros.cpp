@@ -1,7 +1,7 @@
 #include "startup/StartupMacros.h"
 
-#include "platform/WinFile.h"
-#include "platform/WinString.h"
+#include "platform/files/WinFile.h"
+#include "platform/system/WinString.h"
 #include "startup/StartupRoutines.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 

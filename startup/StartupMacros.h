@@ -6,7 +6,7 @@
 #include <map>
 #include <memory>
 
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 #include "startup/StartupDefinition.h"
 #include "utilities/utilitiesdll/CZString.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // The startup menu's start, its window (class "NAVIGATOR") and the window's
 // procedure.
-#include "platform/WinTypes.h"
-#include "platform/WinUser.h"
+#include "platform/system/WinTypes.h"
+#include "platform/windows/WinUser.h"
 #include "startup/StartupDefinition.h"
 
 // The four buttons of the window.

@@ -3,13 +3,13 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/WinCommonControls.h"
-#include "platform/WinCursor.h"
-#include "platform/WinFile.h"
-#include "platform/WinListView.h"
-#include "platform/WinPaint.h"
-#include "platform/WinStatusBar.h"
-#include "platform/WinUserDraw.h"
+#include "platform/controls/WinCommonControls.h"
+#include "platform/windows/WinCursor.h"
+#include "platform/files/WinFile.h"
+#include "platform/controls/WinListView.h"
+#include "platform/gdi/WinPaint.h"
+#include "platform/controls/WinStatusBar.h"
+#include "platform/gdi/WinUserDraw.h"
 
 #ifndef ODS_DEFAULT
 #define ODS_DEFAULT 0x0020

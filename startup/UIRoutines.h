@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/WinGdi.h"
-#include "platform/WinMenu.h"
-#include "platform/WinToolTip.h"
-#include "platform/WinTypes.h"
-#include "platform/WinUser.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/windows/WinMenu.h"
+#include "platform/controls/WinToolTip.h"
+#include "platform/system/WinTypes.h"
+#include "platform/windows/WinUser.h"
 
 class _ITOOLTIPS {
 public:

@@ -2,13 +2,13 @@
 
 #include <vector>
 
-#include "platform/WinCursor.h"
-#include "platform/WinMessageBox.h"
-#include "platform/WinPaint.h"
-#include "platform/WinResource.h"
-#include "platform/WinShell.h"
-#include "platform/WinUserDraw.h"
-#include "platform/WinVersion.h"
+#include "platform/windows/WinCursor.h"
+#include "platform/windows/WinMessageBox.h"
+#include "platform/gdi/WinPaint.h"
+#include "platform/windows/WinResource.h"
+#include "platform/shell/WinShell.h"
+#include "platform/gdi/WinUserDraw.h"
+#include "platform/files/WinVersion.h"
 #include "startup/StartupBackground.h"
 #include "startup/StartupDefinition.h"
 #include "startup/StartupLanguages.h"

@@ -1,9 +1,9 @@
 #pragma once
 // UtilityManager: the startup menu's painting, the actions of its entries
 // and its About box, on the program's record DataBin. One instance.
-#include "platform/WinGdi.h"
-#include "platform/WinPicture.h"
-#include "platform/WinTypes.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/gdi/WinPicture.h"
+#include "platform/system/WinTypes.h"
 #include "startup/DataBin.h"
 
 class UtilityManager {

@@ -1,7 +1,7 @@
 #include "utilitiesstaticlib/DelayLoad.h"
 #include <algorithm>
 #include <vector>
-#include "platform/WinError.h"
+#include "platform/system/WinError.h"
 
 DelayLoadHook g_pfnDelayLoadNotifyHook = nullptr;
 DelayLoadHook g_pfnDelayLoadFailureHook = nullptr;

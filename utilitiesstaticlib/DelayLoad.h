@@ -16,8 +16,8 @@
 #include <map>
 #include <mutex>
 #include <string>
-#include "platform/WinLibrary.h"
-#include "platform/WinTypes.h"
+#include "platform/process/WinLibrary.h"
+#include "platform/system/WinTypes.h"
 
 enum DelayLoadNotification : unsigned {
     DelayLoadStartProcessing = 0,

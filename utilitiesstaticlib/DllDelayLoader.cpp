@@ -1,11 +1,11 @@
 #include "utilitiesstaticlib/DllDelayLoader.h"
 #include <cstring>
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
-#include "platform/WinError.h"
-#include "platform/WinLibrary.h"
-#include "platform/WinSpool.h"
-#include "platform/WinString.h"
-#include "platform/WinThread.h"
+#include "platform/system/WinError.h"
+#include "platform/process/WinLibrary.h"
+#include "platform/spooler/WinSpool.h"
+#include "platform/system/WinString.h"
+#include "platform/process/WinThread.h"
 
 namespace {
 

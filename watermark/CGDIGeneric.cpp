@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include "platform/WinError.h"
-#include "platform/WinFile.h"
-#include "platform/WinPicture.h"
-#include "platform/WinThread.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinFile.h"
+#include "platform/gdi/WinPicture.h"
+#include "platform/process/WinThread.h"
 
 namespace {
 

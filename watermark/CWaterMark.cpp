@@ -7,7 +7,7 @@
 #include "environment/PrintDriver.h"
 #include "environment/Printer.h"
 #include "watermark/WatermarkIni.h"
-#include "platform/WinThread.h"
+#include "platform/process/WinThread.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "utilities/utilitiesdll/OperatingSystem.h"
 #include "watermark/CGDIGeneric.h"
-#include "platform/WinGdi.h"
-#include "platform/WinTypes.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/system/WinTypes.h"
 
 class KQUTIL_API CWaterMark {
 public:

@@ -8,8 +8,8 @@
 #include "watermark/PCLXLEmitter.h"
 #include "watermark/PclCompression.h"
 #include "watermark/WatermarkLayout.h"
-#include "platform/WinFile.h"
-#include "platform/WinThread.h"
+#include "platform/files/WinFile.h"
+#include "platform/process/WinThread.h"
 
 namespace {
 

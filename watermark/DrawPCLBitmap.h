@@ -9,8 +9,8 @@
 #include <vector>
 #include "utilities/utilitiesdll/ByteBuffer.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "platform/WinGdi.h"
-#include "platform/WinTypes.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/system/WinTypes.h"
 
 struct KQUTIL_API PCLPictureBlock {
     int left = 0, top = 0;  // placement (device pixels)

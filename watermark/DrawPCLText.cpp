@@ -7,7 +7,7 @@
 #include <vector>
 #include "utilities/utilitiesdll/Number.h"
 #include "watermark/PCLXLEmitter.h"
-#include "platform/WinFile.h"
+#include "platform/files/WinFile.h"
 
 namespace {
 

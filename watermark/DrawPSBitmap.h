@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "platform/WinGdi.h"
-#include "platform/WinTypes.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/system/WinTypes.h"
 
 struct KQUTIL_API PSPictureBlock {
     int left = 0, top = 0;  // placement (device pixels)

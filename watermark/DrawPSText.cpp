@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 #include "watermark/WatermarkLayout.h"
-#include "platform/WinFile.h"
+#include "platform/files/WinFile.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "platform/WinGdi.h"
-#include "platform/WinTypes.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/system/WinTypes.h"
 
 struct KQUTIL_API PSTextBlock {
     CZString text;            // the text the path was made from

@@ -3,7 +3,7 @@
 // encoders of PCL (run-length, the PackBits scheme, and delta row). Plain
 // functions over caller-owned buffers; they never write past the given size.
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "platform/WinGdi.h"
+#include "platform/gdi/WinGdi.h"
 
 // Converts one row of width pixels of bitCount (1, 2, 4, 8, 16 as 5-5-5,
 // 24 or 32 bits; 24 and 32 as blue, green, red, 32 ignoring the fourth

@@ -13,10 +13,10 @@
 #include "watermark/DrawPSText.h"
 #include "watermark/WatermarkIni.h"
 #include "watermark/WatermarkLayout.h"
-#include "platform/WinFile.h"
-#include "platform/WinPicture.h"
-#include "platform/WinThread.h"
-#include "platform/WinTime.h"
+#include "platform/files/WinFile.h"
+#include "platform/gdi/WinPicture.h"
+#include "platform/process/WinThread.h"
+#include "platform/system/WinTime.h"
 
 namespace {
 

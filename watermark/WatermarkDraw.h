@@ -7,9 +7,9 @@
 // bits set, is never closed). Nothing throws.
 #include "utilities/utilitiesdll/ByteBuffer.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "platform/WinGdi.h"
-#include "platform/WinSpool.h"
-#include "platform/WinTypes.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/spooler/WinSpool.h"
+#include "platform/system/WinTypes.h"
 
 // Language byte of zWmDraw: PCL XL; otherwise PCL 5 unless draw flag 0x4 asks for PostScript.
 const BYTE kWmLanguagePclXl = 0x40;

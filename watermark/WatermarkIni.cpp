@@ -6,7 +6,7 @@
 
 #include "utilities/utilitiesdll/UTF8Ini.h"
 #include "utilities/utilitiesdll/ZMutex.h"
-#include "platform/WinFile.h"
+#include "platform/files/WinFile.h"
 
 const WCHAR WatermarkIni::kMarker[] = u"!@*^%&$#";
 const WCHAR WatermarkIni::kGeneral[] = u"General";

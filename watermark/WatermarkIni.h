@@ -6,7 +6,7 @@
 // Inside kqutil only.
 #include <vector>
 #include "utilities/utilitiesdll/CZString.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 class WatermarkIni {
 public:

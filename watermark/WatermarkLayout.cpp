@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 #include "watermark/CGDIGeneric.h"
-#include "platform/WinLocale.h"
-#include "platform/WinPicture.h"
-#include "platform/WinTime.h"
+#include "platform/system/WinLocale.h"
+#include "platform/gdi/WinPicture.h"
+#include "platform/system/WinTime.h"
 
 bool WmIsNup(DWORD flags) { return (flags & 0x40) && (flags & 0x100) && !(flags & 0x1) && !(flags & 0x4000); }
 bool WmIsBooklet(DWORD flags) { return (flags & 0x80) && (flags & 0x100) && !(flags & 0x1) && !(flags & 0x4000); }

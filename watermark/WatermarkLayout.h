@@ -6,8 +6,8 @@
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "watermark/CWaterMark.h"
-#include "platform/WinGdi.h"
-#include "platform/WinTypes.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/system/WinTypes.h"
 
 // Draw flags of the draw call used by the layout.
 enum WatermarkDrawFlags : DWORD {

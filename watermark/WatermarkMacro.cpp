@@ -18,10 +18,10 @@
 #include "watermark/WatermarkDraw.h"
 #include "watermark/WatermarkLayout.h"
 #include "watermark/WatermarkStore.h"
-#include "platform/WinFile.h"
-#include "platform/WinPrinterDC.h"
-#include "platform/WinThread.h"
-#include "platform/WinTime.h"
+#include "platform/files/WinFile.h"
+#include "platform/spooler/WinPrinterDC.h"
+#include "platform/process/WinThread.h"
+#include "platform/system/WinTime.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 // Gen5xGenerateWmPDLCleanup. Nothing throws.
 #include "utilities/utilitiesdll/ByteBuffer.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "platform/WinGdi.h"
-#include "platform/WinSpool.h"
-#include "platform/WinTypes.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/spooler/WinSpool.h"
+#include "platform/system/WinTypes.h"
 
 class ProductData;
 

@@ -6,7 +6,7 @@
 #include "utilities/utilitiesdll/UTF8Ini.h"
 #include "watermark/CWaterMark.h"
 #include "watermark/WatermarkIni.h"
-#include "platform/WinError.h"
+#include "platform/system/WinError.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // a null path or an id of 0 or less, and never throws.
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 enum ZWMTYPE_ENUM { ZWMTYPE_NONE = 0, ZWMTYPE_BITMAP = 1, ZWMTYPE_TEXT = 2 };
 

@@ -1,9 +1,9 @@
 // The autorun launcher's WinMain, on the platform's main: no window, no
 // message, no arguments read; the launch result is the exit status.
 #include "autorun/AutorunLauncher.h"
-#include "platform/WinMain.h"
-#include "platform/WinThread.h"
-#include "platform/WinVersion.h"
+#include "platform/windows/WinMain.h"
+#include "platform/process/WinThread.h"
+#include "platform/files/WinVersion.h"
 
 int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     // The program's version block, as its resources carry it.

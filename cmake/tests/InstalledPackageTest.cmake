@@ -28,7 +28,7 @@ endfunction()
 run("install" ${CMAKE_COMMAND} --install "${BUILD}" --prefix "${prefix}")
 # Each controller family's product cabinet too.
 foreach(file lib/cmake/kq/kqConfig.cmake lib/cmake/kq/kqConfigVersion.cmake lib/cmake/kq/kqTargets.cmake
-             include/platform/WinSpool.h "lib/Zelor/Product Data/kqOBYCQD.cab" "lib/Zelor/Product Data/kqDG48QD.cab"
+             include/platform/spooler/WinSpool.h "lib/Zelor/Product Data/kqOBYCQD.cab" "lib/Zelor/Product Data/kqDG48QD.cab"
              "lib/Zelor/Product Data/kqXALUQD.cab" "lib/Zelor/Product Data/kqPUKLQD.cab"
              "lib/Zelor/Product Data/kqVSJGQD.cab")
   if(NOT EXISTS "${prefix}/${file}")

@@ -1,9 +1,9 @@
 #include "communications/commdll/CErrorMap.h"
 
 #include <cstring>
-#include "platform/WinError.h"
-#include "platform/WinFormatMessage.h"
-#include "platform/WinThread.h"
+#include "platform/system/WinError.h"
+#include "platform/system/WinFormatMessage.h"
+#include "platform/process/WinThread.h"
 
 CErrorMap* CErrorMap::m_pErrorMap = nullptr;
 CriticalResource CErrorMap::m_ZelorCriticalSection(u"ErrorCodes");

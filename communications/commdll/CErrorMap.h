@@ -5,7 +5,7 @@
 #include <map>
 #include "communications/commdll/KqComsApi.h"
 #include "utilities/utilitiesdll/CriticalResource.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 // Codes of the library; the platform's error and socket codes are used as
 // they are.

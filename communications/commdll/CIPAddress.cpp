@@ -3,12 +3,12 @@
 #include <cmath>
 #include <cstring>
 #include <vector>
-#include "platform/WinError.h"
-#include "platform/WinFile.h"
-#include "platform/WinIpHlpApi.h"
-#include "platform/WinLibrary.h"
-#include "platform/WinSock.h"
-#include "platform/WinString.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinFile.h"
+#include "platform/network/WinIpHlpApi.h"
+#include "platform/process/WinLibrary.h"
+#include "platform/network/WinSock.h"
+#include "platform/system/WinString.h"
 
 int CIPAddress::IP_VER = 0;
 HMODULE CIPAddress::m_hWs2_32 = nullptr;

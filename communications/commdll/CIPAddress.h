@@ -5,14 +5,14 @@
 // of IPv6 literals and ICMP ping. The resolver and ICMP entries are bound at
 // run time from "Ws2_32.dll", "iphlpapi.dll" and "icmp.dll".
 //
-// The socket address is kept in the Windows layout of platform/WinSock.h;
+// The socket address is kept in the Windows layout of platform/network/WinSock.h;
 // this header names the type only, so it can be included beside any socket
 // headers.
 #include <map>
 #include "communications/commdll/KqComsApi.h"
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/utilitiesdll/CriticalResource.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 struct sockaddr;
 struct addrinfoW;

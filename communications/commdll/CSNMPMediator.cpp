@@ -6,8 +6,8 @@
 #include "communications/commdll/CErrorMap.h"
 #include "communications/commdll/CSNMPWrapper.h"
 #include "communications/commdll/CUtilBase.h"
-#include "platform/WinSock.h"
-#include "platform/WinThread.h"
+#include "platform/network/WinSock.h"
+#include "platform/process/WinThread.h"
 
 CSNMPMediator::CSNMPMediator() = default;
 CSNMPMediator::~CSNMPMediator() = default;

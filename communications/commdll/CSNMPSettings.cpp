@@ -1,8 +1,8 @@
 #include "communications/commdll/CSNMPSettings.h"
 
 #include <vector>
-#include "platform/WinError.h"
-#include "platform/WinRegistry.h"
+#include "platform/system/WinError.h"
+#include "platform/registry/WinRegistry.h"
 
 #ifndef KQ_NETSNMP_CRYPTO_LIBRARY
 #define KQ_NETSNMP_CRYPTO_LIBRARY "libcrypto.so.3"

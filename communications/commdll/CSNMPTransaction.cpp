@@ -13,9 +13,9 @@
 #include "utilities/utilitiesdll/DriverLoadedContext.h"
 #include "utilities/utilitiesdll/RevertToPrinterSelfWrapper.h"
 #include "utilities/utilitiesdll/ZMutex.h"
-#include "platform/WinError.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinThread.h"
+#include "platform/system/WinError.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/process/WinThread.h"
 
 const WCHAR* const CSNMPTransaction::kVersionMemoryKey = u"Software\\Zelor\\utility\\snmp";
 

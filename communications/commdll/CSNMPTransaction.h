@@ -17,7 +17,7 @@
 #include "communications/commdll/KqComsApi.h"
 #include "communications/commdll/SimpleOID.h"
 #include "utilities/utilitiesdll/CZString.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 struct SXError;
 class CSNMPMediator;

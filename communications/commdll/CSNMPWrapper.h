@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 #include "communications/commdll/KqComsApi.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 // BER tags the codec knows.
 enum : BYTE {

@@ -8,7 +8,7 @@
 #include "communications/commdll/CErrorMap.h"
 #include "communications/commdll/DeviceText.h"
 #include "utilities/utilitiesdll/CZString.h"
-#include "platform/WinString.h"
+#include "platform/system/WinString.h"
 
 namespace {
 

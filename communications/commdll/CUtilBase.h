@@ -7,7 +7,7 @@
 #include "communications/commdll/CSNMPWrapper.h"
 #include "communications/commdll/KqComsApi.h"
 #include "communications/commdll/SimpleOID.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 class KQCOMS_API CUtilBase {
 public:

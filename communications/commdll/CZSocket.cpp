@@ -1,8 +1,8 @@
 #include "communications/commdll/CZSocket.h"
 
 #include <cstring>
-#include "platform/WinError.h"
-#include "platform/WinSock.h"
+#include "platform/system/WinError.h"
+#include "platform/network/WinSock.h"
 
 RecvFromInfo::RecvFromInfo() : m_sender(CZString(u"0")), m_data(1, 0) {}
 

@@ -8,7 +8,7 @@
 #include "communications/commdll/CIPAddress.h"
 #include "communications/commdll/KqComsApi.h"
 #include "utilities/utilitiesdll/CZString.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 struct FD_SET;
 struct TIMEVAL;

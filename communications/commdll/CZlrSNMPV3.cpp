@@ -15,8 +15,8 @@
 #include "communications/commdll/CIPAddress.h"
 #include "communications/commdll/CSNMPSettings.h"
 #include "communications/commdll/DeviceText.h"
-#include "platform/WinString.h"
-#include "platform/WinThread.h"
+#include "platform/system/WinString.h"
+#include "platform/process/WinThread.h"
 
 namespace {
 

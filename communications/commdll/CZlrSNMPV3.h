@@ -12,7 +12,7 @@
 #include "communications/commdll/KqComsApi.h"
 #include "communications/commdll/SimpleOID.h"
 #include "utilities/utilitiesdll/CZString.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 class KQCOMS_API CZlrSNMPV3 {
 public:

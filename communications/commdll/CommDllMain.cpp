@@ -3,8 +3,8 @@
 #include <mutex>
 #include "communications/commdll/CSNMPSettings.h"
 #include "utilities/utilitiesdll/ZelorUtilities.h"
-#include "platform/WinLibrary.h"
-#include "platform/WinThread.h"
+#include "platform/process/WinLibrary.h"
+#include "platform/process/WinThread.h"
 
 namespace {
 

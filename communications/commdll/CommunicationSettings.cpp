@@ -1,7 +1,7 @@
 #include "communications/commdll/CommunicationSettings.h"
 #include "utilities/registry/UserRegistryStore.h"
 #include "utilities/utilitiesdll/ZelorUtilities.h"
-#include "platform/WinRegistry.h"
+#include "platform/registry/WinRegistry.h"
 
 namespace kqcoms {
 namespace {

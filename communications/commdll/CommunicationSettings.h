@@ -4,7 +4,7 @@
 // unreadable value gives its default.
 #include <cstddef>
 #include <string>
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 namespace kqcoms {
 // "HttpMaximumBodyBytes" (DWORD): the largest body a download keeps.

@@ -8,11 +8,11 @@
 #include "communications/commdll/CUtilBase.h"
 #include "communications/commdll/USBDiscovery.h"
 #include "environment/TCPMonPort.h"
-#include "platform/WinError.h"
-#include "platform/WinSock.h"
-#include "platform/WinSpool.h"
-#include "platform/WinThread.h"
-#include "platform/WinTime.h"
+#include "platform/system/WinError.h"
+#include "platform/network/WinSock.h"
+#include "platform/spooler/WinSpool.h"
+#include "platform/process/WinThread.h"
+#include "platform/system/WinTime.h"
 
 struct DeviceDiscovery::ThreadRecord {
     int method = -1;

@@ -20,7 +20,7 @@
 #include "communications/commdll/PrintingDevice.h"
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/utilitiesdll/CriticalResource.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 class KQCOMS_API DeviceDiscovery {
 public:

@@ -6,9 +6,9 @@
 #include "communications/commdll/CZSocket.h"
 #include "communications/commdll/DeviceDiscovery.h"
 #include "environment/User.h"
-#include "platform/WinError.h"
-#include "platform/WinSock.h"
-#include "platform/WinThread.h"
+#include "platform/system/WinError.h"
+#include "platform/network/WinSock.h"
+#include "platform/process/WinThread.h"
 
 namespace {
 

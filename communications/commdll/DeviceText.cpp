@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstring>
 #include <vector>
-#include "platform/WinString.h"
+#include "platform/system/WinString.h"
 
 namespace {
 

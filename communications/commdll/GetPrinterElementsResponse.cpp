@@ -1,7 +1,7 @@
 #include "communications/commdll/GetPrinterElementsResponse.h"
 #include <string>
 #include "soapH.h"
-#include "platform/WinString.h"
+#include "platform/system/WinString.h"
 
 namespace {
 CZString FromUtf8(const char* text) {

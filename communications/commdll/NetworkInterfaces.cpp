@@ -4,9 +4,9 @@
 #include <vector>
 #include "communications/commdll/CIPAddress.h"
 #include "environment/User.h"
-#include "platform/WinError.h"
-#include "platform/WinIpHlpApi.h"
-#include "platform/WinSock.h"
+#include "platform/system/WinError.h"
+#include "platform/network/WinIpHlpApi.h"
+#include "platform/network/WinSock.h"
 
 std::vector<_NetworkAttributes> NetworkInterfaces::m_Networks;
 CriticalResource NetworkInterfaces::m_CriticalResource(u"NetworkInterfaces");

@@ -6,7 +6,7 @@
 #include <vector>
 #include "communications/commdll/KqComsApi.h"
 #include "utilities/utilitiesdll/CZString.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 class CSNMPTransaction;
 

@@ -3,7 +3,7 @@
 // CSimpleOIDList, an ordered list of them that owns its records by default.
 #include <vector>
 #include "communications/commdll/KqComsApi.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 struct KQCOMS_API SimpleOID {
     WCHAR oid[512];    // dotted decimal; after a GET-NEXT, the one returned

@@ -2,7 +2,7 @@
 
 #include <string>
 #include "communications/commdll/DeviceText.h"
-#include "platform/WinFile.h"
+#include "platform/files/WinFile.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 #include <vector>
-#include "platform/WinFile.h"
+#include "platform/files/WinFile.h"
 
 USBPrint::USBPrint() = default;
 USBPrint::~USBPrint() = default;

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include "platform/WinError.h"
-#include "platform/WinFile.h"
-#include "platform/WinRegistry.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinFile.h"
+#include "platform/registry/WinRegistry.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "communications/commdll/USBUtilities.h"
 
 #include <cstddef>
-#include "platform/WinError.h"
-#include "platform/WinFile.h"
-#include "platform/WinLibrary.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinFile.h"
+#include "platform/process/WinLibrary.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <vector>
 #include "communications/commdll/KqComsApi.h"
 #include "utilities/utilitiesdll/CZString.h"
-#include "platform/WinSetupApi.h"
-#include "platform/WinTypes.h"
+#include "platform/setup/WinSetupApi.h"
+#include "platform/system/WinTypes.h"
 
 // The seven entries; all null unless every one was found.
 struct KQCOMS_API SetupApiEntries {

@@ -9,11 +9,11 @@
 #include "utilities/registry/RegistryKey.h"
 #include "utilities/registry/UserRegistryStore.h"
 #include "utilities/utilitiesdll/SimpleFile.h"
-#include "platform/WinError.h"
-#include "platform/WinPicture.h"
-#include "platform/WinString.h"
-#include "platform/WinThread.h"
-#include "platform/WinUser.h"
+#include "platform/system/WinError.h"
+#include "platform/gdi/WinPicture.h"
+#include "platform/system/WinString.h"
+#include "platform/process/WinThread.h"
+#include "platform/windows/WinUser.h"
 
 std::map<HINTERNET, ZHttp::WINHTTP_REQUEST_CONTEXT*> ZHttp::m_smapHandleToContextMap;
 CriticalResource ZHttp::m_scZHttpHandleMapResource(u"ZHttpHandleMap");

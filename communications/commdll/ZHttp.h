@@ -20,8 +20,8 @@
 #include "utilities/utilitiesdll/ByteBuffer.h"
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/utilitiesdll/CriticalResource.h"
-#include "platform/WinHttp.h"
-#include "platform/WinTypes.h"
+#include "platform/network/WinHttp.h"
+#include "platform/system/WinTypes.h"
 
 class KQCOMS_API ZHttp {
 public:

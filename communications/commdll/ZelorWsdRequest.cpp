@@ -4,8 +4,8 @@
 #include "communications/commdll/CIPAddress.h"
 #include "soapH.h"
 #include "utilities/utilitiesdll/ZelorUtilities.h"
-#include "platform/WinThread.h"
-#include "platform/WinRpc.h"
+#include "platform/process/WinThread.h"
+#include "platform/network/WinRpc.h"
 
 // gSOAP's library reads this table at context set-up; every request then
 // installs its own copy with the "cpss" URI of the setting.

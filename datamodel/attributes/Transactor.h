@@ -8,7 +8,7 @@
 // the outermost BeginChange has the open transaction record the state.
 #include <atomic>
 #include "datamodel/datamodeldll/KqCoreApi.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/utilitiesdll/SharedPtr.h"
 

@@ -10,7 +10,7 @@
 #include "datamodel/namedpaper/NamedPaperItemList.h"
 #include "datamodel/namedpaper/SelectedNamedPaperItems.h"
 #include "environment/User.h"
-#include "platform/WinCursor.h"
+#include "platform/windows/WinCursor.h"
 #include "utilities/debuggingandexceptions/ExecutionContext.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"

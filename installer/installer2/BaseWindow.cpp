@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/WinDialog.h"
-#include "platform/WinIcon.h"
-#include "platform/WinMessageBox.h"
-#include "platform/WinThread.h"
-#include "platform/WinUserDraw.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/windows/WinIcon.h"
+#include "platform/windows/WinMessageBox.h"
+#include "platform/process/WinThread.h"
+#include "platform/gdi/WinUserDraw.h"
 #include "uicomponent/framework/AboutBox.h"
 #include "uicomponent/framework/UIImageUtility.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"

@@ -9,11 +9,11 @@
 
 #include "installer/installer2/PageResources.h"
 #include "installer/installer2/ToolTips.h"
-#include "platform/WinGdi.h"
+#include "platform/gdi/WinGdi.h"
 #include "uicomponent/framework/AboutBox.h"
-#include "platform/WinMenu.h"
-#include "platform/WinTypes.h"
-#include "platform/WinUser.h"
+#include "platform/windows/WinMenu.h"
+#include "platform/system/WinTypes.h"
+#include "platform/windows/WinUser.h"
 #include "utilities/utilitiesdll/CZString.h"
 
 class BaseWindow {

@@ -6,8 +6,8 @@
 
 #include "communications/commdll/CSNMPTransaction.h"
 #include "installer/installer2/InstallerResources.h"
-#include "platform/WinDialog.h"
-#include "platform/WinEdit.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/controls/WinEdit.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "environment/ProductData.h"
 #include "installer/installer2/InstallerDataModule.h"
-#include "platform/WinSpool.h"
+#include "platform/spooler/WinSpool.h"
 #include "utilities/utilitiesdll/OperatingSystem.h"
 
 namespace {

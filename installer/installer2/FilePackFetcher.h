@@ -4,7 +4,7 @@
 // the Web, as the download-source switches allow. A download counts only
 // when it is a program with a trusted code signature (WinVerifyTrust).
 #include "installer/installer2/InstallerRecords.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 class ProgressDlg;
 

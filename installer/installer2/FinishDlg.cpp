@@ -3,8 +3,8 @@
 #include "installer/installer2/ContactLocationDlg.h"
 #include "installer/installer2/InstallerResources.h"
 #include "installer/installer2/ProgressDlg.h"
-#include "platform/WinDialog.h"
-#include "platform/WinOle.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/com/WinOle.h"
 #include "uicomponent/framework/UIImageUtility.h"
 #include "utilities/utilitiesdll/OperatingSystem.h"
 

@@ -1,9 +1,9 @@
 #include "installer/installer2/InfoForwardingDlg.h"
 
 #include "installer/installer2/InstallerResources.h"
-#include "platform/WinDialog.h"
-#include "platform/WinGdi.h"
-#include "platform/WinUserDraw.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/gdi/WinUserDraw.h"
 
 namespace {
 

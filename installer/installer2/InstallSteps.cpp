@@ -7,7 +7,7 @@
 #include "installer/installer2/SilentInstall.h"
 #include "installer/installer2/VantraHDInstallDlg.h"
 #include "installer/installer2/WebInstallCookies.h"
-#include "platform/WinThread.h"
+#include "platform/process/WinThread.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "utilities/utilitiesdll/ZelorUtilities.h"
 

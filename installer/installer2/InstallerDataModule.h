@@ -19,7 +19,7 @@
 #include "installer/installer2/PageResources.h"
 #include "installer/installer2/PathVariableTable.h"
 #include "installer/installer2/ProgressDlg.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 #include "utilities/utilitiesdll/CZString.h"
 
 class ContactLocationDlg;

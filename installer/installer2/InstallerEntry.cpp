@@ -7,12 +7,12 @@
 
 #include "installer/installer2/InstallerDataModule.h"
 #include "installer/installer2/InstallerWizard.h"
-#include "platform/WinError.h"
-#include "platform/WinMessageBox.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinFile.h"
-#include "platform/WinMutex.h"
-#include "platform/WinThread.h"
+#include "platform/system/WinError.h"
+#include "platform/windows/WinMessageBox.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/files/WinFile.h"
+#include "platform/process/WinMutex.h"
+#include "platform/process/WinThread.h"
 #include "utilities/utilitiesdll/ByteBuffer.h"
 #include "utilities/utilitiesdll/ZelorUtilities.h"
 

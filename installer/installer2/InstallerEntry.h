@@ -2,7 +2,7 @@
 // The installer's start: the program's folder made current, the data
 // module built and loaded, the single-instance mutex taken, the wizard run.
 // The exit status tells a deployment script what happened (InstallerExit).
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 class InstallerDataModule;
 

@@ -1,7 +1,7 @@
 #pragma once
 // The driver installer's resources: its icons and banner pictures, drawn in
 // resources/Pictures.txt and registered by the program at its start.
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 // The window class's small icon.
 inline constexpr WORD kSmallIconResource = 5;

@@ -2,7 +2,7 @@
 // The installer's language texts used with a value: the text of the
 // language table is no format, so only its first "%s" takes the value and
 // everything else stays as written.
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 #include "utilities/utilitiesdll/CZString.h"
 
 CZString LanguageText(UINT id);

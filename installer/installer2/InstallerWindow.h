@@ -1,6 +1,6 @@
 #pragma once
 // The installer's hidden main window: its class and window procedure.
-#include "platform/WinUser.h"
+#include "platform/windows/WinUser.h"
 
 inline constexpr WCHAR kInstallerWindowClass[] = u"Zelor Installer";
 // The HTTP client's download-progress notice (wParam: the percentage).

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "installer/installer2/InstallerResources.h"
-#include "platform/WinDialog.h"
-#include "platform/WinListBox.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/controls/WinListBox.h"
 #include "uicomponent/framework/UIImageUtility.h"
 
 InvalidPrinterDlg::InvalidPrinterDlg(const PageResources& pageResources, HINSTANCE module)

@@ -6,8 +6,8 @@
 #include "installer/installer2/InstallerResources.h"
 #include "installer/installer2/InstallerTexts.h"
 #include "installer/installer2/InvalidPrinterDlg.h"
-#include "platform/WinDialog.h"
-#include "platform/WinMessageBox.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/windows/WinMessageBox.h"
 #include "uicomponent/framework/UIServices.h"
 #include "utilities/registry/RegistryKey.h"
 

@@ -5,8 +5,8 @@
 #include "environment/ProductData.h"
 #include "installer/installer2/InstallerDataModule.h"
 #include "installer/installer2/InstallerResources.h"
-#include "platform/WinDialog.h"
-#include "platform/WinMessageBox.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/windows/WinMessageBox.h"
 #include "uicomponent/framework/UIImageUtility.h"
 
 namespace {

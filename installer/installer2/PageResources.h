@@ -2,9 +2,9 @@
 // PageResources: what every wizard page shares: the banner pictures, the
 // references to the window icons and the brand for the about box. A picture
 // may be null (none) or kFailedPicture (failed to load); neither is drawn.
-#include "platform/WinPicture.h"
-#include "platform/WinTypes.h"
-#include "platform/WinUser.h"
+#include "platform/gdi/WinPicture.h"
+#include "platform/system/WinTypes.h"
+#include "platform/windows/WinUser.h"
 
 struct PageResources {
     static inline IPicture* const kFailedPicture = reinterpret_cast<IPicture*>(-1);

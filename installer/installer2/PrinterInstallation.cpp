@@ -10,9 +10,9 @@
 #include "installer/installer2/InstallSteps.h"
 #include "installer/installer2/InstallerDataModule.h"
 #include "installer/installer2/InstallerTexts.h"
-#include "platform/WinError.h"
-#include "platform/WinPrintUi.h"
-#include "platform/WinSpool.h"
+#include "platform/system/WinError.h"
+#include "platform/spooler/WinPrintUi.h"
+#include "platform/spooler/WinSpool.h"
 #include "utilities/utilitiesdll/ByteBuffer.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "installer/installer2/InstallerResources.h"
-#include "platform/WinCrtThread.h"
-#include "platform/WinCursor.h"
-#include "platform/WinDialog.h"
-#include "platform/WinError.h"
-#include "platform/WinPaint.h"
-#include "platform/WinProgressBar.h"
-#include "platform/WinThread.h"
+#include "platform/process/WinCrtThread.h"
+#include "platform/windows/WinCursor.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/system/WinError.h"
+#include "platform/gdi/WinPaint.h"
+#include "platform/controls/WinProgressBar.h"
+#include "platform/process/WinThread.h"
 #include "uicomponent/framework/UIImageUtility.h"
 
 void ProgressData::Set(const PageResources& pageResources, const CZString& pageTitle, const CZString& pageSubtitle,

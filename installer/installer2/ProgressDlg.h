@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "installer/installer2/BaseWindow.h"
-#include "platform/WinPicture.h"
+#include "platform/gdi/WinPicture.h"
 #include "uicomponent/controls/UIAnimatedGifControl.h"
 
 // One line of the page.

@@ -6,11 +6,11 @@
 
 #include "environment/User.h"
 #include "installer/installer2/ElementsToInstall.h"
-#include "platform/WinError.h"
-#include "platform/WinFile.h"
-#include "platform/WinLibrary.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinThread.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinFile.h"
+#include "platform/process/WinLibrary.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/process/WinThread.h"
 
 namespace {
 

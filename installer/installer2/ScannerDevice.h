@@ -6,7 +6,7 @@
 // own setup code through the current user's
 // "Software\Zelor\Installer3\ScanInstall" values (there only during the
 // call) and switches the scan utility's automatic start on.
-#include "platform/WinSetupApi.h"
+#include "platform/setup/WinSetupApi.h"
 #include "utilities/utilitiesdll/CZString.h"
 
 struct ElementToInstall;

@@ -1,7 +1,7 @@
 #include "installer/installer2/StartCheck.h"
 
 #include "environment/User.h"
-#include "platform/WinMessageBox.h"
+#include "platform/windows/WinMessageBox.h"
 #include "utilities/utilitiesdll/OperatingSystem.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 

@@ -5,7 +5,7 @@
 #include "environment/ProductData.h"
 #include "installer/installer2/InstallerDataModule.h"
 #include "installer/installer2/InstallerTexts.h"
-#include "platform/WinFile.h"
+#include "platform/files/WinFile.h"
 #include "utilities/utilitiesdll/ByteBuffer.h"
 #include "utilities/utilitiesdll/OperatingSystem.h"
 #include "utilities/utilitiesdll/SimpleFile.h"

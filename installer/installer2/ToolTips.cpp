@@ -2,9 +2,9 @@
 
 #include <iterator>
 
-#include "platform/WinCommonControls.h"
-#include "platform/WinInput.h"
-#include "platform/WinThread.h"
+#include "platform/controls/WinCommonControls.h"
+#include "platform/windows/WinInput.h"
+#include "platform/process/WinThread.h"
 
 ToolTips::ToolTips(HWND parent) { CreateWindowFor(parent); }
 

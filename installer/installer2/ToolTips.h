@@ -4,9 +4,9 @@
 #include <list>
 #include <string>
 
-#include "platform/WinToolTip.h"
-#include "platform/WinTypes.h"
-#include "platform/WinUser.h"
+#include "platform/controls/WinToolTip.h"
+#include "platform/system/WinTypes.h"
+#include "platform/windows/WinUser.h"
 
 class IToolTips {
 public:

@@ -3,9 +3,9 @@
 #include "environment/ProductData.h"
 #include "installer/installer2/InstallerResources.h"
 #include "installer/installer2/PathVariableTable.h"
-#include "platform/WinDialog.h"
-#include "platform/WinGdi.h"
-#include "platform/WinUserDraw.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/gdi/WinUserDraw.h"
 #include "uicomponent/framework/UIImageUtility.h"
 #include "utilities/utilitiesdll/OperatingSystem.h"
 

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "installer/installer2/InstallerDataModule.h"
-#include "platform/WinError.h"
-#include "platform/WinFile.h"
-#include "platform/WinPath.h"
-#include "platform/WinString.h"
-#include "platform/WinThread.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinFile.h"
+#include "platform/files/WinPath.h"
+#include "platform/system/WinString.h"
+#include "platform/process/WinThread.h"
 #include "utilities/utilitiesdll/MiscRoutines.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // Texts are zero-terminated UTF-16, cut to fit.
 #include <cstdint>
 #include <vector>
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 #include "utilities/utilitiesdll/SharedPtr.h"
 
 struct FAX_RECIPIENT {

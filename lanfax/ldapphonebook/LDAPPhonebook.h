@@ -7,7 +7,7 @@
 #include <vector>
 #include "datamodel/datamodeldll/KqCoreApi.h"
 #include "lanfax/ldapphonebook/FAX_RECIPIENT.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 #include "utilities/utilitiesdll/CZString.h"
 
 struct LDAP;

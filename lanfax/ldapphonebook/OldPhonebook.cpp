@@ -1,7 +1,7 @@
 #include "lanfax/ldapphonebook/OldPhonebook.h"
 #include "environment/User.h"
-#include "platform/WinFile.h"
-#include "platform/WinProfile.h"
+#include "platform/files/WinFile.h"
+#include "platform/registry/WinProfile.h"
 
 namespace {
 

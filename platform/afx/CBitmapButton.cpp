@@ -1,6 +1,6 @@
 #include "platform/afx/CBitmapButton.h"
 
-#include "platform/WinBitmapResource.h"
+#include "platform/gdi/WinBitmapResource.h"
 #include "platform/afx/CWinApp.h"
 
 void CBitmapButton::FreeBitmaps() {

@@ -2,7 +2,7 @@
 // An owner-drawn push button showing one of four bitmaps (resources of the
 // framework's resource module, by name): normal, pressed, focused and
 // disabled. The button owns the bitmaps it loaded.
-#include "platform/WinGdi.h"
+#include "platform/gdi/WinGdi.h"
 #include "platform/afx/CButton.h"
 
 class CBitmapButton : public CButton {

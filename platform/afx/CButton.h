@@ -1,6 +1,6 @@
 #pragma once
 // A "Button" control: push button, check box or radio button.
-#include "platform/WinMenu.h"
+#include "platform/windows/WinMenu.h"
 #include "platform/afx/CWnd.h"
 
 class CButton : public CWnd {

@@ -3,7 +3,7 @@
 // box messages. Indexes and answers are the messages' (CB_ERR for none).
 #include <string>
 #include "platform/afx/CWnd.h"
-#include "platform/WinListBox.h"
+#include "platform/controls/WinListBox.h"
 
 class CComboBox : public CWnd {
 public:

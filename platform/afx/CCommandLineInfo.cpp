@@ -1,6 +1,6 @@
 #include "platform/afx/CCommandLineInfo.h"
 
-#include "platform/WinString.h"
+#include "platform/system/WinString.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // A device context as the framework's views draw on it: the handle (not
 // owned) and whether it prints (a printer's context, or the print preview's
 // that shows the page as printed).
-#include "platform/WinGdi.h"
+#include "platform/gdi/WinGdi.h"
 
 class CDC {
 public:

@@ -1,6 +1,6 @@
 #include "platform/afx/CDialog.h"
 
-#include "platform/WinResource.h"
+#include "platform/windows/WinResource.h"
 #include "platform/afx/CWinApp.h"
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)

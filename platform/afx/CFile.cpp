@@ -1,7 +1,7 @@
 #include "platform/afx/CFile.h"
 
-#include "platform/WinError.h"
-#include "platform/WinThread.h"
+#include "platform/system/WinError.h"
+#include "platform/process/WinThread.h"
 
 CFile::~CFile() {
     if (m_hFile != INVALID_HANDLE_VALUE) CloseHandle(m_hFile);

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/WinFile.h"
+#include "platform/files/WinFile.h"
 #include "platform/afx/CObject.h"
 
 class CFileException : public CObject {

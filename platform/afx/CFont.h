@@ -1,6 +1,6 @@
 #pragma once
 // A GDI font the object owns: deleted with the object or by DeleteObject.
-#include "platform/WinGdi.h"
+#include "platform/gdi/WinGdi.h"
 #include "platform/afx/CObject.h"
 
 class CFont : public CObject {

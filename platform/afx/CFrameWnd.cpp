@@ -1,7 +1,7 @@
 #include "platform/afx/CFrameWnd.h"
 
-#include "platform/WinMenu.h"
-#include "platform/WinThread.h"
+#include "platform/windows/WinMenu.h"
+#include "platform/process/WinThread.h"
 #include "platform/afx/CDocument.h"
 #include "platform/afx/CStatusBar.h"
 #include "platform/afx/CToolBar.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The framework's frame window: a top-level window holding a document's view
 // in its client area. Commands go to the view first, then to the frame.
-#include "platform/WinAccelerator.h"
+#include "platform/windows/WinAccelerator.h"
 #include "platform/afx/CWnd.h"
 
 class CDocument;

@@ -3,7 +3,7 @@
 // destroyed with the object unless detached.
 #include <string>
 #include "platform/afx/CWnd.h"
-#include "platform/WinMenu.h"
+#include "platform/windows/WinMenu.h"
 
 class CMenu {
 public:

@@ -1,6 +1,6 @@
 #pragma once
 // The framework's root class: run-time class information and serialization.
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 class CArchive;
 class CObject;

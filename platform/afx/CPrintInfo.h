@@ -2,7 +2,7 @@
 // One run of a view's print or print-preview command: the print dialog's
 // structure (its hDC the printer's context, which the command deletes), the
 // page being printed and whether printing goes on.
-#include "platform/WinPrintDlg.h"
+#include "platform/dialogs/WinPrintDlg.h"
 
 struct CPrintInfo {
     CPrintInfo() {

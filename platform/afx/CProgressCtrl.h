@@ -1,7 +1,7 @@
 #pragma once
 // A progress bar ("msctls_progress32") the program creates or subclasses.
-#include "platform/WinProgressBar.h"
-#include "platform/WinUser.h"
+#include "platform/controls/WinProgressBar.h"
+#include "platform/windows/WinUser.h"
 #include "platform/afx/CWnd.h"
 
 class CProgressCtrl : public CWnd {

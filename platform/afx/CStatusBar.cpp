@@ -1,9 +1,9 @@
 #include "platform/afx/CStatusBar.h"
 
-#include "platform/WinGdi.h"
-#include "platform/WinThread.h"
-#include "platform/WinResource.h"
-#include "platform/WinStatusBar.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/process/WinThread.h"
+#include "platform/windows/WinResource.h"
+#include "platform/controls/WinStatusBar.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/WinResource.h"
-#include "platform/WinThread.h"
-#include "platform/WinToolbar.h"
+#include "platform/windows/WinResource.h"
+#include "platform/process/WinThread.h"
+#include "platform/controls/WinToolbar.h"
 
 BOOL CToolBar::Create(CWnd* parent, DWORD style, UINT id) {
     const RECT none{0, 0, 0, 0};

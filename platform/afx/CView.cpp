@@ -1,12 +1,12 @@
 #include "platform/afx/CView.h"
 
-#include "platform/WinBitmapResource.h"
-#include "platform/WinGdi.h"
-#include "platform/WinLibrary.h"
-#include "platform/WinPaint.h"
-#include "platform/WinPrintDoc.h"
-#include "platform/WinPrinterDC.h"
-#include "platform/WinUser.h"
+#include "platform/gdi/WinBitmapResource.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/process/WinLibrary.h"
+#include "platform/gdi/WinPaint.h"
+#include "platform/spooler/WinPrintDoc.h"
+#include "platform/spooler/WinPrinterDC.h"
+#include "platform/windows/WinUser.h"
 #include "platform/afx/CDocument.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #include "platform/afx/CWinApp.h"
 
-#include "platform/WinMessageBox.h"
-#include "platform/WinResource.h"
-#include "platform/WinShell.h"
-#include "platform/WinString.h"
-#include "platform/WinThread.h"
-#include "platform/WinVersion.h"
+#include "platform/windows/WinMessageBox.h"
+#include "platform/windows/WinResource.h"
+#include "platform/shell/WinShell.h"
+#include "platform/system/WinString.h"
+#include "platform/process/WinThread.h"
+#include "platform/files/WinVersion.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/WinMenu.h"
-#include "platform/WinThread.h"
+#include "platform/windows/WinMenu.h"
+#include "platform/process/WinThread.h"
 #include "platform/afx/CWinApp.h"
 
 namespace {

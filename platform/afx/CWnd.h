@@ -6,8 +6,8 @@
 // procedure put in front of the window's).
 #include <string>
 
-#include "platform/WinDialog.h"
-#include "platform/WinUser.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/windows/WinUser.h"
 #include "platform/afx/CObject.h"
 
 class CWnd;

@@ -14,10 +14,10 @@
 #include <vector>
 #include "platform/kqfpd02/PhonebookFile.h"
 #include "platform/kqfpd02/PhonebookRecords.h"
-#include "platform/WinError.h"
-#include "platform/WinFile.h"
-#include "platform/WinString.h"
-#include "platform/WinThread.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinFile.h"
+#include "platform/system/WinString.h"
+#include "platform/process/WinThread.h"
 
 #define KQFPD02_EXPORT extern "C" __attribute__((visibility("default")))
 

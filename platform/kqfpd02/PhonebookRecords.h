@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 namespace kqphonebook {
 

@@ -5,10 +5,10 @@
 // "name" when no symbol has the decorated name.
 #include <cstdio>
 #include <string>
-#include "platform/WinError.h"
-#include "platform/WinLibrary.h"
-#include "platform/WinString.h"
-#include "platform/WinUser.h"
+#include "platform/system/WinError.h"
+#include "platform/process/WinLibrary.h"
+#include "platform/system/WinString.h"
+#include "platform/windows/WinUser.h"
 
 namespace {
 

@@ -1,17 +1,17 @@
-// main for the programs built on the platform (see platform/WinMain.h).
+// main for the programs built on the platform (see platform/windows/WinMain.h).
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "platform/PlatformRecords.h"
+#include "platform/system/PlatformRecords.h"
 #include "platform/PlatformTesting.h"
-#include "platform/PlatformUserScript.h"
-#include "platform/WinMain.h"
-#include "platform/WinShell.h"
-#include "platform/WinString.h"
-#include "platform/WinThread.h"
-#include "platform/WinUser.h"
-#include "platform/WinVersion.h"
+#include "platform/windows/PlatformUserScript.h"
+#include "platform/windows/WinMain.h"
+#include "platform/shell/WinShell.h"
+#include "platform/system/WinString.h"
+#include "platform/process/WinThread.h"
+#include "platform/windows/WinUser.h"
+#include "platform/files/WinVersion.h"
 
 int main() {
     PlatformRecordToMachineRoot(TRUE);

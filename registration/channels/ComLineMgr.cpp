@@ -3,10 +3,10 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/WinFile.h"
-#include "platform/WinMessageBox.h"
-#include "platform/WinTime.h"
-#include "platform/WinUser.h"
+#include "platform/files/WinFile.h"
+#include "platform/windows/WinMessageBox.h"
+#include "platform/system/WinTime.h"
+#include "platform/windows/WinUser.h"
 #include "platform/afx/CWinApp.h"
 #include "registration/record/FieldTag.h"
 #include "registration/script/PmStringList.h"

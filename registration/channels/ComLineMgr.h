@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/WinTapi.h"
+#include "platform/network/WinTapi.h"
 #include "registration/script/PmString.h"
 
 class PmStringList;

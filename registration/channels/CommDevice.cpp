@@ -3,11 +3,11 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/WinThread.h"
-#include "platform/WinMessageBox.h"
-#include "platform/WinResource.h"
-#include "platform/WinString.h"
-#include "platform/WinTime.h"
+#include "platform/process/WinThread.h"
+#include "platform/windows/WinMessageBox.h"
+#include "platform/windows/WinResource.h"
+#include "platform/system/WinString.h"
+#include "platform/system/WinTime.h"
 #include "platform/afx/CWinApp.h"
 #include "registration/channels/Displayer.h"
 #include "registration/channels/Dumper.h"

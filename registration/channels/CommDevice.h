@@ -6,7 +6,7 @@
 // time-out, -9999 cancelled.
 #include <memory>
 
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 #include "registration/script/PmString.h"
 #include "registration/channels/Timer.h"
 

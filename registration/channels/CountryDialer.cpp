@@ -3,7 +3,7 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/WinResource.h"
+#include "platform/windows/WinResource.h"
 #include "registration/elements/PmCombo.h"
 #include "registration/script/PmStringList.h"
 #include "registration/record/TextConversion.h"

@@ -5,14 +5,14 @@
 #include <thread>
 #include <vector>
 
-#include "platform/WinDialog.h"
-#include "platform/WinError.h"
-#include "platform/WinFile.h"
-#include "platform/WinFormatMessage.h"
-#include "platform/WinString.h"
-#include "platform/WinThread.h"
-#include "platform/WinTime.h"
-#include "platform/WinUser.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinFile.h"
+#include "platform/system/WinFormatMessage.h"
+#include "platform/system/WinString.h"
+#include "platform/process/WinThread.h"
+#include "platform/system/WinTime.h"
+#include "platform/windows/WinUser.h"
 #include "registration/record/TextConversion.h"
 
 void Displayer::Write(const WCHAR* text, int length, bool endLine) {

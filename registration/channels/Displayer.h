@@ -2,7 +2,7 @@
 // Sinks for progress texts and traces: the common write, pacing and replace
 // rules, and a sink showing the latest text in a dialog's control and one
 // appending to a file. Waits and stamps read the process clock.
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 #include "registration/script/PmString.h"
 
 class Displayer {

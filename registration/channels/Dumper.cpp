@@ -1,6 +1,6 @@
 #include "registration/channels/Dumper.h"
 
-#include "platform/WinString.h"
+#include "platform/system/WinString.h"
 #include "registration/channels/Displayer.h"
 
 void Dumper::Dump(const WCHAR* label, const BYTE* bytes, int32_t count, int32_t stamp) {

@@ -2,7 +2,7 @@
 // A hex-and-text dump of the bytes that pass over a line, into a Displayer.
 #include <cstdint>
 
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 class Displayer;
 

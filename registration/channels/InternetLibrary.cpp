@@ -4,8 +4,8 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/WinLibrary.h"
-#include "platform/WinTime.h"
+#include "platform/process/WinLibrary.h"
+#include "platform/system/WinTime.h"
 #include "registration/channels/TransferPump.h"
 
 namespace {

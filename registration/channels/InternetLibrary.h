@@ -5,7 +5,7 @@
 #include <atomic>
 #include <mutex>
 
-#include "platform/WinInet.h"
+#include "platform/network/WinInet.h"
 
 struct InternetEntries {
     decltype(&::InternetAttemptConnect) attemptConnect;

@@ -2,13 +2,13 @@
 
 #include <memory>
 
-#include "platform/WinFile.h"
-#include "platform/WinInput.h"
-#include "platform/WinLibrary.h"
-#include "platform/WinMapi.h"
-#include "platform/WinMessageBox.h"
-#include "platform/WinProfile.h"
-#include "platform/WinUser.h"
+#include "platform/files/WinFile.h"
+#include "platform/windows/WinInput.h"
+#include "platform/process/WinLibrary.h"
+#include "platform/network/WinMapi.h"
+#include "platform/windows/WinMessageBox.h"
+#include "platform/registry/WinProfile.h"
+#include "platform/windows/WinUser.h"
 #include "platform/afx/CWinApp.h"
 #include "registration/record/FieldTag.h"
 #include "registration/script/PmStringTable.h"

@@ -1,7 +1,7 @@
 #pragma once
 // One e-mail through Simple MAPI ("MAPI32.DLL"), which stays loaded for the
 // process once loaded. Texts are kept to 255 characters.
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 #include "platform/afx/CObject.h"
 
 class MAPIMailer : public CObject {

@@ -4,7 +4,7 @@
 // thrown as PacketExchangeFailure.
 #include <cstdint>
 
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 class CommDevice;
 class Packet;

@@ -1,6 +1,6 @@
 #include "registration/channels/PrintMeDoc.h"
 
-#include "platform/WinThread.h"
+#include "platform/process/WinThread.h"
 
 void RegisterDialogTemplatesPrintMe(HINSTANCE module);
 void RegisterPrintFormPictures(HMODULE module);

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/WinBitmapResource.h"
-#include "platform/WinDialog.h"
-#include "platform/WinGdi.h"
-#include "platform/WinIcon.h"
-#include "platform/WinLibrary.h"
-#include "platform/WinResource.h"
-#include "platform/WinUser.h"
-#include "platform/WinUserDraw.h"
+#include "platform/gdi/WinBitmapResource.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/windows/WinIcon.h"
+#include "platform/process/WinLibrary.h"
+#include "platform/windows/WinResource.h"
+#include "platform/windows/WinUser.h"
+#include "platform/gdi/WinUserDraw.h"
 #include "registration/wizard/DeploymentHosts.h"
 #include "registration/record/FieldList.h"
 #include "registration/channels/Pdf417.h"

@@ -5,7 +5,7 @@
 // One view exists at a time (Current()); StartPrint asks for a printer and
 // prints the one page.
 #include <string>
-#include "platform/WinGdi.h"
+#include "platform/gdi/WinGdi.h"
 #include "platform/afx/CView.h"
 #include "registration/elements/CDibWnd.h"
 

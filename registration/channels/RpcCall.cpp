@@ -7,7 +7,7 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/WinError.h"
+#include "platform/system/WinError.h"
 #include "registration/channels/InternetLibrary.h"
 #include "registration/record/TextConversion.h"
 

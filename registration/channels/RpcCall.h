@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/WinInet.h"
+#include "platform/network/WinInet.h"
 #include "registration/script/PmString.h"
 
 struct _xmlrpc_request;

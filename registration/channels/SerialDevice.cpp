@@ -1,8 +1,8 @@
 #include "registration/channels/SerialDevice.h"
 
-#include "platform/WinComm.h"
-#include "platform/WinFile.h"
-#include "platform/WinThread.h"
+#include "platform/network/WinComm.h"
+#include "platform/files/WinFile.h"
+#include "platform/process/WinThread.h"
 #include "registration/channels/Displayer.h"
 #include "registration/channels/TransferPump.h"
 

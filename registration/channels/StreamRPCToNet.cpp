@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/WinError.h"
-#include "platform/WinMessageBox.h"
+#include "platform/system/WinError.h"
+#include "platform/windows/WinMessageBox.h"
 #include "platform/afx/CWinApp.h"
 #include "registration/wizard/DeploymentHosts.h"
 #include "registration/channels/Displayer.h"

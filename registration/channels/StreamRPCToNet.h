@@ -2,7 +2,7 @@
 // The transport of one internet registration: going online with the user's
 // consent, the server found through its redirect document, the server
 // connection, and the registration service's three methods on it.
-#include "platform/WinInet.h"
+#include "platform/network/WinInet.h"
 #include "registration/script/PmString.h"
 
 class Displayer;

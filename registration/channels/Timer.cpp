@@ -1,6 +1,6 @@
 #include "registration/channels/Timer.h"
 
-#include "platform/WinTime.h"
+#include "platform/system/WinTime.h"
 
 Timer::Timer() : m_start(ProcessClock()) {}
 

@@ -1,6 +1,6 @@
 #pragma once
 // Elapsed time on the process clock, for time-outs and dump stamps.
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 class Timer {
 public:

@@ -3,8 +3,8 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/WinTime.h"
-#include "platform/WinUser.h"
+#include "platform/system/WinTime.h"
+#include "platform/windows/WinUser.h"
 #include "platform/afx/CWinApp.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // What the waits of a sending channel share: the process-wide cancel flag
 // the status window's Cancel sets, the message pump that keeps the window
 // alive meanwhile, and a pause on the process clock.
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 // 0 while a transfer may go on.
 LONG& TransferCancelFlag();

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/WinResource.h"
+#include "platform/windows/WinResource.h"
 #include "platform/afx/CWinApp.h"
 #include "registration/channels/CommDevice.h"
 #include "registration/wizard/DeploymentHosts.h"

@@ -1,6 +1,6 @@
 #include "registration/elements/BitmapButtonLine.h"
 
-#include "platform/WinUser.h"
+#include "platform/windows/WinUser.h"
 #include "registration/elements/ElementRect.h"
 #include "registration/script/PmStrStream.h"
 #include "registration/script/PmStringTable.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The directive lines of the bitmap buttons (HOVERBUTTON, GRAPHICBUTTON,
 // TOGGLEBUTTON), read into one record.
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 #include "registration/record/FieldTag.h"
 #include "registration/script/PmString.h"
 

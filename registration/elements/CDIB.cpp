@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/WinBitmapResource.h"
-#include "platform/WinResource.h"
+#include "platform/gdi/WinBitmapResource.h"
+#include "platform/windows/WinResource.h"
 #include "platform/afx/CWinApp.h"
 
 namespace {

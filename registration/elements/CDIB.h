@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/WinGdi.h"
-#include "platform/WinVfw.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/gdi/WinVfw.h"
 #include "platform/afx/CWnd.h"
 
 class CDIB : public CWnd {

@@ -1,6 +1,6 @@
 #include "registration/elements/CDibWnd.h"
 
-#include "platform/WinPaint.h"
+#include "platform/gdi/WinPaint.h"
 
 BEGIN_MESSAGE_MAP(CDibWnd, CWnd)
 ON_MESSAGE(WM_PAINT, OnPaint)

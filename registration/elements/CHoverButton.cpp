@@ -1,6 +1,6 @@
 #include "registration/elements/CHoverButton.h"
 
-#include "platform/WinInput.h"
+#include "platform/windows/WinInput.h"
 #include "registration/elements/BitmapButtonLine.h"
 
 BEGIN_MESSAGE_MAP(CHoverButton, CBitmapButton)

@@ -1,7 +1,7 @@
 #include "registration/elements/Constraint.h"
 
-#include "platform/WinMessageBox.h"
-#include "platform/WinString.h"
+#include "platform/windows/WinMessageBox.h"
+#include "platform/system/WinString.h"
 #include "registration/script/PmList.h"
 #include "registration/script/PmStringTable.h"
 #include "registration/script/ScriptReader.h"

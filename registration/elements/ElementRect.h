@@ -2,7 +2,7 @@
 // An element's rectangle read from its directive line, with coordinates
 // relative to the previous element's, and scaled from script units (pixels
 // at 96 dots per inch) to the screen.
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 class PmStrStream;
 

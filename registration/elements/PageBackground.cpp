@@ -1,7 +1,7 @@
 #include "registration/elements/PageBackground.h"
 
-#include "platform/WinUser.h"
-#include "platform/WinUserDraw.h"
+#include "platform/windows/WinUser.h"
+#include "platform/gdi/WinUserDraw.h"
 #include "registration/probes/AccessibilitySettings.h"
 #include "registration/elements/ElementRect.h"
 

@@ -4,7 +4,7 @@
 // wizard's background.
 #include <optional>
 
-#include "platform/WinGdi.h"
+#include "platform/gdi/WinGdi.h"
 #include "registration/script/PmString.h"
 
 constexpr unsigned kBackgroundStretch = 0x1;   // the bitmap stretched over the page

@@ -1,7 +1,7 @@
 #include "registration/elements/PmCaption.h"
 
-#include "platform/WinPaint.h"
-#include "platform/WinUserDraw.h"
+#include "platform/gdi/WinPaint.h"
+#include "platform/gdi/WinUserDraw.h"
 #include "registration/probes/AccessibilitySettings.h"
 #include "registration/elements/ElementRect.h"
 #include "registration/script/ScriptReader.h"

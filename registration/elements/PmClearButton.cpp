@@ -1,8 +1,8 @@
 #include "registration/elements/PmClearButton.h"
 
-#include "platform/WinCursor.h"
-#include "platform/WinPaint.h"
-#include "platform/WinUserDraw.h"
+#include "platform/windows/WinCursor.h"
+#include "platform/gdi/WinPaint.h"
+#include "platform/gdi/WinUserDraw.h"
 #include "registration/elements/ElementRect.h"
 #include "registration/script/ScriptReader.h"
 

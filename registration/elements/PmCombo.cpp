@@ -1,9 +1,9 @@
 #include "registration/elements/PmCombo.h"
 
-#include "platform/WinGdi.h"
-#include "platform/WinListBox.h"
-#include "platform/WinMessageBox.h"
-#include "platform/WinString.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/controls/WinListBox.h"
+#include "platform/windows/WinMessageBox.h"
+#include "platform/system/WinString.h"
 #include "registration/elements/Constraint.h"
 #include "registration/elements/ElementRect.h"
 #include "registration/script/PmStringTable.h"

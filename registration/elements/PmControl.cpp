@@ -1,6 +1,6 @@
 #include "registration/elements/PmControl.h"
 
-#include "platform/WinString.h"
+#include "platform/system/WinString.h"
 
 int PmControl::SetStateFromText(const WCHAR* text) {
     if (text == nullptr) return 0;

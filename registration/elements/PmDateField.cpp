@@ -1,6 +1,6 @@
 #include "registration/elements/PmDateField.h"
 
-#include "platform/WinString.h"
+#include "platform/system/WinString.h"
 #include "registration/elements/Constraint.h"
 #include "registration/elements/ElementRect.h"
 #include "registration/elements/PmPopup.h"

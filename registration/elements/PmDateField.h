@@ -3,7 +3,7 @@
 // list follows the month and the year (leap years included).
 #include <functional>
 
-#include "platform/WinTime.h"
+#include "platform/system/WinTime.h"
 #include "registration/elements/PmBasicWindow.h"
 
 class PmPopup;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/WinFile.h"
+#include "platform/files/WinFile.h"
 #include "registration/probes/AccessibilitySettings.h"
 #include "registration/channels/Displayer.h"
 #include "registration/elements/ElementRect.h"

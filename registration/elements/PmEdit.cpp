@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "platform/WinClipboard.h"
-#include "platform/WinEdit.h"
-#include "platform/WinPicture.h"
-#include "platform/WinMessageBox.h"
-#include "platform/WinString.h"
+#include "platform/windows/WinClipboard.h"
+#include "platform/controls/WinEdit.h"
+#include "platform/gdi/WinPicture.h"
+#include "platform/windows/WinMessageBox.h"
+#include "platform/system/WinString.h"
 #include "registration/elements/Constraint.h"
 #include "registration/elements/ElementRect.h"
 #include "registration/script/RegScript.h"

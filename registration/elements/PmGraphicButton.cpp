@@ -1,9 +1,9 @@
 #include "registration/elements/PmGraphicButton.h"
 
-#include "platform/WinCursor.h"
-#include "platform/WinInput.h"
-#include "platform/WinPaint.h"
-#include "platform/WinUserDraw.h"
+#include "platform/windows/WinCursor.h"
+#include "platform/windows/WinInput.h"
+#include "platform/gdi/WinPaint.h"
+#include "platform/gdi/WinUserDraw.h"
 #include "registration/elements/BitmapButtonLine.h"
 
 BEGIN_MESSAGE_MAP(PmGraphicButton, CBitmapButton)

@@ -1,7 +1,7 @@
 #include "registration/elements/PmGroups.h"
 
-#include "platform/WinDialog.h"
-#include "platform/WinMessageBox.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/windows/WinMessageBox.h"
 #include "registration/elements/Constraint.h"
 #include "registration/elements/PmControl.h"
 #include "registration/elements/PmStateButton.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/WinPaint.h"
+#include "platform/gdi/WinPaint.h"
 
 BEGIN_MESSAGE_MAP(PmHorizRule, PmBasicWindow)
 ON_MESSAGE(WM_PAINT, OnPaint)

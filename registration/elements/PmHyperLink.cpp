@@ -1,8 +1,8 @@
 #include "registration/elements/PmHyperLink.h"
 
-#include "platform/WinCursor.h"
-#include "platform/WinInput.h"
-#include "platform/WinPaint.h"
+#include "platform/windows/WinCursor.h"
+#include "platform/windows/WinInput.h"
+#include "platform/gdi/WinPaint.h"
 #include "registration/elements/BitmapButtonLine.h"
 #include "registration/elements/ElementRect.h"
 #include "registration/elements/PmFont.h"

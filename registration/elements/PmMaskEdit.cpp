@@ -1,8 +1,8 @@
 #include "registration/elements/PmMaskEdit.h"
 
-#include "platform/WinCaret.h"
-#include "platform/WinEdit.h"
-#include "platform/WinInput.h"
+#include "platform/windows/WinCaret.h"
+#include "platform/controls/WinEdit.h"
+#include "platform/windows/WinInput.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "registration/elements/PmPopup.h"
 
-#include "platform/WinInput.h"
+#include "platform/windows/WinInput.h"
 #include "registration/elements/Constraint.h"
 #include "registration/script/PmStringTable.h"
 

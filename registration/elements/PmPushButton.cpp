@@ -1,6 +1,6 @@
 #include "registration/elements/PmPushButton.h"
 
-#include "platform/WinInput.h"
+#include "platform/windows/WinInput.h"
 #include "registration/elements/ElementRect.h"
 #include "registration/script/ScriptReader.h"
 

@@ -1,7 +1,7 @@
 #include "registration/elements/PmRegPage.h"
 
-#include "platform/WinBitmapResource.h"
-#include "platform/WinPaint.h"
+#include "platform/gdi/WinBitmapResource.h"
+#include "platform/gdi/WinPaint.h"
 #include "platform/afx/CWinApp.h"
 #include "registration/elements/PageBackground.h"
 #include "registration/elements/PmCombo.h"

@@ -1,9 +1,9 @@
 #include "registration/elements/PmStateButton.h"
 
-#include "platform/WinDialog.h"
-#include "platform/WinGdi.h"
-#include "platform/WinInput.h"
-#include "platform/WinLibrary.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/windows/WinInput.h"
+#include "platform/process/WinLibrary.h"
 #include "registration/probes/OsVersion.h"
 #include "registration/elements/ElementRect.h"
 #include "registration/wizard/RegWind.h"

@@ -1,8 +1,8 @@
 #include "registration/elements/PmWind.h"
 
-#include "platform/WinDialog.h"
-#include "platform/WinEdit.h"
-#include "platform/WinString.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/controls/WinEdit.h"
+#include "platform/system/WinString.h"
 #include "registration/elements/Constraint.h"
 #include "registration/elements/PmFont.h"
 

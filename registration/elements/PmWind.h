@@ -7,7 +7,7 @@
 // element's own framework window (or null for window-less elements).
 #include <memory>
 
-#include "platform/WinGdi.h"
+#include "platform/gdi/WinGdi.h"
 #include "platform/afx/CWnd.h"
 #include "registration/script/Attachable.h"
 #include "registration/record/FieldTag.h"

@@ -1,7 +1,7 @@
 // The registration program: its application object and WinMain.
-#include "platform/WinMain.h"
-#include "platform/WinThread.h"
-#include "platform/WinVersion.h"
+#include "platform/windows/WinMain.h"
+#include "platform/process/WinThread.h"
+#include "platform/files/WinVersion.h"
 #include "platform/afx/CWinApp.h"
 #include "registration/wizard/DeploymentHosts.h"
 #include "registration/wizard/WizardResources.h"

@@ -1,7 +1,7 @@
 #include "registration/probes/AccessibilitySettings.h"
 
-#include "platform/WinGdi.h"
-#include "platform/WinUserDraw.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/gdi/WinUserDraw.h"
 
 AccessibilitySettings& AccessibilitySettings::Get() {
     static AccessibilitySettings* settings = [] {

@@ -3,7 +3,7 @@
 
 #include <initializer_list>
 
-#include "platform/WinThread.h"
+#include "platform/process/WinThread.h"
 #include "registration/probes/CpuInfo.h"
 
 const uint32_t ProcessorCycles[12] = {0, 0, 0, 115, 47, 43, 38, 38, 38, 38, 38, 38};

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/WinSystemFacts.h"
+#include "platform/system/WinSystemFacts.h"
 #include "registration/probes/PciVendorTable.h"
 #include "registration/record/TextConversion.h"
 #include "registration/probes/WMIQuery.h"

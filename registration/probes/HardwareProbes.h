@@ -2,7 +2,7 @@
 // The hardware facts of the system parameters, from WMI and the device
 // setup library. Every probe answers a text in every case; a failure gives
 // its fallback.
-#include "platform/WinSetupApi.h"
+#include "platform/setup/WinSetupApi.h"
 #include "registration/script/PmString.h"
 
 PmString GetMemoryMB();             // "MEMORY": installed megabytes

@@ -4,8 +4,8 @@
 // routine answers without raising; a failure gives its fallback.
 #include <cstdint>
 
-#include "platform/WinTypes.h"
-#include "platform/WinVersion.h"
+#include "platform/system/WinTypes.h"
+#include "platform/files/WinVersion.h"
 #include "registration/script/PmString.h"
 
 // Fills the process-wide version record with GetVersionExW on the first call

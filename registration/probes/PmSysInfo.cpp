@@ -2,10 +2,10 @@
 // operating system and the current drive's size and free space.
 #include "registration/probes/PmSysInfo.h"
 
-#include "platform/WinSpool.h"
-#include "platform/WinSystemFacts.h"
-#include "platform/WinUserDraw.h"
-#include "platform/WinVersion.h"
+#include "platform/spooler/WinSpool.h"
+#include "platform/system/WinSystemFacts.h"
+#include "platform/gdi/WinUserDraw.h"
+#include "platform/files/WinVersion.h"
 #include "registration/channels/ComLineMgr.h"
 
 const WCHAR* const SystemInfoTags[12] = {u"CPUM", u"MNRZ", u"????", u"CTYP", u"WP04", u"WP02",

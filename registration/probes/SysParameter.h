@@ -2,7 +2,7 @@
 // The named system parameters of the SYSPARAMETER directive and the probes
 // behind them: disk space, the modem, the hardware keys of a setup class,
 // the display devices and the processor clock.
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 #include "registration/script/PmString.h"
 
 // One row of the parameter table: an upper-case name and its producer.

@@ -1,7 +1,7 @@
 // WMI queries on the local computer.
 #include "registration/probes/WMIQuery.h"
 
-#include "platform/WinLibrary.h"
+#include "platform/process/WinLibrary.h"
 #include "registration/channels/Displayer.h"
 
 IWbemLocator* gWbemLocator = nullptr;

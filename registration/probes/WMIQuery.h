@@ -2,7 +2,7 @@
 // One connection to the local WMI namespace "\\.\root\cimv2": WQL queries
 // as the named property of the first result, or as an enumerator the caller
 // walks with the property readers below. Failures go to the trace only.
-#include "platform/WinWbem.h"
+#include "platform/com/WinWbem.h"
 #include "registration/script/PmString.h"
 
 // The failing HRESULT of a property reader.

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/WinString.h"
+#include "platform/system/WinString.h"
 #include "registration/script/PmStrStream.h"
 
 FieldTag::FieldTag() { std::memcpy(m_bytes, "????", 4); }

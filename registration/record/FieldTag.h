@@ -2,7 +2,7 @@
 // A field's tag: four narrow characters, no terminator, compared byte by byte.
 #include <cstdint>
 
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 #include "registration/script/PmString.h"
 
 class PmStrStream;

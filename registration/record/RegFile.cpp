@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
-#include "platform/WinError.h"
-#include "platform/WinFile.h"
-#include "platform/WinShell.h"
-#include "platform/WinThread.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinFile.h"
+#include "platform/shell/WinShell.h"
+#include "platform/process/WinThread.h"
 #include "registration/probes/OsVersion.h"
 #include "registration/wizard/RegAppSupport.h"
 #include "registration/wizard/RegWind.h"

@@ -3,9 +3,9 @@
 #include <ctime>
 #include <random>
 
-#include "platform/WinMessageBox.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinUser.h"
+#include "platform/windows/WinMessageBox.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/windows/WinUser.h"
 #include "registration/wizard/RegWind.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/WinString.h"
+#include "platform/system/WinString.h"
 
 namespace {
 

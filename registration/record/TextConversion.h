@@ -4,7 +4,7 @@
 // it with delete[].
 #include <cstdint>
 
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 // UTF-8 form of a terminated wide text; null or empty gives "".
 char* WideToUtf8(const WCHAR* text);

@@ -3,8 +3,8 @@
 // table over them, and the lookup of a resource by language.
 #include <cstdint>
 
-#include "platform/WinResource.h"
-#include "platform/WinTypes.h"
+#include "platform/windows/WinResource.h"
+#include "platform/system/WinTypes.h"
 
 class LangCode {
 public:

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "platform/WinMessageBox.h"
+#include "platform/windows/WinMessageBox.h"
 
 PmList::~PmList() { delete[] m_storage; }
 

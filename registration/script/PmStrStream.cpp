@@ -1,6 +1,6 @@
 #include "registration/script/PmStrStream.h"
 
-#include "platform/WinString.h"
+#include "platform/system/WinString.h"
 
 void PmStrStream::WriteText(const WCHAR* text) {
     if (text) m_text.append(text, wcslen(text));

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/WinString.h"
+#include "platform/system/WinString.h"
 
 namespace {
 bool IsTrimmed(WCHAR c) { return c == u' ' || (c >= 9 && c <= 13); }

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 class PmString {
 public:

@@ -1,6 +1,6 @@
 #include "registration/script/PmStringList.h"
 
-#include "platform/WinString.h"
+#include "platform/system/WinString.h"
 #include "registration/script/PmStrStream.h"
 #include "registration/script/ScriptReader.h"
 #include "registration/script/PmStringTable.h"

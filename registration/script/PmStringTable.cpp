@@ -1,6 +1,6 @@
 #include "registration/script/PmStringTable.h"
 
-#include "platform/WinString.h"
+#include "platform/system/WinString.h"
 #include "registration/script/PmStrStream.h"
 #include "registration/script/ScriptReader.h"
 

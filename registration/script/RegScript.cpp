@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/WinFile.h"
-#include "platform/WinMessageBox.h"
-#include "platform/WinResource.h"
-#include "platform/WinString.h"
-#include "platform/WinThread.h"
+#include "platform/files/WinFile.h"
+#include "platform/windows/WinMessageBox.h"
+#include "platform/windows/WinResource.h"
+#include "platform/system/WinString.h"
+#include "platform/process/WinThread.h"
 #include "registration/elements/PageBackground.h"
 #include "registration/script/PageScriptDirectiveRows.h"
 #include "registration/wizard/RegWind.h"

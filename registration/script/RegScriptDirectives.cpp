@@ -2,11 +2,11 @@
 // elements, and hand it fields, headers and settings.
 #include <string>
 
-#include "platform/WinFile.h"
-#include "platform/WinMessageBox.h"
-#include "platform/WinProfile.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinUser.h"
+#include "platform/files/WinFile.h"
+#include "platform/windows/WinMessageBox.h"
+#include "platform/registry/WinProfile.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/windows/WinUser.h"
 #include "registration/probes/AccessibilitySettings.h"
 #include "registration/script/AttachmentKeeper.h"
 #include "registration/elements/CHoverButton.h"

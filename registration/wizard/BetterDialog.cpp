@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/WinPaint.h"
-#include "platform/WinUserDraw.h"
+#include "platform/gdi/WinPaint.h"
+#include "platform/gdi/WinUserDraw.h"
 #include "registration/probes/AccessibilitySettings.h"
 
 BEGIN_MESSAGE_MAP(BetterDialog, CDialog)

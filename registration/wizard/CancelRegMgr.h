@@ -3,7 +3,7 @@
 // don't remind me, or register now. Texts from the string table CNCL.
 #include <functional>
 
-#include "platform/WinRegistry.h"
+#include "platform/registry/WinRegistry.h"
 #include "registration/wizard/BetterDialog.h"
 #include "registration/record/FieldTag.h"
 #include "registration/script/LangCode.h"

@@ -1,6 +1,6 @@
 #include "registration/wizard/DeploymentHosts.h"
 
-#include "platform/WinResource.h"
+#include "platform/windows/WinResource.h"
 
 #ifndef KQ_DEPLOY_REDIRECT_HOST
 #error "the deployment settings' hosts are given by the build"

@@ -1,7 +1,7 @@
 #pragma once
 // The hosts the deployment settings (registration/pages/Deployment.json)
 // give the internet channels, fixed when the program is built.
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 #include "registration/script/PmString.h"
 
 // The built-in redirect document: plain HTTP, "/droplocs/default.rpc" on

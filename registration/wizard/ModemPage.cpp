@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/WinPaint.h"
+#include "platform/gdi/WinPaint.h"
 #include "registration/channels/ComLineMgr.h"
 #include "registration/elements/PmCombo.h"
 #include "registration/elements/PmControl.h"

@@ -1,8 +1,8 @@
 #include "registration/wizard/RegAppSupport.h"
 
-#include "platform/WinFile.h"
-#include "platform/WinFormatMessage.h"
-#include "platform/WinThread.h"
+#include "platform/files/WinFile.h"
+#include "platform/system/WinFormatMessage.h"
+#include "platform/process/WinThread.h"
 #include "registration/probes/OsVersion.h"
 #include "registration/script/PmStringTable.h"
 

@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "platform/WinBitmapResource.h"
-#include "platform/WinThread.h"
-#include "platform/WinInput.h"
-#include "platform/WinLocale.h"
-#include "platform/WinPaint.h"
-#include "platform/WinShell.h"
-#include "platform/WinString.h"
-#include "platform/WinUserDraw.h"
+#include "platform/gdi/WinBitmapResource.h"
+#include "platform/process/WinThread.h"
+#include "platform/windows/WinInput.h"
+#include "platform/system/WinLocale.h"
+#include "platform/gdi/WinPaint.h"
+#include "platform/shell/WinShell.h"
+#include "platform/system/WinString.h"
+#include "platform/gdi/WinUserDraw.h"
 #include "platform/afx/CWinApp.h"
 #include "registration/probes/AccessibilitySettings.h"
 #include "registration/script/AttachmentKeeper.h"

@@ -7,8 +7,8 @@
 #include <memory>
 #include <optional>
 
-#include "platform/WinRegistry.h"
-#include "platform/WinTime.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/system/WinTime.h"
 #include "platform/afx/CDialog.h"
 #include "registration/wizard/DeploymentHosts.h"
 #include "registration/record/FieldList.h"

@@ -1,6 +1,6 @@
 // The wizard's cancel dialog and its offer of the backup method.
-#include "platform/WinPaint.h"
-#include "platform/WinUser.h"
+#include "platform/gdi/WinPaint.h"
+#include "platform/windows/WinUser.h"
 #include "registration/wizard/AltRegMethodDlg.h"
 #include "registration/wizard/CancelRegMgr.h"
 #include "registration/wizard/RegAppSupport.h"

@@ -2,8 +2,8 @@
 // the registration service's methods in their order.
 #include <memory>
 
-#include "platform/WinMessageBox.h"
-#include "platform/WinUser.h"
+#include "platform/windows/WinMessageBox.h"
+#include "platform/windows/WinUser.h"
 #include "registration/script/Attachable.h"
 #include "registration/script/PmStrStream.h"
 #include "registration/script/PmStringList.h"

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/WinMessageBox.h"
-#include "platform/WinUser.h"
+#include "platform/windows/WinMessageBox.h"
+#include "platform/windows/WinUser.h"
 #include "platform/afx/CWinApp.h"
 #include "registration/channels/Displayer.h"
 #include "registration/wizard/DeploymentHosts.h"

@@ -1,6 +1,6 @@
 // The wizard's reminders: the check at a reminder start, remind-later and cancelling.
 #include <cstdint>
-#include "platform/WinRegistry.h"
+#include "platform/registry/WinRegistry.h"
 #include "registration/wizard/RegAppSupport.h"
 #include "registration/wizard/RegWind.h"
 #include "registration/wizard/ReminderKeeper.h"

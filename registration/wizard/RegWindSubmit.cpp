@@ -4,12 +4,12 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/WinCommDlg.h"
-#include "platform/WinError.h"
-#include "platform/WinFile.h"
-#include "platform/WinMessageBox.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinUser.h"
+#include "platform/dialogs/WinCommDlg.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinFile.h"
+#include "platform/windows/WinMessageBox.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/windows/WinUser.h"
 #include "registration/channels/Displayer.h"
 #include "registration/channels/MAPIMailer.h"
 #include "registration/channels/Packet.h"

@@ -3,13 +3,13 @@
 #include <cstring>
 #include <string>
 
-#include "platform/WinFile.h"
-#include "platform/WinGeo.h"
-#include "platform/WinLibrary.h"
-#include "platform/WinLocale.h"
-#include "platform/WinMessageBox.h"
-#include "platform/WinString.h"
-#include "platform/WinTime.h"
+#include "platform/files/WinFile.h"
+#include "platform/system/WinGeo.h"
+#include "platform/process/WinLibrary.h"
+#include "platform/system/WinLocale.h"
+#include "platform/windows/WinMessageBox.h"
+#include "platform/system/WinString.h"
+#include "platform/system/WinTime.h"
 #include "registration/wizard/RegAppSupport.h"
 #include "registration/script/RegScript.h"
 #include "registration/channels/InternetLibrary.h"

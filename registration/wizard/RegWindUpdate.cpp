@@ -1,7 +1,7 @@
 // The wizard's side of the online update: the offer when it is shown and
 // the stored script at its first page.
-#include "platform/WinMessageBox.h"
-#include "platform/WinRegistry.h"
+#include "platform/windows/WinMessageBox.h"
+#include "platform/registry/WinRegistry.h"
 #include "registration/script/PmStrStream.h"
 #include "registration/script/PmStringTable.h"
 #include "registration/wizard/RegAppSupport.h"

@@ -3,8 +3,8 @@
 // with /remind by a Task Scheduler task (when due, then hourly for 60 days)
 // or, failing that, by a shortcut in the user's Startup folder.
 #include <cstdint>
-#include "platform/WinRegistry.h"
-#include "platform/WinTaskScheduler.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/com/WinTaskScheduler.h"
 #include "registration/record/FieldTag.h"
 #include "registration/script/PmString.h"
 

@@ -4,12 +4,12 @@
 #include <ctime>
 #include <vector>
 
-#include "platform/WinError.h"
-#include "platform/WinFile.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinString.h"
-#include "platform/WinThread.h"
-#include "platform/WinUser.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinFile.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/system/WinString.h"
+#include "platform/process/WinThread.h"
+#include "platform/windows/WinUser.h"
 #include "registration/wizard/DeploymentHosts.h"
 #include "registration/channels/InternetLibrary.h"
 #include "registration/script/PmStrStream.h"

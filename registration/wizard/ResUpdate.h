@@ -8,7 +8,7 @@
 #include <mutex>
 #include <string>
 
-#include "platform/WinInet.h"
+#include "platform/network/WinInet.h"
 #include "platform/afx/CDialog.h"
 #include "platform/afx/CProgressCtrl.h"
 #include "registration/record/FieldList.h"

@@ -6,12 +6,12 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/WinError.h"
-#include "platform/WinFile.h"
-#include "platform/WinPath.h"
-#include "platform/WinResource.h"
-#include "platform/WinString.h"
-#include "platform/WinThread.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinFile.h"
+#include "platform/files/WinPath.h"
+#include "platform/windows/WinResource.h"
+#include "platform/system/WinString.h"
+#include "platform/process/WinThread.h"
 #include "registration/probes/OsVersion.h"
 #include "registration/wizard/RegAppSupport.h"
 #include "registration/record/RegFile.h"

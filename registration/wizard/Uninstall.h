@@ -2,7 +2,7 @@
 // The wizard's removal of itself: the program file (a deleter program, or a
 // delete at the next restart), the downloaded updates, the product registry
 // key and the data file.
-#include "platform/WinRegistry.h"
+#include "platform/registry/WinRegistry.h"
 #include "registration/record/FieldTag.h"
 #include "registration/script/PmString.h"
 #include "registration/wizard/UpdateFolder.h"

@@ -1,8 +1,8 @@
 #include "registration/wizard/ZelorRegApp.h"
 
-#include "platform/WinCommonControls.h"
-#include "platform/WinLocale.h"
-#include "platform/WinMessageBox.h"
+#include "platform/controls/WinCommonControls.h"
+#include "platform/system/WinLocale.h"
+#include "platform/windows/WinMessageBox.h"
 #include "registration/channels/Displayer.h"
 #include "registration/channels/PrintMeDoc.h"
 #include "registration/channels/PrintMeView.h"

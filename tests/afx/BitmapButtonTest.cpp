@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/PlatformTesting.h"
-#include "platform/WinBitmapResource.h"
-#include "platform/WinPaint.h"
+#include "platform/gdi/WinBitmapResource.h"
+#include "platform/gdi/WinPaint.h"
 #include "platform/afx/CBitmapButton.h"
 #include "platform/afx/CWinApp.h"
 #include "tests/support/DibWriter.h"

@@ -1,7 +1,7 @@
 // The framework's file and byte array.
 #include <gtest/gtest.h>
 
-#include "platform/WinError.h"
+#include "platform/system/WinError.h"
 #include "platform/afx/CByteArray.h"
 #include "platform/afx/CFile.h"
 

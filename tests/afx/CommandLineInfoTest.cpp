@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/PlatformDebug.h"
+#include "platform/system/PlatformDebug.h"
 #include "platform/afx/CWinApp.h"
 
 namespace command_line_info_test {

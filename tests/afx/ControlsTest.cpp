@@ -1,9 +1,9 @@
 // The framework's controls and fonts over the platform's windows and GDI.
 #include <gtest/gtest.h>
 
-#include "platform/WinError.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinUserDraw.h"
+#include "platform/system/WinError.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/gdi/WinUserDraw.h"
 #include "platform/afx/CButton.h"
 #include "platform/afx/CComboBox.h"
 #include "platform/afx/CEdit.h"

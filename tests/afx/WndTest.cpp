@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/PlatformTesting.h"
-#include "platform/WinMessageBox.h"
-#include "platform/WinThread.h"
+#include "platform/windows/WinMessageBox.h"
+#include "platform/process/WinThread.h"
 #include "platform/afx/CDialog.h"
 #include "platform/afx/CWinApp.h"
 #include "tests/support/DialogTemplateWriter.h"

@@ -3,7 +3,7 @@
 // what it sees of their process-wide state.
 #include "utilities/utilitiesdll/PrintQueueAccess.h"
 #include "utilities/utilitiesdll/UtilitiesDllPerThreadStorage.h"
-#include "platform/WinError.h"
+#include "platform/system/WinError.h"
 
 extern "C" __attribute__((visibility("default"))) const void* SharedInstancesPrintQueueAccess() {
     return &PrintQueueAccess::Get();

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include "uicomponent/controls/UIAnimatedGifControl.h"
 #include "utilities/utilitiesdll/ByteBuffer.h"
-#include "platform/WinThread.h"
-#include "platform/WinUser.h"
+#include "platform/process/WinThread.h"
+#include "platform/windows/WinUser.h"
 
 namespace animatedgiffuzz {
 

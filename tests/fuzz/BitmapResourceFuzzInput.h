@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include "platform/WinBitmapResource.h"
-#include "platform/WinGdi.h"
+#include "platform/gdi/WinBitmapResource.h"
+#include "platform/gdi/WinGdi.h"
 
 namespace bitmapresourcefuzz {
 

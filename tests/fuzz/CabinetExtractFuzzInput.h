@@ -16,7 +16,7 @@
 #include "utilities/compression/CCabFileMpt.h"
 #include "utilities/compression/CabCompressedBuffer.h"
 #include "utilities/utilitiesdll/ByteBuffer.h"
-#include "platform/WinPath.h"
+#include "platform/files/WinPath.h"
 
 namespace cabinetextractfuzz {
 

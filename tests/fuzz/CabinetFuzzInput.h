@@ -15,10 +15,10 @@
 #include <fstream>
 #include <set>
 #include <string>
-#include "platform/WinCabinet.h"
-#include "platform/WinError.h"
-#include "platform/WinPath.h"
-#include "platform/WinSetupApi.h"
+#include "platform/setup/WinCabinet.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinPath.h"
+#include "platform/setup/WinSetupApi.h"
 
 namespace cabinetfuzz {
 

@@ -19,9 +19,9 @@
 #include <vector>
 #include "environment/ClientJobDataReaderWriter.h"
 #include "environment/PrintJob.h"
-#include "platform/HostContext.h"
-#include "platform/WinSecurity.h"
-#include "platform/WinSpool.h"
+#include "platform/system/HostContext.h"
+#include "platform/security/WinSecurity.h"
+#include "platform/spooler/WinSpool.h"
 
 namespace clientjobdatafuzz {
 

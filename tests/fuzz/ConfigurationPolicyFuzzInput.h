@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "platform/WinString.h"
+#include "platform/system/WinString.h"
 #include "utilities/utilitiesdll/ByteBuffer.h"
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/xmlparser/MicrosoftXmlParser.h"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "installer/installer2/WebInstallCookies.h"
-#include "platform/WinPath.h"
+#include "platform/files/WinPath.h"
 
 namespace cookiestorefuzz {
 

@@ -13,7 +13,7 @@
 #include <vector>
 #include "communications/commdll/SimpleOID.h"
 #include "deviceinterface/DeviceStatusSNMP.h"
-#include "platform/WinString.h"
+#include "platform/system/WinString.h"
 
 namespace devicestatusvaluesfuzz {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/WinGdi.h"
+#include "platform/gdi/WinGdi.h"
 #include "registration/elements/CDIB.h"
 
 namespace dibimagefuzz {

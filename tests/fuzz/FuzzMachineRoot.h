@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include "platform/MachineRoot.h"
+#include "platform/system/MachineRoot.h"
 
 namespace fuzzsupport {
 

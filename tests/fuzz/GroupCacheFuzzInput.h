@@ -17,8 +17,8 @@
 #include "environment/CActiveDirectoryServer.h"
 #include "utilities/registry/RegistryKey.h"
 #include "utilities/utilitiesdll/DataEncrypter.h"
-#include "platform/HostContext.h"
-#include "platform/WinSecurity.h"
+#include "platform/system/HostContext.h"
+#include "platform/security/WinSecurity.h"
 
 namespace groupcachefuzz {
 

@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include "environment/GroupMembership.h"
 #include "utilities/registry/DataCache.h"
-#include "platform/HostContext.h"
-#include "platform/WinSecurity.h"
+#include "platform/system/HostContext.h"
+#include "platform/security/WinSecurity.h"
 
 namespace groupsidcachefuzz {
 

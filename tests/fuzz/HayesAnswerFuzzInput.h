@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/WinTime.h"
+#include "platform/system/WinTime.h"
 #include "registration/channels/HayesDevice.h"
 #include "registration/channels/TransferPump.h"
 

@@ -13,8 +13,8 @@
 #include <mutex>
 #include <string>
 #include "communications/commdll/ZHttp.h"
-#include "platform/WinError.h"
-#include "platform/WinRegistry.h"
+#include "platform/system/WinError.h"
+#include "platform/registry/WinRegistry.h"
 #include "tests/support/RawTcpPeer.h"
 
 namespace httpanswerfuzz {

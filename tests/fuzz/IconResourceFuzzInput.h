@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include "platform/WinIcon.h"
-#include "platform/WinGdi.h"
+#include "platform/windows/WinIcon.h"
+#include "platform/gdi/WinGdi.h"
 
 namespace iconresourcefuzz {
 

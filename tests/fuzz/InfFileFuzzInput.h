@@ -14,9 +14,9 @@
 #include <fstream>
 #include <string>
 
-#include "platform/WinPath.h"
-#include "platform/WinPrintUi.h"
-#include "platform/WinSetupApi.h"
+#include "platform/files/WinPath.h"
+#include "platform/spooler/WinPrintUi.h"
+#include "platform/setup/WinSetupApi.h"
 
 namespace inffilefuzz {
 

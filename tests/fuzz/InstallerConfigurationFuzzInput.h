@@ -12,10 +12,10 @@
 #include <string>
 
 #include "installer/installer2/InstallerDataModule.h"
-#include "platform/MachineRoot.h"
+#include "platform/system/MachineRoot.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinFile.h"
-#include "platform/WinUser.h"
+#include "platform/files/WinFile.h"
+#include "platform/windows/WinUser.h"
 
 namespace installerconfigurationfuzz {
 

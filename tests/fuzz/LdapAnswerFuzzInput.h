@@ -24,9 +24,9 @@
 #include "environment/CActiveDirectoryGroup.h"
 #include "environment/CActiveDirectoryServer.h"
 #include "lanfax/ldapphonebook/LDAPPhonebook.h"
-#include "platform/MachineRoot.h"
-#include "platform/WinSensApi.h"
-#include "platform/WinSpool.h"
+#include "platform/system/MachineRoot.h"
+#include "platform/network/WinSensApi.h"
+#include "platform/spooler/WinSpool.h"
 #include "tests/support/LdapWire.h"
 #include "tests/support/RawTcpPeer.h"
 

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include "platform/WinMenu.h"
-#include "platform/WinResource.h"
+#include "platform/windows/WinMenu.h"
+#include "platform/windows/WinResource.h"
 
 namespace menutemplatefuzz {
 

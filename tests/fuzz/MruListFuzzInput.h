@@ -15,9 +15,9 @@
 #include <vector>
 #include "utilities/registry/UserRegistryStore.h"
 #include "utilities/utilitiesdll/MRUReaderWriter.h"
-#include "platform/HostContext.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinSecurity.h"
+#include "platform/system/HostContext.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/security/WinSecurity.h"
 
 namespace mrulistfuzz {
 

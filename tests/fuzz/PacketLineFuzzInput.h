@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/WinTime.h"
+#include "platform/system/WinTime.h"
 #include "registration/channels/CommDevice.h"
 #include "registration/record/FieldList.h"
 #include "registration/channels/Packet.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/WinFile.h"
-#include "platform/WinResource.h"
-#include "platform/WinThread.h"
+#include "platform/files/WinFile.h"
+#include "platform/windows/WinResource.h"
+#include "platform/process/WinThread.h"
 #include "registration/script/PmStringTable.h"
 #include "registration/script/RegScript.h"
 #include "registration/wizard/RegWind.h"

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include "lanfax/ldapphonebook/PhonebookDB.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinFile.h"
+#include "platform/files/WinFile.h"
 
 namespace phonebookfuzz {
 

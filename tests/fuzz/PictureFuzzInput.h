@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include "watermark/CGDIGeneric.h"
-#include "platform/WinPicture.h"
+#include "platform/gdi/WinPicture.h"
 
 namespace picturefuzz {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 #include "environment/ProductData.h"
-#include "platform/WinFile.h"
+#include "platform/files/WinFile.h"
 #include "utilities/utilitiesdll/ByteBuffer.h"
 #include "utilities/utilitiesdll/SimpleFile.h"
 

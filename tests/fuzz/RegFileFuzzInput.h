@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/WinFile.h"
+#include "platform/files/WinFile.h"
 #include "registration/record/RegFile.h"
 
 namespace regfilefuzz {

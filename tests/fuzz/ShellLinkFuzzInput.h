@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/WinCom.h"
-#include "platform/WinError.h"
-#include "platform/WinFile.h"
-#include "platform/WinShellLink.h"
+#include "platform/com/WinCom.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinFile.h"
+#include "platform/shell/WinShellLink.h"
 
 namespace shelllinkfuzz {
 

@@ -20,8 +20,8 @@
 #include "communications/commdll/CErrorMap.h"
 #include "communications/commdll/CSNMPSettings.h"
 #include "communications/commdll/CZlrSNMPV3.h"
-#include "platform/WinError.h"
-#include "platform/WinRegistry.h"
+#include "platform/system/WinError.h"
+#include "platform/registry/WinRegistry.h"
 #include "tests/support/SnmpV3Wire.h"
 
 namespace snmpv3answerfuzz {

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include "platform/WinPath.h"
-#include "platform/WinPrintUi.h"
-#include "platform/WinSpool.h"
+#include "platform/files/WinPath.h"
+#include "platform/spooler/WinPrintUi.h"
+#include "platform/spooler/WinSpool.h"
 
 namespace spoolfuzz {
 

@@ -2,7 +2,7 @@
 // SpoolFilesFuzzInput.h), as an administrator on a scratch machine root.
 #include <cstddef>
 #include <cstdint>
-#include "platform/WinSecurity.h"
+#include "platform/security/WinSecurity.h"
 #include "tests/fuzz/FuzzMachineRoot.h"
 #include "tests/fuzz/SpoolFilesFuzzInput.h"
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/WinGdi.h"
-#include "platform/WinVfw.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/gdi/WinVfw.h"
 #include "startup/StartupBackground.h"
 
 namespace startupbackgroundfuzz {

@@ -10,8 +10,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/MachineRoot.h"
-#include "platform/WinFile.h"
+#include "platform/system/MachineRoot.h"
+#include "platform/files/WinFile.h"
 #include "startup/DataBin.h"
 #include "startup/StartupDefinition.h"
 

@@ -13,9 +13,9 @@
 
 #include "installer/installer2/InstallerDataModule.h"
 #include "installer/installer2/StatusPage.h"
-#include "platform/WinError.h"
-#include "platform/WinFile.h"
-#include "platform/WinPath.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinFile.h"
+#include "platform/files/WinPath.h"
 #include "utilities/utilitiesdll/OperatingSystem.h"
 
 namespace statuspagefuzz {

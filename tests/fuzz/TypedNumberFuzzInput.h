@@ -16,9 +16,9 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "platform/MachineRoot.h"
-#include "platform/WinString.h"
-#include "platform/WinUser.h"
+#include "platform/system/MachineRoot.h"
+#include "platform/system/WinString.h"
+#include "platform/windows/WinUser.h"
 #include "uicomponent/controls/UIEditControl.h"
 #include "uicomponent/framework/UIServices.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 #include "communications/commdll/USBStatus.h"
-#include "platform/WinFile.h"
-#include "platform/WinSetupApi.h"
+#include "platform/files/WinFile.h"
+#include "platform/setup/WinSetupApi.h"
 
 namespace usbstatusfuzz {
 

@@ -13,7 +13,7 @@
 #include "uicomponent/watermark/WatermarkPicture.h"
 #include "uicomponent/watermark/WatermarkPreview.h"
 #include "watermark/WatermarkStore.h"
-#include "platform/WinFile.h"
+#include "platform/files/WinFile.h"
 
 namespace watermarkdefinitionfuzz {
 

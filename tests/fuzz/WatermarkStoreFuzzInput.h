@@ -6,8 +6,8 @@
 #include <cstdint>
 #include "watermark/CWaterMark.h"
 #include "watermark/WatermarkStore.h"
-#include "platform/WinFile.h"
-#include "platform/WinPath.h"
+#include "platform/files/WinFile.h"
+#include "platform/files/WinPath.h"
 
 namespace watermarkstorefuzz {
 

@@ -4,8 +4,8 @@
 // memory context each time.
 #include <cstddef>
 #include <cstdint>
-#include "platform/WinGdi.h"
-#include "platform/WinOle.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/com/WinOle.h"
 
 namespace webpagefuzz {
 

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/WinError.h"
-#include "platform/WinFile.h"
-#include "platform/WinTrust.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinFile.h"
+#include "platform/security/WinTrust.h"
 
 namespace wintrustfuzz {
 

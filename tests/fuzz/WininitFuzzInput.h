@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/WinFile.h"
+#include "platform/files/WinFile.h"
 #include "registration/wizard/Uninstall.h"
 
 namespace wininitfuzz {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/WinCom.h"
-#include "platform/WinError.h"
-#include "platform/WinWbem.h"
+#include "platform/com/WinCom.h"
+#include "platform/system/WinError.h"
+#include "platform/com/WinWbem.h"
 
 namespace wmiqueryfuzz {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "installer/installer2/InstallerDataModule.h"
-#include "platform/WinSpool.h"
-#include "platform/WinVersion.h"
+#include "platform/spooler/WinSpool.h"
+#include "platform/files/WinVersion.h"
 #include "tests/installer/InstallerTestSupport.h"
 #include "tests/support/SeededMachine.h"
 #include "tests/support/TestSupport.h"

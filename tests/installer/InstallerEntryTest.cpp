@@ -9,9 +9,9 @@
 #include "installer/installer2/FinishDlg.h"
 #include "installer/installer2/LicenseDlg.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinDialog.h"
-#include "platform/PlatformDebug.h"
-#include "platform/WinFile.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/system/PlatformDebug.h"
+#include "platform/files/WinFile.h"
 #include "tests/installer/InstallerTestSupport.h"
 #include "tests/support/TestSupport.h"
 

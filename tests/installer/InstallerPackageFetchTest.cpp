@@ -12,8 +12,8 @@
 
 #include "installer/installer2/FilePackFetcher.h"
 #include "installer/installer2/InstallerDataModule.h"
-#include "platform/PlatformDebug.h"
-#include "platform/WinFile.h"
+#include "platform/system/PlatformDebug.h"
+#include "platform/files/WinFile.h"
 #include "tests/installer/InstallerTestSupport.h"
 #include "tests/support/CodeSigning.h"
 #include "tests/support/HttpPeers.h"

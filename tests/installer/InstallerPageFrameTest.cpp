@@ -9,10 +9,10 @@
 
 #include "installer/installer2/BaseWindow.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinDialog.h"
-#include "platform/WinMessageBox.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinUserDraw.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/windows/WinMessageBox.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/gdi/WinUserDraw.h"
 #include "tests/installer/InstallerTestSupport.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "installer/installer2/InstallerWindow.h"
-#include "platform/WinCursor.h"
-#include "platform/WinIcon.h"
-#include "platform/WinUserDraw.h"
+#include "platform/windows/WinCursor.h"
+#include "platform/windows/WinIcon.h"
+#include "platform/gdi/WinUserDraw.h"
 #include "tests/installer/InstallerTestSupport.h"
 #include "tests/support/DibWriter.h"
 #include "uicomponent/framework/UIImageUtility.h"

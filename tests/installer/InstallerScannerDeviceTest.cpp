@@ -9,10 +9,10 @@
 
 #include "installer/installer2/ElementsToInstall.h"
 #include "installer/installer2/ScannerDevice.h"
-#include "platform/WinError.h"
-#include "platform/WinFile.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinSetupApi.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinFile.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/setup/WinSetupApi.h"
 #include "tests/support/TestSupport.h"
 
 namespace installer_scanner_device_test {

@@ -12,8 +12,8 @@
 #include "installer/installer2/InstallerDataModule.h"
 #include "installer/installer2/LaunchConfiguredExecutable.h"
 #include "installer/installer2/ScannerSoftwareInstallation.h"
-#include "platform/PlatformRecords.h"
-#include "platform/WinRegistry.h"
+#include "platform/system/PlatformRecords.h"
+#include "platform/registry/WinRegistry.h"
 #include "tests/installer/InstallerTestSupport.h"
 #include "tests/support/TestSupport.h"
 

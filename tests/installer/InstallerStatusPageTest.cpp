@@ -13,7 +13,7 @@
 #include "installer/installer2/InstallerDataModule.h"
 #include "installer/installer2/InternetShortcuts.h"
 #include "installer/installer2/StatusPage.h"
-#include "platform/WinOle.h"
+#include "platform/com/WinOle.h"
 #include "uicomponent/controls/WebControl.h"
 #include "utilities/compression/CCabFileMpt.h"
 #include "tests/installer/InstallerTestSupport.h"

@@ -12,7 +12,7 @@
 #include "installer/installer2/InstallerDataModule.h"
 #include "installer/installer2/InstallerResources.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinFile.h"
+#include "platform/files/WinFile.h"
 #include "tests/support/TestSupport.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 

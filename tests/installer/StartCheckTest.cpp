@@ -6,7 +6,7 @@
 #include "installer/installer2/InstallerDataModule.h"
 #include "installer/installer2/StartCheck.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinMessageBox.h"
+#include "platform/windows/WinMessageBox.h"
 #include "tests/installer/InstallerTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "utilities/utilitiesdll/OperatingSystem.h"

@@ -6,7 +6,7 @@
 #include "communications/commdll/CZlrSNMPV3.h"
 #include "tests/support/NetNamespace.h"
 #include "tests/support/TestSupport.h"
-#include "platform/WinSock.h"
+#include "platform/network/WinSock.h"
 
 namespace cip_address_test {
 

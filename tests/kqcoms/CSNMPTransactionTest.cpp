@@ -21,10 +21,10 @@
 #include "tests/support/NetNamespace.h"
 #include "tests/support/SnmpV3Wire.h"
 #include "tests/support/TestSupport.h"
-#include "platform/WinError.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinSecurity.h"
-#include "platform/WinThread.h"
+#include "platform/system/WinError.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/security/WinSecurity.h"
+#include "platform/process/WinThread.h"
 
 namespace csnmp_transaction_test {
 

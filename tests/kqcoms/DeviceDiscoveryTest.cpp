@@ -16,8 +16,8 @@
 #include "tests/support/SnmpPeers.h"
 #include "tests/support/NetNamespace.h"
 #include "tests/support/TestSupport.h"
-#include "platform/WinSock.h"
-#include "platform/WinTime.h"
+#include "platform/network/WinSock.h"
+#include "platform/system/WinTime.h"
 
 namespace device_discovery_test {
 

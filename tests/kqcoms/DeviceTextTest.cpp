@@ -9,7 +9,7 @@
 #include "communications/commdll/DeviceText.h"
 #include "communications/commdll/PrintingDevice.h"
 #include "communications/commdll/USBDiscovery.h"
-#include "platform/WinString.h"
+#include "platform/system/WinString.h"
 #include "tests/support/SnmpPeers.h"
 #include "tests/support/NetNamespace.h"
 #include "tests/support/TestSupport.h"

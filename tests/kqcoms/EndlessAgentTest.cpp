@@ -14,8 +14,8 @@
 #include "tests/support/SnmpPeers.h"
 #include "tests/support/NetNamespace.h"
 #include "tests/support/TestSupport.h"
-#include "platform/WinError.h"
-#include "platform/WinRegistry.h"
+#include "platform/system/WinError.h"
+#include "platform/registry/WinRegistry.h"
 
 namespace endless_agent_test {
 

@@ -14,10 +14,10 @@
 #include "communications/commdll/USBPrint.h"
 #include "communications/commdll/USBStatus.h"
 #include "tests/support/TestSupport.h"
-#include "platform/WinFile.h"
-#include "platform/WinSetupApi.h"
-#include "platform/WinSock.h"
-#include "platform/WinThread.h"
+#include "platform/files/WinFile.h"
+#include "platform/setup/WinSetupApi.h"
+#include "platform/network/WinSock.h"
+#include "platform/process/WinThread.h"
 
 namespace usb_status_test {
 

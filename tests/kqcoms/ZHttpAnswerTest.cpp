@@ -7,9 +7,9 @@
 #include "communications/commdll/ZHttp.h"
 #include "tests/support/NetNamespace.h"
 #include "tests/support/RawTcpPeer.h"
-#include "platform/WinError.h"
-#include "platform/WinHttp.h"
-#include "platform/WinRegistry.h"
+#include "platform/system/WinError.h"
+#include "platform/network/WinHttp.h"
+#include "platform/registry/WinRegistry.h"
 
 namespace z_http_answer_test {
 

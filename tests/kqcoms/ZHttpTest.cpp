@@ -8,10 +8,10 @@
 #include <vector>
 #include "tests/support/HttpPeers.h"
 #include "tests/support/TestSupport.h"
-#include "platform/WinError.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinThread.h"
-#include "platform/WinUser.h"
+#include "platform/system/WinError.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/process/WinThread.h"
+#include "platform/windows/WinUser.h"
 
 namespace z_http_test {
 

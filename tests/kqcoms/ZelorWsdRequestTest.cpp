@@ -7,8 +7,8 @@
 #include <vector>
 #include "tests/support/HttpPeers.h"
 #include "tests/support/TestSupport.h"
-#include "platform/WinError.h"
-#include "platform/WinRegistry.h"
+#include "platform/system/WinError.h"
+#include "platform/registry/WinRegistry.h"
 
 namespace zelor_wsd_request_test {
 

@@ -24,7 +24,7 @@
 #include "utilities/registry/DataCache.h"
 #include "utilities/registry/RegistryKey.h"
 #include "utilities/utilitiesdll/ZelorUtilities.h"
-#include "platform/WinThread.h"
+#include "platform/process/WinThread.h"
 
 namespace auto_config_test {
 

@@ -5,8 +5,8 @@
 
 #include "communications/commdll/PrintingDevice.h"
 #include "deviceinterface/ComsDelayLoad.h"
-#include "platform/WinLibrary.h"
-#include "platform/WinThread.h"
+#include "platform/process/WinLibrary.h"
+#include "platform/process/WinThread.h"
 
 namespace coms_delay_load_test {
 

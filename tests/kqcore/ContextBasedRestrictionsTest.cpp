@@ -9,7 +9,7 @@
 #include "environment/User.h"
 #include "tests/kqcore/DeviceSourceTestSupport.h"
 #include "utilities/registry/DataCache.h"
-#include "platform/WinSecurity.h"
+#include "platform/security/WinSecurity.h"
 
 namespace context_based_restrictions_test {
 

@@ -4,7 +4,7 @@
 #include "datamodel/datamodeldll/manager/CoreDllConstants.h"
 #include "datamodel/datamodeldll/manager/CoreDllMain.h"
 #include "datamodel/datamodeldll/manager/CoreDllPerThreadStorage.h"
-#include "platform/WinThread.h"
+#include "platform/process/WinThread.h"
 
 namespace data_model_library_test {
 

@@ -17,9 +17,9 @@
 #include "tests/kqutil/ProductCabinetWriter.h"
 #include "tests/support/SeededMachine.h"
 #include "tests/support/TestSupport.h"
-#include "platform/HostContext.h"
-#include "platform/WinSpool.h"
-#include "platform/WinUser.h"
+#include "platform/system/HostContext.h"
+#include "platform/spooler/WinSpool.h"
+#include "platform/windows/WinUser.h"
 
 namespace devsrctest {
 

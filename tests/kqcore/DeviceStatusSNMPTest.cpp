@@ -11,8 +11,8 @@
 #include "deviceinterface/DeviceSnmp.h"
 #include "deviceinterface/DeviceStatusSNMP.h"
 #include "tests/kqcore/DeviceStatusTestSupport.h"
-#include "platform/WinLibrary.h"
-#include "platform/WinString.h"
+#include "platform/process/WinLibrary.h"
+#include "platform/system/WinString.h"
 
 namespace device_status_snmp_test {
 

@@ -8,7 +8,7 @@
 #include <vector>
 #include "deviceinterface/DeviceStatusZBDS.h"
 #include "tests/kqcore/DeviceStatusTestSupport.h"
-#include "platform/WinSecurity.h"
+#include "platform/security/WinSecurity.h"
 
 namespace device_status_zbds_test {
 

@@ -7,11 +7,11 @@
 #include "utilitiesstaticlib/DelayLoad.h"
 #include "utilitiesstaticlib/DllDelayLoader.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
-#include "platform/WinError.h"
-#include "platform/WinLibrary.h"
-#include "platform/WinPath.h"
-#include "platform/WinSpool.h"
-#include "platform/WinThread.h"
+#include "platform/system/WinError.h"
+#include "platform/process/WinLibrary.h"
+#include "platform/files/WinPath.h"
+#include "platform/spooler/WinSpool.h"
+#include "platform/process/WinThread.h"
 
 namespace dll_delay_loader_test {
 

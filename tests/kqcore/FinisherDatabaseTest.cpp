@@ -12,7 +12,7 @@
 #include "datamodel/datamodeldll/manager/CoreDllMain.h"
 #include "deviceinterface/FinisherDatabase.h"
 #include "tests/support/TestSupport.h"
-#include "platform/WinResource.h"
+#include "platform/windows/WinResource.h"
 
 namespace finisher_database_test {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include "environment/User.h"
 #include "lanfax/ldapphonebook/OldPhonebook.h"
-#include "platform/WinFile.h"
+#include "platform/files/WinFile.h"
 #include "tests/support/TestSupport.h"
 #include "utilities/utilitiesdll/OperatingSystem.h"
 

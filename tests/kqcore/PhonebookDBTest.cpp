@@ -6,8 +6,8 @@
 #include <vector>
 #include "lanfax/ldapphonebook/PhonebookDB.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinFile.h"
-#include "platform/WinMessageBox.h"
+#include "platform/files/WinFile.h"
+#include "platform/windows/WinMessageBox.h"
 #include "tests/support/TestSupport.h"
 #include "utilities/utilitiesdll/OperatingSystem.h"
 

@@ -17,7 +17,7 @@
 #include "deviceinterface/ThreadedBidi.h"
 #include "tests/kqcore/DeviceSourceTestSupport.h"
 #include "tests/kqcore/TestFeatureServices.h"
-#include "platform/WinThread.h"
+#include "platform/process/WinThread.h"
 
 namespace threaded_bidi_test {
 

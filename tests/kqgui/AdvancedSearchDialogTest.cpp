@@ -20,11 +20,11 @@
 #include "utilities/registry/RegistryKey.h"
 #include "utilities/utilitiesdll/DialogConversion.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinDialog.h"
-#include "platform/WinHtmlHelp.h"
-#include "platform/WinListBox.h"
-#include "platform/WinMessageBox.h"
-#include "platform/WinRegistry.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/shell/WinHtmlHelp.h"
+#include "platform/controls/WinListBox.h"
+#include "platform/windows/WinMessageBox.h"
+#include "platform/registry/WinRegistry.h"
 
 namespace advanced_search_dialog_test {
 

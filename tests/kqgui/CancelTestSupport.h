@@ -23,9 +23,9 @@
 #include "datamodel/datamodeldll/settings/Settings.h"
 #include "tests/kqgui/GuiTestSupport.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinDialog.h"
-#include "platform/WinEdit.h"
-#include "platform/WinUser.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/controls/WinEdit.h"
+#include "platform/windows/WinUser.h"
 
 namespace kqguitest {
 

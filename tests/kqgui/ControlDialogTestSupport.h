@@ -14,8 +14,8 @@
 #include "uicomponent/framework/UIMessageManager.h"
 #include "uicomponent/framework/UIServices.h"
 #include "tests/kqgui/GuiTestSupport.h"
-#include "platform/WinMenu.h"
-#include "platform/WinPaint.h"
+#include "platform/windows/WinMenu.h"
+#include "platform/gdi/WinPaint.h"
 
 namespace kqguitest {
 

@@ -13,9 +13,9 @@
 #include "datamodel/datamodeldll/dictionaries/PageSizeDictionary.h"
 #include "uicomponent/discovery/DeviceListView.h"
 #include "deviceinterface/DiscoveryComs.h"
-#include "platform/WinGdi.h"
-#include "platform/WinFile.h"
-#include "platform/WinLibrary.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/files/WinFile.h"
+#include "platform/process/WinLibrary.h"
 
 namespace device_list_test {
 

@@ -12,7 +12,7 @@
 #include "tests/kqgui/DiscoveryTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
-#include "platform/WinGdi.h"
+#include "platform/gdi/WinGdi.h"
 
 namespace device_status_thread_test {
 

@@ -16,7 +16,7 @@
 #include "uicomponent/discovery/DeviceDiscoveryUIMolecule.h"
 #include "uicomponent/discovery/DeviceList.h"
 #include "uicomponent/discovery/DeviceListElement.h"
-#include "platform/WinUser.h"
+#include "platform/windows/WinUser.h"
 
 namespace discoverytest {
 

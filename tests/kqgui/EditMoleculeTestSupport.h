@@ -15,10 +15,10 @@
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"
 #include "tests/support/DibWriter.h"
-#include "platform/WinBitmapResource.h"
-#include "platform/WinResource.h"
+#include "platform/gdi/WinBitmapResource.h"
+#include "platform/windows/WinResource.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinUser.h"
+#include "platform/windows/WinUser.h"
 
 namespace kqguitest {
 

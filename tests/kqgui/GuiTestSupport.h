@@ -19,14 +19,14 @@
 #include "uicomponent/framework/UIMessageHandler.h"
 #include "uicomponent/framework/UIMessageManager.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
-#include "platform/MachineRoot.h"
+#include "platform/system/MachineRoot.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinGdi.h"
-#include "platform/WinPropSheet.h"
-#include "platform/WinResource.h"
-#include "platform/WinTabControl.h"
-#include "platform/WinThread.h"
-#include "platform/WinUser.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/controls/WinPropSheet.h"
+#include "platform/windows/WinResource.h"
+#include "platform/controls/WinTabControl.h"
+#include "platform/process/WinThread.h"
+#include "platform/windows/WinUser.h"
 
 namespace kqguitest {
 

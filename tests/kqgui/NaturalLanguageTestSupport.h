@@ -19,7 +19,7 @@
 #include "tests/kqgui/GuiTestSupport.h"
 #include "tests/kqgui/PageFixtures.h"
 #include "tests/support/UIRuleRig.h"
-#include "platform/WinListBox.h"
+#include "platform/controls/WinListBox.h"
 #include "uicomponent/datalayer/UIData.h"
 #include "uicomponent/datalayer/UIDataDrivenStringGenerator.h"
 #include "uicomponent/framework/UIDllMain.h"

@@ -17,8 +17,8 @@
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinDialog.h"
-#include "platform/WinInput.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/windows/WinInput.h"
 
 namespace kqguitest {
 

@@ -20,7 +20,7 @@
 #include "constraintengine/state/IStateInfoManager.h"
 #include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinListBox.h"
+#include "platform/controls/WinListBox.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 

@@ -8,10 +8,10 @@
 #include <vector>
 #include "uicomponent/controls/UIImageControl.h"
 #include "tests/kqgui/GuiTestSupport.h"
-#include "platform/WinError.h"
-#include "platform/WinGdi.h"
-#include "platform/WinPicture.h"
-#include "platform/WinUser.h"
+#include "platform/system/WinError.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/gdi/WinPicture.h"
+#include "platform/windows/WinUser.h"
 
 namespace kqguitest {
 

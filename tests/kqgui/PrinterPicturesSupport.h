@@ -8,7 +8,7 @@
 #include "environment/ProductData.h"
 #include "uicomponent/framework/UIDllMain.h"
 #include "tests/support/TestSupport.h"
-#include "platform/WinResource.h"
+#include "platform/windows/WinResource.h"
 
 // The mimic pictures and the seeded queues' printer pictures, carried by the
 // test program as resources of type "MIMIC".

@@ -28,9 +28,9 @@
 #include "tests/kqgui/TvTabTestSupport.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinMessageBox.h"
-#include "platform/WinPropSheet.h"
-#include "platform/WinTabControl.h"
+#include "platform/windows/WinMessageBox.h"
+#include "platform/controls/WinPropSheet.h"
+#include "platform/controls/WinTabControl.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace kqguitest {

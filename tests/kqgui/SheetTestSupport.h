@@ -8,8 +8,8 @@
 #include "datamodel/datamodeldll/featureservices/FeatureServices.h"
 #include "datamodel/datamodeldll/settings/TransactionRef.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
-#include "platform/WinComPropSheet.h"
-#include "platform/WinPropSheet.h"
+#include "platform/controls/WinComPropSheet.h"
+#include "platform/controls/WinPropSheet.h"
 
 namespace kqguitest {
 

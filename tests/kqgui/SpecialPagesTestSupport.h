@@ -30,7 +30,7 @@
 #include "uicomponent/handlers/SpecialPageEditRequest.h"
 #include "uicomponent/molecules/UITextMolecule.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinMessageBox.h"
+#include "platform/windows/WinMessageBox.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 

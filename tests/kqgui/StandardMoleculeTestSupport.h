@@ -23,7 +23,7 @@
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinDialog.h"
+#include "platform/windows/WinDialog.h"
 
 namespace kqguitest {
 

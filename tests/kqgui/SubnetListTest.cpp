@@ -8,7 +8,7 @@
 #include "uicomponent/discovery/CountedTextList.h"
 #include "uicomponent/discovery/SubnetList.h"
 #include "utilities/registry/RegistryKey.h"
-#include "platform/WinRegistry.h"
+#include "platform/registry/WinRegistry.h"
 
 namespace subnet_list_test {
 

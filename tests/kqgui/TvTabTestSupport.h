@@ -16,10 +16,10 @@
 #include "tests/kqgui/GuiTestSupport.h"
 #include "tests/support/DialogTemplateWriter.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinComPropSheet.h"
-#include "platform/WinPropSheet.h"
-#include "platform/WinTabControl.h"
-#include "platform/WinTreeView.h"
+#include "platform/controls/WinComPropSheet.h"
+#include "platform/controls/WinPropSheet.h"
+#include "platform/controls/WinTabControl.h"
+#include "platform/controls/WinTreeView.h"
 
 namespace kqguitest {
 

@@ -3,9 +3,9 @@
 #include <type_traits>
 #include <vector>
 #include "utilities/utilitiesdll/ActivityIndicator.h"
-#include "platform/WinDialog.h"
-#include "platform/WinProgressBar.h"
-#include "platform/WinThread.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/controls/WinProgressBar.h"
+#include "platform/process/WinThread.h"
 
 namespace activity_indicator_test {
 

@@ -11,8 +11,8 @@
 #include "tests/support/LdapWire.h"
 #include "tests/support/RawTcpPeer.h"
 #include "utilities/registry/RegistryKey.h"
-#include "platform/HostContext.h"
-#include "platform/WinSensApi.h"
+#include "platform/system/HostContext.h"
+#include "platform/network/WinSensApi.h"
 
 namespace c_active_directory_group_answer_test {
 

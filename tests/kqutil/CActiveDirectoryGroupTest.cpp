@@ -11,8 +11,8 @@
 #include "tests/kqutil/EnvironmentTestMachine.h"
 #include "tests/support/SlapdPeer.h"
 #include "utilities/registry/RegistryKey.h"
-#include "platform/HostContext.h"
-#include "platform/WinSensApi.h"
+#include "platform/system/HostContext.h"
+#include "platform/network/WinSensApi.h"
 
 namespace c_active_directory_group_test {
 

@@ -16,11 +16,11 @@
 #include "utilities/compression/CCabFileMpt.h"
 #include "tests/kqutil/ProductCabinetWriter.h"
 #include "tests/support/TestSupport.h"
-#include "platform/WinCabinet.h"
-#include "platform/WinError.h"
-#include "platform/WinFile.h"
-#include "platform/WinPath.h"
-#include "platform/WinTime.h"
+#include "platform/setup/WinCabinet.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinFile.h"
+#include "platform/files/WinPath.h"
+#include "platform/system/WinTime.h"
 
 namespace c_cab_file_mpt_test {
 

@@ -3,7 +3,7 @@
 #include <vector>
 #include "environment/CExtEscape.h"
 #include "tests/kqutil/EnvironmentTestMachine.h"
-#include "platform/WinPrinterDC.h"
+#include "platform/spooler/WinPrinterDC.h"
 
 namespace c_ext_escape_test {
 

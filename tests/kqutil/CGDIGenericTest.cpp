@@ -9,7 +9,7 @@
 #include "utilities/utilitiesdll/ByteBuffer.h"
 #include "watermark/JpegCompressor.h"
 #include "tests/support/TestSupport.h"
-#include "platform/WinPicture.h"
+#include "platform/gdi/WinPicture.h"
 
 namespace cgdi_generic_test {
 

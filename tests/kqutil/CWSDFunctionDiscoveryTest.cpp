@@ -6,7 +6,7 @@
 #include <string>
 #include "environment/Printer.h"
 #include "tests/kqutil/EnvironmentTestMachine.h"
-#include "platform/WinError.h"
+#include "platform/system/WinError.h"
 
 namespace cwsd_function_discovery_test {
 

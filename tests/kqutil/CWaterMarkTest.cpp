@@ -10,8 +10,8 @@
 #include "utilities/utilitiesdll/UTF8Ini.h"
 #include "watermark/WatermarkStore.h"
 #include "tests/support/TestSupport.h"
-#include "platform/WinFile.h"
-#include "platform/WinLocale.h"
+#include "platform/files/WinFile.h"
+#include "platform/system/WinLocale.h"
 
 namespace c_water_mark_test {
 

@@ -5,8 +5,8 @@
 #include <vector>
 #include "utilities/utilitiesdll/CZString.h"
 #include "tests/support/TestSupport.h"
-#include "platform/WinResource.h"
-#include "platform/WinString.h"
+#include "platform/windows/WinResource.h"
+#include "platform/system/WinString.h"
 
 namespace cz_string_test {
 

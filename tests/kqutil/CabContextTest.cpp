@@ -6,8 +6,8 @@
 #include "utilities/compression/CabDecompressionContext.h"
 #include "utilities/compression/CabFile.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
-#include "platform/WinError.h"
-#include "platform/WinFile.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinFile.h"
 
 namespace cab_context_test {
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "utilities/compression/CabFile.h"
-#include "platform/WinCabinet.h"
-#include "platform/WinError.h"
-#include "platform/WinFile.h"
+#include "platform/setup/WinCabinet.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinFile.h"
 
 namespace cab_file_test {
 

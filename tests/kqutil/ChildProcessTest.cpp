@@ -8,10 +8,10 @@
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/utilitiesdll/ZProcess.h"
 #include "tests/support/TestSupport.h"
-#include "platform/WinFile.h"
-#include "platform/WinPath.h"
-#include "platform/WinSecurity.h"
-#include "platform/WinUser.h"
+#include "platform/files/WinFile.h"
+#include "platform/files/WinPath.h"
+#include "platform/security/WinSecurity.h"
+#include "platform/windows/WinUser.h"
 
 namespace child_process_test {
 

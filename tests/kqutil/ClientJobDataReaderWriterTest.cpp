@@ -4,7 +4,7 @@
 #include "tests/kqutil/EnvironmentTestMachine.h"
 #include "environment/PrintJob.h"
 #include "environment/Printer.h"
-#include "platform/WinSpool.h"
+#include "platform/spooler/WinSpool.h"
 
 namespace client_job_data_reader_writer_test {
 

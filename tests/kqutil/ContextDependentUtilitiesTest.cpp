@@ -6,10 +6,10 @@
 #include "tests/kqutil/EnvironmentTestMachine.h"
 #include "environment/Printer.h"
 #include "utilities/utilitiesdll/ZelorUtilities.h"
-#include "platform/HostContext.h"
+#include "platform/system/HostContext.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinMessageBox.h"
-#include "platform/WinRegistry.h"
+#include "platform/windows/WinMessageBox.h"
+#include "platform/registry/WinRegistry.h"
 
 namespace context_dependent_utilities_test {
 

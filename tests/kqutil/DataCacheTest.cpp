@@ -15,9 +15,9 @@
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "environment/Printer.h"
 #include "utilities/registry/RegistryKey.h"
-#include "platform/HostContext.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinTime.h"
+#include "platform/system/HostContext.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/system/WinTime.h"
 
 namespace data_cache_test {
 

@@ -3,11 +3,11 @@
 #include <vector>
 #include "utilities/utilitiesdll/DataEncrypter.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
-#include "platform/WinCrypt.h"
-#include "platform/WinError.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinSecurity.h"
-#include "platform/WinThread.h"
+#include "platform/security/WinCrypt.h"
+#include "platform/system/WinError.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/security/WinSecurity.h"
+#include "platform/process/WinThread.h"
 
 namespace data_encrypter_test {
 

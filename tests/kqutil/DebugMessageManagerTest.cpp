@@ -15,13 +15,13 @@
 #include "utilities/debuggingandexceptions/ZelorDebugMessage.h"
 #include "tests/support/TestSupport.h"
 #include "utilities/debuggingandexceptions/ZDebugPadManager.h"
-#include "platform/HostContext.h"
-#include "platform/PlatformDebug.h"
+#include "platform/system/HostContext.h"
+#include "platform/system/PlatformDebug.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinComputerName.h"
-#include "platform/WinMessageBox.h"
-#include "platform/WinThread.h"
-#include "platform/WinUser.h"
+#include "platform/system/WinComputerName.h"
+#include "platform/windows/WinMessageBox.h"
+#include "platform/process/WinThread.h"
+#include "platform/windows/WinUser.h"
 
 namespace debug_message_manager_test {
 

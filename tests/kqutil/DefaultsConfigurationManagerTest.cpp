@@ -6,10 +6,10 @@
 #include "utilities/utilitiesdll/SimpleFile.h"
 #include "tests/support/TestSupport.h"
 #include "environment/User.h"
-#include "platform/HostContext.h"
-#include "platform/WinFile.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinSecurity.h"
+#include "platform/system/HostContext.h"
+#include "platform/files/WinFile.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/security/WinSecurity.h"
 
 namespace defaults_configuration_manager_test {
 

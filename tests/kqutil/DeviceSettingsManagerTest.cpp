@@ -8,7 +8,7 @@
 #include "tests/kqutil/EnvironmentTestMachine.h"
 #include "utilities/attributebytes/PersistentAttributes.h"
 #include "environment/Printer.h"
-#include "platform/WinRegistry.h"
+#include "platform/registry/WinRegistry.h"
 
 namespace device_settings_manager_test {
 

@@ -2,7 +2,7 @@
 
 #include "utilities/utilitiesdll/DialogConversion.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinDialog.h"
+#include "platform/windows/WinDialog.h"
 
 namespace dialog_conversion_test {
 

@@ -13,7 +13,7 @@
 #include "tests/kqutil/WatermarkTestMachine.h"
 #include "tests/support/PclDecoder.h"
 #include "tests/support/PclXlDecoder.h"
-#include "platform/WinPicture.h"
+#include "platform/gdi/WinPicture.h"
 
 namespace draw_pcl_bitmap_test {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include "watermark/CGDIGeneric.h"
 #include "watermark/WatermarkLayout.h"
-#include "platform/WinPicture.h"
+#include "platform/gdi/WinPicture.h"
 
 namespace draw_ps_bitmap_test {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include "watermark/WatermarkLayout.h"
 #include "tests/kqutil/EnvironmentTestMachine.h"
-#include "platform/WinPrinterDC.h"
+#include "platform/spooler/WinPrinterDC.h"
 
 namespace draw_ps_text_test {
 

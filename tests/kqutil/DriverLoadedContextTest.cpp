@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "utilities/utilitiesdll/DriverLoadedContext.h"
-#include "platform/HostContext.h"
-#include "platform/WinSpool.h"
-#include "platform/WinVersion.h"
+#include "platform/system/HostContext.h"
+#include "platform/spooler/WinSpool.h"
+#include "platform/files/WinVersion.h"
 
 namespace driver_loaded_context_test {
 

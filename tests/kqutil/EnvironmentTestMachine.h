@@ -8,10 +8,10 @@
 #include <fstream>
 #include <string>
 #include "tests/support/TestSupport.h"
-#include "platform/HostContext.h"
-#include "platform/WinSecurity.h"
-#include "platform/WinSpool.h"
-#include "platform/WinThread.h"
+#include "platform/system/HostContext.h"
+#include "platform/security/WinSecurity.h"
+#include "platform/spooler/WinSpool.h"
+#include "platform/process/WinThread.h"
 
 namespace envtest {
 

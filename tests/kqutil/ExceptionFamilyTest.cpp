@@ -3,7 +3,7 @@
 #include <set>
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
-#include "platform/WinError.h"
+#include "platform/system/WinError.h"
 
 namespace exception_family_test {
 

@@ -15,10 +15,10 @@
 #include "utilities/utilitiesdll/SimpleFile.h"
 #include "utilities/xmlparser/MicrosoftXmlParser.h"
 #include "tests/support/TestSupport.h"
-#include "platform/WinError.h"
-#include "platform/WinFile.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinSecurity.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinFile.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/security/WinSecurity.h"
 
 namespace exception_messages_test {
 

@@ -3,8 +3,8 @@
 #include "utilities/registry/DataCache.h"
 #include "tests/kqutil/EnvironmentTestMachine.h"
 #include "environment/GroupMembership.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinSecurity.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/security/WinSecurity.h"
 
 namespace group_membership_test {
 

@@ -5,9 +5,9 @@
 #include "utilities/utilitiesdll/RevertToPrinterSelfWrapper.h"
 #include "utilities/utilitiesdll/SetThreadTokenWrapper.h"
 #include "utilities/utilitiesdll/ThreadTokenManager.h"
-#include "platform/HostContext.h"
-#include "platform/WinSecurity.h"
-#include "platform/WinThread.h"
+#include "platform/system/HostContext.h"
+#include "platform/security/WinSecurity.h"
+#include "platform/process/WinThread.h"
 
 namespace impersonation_test {
 

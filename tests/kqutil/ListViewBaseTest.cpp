@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 #include "utilities/utilitiesdll/ListViewBase.h"
-#include "platform/WinListView.h"
+#include "platform/controls/WinListView.h"
 
 namespace list_view_base_test {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 #include "tests/kqutil/EnvironmentTestMachine.h"
-#include "platform/WinError.h"
+#include "platform/system/WinError.h"
 
 namespace local_port_test {
 

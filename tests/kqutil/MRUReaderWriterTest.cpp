@@ -11,12 +11,12 @@
 #include "tests/support/TestSupport.h"
 #include "utilities/registry/UserRegistryStore.h"
 #include "utilities/utilitiesdll/MRUReaderWriter.h"
-#include "platform/WinError.h"
+#include "platform/system/WinError.h"
 #include "utilities/registry/RegistryKey.h"
 #include "environment/User.h"
-#include "platform/HostContext.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinSecurity.h"
+#include "platform/system/HostContext.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/security/WinSecurity.h"
 
 namespace mru_reader_writer_test {
 

@@ -5,7 +5,7 @@
 #include "utilities/utilitiesdll/MessageOnlyWindow.h"
 #include "utilities/utilitiesdll/UtilitiesDllPerThreadStorage.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinThread.h"
+#include "platform/process/WinThread.h"
 
 namespace message_only_window_test {
 

@@ -2,8 +2,8 @@
 // gives back.
 #include <gtest/gtest.h>
 #include "utilities/compression/MicrosoftCabinetLibrary.h"
-#include "platform/WinError.h"
-#include "platform/WinThread.h"
+#include "platform/system/WinError.h"
+#include "platform/process/WinThread.h"
 
 namespace microsoft_cabinet_library_test {
 

@@ -12,14 +12,14 @@
 #include <string>
 #include "utilities/utilitiesdll/MiscRoutines.h"
 #include "tests/support/TestSupport.h"
-#include "platform/MachineRoot.h"
+#include "platform/system/MachineRoot.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinMessageBox.h"
-#include "platform/WinFile.h"
-#include "platform/WinPath.h"
-#include "platform/WinProcess.h"
-#include "platform/WinUser.h"
-#include "platform/WinUserDraw.h"
+#include "platform/windows/WinMessageBox.h"
+#include "platform/files/WinFile.h"
+#include "platform/files/WinPath.h"
+#include "platform/process/WinProcess.h"
+#include "platform/windows/WinUser.h"
+#include "platform/gdi/WinUserDraw.h"
 
 namespace misc_routines_test {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "utilities/utilitiesdll/MouseCursor.h"
-#include "platform/WinCursor.h"
+#include "platform/windows/WinCursor.h"
 
 namespace mouse_cursor_test {
 

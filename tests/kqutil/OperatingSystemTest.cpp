@@ -10,13 +10,13 @@
 #include "utilities/utilitiesdll/OperatingSystem.h"
 #include "utilities/registry/RegistryKey.h"
 #include "tests/support/TestSupport.h"
-#include "platform/WinFile.h"
-#include "platform/WinLocale.h"
-#include "platform/WinPath.h"
-#include "platform/WinThread.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinSecurity.h"
-#include "platform/WinVersion.h"
+#include "platform/files/WinFile.h"
+#include "platform/system/WinLocale.h"
+#include "platform/files/WinPath.h"
+#include "platform/process/WinThread.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/security/WinSecurity.h"
+#include "platform/files/WinVersion.h"
 
 namespace operating_system_test {
 

@@ -10,9 +10,9 @@
 #include "utilities/utilitiesdll/PopupMenu.h"
 #include "utilities/utilitiesdll/SimpleFile.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
-#include "platform/WinMenu.h"
-#include "platform/WinDialog.h"
-#include "platform/WinUserDraw.h"
+#include "platform/windows/WinMenu.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/gdi/WinUserDraw.h"
 
 namespace popup_menu_test {
 

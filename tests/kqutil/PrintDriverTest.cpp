@@ -17,11 +17,11 @@
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "tests/support/SeededMachine.h"
 #include "tests/support/TestSupport.h"
-#include "platform/HostContext.h"
-#include "platform/WinError.h"
-#include "platform/WinPath.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinSpool.h"
+#include "platform/system/HostContext.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinPath.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/spooler/WinSpool.h"
 
 namespace print_driver_test {
 

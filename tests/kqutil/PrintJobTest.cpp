@@ -4,7 +4,7 @@
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "environment/PrintJob.h"
 #include "environment/Printer.h"
-#include "platform/WinSpool.h"
+#include "platform/spooler/WinSpool.h"
 
 namespace print_job_test {
 

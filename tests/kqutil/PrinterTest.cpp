@@ -11,8 +11,8 @@
 #include "environment/Printer.h"
 #include "utilities/registry/RegistryKey.h"
 #include "environment/User.h"
-#include "platform/WinError.h"
-#include "platform/WinRegistry.h"
+#include "platform/system/WinError.h"
+#include "platform/registry/WinRegistry.h"
 
 namespace printer_test {
 

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/WinCabinet.h"
+#include "platform/setup/WinCabinet.h"
 
 namespace productcab {
 

@@ -24,12 +24,12 @@
 #include "tests/support/SeededMachine.h"
 #include "tests/support/TestSupport.h"
 #include "environment/User.h"
-#include "platform/HostContext.h"
-#include "platform/WinCabinet.h"
-#include "platform/WinFile.h"
-#include "platform/WinPath.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinSpool.h"
+#include "platform/system/HostContext.h"
+#include "platform/setup/WinCabinet.h"
+#include "platform/files/WinFile.h"
+#include "platform/files/WinPath.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/spooler/WinSpool.h"
 
 namespace product_data_test {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 #include "utilities/utilitiesdll/ZelorUtilities.h"
-#include "platform/HostContext.h"
-#include "platform/WinRegistry.h"
+#include "platform/system/HostContext.h"
+#include "platform/registry/WinRegistry.h"
 
 namespace registry_key_names_test {
 

@@ -7,9 +7,9 @@
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/registry/RegistryKey.h"
 #include "tests/support/TestSupport.h"
-#include "platform/WinError.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinSecurity.h"
+#include "platform/system/WinError.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/security/WinSecurity.h"
 
 namespace registry_key_test {
 

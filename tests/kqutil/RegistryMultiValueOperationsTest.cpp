@@ -6,9 +6,9 @@
 #include "utilities/registry/RegistryDataMap.h"
 #include "utilities/registry/RegistryKey.h"
 #include "utilities/registry/RegistryMultiValueOperations.h"
-#include "platform/WinError.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinSecurity.h"
+#include "platform/system/WinError.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/security/WinSecurity.h"
 
 namespace registry_multi_value_operations_test {
 

@@ -14,9 +14,9 @@
 #include "tests/support/ChildProcesses.h"
 #include "utilities/registry/RegistryKey.h"
 #include "utilities/registry/RegistryMultiValueOperations.h"
-#include "platform/WinError.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinSecurity.h"
+#include "platform/system/WinError.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/security/WinSecurity.h"
 
 namespace registry_multi_value_set_test {
 

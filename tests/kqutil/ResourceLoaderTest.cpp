@@ -6,10 +6,10 @@
 #include "utilities/utilitiesdll/ResourceLoader.h"
 #include "utilities/utilitiesdll/SimpleFile.h"
 #include "utilities/utilitiesdll/UtilitiesDllPerThreadStorage.h"
-#include "platform/WinError.h"
-#include "platform/WinFile.h"
-#include "platform/WinPath.h"
-#include "platform/WinResource.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinFile.h"
+#include "platform/files/WinPath.h"
+#include "platform/windows/WinResource.h"
 
 namespace resource_loader_test {
 

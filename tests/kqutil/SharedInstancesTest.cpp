@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 #include "utilities/utilitiesdll/PrintQueueAccess.h"
 #include "utilities/utilitiesdll/UtilitiesDllPerThreadStorage.h"
-#include "platform/WinError.h"
-#include "platform/WinLibrary.h"
+#include "platform/system/WinError.h"
+#include "platform/process/WinLibrary.h"
 
 namespace shared_instances_test {
 

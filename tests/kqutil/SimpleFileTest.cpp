@@ -8,8 +8,8 @@
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/utilitiesdll/SimpleFile.h"
 #include "tests/support/TestSupport.h"
-#include "platform/WinFile.h"
-#include "platform/WinPath.h"
+#include "platform/files/WinFile.h"
+#include "platform/files/WinPath.h"
 
 namespace simple_file_test {
 

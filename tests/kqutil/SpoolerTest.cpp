@@ -4,8 +4,8 @@
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "environment/Printer.h"
 #include "environment/Spooler.h"
-#include "platform/WinFile.h"
-#include "platform/WinSpool.h"
+#include "platform/files/WinFile.h"
+#include "platform/spooler/WinSpool.h"
 
 namespace spooler_test {
 

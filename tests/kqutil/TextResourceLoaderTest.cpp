@@ -12,9 +12,9 @@
 #include "utilities/utilitiesdll/SimpleFile.h"
 #include "tests/support/TestSupport.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
-#include "platform/WinError.h"
-#include "platform/WinFile.h"
-#include "platform/WinLocale.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinFile.h"
+#include "platform/system/WinLocale.h"
 
 namespace text_resource_loader_test {
 

@@ -9,10 +9,10 @@
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "utilities/utilitiesdll/UserMessage.h"
 #include "utilities/debuggingandexceptions/ZpifParseException.h"
-#include "platform/HostContext.h"
-#include "platform/PlatformDebug.h"
+#include "platform/system/HostContext.h"
+#include "platform/system/PlatformDebug.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinMessageBox.h"
+#include "platform/windows/WinMessageBox.h"
 
 namespace user_message_test {
 

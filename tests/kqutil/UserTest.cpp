@@ -7,11 +7,11 @@
 #include "utilities/registry/RegistryKey.h"
 #include "tests/support/TestSupport.h"
 #include "environment/User.h"
-#include "platform/HostContext.h"
-#include "platform/WinError.h"
-#include "platform/WinFile.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinSecurity.h"
+#include "platform/system/HostContext.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinFile.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/security/WinSecurity.h"
 
 namespace user_test {
 

@@ -15,8 +15,8 @@
 #include "tests/kqutil/WatermarkTestMachine.h"
 #include "tests/support/PclDecoder.h"
 #include "tests/support/PclXlDecoder.h"
-#include "platform/WinPrinterDC.h"
-#include "platform/WinThread.h"
+#include "platform/spooler/WinPrinterDC.h"
+#include "platform/process/WinThread.h"
 
 namespace watermark_draw_test {
 

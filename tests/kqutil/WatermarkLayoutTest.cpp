@@ -9,8 +9,8 @@
 #include <string>
 #include "watermark/CGDIGeneric.h"
 #include "tests/support/TestSupport.h"
-#include "platform/WinPicture.h"
-#include "platform/WinTime.h"
+#include "platform/gdi/WinPicture.h"
+#include "platform/system/WinTime.h"
 
 namespace watermark_layout_test {
 

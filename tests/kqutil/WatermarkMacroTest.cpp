@@ -16,7 +16,7 @@
 #include "tests/kqutil/WatermarkTestMachine.h"
 #include "tests/support/PclDecoder.h"
 #include "tests/support/PclXlDecoder.h"
-#include "platform/WinPrinterDC.h"
+#include "platform/spooler/WinPrinterDC.h"
 
 namespace watermark_macro_test {
 

@@ -18,10 +18,10 @@
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "watermark/CWaterMark.h"
 #include "tests/support/TestSupport.h"
-#include "platform/WinFile.h"
-#include "platform/WinGdi.h"
-#include "platform/WinPath.h"
-#include "platform/WinSpool.h"
+#include "platform/files/WinFile.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/files/WinPath.h"
+#include "platform/spooler/WinSpool.h"
 
 namespace wmtest {
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include "environment/Printer.h"
 #include "tests/kqutil/EnvironmentTestMachine.h"
-#include "platform/WinVersion.h"
+#include "platform/files/WinVersion.h"
 
 namespace windows_color_system_test {
 

@@ -7,12 +7,12 @@
 #include "tests/support/TestSupport.h"
 #include "environment/User.h"
 #include "utilities/xmlparser/XMLConfigFileManager.h"
-#include "platform/HostContext.h"
+#include "platform/system/HostContext.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinFile.h"
-#include "platform/WinMessageBox.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinSecurity.h"
+#include "platform/files/WinFile.h"
+#include "platform/windows/WinMessageBox.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/security/WinSecurity.h"
 
 namespace xml_config_file_manager_test {
 

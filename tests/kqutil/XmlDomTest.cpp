@@ -10,7 +10,7 @@
 #include "utilities/xmlparser/MicrosoftXmlParser.h"
 #include "tests/support/TestSupport.h"
 #include "utilities/debuggingandexceptions/ZelorComException.h"
-#include "platform/WinError.h"
+#include "platform/system/WinError.h"
 
 namespace xml_dom_test {
 

@@ -10,8 +10,8 @@
 #include "tests/support/TestSupport.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "utilities/debuggingandexceptions/ZpifParseException.h"
-#include "platform/WinFile.h"
-#include "platform/WinPath.h"
+#include "platform/files/WinFile.h"
+#include "platform/files/WinPath.h"
 
 namespace xml_parser_test {
 

@@ -9,9 +9,9 @@
 #include <unistd.h>
 #include "tests/support/TestSupport.h"
 #include "utilities/utilitiesdll/ZMutex.h"
-#include "platform/MachineRoot.h"
-#include "platform/WinError.h"
-#include "platform/WinThread.h"
+#include "platform/system/MachineRoot.h"
+#include "platform/system/WinError.h"
+#include "platform/process/WinThread.h"
 
 namespace z_mutex_test {
 

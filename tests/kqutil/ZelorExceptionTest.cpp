@@ -7,8 +7,8 @@
 #include "tests/support/TestSupport.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "utilities/debuggingandexceptions/ZelorComException.h"
-#include "platform/PlatformDebug.h"
-#include "platform/WinError.h"
+#include "platform/system/PlatformDebug.h"
+#include "platform/system/WinError.h"
 
 namespace zelor_exception_test {
 

@@ -8,9 +8,9 @@
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "tests/support/TestSupport.h"
 #include "utilities/utilitiesdll/ZelorUtilities.h"
-#include "platform/WinError.h"
-#include "platform/WinSpool.h"
-#include "platform/WinUser.h"
+#include "platform/system/WinError.h"
+#include "platform/spooler/WinSpool.h"
+#include "platform/windows/WinUser.h"
 
 namespace zelor_utilities_test {
 

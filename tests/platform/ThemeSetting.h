@@ -2,9 +2,9 @@
 // Turns the machine's theme setting on or off for tests of the themed look.
 #include <gtest/gtest.h>
 
-#include "platform/WinError.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinUserDraw.h"
+#include "platform/system/WinError.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/gdi/WinUserDraw.h"
 
 namespace kqtest {
 

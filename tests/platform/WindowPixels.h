@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <vector>
-#include "platform/WinGdi.h"
+#include "platform/gdi/WinGdi.h"
 
 namespace kqtest {
 

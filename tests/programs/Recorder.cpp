@@ -16,12 +16,12 @@
 #include <thread>
 #include <vector>
 
-#include "platform/PlatformRecords.h"
-#include "platform/WinFile.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinShell.h"
-#include "platform/WinThread.h"
-#include "platform/WinVersion.h"
+#include "platform/system/PlatformRecords.h"
+#include "platform/files/WinFile.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/shell/WinShell.h"
+#include "platform/process/WinThread.h"
+#include "platform/files/WinVersion.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/WinMain.h"
-#include "platform/WinResource.h"
-#include "platform/WinString.h"
+#include "platform/windows/WinMain.h"
+#include "platform/windows/WinResource.h"
+#include "platform/system/WinString.h"
 #include "platform/afx/CWinApp.h"
 #include "registration/wizard/DeploymentHosts.h"
 #include "registration/wizard/WizardResources.h"

@@ -19,10 +19,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/WinFile.h"
-#include "platform/WinPath.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinUser.h"
+#include "platform/files/WinFile.h"
+#include "platform/files/WinPath.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/windows/WinUser.h"
 #include "registration/channels/Displayer.h"
 #include "tests/registration/ScriptPeer.h"
 #include "tests/support/NetNamespace.h"

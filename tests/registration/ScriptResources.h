@@ -4,7 +4,7 @@
 #include <deque>
 #include <string>
 
-#include "platform/WinResource.h"
+#include "platform/windows/WinResource.h"
 #include "registration/script/RegScript.h"
 
 namespace kqtest {

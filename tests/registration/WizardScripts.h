@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/PlatformTesting.h"
-#include "platform/WinUser.h"
+#include "platform/windows/WinUser.h"
 #include "registration/elements/PmDataHolder.h"
 #include "registration/script/PmStrStream.h"
 #include "registration/script/PmStringTable.h"

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "autorun/AutorunLauncher.h"
-#include "platform/PlatformRecords.h"
-#include "platform/WinFile.h"
-#include "platform/WinLibrary.h"
-#include "platform/WinSock.h"
-#include "platform/WinThread.h"
-#include "platform/WinVersion.h"
+#include "platform/system/PlatformRecords.h"
+#include "platform/files/WinFile.h"
+#include "platform/process/WinLibrary.h"
+#include "platform/network/WinSock.h"
+#include "platform/process/WinThread.h"
+#include "platform/files/WinVersion.h"
 #include "tests/support/Medium.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TestSupport.h"

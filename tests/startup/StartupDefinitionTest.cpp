@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/PlatformDebug.h"
+#include "platform/system/PlatformDebug.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinMessageBox.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinVersion.h"
+#include "platform/windows/WinMessageBox.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/files/WinVersion.h"
 #include "startup/StartupBackground.h"
 #include "tests/startup/StartupTestSupport.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/PlatformTesting.h"
-#include "platform/WinDialog.h"
-#include "platform/WinListBox.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/controls/WinListBox.h"
 #include "startup/StartupLanguages.h"
 #include "startup/StartupMacros.h"
 #include "startup/StartupResources.h"

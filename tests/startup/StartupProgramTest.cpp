@@ -7,9 +7,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/PlatformRecords.h"
-#include "platform/WinProcess.h"
-#include "platform/WinThread.h"
+#include "platform/system/PlatformRecords.h"
+#include "platform/process/WinProcess.h"
+#include "platform/process/WinThread.h"
 #include "tests/startup/StartupTestSupport.h"
 #include "tests/support/Medium.h"
 #include "tests/support/ProgramRun.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/PlatformTesting.h"
-#include "platform/WinFile.h"
+#include "platform/files/WinFile.h"
 #include "startup/DataBin.h"
 #include "startup/StartupDefinition.h"
 #include "startup/StartupRoutines.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Code-signing fixtures for WinVerifyTrust: a test authority and signers
 // made with the openssl command, and files signed with "openssl cms" and
-// given the platform's signature trailer (platform/WinTrust.h).
+// given the platform's signature trailer (platform/security/WinTrust.h).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,7 +11,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/WinRegistry.h"
+#include "platform/registry/WinRegistry.h"
 #include "tests/support/TestSupport.h"
 
 namespace kqtest {

@@ -2,7 +2,7 @@
 // Dialog templates written as a resource compiler lays them out, for tests
 // that make dialogs.
 #include <vector>
-#include "platform/WinDialog.h"
+#include "platform/windows/WinDialog.h"
 
 namespace kqtest {
 

@@ -4,7 +4,7 @@
 // file, for tests that load pictures.
 #include <cstring>
 #include <vector>
-#include "platform/WinGdi.h"
+#include "platform/gdi/WinGdi.h"
 
 namespace kqtest {
 

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "platform/WinFile.h"
+#include "platform/files/WinFile.h"
 #include "tests/support/TestSupport.h"
 
 namespace kqtest {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 namespace kqtest {
 

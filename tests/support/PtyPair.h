@@ -11,8 +11,8 @@
 #include <chrono>
 #include <string>
 
-#include "platform/WinError.h"
-#include "platform/WinRegistry.h"
+#include "platform/system/WinError.h"
+#include "platform/registry/WinRegistry.h"
 
 namespace kqtest {
 

@@ -2,8 +2,8 @@
 // A memory context holding a bitmap of the screen's format, filled with one
 // colour, for tests that draw and read pixels back.
 #include <algorithm>
-#include "platform/WinGdi.h"
-#include "platform/WinUser.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/windows/WinUser.h"
 
 namespace kqtest {
 

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
-#include "platform/WinPath.h"
-#include "platform/WinSpool.h"
+#include "platform/files/WinPath.h"
+#include "platform/spooler/WinSpool.h"
 
 namespace kqtest {
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <iterator>
 #include <gtest/gtest.h>
-#include "platform/WinPath.h"
+#include "platform/files/WinPath.h"
 
 namespace kqtest {
 

@@ -2,7 +2,7 @@
 // Shared helpers of the test programs.
 #include <string>
 #include <vector>
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 namespace kqtest {
 

@@ -19,11 +19,11 @@
 #include <memory>
 #include <gtest/gtest.h>
 #include "platform/PlatformTesting.h"
-#include "platform/WinError.h"
-#include "platform/WinGdi.h"
-#include "platform/WinPaint.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinUser.h"
+#include "platform/system/WinError.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/gdi/WinPaint.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/windows/WinUser.h"
 #include "tests/support/TestSupport.h"
 
 namespace kqtest {

@@ -20,9 +20,9 @@
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "datamodel/datamodeldll/settings/SettingsInstanceId.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
-#include "platform/WinListBox.h"
-#include "platform/WinPaint.h"
-#include "platform/WinUser.h"
+#include "platform/controls/WinListBox.h"
+#include "platform/gdi/WinPaint.h"
+#include "platform/windows/WinUser.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 
 using namespace DataModelIds;

@@ -1,6 +1,6 @@
 #include "uicomponent/controls/ITextControl.h"
 
-#include "platform/WinDialog.h"
+#include "platform/windows/WinDialog.h"
 
 namespace {
 

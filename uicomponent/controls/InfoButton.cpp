@@ -2,12 +2,12 @@
 
 #include "uicomponent/framework/UIImageUtility.h"
 #include "uicomponent/controls/UIToolTips.h"
-#include "platform/WinBitmapResource.h"
-#include "platform/WinDialog.h"
-#include "platform/WinInput.h"
-#include "platform/WinUserDraw.h"
-#include "platform/WinPaint.h"
-#include "platform/WinToolTip.h"
+#include "platform/gdi/WinBitmapResource.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/windows/WinInput.h"
+#include "platform/gdi/WinUserDraw.h"
+#include "platform/gdi/WinPaint.h"
+#include "platform/controls/WinToolTip.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 // WM_COMMAND (showMessage). UI thread only.
 #include "uicomponent/controls/UIControl.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
-#include "platform/WinMenu.h"  // DRAWITEMSTRUCT
+#include "platform/windows/WinMenu.h"  // DRAWITEMSTRUCT
 
 class UIToolTips;
 

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <cstring>
 #include "utilities/utilitiesdll/SimpleFile.h"
-#include "platform/WinError.h"
-#include "platform/WinPaint.h"
-#include "platform/WinResource.h"
-#include "platform/WinUserDraw.h"
+#include "platform/system/WinError.h"
+#include "platform/gdi/WinPaint.h"
+#include "platform/windows/WinResource.h"
+#include "platform/gdi/WinUserDraw.h"
 
 namespace {
 

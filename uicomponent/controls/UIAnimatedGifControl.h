@@ -29,10 +29,10 @@
 #include "uicomponent/framework/KqGuiApi.h"
 #include "utilities/utilitiesdll/ByteBuffer.h"
 #include "utilities/utilitiesdll/CZString.h"
-#include "platform/WinGdi.h"
-#include "platform/WinPicture.h"
-#include "platform/WinThread.h"
-#include "platform/WinUser.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/gdi/WinPicture.h"
+#include "platform/process/WinThread.h"
+#include "platform/windows/WinUser.h"
 
 struct UIAnimatedGifControlTestAccess;
 

@@ -3,12 +3,12 @@
 #include "uicomponent/framework/UIDllMain.h"
 #include "uicomponent/framework/UIImageUtility.h"
 #include "utilities/utilitiesdll/OperatingSystem.h"
-#include "platform/WinBitmapResource.h"
-#include "platform/WinCommonControls.h"
-#include "platform/WinDialog.h"
-#include "platform/WinLibrary.h"
-#include "platform/WinPaint.h"
-#include "platform/WinTheme.h"
+#include "platform/gdi/WinBitmapResource.h"
+#include "platform/controls/WinCommonControls.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/process/WinLibrary.h"
+#include "platform/gdi/WinPaint.h"
+#include "platform/windows/WinTheme.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 // The owner calls Draw on the button's WM_DRAWITEM; the window is always
 // created visible.
 #include "uicomponent/controls/IButtonControl.h"
-#include "platform/WinMenu.h"
+#include "platform/windows/WinMenu.h"
 
 class UIServices;
 

@@ -1,7 +1,7 @@
 #include "uicomponent/controls/UIButtonControl.h"
 
 #include <vector>
-#include "platform/WinDialog.h"
+#include "platform/windows/WinDialog.h"
 
 namespace {
 

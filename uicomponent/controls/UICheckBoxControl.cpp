@@ -1,6 +1,6 @@
 #include "uicomponent/controls/UICheckBoxControl.h"
 
-#include "platform/WinDialog.h"
+#include "platform/windows/WinDialog.h"
 
 UICheckBoxControl::UICheckBoxControl(HWND parent, int id, UIServices& services, HFONT font, HFONT boldFont,
                                      POINT location, SIZE size, bool visible, bool threeState)

@@ -1,8 +1,8 @@
 #include "uicomponent/controls/UIColorControl.h"
 
 #include "uicomponent/framework/UIDllMain.h"
-#include "platform/WinCursor.h"
-#include "platform/WinPaint.h"
+#include "platform/windows/WinCursor.h"
+#include "platform/gdi/WinPaint.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include "uicomponent/molecules/UIComboListMessages.h"
 #include "uicomponent/controls/UIWindowSubclass.h"
-#include "platform/WinListBox.h"
-#include "platform/WinUserDraw.h"
+#include "platform/controls/WinListBox.h"
+#include "platform/gdi/WinUserDraw.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 #include "uicomponent/framework/UIServices.h"
 #include "utilities/utilitiesdll/DialogConversion.h"
-#include "platform/WinDialog.h"
+#include "platform/windows/WinDialog.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 // messages through handleMessage.
 #include "uicomponent/framework/UIMessageHandler.h"
 #include "utilities/utilitiesdll/CZString.h"
-#include "platform/WinGdi.h"
+#include "platform/gdi/WinGdi.h"
 
 class DialogConversion;
 class UIServices;

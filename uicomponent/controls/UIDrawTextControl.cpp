@@ -2,7 +2,7 @@
 
 #include <vector>
 #include "uicomponent/framework/UIServices.h"
-#include "platform/WinUserDraw.h"
+#include "platform/gdi/WinUserDraw.h"
 
 UIDrawTextControl::UIDrawTextControl(HWND parent, int id, UIServices& services, const LOGFONTW* font, POINT location,
                                      SIZE size)

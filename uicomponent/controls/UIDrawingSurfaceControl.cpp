@@ -1,9 +1,9 @@
 #include "uicomponent/controls/UIDrawingSurfaceControl.h"
 
-#include "platform/WinCursor.h"
-#include "platform/WinDialog.h"
-#include "platform/WinPaint.h"
-#include "platform/WinUserDraw.h"
+#include "platform/windows/WinCursor.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/gdi/WinPaint.h"
+#include "platform/gdi/WinUserDraw.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <cmath>
 #include "utilities/utilitiesdll/Number.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
-#include "platform/WinDialog.h"
-#include "platform/WinEdit.h"
-#include "platform/WinMessageBox.h"
-#include "platform/WinPaint.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/controls/WinEdit.h"
+#include "platform/windows/WinMessageBox.h"
+#include "platform/gdi/WinPaint.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "uicomponent/controls/UIHyperlinkTextControl.h"
 
-#include "platform/WinCursor.h"
-#include "platform/WinDialog.h"
-#include "platform/WinInput.h"
-#include "platform/WinMenu.h"
-#include "platform/WinUserDraw.h"
+#include "platform/windows/WinCursor.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/windows/WinInput.h"
+#include "platform/windows/WinMenu.h"
+#include "platform/gdi/WinUserDraw.h"
 
 namespace {
 

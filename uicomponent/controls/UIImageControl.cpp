@@ -2,8 +2,8 @@
 
 #include "environment/ProductData.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
-#include "platform/WinDialog.h"
-#include "platform/WinFile.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/files/WinFile.h"
 
 namespace {
 

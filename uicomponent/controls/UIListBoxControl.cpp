@@ -2,7 +2,7 @@
 
 #include "uicomponent/molecules/UIComboListMessages.h"
 #include "uicomponent/controls/UIWindowSubclass.h"
-#include "platform/WinListBox.h"
+#include "platform/controls/WinListBox.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "uicomponent/controls/UIRadioButtonControl.h"
 
-#include "platform/WinDialog.h"
+#include "platform/windows/WinDialog.h"
 
 UIRadioButtonControl::UIRadioButtonControl(HWND parent, int id, UIServices& services, HFONT font, POINT location,
                                            SIZE size, bool visible, int value, DWORD extraStyle)

@@ -1,6 +1,6 @@
 #include "uicomponent/controls/UISliderControl.h"
 
-#include "platform/WinTrackbar.h"
+#include "platform/controls/WinTrackbar.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "uicomponent/controls/UISpinControl.h"
 
-#include "platform/WinUpDown.h"
+#include "platform/controls/WinUpDown.h"
 
 namespace {
 

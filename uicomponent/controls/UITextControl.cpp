@@ -1,6 +1,6 @@
 #include "uicomponent/controls/UITextControl.h"
 
-#include "platform/WinDialog.h"
+#include "platform/windows/WinDialog.h"
 
 UITextControl::UITextControl(HWND parent, int id, UIServices& services, HFONT font, HFONT boldFont, POINT location,
                              SIZE size, bool visible, LONG style)

@@ -1,10 +1,10 @@
 #include "uicomponent/controls/UIToolTips.h"
 
 #include "utilities/utilitiesdll/TextResourceLoader.h"
-#include "platform/WinCommonControls.h"
-#include "platform/WinDialog.h"
-#include "platform/WinPaint.h"
-#include "platform/WinToolTip.h"
+#include "platform/controls/WinCommonControls.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/gdi/WinPaint.h"
+#include "platform/controls/WinToolTip.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 // and its automatic hiding (WM_TIMER 4) swallowed. UI thread only.
 #include "uicomponent/framework/KqGuiApi.h"
 #include "utilities/utilitiesdll/CZString.h"
-#include "platform/WinGdi.h"
-#include "platform/WinUser.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/windows/WinUser.h"
 
 class KQGUI_API UIToolTips {
 public:

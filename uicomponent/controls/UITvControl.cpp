@@ -29,7 +29,7 @@
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "utilities/utilitiesdll/UserMessage.h"
 #include "utilities/utilitiesdll/UtilitiesDllPerThreadStorage.h"
-#include "platform/WinMessageBox.h"
+#include "platform/windows/WinMessageBox.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 

@@ -14,7 +14,7 @@
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "utilities/observermanager/IObserver.h"
 #include "utilities/utilitiesdll/CZString.h"
-#include "platform/WinComPropSheet.h"
+#include "platform/controls/WinComPropSheet.h"
 
 class FeatureServices;
 class IDataUpdater;

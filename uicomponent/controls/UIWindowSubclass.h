@@ -3,7 +3,7 @@
 // GWLP_USERDATA and a procedure of its class takes the window's messages,
 // calling Owner::windowProc, which passes on what it does not consume with
 // CallWindowProcW to the procedure it replaced.
-#include "platform/WinUser.h"
+#include "platform/windows/WinUser.h"
 
 template <class Owner>
 LRESULT CALLBACK UIForwardToWrapper(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -1,6 +1,6 @@
 // The hosted web-browser control and its OLE container objects.
 #include "uicomponent/controls/WebControl.h"
-#include "platform/WinThread.h"
+#include "platform/process/WinThread.h"
 
 namespace {
 

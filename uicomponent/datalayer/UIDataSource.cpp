@@ -16,7 +16,7 @@
 #include "uicomponent/paper/UITrayHandler.h"
 #include "environment/User.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
-#include "platform/WinThread.h"
+#include "platform/process/WinThread.h"
 #include "constraintengine/engines/IConstraintsIntegratorMkII.h"
 #include "datamodel/datamodeldll/featureservices/DataModelFeatureServices.h"
 #include "datamodel/datamodeldll/events/EventNotification.h"

@@ -7,7 +7,7 @@
 // for one notification; UI thread only.
 #include "uicomponent/framework/KqGuiApi.h"
 #include "uicomponent/framework/UIMessageHandler.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 #include "utilities/utilitiesdll/CZString.h"
 
 class FeatureServices;

@@ -16,13 +16,13 @@
 #include "utilities/registry/RegistryKey.h"
 #include "utilities/utilitiesdll/MouseCursor.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
-#include "platform/WinListBox.h"
-#include "platform/WinCursor.h"
-#include "platform/WinDialog.h"
-#include "platform/WinEdit.h"
-#include "platform/WinHtmlHelp.h"
-#include "platform/WinMessageBox.h"
-#include "platform/WinPaint.h"
+#include "platform/controls/WinListBox.h"
+#include "platform/windows/WinCursor.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/controls/WinEdit.h"
+#include "platform/shell/WinHtmlHelp.h"
+#include "platform/windows/WinMessageBox.h"
+#include "platform/gdi/WinPaint.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <vector>
 #include "uicomponent/framework/KqGuiApi.h"
 #include "utilities/utilitiesdll/CZString.h"
-#include "platform/WinTypes.h"
-#include "platform/WinGdi.h"
-#include "platform/WinUser.h"
+#include "platform/system/WinTypes.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/windows/WinUser.h"
 
 class RegistryKey;
 class UIBitmapButtonControl;

@@ -13,10 +13,10 @@
 #include "uicomponent/discovery/DeviceListElement.h"
 #include "utilities/utilitiesdll/ProductStringLoader.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
-#include "platform/WinBitmapResource.h"
-#include "platform/WinGdi.h"
-#include "platform/WinUserDraw.h"
-#include "platform/WinListBox.h"
+#include "platform/gdi/WinBitmapResource.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/gdi/WinUserDraw.h"
+#include "platform/controls/WinListBox.h"
 
 namespace {
 

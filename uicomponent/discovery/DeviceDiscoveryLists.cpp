@@ -14,11 +14,11 @@
 #include "deviceinterface/DiscoveryComs.h"
 #include "utilities/utilitiesdll/PopupMenu.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
-#include "platform/WinDialog.h"
-#include "platform/WinEdit.h"
-#include "platform/WinHtmlHelp.h"
-#include "platform/WinListBox.h"
-#include "platform/WinMessageBox.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/controls/WinEdit.h"
+#include "platform/shell/WinHtmlHelp.h"
+#include "platform/controls/WinListBox.h"
+#include "platform/windows/WinMessageBox.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 #include <chrono>
 #include <thread>
-#include "platform/WinCursor.h"
-#include "platform/WinListBox.h"
-#include "platform/WinMessageBox.h"
+#include "platform/windows/WinCursor.h"
+#include "platform/controls/WinListBox.h"
+#include "platform/windows/WinMessageBox.h"
 
 namespace {
 

@@ -22,13 +22,13 @@
 #include "utilities/utilitiesdll/MouseCursor.h"
 #include "utilities/utilitiesdll/PopupMenu.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
-#include "platform/WinCursor.h"
-#include "platform/WinDialog.h"
-#include "platform/WinEdit.h"
-#include "platform/WinListBox.h"
-#include "platform/WinMessageBox.h"
-#include "platform/WinOle.h"
-#include "platform/WinPaint.h"
+#include "platform/windows/WinCursor.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/controls/WinEdit.h"
+#include "platform/controls/WinListBox.h"
+#include "platform/windows/WinMessageBox.h"
+#include "platform/com/WinOle.h"
+#include "platform/gdi/WinPaint.h"
 
 namespace {
 

@@ -20,9 +20,9 @@
 #include "utilities/registry/RegistryKey.h"
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/utilitiesdll/CriticalResource.h"
-#include "platform/WinGdi.h"
-#include "platform/WinMenu.h"
-#include "platform/WinUser.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/windows/WinMenu.h"
+#include "platform/windows/WinUser.h"
 
 class DeviceList;
 class DeviceListElement;

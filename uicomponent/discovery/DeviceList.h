@@ -8,7 +8,7 @@
 #include "uicomponent/framework/KqGuiApi.h"
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/utilitiesdll/CriticalResource.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 class DeviceDiscoveryUIMolecule;
 class DeviceListElement;

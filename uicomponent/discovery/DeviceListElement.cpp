@@ -3,8 +3,8 @@
 #include "uicomponent/discovery/DeviceDiscoveryUIMolecule.h"
 #include "deviceinterface/DiscoveryComs.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
-#include "platform/WinBitmapResource.h"
-#include "platform/WinThread.h"
+#include "platform/gdi/WinBitmapResource.h"
+#include "platform/process/WinThread.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/utilitiesdll/CriticalResource.h"
 #include "utilities/utilitiesdll/ByteBuffer.h"
-#include "platform/WinGdi.h"
+#include "platform/gdi/WinGdi.h"
 
 class DeviceDiscoveryUIMolecule;
 struct DiscoveredDevice;

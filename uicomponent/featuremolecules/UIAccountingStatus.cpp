@@ -7,7 +7,7 @@
 #include "datamodel/datamodeldll/featureservices/FeatureServices.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
-#include "platform/WinDialog.h"
+#include "platform/windows/WinDialog.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 
 namespace {

@@ -5,7 +5,7 @@
 // and the watching of the settings it follows. Internal to kqgui.
 #include <initializer_list>
 #include "datamodel/attributes/FeatureIdWithContext.h"
-#include "platform/WinGdi.h"
+#include "platform/gdi/WinGdi.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 
 class CZString;

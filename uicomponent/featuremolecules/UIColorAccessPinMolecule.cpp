@@ -6,7 +6,7 @@
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "datamodel/datamodeldll/settings/TransactionRef.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
-#include "platform/WinMessageBox.h"
+#include "platform/windows/WinMessageBox.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "uicomponent/featuremolecules/UIColorAdjustmentImageControl.h"
 
 #include "uicomponent/framework/UIDllMain.h"
-#include "platform/WinBitmapResource.h"
-#include "platform/WinDialog.h"
-#include "platform/WinPicture.h"
+#include "platform/gdi/WinBitmapResource.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/gdi/WinPicture.h"
 
 namespace {
 

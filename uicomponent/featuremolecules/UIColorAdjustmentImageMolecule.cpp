@@ -20,7 +20,7 @@
 #include "environment/User.h"
 #include "utilities/debuggingandexceptions/ZelorException.h"
 #include "utilities/utilitiesdll/ZelorUtilities.h"
-#include "platform/WinString.h"
+#include "platform/system/WinString.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 

@@ -13,7 +13,7 @@
 #include "datamodel/datamodeldll/capabilities/RangeCapability.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
-#include "platform/WinDialog.h"
+#include "platform/windows/WinDialog.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 

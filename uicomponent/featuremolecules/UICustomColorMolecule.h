@@ -7,7 +7,7 @@
 // shown in RGB mode, the hue, saturation and value set in its place
 // otherwise. UI thread only.
 #include "uicomponent/molecules/UICompositeMolecule.h"
-#include "platform/WinGdi.h"
+#include "platform/gdi/WinGdi.h"
 
 class UIColorControl;
 

@@ -13,7 +13,7 @@
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
-#include "platform/WinPaint.h"
+#include "platform/gdi/WinPaint.h"
 
 namespace {
 constexpr unsigned kColorSliderOrderKey = 26017;

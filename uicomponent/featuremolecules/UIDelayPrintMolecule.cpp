@@ -15,11 +15,11 @@
 #include "datamodel/datamodeldll/featureservices/FeatureServices.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
-#include "platform/WinDialog.h"
-#include "platform/WinEdit.h"
-#include "platform/WinListBox.h"
-#include "platform/WinLocale.h"
-#include "platform/WinUpDown.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/controls/WinEdit.h"
+#include "platform/controls/WinListBox.h"
+#include "platform/system/WinLocale.h"
+#include "platform/controls/WinUpDown.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace {

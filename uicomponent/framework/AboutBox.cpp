@@ -6,7 +6,7 @@
 #include "uicomponent/controls/UIImageControl.h"
 #include "utilities/utilitiesdll/DialogConversion.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
-#include "platform/WinDialog.h"
+#include "platform/windows/WinDialog.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "uicomponent/framework/KqGuiApi.h"
 #include "uicomponent/framework/UIServices.h"
 #include "utilities/utilitiesdll/CZString.h"
-#include "platform/WinGdi.h"
-#include "platform/WinUser.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/windows/WinUser.h"
 
 class UIDrawTextControl;
 class UIImageControl;

@@ -2,9 +2,9 @@
 
 #include "uicomponent/framework/UIDllMain.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
-#include "platform/WinDialog.h"
-#include "platform/WinError.h"
-#include "platform/WinPaint.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/system/WinError.h"
+#include "platform/gdi/WinPaint.h"
 
 namespace {
 

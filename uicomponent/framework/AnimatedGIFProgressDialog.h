@@ -15,9 +15,9 @@
 #include "uicomponent/framework/KqGuiApi.h"
 #include "uicomponent/controls/UIAnimatedGifControl.h"
 #include "utilities/utilitiesdll/CZString.h"
-#include "platform/WinCursor.h"
-#include "platform/WinThread.h"
-#include "platform/WinUser.h"
+#include "platform/windows/WinCursor.h"
+#include "platform/process/WinThread.h"
+#include "platform/windows/WinUser.h"
 
 class KQGUI_API AnimatedGIFProgressDialog {
 public:

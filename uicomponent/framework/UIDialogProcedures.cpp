@@ -6,8 +6,8 @@
 #include "utilities/debuggingandexceptions/ZelorException.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "utilities/utilitiesdll/UtilitiesDllPerThreadStorage.h"
-#include "platform/WinPaint.h"
-#include "platform/WinPropSheet.h"
+#include "platform/gdi/WinPaint.h"
+#include "platform/controls/WinPropSheet.h"
 
 namespace {
 

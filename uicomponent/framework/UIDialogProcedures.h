@@ -4,7 +4,7 @@
 // handlers of the window's level, and show any exception that escapes a
 // handler (the message then counts as not handled).
 #include "uicomponent/framework/KqGuiApi.h"
-#include "platform/WinDialog.h"
+#include "platform/windows/WinDialog.h"
 
 class UIMessageManager;
 

@@ -2,7 +2,7 @@
 
 #include <atomic>
 #include "utilitiesstaticlib/DllDelayLoader.h"
-#include "platform/WinThread.h"
+#include "platform/process/WinThread.h"
 
 // The tray and named paper pictures (generated from resources/Pictures.txt).
 void RegisterUIPictures(HMODULE module);

@@ -4,7 +4,7 @@
 // unload the process-detach one.
 #include "uicomponent/framework/KqGuiApi.h"
 #include "datamodel/datamodeldll/manager/CoreDllMain.h"  // the DLL_* notifications
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 // Process attach keeps the module handle, allocates the thread-local slot
 // (once, however often it is sent) and switches the sibling loader on;

@@ -22,13 +22,13 @@
 #include "utilities/utilitiesdll/MiscRoutines.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "utilities/utilitiesdll/ZProcess.h"
-#include "platform/WinCommDlg.h"
-#include "platform/WinDialog.h"
-#include "platform/WinFile.h"
-#include "platform/WinHtmlHelp.h"
-#include "platform/WinMessageBox.h"
-#include "platform/WinShell.h"
-#include "platform/WinSpool.h"
+#include "platform/dialogs/WinCommDlg.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/files/WinFile.h"
+#include "platform/shell/WinHtmlHelp.h"
+#include "platform/windows/WinMessageBox.h"
+#include "platform/shell/WinShell.h"
+#include "platform/spooler/WinSpool.h"
 
 namespace {
 

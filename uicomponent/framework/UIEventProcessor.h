@@ -16,7 +16,7 @@
 #include "datamodel/datamodeldll/DataModelIds.h"
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
 #include "utilities/utilitiesdll/CZString.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 class FeatureServices;
 class ProductData;

@@ -5,7 +5,7 @@
 #include "uicomponent/framework/KqGuiApi.h"
 #include "utilities/utilitiesdll/ByteBuffer.h"
 #include "utilities/utilitiesdll/CZString.h"
-#include "platform/WinCommDlg.h"
+#include "platform/dialogs/WinCommDlg.h"
 
 class KQGUI_API UIFileSelectionDialog {
 public:

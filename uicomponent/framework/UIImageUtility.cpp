@@ -1,9 +1,9 @@
 #include "uicomponent/framework/UIImageUtility.h"
 
 #include <cstring>
-#include "platform/WinError.h"
-#include "platform/WinFile.h"
-#include "platform/WinResource.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinFile.h"
+#include "platform/windows/WinResource.h"
 
 namespace {
 

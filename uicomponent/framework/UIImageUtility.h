@@ -6,7 +6,7 @@
 // nothing stays allocated.
 #include "uicomponent/framework/KqGuiApi.h"
 #include "utilities/utilitiesdll/CZString.h"
-#include "platform/WinPicture.h"
+#include "platform/gdi/WinPicture.h"
 
 class KQGUI_API UIImageUtility {
 public:

@@ -31,7 +31,7 @@
 #include "utilities/debuggingandexceptions/ExecutionContext.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
-#include "platform/WinPropSheet.h"
+#include "platform/controls/WinPropSheet.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 // showing call. The manager owns all of them. UI thread only.
 #include <vector>
 #include "uicomponent/framework/KqGuiApi.h"
-#include "platform/WinComPropSheet.h"
-#include "platform/WinTypes.h"
+#include "platform/controls/WinComPropSheet.h"
+#include "platform/system/WinTypes.h"
 
 // What the user interface shows: 1 the job's settings, 2 the printer's,
 // 3 one page as a dialog, 4 the LAN-fax sheet.

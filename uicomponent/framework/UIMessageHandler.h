@@ -3,7 +3,7 @@
 // (page managers, popup dialogs, pages, molecules, controls), and
 // _UIWindowsMessage, the record passed down the chain.
 #include "uicomponent/framework/KqGuiApi.h"
-#include "platform/WinUser.h"
+#include "platform/windows/WinUser.h"
 
 // The window kinds, the levels of the message manager's lists.
 enum UIMessageLevel : int { kPageLevel = 0, kSheetLevel = 1, kDialogLevel = 2, kMessageLevelCount = 3 };

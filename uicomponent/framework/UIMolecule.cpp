@@ -14,9 +14,9 @@
 #include "datamodel/datamodeldll/capabilities/CapabilitiesNode.h"
 #include "datamodel/datamodeldll/featureservices/FeatureServices.h"
 #include "utilities/utilitiesdll/OperatingSystem.h"
-#include "platform/WinListBox.h"
-#include "platform/WinPaint.h"
-#include "platform/WinUserDraw.h"
+#include "platform/controls/WinListBox.h"
+#include "platform/gdi/WinPaint.h"
+#include "platform/gdi/WinUserDraw.h"
 
 namespace {
 constexpr int kFirstInfoButtonId = 60000;

@@ -12,8 +12,8 @@
 #include "utilities/observermanager/IObserver.h"
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
 #include "utilities/utilitiesdll/CZString.h"
-#include "platform/WinGdi.h"
-#include "platform/WinMenu.h"  // DRAWITEMSTRUCT
+#include "platform/gdi/WinGdi.h"
+#include "platform/windows/WinMenu.h"  // DRAWITEMSTRUCT
 
 class FeatureServices;
 class IDataUpdater;

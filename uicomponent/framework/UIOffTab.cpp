@@ -2,7 +2,7 @@
 
 #include "uicomponent/framework/UILayoutManager.h"
 #include "datamodel/datamodeldll/featureservices/FeatureServices.h"
-#include "platform/WinDialog.h"
+#include "platform/windows/WinDialog.h"
 
 namespace {
 constexpr int kPrinterDisplayExtraHeight = 18;

@@ -2,7 +2,7 @@
 
 #include "uicomponent/datalayer/UIControlData.h"
 #include "uicomponent/framework/UIEventProcessor.h"
-#include "platform/WinMessageBox.h"
+#include "platform/windows/WinMessageBox.h"
 
 namespace UIPictureAction {
 

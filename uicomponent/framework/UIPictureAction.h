@@ -7,7 +7,7 @@
 // molecule starts. UI thread only.
 #include "uicomponent/framework/KqGuiApi.h"
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 class UIControlData;
 class UIEventProcessor;

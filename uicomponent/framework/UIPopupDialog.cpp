@@ -8,7 +8,7 @@
 #include "datamodel/datamodeldll/featureservices/FeatureServices.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "utilities/utilitiesdll/HotKeyHandler.h"
-#include "platform/WinDialog.h"
+#include "platform/windows/WinDialog.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 
 namespace {

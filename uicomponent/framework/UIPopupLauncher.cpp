@@ -17,8 +17,8 @@
 #include "datamodel/datamodeldll/featureservices/FeatureServices.h"
 #include "datamodel/datamodeldll/settings/TransactionRef.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
-#include "platform/WinDialog.h"
-#include "platform/WinPropSheet.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/controls/WinPropSheet.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "uicomponent/framework/UIManager.h"
 #include "uicomponent/framework/UIMolecule.h"
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 class FeatureServices;
 class ProductData;

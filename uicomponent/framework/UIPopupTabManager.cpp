@@ -4,7 +4,7 @@
 #include "uicomponent/framework/UITab.h"
 #include "datamodel/datamodeldll/events/EventNotification.h"
 #include "datamodel/datamodeldll/featureservices/FeatureServices.h"
-#include "platform/WinDialog.h"
+#include "platform/windows/WinDialog.h"
 
 namespace {
 constexpr unsigned long kAllOffTabAreas = 15;

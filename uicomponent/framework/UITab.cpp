@@ -5,8 +5,8 @@
 #include "datamodel/datamodeldll/events/EventNotification.h"
 #include "datamodel/datamodeldll/featureservices/FeatureServices.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
-#include "platform/WinDialog.h"
-#include "platform/WinPropSheet.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/controls/WinPropSheet.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 
 namespace {

@@ -26,12 +26,12 @@
 #include "utilities/debuggingandexceptions/ZelorException.h"
 #include "utilities/utilitiesdll/DialogConversion.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
-#include "platform/WinDialog.h"
-#include "platform/WinListView.h"
-#include "platform/WinMessageBox.h"
-#include "platform/WinPicture.h"
-#include "platform/WinResource.h"
-#include "platform/WinUserDraw.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/controls/WinListView.h"
+#include "platform/windows/WinMessageBox.h"
+#include "platform/gdi/WinPicture.h"
+#include "platform/windows/WinResource.h"
+#include "platform/gdi/WinUserDraw.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "uicomponent/framework/UIMessageHandler.h"
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
 #include "utilities/utilitiesdll/CZString.h"
-#include "platform/WinComPropSheet.h"
-#include "platform/WinPropSheet.h"
+#include "platform/controls/WinComPropSheet.h"
+#include "platform/controls/WinPropSheet.h"
 
 class FeatureServices;
 class ProductData;

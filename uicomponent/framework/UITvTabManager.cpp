@@ -15,11 +15,11 @@
 #include "environment/User.h"
 #include "utilities/debuggingandexceptions/ZelorException.h"
 #include "utilities/utilitiesdll/UtilitiesDllPerThreadStorage.h"
-#include "platform/WinGdi.h"
-#include "platform/WinInput.h"
-#include "platform/WinPaint.h"
-#include "platform/WinPropSheet.h"
-#include "platform/WinThread.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/windows/WinInput.h"
+#include "platform/gdi/WinPaint.h"
+#include "platform/controls/WinPropSheet.h"
+#include "platform/process/WinThread.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 
 namespace {

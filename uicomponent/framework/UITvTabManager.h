@@ -15,8 +15,8 @@
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "utilities/observermanager/IObserver.h"
 #include "utilities/utilitiesdll/CZString.h"
-#include "platform/WinComPropSheet.h"
-#include "platform/WinHook.h"
+#include "platform/controls/WinComPropSheet.h"
+#include "platform/windows/WinHook.h"
 
 class FeatureServices;
 class ProductData;

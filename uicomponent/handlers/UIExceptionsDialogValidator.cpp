@@ -14,8 +14,8 @@
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/utilitiesdll/MouseCursor.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
-#include "platform/WinCursor.h"
-#include "platform/WinMessageBox.h"
+#include "platform/windows/WinCursor.h"
+#include "platform/windows/WinMessageBox.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace {

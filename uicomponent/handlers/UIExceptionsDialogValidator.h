@@ -14,7 +14,7 @@
 #include <vector>
 #include "uicomponent/framework/KqGuiApi.h"
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 class FeatureServices;
 class RangeCapability;

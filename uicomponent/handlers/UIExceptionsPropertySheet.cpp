@@ -2,7 +2,7 @@
 
 #include "uicomponent/handlers/UIExceptionsDialogValidator.h"
 #include "uicomponent/framework/UITab.h"
-#include "platform/WinDialog.h"
+#include "platform/windows/WinDialog.h"
 
 UIExceptionsPropertySheet::UIExceptionsPropertySheet(UIServices* services, UIMessageManager* messageManager,
                                                      HINSTANCE instance, FeatureServices* featureServices,

@@ -14,7 +14,7 @@
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/utilitiesdll/MouseCursor.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
-#include "platform/WinCursor.h"
+#include "platform/windows/WinCursor.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "datamodel/datamodeldll/capabilities/SourceDataIntegratorInterfaces.h"
 #include "environment/User.h"
-#include "platform/WinMessageBox.h"
+#include "platform/windows/WinMessageBox.h"
 #include "uicomponent/framework/UIConstants.h"
 #include "uicomponent/framework/UIEventProcessor.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"

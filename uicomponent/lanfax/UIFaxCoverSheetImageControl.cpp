@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "utilities/utilitiesdll/TextResourceLoader.h"
-#include "platform/WinGdi.h"
-#include "platform/WinUser.h"
-#include "platform/WinUserDraw.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/windows/WinUser.h"
+#include "platform/gdi/WinUserDraw.h"
 
 namespace {
 

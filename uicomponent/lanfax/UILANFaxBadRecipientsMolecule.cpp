@@ -13,9 +13,9 @@
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "utilities/utilitiesdll/OperatingSystem.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
-#include "platform/WinListView.h"
-#include "platform/WinMessageBox.h"
-#include "platform/WinPaint.h"
+#include "platform/controls/WinListView.h"
+#include "platform/windows/WinMessageBox.h"
+#include "platform/gdi/WinPaint.h"
 
 using namespace UILANFaxRecipientList;
 

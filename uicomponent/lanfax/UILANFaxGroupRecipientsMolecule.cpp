@@ -11,8 +11,8 @@
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "utilities/utilitiesdll/ActivityIndicator.h"
-#include "platform/WinListView.h"
-#include "platform/WinPaint.h"
+#include "platform/controls/WinListView.h"
+#include "platform/gdi/WinPaint.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
 #include "uicomponent/framework/KqGuiApi.h"
 #include "utilities/utilitiesdll/CZString.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 
 class CActivityIndicator;

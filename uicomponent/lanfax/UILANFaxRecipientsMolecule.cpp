@@ -18,9 +18,9 @@
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "utilities/utilitiesdll/ZelorUtilities.h"
-#include "platform/WinListView.h"
-#include "platform/WinMessageBox.h"
-#include "platform/WinPaint.h"
+#include "platform/controls/WinListView.h"
+#include "platform/windows/WinMessageBox.h"
+#include "platform/gdi/WinPaint.h"
 
 using namespace UILANFaxRecipientList;
 

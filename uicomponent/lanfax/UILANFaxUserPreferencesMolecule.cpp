@@ -16,8 +16,8 @@
 #include "utilities/utilitiesdll/OperatingSystem.h"
 #include "utilities/utilitiesdll/ZProcess.h"
 #include "utilities/utilitiesdll/ZelorUtilities.h"
-#include "platform/WinCommDlg.h"
-#include "platform/WinMessageBox.h"
+#include "platform/dialogs/WinCommDlg.h"
+#include "platform/windows/WinMessageBox.h"
 
 namespace {
 

@@ -17,12 +17,12 @@
 #include "datamodel/datamodeldll/settings/TransactionRef.h"
 #include "utilities/utilitiesdll/ActivityIndicator.h"
 #include "utilities/utilitiesdll/ZelorUtilities.h"
-#include "platform/WinCursor.h"
-#include "platform/WinEdit.h"
-#include "platform/WinListView.h"
-#include "platform/WinMessageBox.h"
-#include "platform/WinPaint.h"
-#include "platform/WinThread.h"
+#include "platform/windows/WinCursor.h"
+#include "platform/controls/WinEdit.h"
+#include "platform/controls/WinListView.h"
+#include "platform/windows/WinMessageBox.h"
+#include "platform/gdi/WinPaint.h"
+#include "platform/process/WinThread.h"
 
 namespace {
 

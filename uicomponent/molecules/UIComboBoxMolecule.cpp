@@ -2,7 +2,7 @@
 
 #include "uicomponent/controls/UIComboBoxControl.h"
 #include "uicomponent/datalayer/UIControlData.h"
-#include "platform/WinListBox.h"
+#include "platform/controls/WinListBox.h"
 
 namespace {
 constexpr int kComboHeight = 12;

@@ -23,9 +23,9 @@
 #include "datamodel/datamodeldll/settings/TransactionRef.h"
 #include "utilities/observermanager/NotificationBundle.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
-#include "platform/WinBitmapResource.h"
-#include "platform/WinDialog.h"
-#include "platform/WinPaint.h"
+#include "platform/gdi/WinBitmapResource.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/gdi/WinPaint.h"
 
 namespace {
 constexpr unsigned kComboListOrderKey = 26017;

@@ -1,8 +1,8 @@
 #include "uicomponent/molecules/UIComboListMessages.h"
 
-#include "platform/WinGdi.h"
-#include "platform/WinListBox.h"
-#include "platform/WinPaint.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/controls/WinListBox.h"
+#include "platform/gdi/WinPaint.h"
 
 namespace {
 

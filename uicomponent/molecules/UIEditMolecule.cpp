@@ -27,8 +27,8 @@
 #include "datamodel/datamodeldll/capabilities/StringCapability.h"
 #include "utilities/utilitiesdll/ByteBuffer.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
-#include "platform/WinEdit.h"
-#include "platform/WinPaint.h"
+#include "platform/controls/WinEdit.h"
+#include "platform/gdi/WinPaint.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace {

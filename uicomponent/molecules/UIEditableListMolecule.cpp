@@ -35,9 +35,9 @@
 #include "datamodel/datamodeldll/settings/SettingsInstanceId.h"
 #include "datamodel/datamodeldll/capabilities/StringCapability.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
-#include "platform/WinBitmapResource.h"
-#include "platform/WinEdit.h"
-#include "platform/WinPaint.h"
+#include "platform/gdi/WinBitmapResource.h"
+#include "platform/controls/WinEdit.h"
+#include "platform/gdi/WinPaint.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 

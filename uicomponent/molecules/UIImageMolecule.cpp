@@ -20,8 +20,8 @@
 #include "datamodel/datamodeldll/settings/SettingsInstanceId.h"
 #include "environment/ProductData.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
-#include "platform/WinDialog.h"
-#include "platform/WinPaint.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/gdi/WinPaint.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 

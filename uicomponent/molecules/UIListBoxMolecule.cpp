@@ -2,7 +2,7 @@
 
 #include "uicomponent/datalayer/UIControlData.h"
 #include "uicomponent/controls/UIListBoxControl.h"
-#include "platform/WinListBox.h"
+#include "platform/controls/WinListBox.h"
 
 namespace {
 constexpr int kListBoxDefaultHeight = 75;

@@ -29,10 +29,10 @@
 #include "utilities/observermanager/NotificationBundle.h"
 #include "utilities/utilitiesdll/DialogConversion.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
-#include "platform/WinGdi.h"
-#include "platform/WinPaint.h"
-#include "platform/WinUser.h"
-#include "platform/WinUserDraw.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/gdi/WinPaint.h"
+#include "platform/windows/WinUser.h"
+#include "platform/gdi/WinUserDraw.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 
 namespace {

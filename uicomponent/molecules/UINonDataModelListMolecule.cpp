@@ -11,7 +11,7 @@
 #include "datamodel/attributes/SetOfSettingIds.h"
 #include "datamodel/datamodeldll/events/EventNotification.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
-#include "platform/WinListBox.h"
+#include "platform/controls/WinListBox.h"
 
 using namespace UIStandardMolecules;
 

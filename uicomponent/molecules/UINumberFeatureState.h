@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 #include "uicomponent/framework/KqGuiApi.h"
-#include "platform/WinUser.h"
+#include "platform/windows/WinUser.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "utilities/utilitiesdll/CZString.h"
-#include "platform/WinGdi.h"
+#include "platform/gdi/WinGdi.h"
 
 class CapabilitiesNode;
 class FeatureChangeNotification;

@@ -12,7 +12,7 @@
 #include "datamodel/datamodeldll/featureservices/FeatureServices.h"
 #include "datamodel/datamodeldll/settings/SettingsInstanceId.h"
 #include "utilities/observermanager/NotificationBundle.h"
-#include "platform/WinDialog.h"
+#include "platform/windows/WinDialog.h"
 
 namespace {
 constexpr unsigned kPickOneRadioOrderKey = 26017;

@@ -19,7 +19,7 @@
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
 #include "utilities/utilitiesdll/CZString.h"
-#include "platform/WinMenu.h"
+#include "platform/windows/WinMenu.h"
 
 class FeatureServices;
 class SetOfSettingIds;

@@ -19,7 +19,7 @@
 #include "datamodel/datamodeldll/settings/SettingsInstanceId.h"
 #include "datamodel/datamodeldll/settings/TransactionRef.h"
 #include "utilities/observermanager/NotificationBundle.h"
-#include "platform/WinDialog.h"
+#include "platform/windows/WinDialog.h"
 
 namespace {
 constexpr unsigned kRadioOrderKey = 26017;

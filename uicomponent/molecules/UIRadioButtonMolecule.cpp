@@ -10,8 +10,8 @@
 #include "constraintengine/state/InterpretedState.h"
 #include "datamodel/datamodeldll/featureservices/FeatureServices.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
-#include "platform/WinDialog.h"
-#include "platform/WinPaint.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/gdi/WinPaint.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 
 namespace {

@@ -17,8 +17,8 @@
 #include "datamodel/datamodeldll/capabilities/RangeCapability.h"
 #include "datamodel/datamodeldll/featureservices/RangeFeatureRefs.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
-#include "platform/WinDialog.h"
-#include "platform/WinEdit.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/controls/WinEdit.h"
 
 namespace {
 constexpr unsigned kRangeOrderKey = 26017;

@@ -16,10 +16,10 @@
 #include "datamodel/attributes/SetOfSettingIds.h"
 #include "datamodel/datamodeldll/featureservices/FeatureServices.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
-#include "platform/WinDialog.h"
-#include "platform/WinEdit.h"
-#include "platform/WinPaint.h"
-#include "platform/WinTrackbar.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/controls/WinEdit.h"
+#include "platform/gdi/WinPaint.h"
+#include "platform/controls/WinTrackbar.h"
 
 namespace {
 constexpr unsigned kSliderOrderKey = 26017;

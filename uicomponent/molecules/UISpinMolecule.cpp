@@ -22,10 +22,10 @@
 #include "datamodel/datamodeldll/capabilities/RangeCapability.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "utilities/utilitiesdll/Number.h"
-#include "platform/WinDialog.h"
-#include "platform/WinEdit.h"
-#include "platform/WinPaint.h"
-#include "platform/WinUpDown.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/controls/WinEdit.h"
+#include "platform/gdi/WinPaint.h"
+#include "platform/controls/WinUpDown.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 
 namespace {

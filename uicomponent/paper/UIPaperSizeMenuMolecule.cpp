@@ -17,7 +17,7 @@
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "datamodel/datamodeldll/settings/TransactionRef.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
-#include "platform/WinUser.h"
+#include "platform/windows/WinUser.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 

@@ -20,8 +20,8 @@
 #include "utilities/utilitiesdll/MouseCursor.h"
 #include "utilities/utilitiesdll/Number.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
-#include "platform/WinCursor.h"
-#include "platform/WinListBox.h"
+#include "platform/windows/WinCursor.h"
+#include "platform/controls/WinListBox.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 

@@ -26,7 +26,7 @@
 #include "deviceinterface/DeviceQueries.h"
 #include "environment/User.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
-#include "platform/WinDialog.h"
+#include "platform/windows/WinDialog.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 

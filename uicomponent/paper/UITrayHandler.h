@@ -24,7 +24,7 @@
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
 #include "uicomponent/framework/KqGuiApi.h"
 #include "utilities/observermanager/IObserver.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 class FeatureServices;
 class ProductData;

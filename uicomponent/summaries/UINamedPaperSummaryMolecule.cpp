@@ -30,9 +30,9 @@
 #include "utilities/utilitiesdll/ActivityIndicator.h"
 #include "utilities/utilitiesdll/MouseCursor.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
-#include "platform/WinBitmapResource.h"
-#include "platform/WinCursor.h"
-#include "platform/WinPaint.h"
+#include "platform/gdi/WinBitmapResource.h"
+#include "platform/windows/WinCursor.h"
+#include "platform/gdi/WinPaint.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 
 using namespace MediaPaths;

@@ -17,7 +17,7 @@
 #include "uicomponent/molecules/UICompositeMolecule.h"
 #include "uicomponent/controls/UIListViewControl.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
-#include "platform/WinListView.h"
+#include "platform/controls/WinListView.h"
 
 class CActivityIndicator;
 class NamedPaperItem;

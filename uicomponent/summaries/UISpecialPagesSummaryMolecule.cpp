@@ -26,9 +26,9 @@
 #include "utilities/observermanager/NotificationBundle.h"
 #include "utilities/utilitiesdll/MouseCursor.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
-#include "platform/WinCursor.h"
-#include "platform/WinListView.h"
-#include "platform/WinPaint.h"
+#include "platform/windows/WinCursor.h"
+#include "platform/controls/WinListView.h"
+#include "platform/gdi/WinPaint.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 

@@ -1,9 +1,9 @@
 #include "uicomponent/summaries/UISummaryMolecule.h"
 
 #include <cstring>
-#include "platform/WinClipboard.h"
-#include "platform/WinEdit.h"
-#include "platform/WinPicture.h"
+#include "platform/windows/WinClipboard.h"
+#include "platform/controls/WinEdit.h"
+#include "platform/gdi/WinPicture.h"
 #include "uicomponent/summaries/UIColorSummaryGenerators.h"
 #include "uicomponent/datalayer/UIControlData.h"
 #include "uicomponent/controls/InfoButton.h"
@@ -26,8 +26,8 @@
 #include "uicomponent/controls/UITextControl.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
-#include "platform/WinPaint.h"
-#include "platform/WinUser.h"
+#include "platform/gdi/WinPaint.h"
+#include "platform/windows/WinUser.h"
 #include "datamodel/datamodeldll/events/EventNotification.h"
 #include "datamodel/datamodeldll/events/FeatureChangeNotification.h"
 #include "datamodel/datamodeldll/featureservices/FeatureServices.h"

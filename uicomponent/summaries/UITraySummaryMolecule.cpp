@@ -26,11 +26,11 @@
 #include "utilities/observermanager/NotificationBundle.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "utilities/utilitiesdll/ZelorUtilities.h"
-#include "platform/WinBitmapResource.h"
-#include "platform/WinDialog.h"
-#include "platform/WinGdi.h"
-#include "platform/WinPaint.h"
-#include "platform/WinUserDraw.h"
+#include "platform/gdi/WinBitmapResource.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/gdi/WinPaint.h"
+#include "platform/gdi/WinUserDraw.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 
 using namespace MediaPaths;

@@ -19,7 +19,7 @@
 #include <vector>
 #include "uicomponent/framework/UIMolecule.h"
 #include "datamodel/attributes/ValueId.h"
-#include "platform/WinListView.h"
+#include "platform/controls/WinListView.h"
 
 class UIControlData;
 class UIListViewControl;

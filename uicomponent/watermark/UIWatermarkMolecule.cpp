@@ -31,14 +31,14 @@
 #include "utilities/utilitiesdll/Dimension.h"
 #include "utilities/utilitiesdll/OperatingSystem.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
-#include "platform/WinChooseDialogs.h"
-#include "platform/WinCommDlg.h"
-#include "platform/WinHtmlHelp.h"
-#include "platform/WinInput.h"
-#include "platform/WinPaint.h"
-#include "platform/WinString.h"
-#include "platform/WinTime.h"
-#include "platform/WinUserDraw.h"
+#include "platform/dialogs/WinChooseDialogs.h"
+#include "platform/dialogs/WinCommDlg.h"
+#include "platform/shell/WinHtmlHelp.h"
+#include "platform/windows/WinInput.h"
+#include "platform/gdi/WinPaint.h"
+#include "platform/system/WinString.h"
+#include "platform/system/WinTime.h"
+#include "platform/gdi/WinUserDraw.h"
 
 namespace {
 

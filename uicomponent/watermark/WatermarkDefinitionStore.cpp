@@ -9,9 +9,9 @@
 #include "utilities/utilitiesdll/OperatingSystem.h"
 #include "utilities/utilitiesdll/UTF8Ini.h"
 #include "watermark/WatermarkStore.h"
-#include "platform/WinFile.h"
-#include "platform/WinMessageBox.h"
-#include "platform/WinString.h"
+#include "platform/files/WinFile.h"
+#include "platform/windows/WinMessageBox.h"
+#include "platform/system/WinString.h"
 
 const WCHAR* const kWatermarkTimeStampLayouts[8] = {
     u"zdrv-priv-ui-watermark-datetime",

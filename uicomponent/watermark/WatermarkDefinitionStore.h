@@ -7,7 +7,7 @@
 #include "uicomponent/framework/KqGuiApi.h"
 #include "uicomponent/watermark/WatermarkDefinition.h"
 #include "utilities/utilitiesdll/CZString.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 // What the store reads and sets of the editor's features and of the printer.
 class KQGUI_API WatermarkStoreFeatures {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "uicomponent/watermark/WatermarkDefinition.h"
-#include "platform/WinLocale.h"
+#include "platform/system/WinLocale.h"
 
 double WatermarkEditingRules::snapTenth(double x) {
     if (x >= 0.05 && x < 0.1) return 0.1;

@@ -5,7 +5,7 @@
 // bounded font size.
 #include "uicomponent/framework/KqGuiApi.h"
 #include "utilities/utilitiesdll/CZString.h"
-#include "platform/WinTime.h"
+#include "platform/system/WinTime.h"
 
 class KQGUI_API WatermarkEditingRules {
 public:

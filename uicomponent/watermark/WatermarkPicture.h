@@ -7,7 +7,7 @@
 #include <vector>
 #include "uicomponent/framework/KqGuiApi.h"
 #include "utilities/utilitiesdll/CZString.h"
-#include "platform/WinGdi.h"
+#include "platform/gdi/WinGdi.h"
 
 class KQGUI_API WatermarkPicture {
 public:

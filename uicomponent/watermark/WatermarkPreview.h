@@ -6,7 +6,7 @@
 #include "uicomponent/framework/KqGuiApi.h"
 #include "uicomponent/watermark/WatermarkDefinition.h"
 #include "utilities/utilitiesdll/CZString.h"
-#include "platform/WinGdi.h"
+#include "platform/gdi/WinGdi.h"
 
 class KQGUI_API WatermarkPreview {
 public:

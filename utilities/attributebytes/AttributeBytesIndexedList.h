@@ -23,7 +23,7 @@
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "utilities/utilitiesdll/SharedPtr.h"
 #include "utilities/utilitiesdll/UtcTime.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 // Shared pointers to identifiers compare the identifiers.
 struct AttributeBytesIdCompare {

@@ -7,7 +7,7 @@
 #include "utilities/attributebytes/AttributeBytesList.h"
 #include "utilities/utilitiesdll/ByteBuffer.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 class AttributeBytesIndexedList;
 

@@ -9,7 +9,7 @@
 #include "utilities/utilitiesdll/Dimension.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "utilities/utilitiesdll/UtcTime.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 class KQUTIL_API AttributeBytesReader {
 public:

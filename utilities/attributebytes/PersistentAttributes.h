@@ -11,7 +11,7 @@
 #include "utilities/utilitiesdll/ByteBuffer.h"
 #include "utilities/utilitiesdll/DriverVersion.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 class KQUTIL_API PersistentAttributes {
 public:

@@ -4,7 +4,7 @@
 // namespaces bytes.
 #include "utilities/utilitiesdll/ByteBuffer.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 class KQUTIL_API PersistentAttributesBody {
 public:

@@ -5,11 +5,11 @@
 #include "utilities/utilitiesdll/OperatingSystem.h"
 #include "utilities/utilitiesdll/RevertToPrinterSelfWrapper.h"
 #include "utilities/debuggingandexceptions/ZelorException.h"
-#include "platform/WinError.h"
-#include "platform/WinFile.h"
-#include "platform/WinSetupApi.h"
-#include "platform/WinString.h"
-#include "platform/WinTime.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinFile.h"
+#include "platform/setup/WinSetupApi.h"
+#include "platform/system/WinString.h"
+#include "platform/system/WinTime.h"
 
 namespace {
 

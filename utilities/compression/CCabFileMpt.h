@@ -10,7 +10,7 @@
 // or followed.
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 // What happens to a target file that already exists.
 enum _CAB_OverwriteFlags : LONG {

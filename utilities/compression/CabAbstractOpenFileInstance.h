@@ -4,7 +4,7 @@
 // of a handle of an in-memory file.
 #include <memory>
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 class KQUTIL_API CabAbstractOpenFileInstance {
 public:

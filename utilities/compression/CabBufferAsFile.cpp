@@ -4,8 +4,8 @@
 #include <cstring>
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "utilities/utilitiesdll/ZelorUtilities.h"
-#include "platform/WinError.h"
-#include "platform/WinThread.h"
+#include "platform/system/WinError.h"
+#include "platform/process/WinThread.h"
 
 // Disk-file descriptors are small numbers (CabRuntimeFile), so buffer
 // handles start far above them.

@@ -7,7 +7,7 @@
 #include "utilities/compression/CabAbstractFile.h"
 #include "utilities/compression/CabFileObjectManager.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "platform/WinCabinet.h"
+#include "platform/setup/WinCabinet.h"
 
 class KQUTIL_API CabContext {
 public:

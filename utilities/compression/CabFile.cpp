@@ -2,10 +2,10 @@
 
 #include "utilities/compression/CabRuntimeFile.h"
 #include "utilities/utilitiesdll/ZelorUtilities.h"
-#include "platform/WinCabinet.h"
-#include "platform/WinError.h"
-#include "platform/WinFile.h"
-#include "platform/WinThread.h"
+#include "platform/setup/WinCabinet.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinFile.h"
+#include "platform/process/WinThread.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <map>
 #include <mutex>
 #include "utilities/utilitiesdll/CZString.h"
-#include "platform/WinCabinet.h"
-#include "platform/WinError.h"
-#include "platform/WinFile.h"
-#include "platform/WinThread.h"
+#include "platform/setup/WinCabinet.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinFile.h"
+#include "platform/process/WinThread.h"
 
 namespace CabRuntimeFile {
 namespace {

@@ -4,7 +4,7 @@
 // platform's file calls so that Windows-form names are understood. Errors
 // come back as run-time error numbers in the out argument, not in errno.
 // Descriptors are small positive numbers, below every buffer-file handle.
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 namespace CabRuntimeFile {
 

@@ -13,7 +13,7 @@
 #include <memory>
 #include "utilities/utilitiesdll/ByteBuffer.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 class KQUTIL_API CompressedBuffer {
 public:

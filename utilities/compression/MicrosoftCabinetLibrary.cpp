@@ -1,6 +1,6 @@
 #include "utilities/compression/MicrosoftCabinetLibrary.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
-#include "platform/WinError.h"
+#include "platform/system/WinError.h"
 
 FARPROC MicrosoftCabinetLibrary::m_spfnFCICreate = nullptr;
 FARPROC MicrosoftCabinetLibrary::m_spfnFCIAddFile = nullptr;

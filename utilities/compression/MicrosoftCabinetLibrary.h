@@ -4,8 +4,8 @@
 // the accessors return (null while no instance is alive). The cabinet
 // contexts call the linked entry points instead (CabContext).
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "platform/WinCabinet.h"
-#include "platform/WinLibrary.h"
+#include "platform/setup/WinCabinet.h"
+#include "platform/process/WinLibrary.h"
 
 class KQUTIL_API MicrosoftCabinetLibrary {
 public:

@@ -4,8 +4,8 @@
 // Internal to the debug-message code.
 #include <cstdarg>
 #include <cstddef>
-#include "platform/WinString.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinString.h"
+#include "platform/system/WinTypes.h"
 
 class DebugLineBuilder {
 public:

@@ -1,7 +1,7 @@
 #pragma once
 // The 64-bit category set of a debug message, and the named category bits.
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 // One bit per area of the system; names as DebugMessageCategoryHelper knows
 // them. Bit 46 has no name. The first three have fixed roles in filtering

@@ -7,7 +7,7 @@
 #include "utilities/registry/RegistryMultiValueOperations.h"
 #include "utilities/debuggingandexceptions/ZelorException.h"
 #include "utilities/utilitiesdll/ZelorUtilities.h"
-#include "platform/WinThread.h"
+#include "platform/process/WinThread.h"
 
 namespace {
 const WCHAR kConfigurationKeyBase[] = u"SOFTWARE\\Zelor\\";

@@ -10,13 +10,13 @@
 #include "utilities/debuggingandexceptions/DebugMessageCategoryHelper.h"
 #include "utilities/utilitiesdll/DriverLoadedContext.h"
 #include "utilities/utilitiesdll/ZelorUtilities.h"
-#include "platform/WinComputerName.h"
-#include "platform/WinError.h"
-#include "platform/WinFile.h"
-#include "platform/WinMessageBox.h"
-#include "platform/WinString.h"
-#include "platform/WinThread.h"
-#include "platform/WinVersion.h"
+#include "platform/system/WinComputerName.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinFile.h"
+#include "platform/windows/WinMessageBox.h"
+#include "platform/system/WinString.h"
+#include "platform/process/WinThread.h"
+#include "platform/files/WinVersion.h"
 
 namespace {
 const WCHAR kConfigurationName[] = u"NextGenDebugConfig";

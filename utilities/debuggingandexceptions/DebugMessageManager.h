@@ -10,7 +10,7 @@
 #include "utilities/utilitiesdll/CriticalResource.h"
 #include "utilities/debuggingandexceptions/DebugMessageCategories.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 class DebugMessageConfiguration;
 class ZDebugPadManager;

@@ -3,7 +3,7 @@
 #include "utilities/debuggingandexceptions/DebugMessageConfiguration.h"
 #include "utilities/debuggingandexceptions/ZelorDebugMessage.h"
 
-#include "platform/WinThread.h"
+#include "platform/process/WinThread.h"
 
 namespace {
 const WCHAR* Separator(const CZString& message) { return message.IsEmpty() ? u"" : u": "; }

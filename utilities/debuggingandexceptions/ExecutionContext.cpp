@@ -5,7 +5,7 @@
 #include "utilities/debuggingandexceptions/ZelorDebugMessage.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "utilities/utilitiesdll/UtilitiesDllPerThreadStorage.h"
-#include "platform/WinThread.h"
+#include "platform/process/WinThread.h"
 
 namespace {
 const int kFirstContextId = ECIE_NOT_SPECIFIED;

@@ -2,9 +2,9 @@
 
 #include <string>
 #include "utilities/utilitiesdll/UtilitiesDllPerThreadStorage.h"
-#include "platform/WinError.h"
-#include "platform/WinFormatMessage.h"
-#include "platform/WinThread.h"
+#include "platform/system/WinError.h"
+#include "platform/system/WinFormatMessage.h"
+#include "platform/process/WinThread.h"
 
 namespace ZelorExceptionSupport {
 

@@ -2,7 +2,7 @@
 
 #include "utilities/utilitiesdll/CriticalResource.h"
 #include "utilities/debuggingandexceptions/DebugMessageManager.h"
-#include "platform/WinUser.h"
+#include "platform/windows/WinUser.h"
 
 namespace {
 const WCHAR kViewerClassName[] = u"MvzTraceWindow";

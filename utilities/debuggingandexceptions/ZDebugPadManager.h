@@ -7,7 +7,7 @@
 // the process. Whether the viewer exists is decided once, on the first line.
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 class KQUTIL_API ZDebugPadManager {
 public:

@@ -1,7 +1,7 @@
 #include "utilities/debuggingandexceptions/ZelorComException.h"
 
-#include "platform/WinFormatMessage.h"
-#include "platform/WinThread.h"
+#include "platform/system/WinFormatMessage.h"
+#include "platform/process/WinThread.h"
 
 ZelorComException::ZelorComException(const CZString& message, const CZString& file, int line,
                                      const CZString& function, const ExecutionContextStack* stack, LONG hresult)

@@ -6,7 +6,7 @@
 #include <typeinfo>
 #include "utilities/debuggingandexceptions/ZelorComException.h"
 #include "utilities/utilitiesdll/ZelorUtilities.h"
-#include "platform/WinThread.h"
+#include "platform/process/WinThread.h"
 
 CZString GetRunTimeClassName(const std::type_info& type) {
     int status = 0;

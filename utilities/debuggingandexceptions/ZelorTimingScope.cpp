@@ -1,7 +1,7 @@
 #include "utilities/debuggingandexceptions/ZelorTimingScope.h"
 
 #include "utilities/debuggingandexceptions/DebugMessageManager.h"
-#include "platform/WinThread.h"
+#include "platform/process/WinThread.h"
 
 ZelorTimingWorker::ZelorTimingWorker(DebugMessageManager& manager, const CZString& pathAndFileName,
                                      unsigned lineNumber, const CZString& methodName,

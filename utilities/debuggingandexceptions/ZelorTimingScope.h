@@ -9,7 +9,7 @@
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/debuggingandexceptions/DebugMessageCategories.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 class DebugMessageManager;
 

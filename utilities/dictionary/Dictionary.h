@@ -18,7 +18,7 @@
 #include "utilities/dictionary/DictionaryIndex.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "utilities/utilitiesdll/UtcTime.h"
-#include "platform/WinThread.h"
+#include "platform/process/WinThread.h"
 
 template <class Entry>
 class Dictionary {

@@ -7,7 +7,7 @@
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "utilities/utilitiesdll/SharedPtr.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 class INotification;
 class ObserverRef;

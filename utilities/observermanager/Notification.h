@@ -4,7 +4,7 @@
 // from Notification; a NotificationBundle is the other kind of INotification.
 #include <memory>
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 class IObserverSubject;
 class Notification;

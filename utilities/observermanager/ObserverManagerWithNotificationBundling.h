@@ -7,7 +7,7 @@
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "utilities/observermanager/NotificationStagingArea.h"
 #include "utilities/observermanager/ObserverManager.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 class KQUTIL_API ObserverManagerWithNotificationBundling : public ObserverManager {
 public:

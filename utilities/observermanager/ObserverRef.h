@@ -4,7 +4,7 @@
 // managers and the staging areas. Ordered by priority, then observer id.
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 class INotification;
 class IObserver;

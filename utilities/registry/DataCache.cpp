@@ -7,8 +7,8 @@
 #include "utilities/utilitiesdll/PrintQueueAccess.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "utilities/utilitiesdll/ZelorUtilities.h"
-#include "platform/WinSpool.h"
-#include "platform/WinTime.h"
+#include "platform/spooler/WinSpool.h"
+#include "platform/system/WinTime.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "utilities/registry/UserRegistryStore.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinTypes.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/system/WinTypes.h"
 
 class KQUTIL_API DataCache {
 public:

@@ -7,8 +7,8 @@
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "utilities/registry/DriverRegistryPaths.h"
 #include "utilities/utilitiesdll/ZelorUtilities.h"
-#include "platform/WinError.h"
-#include "platform/WinString.h"
+#include "platform/system/WinError.h"
+#include "platform/system/WinString.h"
 
 namespace {
 

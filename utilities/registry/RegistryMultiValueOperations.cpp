@@ -3,7 +3,7 @@
 #include <algorithm>
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
-#include "platform/RegistryBatch.h"
+#include "platform/registry/RegistryBatch.h"
 
 namespace {
 

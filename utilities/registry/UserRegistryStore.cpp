@@ -7,7 +7,7 @@
 #include "utilities/registry/DriverRegistryPaths.h"
 #include "utilities/utilitiesdll/RevertToPrinterSelfWrapper.h"
 #include "utilities/utilitiesdll/ZelorUtilities.h"
-#include "platform/WinError.h"
+#include "platform/system/WinError.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "utilities/registry/RegistryKey.h"
-#include "platform/WinRegistry.h"
+#include "platform/registry/WinRegistry.h"
 
 class KQUTIL_API UserRegistryStore {
 public:

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "platform/WinShell.h"
-#include "platform/WinString.h"
-#include "platform/WinThread.h"
+#include "platform/shell/WinShell.h"
+#include "platform/system/WinString.h"
+#include "platform/process/WinThread.h"
 
 namespace {
 

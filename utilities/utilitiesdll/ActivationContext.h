@@ -4,7 +4,7 @@
 // makes. The platform has a single set of controls and no activation
 // contexts: no context is ever created, and callers run without one.
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 // The activation context of instance's manifest resource manifestId, or
 // INVALID_HANDLE_VALUE (always here, with ERROR_RESOURCE_TYPE_NOT_FOUND once

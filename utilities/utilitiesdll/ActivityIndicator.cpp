@@ -3,10 +3,10 @@
 #include <mutex>
 #include <vector>
 #include "utilities/utilitiesdll/UtilitiesDllPerThreadStorage.h"
-#include "platform/WinCursor.h"
-#include "platform/WinDialog.h"
-#include "platform/WinProgressBar.h"
-#include "platform/WinThread.h"
+#include "platform/windows/WinCursor.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/controls/WinProgressBar.h"
+#include "platform/process/WinThread.h"
 
 namespace {
 

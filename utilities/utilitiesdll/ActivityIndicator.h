@@ -7,7 +7,7 @@
 #include <atomic>
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "platform/WinUser.h"
+#include "platform/windows/WinUser.h"
 
 enum ActivityIndicatorStyle : int {
     IndicatorCentered = 0,     // the dialog keeps its size, centred on the parent

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <type_traits>
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
-#include "platform/WinString.h"
+#include "platform/system/WinString.h"
 
 namespace {
 

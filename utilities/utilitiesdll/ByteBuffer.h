@@ -6,7 +6,7 @@
 #include <vector>
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 class KQUTIL_API ByteBuffer : public std::vector<unsigned char> {
 public:

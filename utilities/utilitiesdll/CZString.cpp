@@ -5,11 +5,11 @@
 #include <cstring>
 #include <new>
 #include <string>
-#include "platform/WinFormatMessage.h"
-#include "platform/WinResource.h"
-#include "platform/WinString.h"
-#include "platform/WinThread.h"
-#include "platform/WinUser.h"
+#include "platform/system/WinFormatMessage.h"
+#include "platform/windows/WinResource.h"
+#include "platform/system/WinString.h"
+#include "platform/process/WinThread.h"
+#include "platform/windows/WinUser.h"
 
 namespace {
 

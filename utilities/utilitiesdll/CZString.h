@@ -5,7 +5,7 @@
 #include <cstdarg>
 #include <vector>
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 // The header that precedes the characters of every string buffer.
 struct CZStringData {

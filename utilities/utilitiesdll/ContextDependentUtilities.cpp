@@ -4,10 +4,10 @@
 #include "utilities/utilitiesdll/OperatingSystem.h"
 #include "utilities/utilitiesdll/PrintQueueAccess.h"
 
-#include "platform/HostContext.h"
-#include "platform/WinMessageBox.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinThread.h"
+#include "platform/system/HostContext.h"
+#include "platform/windows/WinMessageBox.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/process/WinThread.h"
 
 namespace ZelorUtilities {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 #include "utilities/utilitiesdll/ZelorUtilities.h"
-#include "platform/WinMessageBox.h"
+#include "platform/windows/WinMessageBox.h"
 
 CriticalResource::CriticalResource(const WCHAR*) {
     std::memset(&m_criticalSection, 0, sizeof(m_criticalSection));

@@ -3,7 +3,7 @@
 // owner OwnedCriticalResource, and the bare StaticLibCriticalResource.
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "platform/WinThread.h"
+#include "platform/process/WinThread.h"
 
 class KQUTIL_API CriticalResource {
 public:

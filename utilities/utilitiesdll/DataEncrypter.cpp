@@ -4,8 +4,8 @@
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/registry/RegistryKey.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinThread.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/process/WinThread.h"
 
 const WCHAR* const DataEncrypter::kSimple1KeyPath = u"Software\\Zelor\\PrinterDriver";
 const WCHAR* const DataEncrypter::kSimple1KeyValue = u"ZelorSimple1Key";

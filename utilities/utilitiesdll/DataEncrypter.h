@@ -17,7 +17,7 @@
 #include "utilities/utilitiesdll/ByteBuffer.h"
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "platform/WinCrypt.h"
+#include "platform/security/WinCrypt.h"
 
 class KQUTIL_API DataEncrypter {
 public:

@@ -1,6 +1,6 @@
 #include "utilities/utilitiesdll/DialogConversion.h"
 
-#include "platform/WinDialog.h"
+#include "platform/windows/WinDialog.h"
 
 namespace {
 // Large enough that the factors keep the rounding of the font's units.

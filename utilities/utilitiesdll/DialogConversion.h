@@ -3,7 +3,7 @@
 // back, so that controls made in code line up with those of a dialog
 // template.
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 class KQUTIL_API DialogConversion {
 public:

@@ -1,8 +1,8 @@
 #include "utilities/utilitiesdll/DriverLoadedContext.h"
 
 #include "utilities/utilitiesdll/OperatingSystem.h"
-#include "platform/WinLibrary.h"
-#include "platform/WinSpool.h"
+#include "platform/process/WinLibrary.h"
+#include "platform/spooler/WinSpool.h"
 
 DriverLoadedContext::DriverLoadedContext() {
     if (OperatingSystem::IsOsVersionWin7OrLater()) {

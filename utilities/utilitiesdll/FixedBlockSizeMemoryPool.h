@@ -6,7 +6,7 @@
 #include <cstddef>
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 class KQUTIL_API FixedBlockSizeMemoryPool {
 public:

@@ -4,10 +4,10 @@
 #include <cstring>
 #include "utilities/utilitiesdll/UtilitiesDllPerThreadStorage.h"
 #include "utilities/utilitiesdll/ZelorUtilities.h"
-#include "platform/WinError.h"
-#include "platform/WinFormatMessage.h"
-#include "platform/WinString.h"
-#include "platform/WinThread.h"
+#include "platform/system/WinError.h"
+#include "platform/system/WinFormatMessage.h"
+#include "platform/system/WinString.h"
+#include "platform/process/WinThread.h"
 
 namespace ZelorUtilities {
 

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 #include "utilities/utilitiesdll/CZString.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 struct CacheEntryStatsType {
     ULONG insertTime = 0;   // use clock when the entry was made

@@ -19,7 +19,7 @@
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "utilities/utilitiesdll/SharedPtr.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 // A DEVMODE property: its id and its bytes.
 typedef std::pair<WORD, SharedPtr<ByteBuffer>> ZDevmodeProperty;

@@ -5,7 +5,7 @@
 // takes the foreground. The window's own procedure routes WM_HOTKEY with
 // GetForegroundWindowHotKey() as wParam to HandleSetForegroundHotKey.
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "platform/WinUser.h"
+#include "platform/windows/WinUser.h"
 
 class KQUTIL_API HotKeyHandler {
 public:

@@ -2,7 +2,7 @@
 
 #include <vector>
 #include "utilities/utilitiesdll/DialogConversion.h"
-#include "platform/WinString.h"
+#include "platform/system/WinString.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 // Without a window the operations answer false, 0 or -1.
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "platform/WinGdi.h"
-#include "platform/WinListView.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/controls/WinListView.h"
 
 class KQUTIL_API ListViewBase {
 public:

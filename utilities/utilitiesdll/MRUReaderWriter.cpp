@@ -2,10 +2,10 @@
 
 #include "utilities/registry/UserRegistryStore.h"
 #include "utilities/utilitiesdll/ZelorUtilities.h"
-#include "platform/RegistryBatch.h"
-#include "platform/WinError.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinThread.h"
+#include "platform/registry/RegistryBatch.h"
+#include "platform/system/WinError.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/process/WinThread.h"
 
 #include <cstring>
 #include <string>

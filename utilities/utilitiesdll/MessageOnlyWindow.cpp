@@ -1,7 +1,7 @@
 #include "utilities/utilitiesdll/MessageOnlyWindow.h"
 
 #include "utilities/utilitiesdll/UtilitiesDllPerThreadStorage.h"
-#include "platform/WinError.h"
+#include "platform/system/WinError.h"
 
 namespace {
 

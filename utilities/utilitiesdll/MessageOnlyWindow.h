@@ -5,7 +5,7 @@
 // to run code back on that thread.
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "platform/WinUser.h"
+#include "platform/windows/WinUser.h"
 
 class KQUTIL_API MessageOnlyWindow {
 public:

@@ -4,15 +4,15 @@
 #include <vector>
 #include "utilities/utilitiesdll/OperatingSystem.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
-#include "platform/WinError.h"
-#include "platform/WinFile.h"
-#include "platform/WinMessageBox.h"
-#include "platform/WinSecurity.h"
-#include "platform/WinShell.h"
-#include "platform/WinShutdown.h"
-#include "platform/WinString.h"
-#include "platform/WinThread.h"
-#include "platform/WinUser.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinFile.h"
+#include "platform/windows/WinMessageBox.h"
+#include "platform/security/WinSecurity.h"
+#include "platform/shell/WinShell.h"
+#include "platform/process/WinShutdown.h"
+#include "platform/system/WinString.h"
+#include "platform/process/WinThread.h"
+#include "platform/windows/WinUser.h"
 
 namespace {
 

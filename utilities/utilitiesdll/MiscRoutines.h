@@ -6,9 +6,9 @@
 // no state.
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "platform/WinProcess.h"
-#include "platform/WinToolTip.h"
-#include "platform/WinTypes.h"
+#include "platform/process/WinProcess.h"
+#include "platform/controls/WinToolTip.h"
+#include "platform/system/WinTypes.h"
 
 class KQUTIL_API MiscRoutines {
 public:
@@ -49,7 +49,7 @@ public:
     bool DoesThisFileOrFolderExist(const CZString& path);
     // Whether the shell recognises the file as a program.
     bool IsFileValidExe(const CZString& path);
-    // csidl: the shell's folder identifiers (platform/WinFile.h).
+    // csidl: the shell's folder identifiers (platform/files/WinFile.h).
     bool GetCSIDLPath(CZString& path, int csidl);
     // A blank application or command line is passed as none. With
     // processOut the caller receives the process handle and closes it.

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <vector>
-#include "platform/WinUser.h"
-#include "platform/WinUserDraw.h"
+#include "platform/windows/WinUser.h"
+#include "platform/gdi/WinUserDraw.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "utilities/utilitiesdll/MouseCursor.h"
 
-#include "platform/WinCursor.h"
+#include "platform/windows/WinCursor.h"
 
 MouseCursor::MouseCursor(LPCWSTR name, HINSTANCE instance) : m_previous(nullptr), m_restore(false) {
     if (GetCursor() == nullptr) return;

@@ -2,7 +2,7 @@
 // MouseCursor: shows a cursor for the life of the scope and then the one it
 // replaced, on the same thread.
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "platform/WinUser.h"
+#include "platform/windows/WinUser.h"
 
 class KQUTIL_API MouseCursor {
 public:

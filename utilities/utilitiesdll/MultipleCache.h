@@ -7,7 +7,7 @@
 #include <utility>
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/utilitiesdll/GenericCache.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 template <class OuterKey, class Key, class Value,
           class Map = std::map<Key, std::pair<Value, CacheEntryStatsType>>>

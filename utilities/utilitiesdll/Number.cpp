@@ -6,7 +6,7 @@
 #include <string>
 #include "utilities/utilitiesdll/CriticalResource.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
-#include "platform/WinString.h"
+#include "platform/system/WinString.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // separators.
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 // The Windows colour value 0x00BBGGRR (identical to the platform's, should it
 // declare one).

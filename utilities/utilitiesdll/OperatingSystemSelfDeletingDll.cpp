@@ -5,10 +5,10 @@
 #include <random>
 #include "utilities/utilitiesdll/ResourceLoader.h"
 #include "utilities/utilitiesdll/UtilitiesDllPerThreadStorage.h"
-#include "platform/WinError.h"
-#include "platform/WinFile.h"
-#include "platform/WinProcess.h"
-#include "platform/WinResource.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinFile.h"
+#include "platform/process/WinProcess.h"
+#include "platform/windows/WinResource.h"
 
 namespace {
 

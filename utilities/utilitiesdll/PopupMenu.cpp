@@ -2,7 +2,7 @@
 
 #include "utilities/utilitiesdll/DialogConversion.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
-#include "platform/WinUserDraw.h"
+#include "platform/gdi/WinUserDraw.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <vector>
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "platform/WinGdi.h"
-#include "platform/WinMenu.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/windows/WinMenu.h"
 
 class KQUTIL_API PopupMenuData {
 public:

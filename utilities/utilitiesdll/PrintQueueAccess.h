@@ -6,7 +6,7 @@
 #include <functional>
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 struct DRIVER_INFO_8W;
 

@@ -1,7 +1,7 @@
 // ZelorUtilities: the names of Windows printing constants, for diagnostic text.
 #include "utilities/utilitiesdll/ZelorUtilities.h"
 
-#include "platform/WinSpool.h"
+#include "platform/spooler/WinSpool.h"
 
 namespace ZelorUtilities {
 

@@ -8,7 +8,7 @@
 #include <map>
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 // The product facts the choice depends on. The product data of the printer
 // model offers them; the loader only refers to it.

@@ -1,7 +1,7 @@
 #include "utilities/utilitiesdll/RevertToPrinterSelfWrapper.h"
 
-#include "platform/HostContext.h"
-#include "platform/WinSecurity.h"
+#include "platform/system/HostContext.h"
+#include "platform/security/WinSecurity.h"
 
 RevertToPrinterSelfWrapper::~RevertToPrinterSelfWrapper() { RestoreImpersonationToken(); }
 

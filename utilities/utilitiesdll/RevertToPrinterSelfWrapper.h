@@ -4,7 +4,7 @@
 // exception). Removal may be repeated after a restore; it is refused while a
 // token is held. Nothing raises.
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 class KQUTIL_API RevertToPrinterSelfWrapper {
 public:

@@ -1,7 +1,7 @@
 #include "utilities/utilitiesdll/SetThreadTokenWrapper.h"
 
 #include "utilities/utilitiesdll/ThreadTokenManager.h"
-#include "platform/WinSecurity.h"
+#include "platform/security/WinSecurity.h"
 
 SetThreadTokenWrapper::SetThreadTokenWrapper() : m_clearAtEnd(true) {}
 

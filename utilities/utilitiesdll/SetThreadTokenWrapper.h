@@ -4,7 +4,7 @@
 // exception). Built without a token, it only clears the token at the end.
 // Nothing raises.
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 class KQUTIL_API SetThreadTokenWrapper {
 public:

@@ -17,8 +17,8 @@
 #include <vector>
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "platform/WinLocale.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinLocale.h"
+#include "platform/system/WinTypes.h"
 
 class KQUTIL_API TextResourceLoader {
 public:

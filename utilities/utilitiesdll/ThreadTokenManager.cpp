@@ -1,7 +1,7 @@
 #include "utilities/utilitiesdll/ThreadTokenManager.h"
 
-#include "platform/WinSecurity.h"
-#include "platform/WinThread.h"
+#include "platform/security/WinSecurity.h"
+#include "platform/process/WinThread.h"
 
 ThreadTokenManager::ThreadTokenManager() : m_token(INVALID_HANDLE_VALUE) {
     HANDLE original = nullptr;

@@ -4,7 +4,7 @@
 // SetThreadToken at its start. The captured handle may be used by several
 // threads at once. Nothing raises.
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 class KQUTIL_API ThreadTokenManager {
 public:

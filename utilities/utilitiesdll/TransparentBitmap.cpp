@@ -1,7 +1,7 @@
 // ZelorUtilities: drawing a bitmap with a transparent colour over a window.
 #include "utilities/utilitiesdll/ZelorUtilities.h"
 
-#include "platform/WinUser.h"
+#include "platform/windows/WinUser.h"
 
 namespace ZelorUtilities {
 

@@ -5,7 +5,7 @@
 #include <vector>
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/utilitiesdll/ZelorUtilities.h"
-#include "platform/WinProfile.h"
+#include "platform/registry/WinProfile.h"
 
 namespace {
 

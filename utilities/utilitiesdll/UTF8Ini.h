@@ -7,7 +7,7 @@
 // cleared or holding a terminated text. Required arguments that are null
 // make an operation answer the default, 0 or FALSE.
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 class KQUTIL_API UTF8Ini {
 public:

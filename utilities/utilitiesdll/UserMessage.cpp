@@ -7,7 +7,7 @@
 #include "utilities/debuggingandexceptions/ZelorException.h"
 #include "utilities/utilitiesdll/ZelorUtilities.h"
 #include "utilities/debuggingandexceptions/ZpifParseException.h"
-#include "platform/WinMessageBox.h"
+#include "platform/windows/WinMessageBox.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 #include "utilities/utilitiesdll/ZDateTime.h"
-#include "platform/WinString.h"
+#include "platform/system/WinString.h"
 
 StaticLibCriticalResource UtcTime::m_StaticLibCriticalResource;
 

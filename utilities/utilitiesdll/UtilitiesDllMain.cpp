@@ -1,7 +1,7 @@
 // Library entry of kqutil: what Windows does through DllMain, done by a
 // static object at load and unload and by the platform's thread-exit hook.
 #include "utilities/utilitiesdll/UtilitiesDllPerThreadStorage.h"
-#include "platform/WinThread.h"
+#include "platform/process/WinThread.h"
 
 namespace {
 

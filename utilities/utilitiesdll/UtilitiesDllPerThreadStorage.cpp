@@ -6,7 +6,7 @@
 #include "utilities/utilitiesdll/CriticalResource.h"
 #include "utilities/debuggingandexceptions/ExecutionContext.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
-#include "platform/WinThread.h"
+#include "platform/process/WinThread.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // process clean-up.
 #include <vector>
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 class ExecutionContextStack;
 

@@ -4,7 +4,7 @@
 #include <ctime>
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 enum ZLR_MONTH_ENUM {
     ZLR_JANUARY = 1,

@@ -1,8 +1,8 @@
 #include "utilities/utilitiesdll/ZMutex.h"
 
-#include "platform/WinError.h"
-#include "platform/WinMutex.h"
-#include "platform/WinThread.h"
+#include "platform/system/WinError.h"
+#include "platform/process/WinMutex.h"
+#include "platform/process/WinThread.h"
 
 namespace {
 

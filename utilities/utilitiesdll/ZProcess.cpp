@@ -2,9 +2,9 @@
 
 #include <vector>
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
-#include "platform/WinError.h"
-#include "platform/WinThread.h"
-#include "platform/WinUser.h"
+#include "platform/system/WinError.h"
+#include "platform/process/WinThread.h"
+#include "platform/windows/WinUser.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 // belongs to one thread.
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "platform/WinProcess.h"
-#include "platform/WinSecurity.h"
-#include "platform/WinTypes.h"
+#include "platform/process/WinProcess.h"
+#include "platform/security/WinSecurity.h"
+#include "platform/system/WinTypes.h"
 
 class KQUTIL_API ZProcess {
 public:

@@ -1,7 +1,7 @@
 #include "utilities/utilitiesdll/ZelorUtilities.h"
 
 #include <string>
-#include "platform/WinString.h"
+#include "platform/system/WinString.h"
 
 namespace ZelorUtilities {
 

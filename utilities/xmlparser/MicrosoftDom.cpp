@@ -6,7 +6,7 @@
 #include <typeinfo>
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "utilities/xmlparser/XmlTree.h"
-#include "platform/WinError.h"
+#include "platform/system/WinError.h"
 
 namespace {
 

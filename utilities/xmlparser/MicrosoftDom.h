@@ -10,7 +10,7 @@
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "utilities/xmlparser/XmlDom.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 class XmlTree;
 struct XmlDocumentState;

@@ -13,7 +13,7 @@
 #include "utilities/xmlparser/XmlFiles.h"
 #include "utilities/xmlparser/XmlTree.h"
 #include "utilities/utilitiesdll/ZelorUtilities.h"
-#include "platform/WinError.h"
+#include "platform/system/WinError.h"
 
 namespace {
 

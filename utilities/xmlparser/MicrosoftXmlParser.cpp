@@ -8,9 +8,9 @@
 #include "utilities/xmlparser/XmlOutputDocument.h"
 #include "utilities/utilitiesdll/ZelorUtilities.h"
 #include "utilities/debuggingandexceptions/ZpifParseException.h"
-#include "platform/WinError.h"
-#include "platform/WinFormatMessage.h"
-#include "platform/WinThread.h"
+#include "platform/system/WinError.h"
+#include "platform/system/WinFormatMessage.h"
+#include "platform/process/WinThread.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "utilities/xmlparser/XMLConfigFileParser.h"
 #include "utilities/debuggingandexceptions/ZelorException.h"
 #include "utilities/utilitiesdll/ZelorUtilities.h"
-#include "platform/WinMessageBox.h"
-#include "platform/WinRegistry.h"
+#include "platform/windows/WinMessageBox.h"
+#include "platform/registry/WinRegistry.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "utilities/xmlparser/XmlDom.h"
 
-#include "platform/WinString.h"
+#include "platform/system/WinString.h"
 
 XmlDomNode::~XmlDomNode() = default;
 XmlDomElement::~XmlDomElement() = default;

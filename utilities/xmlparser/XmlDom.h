@@ -9,7 +9,7 @@
 #include <memory>
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 class XmlDomNamedNodeMap;
 

@@ -1,8 +1,8 @@
 #include "utilities/xmlparser/XmlFiles.h"
 
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
-#include "platform/WinError.h"
-#include "platform/WinFile.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinFile.h"
 
 namespace {
 

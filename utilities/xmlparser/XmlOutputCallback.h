@@ -3,7 +3,7 @@
 // then DoProcessingAtEndOfXmlOutput is called once.
 #include "utilities/utilitiesdll/ByteBuffer.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 class KQUTIL_API XmlOutputCallback {
 public:

@@ -13,7 +13,7 @@
 #include "utilities/xmlparser/XmlErrorCapture.h"
 #include "utilities/xmlparser/XmlOutputCallback.h"
 #include "utilities/xmlparser/XmlTree.h"
-#include "platform/WinError.h"
+#include "platform/system/WinError.h"
 
 // Named, not anonymous: the document's state, a class with linkage, holds these.
 namespace xmloutput {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
-#include "platform/WinError.h"
-#include "platform/WinString.h"
+#include "platform/system/WinError.h"
+#include "platform/system/WinString.h"
 
 XmlTree::XmlTree(xmlDocPtr doc) : m_doc(doc) {}
 

@@ -7,7 +7,7 @@
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "utilities/xmlparser/XmlDom.h"
 #include "utilities/xmlparser/XmlOutputCallback.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 class KQUTIL_API ZelorXmlParser {
 public:

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 #include "utilities/utilitiesdll/ZelorUtilities.h"
 
 RangeOfInteger::RangeOfInteger(int lower, int upper) { SetValue(lower, upper); }

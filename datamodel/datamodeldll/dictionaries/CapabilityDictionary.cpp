@@ -6,7 +6,7 @@
 #include "datamodel/attributes/FeatureId.h"
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
-#include "platform/WinThread.h"
+#include "platform/process/WinThread.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 
 using namespace DataModelIds;

@@ -15,7 +15,7 @@
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "datamodel/datamodeldll/capabilities/SourceDataIntegratorInterfaces.h"
-#include "platform/WinLocale.h"
+#include "platform/system/WinLocale.h"
 #include "utilities/observermanager/NotificationBundle.h"
 #include "utilities/utilitiesdll/Number.h"
 #include "utilities/utilitiesdll/UtcTime.h"

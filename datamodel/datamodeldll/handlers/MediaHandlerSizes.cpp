@@ -12,7 +12,7 @@
 #include "datamodel/datamodeldll/dictionaries/PageSize.h"
 #include "datamodel/datamodeldll/dictionaries/PageSizeDictionary.h"
 #include "datamodel/datamodeldll/capabilities/SourceDataIntegratorInterfaces.h"
-#include "platform/WinGdi.h"
+#include "platform/gdi/WinGdi.h"
 #include "utilities/utilitiesdll/ProductStringLoader.h"
 
 using namespace DataModelIds;

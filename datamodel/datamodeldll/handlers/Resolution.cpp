@@ -1,6 +1,6 @@
 #include "datamodel/datamodeldll/handlers/Resolution.h"
 
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 #include "utilities/utilitiesdll/ZelorUtilities.h"
 
 bool Resolution::operator==(const Resolution& other) const {

@@ -6,7 +6,7 @@
 #include "utilitiesstaticlib/DllDelayLoader.h"
 #include "datamodel/datamodeldll/dictionaries/FeatureDictionary.h"
 #include "datamodel/datamodeldll/dictionaries/ValueDictionary.h"
-#include "platform/WinThread.h"
+#include "platform/process/WinThread.h"
 
 namespace {
 

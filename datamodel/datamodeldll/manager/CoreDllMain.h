@@ -3,7 +3,7 @@
 // object sends the process-attach notification and hooks thread ends; its
 // destruction at unload frees every thread's per-thread storage.
 #include "datamodel/datamodeldll/KqCoreApi.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 #ifndef DLL_PROCESS_DETACH
 #define DLL_PROCESS_DETACH 0

@@ -11,7 +11,7 @@
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
-#include "platform/WinThread.h"
+#include "platform/process/WinThread.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 
 using DataModelIds::CapabilityTypeEnum;

@@ -14,7 +14,7 @@
 #include "datamodel/datamodeldll/DataModelIds.h"
 #include "datamodel/attributes/FeatureId.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 class CapabilityId;
 class CapabilityIdWithContext;

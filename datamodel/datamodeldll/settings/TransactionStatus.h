@@ -2,7 +2,7 @@
 // TransactionStatus: the begin requests still open on one transaction level
 // and whether its changes are kept. One request to undo decides the level.
 #include "datamodel/datamodeldll/KqCoreApi.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 #include "utilities/utilitiesdll/CZString.h"
 
 class KQCORE_API TransactionStatus {

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 #include "platform/PlatformApi.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 // The messages of the lists PlatformChooseItem chooses in, for the callers
 // that read what a list holds before choosing.
-#include "platform/WinListBox.h"
-#include "platform/WinTabControl.h"
+#include "platform/controls/WinListBox.h"
+#include "platform/controls/WinTabControl.h"
 
 // ---- Message boxes and beeps ------------------------------------------------------
 struct PlatformMessageBoxRecord {

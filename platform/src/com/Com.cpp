@@ -7,14 +7,14 @@
 #include "platform/src/shell/ShellLinkObject.h"
 #include "platform/src/com/TaskStore.h"
 #include "platform/src/com/WbemObjects.h"
-#include "platform/WinInternetShortcut.h"
-#include "platform/WinShellLink.h"
-#include "platform/WinTaskScheduler.h"
-#include "platform/WinCom.h"
-#include "platform/WinFunctionDiscovery.h"
-#include "platform/WinError.h"
-#include "platform/WinOle.h"
-#include "platform/WinWbem.h"
+#include "platform/shell/WinInternetShortcut.h"
+#include "platform/shell/WinShellLink.h"
+#include "platform/com/WinTaskScheduler.h"
+#include "platform/com/WinCom.h"
+#include "platform/network/WinFunctionDiscovery.h"
+#include "platform/system/WinError.h"
+#include "platform/com/WinOle.h"
+#include "platform/com/WinWbem.h"
 
 const IID IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 const IID IID_IPropertyStore = {0x886d8eeb, 0x8cf2, 0x4446, {0x8d, 0x02, 0xcd, 0xba, 0x1d, 0xbd, 0xcf, 0x99}};

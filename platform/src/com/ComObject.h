@@ -3,8 +3,8 @@
 // interface and any base interface AlsoAnswers names.
 #include <atomic>
 #include <initializer_list>
-#include "platform/WinCom.h"
-#include "platform/WinError.h"
+#include "platform/com/WinCom.h"
+#include "platform/system/WinError.h"
 
 namespace kqplatform {
 

@@ -1,5 +1,5 @@
 // CLSID_TaskScheduler: the task service over a file store under the machine root.
-#include "platform/WinTaskScheduler.h"
+#include "platform/com/WinTaskScheduler.h"
 
 #include <atomic>
 #include <filesystem>
@@ -10,10 +10,10 @@
 #include <sstream>
 #include <system_error>
 #include <vector>
-#include "platform/MachineRoot.h"
+#include "platform/system/MachineRoot.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinError.h"
-#include "platform/WinSecurity.h"
+#include "platform/system/WinError.h"
+#include "platform/security/WinSecurity.h"
 #include "platform/src/com/ComObject.h"
 #include "platform/src/files/PathText.h"
 #include "platform/src/com/TaskStore.h"

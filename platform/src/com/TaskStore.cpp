@@ -6,9 +6,9 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
-#include "platform/MachineRoot.h"
+#include "platform/system/MachineRoot.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinError.h"
+#include "platform/system/WinError.h"
 #include "platform/src/shell/EscapedLine.h"
 #include "platform/src/files/PathText.h"
 

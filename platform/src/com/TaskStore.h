@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 #include <vector>
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 struct IUnknown;
 

@@ -8,9 +8,9 @@
 #include <limits>
 #include <string>
 #include <vector>
-#include "platform/WinCom.h"
-#include "platform/WinError.h"
-#include "platform/WinOle.h"
+#include "platform/com/WinCom.h"
+#include "platform/system/WinError.h"
+#include "platform/com/WinOle.h"
 
 namespace {
 

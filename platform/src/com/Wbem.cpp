@@ -6,9 +6,9 @@
 #include <mutex>
 #include "platform/src/com/ComObject.h"
 #include "platform/src/com/WbemObjects.h"
-#include "platform/WinError.h"
-#include "platform/WinOle.h"
-#include "platform/WinWbem.h"
+#include "platform/system/WinError.h"
+#include "platform/com/WinOle.h"
+#include "platform/com/WinWbem.h"
 
 const CLSID CLSID_WbemLocator = {0x4590F811, 0x1D3A, 0x11D0, {0x89, 0x1F, 0x00, 0xAA, 0x00, 0x4B, 0x2E, 0x24}};
 const IID IID_IWbemLocator = {0xDC12A687, 0x737F, 0x11CF, {0x88, 0x4D, 0x00, 0xAA, 0x00, 0x4B, 0x2E, 0x24}};

@@ -14,8 +14,8 @@
 #include "platform/src/system/HardwareFacts.h"
 #include "platform/src/files/PathResolve.h"
 #include "platform/src/com/WbemObjects.h"
-#include "platform/WinSystemFacts.h"
-#include "platform/WinWbem.h"
+#include "platform/system/WinSystemFacts.h"
+#include "platform/com/WinWbem.h"
 
 namespace kqplatform {
 namespace {

@@ -1,7 +1,7 @@
 // The texts of the WMI codes.
 #include "platform/src/com/WbemMessages.h"
 
-#include "platform/WinWbem.h"
+#include "platform/com/WinWbem.h"
 
 const char16_t* PlatformWbemMessage(DWORD code) {
     if (code < 0x80041000u || code > 0x80044000u) return nullptr;

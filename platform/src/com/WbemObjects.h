@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "platform/WinCom.h"
+#include "platform/com/WinCom.h"
 
 namespace kqplatform {
 

@@ -6,13 +6,13 @@
 #include "platform/src/controls/ControlPaint.h"
 #include "platform/src/windows/WindowBuiltinClasses.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinBitmapResource.h"
-#include "platform/WinDialog.h"
-#include "platform/WinInput.h"
-#include "platform/WinMenu.h"
-#include "platform/WinPaint.h"
-#include "platform/WinTheme.h"
-#include "platform/WinUserDraw.h"
+#include "platform/gdi/WinBitmapResource.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/windows/WinInput.h"
+#include "platform/windows/WinMenu.h"
+#include "platform/gdi/WinPaint.h"
+#include "platform/windows/WinTheme.h"
+#include "platform/gdi/WinUserDraw.h"
 
 namespace kqplatform::wm {
 namespace {

@@ -8,11 +8,11 @@
 #include "platform/src/controls/ControlClass.h"
 #include "platform/src/controls/ControlNotify.h"
 #include "platform/src/windows/WindowManager.h"
-#include "platform/WinDialog.h"
-#include "platform/WinEdit.h"
-#include "platform/WinInput.h"
-#include "platform/WinPaint.h"
-#include "platform/WinUserDraw.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/controls/WinEdit.h"
+#include "platform/windows/WinInput.h"
+#include "platform/gdi/WinPaint.h"
+#include "platform/gdi/WinUserDraw.h"
 
 namespace kqplatform::wm::combobox {
 namespace {

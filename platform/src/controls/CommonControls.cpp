@@ -1,6 +1,6 @@
 // "comctl32.dll": the calls code looks up by name.
-#include "platform/WinCommonControls.h"
-#include "platform/WinError.h"
+#include "platform/controls/WinCommonControls.h"
+#include "platform/system/WinError.h"
 
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init) {
     if (init == nullptr || init->dwSize != sizeof(INITCOMMONCONTROLSEX)) {

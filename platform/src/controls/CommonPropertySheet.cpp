@@ -8,9 +8,9 @@
 #include <vector>
 #include "platform/src/controls/CommonTreeViewPage.h"
 #include "platform/src/controls/PropertySheet.h"
-#include "platform/WinComPropSheet.h"
-#include "platform/WinError.h"
-#include "platform/WinString.h"
+#include "platform/controls/WinComPropSheet.h"
+#include "platform/system/WinError.h"
+#include "platform/system/WinString.h"
 
 namespace kqplatform::wm::cpsui {
 namespace {

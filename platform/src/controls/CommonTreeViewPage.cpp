@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "platform/WinEdit.h"
-#include "platform/WinListBox.h"
-#include "platform/WinTreeView.h"
-#include "platform/WinUpDown.h"
+#include "platform/controls/WinEdit.h"
+#include "platform/controls/WinListBox.h"
+#include "platform/controls/WinTreeView.h"
+#include "platform/controls/WinUpDown.h"
 
 namespace kqplatform::wm::cpsui {
 namespace {

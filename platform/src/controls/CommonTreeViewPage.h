@@ -1,7 +1,7 @@
 #pragma once
 // The common property sheet's tree-view page of a COMPROPSHEETUI
 // (WinComPropSheet.h).
-#include "platform/WinComPropSheet.h"
+#include "platform/controls/WinComPropSheet.h"
 
 namespace kqplatform::wm::cpsui {
 

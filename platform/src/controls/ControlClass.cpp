@@ -1,7 +1,7 @@
 // The system classes of the dialog and the standard controls (ControlClass.h).
 #include "platform/src/controls/ControlClass.h"
 #include "platform/src/windows/WindowManager.h"
-#include "platform/WinString.h"
+#include "platform/system/WinString.h"
 
 namespace kqplatform::wm {
 

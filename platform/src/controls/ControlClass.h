@@ -1,6 +1,6 @@
 #pragma once
 // The system classes of the dialog and the standard controls.
-#include "platform/WinUser.h"
+#include "platform/windows/WinUser.h"
 
 namespace kqplatform::wm {
 

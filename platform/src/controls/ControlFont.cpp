@@ -3,7 +3,7 @@
 #include <map>
 #include <mutex>
 #include "platform/src/windows/WindowManager.h"
-#include "platform/WinPaint.h"
+#include "platform/gdi/WinPaint.h"
 
 namespace kqplatform::wm {
 namespace {

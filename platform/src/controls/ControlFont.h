@@ -2,8 +2,8 @@
 // The font a standard control keeps: WM_SETFONT and WM_GETFONT of the
 // system control classes, answered generically for every control that does
 // not answer them itself (DefWindowProcW hands them here).
-#include "platform/WinGdi.h"
-#include "platform/WinUser.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/windows/WinUser.h"
 
 namespace kqplatform::wm {
 

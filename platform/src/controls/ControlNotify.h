@@ -1,8 +1,8 @@
 #pragma once
 // The notifications the standard controls send their parents: WM_COMMAND
 // with a notification code, WM_NOTIFY with a header the control fills.
-#include "platform/WinListView.h"
-#include "platform/WinUser.h"
+#include "platform/controls/WinListView.h"
+#include "platform/windows/WinUser.h"
 
 namespace kqplatform::wm {
 

@@ -1,9 +1,9 @@
 // What the painted standard controls share (ControlPaint.h).
 #include "platform/src/controls/ControlPaint.h"
 #include <algorithm>
-#include "platform/WinDialog.h"
-#include "platform/WinMenu.h"
-#include "platform/WinUserDraw.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/windows/WinMenu.h"
+#include "platform/gdi/WinUserDraw.h"
 
 namespace kqplatform::wm {
 

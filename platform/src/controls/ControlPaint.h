@@ -4,8 +4,8 @@
 // drawing at once outside WM_PAINT.
 #include <functional>
 #include <string>
-#include "platform/WinGdi.h"
-#include "platform/WinUser.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/windows/WinUser.h"
 
 namespace kqplatform::wm {
 

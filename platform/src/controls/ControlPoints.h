@@ -1,6 +1,6 @@
 #pragma once
 // The points of the standard controls' mouse messages and hit tests.
-#include "platform/WinUser.h"
+#include "platform/windows/WinUser.h"
 
 namespace kqplatform::wm {
 

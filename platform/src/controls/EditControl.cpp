@@ -10,14 +10,14 @@
 #include "platform/src/controls/ControlNotify.h"
 #include "platform/src/controls/ControlPaint.h"
 #include "platform/src/controls/ControlPoints.h"
-#include "platform/WinCaret.h"
-#include "platform/WinClipboard.h"
-#include "platform/WinEdit.h"
-#include "platform/WinInput.h"
-#include "platform/WinMessageBox.h"
-#include "platform/WinPaint.h"
-#include "platform/WinPicture.h"
-#include "platform/WinUserDraw.h"
+#include "platform/windows/WinCaret.h"
+#include "platform/windows/WinClipboard.h"
+#include "platform/controls/WinEdit.h"
+#include "platform/windows/WinInput.h"
+#include "platform/windows/WinMessageBox.h"
+#include "platform/gdi/WinPaint.h"
+#include "platform/gdi/WinPicture.h"
+#include "platform/gdi/WinUserDraw.h"
 
 namespace kqplatform::wm {
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 // The window procedure of the system class "Edit" (behaviour in
-// platform/WinEdit.h). Its window bytes hold one pointer: the control's
+// platform/controls/WinEdit.h). Its window bytes hold one pointer: the control's
 // state, made at WM_NCCREATE and freed after WM_NCDESTROY.
-#include "platform/WinUser.h"
+#include "platform/windows/WinUser.h"
 
 namespace kqplatform::wm {
 

@@ -1,9 +1,9 @@
 // Image lists: pictures of one size, each a 32-bit copy and, with ILC_MASK,
 // a monochrome mask, drawn with the mask's transparency.
 #include <vector>
-#include "platform/WinError.h"
-#include "platform/WinGdi.h"
-#include "platform/WinListView.h"
+#include "platform/system/WinError.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/controls/WinListView.h"
 
 // Each picture's colour copy has its transparent pixels made black, so that
 // drawing is the mask ANDed onto the target, then the picture XORed.

@@ -2,7 +2,7 @@
 // The texts the list, tree and tab controls hand out of their items.
 #include <algorithm>
 #include <string>
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 namespace kqplatform::wm {
 

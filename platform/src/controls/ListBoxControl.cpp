@@ -10,11 +10,11 @@
 #include "platform/src/controls/ControlPaint.h"
 #include "platform/src/controls/ControlPoints.h"
 #include "platform/src/windows/WindowManager.h"
-#include "platform/WinDialog.h"
-#include "platform/WinInput.h"
-#include "platform/WinPaint.h"
-#include "platform/WinString.h"
-#include "platform/WinUserDraw.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/windows/WinInput.h"
+#include "platform/gdi/WinPaint.h"
+#include "platform/system/WinString.h"
+#include "platform/gdi/WinUserDraw.h"
 
 namespace kqplatform::wm::listbox {
 namespace {

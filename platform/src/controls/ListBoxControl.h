@@ -4,8 +4,8 @@
 // list draws and asks colours as the combo box's (ODT_COMBOBOX, the combo
 // box's id and handle, its parent), never takes the focus or activation,
 // and tells the combo box what the pointer did with the messages below.
-#include "platform/WinGdi.h"
-#include "platform/WinListBox.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/controls/WinListBox.h"
 
 namespace kqplatform::wm {
 

@@ -13,12 +13,12 @@
 #include "platform/src/controls/ControlPoints.h"
 #include "platform/src/controls/ItemText.h"
 #include "platform/src/windows/WindowManager.h"
-#include "platform/WinDialog.h"
-#include "platform/WinGdi.h"
-#include "platform/WinInput.h"
-#include "platform/WinListView.h"
-#include "platform/WinPaint.h"
-#include "platform/WinString.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/windows/WinInput.h"
+#include "platform/controls/WinListView.h"
+#include "platform/gdi/WinPaint.h"
+#include "platform/system/WinString.h"
 
 namespace kqplatform::wm::listview {
 namespace {

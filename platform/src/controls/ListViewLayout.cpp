@@ -5,8 +5,8 @@
 #include "platform/src/controls/ControlClass.h"
 #include "platform/src/controls/ControlPaint.h"
 #include "platform/src/controls/ControlPoints.h"
-#include "platform/WinGdi.h"
-#include "platform/WinUserDraw.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/gdi/WinUserDraw.h"
 
 namespace kqplatform::wm::listview {
 namespace {

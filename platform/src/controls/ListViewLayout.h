@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 #include <vector>
-#include "platform/WinListView.h"
+#include "platform/controls/WinListView.h"
 
 namespace kqplatform::wm::listview {
 

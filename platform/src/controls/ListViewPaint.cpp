@@ -5,8 +5,8 @@
 #include <string>
 #include "platform/src/controls/ControlNotify.h"
 #include "platform/src/controls/ListViewLayout.h"
-#include "platform/WinDialog.h"
-#include "platform/WinUserDraw.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/gdi/WinUserDraw.h"
 
 namespace kqplatform::wm::listview {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // Painting the list view: frame, header, scroll bar, rows and cells, with
 // the parent's custom draw (NM_CUSTOMDRAW) around them.
-#include "platform/WinListView.h"
+#include "platform/controls/WinListView.h"
 
 namespace kqplatform::wm::listview {
 

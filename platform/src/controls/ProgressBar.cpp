@@ -1,10 +1,10 @@
 // The progress bar control: range, position and step in the window bytes.
 #include "platform/src/controls/ControlClass.h"
 #include "platform/src/windows/WindowManager.h"
-#include "platform/WinGdi.h"
-#include "platform/WinPaint.h"
-#include "platform/WinProgressBar.h"
-#include "platform/WinUserDraw.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/gdi/WinPaint.h"
+#include "platform/controls/WinProgressBar.h"
+#include "platform/gdi/WinUserDraw.h"
 
 namespace kqplatform::wm {
 namespace {

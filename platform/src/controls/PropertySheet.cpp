@@ -10,14 +10,14 @@
 #include "platform/src/controls/PropertySheet.h"
 #include "platform/src/controls/ControlPoints.h"
 #include "platform/src/windows/DialogTemplate.h"
-#include "platform/WinError.h"
-#include "platform/WinInput.h"
-#include "platform/WinMenu.h"
-#include "platform/WinPaint.h"
-#include "platform/WinPropSheet.h"
-#include "platform/WinResource.h"
-#include "platform/WinString.h"
-#include "platform/WinTabControl.h"
+#include "platform/system/WinError.h"
+#include "platform/windows/WinInput.h"
+#include "platform/windows/WinMenu.h"
+#include "platform/gdi/WinPaint.h"
+#include "platform/controls/WinPropSheet.h"
+#include "platform/windows/WinResource.h"
+#include "platform/system/WinString.h"
+#include "platform/controls/WinTabControl.h"
 
 struct _PSP {
     std::vector<unsigned char> record;          // the caller's record and what follows it

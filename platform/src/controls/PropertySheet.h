@@ -1,7 +1,7 @@
 #pragma once
 // What the common property sheet asks of property sheets beyond their calls.
 #include <string>
-#include "platform/WinPropSheet.h"
+#include "platform/controls/WinPropSheet.h"
 
 namespace kqplatform::wm::sheets {
 

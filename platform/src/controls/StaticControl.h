@@ -1,6 +1,6 @@
 #pragma once
 // The "Static" control (WinDialog.h describes what it does).
-#include "platform/WinUser.h"
+#include "platform/windows/WinUser.h"
 
 namespace kqplatform::wm {
 

@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "platform/src/controls/ControlClass.h"
-#include "platform/WinGdi.h"
-#include "platform/WinPaint.h"
-#include "platform/WinStatusBar.h"
-#include "platform/WinUserDraw.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/gdi/WinPaint.h"
+#include "platform/controls/WinStatusBar.h"
+#include "platform/gdi/WinUserDraw.h"
 
 namespace kqplatform::wm {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 // What the dialog manager asks of the tab control.
-#include "platform/WinUser.h"
+#include "platform/windows/WinUser.h"
 
 namespace kqplatform::wm {
 

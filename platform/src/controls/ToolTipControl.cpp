@@ -9,12 +9,12 @@
 #include "platform/src/controls/ControlClass.h"
 #include "platform/src/controls/ControlPoints.h"
 #include "platform/src/windows/WindowManager.h"
-#include "platform/WinError.h"
-#include "platform/WinInput.h"
-#include "platform/WinPaint.h"
-#include "platform/WinResource.h"
-#include "platform/WinToolTip.h"
-#include "platform/WinUserDraw.h"
+#include "platform/system/WinError.h"
+#include "platform/windows/WinInput.h"
+#include "platform/gdi/WinPaint.h"
+#include "platform/windows/WinResource.h"
+#include "platform/controls/WinToolTip.h"
+#include "platform/gdi/WinUserDraw.h"
 
 // A namespace of its own: the helpers' names stay apart from the other
 // files of a unity batch.

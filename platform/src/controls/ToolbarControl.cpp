@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "platform/src/controls/ControlClass.h"
-#include "platform/WinBitmapResource.h"
-#include "platform/WinGdi.h"
-#include "platform/WinInput.h"
-#include "platform/WinPaint.h"
-#include "platform/WinToolbar.h"
-#include "platform/WinUserDraw.h"
+#include "platform/gdi/WinBitmapResource.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/windows/WinInput.h"
+#include "platform/gdi/WinPaint.h"
+#include "platform/controls/WinToolbar.h"
+#include "platform/gdi/WinUserDraw.h"
 
 namespace kqplatform::wm {
 namespace {

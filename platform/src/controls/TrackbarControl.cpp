@@ -5,10 +5,10 @@
 #include "platform/src/controls/ControlPaint.h"
 #include "platform/src/controls/ControlPoints.h"
 #include "platform/src/windows/WindowManager.h"
-#include "platform/WinInput.h"
-#include "platform/WinPaint.h"
-#include "platform/WinTrackbar.h"
-#include "platform/WinUserDraw.h"
+#include "platform/windows/WinInput.h"
+#include "platform/gdi/WinPaint.h"
+#include "platform/controls/WinTrackbar.h"
+#include "platform/gdi/WinUserDraw.h"
 
 namespace kqplatform::wm {
 namespace {

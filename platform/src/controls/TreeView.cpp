@@ -15,13 +15,13 @@
 #include "platform/src/controls/ItemText.h"
 #include "platform/src/windows/WindowManager.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinDialog.h"
-#include "platform/WinGdi.h"
-#include "platform/WinInput.h"
-#include "platform/WinPaint.h"
-#include "platform/WinString.h"
-#include "platform/WinTreeView.h"
-#include "platform/WinUserDraw.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/windows/WinInput.h"
+#include "platform/gdi/WinPaint.h"
+#include "platform/system/WinString.h"
+#include "platform/controls/WinTreeView.h"
+#include "platform/gdi/WinUserDraw.h"
 
 namespace kqplatform::wm::trees {
 namespace {

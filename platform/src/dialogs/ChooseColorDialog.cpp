@@ -10,13 +10,13 @@
 #include "platform/src/windows/TemplateBuilder.h"
 #include "platform/src/windows/WindowManager.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinChooseDialogs.h"
-#include "platform/WinCommDlg.h"
-#include "platform/WinDialog.h"
-#include "platform/WinEdit.h"
-#include "platform/WinInput.h"
-#include "platform/WinPaint.h"
-#include "platform/WinUserDraw.h"
+#include "platform/dialogs/WinChooseDialogs.h"
+#include "platform/dialogs/WinCommDlg.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/controls/WinEdit.h"
+#include "platform/windows/WinInput.h"
+#include "platform/gdi/WinPaint.h"
+#include "platform/gdi/WinUserDraw.h"
 
 namespace kqplatform::colordialog {
 namespace {

@@ -13,11 +13,11 @@
 #include "platform/src/windows/TemplateBuilder.h"
 #include "platform/src/windows/WindowManager.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinChooseDialogs.h"
-#include "platform/WinCommDlg.h"
-#include "platform/WinDialog.h"
-#include "platform/WinListBox.h"
-#include "platform/WinMessageBox.h"
+#include "platform/dialogs/WinChooseDialogs.h"
+#include "platform/dialogs/WinCommDlg.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/controls/WinListBox.h"
+#include "platform/windows/WinMessageBox.h"
 
 namespace kqplatform::fontdialog {
 namespace {

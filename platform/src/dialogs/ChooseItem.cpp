@@ -5,13 +5,13 @@
 #include "platform/src/controls/ControlClass.h"
 #include "platform/src/controls/ListBoxControl.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinError.h"
-#include "platform/WinInput.h"
-#include "platform/WinListView.h"
-#include "platform/WinTabControl.h"
-#include "platform/WinTreeView.h"
-#include "platform/WinString.h"
-#include "platform/WinUserDraw.h"
+#include "platform/system/WinError.h"
+#include "platform/windows/WinInput.h"
+#include "platform/controls/WinListView.h"
+#include "platform/controls/WinTabControl.h"
+#include "platform/controls/WinTreeView.h"
+#include "platform/system/WinString.h"
+#include "platform/gdi/WinUserDraw.h"
 
 namespace kqplatform::wm::chooser {
 namespace {

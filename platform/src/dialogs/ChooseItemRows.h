@@ -5,7 +5,7 @@
 // PlatformClick; the click is queued, not waited for. Exported for the
 // tests, which call them directly.
 #include "platform/PlatformApi.h"
-#include "platform/WinUser.h"
+#include "platform/windows/WinUser.h"
 
 namespace kqplatform::wm {
 

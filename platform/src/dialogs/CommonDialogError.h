@@ -1,6 +1,6 @@
 #pragma once
 // The common dialogs' shared CommDlgExtendedError answer (FileDialog.cpp).
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 namespace kqplatform::filedialog {
 void SetExtendedError(DWORD error);

@@ -7,13 +7,13 @@
 #include "platform/src/windows/TemplateBuilder.h"
 #include "platform/src/windows/WindowManager.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinCommDlg.h"
-#include "platform/WinEdit.h"
-#include "platform/WinError.h"
-#include "platform/WinFile.h"
-#include "platform/WinInput.h"
-#include "platform/WinListBox.h"
-#include "platform/WinMessageBox.h"
+#include "platform/dialogs/WinCommDlg.h"
+#include "platform/controls/WinEdit.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinFile.h"
+#include "platform/windows/WinInput.h"
+#include "platform/controls/WinListBox.h"
+#include "platform/windows/WinMessageBox.h"
 
 namespace kqplatform::filedialog {
 namespace {

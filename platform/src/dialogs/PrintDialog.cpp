@@ -2,10 +2,10 @@
 #include <deque>
 #include <mutex>
 #include "platform/src/dialogs/CommonDialogError.h"
-#include "platform/WinCommDlg.h"
-#include "platform/WinPrintDlg.h"
-#include "platform/WinPrinterDC.h"
-#include "platform/WinSpool.h"
+#include "platform/dialogs/WinCommDlg.h"
+#include "platform/dialogs/WinPrintDlg.h"
+#include "platform/spooler/WinPrinterDC.h"
+#include "platform/spooler/WinSpool.h"
 
 namespace {
 

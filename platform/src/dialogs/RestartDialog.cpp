@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include "platform/MachineRoot.h"
-#include "platform/WinMessageBox.h"
-#include "platform/WinShutdown.h"
-#include "platform/WinString.h"
+#include "platform/system/MachineRoot.h"
+#include "platform/windows/WinMessageBox.h"
+#include "platform/process/WinShutdown.h"
+#include "platform/system/WinString.h"
 
 int RestartDialog(HWND owner, LPCWSTR prompt, DWORD flags) {
     std::u16string text = prompt != nullptr ? std::u16string(prompt) : std::u16string();

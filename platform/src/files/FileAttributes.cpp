@@ -5,8 +5,8 @@
 #include "platform/src/files/FileErrors.h"
 #include "platform/src/files/FileInfo.h"
 #include "platform/src/files/PathResolve.h"
-#include "platform/WinError.h"
-#include "platform/WinFile.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinFile.h"
 
 DWORD GetFileAttributesW(LPCWSTR fileName) {
     std::string path;

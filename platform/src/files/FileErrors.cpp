@@ -3,8 +3,8 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include "platform/WinError.h"
-#include "platform/WinFile.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinFile.h"
 
 namespace kqplatform {
 

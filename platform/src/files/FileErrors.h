@@ -1,7 +1,7 @@
 #pragma once
 // Linux errors of file calls as Windows error numbers.
 #include <string>
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 namespace kqplatform {
 

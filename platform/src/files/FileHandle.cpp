@@ -10,9 +10,9 @@
 #include "platform/src/files/FileObject.h"
 #include "platform/src/files/PathResolve.h"
 #include "platform/src/setup/UsbDevices.h"
-#include "platform/WinError.h"
-#include "platform/WinFile.h"
-#include "platform/WinThread.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinFile.h"
+#include "platform/process/WinThread.h"
 
 using kqplatform::FileObject;
 using kqplatform::LookupFile;

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <string>
-#include "platform/WinFile.h"
+#include "platform/files/WinFile.h"
 
 namespace kqplatform {
 namespace {

@@ -6,7 +6,7 @@
 #include <time.h>
 
 #include <string>
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 namespace kqplatform {
 

@@ -8,9 +8,9 @@
 #include <mutex>
 #include "platform/src/files/FileObject.h"
 #include "platform/src/process/HandleTable.h"
-#include "platform/WinError.h"
-#include "platform/WinFileMapping.h"
-#include "platform/WinThread.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinFileMapping.h"
+#include "platform/process/WinThread.h"
 
 namespace kqplatform {
 namespace {

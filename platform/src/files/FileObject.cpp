@@ -7,8 +7,8 @@
 #include <cerrno>
 #include "platform/src/files/FileErrors.h"
 #include "platform/src/files/FileInfo.h"
-#include "platform/WinError.h"
-#include "platform/WinFile.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinFile.h"
 
 namespace kqplatform {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include "platform/src/files/FileShare.h"
 #include "platform/src/process/HandleTable.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 namespace kqplatform {
 

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <utility>
 #include <vector>
-#include "platform/WinFile.h"
+#include "platform/files/WinFile.h"
 
 namespace kqplatform {
 namespace {

@@ -3,7 +3,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 namespace kqplatform {
 

@@ -6,8 +6,8 @@
 #include <mutex>
 #include <string>
 #include <vector>
-#include "platform/WinError.h"
-#include "platform/WinVersion.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinVersion.h"
 
 namespace {
 

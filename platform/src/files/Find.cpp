@@ -11,8 +11,8 @@
 #include "platform/src/process/HandleTable.h"
 #include "platform/src/files/PathResolve.h"
 #include "platform/src/files/PathText.h"
-#include "platform/WinError.h"
-#include "platform/WinFile.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinFile.h"
 
 namespace kqplatform {
 namespace {

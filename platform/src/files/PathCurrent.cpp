@@ -6,8 +6,8 @@
 #include "platform/src/files/FileErrors.h"
 #include "platform/src/files/PathResolve.h"
 #include "platform/src/files/PathText.h"
-#include "platform/WinError.h"
-#include "platform/WinFile.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinFile.h"
 
 DWORD GetCurrentDirectoryW(DWORD size, LPWSTR buffer) {
     return kqplatform::CopyOutText(kqplatform::CurrentDirectoryWindows(), buffer, size);

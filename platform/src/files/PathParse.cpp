@@ -2,8 +2,8 @@
 #include <unistd.h>
 #include "platform/src/files/PathResolve.h"
 #include "platform/src/files/PathText.h"
-#include "platform/WinError.h"
-#include "platform/WinPath.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinPath.h"
 
 namespace kqplatform {
 namespace {

@@ -1,7 +1,7 @@
 #include "platform/src/files/PathText.h"
 
 #include "platform/src/system/CodePage.h"
-#include "platform/WinString.h"
+#include "platform/system/WinString.h"
 
 namespace kqplatform {
 

@@ -4,7 +4,7 @@
 // for copying a result into a caller's buffer.
 #include <string>
 #include <string_view>
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 namespace kqplatform {
 

@@ -10,9 +10,9 @@
 #include <fstream>
 #include "platform/src/files/PathResolve.h"
 #include "platform/src/files/PathText.h"
-#include "platform/MachineRoot.h"
-#include "platform/WinError.h"
-#include "platform/WinPath.h"
+#include "platform/system/MachineRoot.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinPath.h"
 
 namespace kqplatform {
 namespace {

@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/WinError.h"
-#include "platform/WinFile.h"
-#include "platform/WinThread.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinFile.h"
+#include "platform/process/WinThread.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The version the process sees, the architecture and the command line.
-#include "platform/WinVersion.h"
+#include "platform/files/WinVersion.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/src/files/PathText.h"
-#include "platform/WinError.h"
-#include "platform/WinThread.h"
+#include "platform/system/WinError.h"
+#include "platform/process/WinThread.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <optional>
 #include "platform/src/security/Identity.h"
 #include "platform/src/spooler/SpoolStore.h"
-#include "platform/WinColorSystem.h"
-#include "platform/WinError.h"
+#include "platform/gdi/WinColorSystem.h"
+#include "platform/system/WinError.h"
 
 using namespace kqplatform;
 using namespace kqplatform::spool;

@@ -4,8 +4,8 @@
 #include <set>
 #include <vector>
 
-#include "platform/WinError.h"
-#include "platform/WinVfw.h"
+#include "platform/system/WinError.h"
+#include "platform/gdi/WinVfw.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include "platform/src/gdi/GdiBmp.h"
 #include "platform/src/gdi/GdiContext.h"
 #include "platform/src/windows/IconResource.h"
-#include "platform/WinBitmapResource.h"
-#include "platform/WinError.h"
-#include "platform/WinFile.h"
+#include "platform/gdi/WinBitmapResource.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinFile.h"
 
 using namespace kqplatform::gdi;
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include "platform/WinError.h"
+#include "platform/system/WinError.h"
 
 namespace kqplatform::gdi {
 

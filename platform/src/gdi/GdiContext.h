@@ -5,7 +5,7 @@
 #include <mutex>
 #include <string>
 #include <vector>
-#include "platform/WinGdi.h"
+#include "platform/gdi/WinGdi.h"
 
 namespace kqplatform::gdi {
 

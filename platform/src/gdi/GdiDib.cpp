@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include "platform/src/gdi/GdiContext.h"
-#include "platform/WinError.h"
+#include "platform/system/WinError.h"
 
 using namespace kqplatform::gdi;
 

@@ -1,8 +1,8 @@
 // CreateDIBitmap: a compatible bitmap with a device-independent picture
 // copied in.
-#include "platform/WinError.h"
-#include "platform/WinGdi.h"
-#include "platform/WinThread.h"
+#include "platform/system/WinError.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/process/WinThread.h"
 
 HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
                        const BITMAPINFO* info, UINT usage) {

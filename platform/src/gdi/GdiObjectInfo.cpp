@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include "platform/src/gdi/GdiContext.h"
-#include "platform/WinError.h"
+#include "platform/system/WinError.h"
 
 using namespace kqplatform::gdi;
 

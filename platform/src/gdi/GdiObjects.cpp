@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <map>
 #include "platform/src/gdi/GdiContext.h"
-#include "platform/WinError.h"
-#include "platform/WinUser.h"
+#include "platform/system/WinError.h"
+#include "platform/windows/WinUser.h"
 
 namespace kqplatform::gdi {
 namespace {

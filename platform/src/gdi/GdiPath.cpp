@@ -2,7 +2,7 @@
 // in logical coordinates, flattened, filled and stroked.
 #include <cmath>
 #include "platform/src/gdi/GdiContext.h"
-#include "platform/WinError.h"
+#include "platform/system/WinError.h"
 
 namespace kqplatform::gdi {
 BOOL DrawPath(HDC hdc, const std::vector<PathPoint>& path, bool fill, bool stroke);

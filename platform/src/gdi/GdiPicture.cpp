@@ -10,8 +10,8 @@
 #include "platform/src/gdi/GdiBlit.h"
 #include "platform/src/gdi/GdiContext.h"
 #include "platform/src/gdi/GdiJpeg.h"
-#include "platform/WinError.h"
-#include "platform/WinPicture.h"
+#include "platform/system/WinError.h"
+#include "platform/gdi/WinPicture.h"
 
 using namespace kqplatform::gdi;
 

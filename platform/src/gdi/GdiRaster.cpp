@@ -6,7 +6,7 @@
 #include <png.h>
 #include "platform/src/gdi/GdiContext.h"
 #include "platform/src/files/PathText.h"
-#include "platform/WinError.h"
+#include "platform/system/WinError.h"
 
 namespace kqplatform::gdi {
 

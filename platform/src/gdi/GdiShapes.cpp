@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 #include "platform/src/gdi/GdiContext.h"
-#include "platform/WinError.h"
-#include "platform/WinUserDraw.h"
+#include "platform/system/WinError.h"
+#include "platform/gdi/WinUserDraw.h"
 
 namespace kqplatform::gdi {
 BOOL DrawPath(HDC hdc, const std::vector<PathPoint>& path, bool fill, bool stroke);

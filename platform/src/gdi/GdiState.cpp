@@ -4,7 +4,7 @@
 #include <cmath>
 #include "platform/src/gdi/GdiContext.h"
 #include "platform/src/windows/LookSettings.h"
-#include "platform/WinError.h"
+#include "platform/system/WinError.h"
 
 namespace kqplatform::gdi {
 

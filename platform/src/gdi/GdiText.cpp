@@ -9,7 +9,7 @@
 #include FT_OUTLINE_H
 #include "platform/src/gdi/GdiContext.h"
 #include "platform/src/files/PathText.h"
-#include "platform/WinError.h"
+#include "platform/system/WinError.h"
 
 #ifndef KQ_FONT_DIR
 #define KQ_FONT_DIR "/usr/share/fonts/truetype/dejavu"

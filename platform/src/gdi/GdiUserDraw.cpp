@@ -8,9 +8,9 @@
 #include <vector>
 #include "platform/src/gdi/GdiContext.h"
 #include "platform/src/windows/WindowManager.h"
-#include "platform/WinError.h"
-#include "platform/WinUserDraw.h"
-#include "platform/WinVersion.h"
+#include "platform/system/WinError.h"
+#include "platform/gdi/WinUserDraw.h"
+#include "platform/files/WinVersion.h"
 
 using namespace kqplatform::gdi;
 

@@ -13,10 +13,10 @@
 #include "platform/src/files/PathText.h"
 #include "platform/src/windows/WindowManager.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinError.h"
-#include "platform/WinIcon.h"
-#include "platform/WinMenu.h"
-#include "platform/WinUserDraw.h"
+#include "platform/system/WinError.h"
+#include "platform/windows/WinIcon.h"
+#include "platform/windows/WinMenu.h"
+#include "platform/gdi/WinUserDraw.h"
 
 namespace kqplatform::gdi {
 namespace {

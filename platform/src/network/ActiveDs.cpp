@@ -12,8 +12,8 @@
 #include "platform/src/network/LdapClient.h"
 #include "platform/src/files/PathText.h"
 #include "platform/src/spooler/SpoolStore.h"
-#include "platform/WinActiveDs.h"
-#include "platform/WinError.h"
+#include "platform/network/WinActiveDs.h"
+#include "platform/system/WinError.h"
 
 const IID IID_IADs = {0xfd8256d0, 0xfd15, 0x11ce, {0xab, 0xc4, 0x02, 0x60, 0x8c, 0x9e, 0x75, 0x53}};
 const IID IID_IDirectorySearch = {0x109ba8ec, 0x92f0, 0x11d0, {0xa7, 0x90, 0x00, 0xc0, 0x4f, 0xd8, 0xd5, 0xa8}};

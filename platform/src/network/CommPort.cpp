@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "platform/src/files/FileErrors.h"
-#include "platform/WinError.h"
-#include "platform/WinString.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinThread.h"
+#include "platform/system/WinError.h"
+#include "platform/system/WinString.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/process/WinThread.h"
 
 namespace kqplatform {
 namespace {

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <string>
 #include "platform/src/process/HandleTable.h"
-#include "platform/WinComm.h"
+#include "platform/network/WinComm.h"
 
 namespace kqplatform {
 

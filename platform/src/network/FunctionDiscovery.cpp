@@ -7,7 +7,7 @@
 #include <vector>
 #include "platform/src/com/ComObject.h"
 #include "platform/src/spooler/SpoolStore.h"
-#include "platform/WinFunctionDiscovery.h"
+#include "platform/network/WinFunctionDiscovery.h"
 
 const CLSID CLSID_FunctionDiscovery = {0xC72BE2EC, 0x8E90, 0x452C, {0xB2, 0x9A, 0xAB, 0x8F, 0xF1, 0xC0, 0x71, 0xFC}};
 const IID IID_IFunctionDiscovery = {0x4df99b70, 0xe148, 0x4432, {0xb0, 0x04, 0x4c, 0x9e, 0xeb, 0x53, 0x5a, 0x5e}};

@@ -1,6 +1,6 @@
 #pragma once
 // The built-in function discovery class.
-#include "platform/WinCom.h"
+#include "platform/com/WinCom.h"
 
 namespace kqplatform {
 

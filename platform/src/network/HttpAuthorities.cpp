@@ -5,9 +5,9 @@
 #include <openssl/x509_vfy.h>
 #include <vector>
 #include "platform/src/network/CurlLibrary.h"
-#include "platform/WinError.h"
-#include "platform/WinPath.h"
-#include "platform/WinRegistry.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinPath.h"
+#include "platform/registry/WinRegistry.h"
 
 namespace kqplatform {
 namespace {

@@ -3,8 +3,8 @@
 #include <new>
 #include <string>
 #include <vector>
-#include "platform/WinError.h"
-#include "platform/WinIpHlpApi.h"
+#include "platform/system/WinError.h"
+#include "platform/network/WinIpHlpApi.h"
 #include "platform/src/network/PosixNet.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 #include "platform/src/network/LdapClient.h"
 #include "platform/src/files/PathText.h"
-#include "platform/WinLdap.h"
+#include "platform/network/WinLdap.h"
 
 using namespace kqplatform;
 

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/MachineRoot.h"
+#include "platform/system/MachineRoot.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinMapi.h"
-#include "platform/WinProfile.h"
-#include "platform/WinString.h"
-#include "platform/WinThread.h"
+#include "platform/network/WinMapi.h"
+#include "platform/registry/WinProfile.h"
+#include "platform/system/WinString.h"
+#include "platform/process/WinThread.h"
 #include "platform/src/network/CurlLibrary.h"
 
 namespace {

@@ -2,8 +2,8 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <atomic>
-#include "platform/WinError.h"
-#include "platform/WinSensApi.h"
+#include "platform/system/WinError.h"
+#include "platform/network/WinSensApi.h"
 
 namespace {
 std::atomic<int> g_alive{-1};

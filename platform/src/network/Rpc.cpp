@@ -3,7 +3,7 @@
 #include <uuid/uuid.h>
 #include <cstdio>
 #include <cstdlib>
-#include "platform/WinRpc.h"
+#include "platform/network/WinRpc.h"
 
 RPC_STATUS UuidCreate(UUID* uuid) {
     if (uuid == nullptr) return RPC_S_INVALID_ARG;

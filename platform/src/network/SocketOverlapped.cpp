@@ -6,9 +6,9 @@
 #include <mutex>
 #include <thread>
 #include <vector>
-#include "platform/WinError.h"
-#include "platform/WinSock.h"
-#include "platform/WinThread.h"
+#include "platform/system/WinError.h"
+#include "platform/network/WinSock.h"
+#include "platform/process/WinThread.h"
 #include "platform/src/network/PosixNet.h"
 #include "platform/src/network/SocketOverlapped.h"
 

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "platform/WinError.h"
-#include "platform/WinSock.h"
-#include "platform/WinString.h"
+#include "platform/system/WinError.h"
+#include "platform/network/WinSock.h"
+#include "platform/system/WinString.h"
 #include "platform/src/network/PosixNet.h"
 #include "platform/src/network/SocketOverlapped.h"
 

@@ -21,11 +21,11 @@
 #include <vector>
 
 #include "platform/src/network/CommPort.h"
-#include "platform/WinError.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinString.h"
-#include "platform/WinTapi.h"
-#include "platform/WinUser.h"
+#include "platform/system/WinError.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/system/WinString.h"
+#include "platform/network/WinTapi.h"
+#include "platform/windows/WinUser.h"
 
 namespace kqplatform {
 namespace {

@@ -15,12 +15,12 @@
 #include <thread>
 #include <vector>
 #include "platform/src/network/HttpAuthorities.h"
-#include "platform/WinError.h"
-#include "platform/WinHttp.h"
-#include "platform/WinPath.h"
-#include "platform/WinPicture.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinString.h"
+#include "platform/system/WinError.h"
+#include "platform/network/WinHttp.h"
+#include "platform/files/WinPath.h"
+#include "platform/gdi/WinPicture.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/system/WinString.h"
 #include "platform/src/network/CurlLibrary.h"
 #include "platform/src/network/AddressHandles.h"
 

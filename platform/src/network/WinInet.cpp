@@ -3,7 +3,7 @@
 // response; reads hand the body out. HANDLE_CLOSING is reported exactly
 // once, after every other notification of the handle: by the worker when a
 // transfer is still running at the close, else by the closing call.
-#include "platform/WinInet.h"
+#include "platform/network/WinInet.h"
 
 #include <algorithm>
 #include <atomic>
@@ -18,14 +18,14 @@
 #include <thread>
 #include <vector>
 
-#include "platform/WinDialog.h"
-#include "platform/WinEdit.h"
-#include "platform/WinError.h"
-#include "platform/WinUser.h"
-#include "platform/WinFile.h"
-#include "platform/WinPath.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinString.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/controls/WinEdit.h"
+#include "platform/system/WinError.h"
+#include "platform/windows/WinUser.h"
+#include "platform/files/WinFile.h"
+#include "platform/files/WinPath.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/system/WinString.h"
 #include "platform/src/network/AddressHandles.h"
 #include "platform/src/network/CurlLibrary.h"
 #include "platform/src/network/HttpAuthorities.h"

@@ -1,5 +1,5 @@
 #include <cstring>
-#include "platform/WinThread.h"
+#include "platform/process/WinThread.h"
 
 // The owner is read without the mutex: only the owning thread ever finds its
 // own id there, since it stores it itself and clears it before unlocking.

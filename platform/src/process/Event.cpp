@@ -4,8 +4,8 @@
 #include <map>
 #include <string>
 #include "platform/src/process/HandleTable.h"
-#include "platform/WinError.h"
-#include "platform/WinThread.h"
+#include "platform/system/WinError.h"
+#include "platform/process/WinThread.h"
 
 namespace kqplatform {
 namespace {

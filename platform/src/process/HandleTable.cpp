@@ -1,8 +1,8 @@
 #include "platform/src/process/HandleTable.h"
 
 #include <unordered_map>
-#include "platform/WinError.h"
-#include "platform/WinThread.h"
+#include "platform/system/WinError.h"
+#include "platform/process/WinThread.h"
 #include "platform/src/process/ThreadRecord.h"
 
 namespace kqplatform {

@@ -1,4 +1,4 @@
-#include "platform/WinThread.h"
+#include "platform/process/WinThread.h"
 
 LONG InterlockedIncrement(volatile LONG* value) { return __atomic_add_fetch(value, 1, __ATOMIC_SEQ_CST); }
 

@@ -1,7 +1,7 @@
 // The local heap: fixed blocks from the C heap, so any thread may free them.
 #include <cstdlib>
-#include "platform/WinError.h"
-#include "platform/WinThread.h"
+#include "platform/system/WinError.h"
+#include "platform/process/WinThread.h"
 
 HLOCAL LocalAlloc(UINT flags, SIZE_T bytes) {
     // A zero-byte request still yields a distinct block, as on Windows.

@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-#include "platform/WinError.h"
-#include "platform/WinPath.h"
-#include "platform/WinString.h"
-#include "platform/WinThread.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinPath.h"
+#include "platform/system/WinString.h"
+#include "platform/process/WinThread.h"
 
 namespace {
 

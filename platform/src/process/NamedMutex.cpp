@@ -23,10 +23,10 @@
 #include <vector>
 #include "platform/src/process/HandleTable.h"
 #include "platform/src/process/ThreadRecord.h"
-#include "platform/MachineRoot.h"
-#include "platform/WinError.h"
-#include "platform/WinMutex.h"
-#include "platform/WinString.h"
+#include "platform/system/MachineRoot.h"
+#include "platform/system/WinError.h"
+#include "platform/process/WinMutex.h"
+#include "platform/system/WinString.h"
 
 namespace kqplatform {
 namespace {

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <mutex>
 
-#include "platform/WinTime.h"
+#include "platform/system/WinTime.h"
 
 namespace {
 

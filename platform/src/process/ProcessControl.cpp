@@ -9,9 +9,9 @@
 #include "platform/src/files/FileErrors.h"
 #include "platform/src/files/PathText.h"
 #include "platform/src/process/ProcessObject.h"
-#include "platform/WinError.h"
-#include "platform/WinPath.h"
-#include "platform/WinProcess.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinPath.h"
+#include "platform/process/WinProcess.h"
 
 using kqplatform::ProcessState;
 

@@ -15,8 +15,8 @@
 #include "platform/src/process/ProcessCommandLine.h"
 #include "platform/src/process/ProgramContent.h"
 #include "platform/src/process/ProcessObject.h"
-#include "platform/WinError.h"
-#include "platform/WinProcess.h"
+#include "platform/system/WinError.h"
+#include "platform/process/WinProcess.h"
 
 extern char** environ;
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 #include "platform/src/process/HandleTable.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 namespace kqplatform {
 

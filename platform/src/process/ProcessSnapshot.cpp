@@ -9,8 +9,8 @@
 #include <vector>
 #include "platform/src/process/HandleTable.h"
 #include "platform/src/files/PathText.h"
-#include "platform/WinError.h"
-#include "platform/WinProcess.h"
+#include "platform/system/WinError.h"
+#include "platform/process/WinProcess.h"
 
 namespace kqplatform {
 namespace {

@@ -12,8 +12,8 @@
 #include <sstream>
 #include <thread>
 #include "platform/src/process/ProcessObject.h"
-#include "platform/WinError.h"
-#include "platform/WinProcess.h"
+#include "platform/system/WinError.h"
+#include "platform/process/WinProcess.h"
 
 namespace kqplatform {
 namespace {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 #include "platform/src/files/FileErrors.h"
-#include "platform/MachineRoot.h"
-#include "platform/WinError.h"
-#include "platform/WinSecurity.h"
-#include "platform/WinShutdown.h"
-#include "platform/WinThread.h"
+#include "platform/system/MachineRoot.h"
+#include "platform/system/WinError.h"
+#include "platform/security/WinSecurity.h"
+#include "platform/process/WinShutdown.h"
+#include "platform/process/WinThread.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <unistd.h>
 #include "platform/src/process/HandleTable.h"
 #include "platform/src/process/ThreadRecord.h"
-#include "platform/WinError.h"
-#include "platform/WinThread.h"
+#include "platform/system/WinError.h"
+#include "platform/process/WinThread.h"
 
 namespace kqplatform {
 namespace {

@@ -3,8 +3,8 @@
 #include <map>
 #include <mutex>
 #include "platform/src/process/ThreadRecord.h"
-#include "platform/WinError.h"
-#include "platform/WinThread.h"
+#include "platform/system/WinError.h"
+#include "platform/process/WinThread.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <memory>
 #include "platform/src/process/HandleTable.h"
-#include "platform/WinThread.h"
+#include "platform/process/WinThread.h"
 
 namespace kqplatform {
 

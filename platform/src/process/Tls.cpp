@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 #include "platform/src/process/ThreadRecord.h"
-#include "platform/WinError.h"
+#include "platform/system/WinError.h"
 
 namespace kqplatform {
 namespace {

@@ -2,8 +2,8 @@
 #include <vector>
 #include "platform/src/process/HandleTable.h"
 #include "platform/src/process/ThreadRecord.h"
-#include "platform/WinError.h"
-#include "platform/WinThread.h"
+#include "platform/system/WinError.h"
+#include "platform/process/WinThread.h"
 
 namespace {
 

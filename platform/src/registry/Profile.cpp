@@ -10,12 +10,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
-#include "platform/WinError.h"
-#include "platform/WinFile.h"
-#include "platform/WinMutex.h"
-#include "platform/WinPath.h"
-#include "platform/WinProfile.h"
-#include "platform/WinString.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinFile.h"
+#include "platform/process/WinMutex.h"
+#include "platform/files/WinPath.h"
+#include "platform/registry/WinProfile.h"
+#include "platform/system/WinString.h"
 
 namespace {
 

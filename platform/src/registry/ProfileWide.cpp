@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/WinProfile.h"
-#include "platform/WinString.h"
+#include "platform/registry/WinProfile.h"
+#include "platform/system/WinString.h"
 
 namespace {
 

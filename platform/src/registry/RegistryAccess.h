@@ -12,8 +12,8 @@
 #include "platform/src/registry/RegistrySql.h"
 #include "platform/src/registry/RegistryStore.h"
 #include "platform/src/registry/RegistryTree.h"
-#include "platform/WinError.h"
-#include "platform/WinRegistry.h"
+#include "platform/system/WinError.h"
+#include "platform/registry/WinRegistry.h"
 
 namespace kqplatform {
 

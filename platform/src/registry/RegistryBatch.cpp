@@ -1,4 +1,4 @@
-#include "platform/RegistryBatch.h"
+#include "platform/registry/RegistryBatch.h"
 
 #include "platform/src/registry/RegistryAccess.h"
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 #include "platform/src/registry/RegistryTree.h"
-#include "platform/WinSecurity.h"
-#include "platform/WinTypes.h"
+#include "platform/security/WinSecurity.h"
+#include "platform/system/WinTypes.h"
 
 namespace kqplatform {
 

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/WinError.h"
+#include "platform/system/WinError.h"
 
 namespace kqplatform {
 namespace {

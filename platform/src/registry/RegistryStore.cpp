@@ -7,8 +7,8 @@
 #include "platform/src/security/IdentityAccounts.h"
 #include "platform/src/process/ProcessStoreSlot.h"
 #include "platform/src/registry/RegistryTree.h"
-#include "platform/MachineRoot.h"
-#include "platform/WinError.h"
+#include "platform/system/MachineRoot.h"
+#include "platform/system/WinError.h"
 
 namespace kqplatform {
 

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "platform/WinError.h"
+#include "platform/system/WinError.h"
 
 namespace kqplatform {
 namespace regtree {

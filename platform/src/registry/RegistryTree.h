@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 #include "platform/src/registry/RegistrySql.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 namespace kqplatform {
 namespace regtree {

@@ -13,7 +13,7 @@
 // user, readable by others, or of the wrong size is refused. Only an
 // administrator or the local system account (the spooler) may use the
 // machine key.
-#include "platform/WinCrypt.h"
+#include "platform/security/WinCrypt.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -26,10 +26,10 @@
 #include <vector>
 #include "platform/src/security/CryptoLibrary.h"
 #include "platform/src/security/Identity.h"
-#include "platform/MachineRoot.h"
-#include "platform/WinError.h"
-#include "platform/WinString.h"
-#include "platform/WinThread.h"
+#include "platform/system/MachineRoot.h"
+#include "platform/system/WinError.h"
+#include "platform/system/WinString.h"
+#include "platform/process/WinThread.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "platform/src/registry/RegistryStore.h"
 #include "platform/src/registry/RegistryTree.h"
 #include "platform/src/spooler/SpoolStore.h"
-#include "platform/WinError.h"
-#include "platform/WinString.h"
+#include "platform/system/WinError.h"
+#include "platform/system/WinString.h"
 
 namespace kqplatform {
 namespace {

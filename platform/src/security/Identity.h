@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 #include "platform/src/process/HandleTable.h"
-#include "platform/WinSecurity.h"
+#include "platform/security/WinSecurity.h"
 
 namespace kqplatform {
 

@@ -7,7 +7,7 @@
 #include "platform/src/security/IdentitySid.h"
 #include "platform/src/registry/RegistryStore.h"
 #include "platform/src/registry/RegistryTree.h"
-#include "platform/WinError.h"
+#include "platform/system/WinError.h"
 
 namespace kqplatform {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 #include <vector>
-#include "platform/WinSecurity.h"
+#include "platform/security/WinSecurity.h"
 
 namespace kqplatform {
 

@@ -5,7 +5,7 @@
 #include "platform/src/security/IdentityAccounts.h"
 #include "platform/src/security/IdentitySid.h"
 #include "platform/src/registry/RegistrySql.h"
-#include "platform/WinError.h"
+#include "platform/system/WinError.h"
 
 namespace {
 

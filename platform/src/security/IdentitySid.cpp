@@ -3,8 +3,8 @@
 
 #include <cstdlib>
 #include <cstring>
-#include "platform/WinError.h"
-#include "platform/WinSecurity.h"
+#include "platform/system/WinError.h"
+#include "platform/security/WinSecurity.h"
 
 namespace kqplatform {
 namespace {

@@ -3,7 +3,7 @@
 // binary form a PSID points at.
 #include <string>
 #include <vector>
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 namespace kqplatform {
 

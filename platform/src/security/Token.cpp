@@ -6,8 +6,8 @@
 #include "platform/src/security/Identity.h"
 #include "platform/src/security/IdentityAccounts.h"
 #include "platform/src/security/IdentitySid.h"
-#include "platform/WinError.h"
-#include "platform/WinProcess.h"
+#include "platform/system/WinError.h"
+#include "platform/process/WinProcess.h"
 
 namespace kqplatform {
 namespace {

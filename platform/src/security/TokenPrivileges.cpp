@@ -4,7 +4,7 @@
 #include <cstring>
 #include "platform/src/security/Identity.h"
 #include "platform/src/registry/RegistryTree.h"
-#include "platform/WinError.h"
+#include "platform/system/WinError.h"
 
 namespace kqplatform {
 namespace {

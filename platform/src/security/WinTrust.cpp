@@ -1,6 +1,6 @@
 // WinVerifyTrust: a detached CMS signature in the file's trailer, verified
 // with libcrypto (bound on the first check) against the authorities of the machine's "ExtraCAFile".
-#include "platform/WinTrust.h"
+#include "platform/security/WinTrust.h"
 
 #include <cstdint>
 #include <cstring>
@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "platform/src/security/CryptoLibrary.h"
-#include "platform/WinError.h"
-#include "platform/WinPath.h"
-#include "platform/WinRegistry.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinPath.h"
+#include "platform/registry/WinRegistry.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <new>
 #include <string>
 #include "platform/src/setup/CabinetReader.h"
-#include "platform/WinCabinet.h"
+#include "platform/setup/WinCabinet.h"
 
 namespace {
 

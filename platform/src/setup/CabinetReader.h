@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 #include "platform/src/setup/CabinetFormat.h"
-#include "platform/WinCabinet.h"
+#include "platform/setup/WinCabinet.h"
 
 namespace kqcab {
 

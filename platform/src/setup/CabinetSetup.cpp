@@ -2,11 +2,11 @@
 #include <ctime>
 #include <string>
 #include "platform/src/setup/CabinetReader.h"
-#include "platform/WinError.h"
-#include "platform/WinFile.h"
-#include "platform/WinSetupApi.h"
-#include "platform/WinString.h"
-#include "platform/WinThread.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinFile.h"
+#include "platform/setup/WinSetupApi.h"
+#include "platform/system/WinString.h"
+#include "platform/process/WinThread.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 
 #include "platform/src/security/Identity.h"
 #include "platform/src/setup/InfFile.h"
-#include "platform/WinError.h"
-#include "platform/WinFile.h"
-#include "platform/WinPath.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinVersion.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinFile.h"
+#include "platform/files/WinPath.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/files/WinVersion.h"
 
 namespace kqplatform {
 

@@ -4,7 +4,7 @@
 // every device the setup calls hand out, and the device hook of the tests.
 #include <string>
 #include <vector>
-#include "platform/WinSetupApi.h"
+#include "platform/setup/WinSetupApi.h"
 
 namespace kqplatform {
 

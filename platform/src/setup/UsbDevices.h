@@ -3,7 +3,7 @@
 // them: a device path names a DeviceStream.
 #include <memory>
 #include "platform/src/process/HandleTable.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 namespace kqplatform {
 

@@ -3,11 +3,11 @@
 #include <cstring>
 #include <string>
 #include "platform/src/shell/InternetShortcutObject.h"
-#include "platform/WinError.h"
-#include "platform/WinFile.h"
-#include "platform/WinInternetShortcut.h"
-#include "platform/WinString.h"
-#include "platform/WinThread.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinFile.h"
+#include "platform/shell/WinInternetShortcut.h"
+#include "platform/system/WinString.h"
+#include "platform/process/WinThread.h"
 
 const CLSID CLSID_InternetShortcut = {0xFBF23B40, 0xE3F0, 0x101B, {0x84, 0x88, 0x00, 0xAA, 0x00, 0x3E, 0x56, 0xF8}};
 const IID IID_IUniformResourceLocatorW = {0xCABB0DA0, 0xDA57, 0x11CF, {0x99, 0x74, 0x00, 0x20, 0xAF, 0xD7, 0x97, 0x62}};

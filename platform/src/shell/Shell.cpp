@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 #include "platform/src/process/ProgramContent.h"
-#include "platform/WinError.h"
-#include "platform/WinPath.h"
-#include "platform/WinFile.h"
-#include "platform/WinShell.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinPath.h"
+#include "platform/files/WinFile.h"
+#include "platform/shell/WinShell.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include "platform/src/shell/ShellRecords.h"
 #include "platform/src/shell/ShellVerbs.h"
-#include "platform/WinError.h"
-#include "platform/WinProcess.h"
-#include "platform/WinShell.h"
-#include "platform/WinString.h"
+#include "platform/system/WinError.h"
+#include "platform/process/WinProcess.h"
+#include "platform/shell/WinShell.h"
+#include "platform/system/WinString.h"
 
 namespace {
 

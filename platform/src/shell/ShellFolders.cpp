@@ -1,9 +1,9 @@
 // Special folders as one-item lists of their path, and the shell allocator
 // over task memory.
 #include <cstring>
-#include "platform/WinError.h"
-#include "platform/WinShellFolders.h"
-#include "platform/WinString.h"
+#include "platform/system/WinError.h"
+#include "platform/shell/WinShellFolders.h"
+#include "platform/system/WinString.h"
 
 const IID IID_IMalloc = {0x00000002, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 

@@ -1,10 +1,10 @@
 // CLSID_ShellLink: link fields through IShellLinkW/A and a .lnk text file.
 #include <atomic>
 #include <string>
-#include "platform/WinError.h"
-#include "platform/WinShellLink.h"
-#include "platform/WinString.h"
-#include "platform/WinThread.h"
+#include "platform/system/WinError.h"
+#include "platform/shell/WinShellLink.h"
+#include "platform/system/WinString.h"
+#include "platform/process/WinThread.h"
 #include "platform/src/shell/EscapedLine.h"
 #include "platform/src/files/PathText.h"
 #include "platform/src/shell/ShellLinkObject.h"

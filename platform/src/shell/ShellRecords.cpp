@@ -3,10 +3,10 @@
 
 #include <deque>
 #include <mutex>
-#include "platform/PlatformRecords.h"
+#include "platform/system/PlatformRecords.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinError.h"
-#include "platform/WinHtmlHelp.h"
+#include "platform/system/WinError.h"
+#include "platform/shell/WinHtmlHelp.h"
 
 namespace kqplatform {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The record of URLs ShellExecuteW was asked to open.
 #include <string>
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 namespace kqplatform {
 

@@ -4,13 +4,13 @@
 
 #include <deque>
 #include <mutex>
-#include "platform/PlatformRecords.h"
-#include "platform/PlatformShellRequests.h"
-#include "platform/WinError.h"
-#include "platform/WinFile.h"
-#include "platform/WinShell.h"
-#include "platform/WinString.h"
-#include "platform/WinThread.h"
+#include "platform/system/PlatformRecords.h"
+#include "platform/shell/PlatformShellRequests.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinFile.h"
+#include "platform/shell/WinShell.h"
+#include "platform/system/WinString.h"
+#include "platform/process/WinThread.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 // ShellExecuteW's verbs that are recorded instead of done (ShellVerbs.cpp).
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 namespace kqplatform {
 

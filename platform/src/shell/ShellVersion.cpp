@@ -2,11 +2,11 @@
 #include <string>
 #include <vector>
 #include "platform/src/process/ProcessCommandLine.h"
-#include "platform/WinError.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinShell.h"
-#include "platform/WinThread.h"
-#include "platform/WinVersion.h"
+#include "platform/system/WinError.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/shell/WinShell.h"
+#include "platform/process/WinThread.h"
+#include "platform/files/WinVersion.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 #include "platform/src/gdi/GdiContext.h"
-#include "platform/WinError.h"
-#include "platform/WinFile.h"
-#include "platform/WinPath.h"
-#include "platform/WinPrintDoc.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinFile.h"
+#include "platform/files/WinPath.h"
+#include "platform/spooler/WinPrintDoc.h"
 
 using namespace kqplatform::gdi;
 

@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 #include <vector>
-#include "platform/WinError.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinError.h"
+#include "platform/system/WinTypes.h"
 
 namespace kqplatform {
 namespace spool {

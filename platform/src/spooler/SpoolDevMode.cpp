@@ -6,9 +6,9 @@
 #include <mutex>
 #include <string>
 #include "platform/src/spooler/SpoolPrinters.h"
-#include "platform/HostContext.h"
-#include "platform/WinError.h"
-#include "platform/WinSpool.h"
+#include "platform/system/HostContext.h"
+#include "platform/system/WinError.h"
+#include "platform/spooler/WinSpool.h"
 
 using namespace kqplatform;
 using namespace kqplatform::spool;

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include "platform/src/spooler/SpoolBuffer.h"
 #include "platform/src/spooler/SpoolPrinters.h"
-#include "platform/WinError.h"
-#include "platform/WinPath.h"
-#include "platform/WinSpool.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinPath.h"
+#include "platform/spooler/WinSpool.h"
 
 using namespace kqplatform;
 using namespace kqplatform::spool;

@@ -6,8 +6,8 @@
 #include <mutex>
 #include "platform/src/gdi/GdiContext.h"
 #include "platform/src/spooler/SpoolPrinters.h"
-#include "platform/WinError.h"
-#include "platform/WinPrinterDC.h"
+#include "platform/system/WinError.h"
+#include "platform/spooler/WinPrinterDC.h"
 
 using namespace kqplatform;
 using namespace kqplatform::spool;

@@ -5,8 +5,8 @@
 #include "platform/src/spooler/SpoolBuffer.h"
 #include "platform/src/spooler/SpoolJobs.h"
 #include "platform/src/spooler/SpoolPrinters.h"
-#include "platform/WinError.h"
-#include "platform/WinSpool.h"
+#include "platform/system/WinError.h"
+#include "platform/spooler/WinSpool.h"
 
 using namespace kqplatform;
 using namespace kqplatform::spool;

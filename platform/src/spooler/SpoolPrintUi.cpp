@@ -9,9 +9,9 @@
 #include "platform/src/spooler/SpoolDrivers.h"
 #include "platform/src/spooler/SpoolJobs.h"
 #include "platform/src/spooler/SpoolPrinters.h"
-#include "platform/WinError.h"
-#include "platform/WinPath.h"
-#include "platform/WinPrintUi.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinPath.h"
+#include "platform/spooler/WinPrintUi.h"
 
 using namespace kqplatform;
 using namespace kqplatform::spool;

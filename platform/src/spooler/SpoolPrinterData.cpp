@@ -2,9 +2,9 @@
 #include <cstring>
 #include "platform/src/spooler/SpoolBuffer.h"
 #include "platform/src/spooler/SpoolPrinters.h"
-#include "platform/WinError.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinSpool.h"
+#include "platform/system/WinError.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/spooler/WinSpool.h"
 
 using namespace kqplatform;
 using namespace kqplatform::spool;

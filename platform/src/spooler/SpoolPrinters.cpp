@@ -2,8 +2,8 @@
 
 #include <map>
 #include <mutex>
-#include "platform/WinComputerName.h"
-#include "platform/WinError.h"
+#include "platform/system/WinComputerName.h"
+#include "platform/system/WinError.h"
 
 namespace kqplatform {
 namespace spool {

@@ -8,7 +8,7 @@
 #include <vector>
 #include "platform/src/security/Identity.h"
 #include "platform/src/spooler/SpoolStore.h"
-#include "platform/WinSpool.h"
+#include "platform/spooler/WinSpool.h"
 
 namespace kqplatform {
 namespace spool {

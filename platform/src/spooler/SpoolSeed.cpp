@@ -1,5 +1,5 @@
 // The machine description file: users, drivers, print processors, ports,
-// queues, connections, forms and jobs (format in platform/WinSpool.h).
+// queues, connections, forms and jobs (format in platform/spooler/WinSpool.h).
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -20,11 +20,11 @@
 #include "platform/src/spooler/SpoolJobs.h"
 #include "platform/src/spooler/SpoolPorts.h"
 #include "platform/src/spooler/SpoolPrinters.h"
-#include "platform/WinError.h"
-#include "platform/WinPath.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinSecurity.h"
-#include "platform/WinSpool.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinPath.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/security/WinSecurity.h"
+#include "platform/spooler/WinSpool.h"
 
 using namespace kqplatform;
 using namespace kqplatform::spool;

@@ -8,7 +8,7 @@
 #include "platform/src/files/PathText.h"
 #include "platform/src/process/ProcessStoreSlot.h"
 #include "platform/src/registry/RegistryTree.h"
-#include "platform/MachineRoot.h"
+#include "platform/system/MachineRoot.h"
 
 namespace kqplatform {
 namespace spool {

@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 #include "platform/src/registry/RegistrySql.h"
-#include "platform/WinError.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinError.h"
+#include "platform/system/WinTypes.h"
 
 namespace kqplatform {
 namespace spool {

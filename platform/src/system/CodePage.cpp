@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/WinError.h"
-#include "platform/WinString.h"
+#include "platform/system/WinError.h"
+#include "platform/system/WinString.h"
 
 namespace kqplatform {
 namespace {

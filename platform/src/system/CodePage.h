@@ -3,7 +3,7 @@
 // never touch the thread's last error, so formatting an error message cannot
 // change the error being reported.
 #include <string>
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 namespace kqplatform {
 

@@ -1,9 +1,9 @@
-#include "platform/WinComputerName.h"
+#include "platform/system/WinComputerName.h"
 
 #include <string>
 
 #include "platform/src/security/IdentityAccounts.h"
-#include "platform/WinError.h"
+#include "platform/system/WinError.h"
 
 BOOL GetComputerNameW(LPWSTR buffer, LPDWORD size) {
     if (size == nullptr) {

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 #include "platform/src/files/PathText.h"
-#include "platform/WinError.h"
-#include "platform/WinLocale.h"
-#include "platform/WinTime.h"
+#include "platform/system/WinError.h"
+#include "platform/system/WinLocale.h"
+#include "platform/system/WinTime.h"
 
 namespace {
 

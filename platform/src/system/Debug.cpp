@@ -6,9 +6,9 @@
 #include <fstream>
 #include <mutex>
 #include <string>
-#include "platform/PlatformDebug.h"
-#include "platform/WinString.h"
-#include "platform/WinThread.h"
+#include "platform/system/PlatformDebug.h"
+#include "platform/system/WinString.h"
+#include "platform/process/WinThread.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <type_traits>
 
 #include "platform/src/system/CodePage.h"
-#include "platform/WinString.h"
+#include "platform/system/WinString.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "platform/WinFormatMessage.h"
+#include "platform/system/WinFormatMessage.h"
 
 #include <cstring>
 #include <map>
 #include <string>
 #include <vector>
-#include "platform/WinError.h"
-#include "platform/WinSpool.h"
-#include "platform/WinString.h"
-#include "platform/WinThread.h"
+#include "platform/system/WinError.h"
+#include "platform/spooler/WinSpool.h"
+#include "platform/system/WinString.h"
+#include "platform/process/WinThread.h"
 #include "platform/src/network/InternetMessages.h"
 #include "platform/src/network/SocketMessages.h"
 #include "platform/src/com/WbemMessages.h"

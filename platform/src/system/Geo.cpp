@@ -1,10 +1,10 @@
-#include "platform/WinGeo.h"
+#include "platform/system/WinGeo.h"
 
 #include <cstring>
 
-#include "platform/WinError.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinString.h"
+#include "platform/system/WinError.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/system/WinString.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <sstream>
-#include "platform/WinSystemFacts.h"
+#include "platform/system/WinSystemFacts.h"
 
 namespace kqplatform {
 void RewriteHardwareKeys();

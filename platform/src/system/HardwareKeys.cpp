@@ -9,8 +9,8 @@
 #include "platform/src/system/HardwareFacts.h"
 #include "platform/src/registry/RegistryStore.h"
 #include "platform/src/registry/RegistryTree.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinSystemFacts.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/system/WinSystemFacts.h"
 
 namespace kqplatform {
 namespace {

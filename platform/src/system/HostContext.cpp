@@ -1,5 +1,5 @@
 // The host-context setting: which kind of process the library runs in.
-#include "platform/HostContext.h"
+#include "platform/system/HostContext.h"
 
 #include <atomic>
 #include <cstdlib>

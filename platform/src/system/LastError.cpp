@@ -1,4 +1,4 @@
-#include "platform/WinError.h"
+#include "platform/system/WinError.h"
 
 namespace {
 // Plain data, so it stays usable while a thread runs its exit hooks.

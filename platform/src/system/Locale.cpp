@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <atomic>
 #include <string>
-#include "platform/WinError.h"
-#include "platform/WinLocale.h"
-#include "platform/WinRegistry.h"
+#include "platform/system/WinError.h"
+#include "platform/system/WinLocale.h"
+#include "platform/registry/WinRegistry.h"
 #include "platform/src/system/LocaleLanguageRows.h"
 
 namespace {

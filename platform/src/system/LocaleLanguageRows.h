@@ -1,7 +1,7 @@
 #pragma once
 // The language abbreviations (platform/src/rows/LocaleLanguages.tsv), written
 // by scripts/gen_rows.py, sorted by language id.
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 namespace kqplatform {
 

@@ -1,4 +1,4 @@
-#include "platform/MachineRoot.h"
+#include "platform/system/MachineRoot.h"
 
 #include <dlfcn.h>
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/MachineRoot.h"
-#include "platform/PlatformRecords.h"
+#include "platform/system/MachineRoot.h"
+#include "platform/system/PlatformRecords.h"
 #include "platform/src/files/PathText.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include "platform/src/system/HardwareFacts.h"
 #include "platform/src/files/PathResolve.h"
-#include "platform/WinError.h"
-#include "platform/WinSystemFacts.h"
+#include "platform/system/WinError.h"
+#include "platform/system/WinSystemFacts.h"
 
 namespace {
 

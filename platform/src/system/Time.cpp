@@ -1,7 +1,7 @@
 // Tick counts and the performance counter, from the monotonic clock.
 #include <time.h>
-#include "platform/WinError.h"
-#include "platform/WinThread.h"
+#include "platform/system/WinError.h"
+#include "platform/process/WinThread.h"
 
 namespace {
 

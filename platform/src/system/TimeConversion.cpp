@@ -3,8 +3,8 @@
 // C library's zone rules.
 #include <cerrno>
 #include <ctime>
-#include "platform/WinError.h"
-#include "platform/WinTime.h"
+#include "platform/system/WinError.h"
+#include "platform/system/WinTime.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // C run-time style primitives on UTF-16 text, with the "C" locale's ASCII-only
 // case rules and Windows' 32-bit long.
-#include "platform/WinString.h"
+#include "platform/system/WinString.h"
 
 #include <cerrno>
 #include <climits>

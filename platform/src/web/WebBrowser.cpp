@@ -11,12 +11,12 @@
 #include "platform/src/web/WebPageSanitizer.h"
 #include "platform/src/web/WebPageView.h"
 #include "platform/src/windows/WindowManager.h"
-#include "platform/WinError.h"
-#include "platform/WinGdi.h"
-#include "platform/WinOle.h"
-#include "platform/WinPaint.h"
-#include "platform/WinThread.h"
-#include "platform/WinUserDraw.h"
+#include "platform/system/WinError.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/com/WinOle.h"
+#include "platform/gdi/WinPaint.h"
+#include "platform/process/WinThread.h"
+#include "platform/gdi/WinUserDraw.h"
 
 const CLSID CLSID_WebBrowser = {0x8856F961, 0x340A, 0x11D0, {0xA9, 0x6B, 0x00, 0xC0, 0x4F, 0xD7, 0x05, 0xA2}};
 const IID IID_IDispatch = {0x00020400, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};

@@ -13,10 +13,10 @@
 #include "platform/src/network/CurlLibrary.h"
 #include "platform/src/network/HttpAuthorities.h"
 #include "platform/src/files/PathText.h"
-#include "platform/MachineRoot.h"
-#include "platform/WinError.h"
-#include "platform/WinPath.h"
-#include "platform/WinRegistry.h"
+#include "platform/system/MachineRoot.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinPath.h"
+#include "platform/registry/WinRegistry.h"
 
 namespace kqplatform::web {
 namespace {

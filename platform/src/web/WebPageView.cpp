@@ -8,8 +8,8 @@
 #include <vector>
 #include "platform/src/files/PathText.h"
 #include "platform/src/web/WebFetch.h"
-#include "platform/WinError.h"
-#include "platform/WinPicture.h"
+#include "platform/system/WinError.h"
+#include "platform/gdi/WinPicture.h"
 
 namespace kqplatform::web {
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 #include "platform/src/web/WebPageSanitizer.h"
-#include "platform/WinGdi.h"
+#include "platform/gdi/WinGdi.h"
 
 namespace kqplatform::web {
 

@@ -4,9 +4,9 @@
 #include <set>
 #include <vector>
 
-#include "platform/WinAccelerator.h"
-#include "platform/WinError.h"
-#include "platform/WinInput.h"
+#include "platform/windows/WinAccelerator.h"
+#include "platform/system/WinError.h"
+#include "platform/windows/WinInput.h"
 
 namespace {
 

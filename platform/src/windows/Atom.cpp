@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 #include "platform/src/windows/WindowManager.h"
-#include "platform/WinError.h"
+#include "platform/system/WinError.h"
 
 namespace kqplatform::wm {
 namespace {

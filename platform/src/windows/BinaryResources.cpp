@@ -4,9 +4,9 @@
 #include <string>
 #include <tuple>
 #include "platform/src/windows/IconResource.h"
-#include "platform/WinError.h"
-#include "platform/WinResource.h"
-#include "platform/WinString.h"
+#include "platform/system/WinError.h"
+#include "platform/windows/WinResource.h"
+#include "platform/system/WinString.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <map>
 #include <mutex>
 #include "platform/src/windows/WindowManager.h"
-#include "platform/WinCaret.h"
-#include "platform/WinError.h"
-#include "platform/WinThread.h"
-#include "platform/WinUserDraw.h"
+#include "platform/windows/WinCaret.h"
+#include "platform/system/WinError.h"
+#include "platform/process/WinThread.h"
+#include "platform/gdi/WinUserDraw.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 // What captures draw of the threads' carets.
 #include <vector>
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 namespace kqplatform::wm {
 

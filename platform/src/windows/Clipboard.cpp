@@ -5,10 +5,10 @@
 #include <mutex>
 #include <string>
 #include "platform/src/system/CodePage.h"
-#include "platform/WinClipboard.h"
-#include "platform/WinError.h"
-#include "platform/WinPicture.h"
-#include "platform/WinThread.h"
+#include "platform/windows/WinClipboard.h"
+#include "platform/system/WinError.h"
+#include "platform/gdi/WinPicture.h"
+#include "platform/process/WinThread.h"
 
 namespace {
 

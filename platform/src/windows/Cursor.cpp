@@ -1,13 +1,13 @@
 // System cursors and the per-thread current cursor.
-#include "platform/WinCursor.h"
+#include "platform/windows/WinCursor.h"
 
 #include <map>
 #include <mutex>
 #include <string>
 #include <utility>
 
-#include "platform/WinError.h"
-#include "platform/WinResource.h"
+#include "platform/system/WinError.h"
+#include "platform/windows/WinResource.h"
 
 namespace {
 

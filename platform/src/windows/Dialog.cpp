@@ -9,9 +9,9 @@
 #include "platform/src/windows/Input.h"
 #include "platform/src/windows/WindowManager.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinError.h"
-#include "platform/WinGdi.h"
-#include "platform/WinMessageBox.h"
+#include "platform/system/WinError.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/windows/WinMessageBox.h"
 
 namespace kqplatform::wm {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 #include "platform/src/controls/TabControl.h"
-#include "platform/WinInput.h"
+#include "platform/windows/WinInput.h"
 
 namespace kqplatform::wm {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 // The dialog manager's keyboard navigation, for DefDlgProcW.
-#include "platform/WinDialog.h"
+#include "platform/windows/WinDialog.h"
 
 namespace kqplatform::wm {
 

@@ -2,7 +2,7 @@
 // Reading DLGTEMPLATE and DLGTEMPLATEEX from memory.
 #include <string>
 #include <vector>
-#include "platform/WinDialog.h"
+#include "platform/windows/WinDialog.h"
 
 namespace kqplatform::wm {
 

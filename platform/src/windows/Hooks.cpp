@@ -5,8 +5,8 @@
 #include <mutex>
 #include <vector>
 #include "platform/src/process/ThreadRecord.h"
-#include "platform/WinError.h"
-#include "platform/WinThread.h"
+#include "platform/system/WinError.h"
+#include "platform/process/WinThread.h"
 
 namespace kqplatform::wm {
 namespace {

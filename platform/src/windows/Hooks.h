@@ -1,6 +1,6 @@
 #pragma once
 // Calling the WH_MSGFILTER hooks from the platform's own modal loops.
-#include "platform/WinHook.h"
+#include "platform/windows/WinHook.h"
 
 namespace kqplatform::wm {
 

@@ -9,10 +9,10 @@
 #include <vector>
 #include "platform/src/gdi/GdiContext.h"
 #include "platform/src/windows/IconResource.h"
-#include "platform/WinError.h"
-#include "platform/WinIcon.h"
-#include "platform/WinThread.h"
-#include "platform/WinUserDraw.h"
+#include "platform/system/WinError.h"
+#include "platform/windows/WinIcon.h"
+#include "platform/process/WinThread.h"
+#include "platform/gdi/WinUserDraw.h"
 
 // The platform's drawings of the system icons (platform/resources).
 void RegisterSystemIcons(HMODULE module);

@@ -1,6 +1,6 @@
 #pragma once
 // LoadImageW's IMAGE_ICON kind (Icon.cpp), as WinBitmapResource.h tells it.
-#include "platform/WinIcon.h"
+#include "platform/windows/WinIcon.h"
 
 namespace kqplatform::icon {
 

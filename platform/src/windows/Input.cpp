@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include "platform/src/windows/KeyboardLayout.h"
-#include "platform/WinCursor.h"
-#include "platform/WinError.h"
-#include "platform/WinMessageBox.h"
-#include "platform/WinThread.h"
+#include "platform/windows/WinCursor.h"
+#include "platform/system/WinError.h"
+#include "platform/windows/WinMessageBox.h"
+#include "platform/process/WinThread.h"
 
 namespace kqplatform::wm {
 namespace {

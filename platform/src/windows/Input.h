@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 #include "platform/src/windows/WindowManager.h"
-#include "platform/WinInput.h"
+#include "platform/windows/WinInput.h"
 
 namespace kqplatform::wm {
 

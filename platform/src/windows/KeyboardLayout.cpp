@@ -1,6 +1,6 @@
 // The United States keyboard layout.
 #include "platform/src/windows/KeyboardLayout.h"
-#include "platform/WinInput.h"
+#include "platform/windows/WinInput.h"
 
 namespace kqplatform::wm {
 namespace {

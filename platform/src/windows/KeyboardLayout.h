@@ -1,7 +1,7 @@
 #pragma once
 // The keyboard layout (United States): which character a key makes, and
 // which key presses make a character.
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 namespace kqplatform::wm {
 

@@ -3,9 +3,9 @@
 
 #include "platform/src/windows/LookSettings.h"
 #include "platform/src/windows/WindowManager.h"
-#include "platform/WinError.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinUserDraw.h"
+#include "platform/system/WinError.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/gdi/WinUserDraw.h"
 
 namespace kqplatform::look {
 

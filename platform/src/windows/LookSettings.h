@@ -1,7 +1,7 @@
 #pragma once
 // The machine settings of the look (WinUserDraw.h, KQ_LOOK_SETTINGS_KEY):
 // REG_DWORD values of the machine hive, read on every call.
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 namespace kqplatform::look {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 #include "platform/src/windows/Hooks.h"
-#include "platform/WinError.h"
-#include "platform/WinMenu.h"
-#include "platform/WinThread.h"
-#include "platform/WinUserDraw.h"
+#include "platform/system/WinError.h"
+#include "platform/windows/WinMenu.h"
+#include "platform/process/WinThread.h"
+#include "platform/gdi/WinUserDraw.h"
 
 namespace {
 

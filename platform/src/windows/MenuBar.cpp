@@ -2,9 +2,9 @@
 // bar's sub-menus opened from the keyboard.
 #include <string>
 #include "platform/src/windows/MenuBar.h"
-#include "platform/WinError.h"
-#include "platform/WinMenu.h"
-#include "platform/WinResource.h"
+#include "platform/system/WinError.h"
+#include "platform/windows/WinMenu.h"
+#include "platform/windows/WinResource.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A window's menu bar opened from the keyboard (MenuBar.cpp).
-#include "platform/WinMenu.h"
-#include "platform/WinUser.h"
+#include "platform/windows/WinMenu.h"
+#include "platform/windows/WinUser.h"
 
 namespace kqplatform::menu {
 

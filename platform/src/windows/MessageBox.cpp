@@ -7,11 +7,11 @@
 #include <string>
 #include <thread>
 #include "platform/src/windows/MessageBoxAnswers.h"
-#include "platform/PlatformRecords.h"
+#include "platform/system/PlatformRecords.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinError.h"
-#include "platform/WinFile.h"
-#include "platform/WinMessageBox.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinFile.h"
+#include "platform/windows/WinMessageBox.h"
 
 namespace {
 

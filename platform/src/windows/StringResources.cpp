@@ -2,9 +2,9 @@
 #include <mutex>
 #include <string>
 #include <utility>
-#include "platform/WinError.h"
-#include "platform/WinResource.h"
-#include "platform/WinString.h"
+#include "platform/system/WinError.h"
+#include "platform/windows/WinResource.h"
+#include "platform/system/WinString.h"
 
 namespace {
 

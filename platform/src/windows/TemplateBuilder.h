@@ -1,7 +1,7 @@
 #pragma once
 // Dialog templates the platform's own dialogs build in memory.
 #include <vector>
-#include "platform/WinDialog.h"
+#include "platform/windows/WinDialog.h"
 
 namespace kqplatform {
 

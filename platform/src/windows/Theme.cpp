@@ -6,7 +6,7 @@
 #include "platform/src/gdi/GdiContext.h"
 #include "platform/src/windows/LookSettings.h"
 #include "platform/src/windows/WindowManager.h"
-#include "platform/WinTheme.h"
+#include "platform/windows/WinTheme.h"
 
 namespace {
 

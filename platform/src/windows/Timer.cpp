@@ -1,8 +1,8 @@
 // Timers: WM_TIMER is made when the owning thread reads its queue.
 #include <algorithm>
 #include "platform/src/windows/WindowManager.h"
-#include "platform/WinError.h"
-#include "platform/WinThread.h"
+#include "platform/system/WinError.h"
+#include "platform/process/WinThread.h"
 
 namespace kqplatform::wm {
 namespace {

@@ -1,5 +1,5 @@
 // The child's user: a script of steps and the watch for a program left
-// waiting (see platform/PlatformUserScript.h).
+// waiting (see platform/windows/PlatformUserScript.h).
 #include <sys/stat.h>
 
 #include <atomic>
@@ -10,15 +10,15 @@
 #include <thread>
 #include <vector>
 
-#include "platform/PlatformRecords.h"
+#include "platform/system/PlatformRecords.h"
 #include "platform/PlatformTesting.h"
-#include "platform/PlatformUserScript.h"
-#include "platform/WinMenu.h"
-#include "platform/WinPrintDlg.h"
-#include "platform/WinDialog.h"
-#include "platform/WinFile.h"
-#include "platform/WinShell.h"
-#include "platform/WinUser.h"
+#include "platform/windows/PlatformUserScript.h"
+#include "platform/windows/WinMenu.h"
+#include "platform/dialogs/WinPrintDlg.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/files/WinFile.h"
+#include "platform/shell/WinShell.h"
+#include "platform/windows/WinUser.h"
 #include "platform/src/windows/MessageBoxAnswers.h"
 #include "platform/src/files/PathText.h"
 

@@ -7,10 +7,10 @@
 #include "platform/src/controls/EditControl.h"
 #include "platform/src/controls/StaticControl.h"
 #include "platform/src/windows/WindowManager.h"
-#include "platform/WinError.h"
-#include "platform/WinPaint.h"
-#include "platform/WinUserDraw.h"
-#include "platform/WinInput.h"
+#include "platform/system/WinError.h"
+#include "platform/gdi/WinPaint.h"
+#include "platform/gdi/WinUserDraw.h"
+#include "platform/windows/WinInput.h"
 
 namespace kqplatform::wm {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The default handling the built-in controls share.
-#include "platform/WinUser.h"
+#include "platform/windows/WinUser.h"
 
 namespace kqplatform::wm {
 

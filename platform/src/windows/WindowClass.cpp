@@ -1,7 +1,7 @@
 // Window classes: registration, lookup by name or atom, and class facts.
 #include <algorithm>
 #include "platform/src/windows/WindowManager.h"
-#include "platform/WinError.h"
+#include "platform/system/WinError.h"
 
 namespace kqplatform::wm {
 namespace {

@@ -1,6 +1,6 @@
 // GetWindowInfo: a window's screen rectangles, styles and active state.
 #include "platform/src/windows/WindowManager.h"
-#include "platform/WinError.h"
+#include "platform/system/WinError.h"
 
 using namespace kqplatform::wm;
 

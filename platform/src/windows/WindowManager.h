@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
-#include "platform/WinDialog.h"
+#include "platform/windows/WinDialog.h"
 
 namespace kqplatform::wm {
 

@@ -2,9 +2,9 @@
 // its window procedure.
 #include <algorithm>
 #include "platform/src/windows/WindowManager.h"
-#include "platform/WinError.h"
-#include "platform/WinInput.h"
-#include "platform/WinThread.h"
+#include "platform/system/WinError.h"
+#include "platform/windows/WinInput.h"
+#include "platform/process/WinThread.h"
 
 namespace kqplatform::wm {
 

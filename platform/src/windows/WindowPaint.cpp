@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include "platform/src/gdi/GdiContext.h"
 #include "platform/src/windows/WindowManager.h"
-#include "platform/WinError.h"
-#include "platform/WinPaint.h"
-#include "platform/WinThread.h"
-#include "platform/WinUserDraw.h"
+#include "platform/system/WinError.h"
+#include "platform/gdi/WinPaint.h"
+#include "platform/process/WinThread.h"
+#include "platform/gdi/WinUserDraw.h"
 
 namespace kqplatform::wm {
 namespace {

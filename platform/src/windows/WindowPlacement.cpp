@@ -2,8 +2,8 @@
 // activation.
 #include <algorithm>
 #include "platform/src/windows/WindowManager.h"
-#include "platform/WinError.h"
-#include "platform/WinThread.h"
+#include "platform/system/WinError.h"
+#include "platform/process/WinThread.h"
 
 namespace kqplatform::wm {
 namespace {

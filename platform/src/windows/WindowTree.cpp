@@ -1,7 +1,7 @@
 // Parents, owners and children: walking, enumerating and finding windows.
 #include <algorithm>
 #include "platform/src/windows/WindowManager.h"
-#include "platform/WinError.h"
+#include "platform/system/WinError.h"
 
 namespace kqplatform::wm {
 namespace {

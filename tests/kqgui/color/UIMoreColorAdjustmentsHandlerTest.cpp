@@ -15,8 +15,8 @@
 #include "tests/kqgui/NaturalLanguageTestSupport.h"
 #include "uicomponent/color/UIMoreColorAdjustmentsHandler.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinListBox.h"
-#include "platform/WinDialog.h"
+#include "platform/controls/WinListBox.h"
+#include "platform/windows/WinDialog.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 
 namespace ui_more_color_adjustments_handler_test {

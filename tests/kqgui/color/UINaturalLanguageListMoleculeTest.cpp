@@ -20,12 +20,12 @@
 #include "uicomponent/colorlibrary/NaturalLanguageTexts.h"
 #include "uicomponent/colorlibrary/cp_natlang.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinEdit.h"
-#include "platform/WinListBox.h"
-#include "platform/WinMenu.h"
-#include "platform/WinPropSheet.h"
-#include "platform/WinBitmapResource.h"
-#include "platform/WinResource.h"
+#include "platform/controls/WinEdit.h"
+#include "platform/controls/WinListBox.h"
+#include "platform/windows/WinMenu.h"
+#include "platform/controls/WinPropSheet.h"
+#include "platform/gdi/WinBitmapResource.h"
+#include "platform/windows/WinResource.h"
 
 namespace ui_natural_language_list_molecule_test {
 

@@ -15,7 +15,7 @@
 #include "tests/kqgui/ControlDialogTestSupport.h"
 #include "tests/platform/ThemeSetting.h"
 #include "tests/support/DibWriter.h"
-#include "platform/WinBitmapResource.h"
+#include "platform/gdi/WinBitmapResource.h"
 
 namespace control_wrappers_test {
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 #include "uicomponent/controls/UIAnimatedGifControl.h"
-#include "platform/MachineRoot.h"
-#include "platform/WinError.h"
-#include "platform/WinGdi.h"
-#include "platform/WinPicture.h"
+#include "platform/system/MachineRoot.h"
+#include "platform/system/WinError.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/gdi/WinPicture.h"
 
 // Reads the control's parse and composed picture.
 struct UIAnimatedGifControlTestAccess {

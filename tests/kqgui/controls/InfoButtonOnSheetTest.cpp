@@ -15,9 +15,9 @@
 #include "tests/kqgui/GuiTestSupport.h"
 #include "tests/kqgui/UIRuleQueue.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinDialog.h"
-#include "platform/WinPropSheet.h"
-#include "platform/WinUser.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/controls/WinPropSheet.h"
+#include "platform/windows/WinUser.h"
 
 namespace info_button_on_sheet_test {
 

@@ -14,10 +14,10 @@
 #include "utilities/utilitiesdll/DialogConversion.h"
 #include "tests/kqgui/GuiTestSupport.h"
 #include "tests/platform/ThemeSetting.h"
-#include "platform/WinBitmapResource.h"
-#include "platform/WinDialog.h"
-#include "platform/WinTheme.h"
-#include "platform/WinToolTip.h"
+#include "platform/gdi/WinBitmapResource.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/windows/WinTheme.h"
+#include "platform/controls/WinToolTip.h"
 
 namespace info_button_test {
 

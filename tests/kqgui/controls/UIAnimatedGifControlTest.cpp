@@ -10,8 +10,8 @@
 #include "tests/kqgui/GuiTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "uicomponent/framework/UIDllMain.h"
-#include "platform/WinDialog.h"
-#include "platform/WinPaint.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/gdi/WinPaint.h"
 
 namespace ui_animated_gif_control_test {
 

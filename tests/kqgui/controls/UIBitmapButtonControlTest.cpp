@@ -11,7 +11,7 @@
 #include "tests/kqgui/ControlDialogTestSupport.h"
 #include "tests/platform/ThemeSetting.h"
 #include "tests/support/DibWriter.h"
-#include "platform/WinBitmapResource.h"
+#include "platform/gdi/WinBitmapResource.h"
 
 namespace ui_bitmap_button_control_test {
 

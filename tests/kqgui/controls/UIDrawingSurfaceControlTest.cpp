@@ -14,11 +14,11 @@
 #include "tests/kqgui/ControlTestDialog.h"
 #include "tests/support/DibWriter.h"
 #include "tests/support/ScreenCanvas.h"
-#include "platform/WinBitmapResource.h"
-#include "platform/WinCursor.h"
-#include "platform/WinDialog.h"
-#include "platform/WinPaint.h"
-#include "platform/WinPicture.h"
+#include "platform/gdi/WinBitmapResource.h"
+#include "platform/windows/WinCursor.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/gdi/WinPaint.h"
+#include "platform/gdi/WinPicture.h"
 
 namespace ui_drawing_surface_control_test {
 

@@ -13,12 +13,12 @@
 #include "tests/kqgui/ControlTestDialog.h"
 #include "tests/support/TestSupport.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinClipboard.h"
-#include "platform/WinEdit.h"
-#include "platform/WinInput.h"
-#include "platform/WinMessageBox.h"
-#include "platform/WinPaint.h"
-#include "platform/WinPicture.h"
+#include "platform/windows/WinClipboard.h"
+#include "platform/controls/WinEdit.h"
+#include "platform/windows/WinInput.h"
+#include "platform/windows/WinMessageBox.h"
+#include "platform/gdi/WinPaint.h"
+#include "platform/gdi/WinPicture.h"
 
 namespace ui_edit_control_test {
 

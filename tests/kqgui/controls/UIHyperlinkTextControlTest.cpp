@@ -6,10 +6,10 @@
 #include "uicomponent/controls/UIHyperlinkTextControl.h"
 #include "tests/kqgui/ControlTestDialog.h"
 #include "tests/support/ScreenCanvas.h"
-#include "platform/WinCursor.h"
-#include "platform/WinDialog.h"
-#include "platform/WinMenu.h"
-#include "platform/WinUserDraw.h"
+#include "platform/windows/WinCursor.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/windows/WinMenu.h"
+#include "platform/gdi/WinUserDraw.h"
 
 namespace ui_hyperlink_text_control_test {
 

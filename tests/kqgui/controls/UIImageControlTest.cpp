@@ -9,9 +9,9 @@
 #include "tests/kqgui/ControlTestDialog.h"
 #include "tests/support/DibWriter.h"
 #include "tests/support/ScreenCanvas.h"
-#include "platform/WinBitmapResource.h"
-#include "platform/WinDialog.h"
-#include "platform/WinPicture.h"
+#include "platform/gdi/WinBitmapResource.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/gdi/WinPicture.h"
 
 namespace ui_image_control_test {
 

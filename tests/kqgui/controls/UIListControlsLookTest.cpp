@@ -12,7 +12,7 @@
 #include "uicomponent/controls/UIListViewControl.h"
 #include "uicomponent/controls/UIToolTips.h"
 #include "tests/kqgui/controls/UIListTestSupport.h"
-#include "platform/WinToolTip.h"
+#include "platform/controls/WinToolTip.h"
 
 namespace ui_list_controls_look_test {
 

@@ -12,10 +12,10 @@
 #include "uicomponent/framework/UIMessageManager.h"
 #include "uicomponent/framework/UIServices.h"
 #include "tests/kqgui/GuiTestSupport.h"
-#include "platform/WinGdi.h"
-#include "platform/WinListBox.h"
-#include "platform/WinPaint.h"
-#include "platform/WinUserDraw.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/controls/WinListBox.h"
+#include "platform/gdi/WinPaint.h"
+#include "platform/gdi/WinUserDraw.h"
 
 namespace kqguitest {
 

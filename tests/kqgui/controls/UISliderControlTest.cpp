@@ -6,9 +6,9 @@
 #include <set>
 #include "uicomponent/controls/UISliderControl.h"
 #include "tests/kqgui/ControlDialogTestSupport.h"
-#include "platform/WinInput.h"
-#include "platform/WinTrackbar.h"
-#include "platform/WinUserDraw.h"
+#include "platform/windows/WinInput.h"
+#include "platform/controls/WinTrackbar.h"
+#include "platform/gdi/WinUserDraw.h"
 
 namespace ui_slider_control_test {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include "uicomponent/controls/UISpinControl.h"
 #include "tests/kqgui/ControlDialogTestSupport.h"
-#include "platform/WinUpDown.h"
+#include "platform/controls/WinUpDown.h"
 
 namespace ui_spin_control_test {
 

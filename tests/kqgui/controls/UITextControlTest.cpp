@@ -9,9 +9,9 @@
 #include "uicomponent/controls/UIHyperlinkTextControl.h"
 #include "uicomponent/controls/UITextControl.h"
 #include "tests/kqgui/ControlTestDialog.h"
-#include "platform/WinDialog.h"
-#include "platform/WinEdit.h"
-#include "platform/WinMenu.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/controls/WinEdit.h"
+#include "platform/windows/WinMenu.h"
 
 namespace ui_text_control_test {
 

@@ -12,9 +12,9 @@
 #include <vector>
 #include "uicomponent/controls/UIToolTips.h"
 #include "tests/kqgui/GuiTestSupport.h"
-#include "platform/WinCommonControls.h"
-#include "platform/WinDialog.h"
-#include "platform/WinToolTip.h"
+#include "platform/controls/WinCommonControls.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/controls/WinToolTip.h"
 
 namespace ui_tool_tips_test {
 

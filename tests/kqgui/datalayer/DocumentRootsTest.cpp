@@ -18,8 +18,8 @@
 #include "tests/kqgui/SheetTestSupport.h"
 #include "tests/kqgui/UIRuleQueue.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinPropSheet.h"
-#include "platform/WinTabControl.h"
+#include "platform/controls/WinPropSheet.h"
+#include "platform/controls/WinTabControl.h"
 
 namespace document_roots_test {
 

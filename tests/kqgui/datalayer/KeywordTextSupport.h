@@ -17,9 +17,9 @@
 #include "tests/kqgui/TvTabTestSupport.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinListView.h"
-#include "platform/WinPropSheet.h"
-#include "platform/WinTreeView.h"
+#include "platform/controls/WinListView.h"
+#include "platform/controls/WinPropSheet.h"
+#include "platform/controls/WinTreeView.h"
 
 #ifndef KQ_DICTIONARY_ROWS
 #error "KQ_DICTIONARY_ROWS names the folder of FeatureDictionary.tsv and ValueDictionary.tsv"

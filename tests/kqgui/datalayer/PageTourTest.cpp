@@ -41,10 +41,10 @@
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinComPropSheet.h"
-#include "platform/WinListBox.h"
-#include "platform/WinListView.h"
-#include "platform/WinPropSheet.h"
+#include "platform/controls/WinComPropSheet.h"
+#include "platform/controls/WinListBox.h"
+#include "platform/controls/WinListView.h"
+#include "platform/controls/WinPropSheet.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace page_tour_test {

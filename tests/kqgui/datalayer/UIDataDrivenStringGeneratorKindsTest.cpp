@@ -18,7 +18,7 @@
 #include "datamodel/datamodeldll/dictionaries/DataModelDictionaries.h"
 #include "datamodel/datamodeldll/handlers/MediaHandler.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
-#include "platform/WinLocale.h"
+#include "platform/system/WinLocale.h"
 #include "uicomponent/datalayer/UIContainerData.h"
 #include "uicomponent/datalayer/UIControlData.h"
 #include "uicomponent/datalayer/UIMoleculeData.h"

@@ -23,7 +23,7 @@
 #include "tests/kqcore/DataModelManagerTestSupport.h"
 #include "environment/ProductData.h"
 #include "environment/User.h"
-#include "platform/PlatformDebug.h"
+#include "platform/system/PlatformDebug.h"
 #include "utilities/attributebytes/AttributeBytesId.h"
 #include "utilities/attributebytes/AttributeBytesRawList.h"
 #include "utilities/observermanager/NotificationBundle.h"

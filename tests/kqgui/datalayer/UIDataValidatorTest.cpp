@@ -17,8 +17,8 @@
 #include "tests/kqgui/PageFixtures.h"
 #include "tests/support/TestSupport.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinDialog.h"
-#include "platform/WinPropSheet.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/controls/WinPropSheet.h"
 
 namespace ui_data_validator_test {
 

@@ -18,7 +18,7 @@
 #include "tests/kqgui/RootTourSupport.h"
 #include "tests/kqgui/SheetTestSupport.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinPropSheet.h"
+#include "platform/controls/WinPropSheet.h"
 
 namespace ui_library_roots_test {
 

@@ -11,7 +11,7 @@
 #include "uicomponent/framework/UIDllMain.h"
 #include "tests/kqgui/NumberMoleculeTestSupport.h"
 #include "tests/support/DibWriter.h"
-#include "platform/WinBitmapResource.h"
+#include "platform/gdi/WinBitmapResource.h"
 
 namespace uibw_adjustment_image_molecule_test {
 

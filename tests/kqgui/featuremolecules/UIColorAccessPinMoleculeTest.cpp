@@ -6,7 +6,7 @@
 
 #include "uicomponent/featuremolecules/UIColorAccessPinMolecule.h"
 #include "tests/kqgui/NumberMoleculeTestSupport.h"
-#include "platform/WinMessageBox.h"
+#include "platform/windows/WinMessageBox.h"
 
 namespace ui_color_access_pin_molecule_test {
 

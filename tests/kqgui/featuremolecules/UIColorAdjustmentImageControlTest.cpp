@@ -10,8 +10,8 @@
 #include "tests/kqgui/ControlTestDialog.h"
 #include "tests/support/DibWriter.h"
 #include "tests/support/ScreenCanvas.h"
-#include "platform/WinBitmapResource.h"
-#include "platform/WinPaint.h"
+#include "platform/gdi/WinBitmapResource.h"
+#include "platform/gdi/WinPaint.h"
 
 namespace ui_color_adjustment_image_control_test {
 

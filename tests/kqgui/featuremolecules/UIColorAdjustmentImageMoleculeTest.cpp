@@ -16,10 +16,10 @@
 #include "datamodel/datamodeldll/events/EventNotification.h"
 #include "datamodel/datamodeldll/featureservices/ListOfValuesRef.h"
 #include "environment/User.h"
-#include "platform/WinPaint.h"
+#include "platform/gdi/WinPaint.h"
 #include "tests/kqgui/NumberMoleculeTestSupport.h"
 #include "tests/support/DibWriter.h"
-#include "platform/WinBitmapResource.h"
+#include "platform/gdi/WinBitmapResource.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 

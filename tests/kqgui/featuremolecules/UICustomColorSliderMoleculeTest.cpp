@@ -8,7 +8,7 @@
 #include "uicomponent/controls/UIImageControl.h"
 #include "uicomponent/controls/UISliderControl.h"
 #include "tests/kqgui/NumberMoleculeTestSupport.h"
-#include "platform/WinTrackbar.h"
+#include "platform/controls/WinTrackbar.h"
 
 namespace ui_custom_color_slider_molecule_test {
 

@@ -6,7 +6,7 @@
 
 #include "uicomponent/featuremolecules/UICustomSizeMolecule.h"
 #include "tests/kqgui/NumberMoleculeTestSupport.h"
-#include "platform/WinMessageBox.h"
+#include "platform/windows/WinMessageBox.h"
 
 namespace ui_custom_size_molecule_test {
 

@@ -9,8 +9,8 @@
 #include "uicomponent/molecules/UITextMolecule.h"
 #include "datamodel/attributes/FeatureIdList.h"
 #include "tests/kqgui/NumberMoleculeTestSupport.h"
-#include "platform/WinInput.h"
-#include "platform/WinLocale.h"
+#include "platform/windows/WinInput.h"
+#include "platform/system/WinLocale.h"
 
 namespace ui_delay_print_molecule_test {
 

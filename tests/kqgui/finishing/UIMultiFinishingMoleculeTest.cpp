@@ -25,7 +25,7 @@
 #include "tests/kqgui/GuiTestSupport.h"
 #include "tests/kqgui/PickOneTestSupport.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinDialog.h"
+#include "platform/windows/WinDialog.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 

@@ -6,7 +6,7 @@
 
 #include "tests/kqgui/GuiTestSupport.h"
 #include "uicomponent/controls/UIImageControl.h"
-#include "platform/WinDialog.h"
+#include "platform/windows/WinDialog.h"
 
 // Runs the template with the box's procedure, for the dialog's result.
 struct AboutBoxTestAccess {

@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "tests/kqgui/GuiTestSupport.h"
-#include "platform/WinDialog.h"
-#include "platform/WinInput.h"
-#include "platform/WinPaint.h"
-#include "platform/WinUserDraw.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/windows/WinInput.h"
+#include "platform/gdi/WinPaint.h"
+#include "platform/gdi/WinUserDraw.h"
 
 namespace animated_gif_progress_dialog_test {
 

@@ -20,7 +20,7 @@
 #include "tests/kqgui/SheetTestSupport.h"
 #include "tests/kqgui/UIRuleQueue.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinUser.h"
+#include "platform/windows/WinUser.h"
 
 namespace sheet_cancel_test {
 

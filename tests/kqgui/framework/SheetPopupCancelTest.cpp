@@ -16,8 +16,8 @@
 #include "tests/kqgui/SheetTestSupport.h"
 #include "tests/kqgui/UIRuleQueue.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinPropSheet.h"
-#include "platform/WinUser.h"
+#include "platform/controls/WinPropSheet.h"
+#include "platform/windows/WinUser.h"
 
 namespace sheet_popup_cancel_test {
 

@@ -20,8 +20,8 @@
 #include "tests/kqgui/SheetTestSupport.h"
 #include "tests/kqgui/UIRuleQueue.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinComPropSheet.h"
-#include "platform/WinPropSheet.h"
+#include "platform/controls/WinComPropSheet.h"
+#include "platform/controls/WinPropSheet.h"
 
 namespace tree_view_tab_page_test {
 

@@ -12,9 +12,9 @@
 #include "tests/kqgui/GuiTestSupport.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
-#include "platform/WinError.h"
-#include "platform/WinGdi.h"
-#include "platform/WinInput.h"
+#include "platform/system/WinError.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/windows/WinInput.h"
 
 namespace ui_dialog_procedures_test {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 #include "uicomponent/framework/UIDllMain.h"
-#include "platform/WinThread.h"
+#include "platform/process/WinThread.h"
 
 namespace ui_dll_main_test {
 

@@ -10,14 +10,14 @@
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"
 #include "tests/support/SeededMachine.h"
-#include "platform/MachineRoot.h"
+#include "platform/system/MachineRoot.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinCommDlg.h"
-#include "platform/WinHtmlHelp.h"
-#include "platform/WinMessageBox.h"
-#include "platform/WinPath.h"
-#include "platform/WinShell.h"
-#include "platform/WinSpool.h"
+#include "platform/dialogs/WinCommDlg.h"
+#include "platform/shell/WinHtmlHelp.h"
+#include "platform/windows/WinMessageBox.h"
+#include "platform/files/WinPath.h"
+#include "platform/shell/WinShell.h"
+#include "platform/spooler/WinSpool.h"
 
 namespace ui_event_processor_test {
 

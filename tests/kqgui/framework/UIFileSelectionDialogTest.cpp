@@ -8,7 +8,7 @@
 #include "uicomponent/framework/UIFileSelectionDialog.h"
 #include "tests/kqgui/GuiTestSupport.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinFile.h"
+#include "platform/files/WinFile.h"
 
 namespace ui_file_selection_dialog_test {
 

@@ -9,11 +9,11 @@
 #include "uicomponent/framework/UIImageUtility.h"
 #include "tests/support/DibWriter.h"
 #include "tests/support/ScreenCanvas.h"
-#include "platform/MachineRoot.h"
-#include "platform/WinError.h"
-#include "platform/WinFile.h"
-#include "platform/WinResource.h"
-#include "platform/WinThread.h"
+#include "platform/system/MachineRoot.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinFile.h"
+#include "platform/windows/WinResource.h"
+#include "platform/process/WinThread.h"
 
 namespace ui_image_utility_test {
 

@@ -17,7 +17,7 @@
 #include "tests/kqgui/GuiTestSupport.h"
 #include "tests/kqgui/MoleculeTestSupport.h"
 #include "tests/kqgui/PageFixtures.h"
-#include "platform/WinGdi.h"
+#include "platform/gdi/WinGdi.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace ui_molecule_container_test {

@@ -22,10 +22,10 @@
 #include "tests/kqgui/GuiTestSupport.h"
 #include "tests/kqgui/MoleculeTestSupport.h"
 #include "tests/kqgui/PageFixtures.h"
-#include "platform/WinDialog.h"
-#include "platform/WinListBox.h"
-#include "platform/WinPaint.h"
-#include "platform/WinUserDraw.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/controls/WinListBox.h"
+#include "platform/gdi/WinPaint.h"
+#include "platform/gdi/WinUserDraw.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace ui_molecule_test {

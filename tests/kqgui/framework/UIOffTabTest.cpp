@@ -13,10 +13,10 @@
 #include "uicomponent/framework/UITabManager.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinMenu.h"
-#include "platform/WinPropSheet.h"
-#include "platform/WinTabControl.h"
-#include "platform/WinUserDraw.h"
+#include "platform/windows/WinMenu.h"
+#include "platform/controls/WinPropSheet.h"
+#include "platform/controls/WinTabControl.h"
+#include "platform/gdi/WinUserDraw.h"
 
 namespace ui_off_tab_test {
 

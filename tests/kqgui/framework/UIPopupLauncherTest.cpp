@@ -15,8 +15,8 @@
 #include "utilities/utilitiesdll/ByteBuffer.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinDialog.h"
-#include "platform/WinPropSheet.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/controls/WinPropSheet.h"
 
 namespace ui_popup_launcher_test {
 

@@ -17,11 +17,11 @@
 #include "tests/kqgui/MoleculeTestSupport.h"
 #include "tests/kqgui/PageFixtures.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinComPropSheet.h"
-#include "platform/WinListView.h"
-#include "platform/WinMessageBox.h"
-#include "platform/WinPropSheet.h"
-#include "platform/WinTabControl.h"
+#include "platform/controls/WinComPropSheet.h"
+#include "platform/controls/WinListView.h"
+#include "platform/windows/WinMessageBox.h"
+#include "platform/controls/WinPropSheet.h"
+#include "platform/controls/WinTabControl.h"
 
 namespace ui_tab_manager_test {
 

@@ -14,12 +14,12 @@
 #include "tests/kqgui/TvTabTestSupport.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinComPropSheet.h"
-#include "platform/WinInput.h"
-#include "platform/WinMenu.h"
-#include "platform/WinPropSheet.h"
-#include "platform/WinTabControl.h"
-#include "platform/WinTreeView.h"
+#include "platform/controls/WinComPropSheet.h"
+#include "platform/windows/WinInput.h"
+#include "platform/windows/WinMenu.h"
+#include "platform/controls/WinPropSheet.h"
+#include "platform/controls/WinTabControl.h"
+#include "platform/controls/WinTreeView.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace ui_tv_tab_manager_test {

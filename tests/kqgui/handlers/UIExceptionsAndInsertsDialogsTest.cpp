@@ -13,8 +13,8 @@
 #include "uicomponent/handlers/UIExceptionsPropertySheet.h"
 #include "uicomponent/handlers/UIInsertsDialog.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
-#include "platform/WinDialog.h"
-#include "platform/WinPropSheet.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/controls/WinPropSheet.h"
 
 namespace ui_exceptions_and_inserts_dialogs_test {
 

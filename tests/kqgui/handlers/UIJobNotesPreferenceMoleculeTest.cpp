@@ -10,7 +10,7 @@
 #include "datamodel/attributes/SetOfSettingIds.h"
 #include "tests/kqgui/NumberMoleculeTestSupport.h"
 #include "tests/support/TestSupport.h"
-#include "platform/WinEdit.h"
+#include "platform/controls/WinEdit.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace ui_job_notes_preference_molecule_test {

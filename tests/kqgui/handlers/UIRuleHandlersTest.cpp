@@ -21,7 +21,7 @@
 #include "datamodel/datamodeldll/featureservices/ListOfValuesRef.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
-#include "platform/WinLocale.h"
+#include "platform/system/WinLocale.h"
 #include "tests/support/RowReader.h"
 #include "tests/support/UIRuleRig.h"
 #include "uicomponent/framework/UIManager.h"

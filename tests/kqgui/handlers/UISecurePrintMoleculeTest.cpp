@@ -12,7 +12,7 @@
 #include "uicomponent/molecules/UITextMolecule.h"
 #include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
 #include "utilities/utilitiesdll/ByteBuffer.h"
-#include "platform/WinEdit.h"
+#include "platform/controls/WinEdit.h"
 #include "tests/kqgui/NumberMoleculeTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "tests/kqutil/DebugConfigRegistry.h"

@@ -4,8 +4,8 @@
 // paint for the watermark.
 #include <gtest/gtest.h>
 
-#include "platform/WinPaint.h"
-#include "platform/WinUserDraw.h"
+#include "platform/gdi/WinPaint.h"
+#include "platform/gdi/WinUserDraw.h"
 #include "tests/kqgui/lanfax/LanFaxTestSupport.h"
 #include "uicomponent/lanfax/UIFaxCoverSheetImageControl.h"
 #include "uicomponent/lanfax/UIFaxCoverSheetImageMolecule.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "datamodel/attributes/SetOfSettingIds.h"
-#include "platform/WinListView.h"
+#include "platform/controls/WinListView.h"
 #include "tests/kqgui/lanfax/LanFaxTestSupport.h"
 #include "uicomponent/controls/UIListViewControl.h"
 #include "uicomponent/lanfax/UILANFaxBadRecipientsMolecule.h"

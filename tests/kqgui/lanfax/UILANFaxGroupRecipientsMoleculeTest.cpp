@@ -3,7 +3,7 @@
 // details.
 #include <gtest/gtest.h>
 
-#include "platform/WinListView.h"
+#include "platform/controls/WinListView.h"
 #include "tests/kqgui/lanfax/LanFaxTestSupport.h"
 #include "uicomponent/lanfax/UILANFaxGroupRecipientsMolecule.h"
 

@@ -8,8 +8,8 @@
 #include <fstream>
 #include "environment/User.h"
 #include "lanfax/ldapphonebook/OldPhonebook.h"
-#include "platform/WinFile.h"
-#include "platform/WinListView.h"
+#include "platform/files/WinFile.h"
+#include "platform/controls/WinListView.h"
 #include "tests/kqgui/lanfax/LanFaxTestSupport.h"
 #include "tests/support/SlapdPeer.h"
 #include "uicomponent/lanfax/UILANFaxRecipientsMolecule.h"

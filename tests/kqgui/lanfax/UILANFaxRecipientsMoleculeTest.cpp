@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "environment/User.h"
-#include "platform/WinListView.h"
+#include "platform/controls/WinListView.h"
 #include "tests/kqgui/lanfax/LanFaxTestSupport.h"
 #include "uicomponent/controls/UIListViewControl.h"
 #include "uicomponent/lanfax/UILANFaxBadRecipientsMolecule.h"

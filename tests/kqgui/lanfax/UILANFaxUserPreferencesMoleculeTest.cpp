@@ -11,7 +11,7 @@
 #include <fstream>
 #include "environment/Printer.h"
 #include "environment/User.h"
-#include "platform/WinPath.h"
+#include "platform/files/WinPath.h"
 #include "tests/kqgui/lanfax/LanFaxTestSupport.h"
 #include "tests/support/SlapdPeer.h"
 #include "uicomponent/lanfax/UILANFaxUserPreferencesMolecule.h"

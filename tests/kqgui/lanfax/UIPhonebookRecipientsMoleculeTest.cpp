@@ -8,7 +8,7 @@
 
 #include "environment/Printer.h"
 #include "environment/User.h"
-#include "platform/WinListView.h"
+#include "platform/controls/WinListView.h"
 #include "tests/kqgui/lanfax/LanFaxTestSupport.h"
 #include "tests/support/SlapdPeer.h"
 #include "uicomponent/controls/UIEditControl.h"

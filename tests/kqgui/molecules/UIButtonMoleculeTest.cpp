@@ -23,9 +23,9 @@
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinDialog.h"
-#include "platform/WinMessageBox.h"
-#include "platform/WinPropSheet.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/windows/WinMessageBox.h"
+#include "platform/controls/WinPropSheet.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 

@@ -7,7 +7,7 @@
 #include "uicomponent/controls/UICheckBoxControl.h"
 #include "uicomponent/molecules/UICheckBoxMolecule.h"
 #include "uicomponent/controls/UITextControl.h"
-#include "platform/WinMessageBox.h"
+#include "platform/windows/WinMessageBox.h"
 #include "tests/kqgui/StandardMoleculeTestSupport.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "datamodel/datamodeldll/FeatureIds.h"

@@ -12,10 +12,10 @@
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "utilities/utilitiesdll/ByteBuffer.h"
 #include "tests/kqgui/EditMoleculeTestSupport.h"
-#include "platform/WinEdit.h"
-#include "platform/WinGdi.h"
-#include "platform/WinInput.h"
-#include "platform/WinMessageBox.h"
+#include "platform/controls/WinEdit.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/windows/WinInput.h"
+#include "platform/windows/WinMessageBox.h"
 
 namespace ui_edit_molecule_test {
 

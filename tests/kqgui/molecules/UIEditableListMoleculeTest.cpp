@@ -12,7 +12,7 @@
 #include "uicomponent/molecules/UIImageMolecule.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "tests/kqgui/EditMoleculeTestSupport.h"
-#include "platform/WinInput.h"
+#include "platform/windows/WinInput.h"
 
 namespace ui_editable_list_molecule_test {
 

@@ -20,10 +20,10 @@
 #include "tests/kqgui/GuiTestSupport.h"
 #include "tests/kqcore/DeviceSourceTestSupport.h"
 #include "environment/ProductData.h"
-#include "platform/WinResource.h"
-#include "platform/WinCursor.h"
-#include "platform/WinDialog.h"
-#include "platform/WinPicture.h"
+#include "platform/windows/WinResource.h"
+#include "platform/windows/WinCursor.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/gdi/WinPicture.h"
 
 // tests/kqgui/pictures/MimicPictures.txt, carried by the test program.
 void RegisterMimicPictures(HMODULE module);

@@ -8,7 +8,7 @@
 #include "uicomponent/controls/UIListBoxControl.h"
 #include "uicomponent/molecules/UINonDataModelListMolecule.h"
 #include "tests/kqgui/StandardMoleculeTestSupport.h"
-#include "platform/WinListBox.h"
+#include "platform/controls/WinListBox.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace ui_non_data_model_list_molecule_test {

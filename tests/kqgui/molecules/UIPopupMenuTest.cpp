@@ -28,9 +28,9 @@
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinDialog.h"
-#include "platform/WinGdi.h"
-#include "platform/WinUserDraw.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/gdi/WinUserDraw.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 

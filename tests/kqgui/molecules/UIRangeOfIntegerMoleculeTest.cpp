@@ -6,7 +6,7 @@
 #include "uicomponent/molecules/UIRangeOfIntegerMolecule.h"
 #include "datamodel/datamodeldll/featureservices/RangeFeatureRefs.h"
 #include "tests/kqgui/NumberMoleculeTestSupport.h"
-#include "platform/WinEdit.h"
+#include "platform/controls/WinEdit.h"
 
 namespace ui_range_of_integer_molecule_test {
 

@@ -9,8 +9,8 @@
 #include "uicomponent/molecules/UINumberFeatureState.h"
 #include "tests/kqgui/NumberMoleculeTestSupport.h"
 #include "tests/kqgui/ControlDialogTestSupport.h"
-#include "platform/WinTrackbar.h"
-#include "platform/WinUserDraw.h"
+#include "platform/controls/WinTrackbar.h"
+#include "platform/gdi/WinUserDraw.h"
 
 namespace ui_slider_molecule_test {
 

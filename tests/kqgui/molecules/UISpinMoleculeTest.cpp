@@ -6,7 +6,7 @@
 
 #include "uicomponent/molecules/UISpinMolecule.h"
 #include "tests/kqgui/NumberMoleculeTestSupport.h"
-#include "platform/WinUpDown.h"
+#include "platform/controls/WinUpDown.h"
 
 namespace ui_spin_molecule_test {
 

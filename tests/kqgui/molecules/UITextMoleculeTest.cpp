@@ -15,7 +15,7 @@
 #include "uicomponent/molecules/UIWebLinkMolecule.h"
 #include "tests/kqgui/StandardMoleculeTestSupport.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
-#include "platform/WinCommonControls.h"
+#include "platform/controls/WinCommonControls.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace ui_text_molecule_test {

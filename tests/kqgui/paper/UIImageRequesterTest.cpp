@@ -27,8 +27,8 @@
 #include "tests/kqcore/DeviceSourceTestSupport.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/PageFixtures.h"
-#include "platform/WinBitmapResource.h"
-#include "platform/WinResource.h"
+#include "platform/gdi/WinBitmapResource.h"
+#include "platform/windows/WinResource.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace ui_image_requester_test {

@@ -5,7 +5,7 @@
 #include "uicomponent/paper/UIPageSizeImageControl.h"
 #include "tests/kqgui/ControlTestDialog.h"
 #include "tests/support/ScreenCanvas.h"
-#include "platform/WinPaint.h"
+#include "platform/gdi/WinPaint.h"
 
 namespace ui_page_size_image_control_test {
 

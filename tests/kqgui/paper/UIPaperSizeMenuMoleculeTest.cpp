@@ -21,8 +21,8 @@
 #include "uicomponent/molecules/UIEditMolecule.h"
 #include "uicomponent/controls/UISpinControl.h"
 #include "uicomponent/molecules/UISpinMolecule.h"
-#include "platform/WinEdit.h"
-#include "platform/WinUpDown.h"
+#include "platform/controls/WinEdit.h"
+#include "platform/controls/WinUpDown.h"
 #include "constraintengine/state/IStateInfoManager.h"
 #include "constraintengine/state/InterpretedState.h"
 #include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
@@ -35,7 +35,7 @@
 #include "tests/kqgui/paper/PaperMenuTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinDialog.h"
+#include "platform/windows/WinDialog.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace ui_paper_size_menu_molecule_test {

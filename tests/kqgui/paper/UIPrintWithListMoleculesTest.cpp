@@ -35,8 +35,8 @@
 #include "utilities/utilitiesdll/DataEncrypter.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinListBox.h"
-#include "platform/WinMessageBox.h"
+#include "platform/controls/WinListBox.h"
+#include "platform/windows/WinMessageBox.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 

@@ -23,7 +23,7 @@
 #include "tests/support/TestSupport.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinDialog.h"
+#include "platform/windows/WinDialog.h"
 
 namespace ui_status_molecule_test {
 

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 #include "datamodel/datamodeldll/manager/CoreDllMain.h"
-#include "platform/WinLibrary.h"
-#include "platform/WinThread.h"
+#include "platform/process/WinLibrary.h"
+#include "platform/process/WinThread.h"
 
 namespace {
 

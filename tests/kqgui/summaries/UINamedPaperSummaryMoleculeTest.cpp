@@ -32,7 +32,7 @@
 #include "tests/kqgui/StandardMoleculeTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
-#include "platform/WinListView.h"
+#include "platform/controls/WinListView.h"
 
 namespace ui_named_paper_summary_molecule_test {
 

@@ -13,8 +13,8 @@
 #include "datamodel/datamodeldll/FeatureIds.h"
 #include "uicomponent/summaries/UISpecialPagesSummaryMolecule.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
-#include "platform/WinDialog.h"
-#include "platform/WinListView.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/controls/WinListView.h"
 
 namespace ui_special_pages_summary_molecule_test {
 

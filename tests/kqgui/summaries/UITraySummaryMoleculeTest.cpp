@@ -25,8 +25,8 @@
 #include "tests/support/TestSupport.h"
 #include "utilities/observermanager/IObserver.h"
 #include "utilities/observermanager/NotificationBundle.h"
-#include "platform/WinListView.h"
-#include "platform/WinRegistry.h"
+#include "platform/controls/WinListView.h"
+#include "platform/registry/WinRegistry.h"
 
 namespace ui_tray_summary_molecule_test {
 

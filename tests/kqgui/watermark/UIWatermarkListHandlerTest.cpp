@@ -6,7 +6,7 @@
 #include <vector>
 #include "uicomponent/watermark/UIWatermarkListHandler.h"
 #include "tests/support/TestSupport.h"
-#include "platform/WinFile.h"
+#include "platform/files/WinFile.h"
 
 namespace ui_watermark_list_handler_test {
 

@@ -26,11 +26,11 @@
 #include "tests/support/DibWriter.h"
 #include "tests/support/TestSupport.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinChooseDialogs.h"
-#include "platform/WinFile.h"
-#include "platform/WinInput.h"
-#include "platform/WinLocale.h"
-#include "platform/WinPaint.h"
+#include "platform/dialogs/WinChooseDialogs.h"
+#include "platform/files/WinFile.h"
+#include "platform/windows/WinInput.h"
+#include "platform/system/WinLocale.h"
+#include "platform/gdi/WinPaint.h"
 
 namespace ui_watermark_molecule_test {
 

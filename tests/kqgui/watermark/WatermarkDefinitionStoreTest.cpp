@@ -15,8 +15,8 @@
 #include "tests/support/ChildProcesses.h"
 #include "tests/support/TestSupport.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinFile.h"
-#include "platform/WinGdi.h"
+#include "platform/files/WinFile.h"
+#include "platform/gdi/WinGdi.h"
 
 namespace watermark_definition_store_test {
 

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 #include <string>
-#include "platform/WinLocale.h"
-#include "platform/WinTime.h"
+#include "platform/system/WinLocale.h"
+#include "platform/system/WinTime.h"
 
 namespace watermark_editing_rules_test {
 

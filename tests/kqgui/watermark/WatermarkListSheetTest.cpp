@@ -30,9 +30,9 @@
 #include "tests/support/TestSupport.h"
 #include "utilities/utilitiesdll/UTF8Ini.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinListBox.h"
-#include "platform/WinPropSheet.h"
-#include "platform/WinUser.h"
+#include "platform/controls/WinListBox.h"
+#include "platform/controls/WinPropSheet.h"
+#include "platform/windows/WinUser.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace watermark_list_sheet_test {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <algorithm>
-#include "platform/WinGdi.h"
+#include "platform/gdi/WinGdi.h"
 
 namespace watermark_preview_test {
 

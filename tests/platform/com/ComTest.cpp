@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <thread>
-#include "platform/WinActiveDs.h"
-#include "platform/WinCom.h"
-#include "platform/WinError.h"
-#include "platform/WinFunctionDiscovery.h"
+#include "platform/network/WinActiveDs.h"
+#include "platform/com/WinCom.h"
+#include "platform/system/WinError.h"
+#include "platform/network/WinFunctionDiscovery.h"
 
 namespace com_test {
 

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <string>
 #include "platform/PlatformTesting.h"
-#include "platform/WinCom.h"
-#include "platform/WinError.h"
-#include "platform/WinTaskScheduler.h"
+#include "platform/com/WinCom.h"
+#include "platform/system/WinError.h"
+#include "platform/com/WinTaskScheduler.h"
 #include "tests/support/TestSupport.h"
 
 namespace task_scheduler_test {

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include "platform/WinCom.h"
-#include "platform/WinError.h"
-#include "platform/WinOle.h"
+#include "platform/com/WinCom.h"
+#include "platform/system/WinError.h"
+#include "platform/com/WinOle.h"
 
 namespace variant_test {
 

@@ -9,14 +9,14 @@
 #include <sstream>
 #include <string>
 #include <vector>
-#include "platform/WinCom.h"
-#include "platform/WinError.h"
-#include "platform/WinFormatMessage.h"
-#include "platform/WinLibrary.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinSetupApi.h"
-#include "platform/WinSystemFacts.h"
-#include "platform/WinWbem.h"
+#include "platform/com/WinCom.h"
+#include "platform/system/WinError.h"
+#include "platform/system/WinFormatMessage.h"
+#include "platform/process/WinLibrary.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/setup/WinSetupApi.h"
+#include "platform/system/WinSystemFacts.h"
+#include "platform/com/WinWbem.h"
 #include "tests/support/TestSupport.h"
 
 namespace wbem_test {

@@ -12,7 +12,7 @@
 #include "tests/platform/controls/ControlsDialog.h"
 #include "tests/platform/ThemeSetting.h"
 #include "tests/platform/WindowPixels.h"
-#include "platform/WinTheme.h"
+#include "platform/windows/WinTheme.h"
 
 namespace button_control_test {
 

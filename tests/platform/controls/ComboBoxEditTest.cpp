@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 #include "tests/platform/controls/ListControlTestSupport.h"
-#include "platform/WinEdit.h"
-#include "platform/WinInput.h"
+#include "platform/controls/WinEdit.h"
+#include "platform/windows/WinInput.h"
 
 namespace combo_box_edit_test {
 

@@ -10,12 +10,12 @@
 #include "tests/platform/controls/LockedRecords.h"
 #include "tests/support/DialogTemplateWriter.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinComPropSheet.h"
-#include "platform/WinError.h"
-#include "platform/WinInput.h"
-#include "platform/WinListBox.h"
-#include "platform/WinTabControl.h"
-#include "platform/WinTreeView.h"
+#include "platform/controls/WinComPropSheet.h"
+#include "platform/system/WinError.h"
+#include "platform/windows/WinInput.h"
+#include "platform/controls/WinListBox.h"
+#include "platform/controls/WinTabControl.h"
+#include "platform/controls/WinTreeView.h"
 
 namespace common_property_sheet_test {
 

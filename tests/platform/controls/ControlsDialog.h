@@ -17,12 +17,12 @@
 #include "tests/platform/TestScreenshots.h"
 #include "tests/support/DialogTemplateWriter.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinBitmapResource.h"
-#include "platform/WinDialog.h"
-#include "platform/WinInput.h"
-#include "platform/WinMenu.h"
-#include "platform/WinPaint.h"
-#include "platform/WinUserDraw.h"
+#include "platform/gdi/WinBitmapResource.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/windows/WinInput.h"
+#include "platform/windows/WinMenu.h"
+#include "platform/gdi/WinPaint.h"
+#include "platform/gdi/WinUserDraw.h"
 
 namespace kqtest::controls {
 

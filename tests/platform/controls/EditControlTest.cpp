@@ -16,13 +16,13 @@
 #include "tests/platform/WindowPixels.h"
 #include "tests/support/DialogTemplateWriter.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinClipboard.h"
-#include "platform/WinEdit.h"
-#include "platform/WinInput.h"
-#include "platform/WinMessageBox.h"
-#include "platform/WinPaint.h"
-#include "platform/WinPicture.h"
-#include "platform/WinUserDraw.h"
+#include "platform/windows/WinClipboard.h"
+#include "platform/controls/WinEdit.h"
+#include "platform/windows/WinInput.h"
+#include "platform/windows/WinMessageBox.h"
+#include "platform/gdi/WinPaint.h"
+#include "platform/gdi/WinPicture.h"
+#include "platform/gdi/WinUserDraw.h"
 
 namespace edit_control_test {
 

@@ -7,10 +7,10 @@
 #include <functional>
 
 #include "tests/platform/controls/ListControlTestSupport.h"
-#include "platform/WinError.h"
-#include "platform/WinInput.h"
-#include "platform/WinPaint.h"
-#include "platform/WinUserDraw.h"
+#include "platform/system/WinError.h"
+#include "platform/windows/WinInput.h"
+#include "platform/gdi/WinPaint.h"
+#include "platform/gdi/WinUserDraw.h"
 
 namespace list_box_test {
 

@@ -13,8 +13,8 @@
 #include "tests/platform/TestScreenshots.h"
 #include "tests/support/DialogTemplateWriter.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinDialog.h"
-#include "platform/WinListBox.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/controls/WinListBox.h"
 
 namespace listtest {
 

@@ -15,10 +15,10 @@
 #include "tests/support/DialogTemplateWriter.h"
 #include "tests/support/TestSupport.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinDialog.h"
-#include "platform/WinListView.h"
-#include "platform/WinPaint.h"
-#include "platform/WinUserDraw.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/controls/WinListView.h"
+#include "platform/gdi/WinPaint.h"
+#include "platform/gdi/WinUserDraw.h"
 
 namespace list_view_paint_test {
 

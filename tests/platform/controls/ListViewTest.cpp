@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <vector>
-#include "platform/WinListView.h"
+#include "platform/controls/WinListView.h"
 
 namespace list_view_test {
 

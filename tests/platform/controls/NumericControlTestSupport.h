@@ -17,10 +17,10 @@
 #include "tests/platform/controls/LockedRecords.h"
 #include "tests/platform/TestScreenshots.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinDialog.h"
-#include "platform/WinError.h"
-#include "platform/WinTrackbar.h"
-#include "platform/WinUpDown.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/system/WinError.h"
+#include "platform/controls/WinTrackbar.h"
+#include "platform/controls/WinUpDown.h"
 
 namespace kqtest {
 

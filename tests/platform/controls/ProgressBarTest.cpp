@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/PlatformTesting.h"
-#include "platform/WinGdi.h"
-#include "platform/WinPaint.h"
-#include "platform/WinProgressBar.h"
-#include "platform/WinUserDraw.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/gdi/WinPaint.h"
+#include "platform/controls/WinProgressBar.h"
+#include "platform/gdi/WinUserDraw.h"
 
 namespace progress_bar_test {
 

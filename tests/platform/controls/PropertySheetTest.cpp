@@ -13,11 +13,11 @@
 #include "tests/platform/TestScreenshots.h"
 #include "tests/support/DialogTemplateWriter.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinError.h"
-#include "platform/WinInput.h"
-#include "platform/WinMenu.h"
-#include "platform/WinPropSheet.h"
-#include "platform/WinTabControl.h"
+#include "platform/system/WinError.h"
+#include "platform/windows/WinInput.h"
+#include "platform/windows/WinMenu.h"
+#include "platform/controls/WinPropSheet.h"
+#include "platform/controls/WinTabControl.h"
 
 namespace property_sheet_test {
 

@@ -2,9 +2,9 @@
 // A window procedure that paints the client area red and leaves the rest to
 // DefWindowProcW: a window placed over a control, which the control's
 // repaints must leave in sight.
-#include "platform/WinGdi.h"
-#include "platform/WinPaint.h"
-#include "platform/WinUser.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/gdi/WinPaint.h"
+#include "platform/windows/WinUser.h"
 
 namespace kqtest {
 

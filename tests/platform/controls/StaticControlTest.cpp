@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <vector>
-#include "platform/WinIcon.h"
+#include "platform/windows/WinIcon.h"
 #include "tests/platform/controls/ControlsDialog.h"
 
 namespace static_control_test {

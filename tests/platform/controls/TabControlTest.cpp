@@ -11,12 +11,12 @@
 #include "tests/platform/controls/RedWindow.h"
 #include "tests/support/DialogTemplateWriter.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinDialog.h"
-#include "platform/WinError.h"
-#include "platform/WinInput.h"
-#include "platform/WinPaint.h"
-#include "platform/WinTabControl.h"
-#include "platform/WinUserDraw.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/system/WinError.h"
+#include "platform/windows/WinInput.h"
+#include "platform/gdi/WinPaint.h"
+#include "platform/controls/WinTabControl.h"
+#include "platform/gdi/WinUserDraw.h"
 
 namespace tab_control_test {
 

@@ -16,13 +16,13 @@
 #include "tests/support/DialogTemplateWriter.h"
 #include "tests/support/TestSupport.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinDialog.h"
-#include "platform/WinError.h"
-#include "platform/WinInput.h"
-#include "platform/WinPaint.h"
-#include "platform/WinResource.h"
-#include "platform/WinToolTip.h"
-#include "platform/WinUserDraw.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/system/WinError.h"
+#include "platform/windows/WinInput.h"
+#include "platform/gdi/WinPaint.h"
+#include "platform/windows/WinResource.h"
+#include "platform/controls/WinToolTip.h"
+#include "platform/gdi/WinUserDraw.h"
 
 namespace tool_tip_test {
 

@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 #include "platform/PlatformTesting.h"
-#include "platform/WinGdi.h"
-#include "platform/WinPaint.h"
-#include "platform/WinThread.h"
-#include "platform/WinToolbar.h"
-#include "platform/WinUserDraw.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/gdi/WinPaint.h"
+#include "platform/process/WinThread.h"
+#include "platform/controls/WinToolbar.h"
+#include "platform/gdi/WinUserDraw.h"
 
 namespace toolbar_test {
 

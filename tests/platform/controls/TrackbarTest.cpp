@@ -7,10 +7,10 @@
 #include "tests/platform/controls/NumericControlTestSupport.h"
 #include "tests/support/DialogTemplateWriter.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinDialog.h"
-#include "platform/WinGdi.h"
-#include "platform/WinInput.h"
-#include "platform/WinTrackbar.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/windows/WinInput.h"
+#include "platform/controls/WinTrackbar.h"
 
 namespace trackbar_test {
 

@@ -14,12 +14,12 @@
 #include "tests/platform/controls/RedWindow.h"
 #include "tests/support/DialogTemplateWriter.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinDialog.h"
-#include "platform/WinGdi.h"
-#include "platform/WinInput.h"
-#include "platform/WinPaint.h"
-#include "platform/WinTreeView.h"
-#include "platform/WinUserDraw.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/windows/WinInput.h"
+#include "platform/gdi/WinPaint.h"
+#include "platform/controls/WinTreeView.h"
+#include "platform/gdi/WinUserDraw.h"
 
 namespace tree_view_test {
 

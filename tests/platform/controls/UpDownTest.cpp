@@ -10,9 +10,9 @@
 #include "tests/platform/controls/NumericControlTestSupport.h"
 #include "tests/support/DialogTemplateWriter.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinDialog.h"
-#include "platform/WinInput.h"
-#include "platform/WinUpDown.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/windows/WinInput.h"
+#include "platform/controls/WinUpDown.h"
 
 namespace up_down_test {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 #include "platform/PlatformTesting.h"
-#include "platform/WinChooseDialogs.h"
-#include "platform/WinCommDlg.h"
-#include "platform/WinMessageBox.h"
+#include "platform/dialogs/WinChooseDialogs.h"
+#include "platform/dialogs/WinCommDlg.h"
+#include "platform/windows/WinMessageBox.h"
 
 namespace choose_dialogs_test {
 

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "tests/platform/controls/ListControlTestSupport.h"
-#include "platform/WinError.h"
-#include "platform/WinListView.h"
-#include "platform/WinTabControl.h"
-#include "platform/WinTreeView.h"
+#include "platform/system/WinError.h"
+#include "platform/controls/WinListView.h"
+#include "platform/controls/WinTabControl.h"
+#include "platform/controls/WinTreeView.h"
 
 namespace choose_item_test {
 

@@ -7,13 +7,13 @@
 #include <vector>
 #include "tests/support/DialogTemplateWriter.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinCommDlg.h"
-#include "platform/WinDialog.h"
-#include "platform/WinFile.h"
-#include "platform/WinInput.h"
-#include "platform/WinListBox.h"
-#include "platform/WinMessageBox.h"
-#include "platform/WinThread.h"
+#include "platform/dialogs/WinCommDlg.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/files/WinFile.h"
+#include "platform/windows/WinInput.h"
+#include "platform/controls/WinListBox.h"
+#include "platform/windows/WinMessageBox.h"
+#include "platform/process/WinThread.h"
 
 namespace file_dialog_test {
 

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/WinFile.h"
-#include "platform/WinFileMapping.h"
-#include "platform/WinGdi.h"
+#include "platform/files/WinFile.h"
+#include "platform/files/WinFileMapping.h"
+#include "platform/gdi/WinGdi.h"
 #include "tests/support/TestSupport.h"
 
 namespace file_mapping_test {

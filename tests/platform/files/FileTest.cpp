@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 #include "tests/support/TestSupport.h"
-#include "platform/MachineRoot.h"
-#include "platform/WinError.h"
-#include "platform/WinFile.h"
-#include "platform/WinThread.h"
+#include "platform/system/MachineRoot.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinFile.h"
+#include "platform/process/WinThread.h"
 
 namespace file_test {
 

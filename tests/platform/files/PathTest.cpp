@@ -7,10 +7,10 @@
 #include <fstream>
 #include <string>
 #include "tests/support/TestSupport.h"
-#include "platform/MachineRoot.h"
-#include "platform/WinError.h"
-#include "platform/WinFile.h"
-#include "platform/WinPath.h"
+#include "platform/system/MachineRoot.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinFile.h"
+#include "platform/files/WinPath.h"
 
 namespace path_test {
 

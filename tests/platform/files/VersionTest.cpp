@@ -3,14 +3,14 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
-#include "platform/WinError.h"
-#include "platform/WinLibrary.h"
-#include "platform/WinLocale.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinShell.h"
-#include "platform/WinThread.h"
-#include "platform/WinUserDraw.h"
-#include "platform/WinVersion.h"
+#include "platform/system/WinError.h"
+#include "platform/process/WinLibrary.h"
+#include "platform/system/WinLocale.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/shell/WinShell.h"
+#include "platform/process/WinThread.h"
+#include "platform/gdi/WinUserDraw.h"
+#include "platform/files/WinVersion.h"
 
 namespace version_test {
 

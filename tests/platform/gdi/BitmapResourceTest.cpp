@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <vector>
-#include "platform/WinBitmapResource.h"
-#include "platform/WinError.h"
+#include "platform/gdi/WinBitmapResource.h"
+#include "platform/system/WinError.h"
 #include "tests/support/DibWriter.h"
 
 namespace bitmap_resource_test {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/WinVfw.h"
+#include "platform/gdi/WinVfw.h"
 #include "tests/support/DibWriter.h"
 #include "tests/support/ScreenCanvas.h"
 

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <vector>
-#include "platform/WinBitmapResource.h"
-#include "platform/WinError.h"
-#include "platform/WinGdi.h"
-#include "platform/WinUser.h"
+#include "platform/gdi/WinBitmapResource.h"
+#include "platform/system/WinError.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/windows/WinUser.h"
 #include "tests/support/DibWriter.h"
 
 namespace gdi_blit_test {

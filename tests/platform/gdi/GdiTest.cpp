@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 #include "tests/platform/spooler/SpoolTestMachine.h"
-#include "platform/WinGdi.h"
-#include "platform/WinLocale.h"
-#include "platform/WinPrinterDC.h"
-#include "platform/WinTime.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/system/WinLocale.h"
+#include "platform/spooler/WinPrinterDC.h"
+#include "platform/system/WinTime.h"
 
 namespace gdi_test {
 

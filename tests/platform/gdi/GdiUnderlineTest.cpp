@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include "platform/WinGdi.h"
+#include "platform/gdi/WinGdi.h"
 
 namespace gdi_underline_test {
 

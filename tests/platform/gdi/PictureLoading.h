@@ -5,8 +5,8 @@
 
 #include <cstring>
 #include <vector>
-#include "platform/WinError.h"
-#include "platform/WinPicture.h"
+#include "platform/system/WinError.h"
+#include "platform/gdi/WinPicture.h"
 
 namespace kqtest {
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <cstring>
 #include <vector>
-#include "platform/WinError.h"
-#include "platform/WinGdi.h"
-#include "platform/WinPicture.h"
+#include "platform/system/WinError.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/gdi/WinPicture.h"
 #include "tests/platform/gdi/PictureLoading.h"
 #include "tests/support/DibWriter.h"
 #include "tests/support/ScreenCanvas.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <vector>
-#include "platform/WinGdi.h"
+#include "platform/gdi/WinGdi.h"
 
 namespace set_di_bits_to_device_test {
 

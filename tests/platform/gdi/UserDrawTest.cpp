@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-#include "platform/WinError.h"
-#include "platform/WinGdi.h"
-#include "platform/WinToolTip.h"
-#include "platform/WinUser.h"
-#include "platform/WinUserDraw.h"
+#include "platform/system/WinError.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/controls/WinToolTip.h"
+#include "platform/windows/WinUser.h"
+#include "platform/gdi/WinUserDraw.h"
 
 namespace user_draw_test {
 

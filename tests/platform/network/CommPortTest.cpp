@@ -6,9 +6,9 @@
 #include <cstring>
 #include <thread>
 
-#include "platform/WinComm.h"
-#include "platform/WinFile.h"
-#include "platform/WinThread.h"
+#include "platform/network/WinComm.h"
+#include "platform/files/WinFile.h"
+#include "platform/process/WinThread.h"
 #include "tests/support/PtyPair.h"
 
 namespace comm_port_test {

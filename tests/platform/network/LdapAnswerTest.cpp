@@ -6,10 +6,10 @@
 #include <fstream>
 #include <functional>
 #include <string>
-#include "platform/WinActiveDs.h"
-#include "platform/WinCom.h"
-#include "platform/WinError.h"
-#include "platform/WinLdap.h"
+#include "platform/network/WinActiveDs.h"
+#include "platform/com/WinCom.h"
+#include "platform/system/WinError.h"
+#include "platform/network/WinLdap.h"
 #include "tests/support/LdapWire.h"
 #include "tests/support/RawTcpPeer.h"
 

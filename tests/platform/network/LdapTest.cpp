@@ -7,8 +7,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 #include <string>
-#include "platform/WinLdap.h"
-#include "platform/WinLibrary.h"
+#include "platform/network/WinLdap.h"
+#include "platform/process/WinLibrary.h"
 
 namespace ldap_test {
 

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "platform/PlatformDebug.h"
+#include "platform/system/PlatformDebug.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinFile.h"
-#include "platform/WinLibrary.h"
-#include "platform/WinMapi.h"
-#include "platform/WinProfile.h"
+#include "platform/files/WinFile.h"
+#include "platform/process/WinLibrary.h"
+#include "platform/network/WinMapi.h"
+#include "platform/registry/WinProfile.h"
 #include "tests/support/SmtpPeer.h"
 #include "tests/support/TestSupport.h"
 

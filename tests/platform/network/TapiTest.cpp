@@ -8,12 +8,12 @@
 #include <thread>
 #include <vector>
 
-#include "platform/WinComm.h"
-#include "platform/WinFile.h"
-#include "platform/WinLibrary.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinTapi.h"
-#include "platform/WinUser.h"
+#include "platform/network/WinComm.h"
+#include "platform/files/WinFile.h"
+#include "platform/process/WinLibrary.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/network/WinTapi.h"
+#include "platform/windows/WinUser.h"
 #include "tests/support/PtyPair.h"
 
 namespace tapi_test {

@@ -7,8 +7,8 @@
 #include <mutex>
 #include <string>
 #include <vector>
-#include "platform/WinError.h"
-#include "platform/WinHttp.h"
+#include "platform/system/WinError.h"
+#include "platform/network/WinHttp.h"
 #include "tests/support/RawTcpPeer.h"
 
 namespace win_http_answer_test {

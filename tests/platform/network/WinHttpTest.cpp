@@ -1,14 +1,14 @@
 // The WinHTTP calls' handle rules and the proxy settings they read; the
 // transfers themselves are tested through ZHttp against loopback peers.
-#include "platform/WinHttp.h"
+#include "platform/network/WinHttp.h"
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
 #include <vector>
-#include "platform/WinError.h"
-#include "platform/WinPicture.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinRpc.h"
+#include "platform/system/WinError.h"
+#include "platform/gdi/WinPicture.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/network/WinRpc.h"
 
 namespace win_http_test {
 

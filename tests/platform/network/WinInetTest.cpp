@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "platform/WinError.h"
-#include "platform/WinFormatMessage.h"
-#include "platform/WinInet.h"
-#include "platform/WinLibrary.h"
-#include "platform/WinRegistry.h"
+#include "platform/system/WinError.h"
+#include "platform/system/WinFormatMessage.h"
+#include "platform/network/WinInet.h"
+#include "platform/process/WinLibrary.h"
+#include "platform/registry/WinRegistry.h"
 
 namespace win_inet_test {
 

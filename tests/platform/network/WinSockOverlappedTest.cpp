@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include "platform/WinError.h"
-#include "platform/WinSock.h"
-#include "platform/WinThread.h"
+#include "platform/system/WinError.h"
+#include "platform/network/WinSock.h"
+#include "platform/process/WinThread.h"
 #include "tests/support/NetNamespace.h"
 
 namespace win_sock_overlapped_test {

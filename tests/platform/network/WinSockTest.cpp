@@ -6,11 +6,11 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "platform/WinError.h"
-#include "platform/WinFormatMessage.h"
-#include "platform/WinIpHlpApi.h"
-#include "platform/WinLibrary.h"
-#include "platform/WinSock.h"
+#include "platform/system/WinError.h"
+#include "platform/system/WinFormatMessage.h"
+#include "platform/network/WinIpHlpApi.h"
+#include "platform/process/WinLibrary.h"
+#include "platform/network/WinSock.h"
 #include "tests/support/NetNamespace.h"
 
 namespace win_sock_test {

@@ -4,9 +4,9 @@
 
 #include <atomic>
 
-#include "platform/WinCrtThread.h"
-#include "platform/WinError.h"
-#include "platform/WinThread.h"
+#include "platform/process/WinCrtThread.h"
+#include "platform/system/WinError.h"
+#include "platform/process/WinThread.h"
 
 namespace crt_thread_test {
 

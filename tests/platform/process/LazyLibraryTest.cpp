@@ -4,10 +4,10 @@
 #include <fstream>
 #include <string>
 #include <vector>
-#include "platform/WinCrypt.h"
-#include "platform/WinHttp.h"
-#include "platform/WinLdap.h"
-#include "platform/WinSecurity.h"
+#include "platform/security/WinCrypt.h"
+#include "platform/network/WinHttp.h"
+#include "platform/network/WinLdap.h"
+#include "platform/security/WinSecurity.h"
 
 namespace lazy_library_test {
 

@@ -4,11 +4,11 @@
 #include <fstream>
 #include <string>
 #include "tests/support/TestSupport.h"
-#include "platform/WinCabinet.h"
-#include "platform/WinError.h"
-#include "platform/WinLibrary.h"
-#include "platform/WinPath.h"
-#include "platform/WinThread.h"
+#include "platform/setup/WinCabinet.h"
+#include "platform/system/WinError.h"
+#include "platform/process/WinLibrary.h"
+#include "platform/files/WinPath.h"
+#include "platform/process/WinThread.h"
 
 namespace library_test {
 

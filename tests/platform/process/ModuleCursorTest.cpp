@@ -2,11 +2,11 @@
 // windows.
 #include <gtest/gtest.h>
 
-#include "platform/WinCursor.h"
-#include "platform/WinError.h"
-#include "platform/WinResource.h"
-#include "platform/WinThread.h"
-#include "platform/WinUser.h"
+#include "platform/windows/WinCursor.h"
+#include "platform/system/WinError.h"
+#include "platform/windows/WinResource.h"
+#include "platform/process/WinThread.h"
+#include "platform/windows/WinUser.h"
 
 namespace module_cursor_test {
 

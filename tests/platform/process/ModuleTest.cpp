@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 #include "tests/support/TestSupport.h"
-#include "platform/WinError.h"
-#include "platform/WinPath.h"
-#include "platform/WinThread.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinPath.h"
+#include "platform/process/WinThread.h"
 
 namespace module_test {
 

@@ -8,9 +8,9 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
-#include "platform/WinError.h"
-#include "platform/WinMutex.h"
-#include "platform/WinThread.h"
+#include "platform/system/WinError.h"
+#include "platform/process/WinMutex.h"
+#include "platform/process/WinThread.h"
 #include "tests/support/ChildProcesses.h"
 #include "tests/support/TestSupport.h"
 

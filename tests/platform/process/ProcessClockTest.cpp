@@ -4,7 +4,7 @@
 #include <time.h>
 #include <unistd.h>
 
-#include "platform/WinTime.h"
+#include "platform/system/WinTime.h"
 
 namespace process_clock_test {
 

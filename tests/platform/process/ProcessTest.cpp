@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 #include "tests/support/TestSupport.h"
-#include "platform/MachineRoot.h"
-#include "platform/WinError.h"
-#include "platform/WinFile.h"
-#include "platform/WinPath.h"
-#include "platform/WinProcess.h"
-#include "platform/WinThread.h"
+#include "platform/system/MachineRoot.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinFile.h"
+#include "platform/files/WinPath.h"
+#include "platform/process/WinProcess.h"
+#include "platform/process/WinThread.h"
 
 namespace process_test {
 

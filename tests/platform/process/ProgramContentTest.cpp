@@ -9,10 +9,10 @@
 #include <fstream>
 #include <string>
 
-#include "platform/WinError.h"
-#include "platform/WinProcess.h"
-#include "platform/WinShell.h"
-#include "platform/WinThread.h"
+#include "platform/system/WinError.h"
+#include "platform/process/WinProcess.h"
+#include "platform/shell/WinShell.h"
+#include "platform/process/WinThread.h"
 #include "tests/support/TestSupport.h"
 
 namespace program_content_test {

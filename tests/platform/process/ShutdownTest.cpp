@@ -5,10 +5,10 @@
 #include <iterator>
 #include <string>
 #include "tests/support/TestSupport.h"
-#include "platform/WinError.h"
-#include "platform/WinSecurity.h"
-#include "platform/WinShutdown.h"
-#include "platform/WinThread.h"
+#include "platform/system/WinError.h"
+#include "platform/security/WinSecurity.h"
+#include "platform/process/WinShutdown.h"
+#include "platform/process/WinThread.h"
 
 namespace shutdown_test {
 

@@ -3,8 +3,8 @@
 
 #include <cstring>
 #include <vector>
-#include "platform/WinError.h"
-#include "platform/WinThread.h"
+#include "platform/system/WinError.h"
+#include "platform/process/WinThread.h"
 
 namespace sync_test {
 

@@ -6,8 +6,8 @@
 #include <set>
 #include <thread>
 #include <vector>
-#include "platform/WinError.h"
-#include "platform/WinThread.h"
+#include "platform/system/WinError.h"
+#include "platform/process/WinThread.h"
 
 namespace thread_test {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/PlatformTesting.h"
-#include "platform/WinInput.h"
-#include "platform/WinUser.h"
+#include "platform/windows/WinInput.h"
+#include "platform/windows/WinUser.h"
 
 namespace close_key_test {
 

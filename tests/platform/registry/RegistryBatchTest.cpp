@@ -10,11 +10,11 @@
 #include <vector>
 #include "tests/support/ChildProcesses.h"
 #include "tests/support/TestSupport.h"
-#include "platform/RegistryBatch.h"
-#include "platform/WinError.h"
-#include "platform/WinRegistry.h"
+#include "platform/registry/RegistryBatch.h"
+#include "platform/system/WinError.h"
+#include "platform/registry/WinRegistry.h"
 #include "tests/platform/registry/RegistryTestKey.h"
-#include "platform/WinSecurity.h"
+#include "platform/security/WinSecurity.h"
 
 namespace registry_batch_test {
 

@@ -12,12 +12,12 @@
 #include <utility>
 #include <vector>
 #include "tests/support/TestSupport.h"
-#include "platform/RegistryBatch.h"
-#include "platform/WinError.h"
-#include "platform/WinRegistry.h"
+#include "platform/registry/RegistryBatch.h"
+#include "platform/system/WinError.h"
+#include "platform/registry/WinRegistry.h"
 #include "tests/platform/registry/RegistryTestKey.h"
 #include "tests/platform/registry/RegistryTestSqlite.h"
-#include "platform/WinSecurity.h"
+#include "platform/security/WinSecurity.h"
 
 namespace registry_enumeration_test {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 #include "tests/support/TestSupport.h"
-#include "platform/WinError.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinSecurity.h"
+#include "platform/system/WinError.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/security/WinSecurity.h"
 #include "tests/platform/registry/RegistryTestNames.h"
 #include "tests/platform/registry/RegistryTestSqlite.h"
 

@@ -12,11 +12,11 @@
 #include <vector>
 #include "tests/support/ChildProcesses.h"
 #include "tests/support/TestSupport.h"
-#include "platform/WinError.h"
-#include "platform/WinRegistry.h"
+#include "platform/system/WinError.h"
+#include "platform/registry/WinRegistry.h"
 #include "tests/platform/registry/RegistryTestKey.h"
 #include "tests/platform/registry/RegistryTestNames.h"
-#include "platform/WinSecurity.h"
+#include "platform/security/WinSecurity.h"
 
 namespace registry_store_test {
 

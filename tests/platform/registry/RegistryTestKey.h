@@ -1,6 +1,6 @@
 #pragma once
 // A registry key handle closed at the end of its scope, for the registry tests.
-#include "platform/WinRegistry.h"
+#include "platform/registry/WinRegistry.h"
 
 class RegistryTestKey {
 public:

@@ -2,8 +2,8 @@
 // The names below a registry key, in enumeration order, for the registry tests.
 #include <string>
 #include <vector>
-#include "platform/WinError.h"
-#include "platform/WinRegistry.h"
+#include "platform/system/WinError.h"
+#include "platform/registry/WinRegistry.h"
 
 inline std::vector<std::u16string> SubKeyNames(HKEY key) {
     std::vector<std::u16string> names;

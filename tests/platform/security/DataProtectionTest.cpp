@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 #include "tests/support/TestSupport.h"
-#include "platform/WinCrypt.h"
-#include "platform/WinError.h"
-#include "platform/WinSecurity.h"
-#include "platform/WinThread.h"
+#include "platform/security/WinCrypt.h"
+#include "platform/system/WinError.h"
+#include "platform/security/WinSecurity.h"
+#include "platform/process/WinThread.h"
 
 namespace data_protection_test {
 

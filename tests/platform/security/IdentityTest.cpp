@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 #include "tests/support/TestSupport.h"
-#include "platform/MachineRoot.h"
-#include "platform/WinError.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinSecurity.h"
-#include "platform/WinSpool.h"
-#include "platform/WinThread.h"
+#include "platform/system/MachineRoot.h"
+#include "platform/system/WinError.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/security/WinSecurity.h"
+#include "platform/spooler/WinSpool.h"
+#include "platform/process/WinThread.h"
 
 namespace identity_test {
 

@@ -1,10 +1,10 @@
 // Token statistics: the logon session of the token's user.
 #include <gtest/gtest.h>
 
-#include "platform/WinError.h"
-#include "platform/WinSecurity.h"
-#include "platform/WinSensApi.h"
-#include "platform/WinThread.h"
+#include "platform/system/WinError.h"
+#include "platform/security/WinSecurity.h"
+#include "platform/network/WinSensApi.h"
+#include "platform/process/WinThread.h"
 
 namespace token_statistics_test {
 

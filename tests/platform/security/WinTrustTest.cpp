@@ -8,8 +8,8 @@
 #include <iterator>
 #include <string>
 
-#include "platform/WinError.h"
-#include "platform/WinTrust.h"
+#include "platform/system/WinError.h"
+#include "platform/security/WinTrust.h"
 #include "tests/support/CodeSigning.h"
 #include "tests/support/TestSupport.h"
 

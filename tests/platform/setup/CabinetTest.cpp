@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 #include "tests/support/TestSupport.h"
-#include "platform/MachineRoot.h"
-#include "platform/WinCabinet.h"
-#include "platform/WinError.h"
-#include "platform/WinFile.h"
-#include "platform/WinSetupApi.h"
+#include "platform/system/MachineRoot.h"
+#include "platform/setup/WinCabinet.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinFile.h"
+#include "platform/setup/WinSetupApi.h"
 
 namespace cabinet_test {
 

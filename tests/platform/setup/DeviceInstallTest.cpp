@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/WinError.h"
-#include "platform/WinFile.h"
-#include "platform/WinLibrary.h"
-#include "platform/WinPath.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinSetupApi.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinFile.h"
+#include "platform/process/WinLibrary.h"
+#include "platform/files/WinPath.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/setup/WinSetupApi.h"
 #include "tests/support/TestSupport.h"
 
 namespace device_install_test {

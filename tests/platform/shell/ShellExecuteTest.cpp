@@ -9,14 +9,14 @@
 #include <fstream>
 #include <string>
 #include "tests/support/TestSupport.h"
-#include "platform/MachineRoot.h"
+#include "platform/system/MachineRoot.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinHtmlHelp.h"
-#include "platform/WinError.h"
-#include "platform/WinProcess.h"
-#include "platform/WinShell.h"
-#include "platform/WinThread.h"
-#include "platform/WinUser.h"
+#include "platform/shell/WinHtmlHelp.h"
+#include "platform/system/WinError.h"
+#include "platform/process/WinProcess.h"
+#include "platform/shell/WinShell.h"
+#include "platform/process/WinThread.h"
+#include "platform/windows/WinUser.h"
 
 namespace shell_execute_test {
 

@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include "platform/WinCom.h"
-#include "platform/WinError.h"
-#include "platform/WinFile.h"
-#include "platform/WinShellLink.h"
-#include "platform/WinString.h"
+#include "platform/com/WinCom.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinFile.h"
+#include "platform/shell/WinShellLink.h"
+#include "platform/system/WinString.h"
 #include "tests/support/TestSupport.h"
 
 namespace shell_link_test {

@@ -6,10 +6,10 @@
 #include <iterator>
 #include <string>
 #include "tests/support/TestSupport.h"
-#include "platform/WinError.h"
-#include "platform/WinFile.h"
-#include "platform/WinPath.h"
-#include "platform/WinShell.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinFile.h"
+#include "platform/files/WinPath.h"
+#include "platform/shell/WinShell.h"
 
 namespace shell_test {
 

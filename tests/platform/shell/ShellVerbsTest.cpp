@@ -7,17 +7,17 @@
 #include <fstream>
 #include <string>
 
-#include "platform/PlatformShellRequests.h"
+#include "platform/shell/PlatformShellRequests.h"
 #include "platform/PlatformTesting.h"
-#include "platform/MachineRoot.h"
-#include "platform/WinCom.h"
-#include "platform/WinFile.h"
-#include "platform/WinInternetShortcut.h"
-#include "platform/WinLibrary.h"
-#include "platform/WinMessageBox.h"
-#include "platform/WinShell.h"
-#include "platform/WinShellFolders.h"
-#include "platform/WinShutdown.h"
+#include "platform/system/MachineRoot.h"
+#include "platform/com/WinCom.h"
+#include "platform/files/WinFile.h"
+#include "platform/shell/WinInternetShortcut.h"
+#include "platform/process/WinLibrary.h"
+#include "platform/windows/WinMessageBox.h"
+#include "platform/shell/WinShell.h"
+#include "platform/shell/WinShellFolders.h"
+#include "platform/process/WinShutdown.h"
 #include "tests/support/TestSupport.h"
 
 namespace shell_verbs_test {

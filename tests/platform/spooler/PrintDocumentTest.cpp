@@ -9,14 +9,14 @@
 #include "tests/platform/spooler/SpoolTestMachine.h"
 #include "tests/support/NetNamespace.h"
 #include "tests/support/TestSupport.h"
-#include "platform/WinCommDlg.h"
-#include "platform/WinError.h"
-#include "platform/WinFile.h"
-#include "platform/WinGdi.h"
-#include "platform/WinIcon.h"
-#include "platform/WinPrintDlg.h"
-#include "platform/WinPrintDoc.h"
-#include "platform/WinPrinterDC.h"
+#include "platform/dialogs/WinCommDlg.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinFile.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/windows/WinIcon.h"
+#include "platform/dialogs/WinPrintDlg.h"
+#include "platform/spooler/WinPrintDoc.h"
+#include "platform/spooler/WinPrinterDC.h"
 
 namespace print_document_test {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 #include "tests/platform/spooler/SpoolTestMachine.h"
-#include "platform/WinFile.h"
-#include "platform/WinLibrary.h"
-#include "platform/WinPrintUi.h"
+#include "platform/files/WinFile.h"
+#include "platform/process/WinLibrary.h"
+#include "platform/spooler/WinPrintUi.h"
 
 namespace spool_driver_test {
 

@@ -3,8 +3,8 @@
 // are read without a fault; a bad description stores nothing.
 #include <gtest/gtest.h>
 
-#include "platform/WinSecurity.h"
-#include "platform/WinSpool.h"
+#include "platform/security/WinSecurity.h"
+#include "platform/spooler/WinSpool.h"
 #include "tests/fuzz/SpoolFilesFuzzInput.h"
 #include "tests/support/TestSupport.h"
 

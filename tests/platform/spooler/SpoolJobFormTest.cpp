@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 #include "tests/platform/spooler/SpoolTestMachine.h"
-#include "platform/HostContext.h"
-#include "platform/WinPrinterDC.h"
+#include "platform/system/HostContext.h"
+#include "platform/spooler/WinPrinterDC.h"
 
 namespace spool_job_form_test {
 

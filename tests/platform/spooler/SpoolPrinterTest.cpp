@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 #include "tests/platform/spooler/SpoolTestMachine.h"
-#include "platform/MachineRoot.h"
-#include "platform/WinRegistry.h"
+#include "platform/system/MachineRoot.h"
+#include "platform/registry/WinRegistry.h"
 
 namespace spool_printer_test {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 #include "tests/support/TestSupport.h"
-#include "platform/WinError.h"
-#include "platform/WinPath.h"
-#include "platform/WinSecurity.h"
-#include "platform/WinSpool.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinPath.h"
+#include "platform/security/WinSecurity.h"
+#include "platform/spooler/WinSpool.h"
 
 namespace spooltest {
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/WinError.h"
-#include "platform/WinString.h"
+#include "platform/system/WinError.h"
+#include "platform/system/WinString.h"
 
 namespace code_page_test {
 

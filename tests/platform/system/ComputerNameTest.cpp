@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include "platform/WinComputerName.h"
-#include "platform/WinError.h"
+#include "platform/system/WinComputerName.h"
+#include "platform/system/WinError.h"
 
 namespace computer_name_test {
 

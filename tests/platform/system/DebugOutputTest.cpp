@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 #include "tests/support/TestSupport.h"
-#include "platform/PlatformDebug.h"
-#include "platform/WinThread.h"
+#include "platform/system/PlatformDebug.h"
+#include "platform/process/WinThread.h"
 
 namespace debug_output_test {
 

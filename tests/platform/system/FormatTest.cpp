@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/WinError.h"
-#include "platform/WinString.h"
+#include "platform/system/WinError.h"
+#include "platform/system/WinString.h"
 
 namespace format_test {
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/WinError.h"
-#include "platform/WinFile.h"
-#include "platform/WinGeo.h"
-#include "platform/WinLibrary.h"
-#include "platform/WinProfile.h"
-#include "platform/WinRegistry.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinFile.h"
+#include "platform/system/WinGeo.h"
+#include "platform/process/WinLibrary.h"
+#include "platform/registry/WinProfile.h"
+#include "platform/registry/WinRegistry.h"
 
 namespace geo_and_wide_profile_test {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include "platform/HostContext.h"
+#include "platform/system/HostContext.h"
 
 namespace host_context_test {
 

@@ -8,10 +8,10 @@
 #include <fstream>
 #include <string>
 #include <thread>
-#include "platform/WinError.h"
-#include "platform/WinLibrary.h"
-#include "platform/WinSystemFacts.h"
-#include "platform/WinThread.h"
+#include "platform/system/WinError.h"
+#include "platform/process/WinLibrary.h"
+#include "platform/system/WinSystemFacts.h"
+#include "platform/process/WinThread.h"
 #include "tests/support/TestSupport.h"
 
 namespace system_facts_test {

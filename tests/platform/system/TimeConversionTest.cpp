@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "platform/WinError.h"
-#include "platform/WinTime.h"
+#include "platform/system/WinError.h"
+#include "platform/system/WinTime.h"
 
 namespace time_conversion_test {
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/WinString.h"
+#include "platform/system/WinString.h"
 
 namespace win_string_test {
 

@@ -9,9 +9,9 @@
 #include <fstream>
 #include <string>
 #include <vector>
-#include "platform/WinFile.h"
-#include "platform/WinOle.h"
-#include "platform/WinPath.h"
+#include "platform/files/WinFile.h"
+#include "platform/com/WinOle.h"
+#include "platform/files/WinPath.h"
 #include "tests/support/HttpPeers.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WebPageTestSupport.h"

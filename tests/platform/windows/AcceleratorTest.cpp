@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "platform/PlatformTesting.h"
-#include "platform/WinAccelerator.h"
-#include "platform/WinError.h"
-#include "platform/WinInput.h"
-#include "platform/WinThread.h"
+#include "platform/windows/WinAccelerator.h"
+#include "platform/system/WinError.h"
+#include "platform/windows/WinInput.h"
+#include "platform/process/WinThread.h"
 
 namespace accelerator_test {
 

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 #include <string>
-#include "platform/MachineRoot.h"
-#include "platform/WinError.h"
-#include "platform/WinResource.h"
+#include "platform/system/MachineRoot.h"
+#include "platform/system/WinError.h"
+#include "platform/windows/WinResource.h"
 
 namespace binary_resource_test {
 

@@ -9,9 +9,9 @@
 #include "tests/platform/WindowPixels.h"
 #include "tests/support/TestSupport.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinCaret.h"
-#include "platform/WinEdit.h"
-#include "platform/WinError.h"
+#include "platform/windows/WinCaret.h"
+#include "platform/controls/WinEdit.h"
+#include "platform/system/WinError.h"
 
 namespace caret_test {
 

@@ -4,9 +4,9 @@
 
 #include <cstring>
 #include <thread>
-#include "platform/WinClipboard.h"
-#include "platform/WinError.h"
-#include "platform/WinPicture.h"
+#include "platform/windows/WinClipboard.h"
+#include "platform/system/WinError.h"
+#include "platform/gdi/WinPicture.h"
 
 namespace clipboard_test {
 

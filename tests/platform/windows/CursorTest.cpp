@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <thread>
-#include "platform/WinCursor.h"
-#include "platform/WinError.h"
+#include "platform/windows/WinCursor.h"
+#include "platform/system/WinError.h"
 
 namespace cursor_test {
 

@@ -12,12 +12,12 @@
 #include "tests/support/DialogTemplateWriter.h"
 #include "tests/support/TestSupport.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinDialog.h"
-#include "platform/WinError.h"
-#include "platform/WinHook.h"
-#include "platform/WinInput.h"
-#include "platform/WinPaint.h"
-#include "platform/WinThread.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/system/WinError.h"
+#include "platform/windows/WinHook.h"
+#include "platform/windows/WinInput.h"
+#include "platform/gdi/WinPaint.h"
+#include "platform/process/WinThread.h"
 
 namespace dialog_input_test {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/PlatformTesting.h"
-#include "platform/WinDialog.h"
+#include "platform/windows/WinDialog.h"
 
 void RegisterDialogTemplatesSample(HINSTANCE module);
 

@@ -10,11 +10,11 @@
 #include "tests/support/DialogTemplateWriter.h"
 #include "tests/support/TestSupport.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinDialog.h"
-#include "platform/WinError.h"
-#include "platform/WinGdi.h"
-#include "platform/WinMessageBox.h"
-#include "platform/WinThread.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/system/WinError.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/windows/WinMessageBox.h"
+#include "platform/process/WinThread.h"
 
 namespace dialog_test {
 

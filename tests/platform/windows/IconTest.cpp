@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "platform/PlatformTesting.h"
-#include "platform/WinError.h"
-#include "platform/WinIcon.h"
-#include "platform/WinThread.h"
-#include "platform/WinUserDraw.h"
+#include "platform/system/WinError.h"
+#include "platform/windows/WinIcon.h"
+#include "platform/process/WinThread.h"
+#include "platform/gdi/WinUserDraw.h"
 #include "tests/platform/TestScreenshots.h"
 #include "tests/platform/WindowPixels.h"
 #include "tests/support/TestSupport.h"

@@ -9,10 +9,10 @@
 #include <vector>
 #include "tests/support/TestSupport.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinDialog.h"
-#include "platform/WinError.h"
-#include "platform/WinInput.h"
-#include "platform/WinPaint.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/system/WinError.h"
+#include "platform/windows/WinInput.h"
+#include "platform/gdi/WinPaint.h"
 
 namespace input_test {
 

@@ -9,11 +9,11 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-#include "platform/WinError.h"
-#include "platform/WinGdi.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinUser.h"
-#include "platform/WinUserDraw.h"
+#include "platform/system/WinError.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/windows/WinUser.h"
+#include "platform/gdi/WinUserDraw.h"
 
 namespace look_test {
 

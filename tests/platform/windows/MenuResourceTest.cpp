@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 #include "platform/PlatformTesting.h"
-#include "platform/WinError.h"
-#include "platform/WinMenu.h"
-#include "platform/WinResource.h"
-#include "platform/WinThread.h"
+#include "platform/system/WinError.h"
+#include "platform/windows/WinMenu.h"
+#include "platform/windows/WinResource.h"
+#include "platform/process/WinThread.h"
 #include "tests/support/TestSupport.h"
 
 namespace menu_resource_test {

@@ -3,10 +3,10 @@
 #include <string>
 #include <utility>
 #include <vector>
-#include "platform/WinError.h"
-#include "platform/WinHook.h"
-#include "platform/WinMenu.h"
-#include "platform/WinUserDraw.h"
+#include "platform/system/WinError.h"
+#include "platform/windows/WinHook.h"
+#include "platform/windows/WinMenu.h"
+#include "platform/gdi/WinUserDraw.h"
 
 namespace menu_test {
 

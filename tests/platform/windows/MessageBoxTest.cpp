@@ -4,10 +4,10 @@
 
 #include <thread>
 #include "tests/support/TestSupport.h"
-#include "platform/PlatformRecords.h"
+#include "platform/system/PlatformRecords.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinError.h"
-#include "platform/WinMessageBox.h"
+#include "platform/system/WinError.h"
+#include "platform/windows/WinMessageBox.h"
 
 namespace message_box_test {
 

@@ -2,7 +2,7 @@
 // also when the search starts at such a child itself.
 #include <gtest/gtest.h>
 
-#include "platform/WinDialog.h"
+#include "platform/windows/WinDialog.h"
 
 namespace tab_order_test {
 

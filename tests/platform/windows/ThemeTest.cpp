@@ -11,13 +11,13 @@
 #include "tests/platform/ThemeSetting.h"
 #include "tests/platform/WindowPixels.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinCommonControls.h"
-#include "platform/WinDialog.h"
-#include "platform/WinError.h"
-#include "platform/WinFile.h"
-#include "platform/WinLibrary.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinTheme.h"
+#include "platform/controls/WinCommonControls.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinFile.h"
+#include "platform/process/WinLibrary.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/windows/WinTheme.h"
 
 namespace theme_test {
 

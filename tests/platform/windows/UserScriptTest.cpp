@@ -9,14 +9,14 @@
 #include <thread>
 #include <vector>
 
-#include "platform/MachineRoot.h"
-#include "platform/PlatformRecords.h"
-#include "platform/PlatformUserScript.h"
-#include "platform/WinDialog.h"
-#include "platform/WinFile.h"
-#include "platform/WinMenu.h"
-#include "platform/WinMessageBox.h"
-#include "platform/WinThread.h"
+#include "platform/system/MachineRoot.h"
+#include "platform/system/PlatformRecords.h"
+#include "platform/windows/PlatformUserScript.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/files/WinFile.h"
+#include "platform/windows/WinMenu.h"
+#include "platform/windows/WinMessageBox.h"
+#include "platform/process/WinThread.h"
 #include "tests/support/DialogTemplateWriter.h"
 
 namespace user_script_test {

@@ -4,8 +4,8 @@
 
 #include "tests/platform/WindowPixels.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinPaint.h"
-#include "platform/WinUserDraw.h"
+#include "platform/gdi/WinPaint.h"
+#include "platform/gdi/WinUserDraw.h"
 
 namespace window_border_test {
 

@@ -14,10 +14,10 @@
 #include "tests/support/DialogTemplateWriter.h"
 #include "tests/support/TestSupport.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinDialog.h"
-#include "platform/WinPaint.h"
-#include "platform/WinThread.h"
-#include "platform/WinUserDraw.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/gdi/WinPaint.h"
+#include "platform/process/WinThread.h"
+#include "platform/gdi/WinUserDraw.h"
 
 namespace window_paint_test {
 

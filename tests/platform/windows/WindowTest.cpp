@@ -6,10 +6,10 @@
 #include <thread>
 #include <vector>
 #include "tests/support/TestSupport.h"
-#include "platform/WinDialog.h"
-#include "platform/WinError.h"
-#include "platform/WinThread.h"
-#include "platform/WinUser.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/system/WinError.h"
+#include "platform/process/WinThread.h"
+#include "platform/windows/WinUser.h"
 
 namespace window_test {
 

@@ -8,11 +8,11 @@
 #include <thread>
 
 #include "platform/PlatformTesting.h"
-#include "platform/WinComm.h"
-#include "platform/WinPath.h"
-#include "platform/WinResource.h"
-#include "platform/WinThread.h"
-#include "platform/WinTime.h"
+#include "platform/network/WinComm.h"
+#include "platform/files/WinPath.h"
+#include "platform/windows/WinResource.h"
+#include "platform/process/WinThread.h"
+#include "platform/system/WinTime.h"
 #include "platform/afx/CWinApp.h"
 #include "registration/channels/Displayer.h"
 #include "registration/channels/Dumper.h"

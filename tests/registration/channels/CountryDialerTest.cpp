@@ -6,9 +6,9 @@
 #include <deque>
 #include <string>
 
-#include "platform/WinListBox.h"
-#include "platform/WinResource.h"
-#include "platform/WinUser.h"
+#include "platform/controls/WinListBox.h"
+#include "platform/windows/WinResource.h"
+#include "platform/windows/WinUser.h"
 #include "registration/elements/CtryDialerWind.h"
 #include "registration/elements/PmCombo.h"
 #include "registration/elements/PmEdit.h"

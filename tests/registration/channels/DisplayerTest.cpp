@@ -5,10 +5,10 @@
 #include <iterator>
 #include <string>
 
-#include "platform/WinError.h"
-#include "platform/WinThread.h"
-#include "platform/WinTime.h"
-#include "platform/WinUser.h"
+#include "platform/system/WinError.h"
+#include "platform/process/WinThread.h"
+#include "platform/system/WinTime.h"
+#include "platform/windows/WinUser.h"
 #include "registration/channels/Displayer.h"
 #include "registration/channels/Dumper.h"
 #include "registration/channels/Timer.h"

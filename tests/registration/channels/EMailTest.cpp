@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/PlatformTesting.h"
-#include "platform/WinFile.h"
-#include "platform/WinMessageBox.h"
-#include "platform/WinProfile.h"
+#include "platform/files/WinFile.h"
+#include "platform/windows/WinMessageBox.h"
+#include "platform/registry/WinProfile.h"
 #include "registration/record/Base64.h"
 #include "registration/channels/MAPIMailer.h"
 #include "registration/script/PmStrStream.h"

@@ -7,7 +7,7 @@
 
 #include <map>
 #include <string>
-#include "platform/WinTime.h"
+#include "platform/system/WinTime.h"
 #include "tests/fuzz/HayesAnswerFuzzInput.h"
 #include "tests/support/TestSupport.h"
 

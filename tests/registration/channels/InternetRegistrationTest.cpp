@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "platform/PlatformTesting.h"
-#include "platform/WinMessageBox.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinUser.h"
+#include "platform/windows/WinMessageBox.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/windows/WinUser.h"
 #include "registration/script/PmStrStream.h"
 #include "registration/script/PmStringTable.h"
 #include "registration/script/RegScript.h"

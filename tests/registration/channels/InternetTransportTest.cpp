@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "platform/PlatformTesting.h"
-#include "platform/WinDialog.h"
-#include "platform/WinInet.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinUser.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/network/WinInet.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/windows/WinUser.h"
 #include "registration/channels/InternetLibrary.h"
 #include "registration/channels/RpcCall.h"
 #include "registration/channels/StreamRPCToNet.h"

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/WinRegistry.h"
+#include "platform/registry/WinRegistry.h"
 #include "tests/registration/ScriptPeer.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/TestSupport.h"

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "platform/PlatformTesting.h"
-#include "platform/WinFile.h"
-#include "platform/WinMessageBox.h"
-#include "platform/WinResource.h"
-#include "platform/WinTapi.h"
-#include "platform/WinUser.h"
+#include "platform/files/WinFile.h"
+#include "platform/windows/WinMessageBox.h"
+#include "platform/windows/WinResource.h"
+#include "platform/network/WinTapi.h"
+#include "platform/windows/WinUser.h"
 #include "platform/afx/CWinApp.h"
 #include "registration/channels/CommDevice.h"
 #include "registration/channels/Displayer.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/WinTime.h"
+#include "platform/system/WinTime.h"
 #include "registration/channels/Dumper.h"
 #include "registration/record/FieldList.h"
 #include "registration/channels/Packet.h"

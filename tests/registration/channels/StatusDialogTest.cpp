@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "platform/PlatformTesting.h"
-#include "platform/WinDialog.h"
-#include "platform/WinIcon.h"
-#include "platform/WinPaint.h"
-#include "platform/WinThread.h"
-#include "platform/WinTime.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/windows/WinIcon.h"
+#include "platform/gdi/WinPaint.h"
+#include "platform/process/WinThread.h"
+#include "platform/system/WinTime.h"
 #include "platform/afx/CWinApp.h"
 #include "registration/channels/StatusDialog.h"
 #include "registration/channels/TransferPump.h"

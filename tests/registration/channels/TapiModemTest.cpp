@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/PlatformTesting.h"
-#include "platform/WinComm.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinTime.h"
+#include "platform/network/WinComm.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/system/WinTime.h"
 #include "registration/channels/ComLineMgr.h"
 #include "registration/script/PmStringList.h"
 #include "registration/channels/TapiHayes.h"

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/PlatformTesting.h"
-#include "platform/WinCursor.h"
-#include "platform/WinInput.h"
-#include "platform/WinPaint.h"
+#include "platform/windows/WinCursor.h"
+#include "platform/windows/WinInput.h"
+#include "platform/gdi/WinPaint.h"
 #include "platform/afx/CWinApp.h"
 #include "registration/elements/CHoverButton.h"
 #include "registration/elements/PmGraphicButton.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/WinBitmapResource.h"
-#include "platform/WinPaint.h"
+#include "platform/gdi/WinBitmapResource.h"
+#include "platform/gdi/WinPaint.h"
 #include "platform/afx/CWinApp.h"
 #include "registration/elements/CDIB.h"
 #include "registration/elements/CDibWnd.h"

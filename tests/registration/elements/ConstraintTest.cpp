@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/PlatformTesting.h"
-#include "platform/WinMessageBox.h"
+#include "platform/windows/WinMessageBox.h"
 #include "registration/elements/Constraint.h"
 #include "tests/registration/WizardScripts.h"
 

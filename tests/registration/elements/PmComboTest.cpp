@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/PlatformTesting.h"
-#include "platform/WinInput.h"
-#include "platform/WinListBox.h"
-#include "platform/WinMessageBox.h"
+#include "platform/windows/WinInput.h"
+#include "platform/controls/WinListBox.h"
+#include "platform/windows/WinMessageBox.h"
 #include "registration/elements/Constraint.h"
 #include "registration/elements/PmCombo.h"
 #include "tests/registration/WizardScripts.h"

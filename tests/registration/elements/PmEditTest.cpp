@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "platform/PlatformTesting.h"
-#include "platform/WinClipboard.h"
-#include "platform/WinEdit.h"
-#include "platform/WinMessageBox.h"
-#include "platform/WinPicture.h"
+#include "platform/windows/WinClipboard.h"
+#include "platform/controls/WinEdit.h"
+#include "platform/windows/WinMessageBox.h"
+#include "platform/gdi/WinPicture.h"
 #include "registration/elements/Constraint.h"
 #include "registration/elements/PmEdit.h"
 #include "tests/registration/WizardScripts.h"

@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "platform/WinError.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinUser.h"
-#include "platform/WinUserDraw.h"
+#include "platform/system/WinError.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/windows/WinUser.h"
+#include "platform/gdi/WinUserDraw.h"
 #include "registration/probes/AccessibilitySettings.h"
 #include "registration/elements/PmFont.h"
 #include "tests/registration/WizardScripts.h"

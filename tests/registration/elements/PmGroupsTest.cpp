@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/PlatformTesting.h"
-#include "platform/WinInput.h"
-#include "platform/WinMessageBox.h"
-#include "platform/WinTheme.h"
+#include "platform/windows/WinInput.h"
+#include "platform/windows/WinMessageBox.h"
+#include "platform/windows/WinTheme.h"
 #include "registration/elements/Constraint.h"
 #include "registration/elements/PmGroups.h"
 #include "registration/elements/PmStateButton.h"

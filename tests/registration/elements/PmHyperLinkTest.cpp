@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/PlatformTesting.h"
-#include "platform/WinCursor.h"
-#include "platform/WinInput.h"
-#include "platform/WinPaint.h"
+#include "platform/windows/WinCursor.h"
+#include "platform/windows/WinInput.h"
+#include "platform/gdi/WinPaint.h"
 #include "registration/elements/PmFont.h"
 #include "registration/elements/PmHorizRule.h"
 #include "registration/elements/PmHyperLink.h"

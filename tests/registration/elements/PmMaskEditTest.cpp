@@ -5,9 +5,9 @@
 #include <string>
 
 #include "platform/PlatformTesting.h"
-#include "platform/WinCaret.h"
-#include "platform/WinEdit.h"
-#include "platform/WinInput.h"
+#include "platform/windows/WinCaret.h"
+#include "platform/controls/WinEdit.h"
+#include "platform/windows/WinInput.h"
 #include "registration/elements/Constraint.h"
 #include "registration/elements/PmMaskEdit.h"
 #include "tests/platform/WindowPixels.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/PlatformTesting.h"
-#include "platform/WinMenu.h"
+#include "platform/windows/WinMenu.h"
 #include "registration/elements/Constraint.h"
 #include "registration/elements/PmPopup.h"
 #include "tests/registration/WizardScripts.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/WinError.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinUserDraw.h"
+#include "platform/system/WinError.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/gdi/WinUserDraw.h"
 #include "registration/probes/AccessibilitySettings.h"
 #include "registration/elements/ElementRect.h"
 #include "registration/elements/PmControl.h"

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/WinThread.h"
+#include "platform/process/WinThread.h"
 #include "registration/probes/CpuInfo.h"
 #include "registration/probes/CpuSpeed.h"
 #include "registration/probes/SysParameter.h"

@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/WinSetupApi.h"
-#include "platform/WinSystemFacts.h"
+#include "platform/setup/WinSetupApi.h"
+#include "platform/system/WinSystemFacts.h"
 #include "registration/probes/HardwareProbes.h"
 #include "registration/probes/PciVendorTable.h"
 #include "tests/registration/probes/WmiFeeds.h"

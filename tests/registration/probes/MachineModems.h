@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/WinError.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinTapi.h"
+#include "platform/system/WinError.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/network/WinTapi.h"
 
 namespace kqtest {
 

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "platform/WinError.h"
-#include "platform/WinLibrary.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinSock.h"
+#include "platform/system/WinError.h"
+#include "platform/process/WinLibrary.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/network/WinSock.h"
 #include "registration/probes/OsVersion.h"
 
 namespace os_version_test {

@@ -9,11 +9,11 @@
 #include <fstream>
 #include <string>
 
-#include "platform/WinInet.h"
-#include "platform/WinSock.h"
-#include "platform/WinSpool.h"
-#include "platform/WinSystemFacts.h"
-#include "platform/WinVersion.h"
+#include "platform/network/WinInet.h"
+#include "platform/network/WinSock.h"
+#include "platform/spooler/WinSpool.h"
+#include "platform/system/WinSystemFacts.h"
+#include "platform/files/WinVersion.h"
 #include "registration/probes/CpuInfo.h"
 #include "registration/probes/PmSysInfo.h"
 #include "registration/probes/SysParameter.h"

@@ -2,7 +2,7 @@
 // and the variant type names.
 #include <gtest/gtest.h>
 
-#include "platform/WinSock.h"
+#include "platform/network/WinSock.h"
 #include "registration/probes/SysParameter.h"
 #include "registration/probes/WMIQuery.h"
 #include "tests/registration/WizardScripts.h"

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/WinWbem.h"
+#include "platform/com/WinWbem.h"
 #include "registration/probes/WMIQuery.h"
 
 namespace kqtest {

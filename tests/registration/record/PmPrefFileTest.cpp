@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/WinFile.h"
+#include "platform/files/WinFile.h"
 #include "registration/record/FieldList.h"
 #include "registration/record/PmPrefFile.h"
 #include "tests/registration/WizardScripts.h"

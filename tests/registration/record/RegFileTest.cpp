@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/WinFile.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinVersion.h"
+#include "platform/files/WinFile.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/files/WinVersion.h"
 #include "registration/record/RegFile.h"
 #include "tests/registration/WizardScripts.h"
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "platform/PlatformTesting.h"
-#include "platform/WinError.h"
-#include "platform/WinFile.h"
-#include "platform/WinMessageBox.h"
-#include "platform/WinRegistry.h"
+#include "platform/system/WinError.h"
+#include "platform/files/WinFile.h"
+#include "platform/windows/WinMessageBox.h"
+#include "platform/registry/WinRegistry.h"
 #include "registration/script/RegScript.h"
 #include "registration/wizard/RegWind.h"
 #include "tests/registration/WizardScripts.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/WinListBox.h"
+#include "platform/controls/WinListBox.h"
 #include "registration/script/AttachmentKeeper.h"
 #include "registration/script/AttachmentKinds.h"
 #include "registration/elements/Constraint.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/PlatformTesting.h"
-#include "platform/WinMessageBox.h"
+#include "platform/windows/WinMessageBox.h"
 #include "registration/script/PmList.h"
 
 namespace pm_list_test {

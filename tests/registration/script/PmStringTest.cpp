@@ -4,7 +4,7 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/WinString.h"
+#include "platform/system/WinString.h"
 #include "registration/script/PmString.h"
 #include "registration/record/TextConversion.h"
 

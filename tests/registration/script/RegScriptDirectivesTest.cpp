@@ -5,9 +5,9 @@
 #include <string>
 
 #include "platform/PlatformTesting.h"
-#include "platform/WinFile.h"
-#include "platform/WinMessageBox.h"
-#include "platform/WinRegistry.h"
+#include "platform/files/WinFile.h"
+#include "platform/windows/WinMessageBox.h"
+#include "platform/registry/WinRegistry.h"
 #include "registration/probes/AccessibilitySettings.h"
 #include "registration/elements/PageBackground.h"
 #include "tests/registration/ScriptResources.h"

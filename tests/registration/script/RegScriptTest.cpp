@@ -11,9 +11,9 @@
 #include <string>
 
 #include "platform/PlatformTesting.h"
-#include "platform/WinFile.h"
-#include "platform/WinResource.h"
-#include "platform/WinThread.h"
+#include "platform/files/WinFile.h"
+#include "platform/windows/WinResource.h"
+#include "platform/process/WinThread.h"
 #include "registration/script/PmStringTable.h"
 #include "registration/script/RegScript.h"
 #include "registration/script/ScriptReader.h"

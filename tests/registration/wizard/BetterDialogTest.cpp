@@ -6,9 +6,9 @@
 #include <atomic>
 
 #include "platform/PlatformTesting.h"
-#include "platform/WinIcon.h"
-#include "platform/WinPaint.h"
-#include "platform/WinUserDraw.h"
+#include "platform/windows/WinIcon.h"
+#include "platform/gdi/WinPaint.h"
+#include "platform/gdi/WinUserDraw.h"
 #include "platform/afx/CWinApp.h"
 #include "registration/wizard/BetterDialog.h"
 

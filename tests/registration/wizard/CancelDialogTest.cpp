@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/PlatformTesting.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinUser.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/windows/WinUser.h"
 #include "platform/afx/CWinApp.h"
 #include "registration/wizard/CancelRegMgr.h"
 #include "registration/script/PmStrStream.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/PlatformRecords.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinSecurity.h"
+#include "platform/system/PlatformRecords.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/security/WinSecurity.h"
 #include "tests/registration/RegistrationPeers.h"
 #include "tests/support/NetNamespace.h"
 #include "tests/support/ProgramRun.h"

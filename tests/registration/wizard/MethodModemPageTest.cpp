@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "platform/PlatformTesting.h"
-#include "platform/WinListBox.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinResource.h"
-#include "platform/WinTapi.h"
-#include "platform/WinUser.h"
+#include "platform/controls/WinListBox.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/windows/WinResource.h"
+#include "platform/network/WinTapi.h"
+#include "platform/windows/WinUser.h"
 #include "registration/elements/CtryDialerWind.h"
 #include "registration/wizard/MethodPage.h"
 #include "registration/wizard/ModemPage.h"

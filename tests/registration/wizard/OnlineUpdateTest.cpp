@@ -10,10 +10,10 @@
 #include <string>
 
 #include "platform/PlatformTesting.h"
-#include "platform/WinDialog.h"
-#include "platform/WinProgressBar.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinUser.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/controls/WinProgressBar.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/windows/WinUser.h"
 #include "registration/script/PmStrStream.h"
 #include "registration/script/PmStringTable.h"
 #include "registration/script/RegScript.h"

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "platform/PlatformTesting.h"
-#include "platform/WinFile.h"
-#include "platform/WinGeo.h"
-#include "platform/WinInet.h"
-#include "platform/WinLocale.h"
-#include "platform/WinMessageBox.h"
-#include "platform/WinRegistry.h"
+#include "platform/files/WinFile.h"
+#include "platform/system/WinGeo.h"
+#include "platform/network/WinInet.h"
+#include "platform/system/WinLocale.h"
+#include "platform/windows/WinMessageBox.h"
+#include "platform/registry/WinRegistry.h"
 #include "registration/wizard/RegAppSupport.h"
 #include "tests/registration/WizardScripts.h"
 #include "tests/support/DibWriter.h"

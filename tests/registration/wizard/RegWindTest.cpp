@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/PlatformTesting.h"
-#include "platform/WinLocale.h"
-#include "platform/WinMessageBox.h"
+#include "platform/system/WinLocale.h"
+#include "platform/windows/WinMessageBox.h"
 #include "registration/wizard/PmCommandLineInfo.h"
 #include "registration/wizard/RegAppSupport.h"
 #include "registration/wizard/ZelorRegApp.h"

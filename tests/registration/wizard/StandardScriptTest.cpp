@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/WinResource.h"
-#include "platform/WinUser.h"
+#include "platform/windows/WinResource.h"
+#include "platform/windows/WinUser.h"
 #include "registration/script/AttachmentKeeper.h"
 #include "registration/elements/Constraint.h"
 #include "registration/script/LangCode.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/PlatformTesting.h"
-#include "platform/WinError.h"
-#include "platform/WinRegistry.h"
+#include "platform/system/WinError.h"
+#include "platform/registry/WinRegistry.h"
 #include "registration/script/PmStrStream.h"
 #include "registration/script/RegScript.h"
 #include "registration/wizard/RegWind.h"

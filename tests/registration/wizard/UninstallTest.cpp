@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/WinFile.h"
-#include "platform/WinRegistry.h"
-#include "platform/WinThread.h"
-#include "platform/WinVersion.h"
+#include "platform/files/WinFile.h"
+#include "platform/registry/WinRegistry.h"
+#include "platform/process/WinThread.h"
+#include "platform/files/WinVersion.h"
 #include "registration/probes/OsVersion.h"
 #include "registration/script/PmStrStream.h"
 #include "registration/wizard/RegAppSupport.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/PlatformTesting.h"
-#include "platform/WinFile.h"
-#include "platform/WinLocale.h"
-#include "platform/WinVersion.h"
+#include "platform/files/WinFile.h"
+#include "platform/system/WinLocale.h"
+#include "platform/files/WinVersion.h"
 #include "registration/probes/OsVersion.h"
 #include "registration/script/PmStringTable.h"
 #include "registration/channels/PrintMeDoc.h"

@@ -14,7 +14,7 @@
 #include "datamodel/attributes/FeatureIdList.h"
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "tests/support/TestSupport.h"
-#include "platform/PlatformDebug.h"
+#include "platform/system/PlatformDebug.h"
 
 namespace capability_dictionary_test {
 

@@ -13,7 +13,7 @@
 #include "datamodel/attributes/FeatureId.h"
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "tests/support/TestSupport.h"
-#include "platform/WinThread.h"
+#include "platform/process/WinThread.h"
 
 namespace feature_dictionary_test {
 

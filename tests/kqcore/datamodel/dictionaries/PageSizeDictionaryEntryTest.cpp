@@ -6,7 +6,7 @@
 #include "utilities/utilitiesdll/OperatingSystem.h"
 #include "utilities/utilitiesdll/SimpleFile.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
-#include "platform/WinLocale.h"
+#include "platform/system/WinLocale.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 
 namespace page_size_dictionary_entry_test {

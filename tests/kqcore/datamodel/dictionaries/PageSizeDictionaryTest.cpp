@@ -14,8 +14,8 @@
 #include "utilities/utilitiesdll/ProductStringLoader.h"
 #include "utilities/utilitiesdll/SimpleFile.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
-#include "platform/HostContext.h"
-#include "platform/WinLocale.h"
+#include "platform/system/HostContext.h"
+#include "platform/system/WinLocale.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace page_size_dictionary_test {

@@ -9,7 +9,7 @@
 #include <vector>
 #include "datamodel/datamodeldll/handlers/JobTypeHandler.h"
 #include "datamodel/datamodeldll/settings/TranslatorUpgradeServices.h"
-#include "platform/WinLocale.h"
+#include "platform/system/WinLocale.h"
 #include "tests/kqcore/HandlerTestModel.h"
 #include "tests/support/TestSupport.h"
 #include "utilities/utilitiesdll/UtcTime.h"

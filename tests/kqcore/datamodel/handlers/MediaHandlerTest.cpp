@@ -16,7 +16,7 @@
 #include "datamodel/datamodeldll/handlers/MediaHandler.h"
 #include "datamodel/datamodeldll/handlers/MediaHandlerPaths.h"
 #include "datamodel/datamodeldll/capabilities/SourceDataIntegratorInterfaces.h"
-#include "platform/WinLocale.h"
+#include "platform/system/WinLocale.h"
 #include "tests/kqcore/CapabilitiesTestServices.h"
 #include "tests/kqcore/DataModelManagerTestSupport.h"
 #include "tests/kqcore/MediaHandlerFixture.h"

@@ -4,7 +4,7 @@
 #include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
 #include "datamodel/datamodeldll/settings/DataModelState.h"
 #include "datamodel/translators/AttributeBytesListTranslator.h"
-#include "platform/WinSecurity.h"
+#include "platform/security/WinSecurity.h"
 #include "tests/kqcore/CapabilitiesTestServices.h"
 #include "utilities/attributebytes/AttributeBytesNameSpaces.h"
 #include "utilities/attributebytes/AttributeBytesValue.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 #include "datamodel/datamodeldll/settings/SecretSettingsProtection.h"
-#include "platform/WinSecurity.h"
+#include "platform/security/WinSecurity.h"
 #include "utilities/attributebytes/AttributeBytesValue.h"
 
 namespace secret_settings_protection_test {
