@@ -8,12 +8,13 @@ deliverable binds by its mangled name (GetProcAddress of "_ZN10CIPAddress..."),
 and with --apply takes the library's marker off every other header of the
 folder.
 
-  export_markers.py <source root> <marker> <folder> [--keep <header>]... [--apply]
+  export_markers.py <source root> <marker> <folder> [--keep <header>]... [--apply | --check]
 
 A header named by --keep keeps its marker too: one whose classes another
 deliverable reaches through an included header's inline code, as the link
 shows. Prints the headers that keep the marker, one a line, and a count of
-the marked headers before and after on stderr.
+the marked headers before and after on stderr. --check fails (status 1),
+naming them, when headers carry the marker that no other deliverable uses.
 """
 import argparse
 import os
@@ -21,7 +22,9 @@ import re
 import sys
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".c", ".cpp", ".inc")
-NOT_DELIVERABLES = ("tests", "bench", "build", ".git")
+# Not deliverables' code: the tests, benchmarks, generators, build trees and
+# an installed copy of the headers.
+NOT_DELIVERABLES = ("tests", "bench", "build", "scripts", "cmake", "docs", "resources", "dist", "node_modules", ".")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 MANGLED = re.compile(r'"_ZNK?(\d+)([A-Za-z_]\w*)')
 
@@ -47,6 +50,7 @@ def main():
     parser.add_argument("folder")
     parser.add_argument("--keep", action="append", default=[])
     parser.add_argument("--apply", action="store_true")
+    parser.add_argument("--check", action="store_true")
     args = parser.parse_args()
 
     root = os.path.abspath(args.root)
@@ -64,13 +68,11 @@ def main():
                 used.add(name)
         for length, rest in MANGLED.findall(text):
             bound.add(rest[:int(length)])
-    missing = sorted(name for name in used if not os.path.isfile(os.path.join(root, name)))
-    if missing:
-        sys.exit("no such header: " + ", ".join(missing))
 
     token = re.compile(r"\b%s\b[ \t]?" % re.escape(args.marker))
     definition = re.compile(r"#\s*define\s+%s\b" % re.escape(args.marker))
     before = after = 0
+    unused = []
     for path in sorted(sources(root, [folder])):
         if not path.endswith((".h", ".hpp")):
             continue
@@ -86,7 +88,12 @@ def main():
         elif args.apply:
             with open(path, "w", encoding="utf-8") as handle:
                 handle.write(token.sub("", text))
+        else:
+            unused.append(relative)
     print("%s: %d marked headers, %d keep the marker" % (args.marker, before, after), file=sys.stderr)
+    if args.check and unused:
+        print("%s marks headers no other deliverable uses: %s" % (args.marker, ", ".join(unused)), file=sys.stderr)
+        sys.exit(1)
 
 
 if __name__ == "__main__":
