@@ -22,12 +22,12 @@ enum : DWORD {
     ZLR_SNMPV3_NO_ANSWER = 14013,
 };
 
-struct KQCOMS_API SXError {
+struct SXError {
     DWORD code;
     WCHAR message[260];
 };
 
-class KQCOMS_API CErrorMap {
+class CErrorMap {
 public:
     // Created on the first call; lives until the process ends.
     static CErrorMap* GetInstance();
@@ -50,7 +50,7 @@ private:
     std::map<DWORD, SXError> m_codeTable;
 };
 
-class KQCOMS_API CErrorBase {
+class CErrorBase {
 public:
     virtual ~CErrorBase();
     // Records the platform's current last error for the calling thread and

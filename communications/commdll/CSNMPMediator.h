@@ -8,7 +8,7 @@
 #include "communications/commdll/KqComsApi.h"
 #include "utilities/utilitiesdll/CZString.h"
 
-class KQCOMS_API CSNMPMediator {
+class CSNMPMediator {
 public:
     enum { kSendBufferSize = 1734, kDefaultPort = 161, kResponseWaitMs = 2000, kStopSliceMs = 50 };
 

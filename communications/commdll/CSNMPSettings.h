@@ -5,7 +5,7 @@
 #include "communications/commdll/KqComsApi.h"
 #include "utilities/utilitiesdll/CZString.h"
 
-class KQCOMS_API CSNMPSettings {
+class CSNMPSettings {
 public:
     static const WCHAR* const kKey;
 

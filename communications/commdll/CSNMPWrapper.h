@@ -31,7 +31,7 @@ enum : BYTE {
 };
 
 // One value of a SET.
-class KQCOMS_API CSNMPAttributes {
+class CSNMPAttributes {
 public:
     CSNMPAttributes();
     // For an OCTET STRING, value points at length bytes (length -1: a
@@ -55,7 +55,7 @@ private:
 };
 
 // The values of a multi-variable SET as parallel arrays.
-class KQCOMS_API CSNMPAttributesArray {
+class CSNMPAttributesArray {
 public:
     void Add(const char* oid, BYTE type, intptr_t value, int length);
     int GetCount() const { return static_cast<int>(m_types.size()); }
@@ -74,7 +74,7 @@ private:
     std::vector<const char*> m_oids;
 };
 
-class KQCOMS_API CSNMPWrapper {
+class CSNMPWrapper {
 public:
     enum { kCommunityField = 640 };
 

@@ -9,7 +9,7 @@
 #include "communications/commdll/SimpleOID.h"
 #include "platform/system/WinTypes.h"
 
-class KQCOMS_API CUtilBase {
+class CUtilBase {
 public:
     virtual ~CUtilBase();
     // The datagram's length; 0 or less when nothing was built.
@@ -19,7 +19,7 @@ public:
     virtual void CreateWrapper() = 0;
 };
 
-class KQCOMS_API CSNMPUtilBase : public CUtilBase {
+class CSNMPUtilBase : public CUtilBase {
 public:
     // Bare: no list, no community names.
     CSNMPUtilBase();
@@ -56,7 +56,7 @@ protected:
 };
 
 // GET of the list's single record.
-class KQCOMS_API CSimpleSNMP : public CSNMPUtilBase {
+class CSimpleSNMP : public CSNMPUtilBase {
 public:
     using CSNMPUtilBase::CSNMPUtilBase;
     int BuildRequest(BYTE* buffer, int size) override;
@@ -64,7 +64,7 @@ public:
 };
 
 // GET of every record in one request.
-class KQCOMS_API CSimpleMultiSNMP : public CSNMPUtilBase {
+class CSimpleMultiSNMP : public CSNMPUtilBase {
 public:
     using CSNMPUtilBase::CSNMPUtilBase;
     int BuildRequest(BYTE* buffer, int size) override;
@@ -73,7 +73,7 @@ public:
 
 // GET-NEXT from the single record's OID, or from the start OID when that is
 // empty.
-class KQCOMS_API CSimpleGetNextSNMP : public CSimpleSNMP {
+class CSimpleGetNextSNMP : public CSimpleSNMP {
 public:
     explicit CSimpleGetNextSNMP(const WCHAR* startOid = nullptr);
     CSimpleGetNextSNMP(CSimpleOIDList* list, const char* readCommunity, const char* writeCommunity,
@@ -86,7 +86,7 @@ private:
 };
 
 // SET of every record in one request.
-class KQCOMS_API CSetMultiSNMP : public CSNMPUtilBase {
+class CSetMultiSNMP : public CSNMPUtilBase {
 public:
     using CSNMPUtilBase::CSNMPUtilBase;
     int BuildRequest(BYTE* buffer, int size) override;

@@ -13,7 +13,7 @@
 struct FD_SET;
 struct TIMEVAL;
 
-class KQCOMS_API RecvFromInfo {
+class RecvFromInfo {
 public:
     RecvFromInfo();
     RecvFromInfo(const BYTE* data, int count, const CIPAddress& sender);
@@ -35,7 +35,7 @@ private:
     int m_count = 0;
 };
 
-class KQCOMS_API CZSocket : public CErrorBase {
+class CZSocket : public CErrorBase {
 public:
     enum { kReceiveBufferSize = 1472 };
 

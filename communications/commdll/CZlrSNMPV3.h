@@ -14,7 +14,7 @@
 #include "utilities/utilitiesdll/CZString.h"
 #include "platform/system/WinTypes.h"
 
-class KQCOMS_API CZlrSNMPV3 {
+class CZlrSNMPV3 {
 public:
     enum netSnmpResult { NETSNMP_SUCCESS = 0, NETSNMP_TIMEOUT = 1, NETSNMP_FAILURE = 2 };
 

@@ -16,15 +16,15 @@
 namespace DeviceText {
 
 // The characters of count bytes; empty when there are none.
-KQCOMS_API std::u16string ToWide(const char* bytes, size_t count);
+std::u16string ToWide(const char* bytes, size_t count);
 
 // The text of a record's value (its octets, as Store kept them, read again
 // by ToWide).
-KQCOMS_API std::u16string FromRecord(const SimpleOID& record);
+std::u16string FromRecord(const SimpleOID& record);
 
 // count bytes as record's value, NUL-terminated: at most 255 characters in
 // the ANSI page, or, when widen (addresses and other binary values), the
 // bytes one by one. The character count.
-KQCOMS_API int Store(SimpleOID& record, const char* bytes, size_t count, bool widen);
+int Store(SimpleOID& record, const char* bytes, size_t count, bool widen);
 
 }  // namespace DeviceText

@@ -8,14 +8,14 @@
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/utilitiesdll/CriticalResource.h"
 
-struct KQCOMS_API _NetworkAttributes {
+struct _NetworkAttributes {
     CZString m_Address;  // dotted IPv4
     CZString m_Mask;     // dotted IPv4
     CZString m_Unused1;
     CZString m_Unused2;
 };
 
-class KQCOMS_API NetworkInterfaces {
+class NetworkInterfaces {
 public:
     virtual ~NetworkInterfaces();
 

@@ -6,7 +6,7 @@
 #include "communications/commdll/PrintingDevice.h"
 #include "communications/commdll/USBUtilities.h"
 
-class KQCOMS_API USBDiscovery : public USBUtilities {
+class USBDiscovery : public USBUtilities {
 public:
     USBDiscovery();
     ~USBDiscovery() override;

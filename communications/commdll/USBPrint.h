@@ -3,7 +3,7 @@
 #include "communications/commdll/KqComsApi.h"
 #include "communications/commdll/USBUtilities.h"
 
-class KQCOMS_API USBPrint : public USBUtilities {
+class USBPrint : public USBUtilities {
 public:
     USBPrint();
     ~USBPrint() override;

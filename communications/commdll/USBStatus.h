@@ -7,7 +7,7 @@
 #include "communications/commdll/USBUtilities.h"
 #include "utilities/utilitiesdll/CZString.h"
 
-class KQCOMS_API USBStatus {
+class USBStatus {
 public:
     enum Result {
         USB_OK = 0,

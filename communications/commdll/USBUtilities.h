@@ -9,7 +9,7 @@
 #include "platform/system/WinTypes.h"
 
 // The seven entries; all null unless every one was found.
-struct KQCOMS_API SetupApiEntries {
+struct SetupApiEntries {
     SetupApiEntries();
     ~SetupApiEntries();
     SetupApiEntries(const SetupApiEntries&) = delete;
@@ -32,7 +32,7 @@ struct KQCOMS_API SetupApiEntries {
     BOOL (*getDeviceRegistryProperty)(HDEVINFO, PSP_DEVINFO_DATA, DWORD, PDWORD, PBYTE, DWORD, PDWORD) = nullptr;
 };
 
-class KQCOMS_API USBUtilities {
+class USBUtilities {
 public:
     USBUtilities();
     USBUtilities(const USBUtilities&) = delete;

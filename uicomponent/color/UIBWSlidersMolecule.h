@@ -4,7 +4,7 @@
 // lightness (120) or the darkness (152). UI thread only.
 #include "uicomponent/molecules/UICompositeMolecule.h"
 
-class KQGUI_API UIBWSlidersMolecule : public UICompositeMolecule {
+class UIBWSlidersMolecule : public UICompositeMolecule {
 public:
     explicit UIBWSlidersMolecule(const _UIMoleculeInitStruct& init);
     static UIMolecule* Create(const _UIMoleculeInitStruct& init, int argument);

@@ -5,7 +5,7 @@
 // switches it. Without the mode the advanced view shows. UI thread only.
 #include "uicomponent/molecules/UICompositeMolecule.h"
 
-class KQGUI_API UIColorAdjustmentsMolecule : public UICompositeMolecule {
+class UIColorAdjustmentsMolecule : public UICompositeMolecule {
 public:
     explicit UIColorAdjustmentsMolecule(const _UIMoleculeInitStruct& init);
     static UIMolecule* Create(const _UIMoleculeInitStruct& init, int argument);

@@ -13,7 +13,7 @@
 
 class FeatureServices;
 
-class KQGUI_API UIMoreColorAdjustmentsHandler {
+class UIMoreColorAdjustmentsHandler {
 public:
     // scope: the settings list that holds "adjust-custom-color-col"; copied
     // twice (the scope, and the item until getAdjustmentItem finds it).

@@ -14,7 +14,7 @@
 #include "utilities/observermanager/IObserver.h"
 #include "utilities/utilitiesdll/CZString.h"
 
-class KQGUI_API UINaturalLanguageColorHandler : public DataSource, public IObserver {
+class UINaturalLanguageColorHandler : public DataSource, public IObserver {
 public:
     UINaturalLanguageColorHandler() = default;
     ~UINaturalLanguageColorHandler() override;

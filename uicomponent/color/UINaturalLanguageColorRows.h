@@ -38,11 +38,11 @@ struct OfferedRow {
     const char16_t* languages;
 };
 
-extern KQGUI_API const FeatureRow kFeatures[];
-extern KQGUI_API const std::size_t kFeatureCount;
-extern KQGUI_API const ValueRow kValues[];
-extern KQGUI_API const std::size_t kValueCount;
-extern KQGUI_API const OfferedRow kOffered[];
-extern KQGUI_API const std::size_t kOfferedCount;
+extern const FeatureRow kFeatures[];
+extern const std::size_t kFeatureCount;
+extern const ValueRow kValues[];
+extern const std::size_t kValueCount;
+extern const OfferedRow kOffered[];
+extern const std::size_t kOfferedCount;
 
 }  // namespace UINaturalLanguageColorRows

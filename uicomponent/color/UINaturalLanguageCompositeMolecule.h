@@ -14,7 +14,7 @@
 class UIMenuMolecule;
 class UISummaryMolecule;
 
-class KQGUI_API UINaturalLanguageCompositeMolecule : public UICompositeMolecule {
+class UINaturalLanguageCompositeMolecule : public UICompositeMolecule {
 public:
     static constexpr int kHeight = 42;
 

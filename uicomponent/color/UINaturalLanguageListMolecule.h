@@ -16,7 +16,7 @@
 
 class UIListBoxControl;
 
-class KQGUI_API UINaturalLanguageListMolecule : public UIMolecule {
+class UINaturalLanguageListMolecule : public UIMolecule {
 public:
     // Stages of composing.
     enum Stage : int {

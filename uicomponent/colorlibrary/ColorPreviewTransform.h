@@ -24,14 +24,14 @@ typedef void (*ColorPreviewTransform)(const unsigned char* const source[3], unsi
                                       int stride, int count, int rowWidth, int rowPadding, const float* table,
                                       const float* sliders, const char* const* phrases);
 
-KQGUI_API void cp_adjust_pixels(const unsigned char* const source[3], unsigned char* const destination[3], int stride,
+void cp_adjust_pixels(const unsigned char* const source[3], unsigned char* const destination[3], int stride,
                                 int count, int rowWidth, int rowPadding, const float* table, const float* sliders,
                                 const char* const* phrases);
 
 // The slider stage for one colour; null sliders leave it unchanged.
-KQGUI_API void cp_apply_sliders(float& r, float& g, float& b, const float* sliders);
+void cp_apply_sliders(float& r, float& g, float& b, const float* sliders);
 // The correction-table stage for one colour: the midtone amount, then the
 // interpolation between the vertices of the colour's hue sector.
-KQGUI_API void cp_apply_correction(float& r, float& g, float& b, const float* table);
+void cp_apply_correction(float& r, float& g, float& b, const float* table);
 // A channel as a byte: clamped to [0, 1], NaN as 0, then rounded.
-KQGUI_API unsigned char cp_channel_byte(float channel);
+unsigned char cp_channel_byte(float channel);

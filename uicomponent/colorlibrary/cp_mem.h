@@ -5,6 +5,6 @@
 
 // A block of size bytes, or null (a negative size, or no memory), which is
 // reported on standard output as two "cp_error" lines.
-KQGUI_API void* cp_malloc(long size);
+void* cp_malloc(long size);
 // Frees a block of cp_malloc; null is ignored.
-KQGUI_API void cp_free(void* block);
+void cp_free(void* block);

@@ -26,7 +26,7 @@ struct nl_word_list {
 };
 // Lists 1 to 5 at indexes 0 to 4: adjective, color, magnitude, adjustment,
 // verb (generated from rows/ColorPhraseWords.tsv).
-KQGUI_API extern const nl_word_list nl_word_lists[5];
+extern const nl_word_list nl_word_lists[5];
 
 // A modifier ramp: v = (value - start) x scale. Lightness ramps run over the
 // channel sum R + G + B (start three times the ramp's start lightness, scale
@@ -63,18 +63,18 @@ struct nl_mutation {
 // byte from 0x80) and followed by the end of the text or one of delimiters
 // (null: none); null without one. next, when given, gets the position after
 // the entry and one delimiter; without a match it is left alone.
-KQGUI_API const char* token_nl_word(int list, const char* text, const char* delimiters, const char** next);
+const char* token_nl_word(int list, const char* text, const char* delimiters, const char** next);
 // Appends the sentence of one phrase: 0 (also for a blank phrase, which adds
 // nothing), 3 no color word, 4 no magnitude, 5 no adjustment, -1 a null
 // argument or a failed add_nl_sentence. Text after the adjustment is ignored.
-KQGUI_API int nl_parse_phrase(nl_mutation* m, const char* phrase);
+int nl_parse_phrase(nl_mutation* m, const char* phrase);
 // Appends a sentence of four canonical words: 0, or -1 for a null argument,
 // a word its table does not hold, or no memory (nothing is appended then).
-KQGUI_API int add_nl_sentence(nl_mutation* mutation, const char* adjective, const char* color,
+int add_nl_sentence(nl_mutation* mutation, const char* adjective, const char* color,
                               const char* magnitude, const char* adjustment);
 // A mutation with one reference and no sentences; null without memory.
-KQGUI_API nl_mutation* nl_new_mutation();
+nl_mutation* nl_new_mutation();
 // Drops one reference; the last frees the sentences and the mutation. Null is
 // ignored.
-KQGUI_API void nl_release_mutation(nl_mutation* mutation);
-KQGUI_API void nl_free_sentences(nl_sentence* first);
+void nl_release_mutation(nl_mutation* mutation);
+void nl_free_sentences(nl_sentence* first);

@@ -43,26 +43,26 @@ struct nl_adjustment {
 };
 
 // The rows of a canonical word; null for a word the table does not hold.
-KQGUI_API const nl_region* nl_find_region(const char* color);
-KQGUI_API const nl_modifier* nl_find_modifier(const char* adjective);
-KQGUI_API const nl_adjustment* nl_find_adjustment(const char* adjustment);
+const nl_region* nl_find_region(const char* color);
+const nl_modifier* nl_find_modifier(const char* adjective);
+const nl_adjustment* nl_find_adjustment(const char* adjustment);
 
 // The region's weight of a colour, before any modifier.
-KQGUI_API float nl_region_weight(const nl_region& region, float r, float g, float b);
+float nl_region_weight(const nl_region& region, float r, float g, float b);
 // The ramps of a modifier over a region's ranges, as a sentence keeps them.
 void nl_set_ramps(nl_sentence& sentence);
 // The weight a sentence gives a colour: its region's, narrowed by its modifier.
-KQGUI_API float nl_sentence_weight(const nl_sentence& sentence, float r, float g, float b);
+float nl_sentence_weight(const nl_sentence& sentence, float r, float g, float b);
 
 // Applies every sentence (each with a positive weight twice, the overflow
 // guard after each of the fourth, eighth, ... sentence's two passes), then
 // the gamut clip with softness; answers the number of sentences.
-KQGUI_API int nl_apply_mutation(float& r, float& g, float& b, const nl_mutation* mutation, float softness);
+int nl_apply_mutation(float& r, float& g, float& b, const nl_mutation* mutation, float softness);
 // Channels beyond +-100000 are pulled towards the mean.
-KQGUI_API void cp_guard_overflow(float& r, float& g, float& b);
+void cp_guard_overflow(float& r, float& g, float& b);
 // Brings a colour outside [0, 1] back: the extreme channel lands exactly on
 // the violated bound, the mean moves by softness of the full shift.
-KQGUI_API void cp_clip_to_gamut(float& r, float& g, float& b, float softness);
+void cp_clip_to_gamut(float& r, float& g, float& b, float softness);
 // The clip of a colour given as a mean and the three offsets from it (in r,
 // g, b on entry; the colour on return).
 void cp_clip_offsets(float& r, float& g, float& b, float mean, float softness);

@@ -3,7 +3,7 @@
 // its class; the concrete wrapper points the interface at itself.
 #include "uicomponent/controls/UIControl.h"
 
-class KQGUI_API IButtonControl {
+class IButtonControl {
 public:
     virtual ~IButtonControl();
     virtual CZString getButtonDisplayName() = 0;

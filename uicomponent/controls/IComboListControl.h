@@ -11,7 +11,7 @@ struct UIComboListItem {
     bool disabled;  // drawn grey and skipped by the owner
 };
 
-class KQGUI_API IComboListControl {
+class IComboListControl {
 public:
     virtual ~IComboListControl();
     virtual int getCurSel(bool allowNone) = 0;

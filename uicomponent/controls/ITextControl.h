@@ -4,7 +4,7 @@
 // from this interface and points the interface at itself.
 #include "uicomponent/controls/UIControl.h"
 
-class KQGUI_API ITextControl {
+class ITextControl {
 public:
     virtual ~ITextControl();
     virtual void clearText() const = 0;

@@ -12,7 +12,7 @@
 
 class UIToolTips;
 
-class KQGUI_API InfoButton : public UIControl {
+class InfoButton : public UIControl {
 public:
     enum Kind { kInformation = 1, kRestriction = 2 };
 

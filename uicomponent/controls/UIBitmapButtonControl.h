@@ -11,7 +11,7 @@
 
 class UIServices;
 
-class KQGUI_API UIBitmapButtonControl : public UIControl, public IButtonControl {
+class UIBitmapButtonControl : public UIControl, public IButtonControl {
 public:
     // Bitmap resource ids, 0 for none; location and size in dialog units.
     // visible only sets the visible flag.

@@ -5,7 +5,7 @@
 
 class UIServices;
 
-class KQGUI_API UIButtonControl : public UIControl, public IButtonControl {
+class UIButtonControl : public UIControl, public IButtonControl {
 public:
     // Location and size in dialog units.
     UIButtonControl(HWND parent, int id, UIServices& services, HFONT font, POINT location, SIZE size, bool visible,

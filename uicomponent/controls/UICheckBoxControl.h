@@ -3,7 +3,7 @@
 // (unchecked, checked, indeterminate), whose label can be shown bold.
 #include "uicomponent/controls/UIControl.h"
 
-class KQGUI_API UICheckBoxControl : public UIControl {
+class UICheckBoxControl : public UIControl {
 public:
     // Location and size in dialog units; boldFont is the label's font while
     // setBold(true) holds.

@@ -3,7 +3,7 @@
 // class "UIColorControl" that the control registers.
 #include "uicomponent/controls/UIControl.h"
 
-class KQGUI_API UIColorControl : public UIControl {
+class UIColorControl : public UIControl {
 public:
     UIColorControl(HWND parent, int id, UIServices& services, HFONT font, POINT location, SIZE size, bool visible);
     ~UIColorControl() override;

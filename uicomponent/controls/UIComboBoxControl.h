@@ -7,7 +7,7 @@
 #include "uicomponent/controls/IComboListControl.h"
 #include "uicomponent/controls/UIControl.h"
 
-class KQGUI_API UIComboBoxControl : public UIControl, public IComboListControl {
+class UIComboBoxControl : public UIControl, public IComboListControl {
 public:
     // Location and size in dialog units.
     UIComboBoxControl(HWND parent, int id, UIServices& services, HFONT font, POINT location, SIZE size, bool visible);

@@ -13,7 +13,7 @@
 class DialogConversion;
 class UIServices;
 
-class KQGUI_API UIControl : public UIMessageHandler {
+class UIControl : public UIMessageHandler {
 public:
     // Converts the rectangle to pixels with the services' dialog conversion
     // unless inPixels. Makes no window.

@@ -8,7 +8,7 @@
 #include <vector>
 #include "uicomponent/framework/KqGuiApi.h"
 
-class KQGUI_API UIControlIdAllocator {
+class UIControlIdAllocator {
 public:
     // base: 0 for pages, 500 for popups.
     explicit UIControlIdAllocator(int base);

@@ -3,7 +3,7 @@
 // a LOGFONTW, deleted with the control), black on white by default.
 #include "uicomponent/controls/UIDrawingSurfaceControl.h"
 
-class KQGUI_API UIDrawTextControl : public UIDrawingSurfaceControl {
+class UIDrawTextControl : public UIDrawingSurfaceControl {
 public:
     UIDrawTextControl(HWND parent, int id, UIServices& services, const LOGFONTW* font, POINT location, SIZE size);
     ~UIDrawTextControl() override;

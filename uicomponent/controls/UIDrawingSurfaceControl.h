@@ -5,7 +5,7 @@
 // other message goes first to processMessage of the concrete surface.
 #include "uicomponent/controls/UIControl.h"
 
-class KQGUI_API UIDrawingSurfaceControl : public UIControl {
+class UIDrawingSurfaceControl : public UIControl {
 public:
     // The cursor over the surface: 0 the class cursor, any other the hand.
     typedef int CursorType;

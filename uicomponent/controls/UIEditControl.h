@@ -7,7 +7,7 @@
 // its range, with a reason code for the owner's message.
 #include "uicomponent/controls/UIControl.h"
 
-class KQGUI_API UIEditControl : public UIControl {
+class UIEditControl : public UIControl {
 public:
     // Behaviour flags.
     enum : DWORD {

@@ -3,7 +3,7 @@
 // label is set with setCaption. The group-box molecule owns it.
 #include "uicomponent/controls/UIControl.h"
 
-class KQGUI_API UIGroupBoxControl : public UIControl {
+class UIGroupBoxControl : public UIControl {
 public:
     UIGroupBoxControl(HWND parent, int id, UIServices& services, HFONT font, POINT location, SIZE size,
                       bool visible);

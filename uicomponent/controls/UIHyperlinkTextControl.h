@@ -7,7 +7,7 @@
 
 struct DRAWITEMSTRUCT;
 
-class KQGUI_API UIHyperlinkTextControl : public UIControl, public ITextControl {
+class UIHyperlinkTextControl : public UIControl, public ITextControl {
 public:
     UIHyperlinkTextControl(HWND parent, int id, UIServices& services, HFONT font, HFONT boldFont, POINT location,
                            SIZE size, bool visible, LONG style);

@@ -8,7 +8,7 @@
 
 class ProductData;
 
-class KQGUI_API UIImageControl : public UIDrawingSurfaceControl {
+class UIImageControl : public UIDrawingSurfaceControl {
 public:
     UIImageControl(HWND parent, int id, UIServices& services, HFONT font, POINT location, SIZE size, bool visible,
                    bool stretch, bool keepOrientation);

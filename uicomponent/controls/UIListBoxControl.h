@@ -7,7 +7,7 @@
 #include "uicomponent/controls/IComboListControl.h"
 #include "uicomponent/controls/UIControl.h"
 
-class KQGUI_API UIListBoxControl : public UIControl, public IComboListControl {
+class UIListBoxControl : public UIControl, public IComboListControl {
 public:
     // Sent to the parent for every mouse move: wParam 0, lParam as the move's.
     static constexpr UINT kMouseMoveMessage = WM_APP + 6;

@@ -9,7 +9,7 @@
 
 class UIToolTips;
 
-class KQGUI_API UIListViewControl : public UIControl, public ListViewBase {
+class UIListViewControl : public UIControl, public ListViewBase {
 public:
     // Location and size in dialog units. toolTips (not owned) may be null:
     // then no tips. clickableHeader leaves the header's buttons working.

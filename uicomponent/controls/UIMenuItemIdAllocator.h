@@ -7,7 +7,7 @@
 class ListOfFeaturesRef;
 class UIMenuItemBaseData;
 
-class KQGUI_API UIMenuItemIdAllocator {
+class UIMenuItemIdAllocator {
 public:
     UIMenuItemIdAllocator();
     virtual ~UIMenuItemIdAllocator();

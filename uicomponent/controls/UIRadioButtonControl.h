@@ -3,7 +3,7 @@
 // owner checks it on BN_CLICKED. It keeps the option value it stands for.
 #include "uicomponent/controls/UIControl.h"
 
-class KQGUI_API UIRadioButtonControl : public UIControl {
+class UIRadioButtonControl : public UIControl {
 public:
     // Location and size in dialog units; owners pass WS_GROUP | WS_TABSTOP
     // as extraStyle for the first button of a group.

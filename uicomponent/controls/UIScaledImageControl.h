@@ -4,7 +4,7 @@
 // area shows the part of it the alignment picks.
 #include "uicomponent/controls/UIImageControl.h"
 
-class KQGUI_API UIScaledImageControl : public UIImageControl {
+class UIScaledImageControl : public UIImageControl {
 public:
     // imageArea in dialog units; the picture starts 1 dialog unit in.
     UIScaledImageControl(HWND parent, int id, UIServices& services, HFONT font, POINT location, SIZE size,

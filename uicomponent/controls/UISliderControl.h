@@ -4,7 +4,7 @@
 // fixed thumb length or without a thumb.
 #include "uicomponent/controls/UIControl.h"
 
-class KQGUI_API UISliderControl : public UIControl {
+class UISliderControl : public UIControl {
 public:
     // Location and size in dialog units.
     UISliderControl(HWND parent, int id, UIServices& services, HFONT font, POINT location, SIZE size, bool visible,

@@ -4,7 +4,7 @@
 // position into the buddy: the owner writes the edit's text itself.
 #include "uicomponent/controls/UIControl.h"
 
-class KQGUI_API UISpinControl : public UIControl {
+class UISpinControl : public UIControl {
 public:
     // Location and size in dialog units. standardStyle: style less
     // UDS_SETBUDDYINT and UDS_AUTOBUDDY, with WS_BORDER, UDS_ARROWKEYS and

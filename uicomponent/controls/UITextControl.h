@@ -4,7 +4,7 @@
 #include "uicomponent/controls/ITextControl.h"
 #include "uicomponent/controls/UIControl.h"
 
-class KQGUI_API UITextControl : public UIControl, public ITextControl {
+class UITextControl : public UIControl, public ITextControl {
 public:
     UITextControl(HWND parent, int id, UIServices& services, HFONT font, HFONT boldFont, POINT location, SIZE size,
                   bool visible, LONG style);

@@ -10,7 +10,7 @@
 #include "platform/gdi/WinGdi.h"
 #include "platform/windows/WinUser.h"
 
-class KQGUI_API UIToolTips {
+class UIToolTips {
 public:
     // The kind of control a label belongs to, as the molecules number them.
     typedef int ControlType;

@@ -26,7 +26,7 @@ class UIEventProcessor;
 // as coming from function at line.
 void ShowTvCallbackFailure(const std::exception* caught, HWND window, int line, const char16_t* function);
 
-class KQGUI_API UITvControl : public IObserver {
+class UITvControl : public IObserver {
 public:
     // What refresh changed.
     enum Refreshed : int { kNothing = 0, kItemChanged = 1, kOptionStatesChanged = 2 };
@@ -88,7 +88,7 @@ protected:
 };
 
 // A heading: no value.
-class KQGUI_API UITvNodeControl : public UITvControl {
+class UITvNodeControl : public UITvControl {
 public:
     using UITvControl::UITvControl;
     void Initialize(OPTITEM* item) override;
@@ -100,7 +100,7 @@ public:
 };
 
 // An integer between the definition's minimum and maximum.
-class KQGUI_API UITvSpinControl : public UITvControl {
+class UITvSpinControl : public UITvControl {
 public:
     using UITvControl::UITvControl;
     void Initialize(OPTITEM* item) override;
@@ -117,7 +117,7 @@ protected:
 };
 
 // A length shown in whole points, stored in thousandths of a millimetre.
-class KQGUI_API UITvPointsSpinControl : public UITvSpinControl {
+class UITvPointsSpinControl : public UITvSpinControl {
 public:
     using UITvSpinControl::UITvSpinControl;
     static int PointsOf(double thousandthsOfMillimetre);
@@ -129,7 +129,7 @@ protected:
 };
 
 // A string of at most the definition's maximum length.
-class KQGUI_API UITvEditControl : public UITvControl {
+class UITvEditControl : public UITvControl {
 public:
     using UITvControl::UITvControl;
     void Initialize(OPTITEM* item) override;
@@ -147,7 +147,7 @@ private:
 
 // A push button running the definition's action; the push-button area of
 // the tree page shows the definition's button text while it is chosen.
-class KQGUI_API UITvButtonControl : public UITvControl {
+class UITvButtonControl : public UITvControl {
 public:
     using UITvControl::UITvControl;
     void Initialize(OPTITEM* item) override;
@@ -174,7 +174,7 @@ private:
 // further values. An option may carry an action run when it is chosen (25 a
 // dialog, 35 a property sheet, 49 a question); with the ext-push flag the
 // item's button opens the chosen option's dialog or sheet.
-class KQGUI_API UITvComboControl : public UITvControl {
+class UITvComboControl : public UITvControl {
 public:
     enum OptionAction : int { kOpenDialog = 25, kOpenSheet = 35, kAsk = 49 };
 
@@ -210,7 +210,7 @@ private:
 
 // A choice among the definition's options, all enabled, whose values are
 // integers of the feature.
-class KQGUI_API UITvPointsComboControl : public UITvControl {
+class UITvPointsComboControl : public UITvControl {
 public:
     using UITvControl::UITvControl;
     void Initialize(OPTITEM* item) override;

@@ -16,7 +16,7 @@
 
 class FeatureServices;
 
-class KQGUI_API IDataUpdater {
+class IDataUpdater {
 public:
     // The services are not owned.
     explicit IDataUpdater(FeatureServices& services);

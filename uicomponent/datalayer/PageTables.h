@@ -24,7 +24,7 @@ struct PageArray {
     uint32_t count;  // records (pools: words)
 };
 
-struct KQGUI_API PageTables {
+struct PageTables {
     // Words per record of each array.
     enum RecordWords : uint32_t {
         kRootWords = 15,
@@ -68,7 +68,7 @@ struct KQGUI_API PageTables {
 
 // One record of a table set (null words: none). Words and bytes past the
 // record's array read 0.
-class KQGUI_API PageRecord {
+class PageRecord {
 public:
     PageRecord() = default;
     PageRecord(const PageTables* tables, const uint32_t* words, uint32_t size)
@@ -107,7 +107,7 @@ private:
 
 // The library's own tables, and the root handle of each of the fourteen root
 // slots (0: none yet).
-KQGUI_API const PageTables& LibraryPageTables();
-extern KQGUI_API const uint32_t LibraryPageTablesSlots[14];
+const PageTables& LibraryPageTables();
+extern const uint32_t LibraryPageTablesSlots[14];
 // The root handles of the two popup catalogues: main, then printer.
-extern KQGUI_API const uint32_t LibraryPageTablesCatalogues[2];
+extern const uint32_t LibraryPageTablesCatalogues[2];

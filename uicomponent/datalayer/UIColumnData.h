@@ -9,7 +9,7 @@
 #include "uicomponent/datalayer/PageTables.h"
 #include "uicomponent/datalayer/UIMoleculeData.h"
 
-class KQGUI_API UIColumnData {
+class UIColumnData {
 public:
     UIColumnData(bool infoLaneOnlyWhenNeeded, int width, int leftMargin, int rightMargin, int infoLaneWidth);
     explicit UIColumnData(const PageRecord& record);

@@ -14,7 +14,7 @@
 #include "uicomponent/datalayer/UIDialogActionData.h"
 #include "utilities/utilitiesdll/CZString.h"
 
-class KQGUI_API UIContainerData {
+class UIContainerData {
 public:
     struct Fields {
         int id = 0;

@@ -15,7 +15,7 @@
 class ListOfFeaturesRef;
 
 // One feature word (of a container, an image or a bitmap button).
-class KQGUI_API UISimpleFeatureData {
+class UISimpleFeatureData {
 public:
     UISimpleFeatureData(const PageTables* tables, uint32_t word);
     virtual ~UISimpleFeatureData();
@@ -28,7 +28,7 @@ private:
 };
 
 // One summary feature and the texts of its values.
-class KQGUI_API UIFeatureObserverData {
+class UIFeatureObserverData {
 public:
     explicit UIFeatureObserverData(const PageRecord& record);
     virtual ~UIFeatureObserverData();
@@ -46,7 +46,7 @@ private:
     PageRecord m_record;
 };
 
-class KQGUI_API UIListViewColumnData {
+class UIListViewColumnData {
 public:
     explicit UIListViewColumnData(const PageRecord& record) : m_record(record) {}
     virtual ~UIListViewColumnData();
@@ -60,7 +60,7 @@ private:
 
 class UIMenuItemData;
 
-class KQGUI_API UIMenuSectionData {
+class UIMenuSectionData {
 public:
     explicit UIMenuSectionData(const PageRecord& record);
     virtual ~UIMenuSectionData();
@@ -81,7 +81,7 @@ private:
 };
 
 // A menu item of the page records.
-class KQGUI_API UIMenuItemData : public UIMenuItemBaseData {
+class UIMenuItemData : public UIMenuItemBaseData {
 public:
     explicit UIMenuItemData(const PageRecord& record);
     ~UIMenuItemData() override;
@@ -108,7 +108,7 @@ private:
 };
 
 // A value item the menus make at run time.
-class KQGUI_API UIDynamicMenuItemData : public UIMenuItemBaseData {
+class UIDynamicMenuItemData : public UIMenuItemBaseData {
 public:
     // action, parameter: what choosing the value also does (0: nothing).
     UIDynamicMenuItemData(const FeatureIdWithContext& feature, int value, const CZString& label, bool check = false,
@@ -135,7 +135,7 @@ private:
 };
 
 // A header item (kind 7) the menus put before a header section.
-class KQGUI_API UIMenuItemHeaderData : public UIMenuItemBaseData {
+class UIMenuItemHeaderData : public UIMenuItemBaseData {
 public:
     explicit UIMenuItemHeaderData(const CZString& label) : m_label(label) {}
     int getItemKind() const override { return 7; }
@@ -154,7 +154,7 @@ private:
     CZString m_label;
 };
 
-class KQGUI_API UIControlData {
+class UIControlData {
 public:
     // control: a control record; kind: its kind record (none for kind 24).
     UIControlData(const PageRecord& control, const PageRecord& kind);
@@ -230,7 +230,7 @@ private:
 };
 
 // Controls that own options: combo, list, check and option button.
-class KQGUI_API UIOptionsControlData : public UIControlData {
+class UIOptionsControlData : public UIControlData {
 public:
     UIOptionsControlData(const PageRecord& control, const PageRecord& kind, uint32_t optionsOffset);
     const std::vector<UIOptionData>& getOptions() const { return m_options; }
@@ -241,27 +241,27 @@ private:
     std::vector<UIOptionData> m_options;
 };
 
-class KQGUI_API UIComboControlData : public UIOptionsControlData {
+class UIComboControlData : public UIOptionsControlData {
 public:
     UIComboControlData(const PageRecord& control, const PageRecord& kind) : UIOptionsControlData(control, kind, 0) {}
 };
-class KQGUI_API UIListControlData : public UIOptionsControlData {
+class UIListControlData : public UIOptionsControlData {
 public:
     UIListControlData(const PageRecord& control, const PageRecord& kind) : UIOptionsControlData(control, kind, 0) {}
 };
-class KQGUI_API UICheckControlData : public UIOptionsControlData {
+class UICheckControlData : public UIOptionsControlData {
 public:
     UICheckControlData(const PageRecord& control, const PageRecord& kind) : UIOptionsControlData(control, kind, 8) {}
     // Kind text word 4.
     CZString getLabel() const { return getKindRecord().text(4); }
 };
-class KQGUI_API UIOptionButtonControlData : public UIOptionsControlData {
+class UIOptionButtonControlData : public UIOptionsControlData {
 public:
     UIOptionButtonControlData(const PageRecord& control, const PageRecord& kind)
         : UIOptionsControlData(control, kind, 0) {}
 };
 
-class KQGUI_API UIRadioControlData : public UIControlData {
+class UIRadioControlData : public UIControlData {
 public:
     UIRadioControlData(const PageRecord& control, const PageRecord& kind);
     const std::vector<UIOptionData>& getOptions() const { return m_options; }
@@ -280,11 +280,11 @@ private:
     int m_gap;
     int m_word3;
 };
-class KQGUI_API UIRadioPushControlData : public UIRadioControlData {
+class UIRadioPushControlData : public UIRadioControlData {
 public:
     using UIRadioControlData::UIRadioControlData;
 };
-class KQGUI_API UIRadioImageControlData : public UIRadioControlData {
+class UIRadioImageControlData : public UIRadioControlData {
 public:
     UIRadioImageControlData(const PageRecord& control, const PageRecord& kind)
         : UIRadioControlData(control, kind), m_word5(kind.word(20)) {}
@@ -294,7 +294,7 @@ private:
     int m_word5;
 };
 
-class KQGUI_API UIBitmapButtonControlData : public UIControlData {
+class UIBitmapButtonControlData : public UIControlData {
 public:
     UIBitmapButtonControlData(const PageRecord& control, const PageRecord& kind);
     const std::vector<std::unique_ptr<UISimpleFeatureData>>& getFeatures() const { return m_features; }
@@ -307,7 +307,7 @@ private:
 };
 
 // Images and the drawing molecules' pictures (kinds 17, 27 to 30).
-class KQGUI_API UIImageControlData : public UIControlData {
+class UIImageControlData : public UIControlData {
 public:
     UIImageControlData(const PageRecord& control, const PageRecord& kind);
     const std::vector<std::unique_ptr<UISimpleFeatureData>>& getFeatures() const { return m_features; }
@@ -318,7 +318,7 @@ private:
     std::vector<std::unique_ptr<UISimpleFeatureData>> m_features;
 };
 
-class KQGUI_API UISummaryControlData : public UIControlData {
+class UISummaryControlData : public UIControlData {
 public:
     UISummaryControlData(const PageRecord& control, const PageRecord& kind);
     const std::vector<std::unique_ptr<UIFeatureObserverData>>& getFeatures() const { return m_features; }
@@ -329,7 +329,7 @@ private:
     std::vector<std::unique_ptr<UIFeatureObserverData>> m_features;
 };
 
-class KQGUI_API UIMenuControlData : public UIControlData {
+class UIMenuControlData : public UIControlData {
 public:
     UIMenuControlData(const PageRecord& control, const PageRecord& kind);
     ~UIMenuControlData() override;
@@ -339,7 +339,7 @@ private:
     std::vector<UIMenuSectionData*> m_sections;  // owned
 };
 
-class KQGUI_API UIListViewControlData : public UIControlData {
+class UIListViewControlData : public UIControlData {
 public:
     UIListViewControlData(const PageRecord& control, const PageRecord& kind);
     const std::vector<std::unique_ptr<UIListViewColumnData>>& getColumns() const { return m_columns; }
@@ -348,7 +348,7 @@ private:
     std::vector<std::unique_ptr<UIListViewColumnData>> m_columns;
 };
 
-class KQGUI_API UISpinControlData : public UIControlData {
+class UISpinControlData : public UIControlData {
 public:
     UISpinControlData(const PageRecord& control, const PageRecord& kind) : UIControlData(control, kind) {}
     virtual int getMinimum() const { return getKindWord0(); }
@@ -358,7 +358,7 @@ public:
 };
 
 // The spin's own kind record stays empty; the dimension record is its own.
-class KQGUI_API UIDimensionSpinControlData : public UISpinControlData {
+class UIDimensionSpinControlData : public UISpinControlData {
 public:
     UIDimensionSpinControlData(const PageRecord& control, const PageRecord& kind)
         : UISpinControlData(control, PageRecord()), m_dimension(kind) {}
@@ -379,7 +379,7 @@ private:
 
 // Kinds whose wrapper owns nothing.
 #define KQ_PLAIN_CONTROL_DATA(Name)                                                                    \
-    class KQGUI_API Name : public UIControlData {                                                      \
+    class Name : public UIControlData {                                                      \
     public:                                                                                            \
         Name(const PageRecord& control, const PageRecord& kind) : UIControlData(control, kind) {}     \
     }

@@ -21,7 +21,7 @@ class ListOfFeaturesRef;
 
 // The records of one root. Every make* answer is a new definition that the
 // caller owns.
-class KQGUI_API UIDataRoot {
+class UIDataRoot {
 public:
     virtual ~UIDataRoot();
     virtual CZString getTitle() const = 0;
@@ -39,7 +39,7 @@ public:
 };
 
 // A root record of a table set.
-class KQGUI_API UIRecordRoot : public UIDataRoot {
+class UIRecordRoot : public UIDataRoot {
 public:
     // root: a handle of tables' root array.
     UIRecordRoot(const PageTables& tables, uint32_t root);
@@ -58,7 +58,7 @@ private:
     PageRecord m_root;
 };
 
-class KQGUI_API UIData {
+class UIData {
 public:
     // The fourteen roots.
     enum RootSlot : int {

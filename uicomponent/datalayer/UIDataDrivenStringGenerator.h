@@ -16,7 +16,7 @@ class UIFeatureObserverData;
 class UIMenuItemBaseData;
 class UIOptionData;
 
-class KQGUI_API UIDataDrivenStringGenerator {
+class UIDataDrivenStringGenerator {
 public:
     // Not owned. Without a string loader texts come from the thread's text
     // table and values have no product text; without product data the

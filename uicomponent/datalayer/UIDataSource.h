@@ -33,7 +33,7 @@ class UIMultiUnspecifiedHandler;
 class UIMiscHandler;
 class UITrayHandler;
 
-class KQGUI_API UIDataSource : public UIEmptyDataSource {
+class UIDataSource : public UIEmptyDataSource {
 public:
     // Makes the miscellaneous rules observer, started with the current
     // settings; the destructor deletes it.

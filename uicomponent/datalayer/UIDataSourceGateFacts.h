@@ -11,7 +11,7 @@
 class ProductData;
 class SourceDataIntegratorInterfaces;
 
-class KQGUI_API UIDataSourceGateFacts : public GateFacts {
+class UIDataSourceGateFacts : public GateFacts {
 public:
     // INTEGRATORS may be null (none kept yet): nothing is supported then, and
     // a media-size condition throws.

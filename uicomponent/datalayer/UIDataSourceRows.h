@@ -63,21 +63,21 @@ struct DefaultRow {
     int number;
 };
 
-extern KQGUI_API const FeatureRow kFeatures[];
-extern KQGUI_API const std::size_t kFeatureCount;
-extern KQGUI_API const ValueRow kValues[];
-extern KQGUI_API const std::size_t kValueCount;
-extern KQGUI_API const ListRow kLists[];
-extern KQGUI_API const std::size_t kListCount;
+extern const FeatureRow kFeatures[];
+extern const std::size_t kFeatureCount;
+extern const ValueRow kValues[];
+extern const std::size_t kValueCount;
+extern const ListRow kLists[];
+extern const std::size_t kListCount;
 
 // The LAN-fax features, values, places and defaults.
-extern KQGUI_API const FeatureRow kLanFaxFeatures[];
-extern KQGUI_API const std::size_t kLanFaxFeatureCount;
-extern KQGUI_API const ValueRow kLanFaxValues[];
-extern KQGUI_API const std::size_t kLanFaxValueCount;
-extern KQGUI_API const ParentListRow kLanFaxLists[];
-extern KQGUI_API const std::size_t kLanFaxListCount;
-extern KQGUI_API const DefaultRow kLanFaxDefaults[];
-extern KQGUI_API const std::size_t kLanFaxDefaultCount;
+extern const FeatureRow kLanFaxFeatures[];
+extern const std::size_t kLanFaxFeatureCount;
+extern const ValueRow kLanFaxValues[];
+extern const std::size_t kLanFaxValueCount;
+extern const ParentListRow kLanFaxLists[];
+extern const std::size_t kLanFaxListCount;
+extern const DefaultRow kLanFaxDefaults[];
+extern const std::size_t kLanFaxDefaultCount;
 
 }  // namespace UIDataSourceRows

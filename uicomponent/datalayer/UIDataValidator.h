@@ -13,7 +13,7 @@
 class FeatureServices;
 class UIEventProcessor;
 
-class KQGUI_API UIDataValidator {
+class UIDataValidator {
 public:
     // Not owned.
     UIDataValidator(FeatureServices* features, UIEventProcessor* eventProcessor);

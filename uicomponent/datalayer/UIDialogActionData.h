@@ -4,7 +4,7 @@
 // the popup dialogs interpret them.
 #include "uicomponent/framework/KqGuiApi.h"
 
-class KQGUI_API UIDialogActionData {
+class UIDialogActionData {
 public:
     UIDialogActionData(int kind, int feature, int parameter);
     virtual ~UIDialogActionData();

@@ -8,7 +8,7 @@
 #include "utilities/observermanager/DataSource.h"
 #include "utilities/observermanager/IObserver.h"
 
-class KQGUI_API UIEmptyDataSource : public DataSource, public IObserver {
+class UIEmptyDataSource : public DataSource, public IObserver {
 public:
     UIEmptyDataSource() = default;
     ~UIEmptyDataSource() override;

@@ -8,7 +8,7 @@
 
 class ListOfFeaturesRef;
 
-class KQGUI_API UIMenuItemBaseData {
+class UIMenuItemBaseData {
 public:
     virtual ~UIMenuItemBaseData();
     // 0 to 10: 0, 8, 9 and 10 value items, 1 an action with two numbers, 2

@@ -15,7 +15,7 @@
 class UIContainerData;
 class ListOfFeaturesRef;
 
-class KQGUI_API UIMoleculeData {
+class UIMoleculeData {
 public:
     // Alignments: 0 left, 1 right, 2 centred, 3 at the horizontal offset, 4
     // bottom left, 5 bottom right (6 and 7 only among composite children).

@@ -13,7 +13,7 @@
 class UIContainerData;
 
 // One option of a choice control or a combo entry.
-class KQGUI_API UIOptionData {
+class UIOptionData {
 public:
     struct Fields {
         CZString text;
@@ -42,7 +42,7 @@ private:
     Fields m_fields;
 };
 
-class KQGUI_API UITvControlData {
+class UITvControlData {
 public:
     enum Kind : int {
         kNode = 1,
@@ -102,7 +102,7 @@ private:
     std::vector<UIOptionData> m_options;
 };
 
-class KQGUI_API UITvTabData {
+class UITvTabData {
 public:
     // The inline tree-view tab of a root record: a row per record of a kind
     // 1 to 7, and the container it names (owned).

@@ -23,7 +23,7 @@ class UIServices;
 class UITextControl;
 class UIToolTips;
 
-class KQGUI_API AdvancedSearchDialog {
+class AdvancedSearchDialog {
 public:
     enum Option { kNetworkOption = 1, kAddressOption = 2, kSavedOption = 3 };
     static constexpr int kNetworkEditId = 504;

@@ -14,9 +14,9 @@ namespace CountedTextList {
 // last entry that fits, whichever comes first; an odd length gives its
 // whole code units and the next entry starts after all its bytes. Fewer
 // than four bytes give an empty list.
-KQGUI_API std::vector<CZString> Read(const ByteBuffer& bytes);
+std::vector<CZString> Read(const ByteBuffer& bytes);
 // The texts in order; a text longer than a length can say keeps its first
 // 32767 code units.
-KQGUI_API ByteBuffer Write(const std::vector<CZString>& texts);
+ByteBuffer Write(const std::vector<CZString>& texts);
 
 }  // namespace CountedTextList

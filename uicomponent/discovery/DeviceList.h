@@ -14,7 +14,7 @@ class DeviceDiscoveryUIMolecule;
 class DeviceListElement;
 struct DiscoveredDevice;
 
-class KQGUI_API DeviceList {
+class DeviceList {
 public:
     DeviceList(HANDLE printerHandle, const CZString& driverModelName, const CZString& communityName,
                DeviceDiscoveryUIMolecule* molecule);

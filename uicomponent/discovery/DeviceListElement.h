@@ -23,7 +23,7 @@
 class DeviceDiscoveryUIMolecule;
 struct DiscoveredDevice;
 
-class KQGUI_API DeviceListElement {
+class DeviceListElement {
 public:
     // deviceState values.
     enum : INT32 { kStateReady = 0, kStateWarning = 1, kStateAnswering = 2, kStateError = 3, kStateUnknown = 4,

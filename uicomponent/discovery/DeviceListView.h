@@ -10,7 +10,7 @@
 class DeviceList;
 class DeviceListElement;
 
-class KQGUI_API DeviceListView {
+class DeviceListView {
 public:
     using Entries = std::list<DeviceListElement*>;
 

@@ -7,7 +7,7 @@
 #include "uicomponent/framework/KqGuiApi.h"
 #include "utilities/utilitiesdll/CZString.h"
 
-class KQGUI_API SubnetList {
+class SubnetList {
 public:
     explicit SubnetList(bool readOnly);
     SubnetList(const SubnetList&) = default;

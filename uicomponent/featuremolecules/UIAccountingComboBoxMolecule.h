@@ -8,7 +8,7 @@
 
 class UITextControl;
 
-class KQGUI_API UIAccountingComboBoxMolecule : public UIComboBoxMolecule {
+class UIAccountingComboBoxMolecule : public UIComboBoxMolecule {
 public:
     explicit UIAccountingComboBoxMolecule(const _UIMoleculeInitStruct& init);
     ~UIAccountingComboBoxMolecule() override;

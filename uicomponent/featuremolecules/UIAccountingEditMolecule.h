@@ -11,7 +11,7 @@
 
 class UITextControl;
 
-class KQGUI_API UIAccountingEditMolecule : public UIEditMolecule {
+class UIAccountingEditMolecule : public UIEditMolecule {
 public:
     explicit UIAccountingEditMolecule(const _UIMoleculeInitStruct& init);
     ~UIAccountingEditMolecule() override;
@@ -33,7 +33,7 @@ private:
     UITextControl* m_status;
 };
 
-class KQGUI_API UIFEAccountingEditMolecule : public UIEditMolecule {
+class UIFEAccountingEditMolecule : public UIEditMolecule {
 public:
     explicit UIFEAccountingEditMolecule(const _UIMoleculeInitStruct& init);
     static UIMolecule* Create(const _UIMoleculeInitStruct& init, int argument);

@@ -7,7 +7,7 @@
 // thread only.
 #include "uicomponent/molecules/UICompositeMolecule.h"
 
-class KQGUI_API UIBGFCycleStartMolecule : public UICompositeMolecule {
+class UIBGFCycleStartMolecule : public UICompositeMolecule {
 public:
     explicit UIBGFCycleStartMolecule(const _UIMoleculeInitStruct& init);
     ~UIBGFCycleStartMolecule() override;

@@ -8,7 +8,7 @@
 class UIColorAdjustmentImageControl;
 class UIControlData;
 
-class KQGUI_API UIBWAdjustmentImageMolecule : public UIMolecule {
+class UIBWAdjustmentImageMolecule : public UIMolecule {
 public:
     explicit UIBWAdjustmentImageMolecule(const _UIMoleculeInitStruct& init);
     ~UIBWAdjustmentImageMolecule() override;

@@ -7,7 +7,7 @@
 // 21115) it warns and clears the entry. UI thread only.
 #include "uicomponent/framework/UIMolecule.h"
 
-class KQGUI_API UIColorAccessPinMolecule : public UIMolecule {
+class UIColorAccessPinMolecule : public UIMolecule {
 public:
     explicit UIColorAccessPinMolecule(const _UIMoleculeInitStruct& init);
     ~UIColorAccessPinMolecule() override;

@@ -7,7 +7,7 @@
 #include "uicomponent/controls/UIDrawingSurfaceControl.h"
 #include "uicomponent/colorlibrary/ColorPreviewTransform.h"
 
-class KQGUI_API UIColorAdjustmentImageControl : public UIDrawingSurfaceControl {
+class UIColorAdjustmentImageControl : public UIDrawingSurfaceControl {
 public:
     // bitmapId: an RT_BITMAP resource of the UI library. Every parameter is
     // a setting value divided by divisor.

@@ -14,7 +14,7 @@ class UIColorAdjustmentImageControl;
 class UIControlData;
 class UIImageControl;
 
-class KQGUI_API UIColorAdjustmentImageMolecule : public UIMolecule {
+class UIColorAdjustmentImageMolecule : public UIMolecule {
 public:
     static constexpr int kSampleCount = 15;
     // The sample pictures, by index.

@@ -10,7 +10,7 @@
 class UIControlData;
 class UITextControl;
 
-class KQGUI_API UICopiesSelectionMolecule : public UICompositeMolecule {
+class UICopiesSelectionMolecule : public UICompositeMolecule {
 public:
     explicit UICopiesSelectionMolecule(const _UIMoleculeInitStruct& init);
     ~UICopiesSelectionMolecule() override;

@@ -6,7 +6,7 @@
 // one of them changes. UI thread only.
 #include "uicomponent/framework/UIMolecule.h"
 
-class KQGUI_API UICustomAccountingPromptMolecule : public UIMolecule {
+class UICustomAccountingPromptMolecule : public UIMolecule {
 public:
     explicit UICustomAccountingPromptMolecule(const _UIMoleculeInitStruct& init);
     ~UICustomAccountingPromptMolecule() override;

@@ -11,7 +11,7 @@
 
 class UIColorControl;
 
-class KQGUI_API UICustomColorMolecule : public UICompositeMolecule {
+class UICustomColorMolecule : public UICompositeMolecule {
 public:
     explicit UICustomColorMolecule(const _UIMoleculeInitStruct& init);
     ~UICustomColorMolecule() override;

@@ -6,7 +6,7 @@
 // UI thread only.
 #include "uicomponent/molecules/UISliderMolecule.h"
 
-class KQGUI_API UICustomColorSliderMolecule : public UISliderMolecule {
+class UICustomColorSliderMolecule : public UISliderMolecule {
 public:
     explicit UICustomColorSliderMolecule(const _UIMoleculeInitStruct& init);
     ~UICustomColorSliderMolecule() override;

@@ -14,7 +14,7 @@ class UIControlData;
 class UIPageSizeImageControl;
 class UITextControl;
 
-class KQGUI_API UICustomSizeMolecule : public UICompositeMolecule {
+class UICustomSizeMolecule : public UICompositeMolecule {
 public:
     explicit UICustomSizeMolecule(const _UIMoleculeInitStruct& init);
     ~UICustomSizeMolecule() override;

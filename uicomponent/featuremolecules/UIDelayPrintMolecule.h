@@ -13,7 +13,7 @@ class UIEditControl;
 class UIListBoxControl;
 class UISpinControl;
 
-class KQGUI_API UIDelayPrintMolecule : public UICompositeMolecule {
+class UIDelayPrintMolecule : public UICompositeMolecule {
 public:
     UIDelayPrintMolecule(const _UIMoleculeInitStruct& init, bool standalone);
     ~UIDelayPrintMolecule() override;

@@ -4,7 +4,7 @@
 // accounting (240); otherwise any entry is accepted. UI thread only.
 #include "uicomponent/molecules/UIEditableListMolecule.h"
 
-class KQGUI_API UIFEAccountingEditableListMolecule : public UIEditableListMolecule {
+class UIFEAccountingEditableListMolecule : public UIEditableListMolecule {
 public:
     explicit UIFEAccountingEditableListMolecule(const _UIMoleculeInitStruct& init);
     static UIMolecule* Create(const _UIMoleculeInitStruct& init, int argument);

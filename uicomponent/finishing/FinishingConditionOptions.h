@@ -15,7 +15,7 @@
 
 class FeatureServices;
 
-class KQGUI_API MultiFinishingPreferences {
+class MultiFinishingPreferences {
 public:
     // Until the services are given every preferred value is "unspecified".
     void setFeatureServices(FeatureServices* services) { m_services = services; }
@@ -36,7 +36,7 @@ private:
     FeatureServices* m_services = nullptr;
 };
 
-class KQGUI_API FinishingConditionOptions : public ConditionOptions {
+class FinishingConditionOptions : public ConditionOptions {
 public:
     // The preferred alternate value "unspecified", every treatment unset.
     FinishingConditionOptions(std::shared_ptr<const MultiFinishingPreferences> rule,

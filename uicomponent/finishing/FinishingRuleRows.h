@@ -10,6 +10,6 @@ namespace FinishingRuleRows {
 
 // The rule operations FinishingCommonSync ... FinishingMultiRestriction and
 // the row builders they call.
-extern KQGUI_API const DeviceRuleRows::Group kFinishing;
+extern const DeviceRuleRows::Group kFinishing;
 
 }  // namespace FinishingRuleRows

@@ -8,7 +8,7 @@
 #include <vector>
 #include "uicomponent/finishing/UIFinishingCapabilityManager.h"
 
-class KQGUI_API UIAdvancedFinishingCapabilityManager : public UIFinishingCapabilityManager {
+class UIAdvancedFinishingCapabilityManager : public UIFinishingCapabilityManager {
 public:
     UIAdvancedFinishingCapabilityManager();
     ~UIAdvancedFinishingCapabilityManager() override;
@@ -32,7 +32,7 @@ protected:
     std::vector<ValueId> m_finisherValues;  // read by addDeviceConstraints
 };
 
-class KQGUI_API UIMultiFinishingCapabilityManager : public UIAdvancedFinishingCapabilityManager {
+class UIMultiFinishingCapabilityManager : public UIAdvancedFinishingCapabilityManager {
 public:
     UIMultiFinishingCapabilityManager();
     ~UIMultiFinishingCapabilityManager() override;

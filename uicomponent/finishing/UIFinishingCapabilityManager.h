@@ -18,7 +18,7 @@ class ICapabilitiesIntegrator;
 class SourceDataIntegratorInterfaces;
 class UIFinishingHelper;
 
-class KQGUI_API UIFinishingCapabilityManager {
+class UIFinishingCapabilityManager {
 public:
     // Creates the empty finisher database.
     UIFinishingCapabilityManager();

@@ -13,7 +13,7 @@
 class ProductData;
 class UIFinishingCapabilityManager;
 
-class KQGUI_API UIFinishingHandler : public DataSource, public IObserver {
+class UIFinishingHandler : public DataSource, public IObserver {
 public:
     explicit UIFinishingHandler(ProductData& productData);
     ~UIFinishingHandler() override;

@@ -25,7 +25,7 @@ class SourceDataIntegratorInterfaces;
 class UIFinishingCapabilityManager;
 class UIFinishingImageClickProcessor;
 
-class KQGUI_API UIFinishingHelper {
+class UIFinishingHelper {
 public:
     typedef DataModelIds::tagFeatureEnum Feature;
     typedef DataModelIds::tagValueEnum Value;
@@ -80,7 +80,7 @@ protected:
     UIFinishingCapabilityManager& m_manager;
 };
 
-class KQGUI_API UISimpleFinishingHelper : public UIFinishingHelper, public IObserver {
+class UISimpleFinishingHelper : public UIFinishingHelper, public IObserver {
 public:
     UISimpleFinishingHelper(SourceDataIntegratorInterfaces& integrators, UIFinishingCapabilityManager& manager);
     ~UISimpleFinishingHelper() override;
@@ -100,7 +100,7 @@ private:
     std::unique_ptr<UIFinishingImageClickProcessor> m_clickProcessor;
 };
 
-class KQGUI_API UIAdvancedFinishingHelper : public UIFinishingHelper, public IObserver {
+class UIAdvancedFinishingHelper : public UIFinishingHelper, public IObserver {
 public:
     UIAdvancedFinishingHelper(SourceDataIntegratorInterfaces& integrators, UIFinishingCapabilityManager& manager);
     ~UIAdvancedFinishingHelper() override;
@@ -128,7 +128,7 @@ protected:
     void registerFor(int event);
 };
 
-class KQGUI_API UIMultiFinishingHelper : public UIAdvancedFinishingHelper {
+class UIMultiFinishingHelper : public UIAdvancedFinishingHelper {
 public:
     UIMultiFinishingHelper(SourceDataIntegratorInterfaces& integrators, UIFinishingCapabilityManager& manager);
     ~UIMultiFinishingHelper() override;
@@ -155,4 +155,4 @@ private:
 };
 
 // Whether an entry of the list has the value's number.
-KQGUI_API bool IsValueInList(const std::vector<ValueId>& list, ValueId value);
+bool IsValueInList(const std::vector<ValueId>& list, ValueId value);

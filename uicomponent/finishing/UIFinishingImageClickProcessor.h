@@ -11,7 +11,7 @@
 
 class FeatureServices;
 
-class KQGUI_API UIFinishingImageClickProcessor : public IObserver {
+class UIFinishingImageClickProcessor : public IObserver {
 public:
     // Registers for EVENT_INCREMENT_FINISHING_SELECTION.
     explicit UIFinishingImageClickProcessor(FeatureServices& services);

@@ -12,7 +12,7 @@
 class UIComboBoxMolecule;
 class UIRadioButtonMolecule;
 
-class KQGUI_API UIMultiFinishingMolecule : public UICompositeMolecule {
+class UIMultiFinishingMolecule : public UICompositeMolecule {
 public:
     enum ActiveSet : int { kNoSet = 0, kStapleSet = 1, kPunchSet = 2 };
 

@@ -8,7 +8,7 @@
 
 class UIStaplePositionHandler;
 
-class KQGUI_API UISimpleFinishingCapabilityManager : public UIFinishingCapabilityManager {
+class UISimpleFinishingCapabilityManager : public UIFinishingCapabilityManager {
 public:
     UISimpleFinishingCapabilityManager();
     ~UISimpleFinishingCapabilityManager() override;

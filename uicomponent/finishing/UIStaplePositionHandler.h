@@ -11,7 +11,7 @@
 
 class FeatureServices;
 
-class KQGUI_API UIStaplePositionHandler : public IObserver {
+class UIStaplePositionHandler : public IObserver {
 public:
     UIStaplePositionHandler() = default;
     ~UIStaplePositionHandler() override;

@@ -19,7 +19,7 @@
 #include "platform/process/WinThread.h"
 #include "platform/windows/WinUser.h"
 
-class KQGUI_API AnimatedGIFProgressDialog {
+class AnimatedGIFProgressDialog {
 public:
     static const int kGifWindowId = 1001;
 

@@ -7,7 +7,7 @@
 
 class UIMolecule;
 
-class KQGUI_API UIColumn {
+class UIColumn {
 public:
     // The definition must outlive the column.
     explicit UIColumn(const UIColumnData& definition);

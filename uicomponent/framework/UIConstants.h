@@ -11,24 +11,24 @@ namespace UIConstants {
 
 // The window property that carries the message manager on a subclassed
 // property-sheet frame.
-KQGUI_API extern const CZString kOffTab;
-KQGUI_API extern const CZString kSpacedSlash;         // " / "
-KQGUI_API extern const CZString kAmpersand;           // "&", shown doubled in control texts
-KQGUI_API extern const CZString kDoubleAmpersand;     // "&&"
-KQGUI_API extern const CZString kMimicIndex;          // "MimicIndex"
-KQGUI_API extern const CZString kAppNameToken;        // "%APPNAME%"
-KQGUI_API extern const CZString kQueueExtension;      // ".que"
-KQGUI_API extern const CZString kModelExtension;      // ".mdl"
-KQGUI_API extern const CZString kConfigExtension;     // ".cfg"
-KQGUI_API extern const CZString kDigits;              // "0123456789"
-KQGUI_API extern const CZString kBaseMimic;           // "[BASE_MIMIC]"
-KQGUI_API extern const CZString kTrayOverlay;         // "[TRAY_OVERLAY]"
-KQGUI_API extern const CZString kOutputOverlay;       // "[OUTPUT_OVERLAY]"
-KQGUI_API extern const CZString kSummarySeparator;    // 42 hyphens, then "\r\n"
-KQGUI_API extern const CZString kMru;                 // "MRU"
+extern const CZString kOffTab;
+extern const CZString kSpacedSlash;         // " / "
+extern const CZString kAmpersand;           // "&", shown doubled in control texts
+extern const CZString kDoubleAmpersand;     // "&&"
+extern const CZString kMimicIndex;          // "MimicIndex"
+extern const CZString kAppNameToken;        // "%APPNAME%"
+extern const CZString kQueueExtension;      // ".que"
+extern const CZString kModelExtension;      // ".mdl"
+extern const CZString kConfigExtension;     // ".cfg"
+extern const CZString kDigits;              // "0123456789"
+extern const CZString kBaseMimic;           // "[BASE_MIMIC]"
+extern const CZString kTrayOverlay;         // "[TRAY_OVERLAY]"
+extern const CZString kOutputOverlay;       // "[OUTPUT_OVERLAY]"
+extern const CZString kSummarySeparator;    // 42 hyphens, then "\r\n"
+extern const CZString kMru;                 // "MRU"
 
 // The colour-adjustment image molecule's record: 6019 and six zeros.
-KQGUI_API extern const int kColorAdjustmentImageRecord[7];
+extern const int kColorAdjustmentImageRecord[7];
 
 // The used background-form settings.
 struct BackgroundFormSettingRow {
@@ -39,7 +39,7 @@ struct BackgroundFormSettingRow {
     const char16_t* key;
     int last;
 };
-KQGUI_API extern const BackgroundFormSettingRow kBackgroundFormSettings[2];
+extern const BackgroundFormSettingRow kBackgroundFormSettings[2];
 
 // The special-feature handler's device features.
 struct SpecialFeatureRow {
@@ -48,8 +48,8 @@ struct SpecialFeatureRow {
     int text;    // the feature's text number
     int second;  // 0: none
 };
-KQGUI_API extern const SpecialFeatureRow kSpecialFeatures[];
-KQGUI_API extern const std::size_t kSpecialFeatureCount;
+extern const SpecialFeatureRow kSpecialFeatures[];
+extern const std::size_t kSpecialFeatureCount;
 
 // A word of the natural-language colour adjustment: the UI-private value it
 // stands for, the number of its display text, a second text number the
@@ -64,17 +64,17 @@ struct WordTable {
     const WordRow* rows;
     std::size_t count;
 };
-KQGUI_API extern const WordTable kLightnessWords;   // 5 words
-KQGUI_API extern const WordTable kColorRangeWords;  // 17
-KQGUI_API extern const WordTable kAmountWords;      // 7
-KQGUI_API extern const WordTable kAdjectiveWords;   // 26
+extern const WordTable kLightnessWords;   // 5 words
+extern const WordTable kColorRangeWords;  // 17
+extern const WordTable kAmountWords;      // 7
+extern const WordTable kAdjectiveWords;   // 26
 
 // The value of the first row whose word equals word exactly (case counts);
 // "unspecified" (5001) for an empty or unknown word.
-KQGUI_API int FindValueOfWord(const WordTable& table, const CZString& word);
+int FindValueOfWord(const WordTable& table, const CZString& word);
 // The word, or the display text, of the first row with that value; empty
 // for an unknown value.
-KQGUI_API CZString FindWordOfValue(const WordTable& table, int value);
-KQGUI_API CZString FindTextOfValue(const WordTable& table, int value);
+CZString FindWordOfValue(const WordTable& table, int value);
+CZString FindTextOfValue(const WordTable& table, int value);
 
 }  // namespace UIConstants

@@ -2,7 +2,7 @@
 // UIContainer: the empty base of every molecule container.
 #include "uicomponent/framework/KqGuiApi.h"
 
-class KQGUI_API UIContainer {
+class UIContainer {
 public:
     virtual ~UIContainer();
     virtual void dump() const;

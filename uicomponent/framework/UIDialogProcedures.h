@@ -20,12 +20,12 @@ struct UIRoutingBlock {
 // PROPSHEETPAGEW, whose lParam is a UIRoutingBlock) the message manager
 // becomes the window's user data; it is cleared first, in the block, when
 // the page's template field reads 0xFFFF. Level 0.
-KQGUI_API INT_PTR CPSUIDialogProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CPSUIDialogProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Every popup dialog (lParam of WM_INITDIALOG: a UIRoutingBlock, kept as
 // the user data; text 40586 "HEB" mirrors the dialog). Level 2: a result of
 // 0 is FALSE; any other is returned itself for WM_CTLCOLORSTATIC (a brush)
 // and otherwise put into DWLP_MSGRESULT with TRUE returned.
-KQGUI_API INT_PTR DialogProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR DialogProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // The property-sheet frame while off-tab areas are shown: the manager is its
 // window property "Off Tab". Level 1.
-KQGUI_API INT_PTR OffTabDialogProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR OffTabDialogProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

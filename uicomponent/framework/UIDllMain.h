@@ -9,9 +9,9 @@
 // Process attach keeps the module handle, allocates the thread-local slot
 // (once, however often it is sent) and switches the sibling loader on;
 // process detach frees the slot. Thread notifications do nothing. Always TRUE.
-KQGUI_API BOOL UIDllMain(HINSTANCE module, DWORD reason, LPVOID reserved);
+BOOL UIDllMain(HINSTANCE module, DWORD reason, LPVOID reserved);
 // kqgui's own module: its dialog templates, pictures and strings.
-KQGUI_API HINSTANCE GetUIDllModuleHandle();
+HINSTANCE GetUIDllModuleHandle();
 // The slot of the tree-view tab's keyboard hook; TLS_OUT_OF_INDEXES while
 // the library is detached.
-KQGUI_API DWORD GetUIDllTlsSlot();
+DWORD GetUIDllTlsSlot();

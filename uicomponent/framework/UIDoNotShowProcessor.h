@@ -12,7 +12,7 @@
 
 class FeatureServices;
 
-class KQGUI_API UIDoNotShowProcessor : public IObserver {
+class UIDoNotShowProcessor : public IObserver {
 public:
     explicit UIDoNotShowProcessor(FeatureServices& features);
     ~UIDoNotShowProcessor() override;

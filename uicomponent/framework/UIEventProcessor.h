@@ -48,7 +48,7 @@ enum ButtonAction : int {
     kButtonRemoveEntryAfterQuestion = 58,
 };
 
-class KQGUI_API UIEventProcessor {
+class UIEventProcessor {
 public:
     // Not owned, but the do-not-show store it makes.
     UIEventProcessor(UIPopupLauncher& launcher, FeatureServices& features, ProductData& product,

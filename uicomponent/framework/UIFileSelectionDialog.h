@@ -7,7 +7,7 @@
 #include "utilities/utilitiesdll/CZString.h"
 #include "platform/dialogs/WinCommDlg.h"
 
-class KQGUI_API UIFileSelectionDialog {
+class UIFileSelectionDialog {
 public:
     // The longest path the dialog hands back, without the terminator.
     static constexpr int kMaxPath = 260;
@@ -51,4 +51,4 @@ protected:
 
 // Text textId of the thread's text table, a NUL, pattern, a NUL and the
 // final NUL, as UTF-16 bytes for UIFileSelectionDialog's filter.
-KQGUI_API ByteBuffer BuildFileDialogFilter(unsigned int textId, const CZString& pattern);
+ByteBuffer BuildFileDialogFilter(unsigned int textId, const CZString& pattern);

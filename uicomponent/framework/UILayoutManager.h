@@ -9,7 +9,7 @@
 
 class UIMoleculeContainer;
 
-class KQGUI_API UILayoutManager {
+class UILayoutManager {
 public:
     UILayoutManager();
     virtual ~UILayoutManager();

@@ -19,7 +19,7 @@ struct _UIWindowsMessage {
     mutable LRESULT result;  // 0 when the record is made
 };
 
-class KQGUI_API UIMessageHandler {
+class UIMessageHandler {
 public:
     virtual ~UIMessageHandler();
     // True when the handler dealt with the message.

@@ -5,7 +5,7 @@
 #include <vector>
 #include "uicomponent/framework/UIMessageHandler.h"
 
-class KQGUI_API UIMessageManager {
+class UIMessageManager {
 public:
     UIMessageManager();
     virtual ~UIMessageManager();

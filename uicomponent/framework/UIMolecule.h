@@ -47,7 +47,7 @@ struct _UIMoleculeInitStruct {
     UIMoleculeContainer* container;
 };
 
-class KQGUI_API UIMolecule : public UIMessageHandler, public IObserver {
+class UIMolecule : public UIMessageHandler, public IObserver {
 public:
     ~UIMolecule() override;
     UIMolecule(const UIMolecule&) = delete;

@@ -27,7 +27,7 @@ struct UIMoleculeFactoryRow {
     UIMoleculeCreator creator;
 };
 
-class KQGUI_API UIMoleculeContainer : public UIContainer, public IDataUpdater {
+class UIMoleculeContainer : public UIContainer, public IDataUpdater {
 public:
     // idBase: 0 for pages and composite molecules, 500 for popups.
     UIMoleculeContainer(FeatureServices* featureServices, UIDataDrivenStringGenerator* stringGenerator,

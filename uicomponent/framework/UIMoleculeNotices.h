@@ -12,13 +12,13 @@ class INotification;
 namespace UIMoleculeNotices {
 
 // Calls visit for every notification that is not a bundle, in order.
-KQGUI_API void ForEach(const INotification& notification, const std::function<void(const INotification&)>& visit);
+void ForEach(const INotification& notification, const std::function<void(const INotification&)>& visit);
 
 // Calls visit for every feature change the notification carries, in order.
-KQGUI_API void ForEachFeatureChange(const INotification& notification,
+void ForEachFeatureChange(const INotification& notification,
                                     const std::function<void(const FeatureChangeNotification&)>& visit);
 
 // The change's settings instance and kind (FEAT_CHANGE_ANY matches every kind).
-KQGUI_API bool IsChange(const FeatureChangeNotification& change, int instance, int kind);
+bool IsChange(const FeatureChangeNotification& change, int instance, int kind);
 
 }  // namespace UIMoleculeNotices

@@ -8,7 +8,7 @@
 #include "uicomponent/framework/UIMessageHandler.h"
 #include "uicomponent/framework/UIMoleculeContainer.h"
 
-class KQGUI_API UIOffTab : public UIMoleculeContainer, public UIMessageHandler {
+class UIOffTab : public UIMoleculeContainer, public UIMessageHandler {
 public:
     enum Kind : int { kTop = 1, kBottom = 2, kLeft = 3, kRight = 4 };
 

@@ -26,7 +26,7 @@ constexpr int kJobTracker = 33;
 
 // Runs the picture's action over parent; an action outside the table shows
 // the fixed "User clicked an image!" box. Action 0 does nothing.
-KQGUI_API void Run(const UIControlData& picture, Caller caller, UIEventProcessor& events,
+void Run(const UIControlData& picture, Caller caller, UIEventProcessor& events,
                    const ListOfFeaturesRef& features, HWND parent);
 
 }  // namespace UIPictureAction

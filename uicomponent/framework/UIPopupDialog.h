@@ -34,7 +34,7 @@ struct UIValidationState {
     int failing;  // molecules whose validate answers false
 };
 
-class KQGUI_API UIPopupDialog : public UIMoleculeContainer, public UIMessageHandler, public IObserver {
+class UIPopupDialog : public UIMoleculeContainer, public UIMessageHandler, public IObserver {
 public:
     explicit UIPopupDialog(const _UIPopupDialogInitStruct& init);
     ~UIPopupDialog() override;

@@ -34,7 +34,7 @@ class UIMessageManager;
 class UIPopupDialog;
 class UIServices;
 
-class KQGUI_API UIPopupLauncher {
+class UIPopupLauncher {
 public:
     // None is owned.
     UIPopupLauncher(UIServices* services, UIMessageManager* messageManager, HINSTANCE instance,

@@ -6,7 +6,7 @@
 #include "uicomponent/framework/UITabManager.h"
 #include "utilities/observermanager/IObserver.h"
 
-class KQGUI_API UIPopupTabManager : public UITabManager, public IObserver {
+class UIPopupTabManager : public UITabManager, public IObserver {
 public:
     UIPopupTabManager(UIServices* services, UIMessageManager* messageManager, HINSTANCE instance,
                       FeatureServices* featureServices, UIDataDrivenStringGenerator* stringGenerator,

@@ -9,7 +9,7 @@
 #include "datamodel/attributes/SetOfSettingIds.h"
 #include "utilities/observermanager/IObserver.h"
 
-class KQGUI_API UITab : public UIMoleculeContainer, public UIMessageHandler, public IObserver {
+class UITab : public UIMoleculeContainer, public UIMessageHandler, public IObserver {
 public:
     UITab(FeatureServices* featureServices, UIDataDrivenStringGenerator* stringGenerator,
           UIEventProcessor* eventProcessor, UIServices* services, ListOfFeaturesRef features,

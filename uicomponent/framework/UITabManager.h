@@ -29,7 +29,7 @@ class UIOffTab;
 class UIServices;
 class UITab;
 
-class KQGUI_API UITabManager : public UIMessageHandler {
+class UITabManager : public UIMessageHandler {
 public:
     UITabManager(UIServices* services, UIMessageManager* messageManager, HINSTANCE instance,
                  FeatureServices* featureServices, UIDataDrivenStringGenerator* stringGenerator,
@@ -129,7 +129,7 @@ private:
 // under the driver's per-user version key followed by key (the printer's
 // key name) as valueName; an empty string without a list. Nothing is
 // stored without a key; a failed write is lost (noted in the debug log).
-KQGUI_API void SaveListViewColumnWidths(const CZString& valueName, UIListViewControl* listView, CZString key);
+void SaveListViewColumnWidths(const CZString& valueName, UIListViewControl* listView, CZString key);
 // The stored widths as texts; empty when missing or unreadable, or without
 // a key.
-KQGUI_API std::vector<CZString> LoadListViewColumnWidths(const CZString& valueName, CZString key);
+std::vector<CZString> LoadListViewColumnWidths(const CZString& valueName, CZString key);

@@ -5,7 +5,7 @@
 // the page. Made and owned by the tree-view tab manager; UI thread only.
 #include "uicomponent/framework/UITab.h"
 
-class KQGUI_API UITreeViewTab : public UITab {
+class UITreeViewTab : public UITab {
 public:
     UITreeViewTab(FeatureServices* featureServices, UIDataDrivenStringGenerator* stringGenerator,
                   UIEventProcessor* eventProcessor, UIServices* services, ListOfFeaturesRef features,

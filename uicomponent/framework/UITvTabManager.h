@@ -25,7 +25,7 @@ class UIEventProcessor;
 class UIServices;
 class UITreeViewTab;
 
-class KQGUI_API UITvTabManager : public IObserver, public IDataUpdater {
+class UITvTabManager : public IObserver, public IDataUpdater {
 public:
     // Private messages posted to the page's dialog.
     static constexpr UINT kActivateMessage = WM_APP + 1;

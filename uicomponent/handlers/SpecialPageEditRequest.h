@@ -25,15 +25,15 @@ constexpr unsigned kMaximumSpecialPageItems = 250;
 
 // The special-pages services of the model; ExceptionUnsupportedFeatureRequest
 // for a model that has none.
-KQGUI_API SpecialPagesServices& SpecialPagesOf(FeatureServices& features);
+SpecialPagesServices& SpecialPagesOf(FeatureServices& features);
 // Where the request's selected lines stand among all the special pages'
 // lines (covers, exceptions, inserts, in page order); empty without a
 // request or a selection. Taken before a change that may be undone.
-KQGUI_API std::vector<size_t> SelectedLinePositions(FeatureServices& features, const SpecialPageEditRequest* request);
+std::vector<size_t> SelectedLinePositions(FeatureServices& features, const SpecialPageEditRequest* request);
 // After a change of the services was undone with its transaction: their
 // lists read the settings again (an undo does not tell them; the lines a
 // list shows refer to the items it had, which this replaces), the
 // request's selection becomes the lines at the same positions again, and
 // the change is delivered. Never throws: the failure that led here goes on.
-KQGUI_API void ReloadSpecialPagesAfterUndo(FeatureServices& features, SpecialPageEditRequest* request = nullptr,
+void ReloadSpecialPagesAfterUndo(FeatureServices& features, SpecialPageEditRequest* request = nullptr,
                                            const std::vector<size_t>& positions = {}) noexcept;

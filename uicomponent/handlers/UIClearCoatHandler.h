@@ -8,7 +8,7 @@
 #include "uicomponent/framework/KqGuiApi.h"
 #include "uicomponent/handlers/UIRuleHandler.h"
 
-class KQGUI_API UIClearCoatHandler : public UIRuleHandler {
+class UIClearCoatHandler : public UIRuleHandler {
 public:
     UIClearCoatHandler() = default;
     ~UIClearCoatHandler() override;

@@ -6,7 +6,7 @@
 #include "uicomponent/framework/KqGuiApi.h"
 #include "uicomponent/handlers/UIRuleHandler.h"
 
-class KQGUI_API UIColorAccessPinHandler : public UIRuleHandler {
+class UIColorAccessPinHandler : public UIRuleHandler {
 public:
     UIColorAccessPinHandler() = default;
     ~UIColorAccessPinHandler() override;

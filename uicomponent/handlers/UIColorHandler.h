@@ -14,7 +14,7 @@
 
 class ProductData;
 
-class KQGUI_API UIColorHandler : public UIRuleHandler {
+class UIColorHandler : public UIRuleHandler {
 public:
     explicit UIColorHandler(ProductData& productData) : m_productData(productData) {}
     ~UIColorHandler() override;

@@ -9,7 +9,7 @@
 #include "uicomponent/framework/KqGuiApi.h"
 #include "uicomponent/handlers/UIRuleHandler.h"
 
-class KQGUI_API UIDelayHandler : public UIRuleHandler {
+class UIDelayHandler : public UIRuleHandler {
 public:
     UIDelayHandler() = default;
     ~UIDelayHandler() override;

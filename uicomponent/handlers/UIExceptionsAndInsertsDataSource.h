@@ -17,7 +17,7 @@
 
 class DataModelObserverInterfaces;
 
-class KQGUI_API UIExceptionsAndInsertsDataSource : public UIRuleHandler {
+class UIExceptionsAndInsertsDataSource : public UIRuleHandler {
 public:
     UIExceptionsAndInsertsDataSource() = default;
     ~UIExceptionsAndInsertsDataSource() override;

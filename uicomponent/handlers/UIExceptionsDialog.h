@@ -11,7 +11,7 @@
 class UIExceptionsDialogValidator;
 struct SpecialPageEditRequest;
 
-class KQGUI_API UIExceptionsDialog : public UIPopupDialog {
+class UIExceptionsDialog : public UIPopupDialog {
 public:
     // request: borrowed, may be null (then the dialog adds exceptions).
     UIExceptionsDialog(const _UIPopupDialogInitStruct& init, SpecialPageEditRequest* request);

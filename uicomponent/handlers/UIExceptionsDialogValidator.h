@@ -20,7 +20,7 @@ class FeatureServices;
 class RangeCapability;
 struct SpecialPageEditRequest;
 
-class KQGUI_API UIExceptionsDialogValidator {
+class UIExceptionsDialogValidator {
 public:
     // The window whose handle owns the boxes, asked when one is shown.
     using OwnerWindow = std::function<HWND()>;

@@ -14,7 +14,7 @@
 class UIExceptionsDialogValidator;
 struct SpecialPageEditRequest;
 
-class KQGUI_API UIExceptionsPropertySheet : public UIPopupTabManager {
+class UIExceptionsPropertySheet : public UIPopupTabManager {
 public:
     // features: the list the sheet shows (copied); request borrowed, may be
     // null (then the sheet adds exceptions).

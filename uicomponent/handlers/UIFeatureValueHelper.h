@@ -9,7 +9,7 @@
 
 class FeatureServices;
 
-class KQGUI_API UIFeatureValueHelper {
+class UIFeatureValueHelper {
 public:
     explicit UIFeatureValueHelper(FeatureServices& features) : m_features(&features) {}
 

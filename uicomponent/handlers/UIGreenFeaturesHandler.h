@@ -12,7 +12,7 @@
 #include "uicomponent/framework/KqGuiApi.h"
 #include "uicomponent/handlers/UIRuleHandler.h"
 
-class KQGUI_API UIGreenFeaturesHandler : public UIRuleHandler {
+class UIGreenFeaturesHandler : public UIRuleHandler {
 public:
     UIGreenFeaturesHandler() = default;
     ~UIGreenFeaturesHandler() override;

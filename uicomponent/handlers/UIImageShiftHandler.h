@@ -15,7 +15,7 @@
 class FeatureServices;
 class NotificationBundle;
 
-class KQGUI_API UIImageShiftHandler : public IObserver {
+class UIImageShiftHandler : public IObserver {
 public:
     // Subscribes to the option, the four shifts and "sides" in any context.
     explicit UIImageShiftHandler(FeatureServices* featureServices);

@@ -11,7 +11,7 @@
 
 class UIDimensionSpinMolecule;
 
-class KQGUI_API UIImageShiftMolecule : public UICompositeMolecule {
+class UIImageShiftMolecule : public UICompositeMolecule {
 public:
     static UIMolecule* Create(const _UIMoleculeInitStruct& init, int argument);
     explicit UIImageShiftMolecule(const _UIMoleculeInitStruct& init);

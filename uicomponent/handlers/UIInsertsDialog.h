@@ -15,7 +15,7 @@
 
 struct SpecialPageEditRequest;
 
-class KQGUI_API UIInsertsDialog : public UIPopupDialog {
+class UIInsertsDialog : public UIPopupDialog {
 public:
     // request: borrowed, may be null (then the dialog adds inserts).
     UIInsertsDialog(const _UIPopupDialogInitStruct& init, SpecialPageEditRequest* request);

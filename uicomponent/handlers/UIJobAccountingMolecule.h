@@ -16,7 +16,7 @@ class UIControlData;
 class UIEditMolecule;
 class UITextControl;
 
-class KQGUI_API UIJobAccountingMolecule : public UICompositeMolecule {
+class UIJobAccountingMolecule : public UICompositeMolecule {
 public:
     // The factory's entry for type 39: none without "job-accounting-system"
     // or when it offers none of "standard", "network" and the Fe systems.
@@ -85,7 +85,7 @@ protected:
     bool m_registered;
 };
 
-class KQGUI_API UIOtJobAccountingMolecule : public UIJobAccountingMolecule {
+class UIOtJobAccountingMolecule : public UIJobAccountingMolecule {
 public:
     explicit UIOtJobAccountingMolecule(const _UIMoleculeInitStruct& init);
     UIMolecule* getFdiCheck() const { return m_fdiCheck; }
@@ -104,7 +104,7 @@ private:
     UIEditMolecule* m_standardAccountIdEdit;
 };
 
-class KQGUI_API UIWyrJobAccountingMolecule : public UIJobAccountingMolecule {
+class UIWyrJobAccountingMolecule : public UIJobAccountingMolecule {
 public:
     explicit UIWyrJobAccountingMolecule(const _UIMoleculeInitStruct& init);
 
@@ -115,7 +115,7 @@ protected:
     void refreshVariant(int system) override;
 };
 
-class KQGUI_API UIFeJobAccountingMolecule : public UIJobAccountingMolecule {
+class UIFeJobAccountingMolecule : public UIJobAccountingMolecule {
 public:
     explicit UIFeJobAccountingMolecule(const _UIMoleculeInitStruct& init);
     UIEditMolecule* getBillingIdEdit() const { return m_billingIdEdit; }

@@ -9,7 +9,7 @@
 // list. UI thread only.
 #include "uicomponent/molecules/UIEditableListMolecule.h"
 
-class KQGUI_API UIJobNotesPreferenceMolecule : public UIEditableListMolecule {
+class UIJobNotesPreferenceMolecule : public UIEditableListMolecule {
 public:
     explicit UIJobNotesPreferenceMolecule(const _UIMoleculeInitStruct& init);
     ~UIJobNotesPreferenceMolecule() override;

@@ -8,7 +8,7 @@
 
 class FeatureServices;
 
-class KQGUI_API UIMiscHandler : public IObserver {
+class UIMiscHandler : public IObserver {
 public:
     UIMiscHandler() = default;
     ~UIMiscHandler() override;

@@ -11,7 +11,7 @@
 
 class FeatureServices;
 
-class KQGUI_API UIMultiUnspecifiedHandler : public IObserver {
+class UIMultiUnspecifiedHandler : public IObserver {
 public:
     // Watches the job's save settings and the use-job-name event.
     explicit UIMultiUnspecifiedHandler(FeatureServices& services);

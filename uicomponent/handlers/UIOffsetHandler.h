@@ -8,7 +8,7 @@
 #include "uicomponent/framework/KqGuiApi.h"
 #include "uicomponent/handlers/UIRuleHandler.h"
 
-class KQGUI_API UIOffsetHandler : public UIRuleHandler {
+class UIOffsetHandler : public UIRuleHandler {
 public:
     UIOffsetHandler() = default;
     ~UIOffsetHandler() override;

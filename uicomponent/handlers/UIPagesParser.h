@@ -15,7 +15,7 @@
 #include "datamodel/specialpages/PageRange.h"
 #include "utilities/utilitiesdll/CZString.h"
 
-class KQGUI_API UIPagesParser {
+class UIPagesParser {
 public:
     // openEndAllowed: "5-" means 5 to maximum.
     UIPagesParser(const CZString& text, unsigned minimum, unsigned maximum, bool openEndAllowed);

@@ -20,7 +20,7 @@ class FeatureChangeNotification;
 class FeatureServices;
 class SourceDataIntegratorInterfaces;
 
-class KQGUI_API UIRuleHandler : public DataSource, public IObserver {
+class UIRuleHandler : public DataSource, public IObserver {
 public:
     UIRuleHandler() = default;
     ~UIRuleHandler() override;

@@ -10,22 +10,22 @@ namespace UIRuleRows {
 
 // The UI data source's own rows: members IntegrateSourceData and
 // IntegrateLanFaxSourceData.
-extern KQGUI_API const DeviceRuleRows::Group kDataSource;
+extern const DeviceRuleRows::Group kDataSource;
 // The UI constraint tables every family gets: the dispatcher AddUIConstraints,
 // the common tables and shared groups, and the colour-restriction rows.
-extern KQGUI_API const DeviceRuleRows::Group kCommon;
+extern const DeviceRuleRows::Group kCommon;
 // The family tables.
-extern KQGUI_API const DeviceRuleRows::Group kQuenta;
-extern KQGUI_API const DeviceRuleRows::Group kCaldris;
-extern KQGUI_API const DeviceRuleRows::Group kOstrel;
-extern KQGUI_API const DeviceRuleRows::Group kFennic;
-extern KQGUI_API const DeviceRuleRows::Group kQuillSP;
+extern const DeviceRuleRows::Group kQuenta;
+extern const DeviceRuleRows::Group kCaldris;
+extern const DeviceRuleRows::Group kOstrel;
+extern const DeviceRuleRows::Group kFennic;
+extern const DeviceRuleRows::Group kQuillSP;
 
 // Every group above, in the order of members.tsv.
-extern KQGUI_API const DeviceRuleRows::Group* const kGroups[];
-extern KQGUI_API const int kGroupCount;
+extern const DeviceRuleRows::Group* const kGroups[];
+extern const int kGroupCount;
 // The natural-language colour data source's rows: member
 // IntegrateNaturalLanguageRules.
-extern KQGUI_API const DeviceRuleRows::Group kNaturalLanguageColor;
+extern const DeviceRuleRows::Group kNaturalLanguageColor;
 
 }  // namespace UIRuleRows

@@ -16,7 +16,7 @@
 class UIEditMolecule;
 class UITextMolecule;
 
-class KQGUI_API UISecurePrintMolecule : public UICompositeMolecule {
+class UISecurePrintMolecule : public UICompositeMolecule {
 public:
     explicit UISecurePrintMolecule(const _UIMoleculeInitStruct& init);
     ~UISecurePrintMolecule() override;
@@ -63,7 +63,7 @@ private:
     FeatureIdWithContext m_passcodeFeature;
 };
 
-class KQGUI_API UISavedJobRadioButtonMolecule : public UIRadioButtonMolecule {
+class UISavedJobRadioButtonMolecule : public UIRadioButtonMolecule {
 public:
     explicit UISavedJobRadioButtonMolecule(const _UIMoleculeInitStruct& init);
     static UIMolecule* Create(const _UIMoleculeInitStruct& init, int argument);

@@ -21,7 +21,7 @@
 
 class UIEventProcessor;
 
-class KQGUI_API UISpecialFeatureHandler : public UIRuleHandler {
+class UISpecialFeatureHandler : public UIRuleHandler {
 public:
     UISpecialFeatureHandler() = default;
     ~UISpecialFeatureHandler() override;

@@ -11,7 +11,7 @@
 #include "uicomponent/controls/UIDrawingSurfaceControl.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 
-class KQGUI_API UIFaxCoverSheetImageControl : public UIDrawingSurfaceControl {
+class UIFaxCoverSheetImageControl : public UIDrawingSurfaceControl {
 public:
     static constexpr UINT kDrawWatermarkMessage = WM_APP + 1002;
     static constexpr int kLetter = ValueIds::kZdrvMediaSizeOption_NaLetter;

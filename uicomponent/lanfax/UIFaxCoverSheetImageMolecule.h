@@ -8,7 +8,7 @@
 class UIControlData;
 class UIFaxCoverSheetImageControl;
 
-class KQGUI_API UIFaxCoverSheetImageMolecule : public UIMolecule {
+class UIFaxCoverSheetImageMolecule : public UIMolecule {
 public:
     explicit UIFaxCoverSheetImageMolecule(const _UIMoleculeInitStruct& init);
     ~UIFaxCoverSheetImageMolecule() override;

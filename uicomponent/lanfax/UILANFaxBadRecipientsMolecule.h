@@ -13,7 +13,7 @@
 class UIListViewControl;
 class UIListViewControlData;
 
-class KQGUI_API UILANFaxBadRecipientsMolecule : public UIMolecule {
+class UILANFaxBadRecipientsMolecule : public UIMolecule {
 public:
     explicit UILANFaxBadRecipientsMolecule(const _UIMoleculeInitStruct& init);
     ~UILANFaxBadRecipientsMolecule() override;

@@ -11,7 +11,7 @@
 class UIListViewControl;
 class UIListViewControlData;
 
-class KQGUI_API UILANFaxGroupRecipientsMolecule : public UIMolecule {
+class UILANFaxGroupRecipientsMolecule : public UIMolecule {
 public:
     explicit UILANFaxGroupRecipientsMolecule(const _UIMoleculeInitStruct& init);
     ~UILANFaxGroupRecipientsMolecule() override;

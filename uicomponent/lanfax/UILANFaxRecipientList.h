@@ -91,72 +91,72 @@ constexpr unsigned kFeatureOrderKey = 26017;
 constexpr int kListOffset = 9;
 constexpr int kRecipientDialog = 95;
 
-KQGUI_API CZString LoadText(UINT id);
+CZString LoadText(UINT id);
 // The value number of an option feature (0 when it has none).
-KQGUI_API int OptionNumber(FeatureServices& services, const FeatureIdWithContext& feature);
-KQGUI_API void SetOption(FeatureServices& services, const FeatureIdWithContext& feature, int value);
+int OptionNumber(FeatureServices& services, const FeatureIdWithContext& feature);
+void SetOption(FeatureServices& services, const FeatureIdWithContext& feature, int value);
 // 2303 from the default phonebook (2304) when it names one.
-KQGUI_API void DefaultPhonebookToSource(FeatureServices& services);
+void DefaultPhonebookToSource(FeatureServices& services);
 // The phonebook lists' subscriptions (on) or their end: the events given,
 // then the phonebook source (2303), the duplicate check and every recipient.
-KQGUI_API void SubscribePhonebookList(FeatureServices& services, IObserver& observer,
+void SubscribePhonebookList(FeatureServices& services, IObserver& observer,
                                       const std::vector<int>& events, bool on);
 // The phonebook dialogs' busy indicator (texts by number).
-KQGUI_API void StartBusy(CActivityIndicator& indicator, UINT text, UINT interval, UINT range);
+void StartBusy(CActivityIndicator& indicator, UINT text, UINT interval, UINT range);
 
-KQGUI_API FeatureId F(int number);
-KQGUI_API FeatureIdWithContext TopLevel(int number);
+FeatureId F(int number);
+FeatureIdWithContext TopLevel(int number);
 // 332 > 377, optionally > item > member.
-KQGUI_API FeatureIdWithContext RecipientsPath();
-KQGUI_API FeatureIdWithContext RecipientMember(unsigned item, int member);
+FeatureIdWithContext RecipientsPath();
+FeatureIdWithContext RecipientMember(unsigned item, int member);
 // 332 > 823 > 346.
-KQGUI_API FeatureIdWithContext ChargeNumberPath();
-KQGUI_API FeatureIdWithContext EditBufferMember(int member);
+FeatureIdWithContext ChargeNumberPath();
+FeatureIdWithContext EditBufferMember(int member);
 
 // prefix + number + suffix without '(' ')' and blanks.
-KQGUI_API CZString DialString(const CZString& prefix, const CZString& number, const CZString& suffix);
-KQGUI_API bool ExceedsDialLimit(const CZString& prefix, const CZString& number, const CZString& suffix);
+CZString DialString(const CZString& prefix, const CZString& number, const CZString& suffix);
+bool ExceedsDialLimit(const CZString& prefix, const CZString& number, const CZString& suffix);
 // The prefix (345) while 2299 is set, else empty.
-KQGUI_API CZString DialPrefix(FeatureServices& services);
+CZString DialPrefix(FeatureServices& services);
 // The charge number (332 > 823 > 346, ANSI bytes) while it is supported and
 // 2300 is set, else empty.
-KQGUI_API CZString DialSuffix(FeatureServices& services);
+CZString DialSuffix(FeatureServices& services);
 
 // The display string of 255, the queue name.
-KQGUI_API CZString PrinterName(FeatureServices& services);
+CZString PrinterName(FeatureServices& services);
 // The queue's port; empty when it cannot be read.
-KQGUI_API CZString PrinterPort(const CZString& printerName);
+CZString PrinterPort(const CZString& printerName);
 
 // Stored width number index as a width: a whole decimal number from 1 to
 // 32767, else -1 (the column's percent).
-KQGUI_API int StoredColumnWidth(const std::vector<CZString>& stored, size_t index);
+int StoredColumnWidth(const std::vector<CZString>& stored, size_t index);
 
 // Inserts the supported columns of the definition in order (stored widths
 // by inserted index when given, else -1); columnFeatures[i] becomes the
 // feature of inserted column i (the wildcard for the rest). Answers false
 // when the mailbox column is unsupported.
-KQGUI_API bool InsertColumns(ListViewBase& list, const UIListViewControlData& definition, FeatureServices& services,
+bool InsertColumns(ListViewBase& list, const UIListViewControlData& definition, FeatureServices& services,
                              const ListOfFeaturesRef& features, const std::vector<CZString>* stored,
                              FeatureIdWithContext (&columnFeatures)[kColumns]);
 // The feature number of a column (the last of its path).
-KQGUI_API int ColumnFeature(const FeatureIdWithContext& column);
+int ColumnFeature(const FeatureIdWithContext& column);
 // Fills the cells of row from record as the columns' features say.
-KQGUI_API void FillRow(ListViewBase& list, int row, const FAX_RECIPIENT& record,
+void FillRow(ListViewBase& list, int row, const FAX_RECIPIENT& record,
                        const FeatureIdWithContext (&columnFeatures)[kColumns]);
 
 // Copies text into a record's field of size units, cut and terminated.
-KQGUI_API void CopyField(WCHAR* field, size_t size, const CZString& text);
+void CopyField(WCHAR* field, size_t size, const CZString& text);
 template <size_t N>
 void CopyField(WCHAR (&field)[N], const CZString& text) {
     CopyField(field, N, text);
 }
 // A zeroed record with the item's texts (and mailbox when asked).
-KQGUI_API SharedPtr<FAX_RECIPIENT> ReadRecipient(const ListOfFeaturesRef& item, bool mailbox);
-KQGUI_API CZString ReadText(const ListOfFeaturesRef& list, int member);
-KQGUI_API bool ReadBoolean(FeatureServices& services, const FeatureIdWithContext& feature);
+SharedPtr<FAX_RECIPIENT> ReadRecipient(const ListOfFeaturesRef& item, bool mailbox);
+CZString ReadText(const ListOfFeaturesRef& list, int member);
+bool ReadBoolean(FeatureServices& services, const FeatureIdWithContext& feature);
 
 // A caught failure (null: unknown) in a message box owned by owner.
-KQGUI_API void ShowFailure(const std::exception* caught, const char* file, int line, const char16_t* function,
+void ShowFailure(const std::exception* caught, const char* file, int line, const char16_t* function,
                            HWND owner);
 
 }  // namespace UILANFaxRecipientList

@@ -19,7 +19,7 @@
 class UIListViewControl;
 class UIListViewControlData;
 
-class KQGUI_API UILANFaxRecipientsMolecule : public UIMolecule {
+class UILANFaxRecipientsMolecule : public UIMolecule {
 public:
     UILANFaxRecipientsMolecule(const _UIMoleculeInitStruct& init, int moleculeType);
     ~UILANFaxRecipientsMolecule() override;

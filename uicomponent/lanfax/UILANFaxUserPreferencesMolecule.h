@@ -8,7 +8,7 @@
 #include "uicomponent/molecules/UICompositeMolecule.h"
 #include "lanfax/ldapphonebook/LDAPPhonebook.h"
 
-class KQGUI_API UILANFaxUserPreferencesMolecule : public UICompositeMolecule {
+class UILANFaxUserPreferencesMolecule : public UICompositeMolecule {
 public:
     explicit UILANFaxUserPreferencesMolecule(const _UIMoleculeInitStruct& init);
     ~UILANFaxUserPreferencesMolecule() override;

@@ -17,7 +17,7 @@ class UIEditControl;
 class UIListViewControl;
 class UIListViewControlData;
 
-class KQGUI_API UIPhonebookRecipientsMolecule : public UIMolecule {
+class UIPhonebookRecipientsMolecule : public UIMolecule {
 public:
     explicit UIPhonebookRecipientsMolecule(const _UIMoleculeInitStruct& init);
     ~UIPhonebookRecipientsMolecule() override;

@@ -18,7 +18,7 @@ class UIControlData;
 class UIOptionButtonControlData;
 class UITextControl;
 
-class KQGUI_API UIButtonBaseMolecule : public UIMolecule {
+class UIButtonBaseMolecule : public UIMolecule {
 public:
     ~UIButtonBaseMolecule() override;
 
@@ -91,7 +91,7 @@ private:
     void showWebLinkOfSavedJobs(HWND window);
 };
 
-class KQGUI_API UIButtonMolecule : public UIButtonBaseMolecule {
+class UIButtonMolecule : public UIButtonBaseMolecule {
 public:
     explicit UIButtonMolecule(const _UIMoleculeInitStruct& init);
     ~UIButtonMolecule() override;
@@ -113,7 +113,7 @@ protected:
 
 // The dialog's default button, enabled while the last validation update
 // for its own window counted no failing molecule.
-class KQGUI_API UIOKButtonMolecule : public UIButtonMolecule {
+class UIOKButtonMolecule : public UIButtonMolecule {
 public:
     explicit UIOKButtonMolecule(const _UIMoleculeInitStruct& init);
     static UIMolecule* Create(const _UIMoleculeInitStruct& init, int argument);
@@ -130,7 +130,7 @@ private:
     int m_invalid;
 };
 
-class KQGUI_API UIBitmapButtonMolecule : public UIButtonBaseMolecule {
+class UIBitmapButtonMolecule : public UIButtonBaseMolecule {
 public:
     explicit UIBitmapButtonMolecule(const _UIMoleculeInitStruct& init);
     ~UIBitmapButtonMolecule() override;
@@ -164,7 +164,7 @@ private:
 };
 
 // A bitmap button that toggles its option feature between 10095 and 10096.
-class KQGUI_API UIOptionBitmapButtonMolecule : public UIBitmapButtonMolecule {
+class UIOptionBitmapButtonMolecule : public UIBitmapButtonMolecule {
 public:
     explicit UIOptionBitmapButtonMolecule(const _UIMoleculeInitStruct& init);
     static UIMolecule* Create(const _UIMoleculeInitStruct& init, int argument);
@@ -176,7 +176,7 @@ public:
 };
 
 // A text button whose caption follows an option feature's value.
-class KQGUI_API UIOptionButtonMolecule : public UIButtonBaseMolecule {
+class UIOptionButtonMolecule : public UIButtonBaseMolecule {
 public:
     explicit UIOptionButtonMolecule(const _UIMoleculeInitStruct& init);
     ~UIOptionButtonMolecule() override;

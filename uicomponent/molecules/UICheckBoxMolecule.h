@@ -16,7 +16,7 @@ class UIControlData;
 class UIImageControl;
 class UITextControl;
 
-class KQGUI_API UICheckBoxMolecule : public UIMolecule {
+class UICheckBoxMolecule : public UIMolecule {
 public:
     static UIMolecule* Create(const _UIMoleculeInitStruct& init, int argument);
     explicit UICheckBoxMolecule(const _UIMoleculeInitStruct& init);

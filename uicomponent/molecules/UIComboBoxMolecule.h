@@ -9,7 +9,7 @@
 
 class UIComboBoxControl;
 
-class KQGUI_API UIComboBoxMolecule : public UIComboListBaseMolecule {
+class UIComboBoxMolecule : public UIComboListBaseMolecule {
 public:
     explicit UIComboBoxMolecule(const _UIMoleculeInitStruct& init);
     ~UIComboBoxMolecule() override;

@@ -22,7 +22,7 @@ struct UIPickOneEntry : UIComboListItem {
     bool skipWhenCycling;  // bit 0 of the option's picture flags
 };
 
-class KQGUI_API UIComboListBaseMolecule : public UIPickOneMolecule {
+class UIComboListBaseMolecule : public UIPickOneMolecule {
 public:
     // Control kinds of the definitions.
     enum : int { kComboKind = 1, kListKind = 2, kLabelKind = 12, kBitmapButtonKind = 15, kPictureKind = 17 };

@@ -12,7 +12,7 @@
 #include "uicomponent/framework/UIMolecule.h"
 #include "uicomponent/framework/UIMoleculeContainer.h"
 
-class KQGUI_API UICompositeMolecule : public UIMolecule {
+class UICompositeMolecule : public UIMolecule {
 public:
     // The factory's creator: argument 1 for listed children, 2 for a container.
     static UIMolecule* Create(const _UIMoleculeInitStruct& init, int argument);
@@ -68,7 +68,7 @@ protected:
     std::unique_ptr<ContainerPart> m_part;
 };
 
-class KQGUI_API UIBranchMolecule : public UICompositeMolecule {
+class UIBranchMolecule : public UICompositeMolecule {
 public:
     static UIMolecule* Create(const _UIMoleculeInitStruct& init, int argument);
     explicit UIBranchMolecule(const _UIMoleculeInitStruct& init);

@@ -5,7 +5,7 @@
 // once, when made.
 #include "uicomponent/molecules/UIRadioButtonMolecule.h"
 
-class KQGUI_API UIDisplayColorCorrectionRadioMolecule : public UIRadioButtonMolecule {
+class UIDisplayColorCorrectionRadioMolecule : public UIRadioButtonMolecule {
 public:
     explicit UIDisplayColorCorrectionRadioMolecule(const _UIMoleculeInitStruct& init);
     ~UIDisplayColorCorrectionRadioMolecule() override;

@@ -6,7 +6,7 @@
 // percent sign in a device text shows as it is.
 #include "uicomponent/molecules/UIComboBoxMolecule.h"
 
-class KQGUI_API UIDuplexMolecule : public UIComboBoxMolecule {
+class UIDuplexMolecule : public UIComboBoxMolecule {
 public:
     explicit UIDuplexMolecule(const _UIMoleculeInitStruct& init);
     ~UIDuplexMolecule() override;

@@ -16,7 +16,7 @@ class UIEditControl;
 class UIImageControl;
 class UITextControl;
 
-class KQGUI_API UIEditMolecule : public UIMolecule {
+class UIEditMolecule : public UIMolecule {
 public:
     // Option bits of the edit record's word 4 the molecule reads itself.
     enum : unsigned {

@@ -18,7 +18,7 @@ class UIImageControl;
 class UIOptionFeatureState;
 class UITextControl;
 
-class KQGUI_API UIEditableListMolecule : public UIMolecule {
+class UIEditableListMolecule : public UIMolecule {
 public:
     explicit UIEditableListMolecule(const _UIMoleculeInitStruct& init);
     ~UIEditableListMolecule() override;

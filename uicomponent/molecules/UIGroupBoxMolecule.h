@@ -11,7 +11,7 @@
 
 class UIGroupBoxControl;
 
-class KQGUI_API UIGroupBoxMolecule : public UICompositeMolecule {
+class UIGroupBoxMolecule : public UICompositeMolecule {
 public:
     static UIMolecule* Create(const _UIMoleculeInitStruct& init, int argument);
     explicit UIGroupBoxMolecule(const _UIMoleculeInitStruct& init);

@@ -14,10 +14,10 @@ class UIControlData;
 class UIImageControl;
 class UITextControl;
 
-class KQGUI_API UIImageMolecule : public UIMolecule {
+class UIImageMolecule : public UIMolecule {
 public:
     // Where the pictures that follow the settings come from.
-    class KQGUI_API PictureSource {
+    class PictureSource {
     public:
         virtual ~PictureSource();
         // The resource id of the picture for the definition's selector and

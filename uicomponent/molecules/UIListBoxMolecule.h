@@ -7,7 +7,7 @@
 
 class UIListBoxControl;
 
-class KQGUI_API UIListBoxMolecule : public UIComboListBaseMolecule {
+class UIListBoxMolecule : public UIComboListBaseMolecule {
 public:
     explicit UIListBoxMolecule(const _UIMoleculeInitStruct& init);
     ~UIListBoxMolecule() override;

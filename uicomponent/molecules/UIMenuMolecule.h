@@ -23,7 +23,7 @@ class UIMenuControlData;
 class UIPopupMenu;
 class UITextControl;
 
-class KQGUI_API UIMenuMolecule : public UIMolecule {
+class UIMenuMolecule : public UIMolecule {
 public:
     explicit UIMenuMolecule(const _UIMoleculeInitStruct& init);
     ~UIMenuMolecule() override;

@@ -16,7 +16,7 @@ class UIListBoxControl;
 struct UIComboListItem;
 class UITextControl;
 
-class KQGUI_API UINonDataModelListMolecule : public UIMolecule {
+class UINonDataModelListMolecule : public UIMolecule {
 public:
     ~UINonDataModelListMolecule() override;
 

@@ -24,7 +24,7 @@ class INotification;
 class InterpretedState;
 class UIToolTips;
 
-class KQGUI_API UINumberFeatureState {
+class UINumberFeatureState {
 public:
     UINumberFeatureState(FeatureServices& services, const FeatureIdWithContext& feature);
     ~UINumberFeatureState();

@@ -17,7 +17,7 @@ class UIDataDrivenStringGenerator;
 class ValueId;
 
 // One entry of a pick list while it is built.
-struct KQGUI_API UIListItem {
+struct UIListItem {
     CZString text;
     DataModelIds::tagValueEnum value = static_cast<DataModelIds::tagValueEnum>(0);
     int word = 0;
@@ -29,7 +29,7 @@ struct KQGUI_API UIListItem {
     bool selected = false;
 };
 
-class KQGUI_API UIOptionFeatureState {
+class UIOptionFeatureState {
 public:
     // The list kinds buildItems serves.
     enum ListKind : int { kComboOrList = 5, kListBox = 6, kRadioButtons = 8, kMenu = 23 };

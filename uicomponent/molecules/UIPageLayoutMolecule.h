@@ -13,7 +13,7 @@ class UIControlData;
 class UIRadioButtonControl;
 class UITextControl;
 
-class KQGUI_API UIPageLayoutMolecule : public UICompositeMolecule {
+class UIPageLayoutMolecule : public UICompositeMolecule {
 public:
     static UIMolecule* Create(const _UIMoleculeInitStruct& init, int argument);
     explicit UIPageLayoutMolecule(const _UIMoleculeInitStruct& init);

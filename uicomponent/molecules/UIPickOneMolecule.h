@@ -15,7 +15,7 @@
 class UIControlData;
 class UIOptionData;
 
-class KQGUI_API UIPickOneMolecule : public UIMolecule {
+class UIPickOneMolecule : public UIMolecule {
 public:
     // The values of the option lists.
     static constexpr int kUnspecified = ValueIds::kAny_Unspecified;

@@ -11,7 +11,7 @@
 class UIRadioButtonControl;
 class UIControlData;
 
-class KQGUI_API UIPickOneRadioMolecule : public UIMolecule {
+class UIPickOneRadioMolecule : public UIMolecule {
 public:
     explicit UIPickOneRadioMolecule(const _UIMoleculeInitStruct& init);
     ~UIPickOneRadioMolecule() override;

@@ -49,7 +49,7 @@ struct UIPopupMenuItemContext {
     ListOfFeaturesRef features;
 };
 
-class KQGUI_API UIPopupMenuItem {
+class UIPopupMenuItem {
 public:
     virtual ~UIPopupMenuItem();
     UIPopupMenuItem(const UIPopupMenuItem&) = delete;
@@ -106,7 +106,7 @@ protected:
 };
 
 // A value of the option feature with its definition (item kind 0).
-class KQGUI_API UIPopupMenuValueItem : public UIPopupMenuItem {
+class UIPopupMenuValueItem : public UIPopupMenuItem {
 public:
     UIPopupMenuValueItem(const UIPopupMenuItemContext& context, const UIMenuItemBaseData* definition, UINT flags);
     ~UIPopupMenuValueItem() override;
@@ -123,7 +123,7 @@ private:
 };
 
 // A value with its own picture (item kind 8).
-class KQGUI_API UIPopupMenuValueItemWithImage : public UIPopupMenuValueItem {
+class UIPopupMenuValueItemWithImage : public UIPopupMenuValueItem {
 public:
     UIPopupMenuValueItemWithImage(const UIPopupMenuItemContext& context, const UIMenuItemBaseData* definition,
                                   UINT flags, int imageId);
@@ -138,7 +138,7 @@ private:
 };
 
 // An offered value no item defines; owns its definition.
-class KQGUI_API UIPopupMenuDynamicValueItem : public UIPopupMenuValueItem {
+class UIPopupMenuDynamicValueItem : public UIPopupMenuValueItem {
 public:
     // action, parameter: what choosing the value also does (0: nothing).
     UIPopupMenuDynamicValueItem(const UIPopupMenuItemContext& context, const FeatureIdWithContext& feature, int value,
@@ -153,20 +153,20 @@ private:
                                                     const CZString& text, bool check, int action, int parameter);
 };
 
-class KQGUI_API UIPopupMenuActionItem : public UIPopupMenuItem {
+class UIPopupMenuActionItem : public UIPopupMenuItem {
 public:
     UIPopupMenuActionItem(const UIPopupMenuItemContext& context, const UIMenuItemBaseData* definition, UINT flags);
     void appendToMenu() override;
 };
 
-class KQGUI_API UIPopupMenuToggleItem : public UIPopupMenuItem {
+class UIPopupMenuToggleItem : public UIPopupMenuItem {
 public:
     UIPopupMenuToggleItem(const UIPopupMenuItemContext& context, const UIMenuItemBaseData* definition, UINT flags);
     void appendToMenu() override;
 };
 
 // A section's header (command id 100000, bold); owns its definition.
-class KQGUI_API UIPopupMenuHeaderItem : public UIPopupMenuItem {
+class UIPopupMenuHeaderItem : public UIPopupMenuItem {
 public:
     static constexpr int kHeaderId = 100000;
     UIPopupMenuHeaderItem(const UIPopupMenuItemContext& context, const CZString& text);
@@ -176,7 +176,7 @@ public:
 };
 
 // A submenu (item kinds 3 to 5): owns the child menu of its sections.
-class KQGUI_API UIPopupMenuSubMenuItem : public UIPopupMenuItem {
+class UIPopupMenuSubMenuItem : public UIPopupMenuItem {
 public:
     UIPopupMenuSubMenuItem(const UIPopupMenuItemContext& context, const UIMenuItemData* definition, HFONT boldFont,
                            UINT flags, HWND owner);
@@ -200,7 +200,7 @@ private:
 };
 
 // The overflow of a section's values: a menu of its own (text 222).
-class KQGUI_API UIPopupMenuMoreItem : public UIPopupMenuItem {
+class UIPopupMenuMoreItem : public UIPopupMenuItem {
 public:
     explicit UIPopupMenuMoreItem(const UIPopupMenuItemContext& context);
     ~UIPopupMenuMoreItem() override;
@@ -213,7 +213,7 @@ private:
     CZString m_moreText;
 };
 
-class KQGUI_API UIPopupMenu {
+class UIPopupMenu {
 public:
     // x, y: the menu's top-left corner in dialog units of owner; none of the
     // pointers is owned.

@@ -14,7 +14,7 @@ class UIRadioButtonControl;
 class UIRadioControlData;
 class UITextControl;
 
-class KQGUI_API UIRadioBaseMolecule : public UIPickOneMolecule {
+class UIRadioBaseMolecule : public UIPickOneMolecule {
 public:
     enum : int { kLabelKind = 12, kPictureKind = 17 };
 

@@ -10,7 +10,7 @@
 class UIImageControl;
 class UIImageControlData;
 
-class KQGUI_API UIRadioButtonMolecule : public UIRadioBaseMolecule {
+class UIRadioButtonMolecule : public UIRadioBaseMolecule {
 public:
     explicit UIRadioButtonMolecule(const _UIMoleculeInitStruct& init);
     ~UIRadioButtonMolecule() override;

@@ -8,7 +8,7 @@
 class UIImageControl;
 class UIImageControlData;
 
-class KQGUI_API UIRadioImageMolecule : public UIRadioBaseMolecule {
+class UIRadioImageMolecule : public UIRadioBaseMolecule {
 public:
     explicit UIRadioImageMolecule(const _UIMoleculeInitStruct& init);
     ~UIRadioImageMolecule() override;

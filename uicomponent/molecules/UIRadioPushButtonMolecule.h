@@ -5,7 +5,7 @@
 // only where the page layout is supported.
 #include "uicomponent/molecules/UIRadioBaseMolecule.h"
 
-class KQGUI_API UIRadioPushButtonMolecule : public UIRadioBaseMolecule {
+class UIRadioPushButtonMolecule : public UIRadioBaseMolecule {
 public:
     explicit UIRadioPushButtonMolecule(const _UIMoleculeInitStruct& init);
     ~UIRadioPushButtonMolecule() override;

@@ -13,7 +13,7 @@ class UIControlData;
 class UIEditControl;
 class UITextControl;
 
-class KQGUI_API UIRangeOfIntegerMolecule : public UIMolecule {
+class UIRangeOfIntegerMolecule : public UIMolecule {
 public:
     explicit UIRangeOfIntegerMolecule(const _UIMoleculeInitStruct& init);
     ~UIRangeOfIntegerMolecule() override;

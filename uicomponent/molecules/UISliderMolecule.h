@@ -14,7 +14,7 @@ class UIImageControl;
 class UISliderControl;
 class UITextControl;
 
-class KQGUI_API UISliderMolecule : public UIMolecule {
+class UISliderMolecule : public UIMolecule {
 public:
     explicit UISliderMolecule(const _UIMoleculeInitStruct& init);
     ~UISliderMolecule() override;

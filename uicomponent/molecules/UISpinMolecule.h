@@ -18,7 +18,7 @@ class UISpinControl;
 class UISpinControlData;
 class UITextControl;
 
-class KQGUI_API UISpinMolecule : public UIMolecule {
+class UISpinMolecule : public UIMolecule {
 public:
     explicit UISpinMolecule(const _UIMoleculeInitStruct& init);
     ~UISpinMolecule() override;
@@ -82,7 +82,7 @@ protected:
     bool m_writingBox;  // the box's text is the molecule's own, not typed
 };
 
-class KQGUI_API UIDimensionSpinMolecule : public UISpinMolecule {
+class UIDimensionSpinMolecule : public UISpinMolecule {
 public:
     explicit UIDimensionSpinMolecule(const _UIMoleculeInitStruct& init);
     ~UIDimensionSpinMolecule() override;

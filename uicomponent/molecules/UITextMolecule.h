@@ -14,7 +14,7 @@ class UIControlData;
 class UIHyperlinkTextControl;
 class UITextControl;
 
-class KQGUI_API UITextBaseMolecule : public UIMolecule {
+class UITextBaseMolecule : public UIMolecule {
 public:
     ~UITextBaseMolecule() override;
 
@@ -45,7 +45,7 @@ protected:
     bool m_registered;
 };
 
-class KQGUI_API UITextMolecule : public UITextBaseMolecule {
+class UITextMolecule : public UITextBaseMolecule {
 public:
     static UIMolecule* Create(const _UIMoleculeInitStruct& init, int argument);
     explicit UITextMolecule(const _UIMoleculeInitStruct& init);
@@ -65,7 +65,7 @@ private:
     std::unique_ptr<UITextControl> m_control;
 };
 
-class KQGUI_API UIHyperlinkTextMolecule : public UITextBaseMolecule {
+class UIHyperlinkTextMolecule : public UITextBaseMolecule {
 public:
     static UIMolecule* Create(const _UIMoleculeInitStruct& init, int argument);
     explicit UIHyperlinkTextMolecule(const _UIMoleculeInitStruct& init);

@@ -9,7 +9,7 @@
 class UIControlData;
 class UITextControl;
 
-class KQGUI_API UITreeViewMolecule : public UIMolecule {
+class UITreeViewMolecule : public UIMolecule {
 public:
     // treeView: the tab's tree window (not owned).
     UITreeViewMolecule(const _UIMoleculeInitStruct& init, HWND treeView);

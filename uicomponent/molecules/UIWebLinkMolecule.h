@@ -8,7 +8,7 @@
 class UIHyperlinkTextMolecule;
 class UITextMolecule;
 
-class KQGUI_API UIWebLinkMolecule : public UICompositeMolecule {
+class UIWebLinkMolecule : public UICompositeMolecule {
 public:
     static UIMolecule* Create(const _UIMoleculeInitStruct& init, int argument);
     explicit UIWebLinkMolecule(const _UIMoleculeInitStruct& init);

@@ -18,7 +18,7 @@ class ProductData;
 class UIControlData;
 class UIMenuItemBaseData;
 
-class KQGUI_API UIImageRequester {
+class UIImageRequester {
 public:
     UIImageRequester() = default;
     virtual ~UIImageRequester() = default;

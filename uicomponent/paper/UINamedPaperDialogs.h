@@ -18,14 +18,14 @@ struct UINamedPaperDialogParameter {
     bool edit;
 };
 
-class KQGUI_API UINamedPaperSummaryDialog : public UIPopupDialog {
+class UINamedPaperSummaryDialog : public UIPopupDialog {
 public:
     using UIPopupDialog::UIPopupDialog;
     bool onOK() override;
     bool handleMessage(const _UIWindowsMessage& message) override;
 };
 
-class KQGUI_API UINamedPaperDialog : public UIPopupDialog {
+class UINamedPaperDialog : public UIPopupDialog {
 public:
     explicit UINamedPaperDialog(const _UIPopupDialogInitStruct& init);
     // False while the user declines to replace the paper of that name.

@@ -11,7 +11,7 @@ class UIListBoxMolecule;
 class UIMenuMolecule;
 class UISummaryMolecule;
 
-class KQGUI_API UIPCLPaperTraysMolecule : public UICompositeMolecule {
+class UIPCLPaperTraysMolecule : public UICompositeMolecule {
 public:
     explicit UIPCLPaperTraysMolecule(const _UIMoleculeInitStruct& init);
     ~UIPCLPaperTraysMolecule() override;

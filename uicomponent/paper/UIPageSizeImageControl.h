@@ -5,7 +5,7 @@
 #include "uicomponent/controls/UIDrawingSurfaceControl.h"
 #include "utilities/utilitiesdll/Dimension.h"
 
-class KQGUI_API UIPageSizeImageControl : public UIDrawingSurfaceControl {
+class UIPageSizeImageControl : public UIDrawingSurfaceControl {
 public:
     // A largest page of no width or height draws nothing.
     UIPageSizeImageControl(HWND parent, int id, UIServices& services, HFONT font, POINT location, SIZE size,

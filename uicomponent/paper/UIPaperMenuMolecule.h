@@ -16,7 +16,7 @@ class UISummaryControlData;
 
 // One loaded paper: the tray's size, type, colour (5001 without colour
 // support), its first tray and its weight (0 without weight support).
-class KQGUI_API UIMenuItemPaperTrayData : public UIMenuItemBaseData {
+class UIMenuItemPaperTrayData : public UIMenuItemBaseData {
 public:
     UIMenuItemPaperTrayData(const ListOfFeaturesRef& features, int size, int type, int colour, int tray, int weight);
     ~UIMenuItemPaperTrayData() override;
@@ -47,7 +47,7 @@ private:
 };
 
 // The source of the loaded-paper entries; owns every tray item data it made.
-class KQGUI_API UIPaperTrayItemList {
+class UIPaperTrayItemList {
 public:
     UIPaperTrayItemList(FeatureServices& featureServices, const ListOfFeaturesRef& features);
     ~UIPaperTrayItemList();
@@ -68,7 +68,7 @@ private:
 
 // A loaded paper's entry: its text is the size, the colour (with colour
 // support) and the type.
-class KQGUI_API UIPaperTrayMenuItem : public UIPopupMenuItem {
+class UIPaperTrayMenuItem : public UIPopupMenuItem {
 public:
     UIPaperTrayMenuItem(const UIPopupMenuItemContext& context, const UIMenuItemPaperTrayData* data, UINT flags,
                         const UISummaryControlData* summary);
@@ -90,20 +90,20 @@ private:
 };
 
 // A paper size submenu (item kind 4), made by the paper size menu.
-class KQGUI_API UIPopupMenuSubMenuSizeItem : public UIPopupMenuSubMenuItem {
+class UIPopupMenuSubMenuSizeItem : public UIPopupMenuSubMenuItem {
 public:
     UIPopupMenuSubMenuSizeItem(const UIPopupMenuItemContext& context, const UIMenuItemData* definition, UINT flags,
                                std::unique_ptr<UIPopupMenu> child);
 };
 
 // A tray submenu (item kind 5): a nested paper menu.
-class KQGUI_API UIPopupMenuSubMenuTrayItem : public UIPopupMenuSubMenuItem {
+class UIPopupMenuSubMenuTrayItem : public UIPopupMenuSubMenuItem {
 public:
     UIPopupMenuSubMenuTrayItem(const UIPopupMenuItemContext& context, const UIMenuItemData* definition, UINT flags,
                                std::unique_ptr<UIPopupMenu> child);
 };
 
-class KQGUI_API UIPaperMenu : public UIPopupMenu {
+class UIPaperMenu : public UIPopupMenu {
 public:
     // trays and summary are borrowed and may be null.
     UIPaperMenu(HWND owner, const std::vector<UIMenuSectionData*>& sections, HFONT font, HFONT boldFont, int x, int y,
@@ -123,7 +123,7 @@ private:
     const UISummaryControlData* m_summary;
 };
 
-class KQGUI_API UIPaperMenuMolecule : public UIMenuMolecule {
+class UIPaperMenuMolecule : public UIMenuMolecule {
 public:
     explicit UIPaperMenuMolecule(const _UIMoleculeInitStruct& init);
     ~UIPaperMenuMolecule() override;

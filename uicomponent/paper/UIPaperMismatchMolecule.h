@@ -13,7 +13,7 @@ class UISummaryControlData;
 class UITextControl;
 class UIControlData;
 
-class KQGUI_API UIPaperMismatchMolecule : public UICompositeMolecule {
+class UIPaperMismatchMolecule : public UICompositeMolecule {
 public:
     explicit UIPaperMismatchMolecule(const _UIMoleculeInitStruct& init);
     ~UIPaperMismatchMolecule() override;
@@ -65,14 +65,14 @@ private:
     void observe(bool on);
 };
 
-class KQGUI_API UIOtPaperMismatchMolecule : public UIPaperMismatchMolecule {
+class UIOtPaperMismatchMolecule : public UIPaperMismatchMolecule {
 public:
     using UIPaperMismatchMolecule::UIPaperMismatchMolecule;
     static UIMolecule* Create(const _UIMoleculeInitStruct& init, int argument);
     void refresh() override;
 };
 
-class KQGUI_API UIVnNoPushPaperMismatchMolecule : public UIPaperMismatchMolecule {
+class UIVnNoPushPaperMismatchMolecule : public UIPaperMismatchMolecule {
 public:
     explicit UIVnNoPushPaperMismatchMolecule(const _UIMoleculeInitStruct& init);
     static UIMolecule* Create(const _UIMoleculeInitStruct& init, int argument);

@@ -9,7 +9,7 @@ class UIImageControl;
 class UIImageControlData;
 class UIScaledImageControl;
 
-class KQGUI_API UIPaperScaleImageMolecule : public UIMolecule {
+class UIPaperScaleImageMolecule : public UIMolecule {
 public:
     explicit UIPaperScaleImageMolecule(const _UIMoleculeInitStruct& init);
     ~UIPaperScaleImageMolecule() override;

@@ -12,7 +12,7 @@
 class MediaHandler;
 
 // One size entry while the menu is built.
-class KQGUI_API PaperSizeMenuData {
+class PaperSizeMenuData {
 public:
     PaperSizeMenuData(MediaHandler* mediaHandler, const CZString& text, int value, bool enabled, bool checked);
     virtual ~PaperSizeMenuData();
@@ -29,7 +29,7 @@ public:
 
 // Standard sizes measured in inches: letter, legal and ledger first, then
 // by width and length, the greater text first at equal sizes.
-class KQGUI_API PaperSizeMenuUSData : public PaperSizeMenuData {
+class PaperSizeMenuUSData : public PaperSizeMenuData {
 public:
     using PaperSizeMenuData::PaperSizeMenuData;
     bool sortsAfter(const PaperSizeMenuData& other) const override;
@@ -37,13 +37,13 @@ public:
 
 // The other standard sizes: A4 and A3 first, the Spanish folio last, the
 // rest by text.
-class KQGUI_API PaperSizeMenuMetricData : public PaperSizeMenuData {
+class PaperSizeMenuMetricData : public PaperSizeMenuData {
 public:
     using PaperSizeMenuData::PaperSizeMenuData;
     bool sortsAfter(const PaperSizeMenuData& other) const override;
 };
 
-class KQGUI_API UIPaperSizeMenu : public UIPopupMenu {
+class UIPaperSizeMenu : public UIPopupMenu {
 public:
     // omitMixedSizes: "Mixed_Sizes" is not listed.
     UIPaperSizeMenu(HWND owner, const std::vector<UIMenuSectionData*>& sections, HFONT font, HFONT boldFont, int x,
@@ -62,7 +62,7 @@ private:
     bool m_omitMixedSizes;
 };
 
-class KQGUI_API UIPaperSizeMenuMolecule : public UIMenuMolecule {
+class UIPaperSizeMenuMolecule : public UIMenuMolecule {
 public:
     using UIMenuMolecule::UIMenuMolecule;
     static UIMolecule* Create(const _UIMoleculeInitStruct& init, int argument);

@@ -4,7 +4,7 @@
 // scaling percentage. UI thread only.
 #include "uicomponent/molecules/UICompositeMolecule.h"
 
-class KQGUI_API UIPaperSizeSetupMolecule : public UICompositeMolecule {
+class UIPaperSizeSetupMolecule : public UICompositeMolecule {
 public:
     using UICompositeMolecule::UICompositeMolecule;
     static UIMolecule* Create(const _UIMoleculeInitStruct& init, int argument);

@@ -24,7 +24,7 @@ using PrintWithEntries = std::vector<const PrintWithListEntry*>;
 
 // What both lists share: the row pictures, the row height and the entries
 // they own.
-class KQGUI_API UIPrintWithListMolecule : public UINonDataModelListMolecule {
+class UIPrintWithListMolecule : public UINonDataModelListMolecule {
 public:
     ~UIPrintWithListMolecule() override;
 
@@ -51,7 +51,7 @@ private:
     HBITMAP m_bitmaps[4];  // kinds 1, 2, 3 and every other
 };
 
-class KQGUI_API UIPrintWithSourceListMolecule : public UIPrintWithListMolecule {
+class UIPrintWithSourceListMolecule : public UIPrintWithListMolecule {
 public:
     static constexpr int kMaxJobs = 100;
 
@@ -75,7 +75,7 @@ private:
     bool m_observing;
 };
 
-class KQGUI_API UIPrintWithSelectionListMolecule : public UIPrintWithListMolecule {
+class UIPrintWithSelectionListMolecule : public UIPrintWithListMolecule {
 public:
     explicit UIPrintWithSelectionListMolecule(const _UIMoleculeInitStruct& init);
     static UIMolecule* Create(const _UIMoleculeInitStruct& init, int argument);

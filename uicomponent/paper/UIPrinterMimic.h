@@ -20,7 +20,7 @@
 class FeatureServices;
 class ProductData;
 
-class KQGUI_API UIPrinterMimic {
+class UIPrinterMimic {
 public:
     // Reads the mimic mapping file (none: every answer is empty); the
     // services are not kept.
@@ -49,4 +49,4 @@ private:
 
 // Removes from the front of rest every line up to and including the first
 // one equal to header (without regard to case).
-KQGUI_API void FindMimicSection(CZString& rest, const CZString& header);
+void FindMimicSection(CZString& rest, const CZString& header);

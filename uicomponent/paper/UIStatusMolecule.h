@@ -23,7 +23,7 @@ class UIImageControl;
 class UISummaryControlData;
 class UITraySorter;
 
-class KQGUI_API UIStatusMolecule : public UIMolecule {
+class UIStatusMolecule : public UIMolecule {
 public:
     explicit UIStatusMolecule(const _UIMoleculeInitStruct& init);
     ~UIStatusMolecule() override;

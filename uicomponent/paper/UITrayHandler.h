@@ -31,7 +31,7 @@ class ProductData;
 class SourceDataIntegratorInterfaces;
 class UIEventProcessor;
 
-class KQGUI_API UITrayHandler : public IObserver {
+class UITrayHandler : public IObserver {
 public:
     explicit UITrayHandler(ProductData& productData);
     ~UITrayHandler() override;

@@ -14,7 +14,7 @@
 
 class FeatureServices;
 
-class KQGUI_API UITraySorter {
+class UITraySorter {
 public:
     // The services are not owned; the sorted list starts empty.
     explicit UITraySorter(FeatureServices& services);

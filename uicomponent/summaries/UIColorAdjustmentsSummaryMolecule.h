@@ -5,7 +5,7 @@
 // disabled own feature starts it empty. UI thread only.
 #include "uicomponent/summaries/UISummaryMolecule.h"
 
-class KQGUI_API UIColorAdjustmentsSummaryMolecule : public UISummaryMolecule {
+class UIColorAdjustmentsSummaryMolecule : public UISummaryMolecule {
 public:
     explicit UIColorAdjustmentsSummaryMolecule(const _UIMoleculeInitStruct& init);
     static UIMolecule* Create(const _UIMoleculeInitStruct& init, int argument);

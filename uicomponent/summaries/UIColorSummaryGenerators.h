@@ -6,7 +6,7 @@
 // being composed.
 #include "uicomponent/summaries/UISummaryGenerator.h"
 
-class KQGUI_API UIColorAdjustmentsSummaryGenerator : public UISummaryGenerator {
+class UIColorAdjustmentsSummaryGenerator : public UISummaryGenerator {
 public:
     using UISummaryGenerator::UISummaryGenerator;
     CZString generate() override;
@@ -18,27 +18,27 @@ public:
     CZString adjustmentLines();
 };
 
-class KQGUI_API UIColorCorrectionSummaryGenerator : public UISummaryGenerator {
+class UIColorCorrectionSummaryGenerator : public UISummaryGenerator {
 public:
     using UISummaryGenerator::UISummaryGenerator;
     CZString generate() override;
 };
 
-class KQGUI_API UIWYRFullColorSummaryGenerator : public UISummaryGenerator {
+class UIWYRFullColorSummaryGenerator : public UISummaryGenerator {
 public:
     UIWYRFullColorSummaryGenerator(const UISummaryControlData* summaryData, FeatureServices* featureServices,
                                    UIDataDrivenStringGenerator* stringGenerator, ListOfFeaturesRef context);
     CZString generate() override;
 };
 
-class KQGUI_API UIWYRHighlightColorSummaryGenerator : public UISummaryGenerator {
+class UIWYRHighlightColorSummaryGenerator : public UISummaryGenerator {
 public:
     UIWYRHighlightColorSummaryGenerator(const UISummaryControlData* summaryData, FeatureServices* featureServices,
                                         UIDataDrivenStringGenerator* stringGenerator, ListOfFeaturesRef context);
     CZString generate() override;
 };
 
-class KQGUI_API UINLCMenuSummaryGenerator : public UISummaryGenerator {
+class UINLCMenuSummaryGenerator : public UISummaryGenerator {
 public:
     // menuKind 17: the colour, 18: the magnitude, 19: the adjustment.
     UINLCMenuSummaryGenerator(const UISummaryControlData* summaryData, FeatureServices* featureServices,

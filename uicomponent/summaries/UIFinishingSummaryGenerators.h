@@ -5,14 +5,14 @@
 // job's top level and leave out values the user left alone.
 #include "uicomponent/summaries/UISummaryGenerator.h"
 
-class KQGUI_API UIFinishingSummaryGenerator : public UISummaryGenerator {
+class UIFinishingSummaryGenerator : public UISummaryGenerator {
 public:
     UIFinishingSummaryGenerator(const UISummaryControlData* summaryData, FeatureServices* featureServices,
                                 UIDataDrivenStringGenerator* stringGenerator, ListOfFeaturesRef context);
     CZString generate() override;
 };
 
-class KQGUI_API UIWYRFinishingSummaryGenerator : public UISummaryGenerator {
+class UIWYRFinishingSummaryGenerator : public UISummaryGenerator {
 public:
     UIWYRFinishingSummaryGenerator(const UISummaryControlData* summaryData, FeatureServices* featureServices,
                                    UIDataDrivenStringGenerator* stringGenerator, ListOfFeaturesRef context);

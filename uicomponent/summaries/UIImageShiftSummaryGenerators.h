@@ -3,7 +3,7 @@
 // and the paper size and sides inside the image-shift dialog.
 #include "uicomponent/summaries/UISummaryGenerator.h"
 
-class KQGUI_API UIImageShiftSummaryGenerator : public UISummaryGenerator {
+class UIImageShiftSummaryGenerator : public UISummaryGenerator {
 public:
     using UISummaryGenerator::UISummaryGenerator;
     // The default text while the options are unset; side 2 only for jobs
@@ -14,7 +14,7 @@ private:
     CZString sideLine(int x, int y) const;
 };
 
-class KQGUI_API UIImageShiftDlgSummaryGenerator : public UISummaryGenerator {
+class UIImageShiftDlgSummaryGenerator : public UISummaryGenerator {
 public:
     using UISummaryGenerator::UISummaryGenerator;
     CZString generate() override;

@@ -44,7 +44,7 @@ extern const JobTicketSummaryGroup* const kTopGroups[];
 extern const std::size_t kTopGroupCount;
 }  // namespace JobTicketSummaryRows
 
-class KQGUI_API UIJobTicketSettingsSummaryGenerator : public UISummaryGenerator {
+class UIJobTicketSettingsSummaryGenerator : public UISummaryGenerator {
 public:
     UIJobTicketSettingsSummaryGenerator(const UISummaryControlData* summaryData, FeatureServices* featureServices,
                                         UIDataDrivenStringGenerator* stringGenerator, ListOfFeaturesRef context,

@@ -13,7 +13,7 @@
 #include "uicomponent/handlers/UIRuleHandler.h"
 #include "utilities/utilitiesdll/MRUReaderWriter.h"
 
-class KQGUI_API UIMRUHandler : public UIRuleHandler {
+class UIMRUHandler : public UIRuleHandler {
 public:
     UIMRUHandler();
     ~UIMRUHandler() override;

@@ -11,7 +11,7 @@
 
 class UIControlData;
 
-class KQGUI_API UIMRUSummaryMolecule : public UISummaryMolecule {
+class UIMRUSummaryMolecule : public UISummaryMolecule {
 public:
     explicit UIMRUSummaryMolecule(const _UIMoleculeInitStruct& init);
     ~UIMRUSummaryMolecule() override;

@@ -34,13 +34,13 @@ class UITextControl;
 
 // The list of the named papers: its tip names, for a paper with unsupported
 // values or features, why, before the row's texts.
-class KQGUI_API UINamedPaperListViewControl : public UIListViewControl {
+class UINamedPaperListViewControl : public UIListViewControl {
 public:
     using UIListViewControl::UIListViewControl;
     CZString createToolTipText(int item) const override;
 };
 
-class KQGUI_API UINamedPaperSummaryMolecule : public UICompositeMolecule {
+class UINamedPaperSummaryMolecule : public UICompositeMolecule {
 public:
     static UIMolecule* Create(const _UIMoleculeInitStruct& init, int argument);
     explicit UINamedPaperSummaryMolecule(const _UIMoleculeInitStruct& init);

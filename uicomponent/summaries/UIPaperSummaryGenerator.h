@@ -10,7 +10,7 @@
 
 class ProductData;
 
-class KQGUI_API UIPaperSummaryGenerator : public UISummaryGenerator {
+class UIPaperSummaryGenerator : public UISummaryGenerator {
 public:
     UIPaperSummaryGenerator(const UISummaryControlData* summaryData, FeatureServices* featureServices,
                             UIDataDrivenStringGenerator* stringGenerator, ListOfFeaturesRef context,
@@ -38,7 +38,7 @@ private:
     [[maybe_unused]] ProductData* product;  // borrowed, not read
 };
 
-class KQGUI_API UISPPaperSummaryGenerator : public UIPaperSummaryGenerator {
+class UISPPaperSummaryGenerator : public UIPaperSummaryGenerator {
 public:
     UISPPaperSummaryGenerator(const UISummaryControlData* summaryData, FeatureServices* featureServices,
                               UIDataDrivenStringGenerator* stringGenerator, ListOfFeaturesRef context,

@@ -12,7 +12,7 @@
 
 class UIOptionFeatureState;
 
-class KQGUI_API UIPaperSummaryMolecule : public UISummaryMolecule {
+class UIPaperSummaryMolecule : public UISummaryMolecule {
 public:
     explicit UIPaperSummaryMolecule(const _UIMoleculeInitStruct& init);
     ~UIPaperSummaryMolecule() override;

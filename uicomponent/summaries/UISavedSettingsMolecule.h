@@ -19,7 +19,7 @@
 // The popup menu of the saved settings: a value group whose filter flag
 // (its add-values byte) is set never lists the four built-in entries
 // (7280 to 7283); the other groups are the popup menu's.
-class KQGUI_API UISavedSettingsMenu : public UIPopupMenu {
+class UISavedSettingsMenu : public UIPopupMenu {
 public:
     using UIPopupMenu::UIPopupMenu;
     ~UISavedSettingsMenu() override;
@@ -28,7 +28,7 @@ public:
     void adjustValueEntries(std::vector<UIListItem>& entries, bool filter) override;
 };
 
-class KQGUI_API UISavedSettingsMolecule : public UIMenuMolecule {
+class UISavedSettingsMolecule : public UIMenuMolecule {
 public:
     explicit UISavedSettingsMolecule(const _UIMoleculeInitStruct& init);
     ~UISavedSettingsMolecule() override;

@@ -20,7 +20,7 @@
 class UIListViewControl;
 class UIListViewControlData;
 
-class KQGUI_API UIShareSavedSettingsMolecule : public UIMolecule {
+class UIShareSavedSettingsMolecule : public UIMolecule {
 public:
     explicit UIShareSavedSettingsMolecule(const _UIMoleculeInitStruct& init);
     ~UIShareSavedSettingsMolecule() override;

@@ -4,27 +4,27 @@
 // paper summary (which is never asked for a text).
 #include "uicomponent/summaries/UISummaryGenerator.h"
 
-class KQGUI_API UISingleValueSummaryGenerator : public UISummaryGenerator {
+class UISingleValueSummaryGenerator : public UISummaryGenerator {
 public:
     using UISummaryGenerator::UISummaryGenerator;
     // The first entry's value on one line, without the final line break.
     CZString generate() override;
 };
 
-class KQGUI_API UISavedSettingsSummaryGenerator : public UISummaryGenerator {
+class UISavedSettingsSummaryGenerator : public UISummaryGenerator {
 public:
     using UISummaryGenerator::UISummaryGenerator;
     CZString generate() override;
 };
 
-class KQGUI_API UIFormNameSummaryGenerator : public UISummaryGenerator {
+class UIFormNameSummaryGenerator : public UISummaryGenerator {
 public:
     using UISummaryGenerator::UISummaryGenerator;
     // The form's name, text 201 without one.
     CZString generate() override;
 };
 
-class KQGUI_API UINamedPaperSummaryGenerator : public UISummaryGenerator {
+class UINamedPaperSummaryGenerator : public UISummaryGenerator {
 public:
     UINamedPaperSummaryGenerator(const UISummaryControlData* summaryData, FeatureServices* featureServices,
                                  UIDataDrivenStringGenerator* stringGenerator, ListOfFeaturesRef context);

@@ -30,7 +30,7 @@ struct SpecialPagesTextGroup {
     int rowCount;
 };
 
-class KQGUI_API UISpecialPagesSummaryGenerator : public UISummaryGenerator {
+class UISpecialPagesSummaryGenerator : public UISummaryGenerator {
 public:
     using UISummaryGenerator::UISummaryGenerator;
 
@@ -65,21 +65,21 @@ protected:
     static CZString QuantityText(int quantity);
 };
 
-class KQGUI_API UIExceptionSummaryGenerator : public UISpecialPagesSummaryGenerator {
+class UIExceptionSummaryGenerator : public UISpecialPagesSummaryGenerator {
 public:
     using UISpecialPagesSummaryGenerator::UISpecialPagesSummaryGenerator;
     // The description of one page exception's list item.
     CZString getExceptionText(ListOfFeaturesRef exception);
 };
 
-class KQGUI_API UICoverSummaryGenerator : public UISpecialPagesSummaryGenerator {
+class UICoverSummaryGenerator : public UISpecialPagesSummaryGenerator {
 public:
     using UISpecialPagesSummaryGenerator::UISpecialPagesSummaryGenerator;
     // The description of "cover-front" or "cover-back".
     CZString getCoverText(ListOfFeaturesRef cover);
 };
 
-class KQGUI_API UIInsertSummaryGenerator : public UISpecialPagesSummaryGenerator {
+class UIInsertSummaryGenerator : public UISpecialPagesSummaryGenerator {
 public:
     using UISpecialPagesSummaryGenerator::UISpecialPagesSummaryGenerator;
     ~UIInsertSummaryGenerator() override;

@@ -28,7 +28,7 @@ class UIListViewControl;
 class UIListViewControlData;
 class UISummaryControlData;
 
-class KQGUI_API UISpecialPagesSummaryMolecule : public UIMolecule {
+class UISpecialPagesSummaryMolecule : public UIMolecule {
 public:
     explicit UISpecialPagesSummaryMolecule(const _UIMoleculeInitStruct& init);
     ~UISpecialPagesSummaryMolecule() override;

@@ -17,7 +17,7 @@ class UIDataDrivenStringGenerator;
 class UIFeatureObserverData;
 class UISummaryControlData;
 
-class KQGUI_API UISummaryGenerator {
+class UISummaryGenerator {
 public:
     UISummaryGenerator(const UISummaryControlData* summaryData, FeatureServices* featureServices,
                        UIDataDrivenStringGenerator* stringGenerator, ListOfFeaturesRef context);

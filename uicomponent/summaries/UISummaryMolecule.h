@@ -19,7 +19,7 @@ class UISummaryControlData;
 class UISummaryGenerator;
 class UITextControl;
 
-class KQGUI_API UISummaryMolecule : public UIMolecule {
+class UISummaryMolecule : public UIMolecule {
 public:
     explicit UISummaryMolecule(const _UIMoleculeInitStruct& init);
     ~UISummaryMolecule() override;

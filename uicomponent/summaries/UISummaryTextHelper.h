@@ -10,7 +10,7 @@ class FeatureServices;
 class UIDataDrivenStringGenerator;
 class UISummaryControlData;
 
-class KQGUI_API UISummaryTextHelper {
+class UISummaryTextHelper {
 public:
     UISummaryTextHelper(const UISummaryControlData* summaryData, FeatureServices* featureServices,
                         UIDataDrivenStringGenerator* stringGenerator, ListOfFeaturesRef context);

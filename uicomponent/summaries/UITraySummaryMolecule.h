@@ -28,7 +28,7 @@ class UISummaryControlData;
 class UITextControl;
 class UITraySorter;
 
-class KQGUI_API UITraySummaryMolecule : public UIMolecule {
+class UITraySummaryMolecule : public UIMolecule {
 public:
     ~UITraySummaryMolecule() override;
 
@@ -113,7 +113,7 @@ protected:
     bool m_selecting;  // a selection the molecule makes itself: not applied
 };
 
-class KQGUI_API UIOtTraySummaryMolecule : public UITraySummaryMolecule {
+class UIOtTraySummaryMolecule : public UITraySummaryMolecule {
 public:
     static UIMolecule* Create(const _UIMoleculeInitStruct& init, int argument);
     explicit UIOtTraySummaryMolecule(const _UIMoleculeInitStruct& init);
@@ -134,7 +134,7 @@ public:
     void checkTrayMatch(int feature);
 };
 
-class KQGUI_API UIVnTraySummaryMolecule : public UITraySummaryMolecule {
+class UIVnTraySummaryMolecule : public UITraySummaryMolecule {
 public:
     static UIMolecule* Create(const _UIMoleculeInitStruct& init, int argument);
     explicit UIVnTraySummaryMolecule(const _UIMoleculeInitStruct& init);

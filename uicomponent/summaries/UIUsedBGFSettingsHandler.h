@@ -20,7 +20,7 @@
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/utilitiesdll/MRUReaderWriter.h"
 
-class KQGUI_API UIUsedBGFSettingsHandler : public UIRuleHandler {
+class UIUsedBGFSettingsHandler : public UIRuleHandler {
 public:
     UIUsedBGFSettingsHandler();
     ~UIUsedBGFSettingsHandler() override;

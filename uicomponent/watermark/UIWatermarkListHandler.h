@@ -11,7 +11,7 @@
 #include "uicomponent/handlers/UIRuleHandler.h"
 #include "utilities/utilitiesdll/CZString.h"
 
-class KQGUI_API UIWatermarkListHandler : public UIRuleHandler {
+class UIWatermarkListHandler : public UIRuleHandler {
 public:
     UIWatermarkListHandler() = default;
     ~UIWatermarkListHandler() override;

@@ -21,7 +21,7 @@ class UIControlData;
 class UIWatermarkPreviewImageControl;
 struct WatermarkDrawRecord;
 
-class KQGUI_API UIWatermarkMolecule : public UIMolecule, public WatermarkStoreFeatures {
+class UIWatermarkMolecule : public UIMolecule, public WatermarkStoreFeatures {
 public:
     static constexpr UINT kListNew = WM_APP + 2003;
     static constexpr UINT kListUpdate = WM_APP + 2004;

@@ -13,7 +13,7 @@ struct WatermarkDrawRecord {
     RECT page;
 };
 
-class KQGUI_API UIWatermarkPreviewImageControl : public UIDrawingSurfaceControl {
+class UIWatermarkPreviewImageControl : public UIDrawingSurfaceControl {
 public:
     static constexpr UINT kDrawRequest = WM_APP + 1003;
     static constexpr UINT kButtonDown = WM_APP + 2000;

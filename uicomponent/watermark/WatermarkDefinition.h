@@ -30,7 +30,7 @@ struct WatermarkFont {
     CZString faceName = CZString(u"Arial");
 };
 
-struct KQGUI_API WatermarkDefinition {
+struct WatermarkDefinition {
     int id = 0;  // 0: not yet saved
     WatermarkKind kind = WatermarkKindText;
     CZString textName;
@@ -64,4 +64,4 @@ struct KQGUI_API WatermarkDefinition {
 };
 
 // The time-stamp layouts by index, the values of the layout option.
-KQGUI_API extern const WCHAR* const kWatermarkTimeStampLayouts[8];
+extern const WCHAR* const kWatermarkTimeStampLayouts[8];

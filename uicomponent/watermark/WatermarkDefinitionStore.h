@@ -10,7 +10,7 @@
 #include "platform/system/WinTypes.h"
 
 // What the store reads and sets of the editor's features and of the printer.
-class KQGUI_API WatermarkStoreFeatures {
+class WatermarkStoreFeatures {
 public:
     virtual ~WatermarkStoreFeatures() = default;
     // The keyword of an option feature's current value.
@@ -24,7 +24,7 @@ public:
     virtual int screenPixelsPerInch() const = 0;
 };
 
-class KQGUI_API WatermarkDefinitionStore {
+class WatermarkDefinitionStore {
 public:
     // The text shown when a new watermark finds no id left.
     static const WCHAR kStoreFullText[];

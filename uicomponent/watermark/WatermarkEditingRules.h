@@ -7,7 +7,7 @@
 #include "utilities/utilitiesdll/CZString.h"
 #include "platform/system/WinTime.h"
 
-class KQGUI_API WatermarkEditingRules {
+class WatermarkEditingRules {
 public:
     // 0.05 <= x < 0.1 gives 0.1, -0.1 < x <= -0.05 gives -0.1, |x| < 0.05
     // gives 0; anything else is unchanged.

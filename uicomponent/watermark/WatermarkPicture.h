@@ -9,7 +9,7 @@
 #include "utilities/utilitiesdll/CZString.h"
 #include "platform/gdi/WinGdi.h"
 
-class KQGUI_API WatermarkPicture {
+class WatermarkPicture {
 public:
     WatermarkPicture() = default;
     ~WatermarkPicture();

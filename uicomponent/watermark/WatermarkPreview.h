@@ -8,7 +8,7 @@
 #include "utilities/utilitiesdll/CZString.h"
 #include "platform/gdi/WinGdi.h"
 
-class KQGUI_API WatermarkPreview {
+class WatermarkPreview {
 public:
     // The surface's rectangle in the control's: 5 pixels off its right and
     // bottom, then narrowed or lowered symmetrically to the page's ratio.

@@ -1,0 +1,89 @@
+// The test program links the user interface's objects while kqcore, kqutil
+// and the platform stay shared libraries: a library loaded by name sees the
+// program's instance of each, and the process holds the user interface once,
+// in the program, with its resources and its library entry there.
+#include <gtest/gtest.h>
+
+#include "uicomponent/framework/UIDllMain.h"
+#include "datamodel/datamodeldll/manager/CoreDllMain.h"
+#include "datamodel/datamodeldll/manager/CoreDllPerThreadStorage.h"
+#include "utilities/utilitiesdll/PrintQueueAccess.h"
+#include "utilities/utilitiesdll/UtilitiesDllPerThreadStorage.h"
+#include "platform/process/WinLibrary.h"
+#include "platform/process/WinThread.h"
+#include "platform/windows/WinResource.h"
+#include "platform/system/WinError.h"
+
+namespace gui_shared_instances_test {
+
+namespace {
+
+struct GuiSharedInstancesTest : ::testing::Test {
+    void SetUp() override {
+        module = LoadLibraryW(u"kqtestguiinstances.dll");
+        ASSERT_NE(nullptr, module) << "kqtestguiinstances.dll does not load (error " << GetLastError() << ")";
+    }
+    void TearDown() override {
+        if (module != nullptr) FreeLibrary(module);
+    }
+    template <typename Function>
+    Function Bind(const char* name) {
+        FARPROC proc = GetProcAddress(module, name);
+        EXPECT_NE(nullptr, proc) << name;
+        return PlatformProcAs<Function>(proc);
+    }
+    HMODULE module = nullptr;
+};
+
+TEST_F(GuiSharedInstancesTest, LibraryLoadedByNameSeesTheProgramsSharedLibraries) {
+    struct Case {
+        const char* name;
+        const void* seenHere;
+    };
+    const Case cases[] = {
+        {"GuiInstancesPrintQueueAccess", &PrintQueueAccess::Get()},
+        {"GuiInstancesExecutionContextStack", &UtilitiesDllPerThreadStorage::GetExecutionContextStack()},
+        {"GuiInstancesCoreModule", GetCoreDllModuleHandle()},
+        {"GuiInstancesCoreThreadStorage", &CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObject()},
+    };
+    for (const Case& c : cases) {
+        auto seenThere = Bind<const void* (*)()>(c.name);
+        ASSERT_NE(nullptr, seenThere);
+        EXPECT_NE(nullptr, c.seenHere) << c.name;
+        EXPECT_EQ(c.seenHere, seenThere()) << c.name;
+    }
+    auto slotThere = Bind<DWORD (*)()>("GuiInstancesCoreTlsSlot");
+    ASSERT_NE(nullptr, slotThere);
+    EXPECT_EQ(CoreDllPerThreadStorage::GetTlsSlot(), slotThere());
+
+    auto setLastError = Bind<void (*)(DWORD)>("GuiInstancesSetLastError");
+    ASSERT_NE(nullptr, setLastError);
+    SetLastError(0);
+    setLastError(4343);
+    EXPECT_EQ(4343u, GetLastError());
+}
+
+TEST_F(GuiSharedInstancesTest, UserInterfaceIsHeldOnceInTheProgram) {
+    // Neither the program nor the library loaded by name brought the shared
+    // kqgui in beside the linked objects.
+    EXPECT_EQ(nullptr, GetModuleHandleW(u"kqgui.dll"));
+    auto seenThere = Bind<const void* (*)()>("GuiInstancesUserInterfaceModule");
+    ASSERT_NE(nullptr, seenThere);
+    EXPECT_EQ(nullptr, seenThere());
+
+    // The library entry ran once, for the program's module: its module, its
+    // slot, and the resources it and its registrars keep there.
+    HINSTANCE program = GetModuleHandleW(nullptr);
+    ASSERT_NE(nullptr, program);
+    EXPECT_EQ(program, GetUIDllModuleHandle());
+    EXPECT_EQ(program, PlatformModuleFromAddress(reinterpret_cast<const void*>(&UIDllMain)));
+    EXPECT_NE(TLS_OUT_OF_INDEXES, GetUIDllTlsSlot());
+    EXPECT_NE(nullptr, FindResourceW(GetUIDllModuleHandle(), MAKEINTRESOURCEW(101), RT_DIALOG));
+    // kqcore stays a library of its own, not part of the program.
+    EXPECT_NE(nullptr, GetCoreDllModuleHandle());
+    EXPECT_NE(program, GetCoreDllModuleHandle());
+}
+
+}  // namespace
+
+}  // namespace gui_shared_instances_test
