@@ -14,7 +14,7 @@
 #include "tests/kqutil/AttributeBytesSettingsSet.h"
 #include "utilities/attributebytes/AttributeBytesIndexedList.h"
 #include "utilities/attributebytes/AttributeBytesNameSpaces.h"
-#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
 
 namespace {
 

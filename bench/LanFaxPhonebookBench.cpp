@@ -14,8 +14,8 @@
 #include "uicomponent/lanfax/UIPhonebookRecipientsMolecule.h"
 #include "tests/kqcore/FeatureRefTestSupport.h"
 #include "tests/kqgui/FrameTestSupport.h"
-#include "utilities/utilitiesdll/OperatingSystem.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/machine/OperatingSystem.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "bench/PairedRows.h"
 #include "tests/kqutil/AttributeBytesSettingsSet.h"
 #include "utilities/compression/CabCompressedBuffer.h"
-#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
 
 namespace {
 

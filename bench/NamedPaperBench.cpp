@@ -19,7 +19,7 @@
 #include "environment/ProductData.h"
 #include "tests/kqcore/NamedPaperTestSupport.h"
 #include "tests/kqgui/FrameTestSupport.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "tests/kqcore/FullXmlSettings.h"
 #include "tests/kqcore/TestXmlTranslator.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 
 using namespace kqcoretest;
 

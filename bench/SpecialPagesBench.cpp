@@ -16,7 +16,7 @@
 #include "uicomponent/summaries/UISpecialPagesSummaryMolecule.h"
 #include "tests/kqcore/FeatureRefTestSupport.h"
 #include "tests/kqgui/FrameTestSupport.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "platform/gdi/WinPaint.h"
 
 namespace {

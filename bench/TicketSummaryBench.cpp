@@ -24,7 +24,7 @@
 #include "tests/kqcore/CapabilitiesTestServices.h"
 #include "tests/kqcore/TestFeatureServices.h"
 #include "tests/kqgui/FrameTestSupport.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 
 const PageTables* BenchPageTables(const char* name);
 

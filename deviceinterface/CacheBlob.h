@@ -4,8 +4,8 @@
 // The blob comes back from a registry hive the user can write, so the reader
 // checks every count and length against the bytes left and never raises.
 #include "datamodel/datamodeldll/KqCoreApi.h"
-#include "utilities/utilitiesdll/ByteBuffer.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "platform/system/WinTypes.h"
 
 class KQCORE_API CacheBlobWriter {

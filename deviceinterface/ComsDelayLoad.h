@@ -11,8 +11,8 @@
 #include "communications/commdll/SimpleOID.h"
 #include "communications/commdll/SnmpWalk.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
-#include "utilities/utilitiesdll/ByteBuffer.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "platform/system/WinTypes.h"
 
 namespace ComsDelayLoad {

@@ -5,7 +5,7 @@
 #include "deviceinterface/ComsDelayLoad.h"
 #include "deviceinterface/DownloadThreadScope.h"
 #include "environment/User.h"
-#include "utilities/utilitiesdll/Number.h"
+#include "utilities/utilitiesdll/strings/Number.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace {

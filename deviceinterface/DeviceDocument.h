@@ -4,8 +4,8 @@
 // passes before it becomes a value of the data model.
 #include <memory>
 #include "datamodel/datamodeldll/KqCoreApi.h"
-#include "utilities/utilitiesdll/ByteBuffer.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "utilities/xmlparser/MicrosoftXmlParser.h"
 
 namespace DeviceDocument {

@@ -18,8 +18,8 @@
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/capabilities/RangeOfInteger.h"
 #include "deviceinterface/GateFacts.h"
-#include "utilities/utilitiesdll/Number.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/strings/Number.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 
 using namespace DeviceRuleRows;
 using DataModelIds::tagComparisonEnum;

@@ -9,7 +9,7 @@
 #include "communications/commdll/SnmpWalk.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
 #include "deviceinterface/ComsDelayLoad.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "platform/system/WinTypes.h"
 
 class KQCORE_API DeviceSnmp {

@@ -17,7 +17,7 @@
 #include "datamodel/datamodeldll/settings/TransactionRef.h"
 #include "deviceinterface/DeviceConnectionValues.h"
 #include "deviceinterface/DownloadThreadScope.h"
-#include "utilities/utilitiesdll/Dimension.h"
+#include "utilities/utilitiesdll/strings/Dimension.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 

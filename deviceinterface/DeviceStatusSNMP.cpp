@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstdint>
 #include "deviceinterface/DeviceSnmp.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 
 namespace {

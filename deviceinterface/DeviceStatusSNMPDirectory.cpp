@@ -3,7 +3,7 @@
 #include "deviceinterface/DeviceSnmp.h"
 #include "deviceinterface/DeviceStatusSNMP.h"
 #include <utility>
-#include "utilities/utilitiesdll/Number.h"
+#include "utilities/utilitiesdll/strings/Number.h"
 
 namespace {
 

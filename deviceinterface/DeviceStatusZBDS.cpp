@@ -5,8 +5,8 @@
 #include "deviceinterface/ContextBasedRestrictions.h"
 #include "deviceinterface/DeviceDocument.h"
 #include "environment/User.h"
-#include "utilities/utilitiesdll/Number.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/strings/Number.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 #include "datamodel/datamodeldll/KqCoreApi.h"
 #include "deviceinterface/DiscoveredDevice.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 
 class ModelsToDiscover;
 

@@ -10,8 +10,8 @@
 #include "utilities/debuggingandexceptions/ExecutionContextIds.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "utilities/debuggingandexceptions/ZelorException.h"
-#include "utilities/utilitiesdll/OperatingSystem.h"
-#include "utilities/utilitiesdll/ThreadTokenManager.h"
+#include "utilities/utilitiesdll/machine/OperatingSystem.h"
+#include "utilities/utilitiesdll/threads/ThreadTokenManager.h"
 #include "platform/system/WinTypes.h"
 
 template <typename Body>

@@ -4,7 +4,7 @@
 #include "datamodel/attributes/FeatureId.h"
 #include "datamodel/attributes/ValueId.h"
 #include "deviceinterface/DeviceDocument.h"
-#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
 #include "platform/windows/WinResource.h"
 #include "platform/process/WinThread.h"
 #include "datamodel/datamodeldll/FeatureIds.h"

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include "constraintengine/conditions/ConditionOptions.h"
 
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 
 GateFacts::~GateFacts() = default;
 

@@ -19,7 +19,7 @@
 #include "deviceinterface/DeviceConnectionValues.h"
 #include "deviceinterface/DeviceDocument.h"
 #include "utilities/observermanager/NotificationBundle.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 

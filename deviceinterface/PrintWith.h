@@ -16,8 +16,8 @@
 #include "datamodel/datamodeldll/KqCoreApi.h"
 #include "utilities/observermanager/DataSource.h"
 #include "utilities/observermanager/IObserver.h"
-#include "utilities/utilitiesdll/ByteBuffer.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 
 class FeatureChangeNotification;
 class ICapabilitiesIntegrator;

@@ -9,7 +9,7 @@
 #include "deviceinterface/ComsDelayLoad.h"
 #include "deviceinterface/DeviceDocument.h"
 #include "deviceinterface/DownloadThreadScope.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Application: the application the driver runs for, and the few
 // applications that need special treatment. Every answer is computed afresh.
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 
 class KQUTIL_API Application {

@@ -6,8 +6,8 @@
 #include <memory>
 #include "utilities/debuggingandexceptions/ZelorException.h"
 #include "utilities/registry/RegistryKey.h"
-#include "utilities/utilitiesdll/DataEncrypter.h"
-#include "utilities/utilitiesdll/DriverLoadedContext.h"
+#include "utilities/utilitiesdll/encoding/DataEncrypter.h"
+#include "utilities/utilitiesdll/machine/DriverLoadedContext.h"
 #include "platform/system/WinError.h"
 #include "platform/security/WinSecurity.h"
 #include "platform/network/WinSensApi.h"

@@ -4,7 +4,7 @@
 // cache of the answer for the logon session; and the exported check that
 // decides colour printing by it.
 #include <vector>
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 class CActiveDirectoryServer;
 

@@ -1,7 +1,7 @@
 #pragma once
 // CActiveDirectoryServer: a connection to the directory through the
 // directory client library, loaded at run time.
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/network/WinActiveDs.h"
 

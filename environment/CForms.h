@@ -5,7 +5,7 @@
 // forms goes to the spooler; the table is not changed by it.
 #include <memory>
 #include <vector>
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/spooler/WinSpool.h"
 #include "platform/system/WinTypes.h"

@@ -6,7 +6,7 @@
 // first entry of a number. The list is read at construction and written back
 // by CommitAdditions. Nothing raises.
 #include <memory>
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
 

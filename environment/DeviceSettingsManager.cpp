@@ -1,7 +1,7 @@
 #include "environment/DeviceSettingsManager.h"
 
 #include "utilities/attributebytes/AttributeBytesNameSpaces.h"
-#include "utilities/utilitiesdll/Crc32.h"
+#include "utilities/utilitiesdll/encoding/Crc32.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/attributebytes/PersistentAttributes.h"
 #include "environment/Printer.h"

@@ -10,7 +10,7 @@
 #include "utilities/attributebytes/AttributeBytesIndexedList.h"
 #include "utilities/attributebytes/AttributeBytesRawList.h"
 #include "utilities/attributebytes/AttributeBytesReader.h"
-#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
 

@@ -9,8 +9,8 @@
 // Cache block per group (value named by the group): the group name as a
 // counted string, the SID's length (4 bytes little-endian), the SID.
 #include <vector>
-#include "utilities/utilitiesdll/ByteBuffer.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 
 class KQUTIL_API GroupMembership {

@@ -1,6 +1,6 @@
 #pragma once
 // LocalPort: a port of the local port monitor.
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 
 class KQUTIL_API LocalPort {

@@ -4,7 +4,7 @@
 // that also identify it; the data is the model's key/value text, entries of
 // the form "KEY=value;" in file order.
 #include <vector>
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
 

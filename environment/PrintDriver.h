@@ -13,10 +13,10 @@
 // never raise.
 #include <utility>
 #include <vector>
-#include "utilities/utilitiesdll/ByteBuffer.h"
-#include "utilities/utilitiesdll/CZString.h"
-#include "utilities/utilitiesdll/CriticalResource.h"
-#include "utilities/utilitiesdll/GenericCache.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/utilitiesdll/threads/CriticalResource.h"
+#include "utilities/utilitiesdll/memory/GenericCache.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/system/WinLocale.h"
 #include "platform/system/WinTypes.h"

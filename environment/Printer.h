@@ -17,9 +17,9 @@
 // spooler change id has moved, so a port changed by another process is seen.
 #include <map>
 #include <vector>
-#include "utilities/utilitiesdll/ByteBuffer.h"
-#include "utilities/utilitiesdll/CZString.h"
-#include "utilities/utilitiesdll/CriticalResource.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/utilitiesdll/threads/CriticalResource.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/spooler/WinSpool.h"
 #include "platform/system/WinTypes.h"

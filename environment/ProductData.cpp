@@ -10,7 +10,7 @@
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "environment/PrintDriver.h"
 #include "environment/Printer.h"
-#include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 
 CriticalResource ProductData::m_CriticalStaticResource(u"ProductDataMappings");
 std::map<CZString, CZString> ProductData::m_productMappings;

@@ -20,9 +20,9 @@
 #include <map>
 #include <set>
 #include <vector>
-#include "utilities/utilitiesdll/ByteBuffer.h"
-#include "utilities/utilitiesdll/CZString.h"
-#include "utilities/utilitiesdll/CriticalResource.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/utilitiesdll/threads/CriticalResource.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "environment/MappingData.h"
 #include "platform/system/WinTypes.h"

@@ -2,10 +2,10 @@
 // mapping tables, the mappings stored in the queue's printer data, and the
 // identification of a model among them.
 #include <map>
-#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "environment/ProductData.h"
-#include "utilities/utilitiesdll/SimpleFile.h"
+#include "utilities/utilitiesdll/files/SimpleFile.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Spooler: whether a job's output name designates a file rather than the
 // queue's port.
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
 

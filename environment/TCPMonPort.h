@@ -1,7 +1,7 @@
 #pragma once
 // TCPMonPort: a port of the standard TCP/IP port monitor, created and read
 // through the monitor's transceive calls.
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/spooler/WinSpool.h"
 

@@ -5,8 +5,8 @@
 
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
-#include "utilities/utilitiesdll/OperatingSystem.h"
-#include "utilities/utilitiesdll/ZProcess.h"
+#include "utilities/utilitiesdll/machine/OperatingSystem.h"
+#include "utilities/utilitiesdll/threads/ZProcess.h"
 #include "platform/system/WinComputerName.h"
 #include "platform/files/WinFile.h"
 #include "platform/security/WinSecurity.h"

@@ -2,7 +2,7 @@
 // User: the facts of the user the code runs for, with the driver's
 // per-user and per-machine registry store (UserRegistryStore) for its
 // component.
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "utilities/registry/UserRegistryStore.h"
 #include "platform/registry/WinRegistry.h"

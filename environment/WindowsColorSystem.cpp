@@ -2,7 +2,7 @@
 
 #include <vector>
 #include "environment/Printer.h"
-#include "utilities/utilitiesdll/OperatingSystem.h"
+#include "utilities/utilitiesdll/machine/OperatingSystem.h"
 #include "platform/process/WinLibrary.h"
 
 WindowsColorSystem::WindowsColorSystem(const CZString& printerName)

@@ -1,7 +1,7 @@
 #pragma once
 // WindowsColorSystem: the default colour profile associated with a printer,
 // from the colour system library, loaded on Windows 6.0 and later.
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/gdi/WinColorSystem.h"
 #include "platform/system/WinTypes.h"

@@ -21,8 +21,8 @@
 #include "utilities/attributebytes/AttributeBytesRawList.h"
 #include "utilities/attributebytes/AttributeBytesValue.h"
 #include "utilities/debuggingandexceptions/ZelorException.h"
-#include "utilities/utilitiesdll/ByteBuffer.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 
 namespace {
 

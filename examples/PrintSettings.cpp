@@ -73,8 +73,8 @@
 #include "uicomponent/framework/UIManager.h"
 #include "utilities/debuggingandexceptions/ZelorException.h"
 #include "utilities/observermanager/DataSource.h"
-#include "utilities/utilitiesdll/CZString.h"
-#include "utilities/utilitiesdll/ProductStringLoader.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/utilitiesdll/texts/ProductStringLoader.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "platform/shell/WinShellFolders.h"
 #include "platform/system/WinString.h"
 #include "platform/process/WinThread.h"
-#include "utilities/utilitiesdll/OperatingSystem.h"
+#include "utilities/utilitiesdll/machine/OperatingSystem.h"
 
 namespace {
 

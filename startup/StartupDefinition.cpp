@@ -15,8 +15,8 @@
 #include "startup/StartupFonts.h"
 #include "startup/StartupRoutines.h"
 #include "utilities/debuggingandexceptions/ZelorException.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
-#include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
+#include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "startup/StartupDefinition.h"
 #include "startup/StartupRoutines.h"
 #include "uicomponent/framework/UIImageUtility.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "platform/files/WinFile.h"
 #include "platform/system/WinString.h"
 #include "startup/StartupRoutines.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "startup/StartupRoutines.h"
 #include "startup/UtilityManager.h"
 #include "utilities/debuggingandexceptions/ZelorException.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 
 // The pictures drawn by resources/Pictures.txt (generated).
 void RegisterStartupPictures(HMODULE module);

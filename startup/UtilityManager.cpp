@@ -16,8 +16,8 @@
 #include "startup/StartupRoutines.h"
 #include "uicomponent/framework/AboutBox.h"
 #include "uicomponent/framework/UIImageUtility.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
-#include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
+#include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 // new (an id is handed out by the first Save), 1 and above the store's
 // section. Values read from the store are brought into their ranges. The
 // objects never throw (out of memory aside).
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "utilities/utilitiesdll/OperatingSystem.h"
+#include "utilities/utilitiesdll/machine/OperatingSystem.h"
 #include "watermark/CGDIGeneric.h"
 #include "platform/gdi/WinGdi.h"
 #include "platform/system/WinTypes.h"

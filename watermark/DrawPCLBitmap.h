@@ -7,7 +7,7 @@
 // closes it when destroyed.
 #include <string>
 #include <vector>
-#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/gdi/WinGdi.h"
 #include "platform/system/WinTypes.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <vector>
-#include "utilities/utilitiesdll/Number.h"
+#include "utilities/utilitiesdll/strings/Number.h"
 #include "watermark/PCLXLEmitter.h"
 #include "platform/files/WinFile.h"
 

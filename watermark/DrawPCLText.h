@@ -5,8 +5,8 @@
 // fill of the density (PCL 5), and a filled PCL XL path. Without a readable
 // path only the opening part is produced.
 #include <string>
-#include "utilities/utilitiesdll/ByteBuffer.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/gdi/WinGdi.h"
 #include "platform/system/WinTypes.h"

@@ -5,7 +5,7 @@
 // N-up (nupv and the *_nup names) and booklet printing (Z3DBMd) and one
 // operand the driver leaves on the stack.
 #include <string>
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/gdi/WinGdi.h"
 #include "platform/system/WinTypes.h"

@@ -6,7 +6,7 @@
 // picture is marked failed and Finish answers -1, so the caller falls back
 // to run-length encoding.
 #include <memory>
-#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 
 class KQUTIL_API JpegCompressor {

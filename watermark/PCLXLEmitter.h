@@ -9,8 +9,8 @@
 // and scale around the operator so the 16-bit wire coordinates fit.
 // Strings go out as ANSI bytes of at most 65,534 bytes; longer ones are
 // refused. Never throws (out of memory aside).
-#include "utilities/utilitiesdll/ByteBuffer.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/gdi/WinGdi.h"
 #include "platform/system/WinTypes.h"

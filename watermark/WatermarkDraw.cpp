@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <utility>
 #include "utilities/debuggingandexceptions/Exceptions.h"
-#include "utilities/utilitiesdll/OperatingSystem.h"
+#include "utilities/utilitiesdll/machine/OperatingSystem.h"
 #include "watermark/CGDIGeneric.h"
 #include "watermark/CWaterMark.h"
 #include "watermark/DrawPCLBitmap.h"

@@ -5,7 +5,7 @@
 // zWmDrawPreview draws it scaled into a rectangle. The output file handle
 // passes to the call, which closes it on every path (an invalid handle, all
 // bits set, is never closed). Nothing throws.
-#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/gdi/WinGdi.h"
 #include "platform/spooler/WinSpool.h"

@@ -4,8 +4,8 @@
 #include <climits>
 #include <vector>
 
-#include "utilities/utilitiesdll/UTF8Ini.h"
-#include "utilities/utilitiesdll/ZMutex.h"
+#include "utilities/utilitiesdll/files/UTF8Ini.h"
+#include "utilities/utilitiesdll/threads/ZMutex.h"
 #include "platform/files/WinFile.h"
 
 const WCHAR WatermarkIni::kMarker[] = u"!@*^%&$#";

@@ -3,7 +3,7 @@
 // colour, and its text made into a path and drawn through GDI (the screen
 // and print entries) or handed to a writer as a path on the context.
 #include <functional>
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "watermark/CWaterMark.h"
 #include "platform/gdi/WinGdi.h"

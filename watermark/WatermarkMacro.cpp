@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 #include "utilities/debuggingandexceptions/Exceptions.h"
-#include "utilities/utilitiesdll/OperatingSystem.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/machine/OperatingSystem.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "environment/PrintDriver.h"
 #include "environment/Printer.h"
 #include "environment/ProductData.h"

@@ -4,7 +4,7 @@
 // language as a PostScript procedure, a PCL macro or a PCL XL user stream.
 // The result is one allocation the caller gives back to
 // Gen5xGenerateWmPDLCleanup. Nothing throws.
-#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/gdi/WinGdi.h"
 #include "platform/spooler/WinSpool.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "utilities/utilitiesdll/TextResourceLoader.h"
-#include "utilities/utilitiesdll/UTF8Ini.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
+#include "utilities/utilitiesdll/files/UTF8Ini.h"
 #include "watermark/CWaterMark.h"
 #include "watermark/WatermarkIni.h"
 #include "platform/system/WinError.h"

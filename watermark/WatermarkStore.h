@@ -3,7 +3,7 @@
 // watermarks of a new store, kinds, deletion, listing, the page-description
 // macro id and raw key reads. Every function answers its failure value for
 // a null path or an id of 0 or less, and never throws.
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
 

@@ -6,7 +6,7 @@
 #include "communications/commdll/CUtilBase.h"
 #include "communications/commdll/CZSocket.h"
 #include "communications/commdll/KqComsApi.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 
 class CSNMPMediator {
 public:

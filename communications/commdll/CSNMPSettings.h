@@ -3,7 +3,7 @@
 // "Software\Zelor\utility\snmpv3" with the shipped defaults when a value is
 // absent or empty.
 #include "communications/commdll/KqComsApi.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 
 class CSNMPSettings {
 public:

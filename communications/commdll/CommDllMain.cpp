@@ -2,7 +2,7 @@
 
 #include <mutex>
 #include "communications/commdll/CSNMPSettings.h"
-#include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 #include "platform/process/WinLibrary.h"
 #include "platform/process/WinThread.h"
 

@@ -1,6 +1,6 @@
 #include "communications/commdll/CommunicationSettings.h"
 #include "utilities/registry/UserRegistryStore.h"
-#include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 #include "platform/registry/WinRegistry.h"
 
 namespace kqcoms {

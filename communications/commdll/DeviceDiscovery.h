@@ -18,8 +18,8 @@
 #include "communications/commdll/ModelsToDiscover.h"
 #include "communications/commdll/NetworkInterfaces.h"
 #include "communications/commdll/PrintingDevice.h"
-#include "utilities/utilitiesdll/CZString.h"
-#include "utilities/utilitiesdll/CriticalResource.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/utilitiesdll/threads/CriticalResource.h"
 #include "platform/system/WinTypes.h"
 
 class KQCOMS_API DeviceDiscovery {

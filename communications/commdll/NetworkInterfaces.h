@@ -5,8 +5,8 @@
 // copies.
 #include <vector>
 #include "communications/commdll/KqComsApi.h"
-#include "utilities/utilitiesdll/CZString.h"
-#include "utilities/utilitiesdll/CriticalResource.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/utilitiesdll/threads/CriticalResource.h"
 
 struct _NetworkAttributes {
     CZString m_Address;  // dotted IPv4

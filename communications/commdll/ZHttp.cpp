@@ -8,7 +8,7 @@
 #include "utilities/debuggingandexceptions/ZelorException.h"
 #include "utilities/registry/RegistryKey.h"
 #include "utilities/registry/UserRegistryStore.h"
-#include "utilities/utilitiesdll/SimpleFile.h"
+#include "utilities/utilitiesdll/files/SimpleFile.h"
 #include "platform/system/WinError.h"
 #include "platform/gdi/WinPicture.h"
 #include "platform/system/WinString.h"

@@ -17,9 +17,9 @@
 // when that is within the maximum.
 #include <map>
 #include "communications/commdll/KqComsApi.h"
-#include "utilities/utilitiesdll/ByteBuffer.h"
-#include "utilities/utilitiesdll/CZString.h"
-#include "utilities/utilitiesdll/CriticalResource.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/utilitiesdll/threads/CriticalResource.h"
 #include "platform/network/WinHttp.h"
 #include "platform/system/WinTypes.h"
 

@@ -3,7 +3,7 @@
 #include "communications/commdll/CommunicationSettings.h"
 #include "communications/commdll/CIPAddress.h"
 #include "soapH.h"
-#include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 #include "platform/process/WinThread.h"
 #include "platform/network/WinRpc.h"
 

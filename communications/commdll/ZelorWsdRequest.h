@@ -10,8 +10,8 @@
 #include <vector>
 #include "communications/commdll/GetPrinterElementsResponse.h"
 #include "communications/commdll/KqComsApi.h"
-#include "utilities/utilitiesdll/ByteBuffer.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 
 struct soap;
 struct _wprt__GetPrinterElementsRequest;

@@ -3,7 +3,7 @@
 // unset preference reads as CHANGE_LOWEST_PRIORITY; copies share it.
 #include <memory>
 #include "datamodel/datamodeldll/KqCoreApi.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 
 class KQCORE_API ComplexConditionOptions {
 public:

@@ -5,8 +5,8 @@
 #include "constraintengine/conditions/IConditionMkII.h"
 #include "datamodel/datamodeldll/DataModelIds.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
-#include "utilities/utilitiesdll/CZString.h"
-#include "utilities/utilitiesdll/Dimension.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/utilitiesdll/strings/Dimension.h"
 
 class ComplexConditionOptions;
 class ConstrainableFeature;

@@ -6,7 +6,7 @@
 #include "constraintengine/features/FeatureInfo.h"
 #include "constraintengine/engines/IConstraintEngineMkIIHost.h"
 #include "datamodel/attributes/IntegerValue.h"
-#include "utilities/utilitiesdll/Number.h"
+#include "utilities/utilitiesdll/strings/Number.h"
 
 using namespace DataModelIds;
 

@@ -11,7 +11,7 @@
 #include "datamodel/attributes/FeatureId.h"
 #include "datamodel/datamodeldll/DataModelIds.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
-#include "utilities/utilitiesdll/SharedPtr.h"
+#include "utilities/utilitiesdll/memory/SharedPtr.h"
 
 class Condition;
 class ConstraintEngineMkII;

@@ -7,7 +7,7 @@
 #include <memory>
 #include "constraintengine/conditions/MultiValueCondition.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
-#include "utilities/utilitiesdll/Dimension.h"
+#include "utilities/utilitiesdll/strings/Dimension.h"
 
 class MediaHandler;
 

@@ -9,7 +9,7 @@
 #include "constraintengine/conditions/IConditionMkII.h"
 #include "datamodel/datamodeldll/DataModelIds.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 
 class KQCORE_API SimpleCondition : public IConditionMkII {
 public:

@@ -6,7 +6,7 @@
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/capabilities/RangeOfDimension.h"
 #include "datamodel/datamodeldll/capabilities/RangeOfInteger.h"
-#include "utilities/utilitiesdll/Dimension.h"
+#include "utilities/utilitiesdll/strings/Dimension.h"
 
 class KQCORE_API SingleValueCondition : public SimpleCondition {
 public:

@@ -1,6 +1,6 @@
 #include "constraintengine/constraints/Constraint.h"
 
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 
 Constraint::Constraint(const CZString& messageText, bool disableNothing, bool disableRegardlessOfFeaturePriority,
                        bool preventCapabilityRemoval, std::uint32_t infoBtnMsgId,

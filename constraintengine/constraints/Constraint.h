@@ -7,7 +7,7 @@
 #include "constraintengine/constraints/IConstraint.h"
 #include "constraintengine/engines/IConstraintMsgRequest.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 
 class ConstraintEngine;
 class FeatureIdWithContext;

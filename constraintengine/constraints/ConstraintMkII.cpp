@@ -5,7 +5,7 @@
 #include "datamodel/datamodeldll/events/SettingsNotificationManager.h"
 #include "utilities/debuggingandexceptions/ExecutionContext.h"
 #include "utilities/debuggingandexceptions/ExecutionContextIds.h"
-#include "utilities/utilitiesdll/UtilitiesDllPerThreadStorage.h"
+#include "utilities/utilitiesdll/library/UtilitiesDllPerThreadStorage.h"
 
 using namespace DataModelIds;
 

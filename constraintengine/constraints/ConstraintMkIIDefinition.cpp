@@ -2,7 +2,7 @@
 
 #include "constraintengine/engines/ConstraintEngineMkII.h"
 #include "constraintengine/constraints/ConstraintMkII.h"
-#include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 
 using namespace DataModelIds;
 

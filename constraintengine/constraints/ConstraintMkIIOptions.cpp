@@ -1,6 +1,6 @@
 #include "constraintengine/constraints/ConstraintMkIIOptions.h"
 
-#include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 #include "constraintengine/engines/ConstraintEngine.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 
 FeatureSelectionBase::FeatureSelectionBase(const FeatureIdWithContext& feature, OperatorComparisonEnum relation,
                                            const CZString& description, std::unique_ptr<AttributeValue> preferred,

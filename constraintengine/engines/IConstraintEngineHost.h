@@ -9,7 +9,7 @@
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/DataModelIds.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
-#include "utilities/utilitiesdll/SharedPtr.h"
+#include "utilities/utilitiesdll/memory/SharedPtr.h"
 
 class AttributeValue;
 class FeatureIdWithContext;

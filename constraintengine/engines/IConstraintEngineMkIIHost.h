@@ -19,8 +19,8 @@
 #include "datamodel/datamodeldll/KqCoreApi.h"
 #include "datamodel/datamodeldll/settings/ListOfValuesSettingsReference.h"
 #include "datamodel/datamodeldll/capabilities/RangeOfInteger.h"
-#include "utilities/utilitiesdll/Dimension.h"
-#include "utilities/utilitiesdll/SharedPtr.h"
+#include "utilities/utilitiesdll/strings/Dimension.h"
+#include "utilities/utilitiesdll/memory/SharedPtr.h"
 
 class ConstraintEngineMkII;
 class DeferSettingsNotifications;

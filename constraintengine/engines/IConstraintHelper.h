@@ -10,7 +10,7 @@
 #include "datamodel/attributes/FeatureId.h"
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
-#include "utilities/utilitiesdll/Dimension.h"
+#include "utilities/utilitiesdll/strings/Dimension.h"
 
 class KQCORE_API IConstraintHelper {
 public:

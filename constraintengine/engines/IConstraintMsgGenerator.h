@@ -5,8 +5,8 @@
 // button, every other type's behind the info button. Held through SharedPtr.
 #include <vector>
 #include "datamodel/datamodeldll/KqCoreApi.h"
-#include "utilities/utilitiesdll/CZString.h"
-#include "utilities/utilitiesdll/SharedPtr.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/utilitiesdll/memory/SharedPtr.h"
 
 class IConstraintMsgRequest;
 

@@ -4,7 +4,7 @@
 #include "constraintengine/engines/IConstraintMsgGenerator.h"
 #include "constraintengine/engines/IConstraintsIntegrator.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
-#include "utilities/utilitiesdll/SharedPtr.h"
+#include "utilities/utilitiesdll/memory/SharedPtr.h"
 
 class ConstraintMkIIDefinition;
 

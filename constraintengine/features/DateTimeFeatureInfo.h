@@ -2,7 +2,7 @@
 // DateTimeFeatureInfo: the record kind of date-time features. Values compare
 // as instants in UTC, for equality only.
 #include "constraintengine/features/ScalarFeatureInfo.h"
-#include "utilities/utilitiesdll/UtcTime.h"
+#include "utilities/utilitiesdll/time/UtcTime.h"
 
 struct KQCORE_API DateTimeFeatureTraits {
     typedef UtcTime Type;

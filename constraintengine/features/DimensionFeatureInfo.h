@@ -7,7 +7,7 @@
 #include <vector>
 #include "constraintengine/features/ValueFeatureInfo.h"
 #include "datamodel/datamodeldll/capabilities/RangeOfDimension.h"
-#include "utilities/utilitiesdll/Dimension.h"
+#include "utilities/utilitiesdll/strings/Dimension.h"
 
 class KQCORE_API DimensionFeatureInfo : public ValueFeatureInfo {
 public:

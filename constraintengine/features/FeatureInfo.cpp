@@ -18,7 +18,7 @@
 #include "datamodel/attributes/ListValue.h"
 #include "datamodel/attributes/OptionValue.h"
 #include "datamodel/attributes/SettingIdWithContextIterator.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 
 using namespace DataModelIds;
 

@@ -1,6 +1,6 @@
 #include "constraintengine/features/FeaturePriority.h"
 
-#include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 
 FeaturePriority::FeaturePriority() = default;
 

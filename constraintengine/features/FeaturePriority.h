@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 #include "datamodel/datamodeldll/KqCoreApi.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 
 class KQCORE_API FeaturePriority {
 public:

@@ -10,7 +10,7 @@
 #include "constraintengine/state/IDriverStateResult.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 
 class Constraint;
 class ConstraintEngine;

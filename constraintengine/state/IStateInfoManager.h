@@ -8,7 +8,7 @@
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 
 class KQCORE_API IStateInfoManager {
 public:

@@ -3,7 +3,7 @@
 // one feature or option.
 #include <cstdint>
 #include "datamodel/datamodeldll/KqCoreApi.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 
 class KQCORE_API InterpretedState {
 public:

@@ -4,7 +4,7 @@
 #include <memory>
 #include "datamodel/attributes/AttributeId.h"
 #include "datamodel/attributes/AttributeValue.h"
-#include "utilities/utilitiesdll/SharedPtr.h"
+#include "utilities/utilitiesdll/memory/SharedPtr.h"
 #include "datamodel/attributes/Transactor.h"
 
 class KQCORE_API Attribute : public Transactor {

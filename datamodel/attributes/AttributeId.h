@@ -5,7 +5,7 @@
 // dictionaries on demand.
 #include <memory>
 #include <vector>
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
 
 class ListOfValuesItemId;

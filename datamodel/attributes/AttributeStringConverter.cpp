@@ -1,5 +1,5 @@
 #include "datamodel/attributes/AttributeStringConverter.h"
-#include "utilities/utilitiesdll/Number.h"
+#include "utilities/utilitiesdll/strings/Number.h"
 
 bool AttributeStringConverter::CreateFeatureIdWithContextFromAttributeString(const CZString& text,
                                                                            FeatureIdWithContext& target) const {

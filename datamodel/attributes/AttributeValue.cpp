@@ -4,7 +4,7 @@
 #include "datamodel/attributes/ListValue.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "datamodel/attributes/Transactor.h"
-#include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 
 AttributeValue::~AttributeValue() = default;
 

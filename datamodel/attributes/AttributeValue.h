@@ -4,7 +4,7 @@
 // transactor of the attribute holding it; every change runs between
 // BeginChange and EndChange so that transactions see it.
 #include <memory>
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
 
 class ListValue;

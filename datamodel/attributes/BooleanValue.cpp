@@ -1,6 +1,6 @@
 #include "datamodel/attributes/BooleanValue.h"
 
-#include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 
 namespace {
 bool ReadsAsTrue(const CZString& text) {

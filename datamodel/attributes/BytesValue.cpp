@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
-#include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 
 BytesValue::BytesValue() : AttributeValue(AVTE_BYTES, false) {}
 BytesValue::BytesValue(const ByteBuffer& value) : AttributeValue(AVTE_BYTES, true), m_value(value) {}

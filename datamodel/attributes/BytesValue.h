@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 #include "datamodel/attributes/AttributeValue.h"
-#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
 
 class KQCORE_API BytesValue : public AttributeValue {
 public:

@@ -7,7 +7,7 @@
 #include "datamodel/datamodeldll/dictionaries/DataModelDictionaries.h"
 #include "datamodel/attributes/DebugNames.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
-#include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 
 using DataModelDebugNames::NameOf;
 using namespace DataModelIds;

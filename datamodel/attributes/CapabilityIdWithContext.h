@@ -3,7 +3,7 @@
 #include <memory>
 #include "datamodel/attributes/CapabilityId.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
-#include "utilities/utilitiesdll/SharedPtr.h"
+#include "utilities/utilitiesdll/memory/SharedPtr.h"
 
 class KQCORE_API CapabilityIdWithContext : public SettingIdWithContext {
 public:

@@ -1,7 +1,7 @@
 #include "datamodel/attributes/DateTimeValue.h"
 
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
-#include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 
 DateTimeValue::DateTimeValue() : AttributeValue(AVTE_DATETIME, false) {}
 DateTimeValue::DateTimeValue(const UtcTime& value) : AttributeValue(AVTE_DATETIME, true), m_value(value) {}

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 #include "datamodel/attributes/AttributeValue.h"
-#include "utilities/utilitiesdll/UtcTime.h"
+#include "utilities/utilitiesdll/time/UtcTime.h"
 
 class KQCORE_API DateTimeValue : public AttributeValue {
 public:

@@ -1,6 +1,6 @@
 #include "datamodel/attributes/DimensionValue.h"
 
-#include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 
 DimensionValue::DimensionValue() : AttributeValue(AVTE_DIMENSION, false) {}
 DimensionValue::DimensionValue(const Dimension& value) : AttributeValue(AVTE_DIMENSION, true), m_value(value) {}

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 #include "datamodel/attributes/AttributeValue.h"
-#include "utilities/utilitiesdll/Dimension.h"
+#include "utilities/utilitiesdll/strings/Dimension.h"
 
 class KQCORE_API DimensionValue : public AttributeValue {
 public:

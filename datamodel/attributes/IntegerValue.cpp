@@ -1,7 +1,7 @@
 #include "datamodel/attributes/IntegerValue.h"
 
-#include "utilities/utilitiesdll/Number.h"
-#include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "utilities/utilitiesdll/strings/Number.h"
+#include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 
 IntegerValue::IntegerValue() : AttributeValue(AVTE_INTEGER, false) {}
 IntegerValue::IntegerValue(int value) : AttributeValue(AVTE_INTEGER, true), m_iValue(value) {}

@@ -1,7 +1,7 @@
 #include "datamodel/attributes/ListOfAttributes.h"
 #include <iterator>
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
-#include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 
 namespace {
 

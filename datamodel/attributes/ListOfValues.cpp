@@ -2,7 +2,7 @@
 #include <algorithm>
 #include "datamodel/attributes/OptionValue.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
-#include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "datamodel/attributes/ListOfValuesItemId.h"
 
-#include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 
 ListOfValuesItemId::ListOfValuesItemId(unsigned int index) : AttributeId(AIDE_LISTITEM), m_uIndex(index) {}
 ListOfValuesItemId::ListOfValuesItemId(const ListOfValuesItemId& other) = default;

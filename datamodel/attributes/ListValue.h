@@ -8,7 +8,7 @@
 #include "datamodel/attributes/Attribute.h"
 #include "datamodel/attributes/AttributeValue.h"
 #include "datamodel/attributes/ListValueIterator.h"
-#include "utilities/utilitiesdll/SharedPtr.h"
+#include "utilities/utilitiesdll/memory/SharedPtr.h"
 
 class KQCORE_API ListValue : public AttributeValue {
 public:

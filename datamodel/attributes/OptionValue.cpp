@@ -3,7 +3,7 @@
 #include "datamodel/attributes/FeatureId.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "datamodel/attributes/ValueId.h"
-#include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 
 namespace {
 SharedPtr<AttributeId, AttributeIdCompare> Own(std::unique_ptr<AttributeId> id) {

@@ -1,7 +1,7 @@
 #include "datamodel/attributes/PageSizeValue.h"
 
 #include "datamodel/attributes/DimensionValue.h"
-#include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 
 PageSizeValue::PageSizeValue() : AttributeValue(AVTE_PAGESIZE, false) {}
 PageSizeValue::PageSizeValue(const PageSizeValue& other) = default;

@@ -3,7 +3,7 @@
 // only through Assign, which (unlike every other syntax) opens no change.
 #include <memory>
 #include "datamodel/attributes/AttributeValue.h"
-#include "utilities/utilitiesdll/Dimension.h"
+#include "utilities/utilitiesdll/strings/Dimension.h"
 
 class KQCORE_API PageSizeValue : public AttributeValue {
 public:

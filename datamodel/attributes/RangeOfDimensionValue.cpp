@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "datamodel/attributes/DimensionValue.h"
-#include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 
 RangeOfDimensionValue::RangeOfDimensionValue() : AttributeValue(AVTE_RANGEOFDIMENSION, false) {}
 

@@ -3,7 +3,7 @@
 // exchanged.
 #include <memory>
 #include "datamodel/attributes/AttributeValue.h"
-#include "utilities/utilitiesdll/Dimension.h"
+#include "utilities/utilitiesdll/strings/Dimension.h"
 
 class KQCORE_API RangeOfDimensionValue : public AttributeValue {
 public:

@@ -2,7 +2,7 @@
 
 #include "datamodel/attributes/IntegerValue.h"
 #include "datamodel/attributes/RangeOfIntegerValue.h"
-#include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 
 ResolutionValue::ResolutionValue() : AttributeValue(AVTE_RESOLUTION, false) {}
 

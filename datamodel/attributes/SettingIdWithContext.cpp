@@ -5,7 +5,7 @@
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/attributes/SettingIdWithContextIterator.h"
 #include "datamodel/attributes/SettingIdWithContextSupport.h"
-#include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 
 using namespace SettingIdWithContextSupport;
 

@@ -12,7 +12,7 @@
 #include "datamodel/attributes/FeatureId.h"
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
-#include "utilities/utilitiesdll/SharedPtr.h"
+#include "utilities/utilitiesdll/memory/SharedPtr.h"
 
 class SettingIdWithContextIterator;
 

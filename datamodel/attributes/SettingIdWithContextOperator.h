@@ -5,7 +5,7 @@
 // visiting form.
 #include "datamodel/datamodeldll/KqCoreApi.h"
 #include "datamodel/attributes/SettingIdWithContext.h"
-#include "utilities/utilitiesdll/SharedPtr.h"
+#include "utilities/utilitiesdll/memory/SharedPtr.h"
 
 class KQCORE_API SettingIdWithContextOperator {
 public:

@@ -1,6 +1,6 @@
 #include "datamodel/attributes/StringValue.h"
 
-#include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 
 StringValue::StringValue() : AttributeValue(AVTE_STRING, false) {}
 StringValue::StringValue(const CZString& value) : AttributeValue(AVTE_STRING, true), m_value(value) {}

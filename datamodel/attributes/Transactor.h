@@ -9,8 +9,8 @@
 #include <atomic>
 #include "datamodel/datamodeldll/KqCoreApi.h"
 #include "platform/system/WinTypes.h"
-#include "utilities/utilitiesdll/CZString.h"
-#include "utilities/utilitiesdll/SharedPtr.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/utilitiesdll/memory/SharedPtr.h"
 
 class AttributeId;
 class FeaturePolicies;

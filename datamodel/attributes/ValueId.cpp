@@ -3,7 +3,7 @@
 #include "datamodel/datamodeldll/dictionaries/DataModelDictionaries.h"
 #include "datamodel/attributes/FeatureId.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
-#include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 
 using namespace DataModelIds;
 

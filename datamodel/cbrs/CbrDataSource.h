@@ -7,7 +7,7 @@
 #include "datamodel/datamodeldll/KqCoreApi.h"
 #include "utilities/observermanager/DataSource.h"
 #include "utilities/observermanager/IObserver.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 
 class DataModelObserverInterfaces;
 class FeatureServices;

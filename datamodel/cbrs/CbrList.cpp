@@ -4,7 +4,7 @@
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "datamodel/datamodeldll/settings/Settings.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
-#include "utilities/utilitiesdll/ProductStringLoader.h"
+#include "utilities/utilitiesdll/texts/ProductStringLoader.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 

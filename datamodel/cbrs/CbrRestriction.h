@@ -12,8 +12,8 @@
 #include "datamodel/attributes/SettingIdWithContext.h"
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
-#include "utilities/utilitiesdll/CZString.h"
-#include "utilities/utilitiesdll/SharedPtr.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/utilitiesdll/memory/SharedPtr.h"
 
 class CbrConstraintServices;
 class DataModelObserverInterfaces;

@@ -15,7 +15,7 @@
 #include "utilities/debuggingandexceptions/ExecutionContext.h"
 #include "utilities/debuggingandexceptions/ExecutionContextIds.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
-#include "utilities/utilitiesdll/ProductStringLoader.h"
+#include "utilities/utilitiesdll/texts/ProductStringLoader.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 
 using namespace DataModelIds;

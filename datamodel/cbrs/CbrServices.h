@@ -13,7 +13,7 @@
 #include "datamodel/cbrs/CbrList.h"
 #include "datamodel/datamodeldll/events/FeatureChangeObserverManager.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
-#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
 
 class CbrConstraintServices;
 class CbrDataSource;

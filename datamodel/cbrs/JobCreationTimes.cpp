@@ -12,7 +12,7 @@
 #include "datamodel/datamodeldll/settings/ListOfValuesSettingsReference.h"
 #include "datamodel/datamodeldll/settings/Settings.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
-#include "utilities/utilitiesdll/ProductStringLoader.h"
+#include "utilities/utilitiesdll/texts/ProductStringLoader.h"
 
 using namespace DataModelIds;
 

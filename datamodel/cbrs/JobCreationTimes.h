@@ -11,8 +11,8 @@
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
 #include "datamodel/datamodeldll/capabilities/RangeOfInteger.h"
-#include "utilities/utilitiesdll/CZString.h"
-#include "utilities/utilitiesdll/SharedPtr.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/utilitiesdll/memory/SharedPtr.h"
 
 class ProductStringLoader;
 class Settings;

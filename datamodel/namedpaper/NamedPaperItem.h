@@ -10,8 +10,8 @@
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
-#include "utilities/utilitiesdll/CZString.h"
-#include "utilities/utilitiesdll/SharedPtr.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/utilitiesdll/memory/SharedPtr.h"
 
 class FeatureServices;
 class Settings;

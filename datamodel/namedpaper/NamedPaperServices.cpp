@@ -15,8 +15,8 @@
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "utilities/observermanager/NotificationBundle.h"
-#include "utilities/utilitiesdll/MouseCursor.h"
-#include "utilities/utilitiesdll/OperatingSystem.h"
+#include "utilities/utilitiesdll/ui/MouseCursor.h"
+#include "utilities/utilitiesdll/machine/OperatingSystem.h"
 
 using namespace DataModelIds;
 using namespace MediaPaths;

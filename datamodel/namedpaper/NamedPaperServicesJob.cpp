@@ -14,7 +14,7 @@
 #include "datamodel/datamodeldll/settings/TransactionRef.h"
 #include "datamodel/namedpaper/NamedPaperItemList.h"
 #include "datamodel/namedpaper/NamedPaperServices.h"
-#include "utilities/utilitiesdll/Dimension.h"
+#include "utilities/utilitiesdll/strings/Dimension.h"
 
 using namespace DataModelIds;
 using namespace MediaPaths;

@@ -7,8 +7,8 @@
 #include <list>
 #include <map>
 #include "datamodel/datamodeldll/KqCoreApi.h"
-#include "utilities/utilitiesdll/CZString.h"
-#include "utilities/utilitiesdll/SharedPtr.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/utilitiesdll/memory/SharedPtr.h"
 
 class InsertItem;
 

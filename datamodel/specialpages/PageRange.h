@@ -3,7 +3,7 @@
 // page exceptions are edited and shown. Stored in the settings as a
 // RangeOfInteger item of "pages".
 #include "datamodel/datamodeldll/KqCoreApi.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 
 class KQCORE_API PageRange {
 public:

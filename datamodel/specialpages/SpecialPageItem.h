@@ -6,7 +6,7 @@
 #include <vector>
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/datamodeldll/settings/Settings.h"
-#include "utilities/utilitiesdll/Dimension.h"
+#include "utilities/utilitiesdll/strings/Dimension.h"
 
 class KQCORE_API SpecialPageItem {
 public:

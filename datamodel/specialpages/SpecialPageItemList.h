@@ -7,7 +7,7 @@
 #include "datamodel/datamodeldll/settings/Settings.h"
 #include "datamodel/specialpages/SpecialPageItem.h"
 #include "utilities/observermanager/IObserver.h"
-#include "utilities/utilitiesdll/SharedPtr.h"
+#include "utilities/utilitiesdll/memory/SharedPtr.h"
 
 class FeatureServices;
 

@@ -7,8 +7,8 @@
 #include "datamodel/datamodeldll/KqCoreApi.h"
 #include "datamodel/specialpages/InsertPageMapper.h"
 #include "datamodel/specialpages/PageRange.h"
-#include "utilities/utilitiesdll/CZString.h"
-#include "utilities/utilitiesdll/SharedPtr.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/utilitiesdll/memory/SharedPtr.h"
 
 class CoverItem;
 class ExceptionItem;

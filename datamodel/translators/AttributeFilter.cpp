@@ -7,7 +7,7 @@
 #include "datamodel/datamodeldll/featureservices/FeaturePolicies.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
-#include "utilities/utilitiesdll/Number.h"
+#include "utilities/utilitiesdll/strings/Number.h"
 
 using namespace DataModelIds;
 

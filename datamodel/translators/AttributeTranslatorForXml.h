@@ -20,7 +20,7 @@
 #include "datamodel/specialpages/SpecialPageSummaryItem.h"
 #include "datamodel/translators/AttributeTranslator.h"
 #include "datamodel/translators/ZelorDomDocument.h"
-#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
 
 class Attribute;
 class FeaturePolicies;

@@ -29,8 +29,8 @@
 #include "utilities/debuggingandexceptions/ExecutionContext.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
-#include "utilities/utilitiesdll/Number.h"
-#include "utilities/utilitiesdll/SimpleFile.h"
+#include "utilities/utilitiesdll/strings/Number.h"
+#include "utilities/utilitiesdll/files/SimpleFile.h"
 #include "utilities/xmlparser/MicrosoftXmlParser.h"
 
 using namespace DataModelIds;

@@ -7,8 +7,8 @@
 #include <vector>
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
-#include "utilities/utilitiesdll/CZString.h"
-#include "utilities/utilitiesdll/SharedPtr.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/utilitiesdll/memory/SharedPtr.h"
 
 class AttributeId;
 class SettingIdWithContext;

@@ -7,7 +7,7 @@
 // (C0 but TAB, and DEL) is dropped: nothing in the text can end a comment
 // line and run as PJL.
 #include "datamodel/datamodeldll/KqCoreApi.h"
-#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
 #include "utilities/xmlparser/XmlOutputCallback.h"
 
 class KQCORE_API XmlOutputEscapedZcptBufferCallback : public XmlOutputCallback {

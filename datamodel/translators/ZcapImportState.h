@@ -9,7 +9,7 @@
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
 #include "datamodel/translators/ImportState.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 
 class KQCORE_API ZcapImportState : public ImportState {
 public:

@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 #include "datamodel/datamodeldll/KqCoreApi.h"
-#include "utilities/utilitiesdll/ByteBuffer.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "utilities/xmlparser/XmlDom.h"
 #include "utilities/xmlparser/XmlOutputCallback.h"
 

@@ -10,7 +10,7 @@
 #include "platform/gdi/WinUserDraw.h"
 #include "uicomponent/framework/AboutBox.h"
 #include "uicomponent/framework/UIImageUtility.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "platform/windows/WinMenu.h"
 #include "platform/system/WinTypes.h"
 #include "platform/windows/WinUser.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 
 class BaseWindow {
 public:

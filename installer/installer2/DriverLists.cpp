@@ -6,7 +6,7 @@
 #include "environment/ProductData.h"
 #include "installer/installer2/InstallerDataModule.h"
 #include "platform/spooler/WinSpool.h"
-#include "utilities/utilitiesdll/OperatingSystem.h"
+#include "utilities/utilitiesdll/machine/OperatingSystem.h"
 
 namespace {
 

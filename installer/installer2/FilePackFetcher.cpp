@@ -6,9 +6,9 @@
 #include "platform/files/WinFile.h"
 #include "platform/process/WinThread.h"
 #include "platform/security/WinTrust.h"
-#include "utilities/utilitiesdll/MiscRoutines.h"
-#include "utilities/utilitiesdll/OperatingSystem.h"
-#include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "utilities/utilitiesdll/machine/MiscRoutines.h"
+#include "utilities/utilitiesdll/machine/OperatingSystem.h"
+#include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "platform/windows/WinDialog.h"
 #include "platform/com/WinOle.h"
 #include "uicomponent/framework/UIImageUtility.h"
-#include "utilities/utilitiesdll/OperatingSystem.h"
+#include "utilities/utilitiesdll/machine/OperatingSystem.h"
 
 FinishDlg::BoxState FinishDlg::DefaultOrShareBox(int mode) {
     switch (mode) {

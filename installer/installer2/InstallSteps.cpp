@@ -8,8 +8,8 @@
 #include "installer/installer2/VantraHDInstallDlg.h"
 #include "installer/installer2/WebInstallCookies.h"
 #include "platform/process/WinThread.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
-#include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
+#include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 
 ProgressStep MakeProgressStep(UINT first, LONG endPosition, const CZString* value) {
     auto text = [&](UINT id) { return value != nullptr ? TextWithValue(id, *value) : TextResourceLoader::LoadStringW(id); };

@@ -21,9 +21,9 @@
 #include "platform/windows/WinUser.h"
 #include "platform/gdi/WinUserDraw.h"
 #include "uicomponent/framework/UIImageUtility.h"
-#include "utilities/utilitiesdll/MiscRoutines.h"
-#include "utilities/utilitiesdll/OperatingSystem.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/machine/MiscRoutines.h"
+#include "utilities/utilitiesdll/machine/OperatingSystem.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "utilities/xmlparser/MicrosoftXmlParser.h"
 
 namespace {

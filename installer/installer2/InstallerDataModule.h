@@ -20,7 +20,7 @@
 #include "installer/installer2/PathVariableTable.h"
 #include "installer/installer2/ProgressDlg.h"
 #include "platform/system/WinTypes.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 
 class ContactLocationDlg;
 class MicrosoftXmlParser;

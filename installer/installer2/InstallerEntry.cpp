@@ -13,8 +13,8 @@
 #include "platform/files/WinFile.h"
 #include "platform/process/WinMutex.h"
 #include "platform/process/WinThread.h"
-#include "utilities/utilitiesdll/ByteBuffer.h"
-#include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "communications/commdll/ModelsToDiscover.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 
 // One TargetEnv with the pack it names.
 struct TargetEnvironment {

@@ -1,6 +1,6 @@
 #include "installer/installer2/InstallerTexts.h"
 
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 
 CZString WithValue(const CZString& text, const CZString& value) {
     const int placeholder = text.Find(u"%s");

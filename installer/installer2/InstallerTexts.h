@@ -3,7 +3,7 @@
 // language table is no format, so only its first "%s" takes the value and
 // everything else stays as written.
 #include "platform/system/WinTypes.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 
 CZString LanguageText(UINT id);
 CZString TextWithValue(UINT id, const CZString& value);

@@ -25,8 +25,8 @@
 #include "utilities/attributebytes/AttributeBytesIndexedList.h"
 #include "utilities/attributebytes/AttributeBytesValue.h"
 #include "utilities/compression/CCabFileMpt.h"
-#include "utilities/utilitiesdll/MiscRoutines.h"
-#include "utilities/utilitiesdll/OperatingSystem.h"
+#include "utilities/utilitiesdll/machine/MiscRoutines.h"
+#include "utilities/utilitiesdll/machine/OperatingSystem.h"
 
 namespace {
 

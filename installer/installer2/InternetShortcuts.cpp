@@ -1,11 +1,11 @@
 #include "installer/installer2/InternetShortcuts.h"
 
 #include "installer/installer2/InstallerDataModule.h"
-#include "utilities/utilitiesdll/ByteBuffer.h"
-#include "utilities/utilitiesdll/OperatingSystem.h"
-#include "utilities/utilitiesdll/SimpleFile.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
-#include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
+#include "utilities/utilitiesdll/machine/OperatingSystem.h"
+#include "utilities/utilitiesdll/files/SimpleFile.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
+#include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 
 namespace {
 

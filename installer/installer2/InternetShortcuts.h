@@ -1,7 +1,7 @@
 #pragma once
 // The Internet shortcuts of the configuration: ".url" files in the Start
 // menu's programs folder (types 0 and 1) and the favourites (0 and 2).
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 
 class InstallerDataModule;
 class ByteBuffer;

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "installer/installer2/InstallerDataModule.h"
-#include "utilities/utilitiesdll/MiscRoutines.h"
-#include "utilities/utilitiesdll/OperatingSystem.h"
+#include "utilities/utilitiesdll/machine/MiscRoutines.h"
+#include "utilities/utilitiesdll/machine/OperatingSystem.h"
 
 namespace {
 

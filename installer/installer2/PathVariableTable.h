@@ -4,7 +4,7 @@
 // which every configured path, URL and command line is expanded.
 #include <vector>
 
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 
 class PathVariableTable {
 public:

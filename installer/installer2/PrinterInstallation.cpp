@@ -13,8 +13,8 @@
 #include "platform/system/WinError.h"
 #include "platform/spooler/WinPrintUi.h"
 #include "platform/spooler/WinSpool.h"
-#include "utilities/utilitiesdll/ByteBuffer.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 
 namespace {
 

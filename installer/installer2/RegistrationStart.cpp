@@ -6,9 +6,9 @@
 #include "communications/commdll/CSNMPTransaction.h"
 #include "installer/installer2/InfoForwardingDlg.h"
 #include "installer/installer2/InstallerDataModule.h"
-#include "utilities/utilitiesdll/MiscRoutines.h"
-#include "utilities/utilitiesdll/OperatingSystem.h"
-#include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "utilities/utilitiesdll/machine/MiscRoutines.h"
+#include "utilities/utilitiesdll/machine/OperatingSystem.h"
+#include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "installer/installer2/ElementsToInstall.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 
 class InstallerDataModule;
 

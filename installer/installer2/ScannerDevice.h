@@ -7,7 +7,7 @@
 // "Software\Zelor\Installer3\ScanInstall" values (there only during the
 // call) and switches the scan utility's automatic start on.
 #include "platform/setup/WinSetupApi.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 
 struct ElementToInstall;
 

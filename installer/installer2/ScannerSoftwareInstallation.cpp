@@ -8,9 +8,9 @@
 #include "platform/process/WinProcess.h"
 #include "platform/registry/WinRegistry.h"
 #include "platform/windows/WinUser.h"
-#include "utilities/utilitiesdll/MiscRoutines.h"
-#include "utilities/utilitiesdll/OperatingSystem.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/machine/MiscRoutines.h"
+#include "utilities/utilitiesdll/machine/OperatingSystem.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "installer/installer2/InstallerDataModule.h"
 #include "installer/installer2/InstallerTexts.h"
 #include "installer/installer2/InvalidPrinterDlg.h"
-#include "utilities/utilitiesdll/OperatingSystem.h"
+#include "utilities/utilitiesdll/machine/OperatingSystem.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "environment/User.h"
 #include "platform/windows/WinMessageBox.h"
-#include "utilities/utilitiesdll/OperatingSystem.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/machine/OperatingSystem.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 
 bool CheckAdministratorAndOS(int installType, const CZString& printOSList, const CZString& scanOSList) {
     const OperatingSystem::OperatingSystemType running = OperatingSystem::GetCurrentOS();

@@ -2,7 +2,7 @@
 // The check before the wizard's pages: the running system must be in the
 // configured OS lists of the install type, and a user without
 // administrator rights is asked whether to go on.
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 
 // installType 2 tests the scanner list, 3 the printer list and then the
 // scanner list, any other the printer list. False ends the installer.

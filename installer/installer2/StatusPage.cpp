@@ -6,11 +6,11 @@
 #include "installer/installer2/InstallerDataModule.h"
 #include "installer/installer2/InstallerTexts.h"
 #include "platform/files/WinFile.h"
-#include "utilities/utilitiesdll/ByteBuffer.h"
-#include "utilities/utilitiesdll/OperatingSystem.h"
-#include "utilities/utilitiesdll/SimpleFile.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
-#include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
+#include "utilities/utilitiesdll/machine/OperatingSystem.h"
+#include "utilities/utilitiesdll/files/SimpleFile.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
+#include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 
 const WCHAR* const kStatusPageMarkers[11] = {
     u"<!--INSERT_ZELOR_HTML_TAGBEGIN-->",   u"<!--INSERT_ZELOR_HEADER_TAGBEGIN-->",

@@ -4,7 +4,7 @@
 // NUL) into status.htm, into a template of the same name when it holds all
 // eleven markers. Every text put in is escaped for XHTML before the path
 // variables are expanded in the whole page.
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 
 class InstallerDataModule;
 class PathVariableTable;

@@ -11,7 +11,7 @@
 #include "platform/files/WinPath.h"
 #include "platform/system/WinString.h"
 #include "platform/process/WinThread.h"
-#include "utilities/utilitiesdll/MiscRoutines.h"
+#include "utilities/utilitiesdll/machine/MiscRoutines.h"
 
 namespace {
 

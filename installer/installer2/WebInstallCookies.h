@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "communications/commdll/PrintingDevice.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 
 class InstallerDataModule;
 

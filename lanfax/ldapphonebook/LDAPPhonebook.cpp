@@ -8,8 +8,8 @@
 #include "platform/process/WinLibrary.h"
 #include "platform/process/WinThread.h"
 #include "platform/windows/WinUser.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
-#include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
+#include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 
 namespace {
 

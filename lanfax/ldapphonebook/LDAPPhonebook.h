@@ -8,7 +8,7 @@
 #include "datamodel/datamodeldll/KqCoreApi.h"
 #include "lanfax/ldapphonebook/FAX_RECIPIENT.h"
 #include "platform/system/WinTypes.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 
 struct LDAP;
 

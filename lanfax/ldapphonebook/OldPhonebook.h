@@ -3,7 +3,7 @@
 // "default.pb", the one "faxsetup.ini" names) and where the current
 // phonebook lives. Paths are computed once, at construction.
 #include "datamodel/datamodeldll/KqCoreApi.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 
 class KQCORE_API OldPhonebook {
 public:

@@ -12,9 +12,9 @@
 #include "platform/windows/WinMessageBox.h"
 #include "platform/system/WinString.h"
 #include "platform/process/WinThread.h"
-#include "utilities/utilitiesdll/OperatingSystem.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
-#include "utilities/utilitiesdll/UserMessage.h"
+#include "utilities/utilitiesdll/machine/OperatingSystem.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
+#include "utilities/utilitiesdll/ui/UserMessage.h"
 
 using namespace kqphonebook;
 

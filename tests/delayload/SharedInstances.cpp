@@ -1,8 +1,8 @@
 // A library the shared-instance tests load by name, as kqcore and kqgui load
 // kqcoms: it links kqutil and the platform like kqcoms does, and answers
 // what it sees of their process-wide state.
-#include "utilities/utilitiesdll/PrintQueueAccess.h"
-#include "utilities/utilitiesdll/UtilitiesDllPerThreadStorage.h"
+#include "utilities/utilitiesdll/machine/PrintQueueAccess.h"
+#include "utilities/utilitiesdll/library/UtilitiesDllPerThreadStorage.h"
 #include "platform/system/WinError.h"
 
 extern "C" __attribute__((visibility("default"))) const void* SharedInstancesPrintQueueAccess() {

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include "uicomponent/controls/UIAnimatedGifControl.h"
-#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
 #include "platform/process/WinThread.h"
 #include "platform/windows/WinUser.h"
 

@@ -11,7 +11,7 @@
 #include "utilities/attributebytes/AttributeBytesNameSpaces.h"
 #include "utilities/attributebytes/AttributeBytesRawList.h"
 #include "utilities/attributebytes/AttributeBytesValue.h"
-#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/attributebytes/PersistentAttributes.h"
 

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <vector>
-#include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 
 namespace base64fuzz {
 

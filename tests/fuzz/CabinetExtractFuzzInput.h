@@ -15,7 +15,7 @@
 #include <string>
 #include "utilities/compression/CCabFileMpt.h"
 #include "utilities/compression/CabCompressedBuffer.h"
-#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
 #include "platform/files/WinPath.h"
 
 namespace cabinetextractfuzz {

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 #include "platform/system/WinString.h"
-#include "utilities/utilitiesdll/ByteBuffer.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "utilities/xmlparser/MicrosoftXmlParser.h"
 #include "utilities/xmlparser/XMLConfigFileManager.h"
 #include "utilities/xmlparser/XMLConfigFileParser.h"

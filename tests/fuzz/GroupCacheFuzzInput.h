@@ -16,7 +16,7 @@
 #include "environment/CActiveDirectoryGroup.h"
 #include "environment/CActiveDirectoryServer.h"
 #include "utilities/registry/RegistryKey.h"
-#include "utilities/utilitiesdll/DataEncrypter.h"
+#include "utilities/utilitiesdll/encoding/DataEncrypter.h"
 #include "platform/system/HostContext.h"
 #include "platform/security/WinSecurity.h"
 

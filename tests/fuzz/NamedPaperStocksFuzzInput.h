@@ -14,9 +14,9 @@
 #include "datamodel/namedpaper/NamedPaperServices.h"
 #include "tests/kqcore/NamedPaperTestSupport.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
-#include "utilities/utilitiesdll/ByteBuffer.h"
-#include "utilities/utilitiesdll/OperatingSystem.h"
-#include "utilities/utilitiesdll/SimpleFile.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
+#include "utilities/utilitiesdll/machine/OperatingSystem.h"
+#include "utilities/utilitiesdll/files/SimpleFile.h"
 
 namespace namedpaperstocksfuzz {
 

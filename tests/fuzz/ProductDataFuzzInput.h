@@ -8,8 +8,8 @@
 #include <vector>
 #include "environment/ProductData.h"
 #include "platform/files/WinFile.h"
-#include "utilities/utilitiesdll/ByteBuffer.h"
-#include "utilities/utilitiesdll/SimpleFile.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
+#include "utilities/utilitiesdll/files/SimpleFile.h"
 
 namespace productdatafuzz {
 

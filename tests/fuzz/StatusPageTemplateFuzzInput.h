@@ -16,7 +16,7 @@
 #include "platform/system/WinError.h"
 #include "platform/files/WinFile.h"
 #include "platform/files/WinPath.h"
-#include "utilities/utilitiesdll/OperatingSystem.h"
+#include "utilities/utilitiesdll/machine/OperatingSystem.h"
 
 namespace statuspagefuzz {
 

@@ -21,7 +21,7 @@
 #include "platform/windows/WinUser.h"
 #include "uicomponent/controls/UIEditControl.h"
 #include "uicomponent/framework/UIServices.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 
 namespace typednumberfuzz {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/debuggingandexceptions/ZpifParseException.h"
-#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
 #include "utilities/xmlparser/MicrosoftXmlParser.h"
 #include "utilities/xmlparser/XmlOutputDocument.h"
 

@@ -9,7 +9,7 @@
 #include "tests/installer/InstallerTestSupport.h"
 #include "tests/support/SeededMachine.h"
 #include "tests/support/TestSupport.h"
-#include "utilities/utilitiesdll/OperatingSystem.h"
+#include "utilities/utilitiesdll/machine/OperatingSystem.h"
 
 namespace installer_configuration_test {
 

@@ -21,7 +21,7 @@
 #include "platform/setup/WinSetupApi.h"
 #include "tests/support/NetNamespace.h"
 #include "tests/support/SnmpPeers.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "tests/installer/InstallerTestSupport.h"
 #include "tests/support/TestSupport.h"
 

@@ -12,7 +12,7 @@
 #include "platform/controls/WinListBox.h"
 #include "tests/installer/InstallerTestSupport.h"
 #include "tests/support/TestSupport.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 
 namespace installer_license_page_test {
 

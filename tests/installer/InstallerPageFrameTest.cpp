@@ -14,7 +14,7 @@
 #include "platform/registry/WinRegistry.h"
 #include "platform/gdi/WinUserDraw.h"
 #include "tests/installer/InstallerTestSupport.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 
 void RegisterDialogTemplatesInstallerTests(HINSTANCE module);
 

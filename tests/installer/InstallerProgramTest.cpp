@@ -26,7 +26,7 @@
 #include "tests/support/SnmpPeers.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TestSupport.h"
-#include "utilities/utilitiesdll/ProductStringLoader.h"
+#include "utilities/utilitiesdll/texts/ProductStringLoader.h"
 
 namespace installer_program_test {
 

@@ -19,7 +19,7 @@
 #include "tests/installer/InstallerTestSupport.h"
 #include "tests/support/NetNamespace.h"
 #include "tests/support/TestSupport.h"
-#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
 
 namespace installer_status_page_test {
 

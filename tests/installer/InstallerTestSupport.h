@@ -14,7 +14,7 @@
 #include "platform/PlatformTesting.h"
 #include "platform/files/WinFile.h"
 #include "tests/support/TestSupport.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 
 namespace kqtest {
 

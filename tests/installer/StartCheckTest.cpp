@@ -9,8 +9,8 @@
 #include "platform/windows/WinMessageBox.h"
 #include "tests/installer/InstallerTestSupport.h"
 #include "tests/support/TestSupport.h"
-#include "utilities/utilitiesdll/OperatingSystem.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/machine/OperatingSystem.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 
 namespace start_check_test {
 

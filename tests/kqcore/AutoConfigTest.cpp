@@ -23,7 +23,7 @@
 #include "tests/support/SnmpPeers.h"
 #include "utilities/registry/DataCache.h"
 #include "utilities/registry/RegistryKey.h"
-#include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 #include "platform/process/WinThread.h"
 
 namespace auto_config_test {

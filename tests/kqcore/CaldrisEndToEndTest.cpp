@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "constraintengine/state/InterpretedState.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "tests/kqcore/DeviceRuleQueue.h"
 
 namespace caldris_end_to_end_test {

@@ -19,7 +19,7 @@
 #include "utilities/observermanager/DataSource.h"
 #include "utilities/observermanager/IObserver.h"
 #include "utilities/observermanager/NotificationBundle.h"
-#include "utilities/utilitiesdll/ProductStringLoader.h"
+#include "utilities/utilitiesdll/texts/ProductStringLoader.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 

@@ -19,7 +19,7 @@
 #include "deviceinterface/DeviceInterface.h"
 #include "environment/Printer.h"
 #include "environment/User.h"
-#include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 #include "tests/kqcore/CapabilitiesTestServices.h"
 #include "tests/kqcore/DataModelManagerTestSupport.h"
 #include "tests/kqcore/DeviceSourceTestSupport.h"

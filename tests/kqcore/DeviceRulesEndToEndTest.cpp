@@ -7,7 +7,7 @@
 #include "constraintengine/constraints/ConstraintMkII.h"
 #include "constraintengine/state/InterpretedState.h"
 #include "datamodel/datamodeldll/featureservices/ListOfValuesRef.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "tests/kqcore/DeviceRuleQueue.h"
 
 namespace device_rules_end_to_end_test {

@@ -23,8 +23,8 @@
 #include "tests/kqcore/DeviceSourceTestSupport.h"
 #include "tests/kqcore/RecordingApplicationServices.h"
 #include "tests/support/SnmpPeers.h"
-#include "utilities/utilitiesdll/UtcTime.h"
-#include "utilities/utilitiesdll/ZDateTime.h"
+#include "utilities/utilitiesdll/time/UtcTime.h"
+#include "utilities/utilitiesdll/time/ZDateTime.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 
 namespace job_status_test {

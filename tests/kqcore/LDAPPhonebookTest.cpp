@@ -18,7 +18,7 @@
 #include "platform/windows/WinUser.h"
 #include "tests/support/SlapdPeer.h"
 #include "tests/support/TestSupport.h"
-#include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 
 namespace ldap_phonebook_test {
 

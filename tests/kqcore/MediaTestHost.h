@@ -12,7 +12,7 @@
 #include "datamodel/datamodeldll/dictionaries/PageSizeDictionary.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "tests/kqcore/DataModelManagerTestSupport.h"
-#include "utilities/utilitiesdll/ProductStringLoader.h"
+#include "utilities/utilitiesdll/texts/ProductStringLoader.h"
 
 namespace kqcoretest {
 

@@ -13,8 +13,8 @@
 #include "tests/kqcore/NamedPaperTestSupport.h"
 #include "tests/kqcore/XmllintCheck.h"
 #include "tests/support/TestSupport.h"
-#include "utilities/utilitiesdll/ByteBuffer.h"
-#include "utilities/utilitiesdll/OperatingSystem.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
+#include "utilities/utilitiesdll/machine/OperatingSystem.h"
 
 namespace named_paper_services_test {
 

@@ -5,7 +5,7 @@
 #include "lanfax/ldapphonebook/OldPhonebook.h"
 #include "platform/files/WinFile.h"
 #include "tests/support/TestSupport.h"
-#include "utilities/utilitiesdll/OperatingSystem.h"
+#include "utilities/utilitiesdll/machine/OperatingSystem.h"
 
 namespace old_phonebook_test {
 

@@ -5,7 +5,7 @@
 #include <vector>
 #include "datamodel/datamodeldll/dictionaries/PageSizeDictionary.h"
 #include "tests/kqcore/RecordingApplicationServices.h"
-#include "utilities/utilitiesdll/ProductStringLoader.h"
+#include "utilities/utilitiesdll/texts/ProductStringLoader.h"
 
 namespace kqcoretest {
 

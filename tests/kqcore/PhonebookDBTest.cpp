@@ -9,7 +9,7 @@
 #include "platform/files/WinFile.h"
 #include "platform/windows/WinMessageBox.h"
 #include "tests/support/TestSupport.h"
-#include "utilities/utilitiesdll/OperatingSystem.h"
+#include "utilities/utilitiesdll/machine/OperatingSystem.h"
 
 namespace phonebook_db_test {
 

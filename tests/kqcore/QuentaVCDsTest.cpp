@@ -11,7 +11,7 @@
 #include "deviceinterface/QuentaVCDs.h"
 #include "tests/kqcore/CapabilitiesTestServices.h"
 #include "tests/kqcore/DeviceSourceTestSupport.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 
 namespace quenta_vc_ds_test {

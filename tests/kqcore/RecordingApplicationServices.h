@@ -6,8 +6,8 @@
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/featureservices/ApplicationFeatureServicesBase.h"
 #include "datamodel/datamodeldll/dictionaries/PageSize.h"
-#include "utilities/utilitiesdll/CZString.h"
-#include "utilities/utilitiesdll/Dimension.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/utilitiesdll/strings/Dimension.h"
 
 namespace kqcoretest {
 

@@ -7,7 +7,7 @@
 #include "constraintengine/features/ValSet.h"
 #include "datamodel/datamodeldll/capabilities/RangeOfInteger.h"
 #include "tests/support/RowReader.h"
-#include "utilities/utilitiesdll/Dimension.h"
+#include "utilities/utilitiesdll/strings/Dimension.h"
 
 namespace row_reader_test {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 #include "tests/kqcore/DeviceRuleQueue.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 
 namespace vantra_end_to_end_test {
 

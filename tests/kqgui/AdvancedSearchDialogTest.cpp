@@ -18,7 +18,7 @@
 #include "uicomponent/discovery/AdvancedSearchDialog.h"
 #include "uicomponent/discovery/CountedTextList.h"
 #include "utilities/registry/RegistryKey.h"
-#include "utilities/utilitiesdll/DialogConversion.h"
+#include "utilities/utilitiesdll/ui/DialogConversion.h"
 #include "platform/PlatformTesting.h"
 #include "platform/windows/WinDialog.h"
 #include "platform/shell/WinHtmlHelp.h"

@@ -18,7 +18,7 @@
 #include "uicomponent/framework/UIDllMain.h"
 #include "uicomponent/framework/UIMessageHandler.h"
 #include "uicomponent/framework/UIMessageManager.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "platform/system/MachineRoot.h"
 #include "platform/PlatformTesting.h"
 #include "platform/gdi/WinGdi.h"

@@ -14,7 +14,7 @@
 #include "startup/StartupRoutines.h"
 #include "tests/support/Medium.h"
 #include "tests/support/TestSupport.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 
 namespace kqtest {
 

@@ -21,8 +21,8 @@
 #include "constraintengine/conditions/MediaSizeRangeCondition.h"
 #include "constraintengine/conditions/MediaSizeTypeCondition.h"
 #include "datamodel/datamodeldll/capabilities/RangeOfInteger.h"
-#include "utilities/utilitiesdll/Dimension.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/strings/Dimension.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 
 using namespace DataModelIds;
 

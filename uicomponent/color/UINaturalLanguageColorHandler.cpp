@@ -17,7 +17,7 @@
 #include "uicomponent/color/UINaturalLanguageColorRows.h"
 #include "uicomponent/handlers/UIRuleRows.h"
 #include "utilities/observermanager/NotificationBundle.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 

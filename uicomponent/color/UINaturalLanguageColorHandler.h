@@ -12,7 +12,7 @@
 #include "uicomponent/framework/KqGuiApi.h"
 #include "utilities/observermanager/DataSource.h"
 #include "utilities/observermanager/IObserver.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 
 class UINaturalLanguageColorHandler : public DataSource, public IObserver {
 public:

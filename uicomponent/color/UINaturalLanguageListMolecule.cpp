@@ -19,7 +19,7 @@
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "datamodel/datamodeldll/settings/SettingsInstanceId.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "platform/controls/WinListBox.h"
 #include "platform/gdi/WinPaint.h"
 #include "platform/windows/WinUser.h"

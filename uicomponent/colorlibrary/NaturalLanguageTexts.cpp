@@ -3,7 +3,7 @@
 #include <vector>
 #include "datamodel/datamodeldll/featureservices/ListOfValuesRef.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 
 namespace {
 constexpr int kPhraseNoValue = 5001;

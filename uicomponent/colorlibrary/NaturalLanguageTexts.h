@@ -8,7 +8,7 @@
 #include <vector>
 #include "uicomponent/framework/KqGuiApi.h"
 #include "uicomponent/framework/UIConstants.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 
 // The colour part of a phrase: text 11318 for no colour (5001); otherwise
 // the menu text of the colour (20244 onwards, six texts each from 11364)

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include "utilities/utilitiesdll/SimpleFile.h"
+#include "utilities/utilitiesdll/files/SimpleFile.h"
 #include "platform/system/WinError.h"
 #include "platform/gdi/WinPaint.h"
 #include "platform/windows/WinResource.h"

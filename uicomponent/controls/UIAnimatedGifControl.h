@@ -27,8 +27,8 @@
 #include <atomic>
 #include <vector>
 #include "uicomponent/framework/KqGuiApi.h"
-#include "utilities/utilitiesdll/ByteBuffer.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "platform/gdi/WinGdi.h"
 #include "platform/gdi/WinPicture.h"
 #include "platform/process/WinThread.h"

@@ -2,7 +2,7 @@
 
 #include "uicomponent/framework/UIDllMain.h"
 #include "uicomponent/framework/UIImageUtility.h"
-#include "utilities/utilitiesdll/OperatingSystem.h"
+#include "utilities/utilitiesdll/machine/OperatingSystem.h"
 #include "platform/gdi/WinBitmapResource.h"
 #include "platform/controls/WinCommonControls.h"
 #include "platform/windows/WinDialog.h"

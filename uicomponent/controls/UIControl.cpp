@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <vector>
 #include "uicomponent/framework/UIServices.h"
-#include "utilities/utilitiesdll/DialogConversion.h"
+#include "utilities/utilitiesdll/ui/DialogConversion.h"
 #include "platform/windows/WinDialog.h"
 
 namespace {

@@ -7,7 +7,7 @@
 // destroy it in their destructor; the owning molecule hands them the page's
 // messages through handleMessage.
 #include "uicomponent/framework/UIMessageHandler.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "platform/gdi/WinGdi.h"
 
 class DialogConversion;

@@ -2,8 +2,8 @@
 
 #include <climits>
 #include <cmath>
-#include "utilities/utilitiesdll/Number.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/strings/Number.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "platform/windows/WinDialog.h"
 #include "platform/controls/WinEdit.h"
 #include "platform/windows/WinMessageBox.h"

@@ -1,7 +1,7 @@
 #include "uicomponent/controls/UIImageControl.h"
 
 #include "environment/ProductData.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "platform/windows/WinDialog.h"
 #include "platform/files/WinFile.h"
 

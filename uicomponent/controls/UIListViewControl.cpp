@@ -3,7 +3,7 @@
 #include <vector>
 #include "uicomponent/controls/UIToolTips.h"
 #include "uicomponent/controls/UIWindowSubclass.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 
 namespace {
 

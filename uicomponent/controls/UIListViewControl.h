@@ -5,7 +5,7 @@
 // once per row the pointer comes to, and only over a row's label (not its
 // icon or check box).
 #include "uicomponent/controls/UIControl.h"
-#include "utilities/utilitiesdll/ListViewBase.h"
+#include "utilities/utilitiesdll/ui/ListViewBase.h"
 
 class UIToolTips;
 

@@ -1,6 +1,6 @@
 #include "uicomponent/controls/UIToolTips.h"
 
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "platform/controls/WinCommonControls.h"
 #include "platform/windows/WinDialog.h"
 #include "platform/gdi/WinPaint.h"

@@ -6,7 +6,7 @@
 // while the pointer rests on their tool: the tooltip window is subclassed
 // and its automatic hiding (WM_TIMER 4) swallowed. UI thread only.
 #include "uicomponent/framework/KqGuiApi.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "platform/gdi/WinGdi.h"
 #include "platform/windows/WinUser.h"
 

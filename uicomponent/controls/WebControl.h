@@ -4,7 +4,7 @@
 // only; the owner calls Release before its window goes away.
 #include "platform/com/WinOle.h"
 #include "uicomponent/framework/KqGuiApi.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 
 class KQGUI_API WebControl {
 public:

@@ -10,9 +10,9 @@
 #include "uicomponent/framework/KqGuiApi.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/datamodeldll/DataModelIds.h"
-#include "utilities/utilitiesdll/ByteBuffer.h"
-#include "utilities/utilitiesdll/CZString.h"
-#include "utilities/utilitiesdll/Dimension.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/utilitiesdll/strings/Dimension.h"
 
 class FeatureServices;
 

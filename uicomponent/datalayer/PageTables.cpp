@@ -1,7 +1,7 @@
 #include "uicomponent/datalayer/PageTables.h"
 
 #include "uicomponent/datalayer/UIData.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 
 namespace {
 void GrowTo(std::atomic<uint32_t>& word, uint32_t wanted) {

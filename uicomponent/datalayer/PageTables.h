@@ -15,7 +15,7 @@
 #include <vector>
 #include "uicomponent/framework/KqGuiApi.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 
 class ListOfFeaturesRef;
 

@@ -12,7 +12,7 @@
 #include "uicomponent/datalayer/PageTables.h"
 #include "uicomponent/datalayer/UIColumnData.h"
 #include "uicomponent/datalayer/UIDialogActionData.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 
 class UIContainerData {
 public:

@@ -10,7 +10,7 @@
 #include "uicomponent/datalayer/UIMenuItemBaseData.h"
 #include "uicomponent/datalayer/UITvTabData.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 
 class ListOfFeaturesRef;
 

@@ -15,7 +15,7 @@
 #include "uicomponent/framework/UIManager.h"
 #include "uicomponent/framework/UIMolecule.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 
 class ListOfFeaturesRef;
 

@@ -7,7 +7,7 @@
 #include <vector>
 #include "uicomponent/framework/KqGuiApi.h"
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 
 class FeatureServices;
 class ProductData;

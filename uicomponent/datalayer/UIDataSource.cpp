@@ -15,7 +15,7 @@
 #include "datamodel/datamodeldll/capabilities/SourceDataIntegratorInterfaces.h"
 #include "uicomponent/paper/UITrayHandler.h"
 #include "environment/User.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "platform/process/WinThread.h"
 #include "constraintengine/engines/IConstraintsIntegratorMkII.h"
 #include "datamodel/datamodeldll/featureservices/DataModelFeatureServices.h"

@@ -13,8 +13,8 @@
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "platform/windows/WinDialog.h"
 #include "platform/controls/WinPropSheet.h"
-#include "utilities/utilitiesdll/ByteBuffer.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 

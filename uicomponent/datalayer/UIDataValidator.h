@@ -8,7 +8,7 @@
 #include "uicomponent/framework/KqGuiApi.h"
 #include "uicomponent/framework/UIMessageHandler.h"
 #include "platform/system/WinTypes.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 
 class FeatureServices;
 class UIEventProcessor;

@@ -4,7 +4,7 @@
 // time. Features are answered in the feature context of the molecule's list.
 #include "uicomponent/framework/KqGuiApi.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 
 class ListOfFeaturesRef;
 

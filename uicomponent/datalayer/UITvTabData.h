@@ -8,7 +8,7 @@
 #include "uicomponent/datalayer/PageTables.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/datamodeldll/DataModelIds.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 
 class UIContainerData;
 

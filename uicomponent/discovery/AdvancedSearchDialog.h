@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 #include "uicomponent/framework/KqGuiApi.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "platform/system/WinTypes.h"
 #include "platform/gdi/WinGdi.h"
 #include "platform/windows/WinUser.h"

@@ -10,9 +10,9 @@
 #include "uicomponent/discovery/DeviceListView.h"
 #include "deviceinterface/DiscoveryComs.h"
 #include "uicomponent/discovery/SubnetList.h"
-#include "utilities/utilitiesdll/ActivityIndicator.h"
-#include "utilities/utilitiesdll/MouseCursor.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/ui/ActivityIndicator.h"
+#include "utilities/utilitiesdll/ui/MouseCursor.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include <chrono>
 #include <thread>
 #include "platform/windows/WinCursor.h"

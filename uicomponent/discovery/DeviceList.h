@@ -6,8 +6,8 @@
 #include <list>
 #include <vector>
 #include "uicomponent/framework/KqGuiApi.h"
-#include "utilities/utilitiesdll/CZString.h"
-#include "utilities/utilitiesdll/CriticalResource.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/utilitiesdll/threads/CriticalResource.h"
 #include "platform/system/WinTypes.h"
 
 class DeviceDiscoveryUIMolecule;

@@ -2,7 +2,7 @@
 
 #include "uicomponent/discovery/DeviceDiscoveryUIMolecule.h"
 #include "deviceinterface/DiscoveryComs.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "platform/gdi/WinBitmapResource.h"
 #include "platform/process/WinThread.h"
 

@@ -15,9 +15,9 @@
 #include "deviceinterface/DeviceStatus.h"
 #include "environment/ProductData.h"
 #include "uicomponent/framework/KqGuiApi.h"
-#include "utilities/utilitiesdll/CZString.h"
-#include "utilities/utilitiesdll/CriticalResource.h"
-#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/utilitiesdll/threads/CriticalResource.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
 #include "platform/gdi/WinGdi.h"
 
 class DeviceDiscoveryUIMolecule;

@@ -4,7 +4,7 @@
 #include "deviceinterface/DiscoveredDevice.h"
 #include "uicomponent/discovery/DeviceList.h"
 #include "uicomponent/discovery/DeviceListElement.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <list>
 #include "uicomponent/framework/KqGuiApi.h"
 #include "uicomponent/discovery/DiscoveryViewData.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 
 class DeviceList;
 class DeviceListElement;

@@ -5,7 +5,7 @@
 // (versioned), in the form of CountedTextList. The host owns it.
 #include <vector>
 #include "uicomponent/framework/KqGuiApi.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 
 class SubnetList {
 public:

@@ -6,7 +6,7 @@
 #include "datamodel/datamodeldll/events/FeatureChangeNotification.h"
 #include "datamodel/datamodeldll/featureservices/FeatureServices.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "platform/windows/WinDialog.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 

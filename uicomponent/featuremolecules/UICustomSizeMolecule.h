@@ -8,7 +8,7 @@
 // spins, shown in the chosen units) and units (radios) are its children,
 // at fixed places. UI thread only.
 #include "uicomponent/molecules/UICompositeMolecule.h"
-#include "utilities/utilitiesdll/Dimension.h"
+#include "utilities/utilitiesdll/strings/Dimension.h"
 
 class UIControlData;
 class UIPageSizeImageControl;

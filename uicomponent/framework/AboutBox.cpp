@@ -4,8 +4,8 @@
 #include "uicomponent/framework/UIDllMain.h"
 #include "uicomponent/controls/UIDrawTextControl.h"
 #include "uicomponent/controls/UIImageControl.h"
-#include "utilities/utilitiesdll/DialogConversion.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/ui/DialogConversion.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "platform/windows/WinDialog.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 #include "uicomponent/framework/KqGuiApi.h"
 #include "uicomponent/framework/UIServices.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "platform/gdi/WinGdi.h"
 #include "platform/windows/WinUser.h"
 

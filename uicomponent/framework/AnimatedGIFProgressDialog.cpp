@@ -1,7 +1,7 @@
 #include "uicomponent/framework/AnimatedGIFProgressDialog.h"
 
 #include "uicomponent/framework/UIDllMain.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "platform/windows/WinDialog.h"
 #include "platform/system/WinError.h"
 #include "platform/gdi/WinPaint.h"

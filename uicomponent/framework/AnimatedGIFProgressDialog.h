@@ -14,7 +14,7 @@
 #include <atomic>
 #include "uicomponent/framework/KqGuiApi.h"
 #include "uicomponent/controls/UIAnimatedGifControl.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "platform/windows/WinCursor.h"
 #include "platform/process/WinThread.h"
 #include "platform/windows/WinUser.h"

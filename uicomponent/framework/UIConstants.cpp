@@ -1,7 +1,7 @@
 #include "uicomponent/framework/UIConstants.h"
 
 #include "datamodel/datamodeldll/DataModelIds.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 
 namespace UIConstants {
 

@@ -5,7 +5,7 @@
 // uicomponent/rows/ (UIWordTableRows.cpp, UISpecialFeatureRows.cpp).
 #include <cstddef>
 #include "uicomponent/framework/KqGuiApi.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 
 namespace UIConstants {
 

@@ -4,8 +4,8 @@
 #include "uicomponent/framework/UIConstants.h"
 #include "uicomponent/framework/UIMessageManager.h"
 #include "utilities/debuggingandexceptions/ZelorException.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
-#include "utilities/utilitiesdll/UtilitiesDllPerThreadStorage.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
+#include "utilities/utilitiesdll/library/UtilitiesDllPerThreadStorage.h"
 #include "platform/gdi/WinPaint.h"
 #include "platform/controls/WinPropSheet.h"
 

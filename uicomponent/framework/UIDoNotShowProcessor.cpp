@@ -9,7 +9,7 @@
 #include "environment/User.h"
 #include "utilities/debuggingandexceptions/ZelorException.h"
 #include "utilities/observermanager/NotificationBundle.h"
-#include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 
 namespace {
 constexpr unsigned kDoNotShowOrderKey = 26017;

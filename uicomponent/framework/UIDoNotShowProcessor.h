@@ -8,7 +8,7 @@
 #include "uicomponent/framework/KqGuiApi.h"
 #include "uicomponent/framework/UIMolecule.h"
 #include "utilities/observermanager/IObserver.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 
 class FeatureServices;
 

@@ -1,7 +1,7 @@
 #include "uicomponent/framework/UIFileSelectionDialog.h"
 
 #include <cstring>
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 
 UIFileSelectionDialog::UIFileSelectionDialog(bool saveDialog, const CZString& defaultExtension,
                                              const CZString& fileName, DWORD flags, const ByteBuffer& filter,

@@ -3,8 +3,8 @@
 // OPENFILENAMEW block and every buffer it points into. Made on the stack for
 // one selection; may be run again. UI thread only.
 #include "uicomponent/framework/KqGuiApi.h"
-#include "utilities/utilitiesdll/ByteBuffer.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "platform/dialogs/WinCommDlg.h"
 
 class UIFileSelectionDialog {

@@ -5,7 +5,7 @@
 // RGB(0, 128, 0). Loading answers null, drawing 0, on any failure, and
 // nothing stays allocated.
 #include "uicomponent/framework/KqGuiApi.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "platform/gdi/WinPicture.h"
 
 class KQGUI_API UIImageUtility {

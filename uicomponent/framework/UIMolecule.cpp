@@ -13,7 +13,7 @@
 #include "constraintengine/state/InterpretedState.h"
 #include "datamodel/datamodeldll/capabilities/CapabilitiesNode.h"
 #include "datamodel/datamodeldll/featureservices/FeatureServices.h"
-#include "utilities/utilitiesdll/OperatingSystem.h"
+#include "utilities/utilitiesdll/machine/OperatingSystem.h"
 #include "platform/controls/WinListBox.h"
 #include "platform/gdi/WinPaint.h"
 #include "platform/gdi/WinUserDraw.h"

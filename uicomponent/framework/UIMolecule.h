@@ -11,7 +11,7 @@
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "utilities/observermanager/IObserver.h"
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "platform/gdi/WinGdi.h"
 #include "platform/windows/WinMenu.h"  // DRAWITEMSTRUCT
 

@@ -8,7 +8,7 @@
 #include "uicomponent/controls/UIToolTips.h"
 #include "datamodel/attributes/SetOfSettingIds.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
-#include "utilities/utilitiesdll/OperatingSystem.h"
+#include "utilities/utilitiesdll/machine/OperatingSystem.h"
 
 namespace {
 constexpr int kFirstType = 1;

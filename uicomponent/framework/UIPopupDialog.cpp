@@ -7,7 +7,7 @@
 #include "datamodel/datamodeldll/events/EventNotification.h"
 #include "datamodel/datamodeldll/featureservices/FeatureServices.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
-#include "utilities/utilitiesdll/HotKeyHandler.h"
+#include "utilities/utilitiesdll/ui/HotKeyHandler.h"
 #include "platform/windows/WinDialog.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 

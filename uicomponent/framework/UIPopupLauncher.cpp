@@ -16,7 +16,7 @@
 #include "datamodel/datamodeldll/events/EventNotification.h"
 #include "datamodel/datamodeldll/featureservices/FeatureServices.h"
 #include "datamodel/datamodeldll/settings/TransactionRef.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "platform/windows/WinDialog.h"
 #include "platform/controls/WinPropSheet.h"
 

@@ -4,8 +4,8 @@
 // and popup binds it to its window at WM_INITDIALOG; controls then convert
 // with it) and where the help file is.
 #include "uicomponent/framework/KqGuiApi.h"
-#include "utilities/utilitiesdll/CZString.h"
-#include "utilities/utilitiesdll/DialogConversion.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/utilitiesdll/ui/DialogConversion.h"
 
 class FeatureServices;
 class ProductData;

@@ -13,7 +13,7 @@
 #include "uicomponent/framework/UIManager.h"
 #include "uicomponent/framework/UIMessageHandler.h"
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "platform/controls/WinComPropSheet.h"
 #include "platform/controls/WinPropSheet.h"
 

@@ -14,7 +14,7 @@
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "environment/User.h"
 #include "utilities/debuggingandexceptions/ZelorException.h"
-#include "utilities/utilitiesdll/UtilitiesDllPerThreadStorage.h"
+#include "utilities/utilitiesdll/library/UtilitiesDllPerThreadStorage.h"
 #include "platform/gdi/WinGdi.h"
 #include "platform/windows/WinInput.h"
 #include "platform/gdi/WinPaint.h"

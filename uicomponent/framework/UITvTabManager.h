@@ -14,7 +14,7 @@
 #include "uicomponent/datalayer/UITvTabData.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "utilities/observermanager/IObserver.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "platform/controls/WinComPropSheet.h"
 #include "platform/windows/WinHook.h"
 

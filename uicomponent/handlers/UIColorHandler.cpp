@@ -14,7 +14,7 @@
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "datamodel/datamodeldll/capabilities/SourceDataIntegratorInterfaces.h"
-#include "utilities/utilitiesdll/Number.h"
+#include "utilities/utilitiesdll/strings/Number.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 

@@ -5,7 +5,7 @@
 // fallbacks, and the check of an entered passcode against the limits the
 // data model states. Made on the stack for one question; UI thread only.
 #include "uicomponent/framework/KqGuiApi.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 
 class FeatureServices;
 

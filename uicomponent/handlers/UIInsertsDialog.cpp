@@ -12,8 +12,8 @@
 #include "datamodel/specialpages/InsertList.h"
 #include "datamodel/specialpages/SpecialPagesServices.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
-#include "utilities/utilitiesdll/MouseCursor.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/ui/MouseCursor.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "platform/windows/WinCursor.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 

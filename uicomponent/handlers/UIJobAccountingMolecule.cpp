@@ -22,7 +22,7 @@
 #include "datamodel/datamodeldll/capabilities/OptionCapability.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 

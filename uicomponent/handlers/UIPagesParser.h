@@ -13,7 +13,7 @@
 #include <vector>
 #include "uicomponent/framework/KqGuiApi.h"
 #include "datamodel/specialpages/PageRange.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 
 class UIPagesParser {
 public:

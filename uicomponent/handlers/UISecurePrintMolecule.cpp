@@ -15,7 +15,7 @@
 #include "datamodel/datamodeldll/capabilities/OptionCapability.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
-#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
 #include "platform/controls/WinEdit.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 #include "datamodel/datamodeldll/ValueIds.h"

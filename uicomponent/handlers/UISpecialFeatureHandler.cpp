@@ -20,7 +20,7 @@
 #include "platform/windows/WinMessageBox.h"
 #include "uicomponent/framework/UIConstants.h"
 #include "uicomponent/framework/UIEventProcessor.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "platform/gdi/WinGdi.h"
 #include "platform/windows/WinUser.h"
 #include "platform/gdi/WinUserDraw.h"

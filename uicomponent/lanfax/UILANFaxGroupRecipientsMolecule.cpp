@@ -10,7 +10,7 @@
 #include "datamodel/datamodeldll/featureservices/FeatureServices.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
-#include "utilities/utilitiesdll/ActivityIndicator.h"
+#include "utilities/utilitiesdll/ui/ActivityIndicator.h"
 #include "platform/controls/WinListView.h"
 #include "platform/gdi/WinPaint.h"
 

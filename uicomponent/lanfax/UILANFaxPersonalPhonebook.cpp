@@ -14,10 +14,10 @@
 #include "uicomponent/framework/UIDebugLog.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/registry/DataCache.h"
-#include "utilities/utilitiesdll/ActivityIndicator.h"
-#include "utilities/utilitiesdll/OperatingSystem.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
-#include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "utilities/utilitiesdll/ui/ActivityIndicator.h"
+#include "utilities/utilitiesdll/machine/OperatingSystem.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
+#include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 
 using namespace UILANFaxRecipientList;
 

@@ -8,11 +8,11 @@
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "environment/Printer.h"
 #include "utilities/debuggingandexceptions/ZelorException.h"
-#include "utilities/utilitiesdll/ActivityIndicator.h"
-#include "utilities/utilitiesdll/ByteBuffer.h"
-#include "utilities/utilitiesdll/ListViewBase.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
-#include "utilities/utilitiesdll/UtilitiesDllPerThreadStorage.h"
+#include "utilities/utilitiesdll/ui/ActivityIndicator.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
+#include "utilities/utilitiesdll/ui/ListViewBase.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
+#include "utilities/utilitiesdll/library/UtilitiesDllPerThreadStorage.h"
 
 namespace UILANFaxRecipientList {
 

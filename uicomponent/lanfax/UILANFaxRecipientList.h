@@ -11,7 +11,7 @@
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
 #include "uicomponent/framework/KqGuiApi.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "platform/system/WinTypes.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 

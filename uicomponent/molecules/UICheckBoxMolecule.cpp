@@ -17,7 +17,7 @@
 #include "datamodel/datamodeldll/capabilities/OptionCapability.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/settings/SettingsInstanceId.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "platform/windows/WinDialog.h"
 #include "platform/windows/WinMessageBox.h"
 #include "platform/gdi/WinPaint.h"

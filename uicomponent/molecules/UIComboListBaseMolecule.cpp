@@ -22,7 +22,7 @@
 #include "datamodel/datamodeldll/settings/SettingsInstanceId.h"
 #include "datamodel/datamodeldll/settings/TransactionRef.h"
 #include "utilities/observermanager/NotificationBundle.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "platform/gdi/WinBitmapResource.h"
 #include "platform/windows/WinDialog.h"
 #include "platform/gdi/WinPaint.h"

@@ -10,7 +10,7 @@
 #include "datamodel/datamodeldll/dictionaries/PageSize.h"
 #include "datamodel/datamodeldll/settings/SettingsInstanceId.h"
 #include "utilities/observermanager/NotificationBundle.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace {

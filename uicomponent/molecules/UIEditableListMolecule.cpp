@@ -34,7 +34,7 @@
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "datamodel/datamodeldll/settings/SettingsInstanceId.h"
 #include "datamodel/datamodeldll/capabilities/StringCapability.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "platform/gdi/WinBitmapResource.h"
 #include "platform/controls/WinEdit.h"
 #include "platform/gdi/WinPaint.h"

@@ -19,7 +19,7 @@
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/settings/SettingsInstanceId.h"
 #include "environment/ProductData.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "platform/windows/WinDialog.h"
 #include "platform/gdi/WinPaint.h"
 #include "datamodel/datamodeldll/FeatureIds.h"

@@ -9,7 +9,7 @@
 #include "uicomponent/framework/KqGuiApi.h"
 #include "platform/windows/WinUser.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "platform/gdi/WinGdi.h"
 
 class CapabilitiesNode;

@@ -8,7 +8,7 @@
 #include "uicomponent/framework/KqGuiApi.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/datamodeldll/DataModelIds.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 
 class FeatureServices;
 class InterpretedState;

@@ -18,7 +18,7 @@
 #include "uicomponent/molecules/UIOptionFeatureState.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "platform/windows/WinMenu.h"
 
 class FeatureServices;

@@ -9,7 +9,7 @@
 #include "uicomponent/controls/UIToolTips.h"
 #include "constraintengine/state/InterpretedState.h"
 #include "datamodel/datamodeldll/featureservices/FeatureServices.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "platform/windows/WinDialog.h"
 #include "platform/gdi/WinPaint.h"
 #include "datamodel/datamodeldll/ValueIds.h"

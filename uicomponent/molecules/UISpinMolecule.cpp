@@ -21,7 +21,7 @@
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/capabilities/RangeCapability.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
-#include "utilities/utilitiesdll/Number.h"
+#include "utilities/utilitiesdll/strings/Number.h"
 #include "platform/windows/WinDialog.h"
 #include "platform/controls/WinEdit.h"
 #include "platform/gdi/WinPaint.h"

@@ -8,7 +8,7 @@
 // parses, scales, clamps and refuses characters; the molecule keeps box,
 // arrows and feature in step. UI thread only.
 #include "uicomponent/framework/UIMolecule.h"
-#include "utilities/utilitiesdll/Dimension.h"
+#include "utilities/utilitiesdll/strings/Dimension.h"
 
 class UICheckBoxControl;
 class UIControlData;

@@ -12,7 +12,7 @@
 #include "uicomponent/controls/UIToolTips.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "datamodel/datamodeldll/settings/SettingsInstanceId.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "platform/windows/WinDialog.h"
 #include "platform/gdi/WinUserDraw.h"
 

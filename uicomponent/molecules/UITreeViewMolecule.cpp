@@ -5,7 +5,7 @@
 #include "uicomponent/datalayer/UIMoleculeData.h"
 #include "uicomponent/framework/UIServices.h"
 #include "uicomponent/controls/UITextControl.h"
-#include "utilities/utilitiesdll/DialogConversion.h"
+#include "utilities/utilitiesdll/ui/DialogConversion.h"
 
 namespace {
 constexpr int kTreeLabelKind = 12;

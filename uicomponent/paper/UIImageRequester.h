@@ -11,7 +11,7 @@
 // questions; errors of the data model reach the caller. UI thread only.
 #include "uicomponent/framework/KqGuiApi.h"
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 
 class FeatureServices;
 class ProductData;

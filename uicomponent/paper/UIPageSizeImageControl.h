@@ -3,7 +3,7 @@
 // smallest page as dotted outlines and the current page, held between them,
 // as a white sheet, all scaled so that the largest page fits the control.
 #include "uicomponent/controls/UIDrawingSurfaceControl.h"
-#include "utilities/utilitiesdll/Dimension.h"
+#include "utilities/utilitiesdll/strings/Dimension.h"
 
 class UIPageSizeImageControl : public UIDrawingSurfaceControl {
 public:

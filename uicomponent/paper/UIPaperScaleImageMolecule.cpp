@@ -17,7 +17,7 @@
 #include "datamodel/datamodeldll/handlers/MediaHandler.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "platform/gdi/WinPaint.h"
 #include "platform/windows/WinUser.h"
 #include "datamodel/datamodeldll/FeatureIds.h"

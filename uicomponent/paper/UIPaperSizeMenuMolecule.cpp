@@ -16,7 +16,7 @@
 #include "datamodel/datamodeldll/dictionaries/PageSize.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "datamodel/datamodeldll/settings/TransactionRef.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "platform/windows/WinUser.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 #include "datamodel/datamodeldll/ValueIds.h"

@@ -14,8 +14,8 @@
 // that is not an option, raises the data model's exception to the caller.
 // UI thread only.
 #include "uicomponent/framework/KqGuiApi.h"
-#include "utilities/utilitiesdll/ByteBuffer.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 
 class FeatureServices;
 class ProductData;

@@ -25,7 +25,7 @@
 #include "datamodel/datamodeldll/settings/SettingsInstanceId.h"
 #include "deviceinterface/DeviceQueries.h"
 #include "environment/User.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "platform/windows/WinDialog.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 #include "datamodel/datamodeldll/FeatureIds.h"

@@ -2,7 +2,7 @@
 
 #include "uicomponent/datalayer/UIControlData.h"
 #include "uicomponent/summaries/UISummaryTextHelper.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 

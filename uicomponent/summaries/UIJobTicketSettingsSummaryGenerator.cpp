@@ -21,8 +21,8 @@
 #include "datamodel/specialpages/SpecialPageSummaryItem.h"
 #include "datamodel/specialpages/SpecialPagesServices.h"
 #include "datamodel/specialpages/SpecialPagesSummaryItemList.h"
-#include "utilities/utilitiesdll/Number.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/strings/Number.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 

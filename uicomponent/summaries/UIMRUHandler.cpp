@@ -9,7 +9,7 @@
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "datamodel/datamodeldll/capabilities/SourceDataIntegratorInterfaces.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 

@@ -15,7 +15,7 @@
 #include "datamodel/datamodeldll/capabilities/OptionCapability.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "platform/controls/WinListView.h"
 #include "platform/windows/WinMessageBox.h"
 #include "platform/gdi/WinPaint.h"

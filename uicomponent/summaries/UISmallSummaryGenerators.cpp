@@ -7,7 +7,7 @@
 #include "datamodel/datamodeldll/featureservices/FeatureRef.h"
 #include "datamodel/datamodeldll/featureservices/FeatureServices.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 

@@ -24,7 +24,7 @@
 #include "uicomponent/summaries/UIPaperSummaryGenerator.h"
 #include "uicomponent/summaries/UISmallSummaryGenerators.h"
 #include "uicomponent/controls/UITextControl.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "platform/gdi/WinPaint.h"
 #include "platform/windows/WinUser.h"

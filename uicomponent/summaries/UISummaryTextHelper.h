@@ -4,7 +4,7 @@
 #include "uicomponent/framework/KqGuiApi.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 
 class FeatureServices;
 class UIDataDrivenStringGenerator;

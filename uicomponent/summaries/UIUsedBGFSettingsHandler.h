@@ -16,9 +16,9 @@
 #include "datamodel/datamodeldll/DataModelIds.h"
 #include "uicomponent/framework/KqGuiApi.h"
 #include "uicomponent/handlers/UIRuleHandler.h"
-#include "utilities/utilitiesdll/ByteBuffer.h"
-#include "utilities/utilitiesdll/CZString.h"
-#include "utilities/utilitiesdll/MRUReaderWriter.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/utilitiesdll/files/MRUReaderWriter.h"
 
 class UIUsedBGFSettingsHandler : public UIRuleHandler {
 public:

@@ -9,7 +9,7 @@
 #include <vector>
 #include "uicomponent/framework/KqGuiApi.h"
 #include "uicomponent/handlers/UIRuleHandler.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 
 class UIWatermarkListHandler : public UIRuleHandler {
 public:

@@ -1,6 +1,6 @@
 #include "uicomponent/watermark/UIWatermarkPreviewImageControl.h"
 
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "platform/windows/WinDialog.h"
 #include "platform/gdi/WinPaint.h"
 #include "platform/gdi/WinUserDraw.h"

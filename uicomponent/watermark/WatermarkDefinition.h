@@ -4,7 +4,7 @@
 // millimetre as oriented, font height in points).
 #include <cstdint>
 #include "uicomponent/framework/KqGuiApi.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 
 enum WatermarkKind { WatermarkKindText = 0, WatermarkKindTimeStamp = 1, WatermarkKindPicture = 2 };
 

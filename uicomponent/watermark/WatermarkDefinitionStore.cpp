@@ -6,8 +6,8 @@
 
 #include "environment/User.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
-#include "utilities/utilitiesdll/OperatingSystem.h"
-#include "utilities/utilitiesdll/UTF8Ini.h"
+#include "utilities/utilitiesdll/machine/OperatingSystem.h"
+#include "utilities/utilitiesdll/files/UTF8Ini.h"
 #include "watermark/WatermarkStore.h"
 #include "platform/files/WinFile.h"
 #include "platform/windows/WinMessageBox.h"

@@ -6,7 +6,7 @@
 // editor's features are reached through WatermarkStoreFeatures.
 #include "uicomponent/framework/KqGuiApi.h"
 #include "uicomponent/watermark/WatermarkDefinition.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "platform/system/WinTypes.h"
 
 // What the store reads and sets of the editor's features and of the printer.

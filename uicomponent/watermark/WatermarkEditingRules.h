@@ -4,7 +4,7 @@
 // decimals, the time-stamp texts, the name a picture file gives and the
 // bounded font size.
 #include "uicomponent/framework/KqGuiApi.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "platform/system/WinTime.h"
 
 class WatermarkEditingRules {

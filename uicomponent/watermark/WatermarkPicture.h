@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 #include "uicomponent/framework/KqGuiApi.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "platform/gdi/WinGdi.h"
 
 class WatermarkPicture {

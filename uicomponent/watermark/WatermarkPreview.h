@@ -5,7 +5,7 @@
 // which moves the offsets by the pointer's way over the page.
 #include "uicomponent/framework/KqGuiApi.h"
 #include "uicomponent/watermark/WatermarkDefinition.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "platform/gdi/WinGdi.h"
 
 class WatermarkPreview {

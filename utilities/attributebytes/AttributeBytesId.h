@@ -4,8 +4,8 @@
 // code first, then the fields) is the key order of the indexed list.
 #include <memory>
 #include "utilities/attributebytes/AttributeBytesBlockCache.h"
-#include "utilities/utilitiesdll/ByteBuffer.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
 

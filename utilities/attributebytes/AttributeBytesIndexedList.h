@@ -17,12 +17,12 @@
 #include "utilities/attributebytes/AttributeBytesList.h"
 #include "utilities/attributebytes/AttributeBytesRawList.h"
 #include "utilities/attributebytes/AttributeBytesValue.h"
-#include "utilities/utilitiesdll/ByteBuffer.h"
-#include "utilities/utilitiesdll/CZString.h"
-#include "utilities/utilitiesdll/Dimension.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/utilitiesdll/strings/Dimension.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "utilities/utilitiesdll/SharedPtr.h"
-#include "utilities/utilitiesdll/UtcTime.h"
+#include "utilities/utilitiesdll/memory/SharedPtr.h"
+#include "utilities/utilitiesdll/time/UtcTime.h"
 #include "platform/system/WinTypes.h"
 
 // Shared pointers to identifiers compare the identifiers.

@@ -4,7 +4,7 @@
 #include <memory>
 #include "utilities/attributebytes/AttributeBytes.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "utilities/utilitiesdll/SharedPtr.h"
+#include "utilities/utilitiesdll/memory/SharedPtr.h"
 
 class KQUTIL_API AttributeBytesListIterator {
 public:

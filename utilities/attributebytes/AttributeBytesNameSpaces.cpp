@@ -2,7 +2,7 @@
 
 #include "utilities/attributebytes/AttributeBytesValue.h"
 #include "utilities/attributebytes/AttributeBytesWriting.h"
-#include "utilities/utilitiesdll/DriverVersion.h"
+#include "utilities/utilitiesdll/library/DriverVersion.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 
 AttributeBytesNameSpaces::AttributeBytesNameSpaces() = default;

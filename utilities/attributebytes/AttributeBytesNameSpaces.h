@@ -7,8 +7,8 @@
 #include "utilities/attributebytes/AttributeBytesId.h"
 #include "utilities/attributebytes/AttributeBytesIndexedList.h"
 #include "utilities/attributebytes/AttributeBytesRawList.h"
-#include "utilities/utilitiesdll/ByteBuffer.h"
-#include "utilities/utilitiesdll/DriverVersion.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
+#include "utilities/utilitiesdll/library/DriverVersion.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 
 class KQUTIL_API AttributeBytesNameSpaces {

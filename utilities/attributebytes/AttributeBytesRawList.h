@@ -5,7 +5,7 @@
 // damaged record shows when iteration reaches it.
 #include <memory>
 #include "utilities/attributebytes/AttributeBytesList.h"
-#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
 

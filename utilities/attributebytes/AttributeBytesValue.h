@@ -6,11 +6,11 @@
 #include "utilities/attributebytes/AttributeBytesBlockCache.h"
 #include "utilities/attributebytes/AttributeBytesId.h"
 #include "utilities/attributebytes/AttributeBytesRawList.h"
-#include "utilities/utilitiesdll/ByteBuffer.h"
-#include "utilities/utilitiesdll/CZString.h"
-#include "utilities/utilitiesdll/Dimension.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/utilitiesdll/strings/Dimension.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "utilities/utilitiesdll/UtcTime.h"
+#include "utilities/utilitiesdll/time/UtcTime.h"
 #include "platform/system/WinTypes.h"
 
 class AttributeBytesListValue;

@@ -4,8 +4,8 @@
 // byte by byte: a resize zero-fills out of line, a range insert moves.
 #include <cstdint>
 #include <cstring>
-#include "utilities/utilitiesdll/ByteBuffer.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 
 namespace attributebyteswriting {
 

@@ -1,6 +1,6 @@
 #include "utilities/attributebytes/PersistentAttributes.h"
 
-#include "utilities/utilitiesdll/DriverVersion.h"
+#include "utilities/utilitiesdll/library/DriverVersion.h"
 #include "utilities/attributebytes/PersistentAttributesBody.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 

@@ -2,7 +2,7 @@
 // The body stage of a stored-state blob: what follows its 16-byte header is
 // the compressed-buffer state (cabinet compression with its footer) of the
 // namespaces bytes.
-#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
 

@@ -2,8 +2,8 @@
 
 #include <exception>
 #include <string>
-#include "utilities/utilitiesdll/OperatingSystem.h"
-#include "utilities/utilitiesdll/RevertToPrinterSelfWrapper.h"
+#include "utilities/utilitiesdll/machine/OperatingSystem.h"
+#include "utilities/utilitiesdll/threads/RevertToPrinterSelfWrapper.h"
 #include "utilities/debuggingandexceptions/ZelorException.h"
 #include "platform/system/WinError.h"
 #include "platform/files/WinFile.h"

@@ -6,7 +6,7 @@
 // points it elsewhere).
 #include <memory>
 #include <vector>
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "utilities/compression/CabAbstractOpenFileInstance.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/system/WinTypes.h"

@@ -4,7 +4,7 @@
 // (growable). The bytes outlive every handle, so a file written and closed
 // can be opened again and read back. Handles come from one process-wide
 // counter kept apart from the disk-file descriptors.
-#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
 #include "utilities/compression/CabAbstractFile.h"
 
 class KQUTIL_API CabBufferAsFile : public CabAbstractFile {

@@ -4,7 +4,7 @@
 // original bytes) are converted to a cabinet when read. Every compression
 // and decompression in the process runs under one named lock.
 #include "utilities/compression/CompressedBuffer.h"
-#include "utilities/utilitiesdll/CriticalResource.h"
+#include "utilities/utilitiesdll/threads/CriticalResource.h"
 
 class KQUTIL_API CabCompressedBuffer : public CompressedBuffer {
 public:

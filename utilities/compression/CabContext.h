@@ -3,7 +3,7 @@
 // the caller), a file-object manager instance with both registered, the
 // library's error record and the error-details text that both files append
 // their failure texts to.
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "utilities/compression/CabAbstractFile.h"
 #include "utilities/compression/CabFileObjectManager.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"

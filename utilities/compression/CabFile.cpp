@@ -1,7 +1,7 @@
 #include "utilities/compression/CabFile.h"
 
 #include "utilities/compression/CabRuntimeFile.h"
-#include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 #include "platform/setup/WinCabinet.h"
 #include "platform/system/WinError.h"
 #include "platform/files/WinFile.h"

@@ -11,7 +11,7 @@
 // or more than kMaxOriginalDataSize is refused as malformed, so no reading
 // allocates more than that cap.
 #include <memory>
-#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
 

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <map>
 #include <cstddef>
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "utilities/debuggingandexceptions/DebugMessageCategories.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 

@@ -6,7 +6,7 @@
 #include "utilities/registry/RegistryKey.h"
 #include "utilities/registry/RegistryMultiValueOperations.h"
 #include "utilities/debuggingandexceptions/ZelorException.h"
-#include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 #include "platform/process/WinThread.h"
 
 namespace {

@@ -7,7 +7,7 @@
 // bookkeeping changes only on the main thread.
 #include <deque>
 #include <memory>
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "utilities/debuggingandexceptions/DebugMessageCategories.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/system/WinTypes.h"

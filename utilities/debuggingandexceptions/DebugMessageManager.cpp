@@ -8,8 +8,8 @@
 #include <vector>
 #include "utilities/debuggingandexceptions/DebugLineBuilder.h"
 #include "utilities/debuggingandexceptions/DebugMessageCategoryHelper.h"
-#include "utilities/utilitiesdll/DriverLoadedContext.h"
-#include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "utilities/utilitiesdll/machine/DriverLoadedContext.h"
+#include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 #include "platform/system/WinComputerName.h"
 #include "platform/system/WinError.h"
 #include "platform/files/WinFile.h"

@@ -6,8 +6,8 @@
 // scopes. Messages may come from any thread; the counters and the timing
 // bookkeeping change only on the configuration's main thread.
 #include <memory>
-#include "utilities/utilitiesdll/CZString.h"
-#include "utilities/utilitiesdll/CriticalResource.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/utilitiesdll/threads/CriticalResource.h"
 #include "utilities/debuggingandexceptions/DebugMessageCategories.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/system/WinTypes.h"

@@ -4,7 +4,7 @@
 #include "utilities/debuggingandexceptions/DebugMessageManager.h"
 #include "utilities/debuggingandexceptions/ZelorDebugMessage.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
-#include "utilities/utilitiesdll/UtilitiesDllPerThreadStorage.h"
+#include "utilities/utilitiesdll/library/UtilitiesDllPerThreadStorage.h"
 #include "platform/process/WinThread.h"
 
 namespace {

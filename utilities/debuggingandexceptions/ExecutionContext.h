@@ -3,11 +3,11 @@
 // is inside. Every exception copies its thread's stack of them.
 #include <memory>
 #include <vector>
-#include "utilities/utilitiesdll/CZString.h"
-#include "utilities/utilitiesdll/CriticalResource.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/utilitiesdll/threads/CriticalResource.h"
 #include "utilities/debuggingandexceptions/ExecutionContextIds.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "utilities/utilitiesdll/SharedPtr.h"
+#include "utilities/utilitiesdll/memory/SharedPtr.h"
 
 class KQUTIL_API ExecutionContextBase {
 public:

@@ -1,7 +1,7 @@
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 
 #include <string>
-#include "utilities/utilitiesdll/UtilitiesDllPerThreadStorage.h"
+#include "utilities/utilitiesdll/library/UtilitiesDllPerThreadStorage.h"
 #include "platform/system/WinError.h"
 #include "platform/system/WinFormatMessage.h"
 #include "platform/process/WinThread.h"

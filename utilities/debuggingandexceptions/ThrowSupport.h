@@ -13,7 +13,7 @@
 // system's error text where the system gave one; the empty form is for
 // faults of the calling code alone.
 #include <utility>
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 
@@ -21,7 +21,7 @@ namespace ZelorExceptionSupport {
 
 // __FILE__ in the Windows form the location texts split ('\' separators):
 // the build gives the path below the source root
-// ("utilities\utilitiesdll\SimpleFile.cpp"); leading "..\" and ".\" of a
+// ("utilities\utilitiesdll\files\SimpleFile.cpp"); leading "..\" and ".\" of a
 // path relative to the build folder are dropped.
 KQUTIL_API CZString SourceFileName(const char* file);
 // "Class::Method" from the compiler's pretty function text.

@@ -3,7 +3,7 @@
 // (file, method, categories and text; the line and flag are not kept); it
 // writes no line. TraceScope owns the current Tracer of a block.
 #include <memory>
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "utilities/debuggingandexceptions/DebugMessageCategories.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 

@@ -5,7 +5,7 @@
 // wParam); the viewer deletes the atom. When posting fails the message is
 // sent, and a viewer that does not answer 100 is given up for the rest of
 // the process. Whether the viewer exists is decided once, on the first line.
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
 

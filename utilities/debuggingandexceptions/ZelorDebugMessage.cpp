@@ -1,5 +1,5 @@
 #include "utilities/debuggingandexceptions/ZelorDebugMessage.h"
 
-#include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 
 CZString ZelorDebugMessage::GetFileName() const { return ZelorUtilities::getFileNameFromFullPath(m_pathAndFileName); }

@@ -1,6 +1,6 @@
 #pragma once
 // One debug message on its way to the outputs: text and call site.
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 
 class KQUTIL_API ZelorDebugMessage {

@@ -5,7 +5,7 @@
 #include <cxxabi.h>
 #include <typeinfo>
 #include "utilities/debuggingandexceptions/ZelorComException.h"
-#include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 #include "platform/process/WinThread.h"
 
 CZString GetRunTimeClassName(const std::type_info& type) {

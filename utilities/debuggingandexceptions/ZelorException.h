@@ -4,7 +4,7 @@
 // execution-context stack.
 #include <exception>
 #include <memory>
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "utilities/debuggingandexceptions/DebugMessageCategories.h"
 #include "utilities/debuggingandexceptions/ExecutionContext.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"

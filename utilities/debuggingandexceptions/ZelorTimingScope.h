@@ -6,7 +6,7 @@
 // so a scope that ends while measurement is off leaves the timing level one
 // higher: initiate timing only while that test holds to keep levels balanced.
 #include <memory>
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "utilities/debuggingandexceptions/DebugMessageCategories.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/system/WinTypes.h"

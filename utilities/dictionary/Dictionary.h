@@ -13,11 +13,11 @@
 #include <memory>
 #include <typeinfo>
 #include <vector>
-#include "utilities/utilitiesdll/CZString.h"
-#include "utilities/utilitiesdll/CriticalResource.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/utilitiesdll/threads/CriticalResource.h"
 #include "utilities/dictionary/DictionaryIndex.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
-#include "utilities/utilitiesdll/UtcTime.h"
+#include "utilities/utilitiesdll/time/UtcTime.h"
 #include "platform/process/WinThread.h"
 
 template <class Entry>

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "utilities/dictionary/DictionaryIndex.h"
 #include "utilities/dictionary/DictionaryKeyTraits.h"
 #include "utilities/dictionary/DictionaryNodePool.h"

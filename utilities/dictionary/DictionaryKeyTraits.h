@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <type_traits>
 #include <utility>
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 
 template <class Key>
 struct NumericKeyTraits {

@@ -4,7 +4,7 @@
 #include <typeinfo>
 #include "utilities/observermanager/ObserverRef.h"
 #include "utilities/debuggingandexceptions/ZelorException.h"
-#include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 
 UINT32 IObserver::s_uiLastObserverId = 0;
 

@@ -2,7 +2,7 @@
 
 #include <typeinfo>
 #include "utilities/debuggingandexceptions/ZelorException.h"
-#include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 
 IObserverSubject::IObserverSubject(IObserverSubjectEnum type, bool hasWildcards)
     : m_type(type), m_hasWildcards(hasWildcards) {}

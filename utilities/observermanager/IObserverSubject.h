@@ -3,7 +3,7 @@
 // wildcards is found by hash and equality; one with wildcards is matched
 // against every sent subject in turn.
 #include <memory>
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
 

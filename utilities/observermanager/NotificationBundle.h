@@ -5,7 +5,7 @@
 #include <set>
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "utilities/observermanager/Notification.h"
-#include "utilities/utilitiesdll/SharedPtr.h"
+#include "utilities/utilitiesdll/memory/SharedPtr.h"
 
 class NotificationBundleIterator;
 

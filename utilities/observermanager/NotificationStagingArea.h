@@ -11,7 +11,7 @@
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "utilities/observermanager/NotificationBundle.h"
 #include "utilities/observermanager/ObserverRef.h"
-#include "utilities/utilitiesdll/SharedPtr.h"
+#include "utilities/utilitiesdll/memory/SharedPtr.h"
 
 class KQUTIL_API NotificationStagingArea {
 public:

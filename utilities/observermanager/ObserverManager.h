@@ -15,13 +15,13 @@
 #include <memory>
 #include <unordered_map>
 #include <vector>
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "utilities/observermanager/IObserver.h"
 #include "utilities/observermanager/IObserverSubject.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "utilities/observermanager/Notification.h"
 #include "utilities/observermanager/ObserverRef.h"
-#include "utilities/utilitiesdll/SharedPtr.h"
+#include "utilities/utilitiesdll/memory/SharedPtr.h"
 
 class KQUTIL_API ObserverManager : public IObserver {
 public:

@@ -3,7 +3,7 @@
 // references of non-zero priority have their notifications staged and
 // handed over as one NotificationBundle each by NotifyObservers (lowest
 // priority value first); references of priority 0 are served at once.
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "utilities/observermanager/NotificationStagingArea.h"
 #include "utilities/observermanager/ObserverManager.h"

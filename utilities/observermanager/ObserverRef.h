@@ -2,7 +2,7 @@
 // ObserverRef: one registration of an observer with a priority. Made only
 // by IObserver::GetObserverRef and shared between the observer, the
 // managers and the staging areas. Ordered by priority, then observer id.
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
 

@@ -2,11 +2,11 @@
 
 #include <vector>
 #include "utilities/compression/CabCompressedBuffer.h"
-#include "utilities/utilitiesdll/Crc32.h"
+#include "utilities/utilitiesdll/encoding/Crc32.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
-#include "utilities/utilitiesdll/PrintQueueAccess.h"
+#include "utilities/utilitiesdll/machine/PrintQueueAccess.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
-#include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 #include "platform/spooler/WinSpool.h"
 #include "platform/system/WinTime.h"
 

@@ -13,8 +13,8 @@
 // The hive is the one given, else HKEY_LOCAL_MACHINE inside the spooler and
 // HKEY_CURRENT_USER elsewhere. Storing answers false and reading gives the
 // default on any failure; only the constructors raise.
-#include "utilities/utilitiesdll/ByteBuffer.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "utilities/registry/UserRegistryStore.h"
 #include "platform/registry/WinRegistry.h"

@@ -5,8 +5,8 @@
 // query filled and leaves the variable unchanged when the entry's type is
 // not the one of the map (or, for bool and number, when it is empty).
 // The map refers to its entry and to the variable; both must outlive it.
-#include "utilities/utilitiesdll/ByteBuffer.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "utilities/registry/RegistryKey.h"
 

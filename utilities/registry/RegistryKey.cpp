@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "utilities/debuggingandexceptions/Exceptions.h"
-#include "utilities/utilitiesdll/ThreadTokenManager.h"
+#include "utilities/utilitiesdll/threads/ThreadTokenManager.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "utilities/registry/DriverRegistryPaths.h"
-#include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 #include "platform/system/WinError.h"
 #include "platform/system/WinString.h"
 

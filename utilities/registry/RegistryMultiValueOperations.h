@@ -11,8 +11,8 @@
 #include <deque>
 #include <memory>
 #include <vector>
-#include "utilities/utilitiesdll/ByteBuffer.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "utilities/registry/RegistryDataMap.h"
 #include "utilities/registry/RegistryKey.h"

@@ -5,8 +5,8 @@
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "utilities/registry/DriverRegistryPaths.h"
-#include "utilities/utilitiesdll/RevertToPrinterSelfWrapper.h"
-#include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "utilities/utilitiesdll/threads/RevertToPrinterSelfWrapper.h"
+#include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 #include "platform/system/WinError.h"
 
 namespace {

@@ -18,8 +18,8 @@
 // value deleters and enumerations raise ExceptionUserFailure when a registry
 // request fails; a key deletion reports nothing.
 #include <vector>
-#include "utilities/utilitiesdll/ByteBuffer.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "utilities/registry/RegistryKey.h"
 #include "platform/registry/WinRegistry.h"

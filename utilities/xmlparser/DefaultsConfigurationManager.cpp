@@ -2,9 +2,9 @@
 
 #include <ctime>
 #include <utility>
-#include "utilities/utilitiesdll/SimpleFile.h"
+#include "utilities/utilitiesdll/files/SimpleFile.h"
 #include "utilities/registry/UserRegistryStore.h"
-#include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 
 namespace {
 

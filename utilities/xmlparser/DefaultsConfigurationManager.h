@@ -17,8 +17,8 @@
 // The class has no state; make one wherever it is needed. Registry writes
 // that fail raise ExceptionUserFailure; files that exist but cannot be read
 // raise the SimpleFile exceptions.
-#include "utilities/utilitiesdll/ByteBuffer.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
 

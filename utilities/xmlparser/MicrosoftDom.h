@@ -6,8 +6,8 @@
 // ZelorComException with E_POINTER; failures of the XML library raise it
 // with their result code. A parser and its wrappers belong to one thread.
 #include <memory>
-#include "utilities/utilitiesdll/ByteBuffer.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "utilities/xmlparser/XmlDom.h"
 #include "platform/system/WinTypes.h"

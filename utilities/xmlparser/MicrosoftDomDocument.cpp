@@ -12,7 +12,7 @@
 #include "utilities/xmlparser/XmlErrorCapture.h"
 #include "utilities/xmlparser/XmlFiles.h"
 #include "utilities/xmlparser/XmlTree.h"
-#include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 #include "platform/system/WinError.h"
 
 namespace {

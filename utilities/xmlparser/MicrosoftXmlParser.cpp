@@ -6,7 +6,7 @@
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "utilities/xmlparser/XmlFiles.h"
 #include "utilities/xmlparser/XmlOutputDocument.h"
-#include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 #include "utilities/debuggingandexceptions/ZpifParseException.h"
 #include "platform/system/WinError.h"
 #include "platform/system/WinFormatMessage.h"

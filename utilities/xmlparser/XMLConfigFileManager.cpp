@@ -6,10 +6,10 @@
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/xmlparser/MicrosoftXmlParser.h"
 #include "utilities/registry/UserRegistryStore.h"
-#include "utilities/utilitiesdll/UserMessage.h"
+#include "utilities/utilitiesdll/ui/UserMessage.h"
 #include "utilities/xmlparser/XMLConfigFileParser.h"
 #include "utilities/debuggingandexceptions/ZelorException.h"
-#include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 #include "platform/windows/WinMessageBox.h"
 #include "platform/registry/WinRegistry.h"
 

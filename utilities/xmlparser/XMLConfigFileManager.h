@@ -8,8 +8,8 @@
 // Parse errors are shown to the user only when "ShowParseErrors" is set;
 // the box never blocks a spooler or service thread.
 #include <memory>
-#include "utilities/utilitiesdll/ByteBuffer.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 
 class DataCache;

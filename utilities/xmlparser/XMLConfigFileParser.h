@@ -24,8 +24,8 @@
 // A document that breaks the grammar raises
 // ExceptionXMLConfigurationFileParseFailed with an empty message.
 #include <vector>
-#include "utilities/utilitiesdll/ByteBuffer.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "utilities/xmlparser/XmlDom.h"
 

@@ -7,7 +7,7 @@
 // document. Operations other than operator bool, getNullNode, getAsDomNode
 // and getDomNodeTypeDebugDisplayString raise an exception on an empty wrapper.
 #include <memory>
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // Internal: whole-file reads by Windows-form name for the parser and the
 // type definitions it validates against.
-#include "utilities/utilitiesdll/ByteBuffer.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 
 // True for an existing file (not a folder).
 bool XmlFileExists(const CZString& path);

@@ -1,7 +1,7 @@
 #pragma once
 // The receiver of a serialised document: HandleOutput gets the whole output,
 // then DoProcessingAtEndOfXmlOutput is called once.
-#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
 

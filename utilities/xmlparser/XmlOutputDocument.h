@@ -19,7 +19,7 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
 #include "utilities/xmlparser/XmlDom.h"
 
 class KQUTIL_API XmlOutputDocument : public XmlDomDocument {

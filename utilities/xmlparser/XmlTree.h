@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "utilities/xmlparser/MicrosoftDom.h"
 
 class XmlTree {

@@ -17,7 +17,7 @@
 #include "datamodel/datamodeldll/settings/ListOfValuesSettingsReference.h"
 #include "datamodel/datamodeldll/capabilities/RangeOfInteger.h"
 #include "datamodel/datamodeldll/handlers/Resolution.h"
-#include "utilities/utilitiesdll/Dimension.h"
+#include "utilities/utilitiesdll/strings/Dimension.h"
 
 class FeatureIdList;
 class MediaHandler;

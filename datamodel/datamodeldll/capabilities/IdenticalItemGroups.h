@@ -7,7 +7,7 @@
 #include "datamodel/attributes/AttributeValue.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
-#include "utilities/utilitiesdll/SharedPtr.h"
+#include "utilities/utilitiesdll/memory/SharedPtr.h"
 
 class Settings;
 class IdenticalItemEntry;

@@ -6,7 +6,7 @@
 #include "datamodel/attributes/ListValue.h"
 #include "datamodel/attributes/SettingIdWithContext.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
-#include "utilities/utilitiesdll/SharedPtr.h"
+#include "utilities/utilitiesdll/memory/SharedPtr.h"
 
 class KQCORE_API ParentLists {
 public:

@@ -6,7 +6,7 @@
 #include "datamodel/datamodeldll/capabilities/CapabilitiesNode.h"
 #include "datamodel/datamodeldll/capabilities/RangeOfInteger.h"
 #include "datamodel/datamodeldll/handlers/Resolution.h"
-#include "utilities/utilitiesdll/Dimension.h"
+#include "utilities/utilitiesdll/strings/Dimension.h"
 
 class KQCORE_API RangeCapability : public CapabilitiesNode {
 public:

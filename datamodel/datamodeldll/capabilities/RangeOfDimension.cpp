@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 
 RangeOfDimension::RangeOfDimension()
     : m_lower(0.0, Dimension::MILLIMETERS), m_upper(0.0, Dimension::MILLIMETERS) {}

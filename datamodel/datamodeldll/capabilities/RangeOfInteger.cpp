@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "platform/system/WinTypes.h"
-#include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 
 RangeOfInteger::RangeOfInteger(int lower, int upper) { SetValue(lower, upper); }
 

@@ -14,7 +14,7 @@
 #include <memory>
 #include <set>
 #include <vector>
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "datamodel/datamodeldll/dictionaries/CapabilityDictionaryEntry.h"
 #include "datamodel/datamodeldll/dictionaries/CapabilityDictionaryRows.h"
 #include "datamodel/attributes/CapabilityId.h"

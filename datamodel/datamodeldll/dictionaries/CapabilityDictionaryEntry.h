@@ -10,7 +10,7 @@
 // capability as owning component, whose name is the capability name, while
 // the row's own name is "value" for the compiled-in rows.
 #include "datamodel/attributes/AttributeValue.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "datamodel/attributes/CapabilityId.h"
 #include "datamodel/datamodeldll/manager/CpssSyntax.h"
 #include "datamodel/datamodeldll/dictionaries/DataModelDictionaries.h"

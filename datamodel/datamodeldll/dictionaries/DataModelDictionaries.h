@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 #include "datamodel/attributes/AttributeValue.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "datamodel/datamodeldll/manager/CpssSyntax.h"
 #include "datamodel/datamodeldll/DataModelIds.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"

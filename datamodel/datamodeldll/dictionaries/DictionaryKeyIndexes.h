@@ -13,9 +13,9 @@
 #include <cstdint>
 #include <cstring>
 #include <vector>
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "datamodel/datamodeldll/DataModelIds.h"
-#include "utilities/utilitiesdll/Dimension.h"
+#include "utilities/utilitiesdll/strings/Dimension.h"
 #include "utilities/dictionary/DictionaryIndexWithDuplicate.h"
 #include "utilities/dictionary/DictionaryIndexWithUnique.h"
 #include "datamodel/attributes/FeatureId.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The texts of compiled-in dictionary rows, which are ASCII, as CZString.
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
 
 // Every ANSI page the platform offers keeps ASCII as it is, so ASCII text is

@@ -1,7 +1,7 @@
 #pragma once
 // EventId: one event of the data model. EVENT_ANY is the only wildcard and
 // the parent of every other event.
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "datamodel/datamodeldll/DataModelIds.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
 

@@ -7,7 +7,7 @@
 // and the display string.
 #include <vector>
 #include "datamodel/attributes/AttributeValue.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "datamodel/datamodeldll/manager/CpssSyntax.h"
 #include "datamodel/datamodeldll/dictionaries/DataModelDictionaries.h"
 #include "datamodel/datamodeldll/DataModelIds.h"

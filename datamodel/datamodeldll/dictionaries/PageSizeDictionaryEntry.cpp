@@ -1,8 +1,8 @@
 #include "datamodel/datamodeldll/dictionaries/PageSizeDictionaryEntry.h"
 
 #include <utility>
-#include "utilities/utilitiesdll/OperatingSystem.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/machine/OperatingSystem.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 
 namespace {
 

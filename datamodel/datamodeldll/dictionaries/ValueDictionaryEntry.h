@@ -3,7 +3,7 @@
 // features that take the value, its syntax, its keyword and its display
 // string (the keyword until it is replaced).
 #include "datamodel/attributes/AttributeValue.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "datamodel/datamodeldll/dictionaries/DataModelDictionaries.h"
 #include "datamodel/datamodeldll/DataModelIds.h"
 #include "datamodel/attributes/FeatureIdList.h"

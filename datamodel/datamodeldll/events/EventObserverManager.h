@@ -9,7 +9,7 @@
 #include <set>
 #include <tuple>
 #include <vector>
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "datamodel/datamodeldll/events/EventNotification.h"
 #include "datamodel/datamodeldll/events/EventObserverSubject.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"

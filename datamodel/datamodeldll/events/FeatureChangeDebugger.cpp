@@ -4,7 +4,7 @@
 #include "datamodel/datamodeldll/events/FeatureChangeNotification.h"
 #include "utilities/debuggingandexceptions/ExecutionContext.h"
 #include "utilities/observermanager/NotificationBundle.h"
-#include "utilities/utilitiesdll/UtilitiesDllPerThreadStorage.h"
+#include "utilities/utilitiesdll/library/UtilitiesDllPerThreadStorage.h"
 
 using namespace DataModelIds;
 

@@ -12,7 +12,7 @@
 #include "datamodel/datamodeldll/KqCoreApi.h"
 #include "datamodel/datamodeldll/settings/SettingsInstanceId.h"
 #include "utilities/observermanager/IObserverSubject.h"
-#include "utilities/utilitiesdll/SharedPtr.h"
+#include "utilities/utilitiesdll/memory/SharedPtr.h"
 
 class KQCORE_API FeatureChangeObserverSubject : public IObserverSubject {
 public:

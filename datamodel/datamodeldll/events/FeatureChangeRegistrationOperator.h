@@ -2,7 +2,7 @@
 // The operations applied by the feature-change manager to each subject a
 // registration fans out to: register or unregister one observer reference.
 #include "datamodel/datamodeldll/KqCoreApi.h"
-#include "utilities/utilitiesdll/SharedPtr.h"
+#include "utilities/utilitiesdll/memory/SharedPtr.h"
 
 class FeatureChangeObserverManager;
 class IObserverSubject;

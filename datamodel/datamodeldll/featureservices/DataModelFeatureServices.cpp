@@ -18,7 +18,7 @@
 #include "datamodel/translators/SettingsImporter.h"
 #include "datamodel/translators/ZpifTranslator.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
-#include "utilities/utilitiesdll/ProductStringLoader.h"
+#include "utilities/utilitiesdll/texts/ProductStringLoader.h"
 #include "utilities/debuggingandexceptions/ExecutionContext.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 

@@ -12,8 +12,8 @@
 #include "datamodel/datamodeldll/capabilities/CapabilitiesNode.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
 #include "datamodel/datamodeldll/settings/SettingsInstanceId.h"
-#include "utilities/utilitiesdll/ByteBuffer.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 
 class CapabilitiesManager;
 class DataModelFeatureServices;

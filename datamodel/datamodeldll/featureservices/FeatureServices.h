@@ -10,7 +10,7 @@
 #include "datamodel/datamodeldll/events/FeatureChangeId.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
 #include "datamodel/datamodeldll/settings/SettingsInstanceId.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 
 class AttributeBytesListTranslator;
 class AttributeFilter;

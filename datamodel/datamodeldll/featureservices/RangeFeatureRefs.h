@@ -4,7 +4,7 @@
 // their capability when the feature is supported.
 #include "datamodel/datamodeldll/featureservices/FeatureRef.h"
 #include "datamodel/datamodeldll/handlers/Resolution.h"
-#include "utilities/utilitiesdll/Dimension.h"
+#include "utilities/utilitiesdll/strings/Dimension.h"
 
 class RangeCapability;
 class RangeOfDimensionCapability;

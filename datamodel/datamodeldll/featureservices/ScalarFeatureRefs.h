@@ -4,8 +4,8 @@
 // kind's own fall-back applies (a value taken from the capabilities, an
 // empty string, today at noon local time).
 #include "datamodel/datamodeldll/featureservices/FeatureRef.h"
-#include "utilities/utilitiesdll/Dimension.h"
-#include "utilities/utilitiesdll/UtcTime.h"
+#include "utilities/utilitiesdll/strings/Dimension.h"
+#include "utilities/utilitiesdll/time/UtcTime.h"
 
 class RangeCapability;
 class RangeOfDimensionCapability;

@@ -17,8 +17,8 @@
 #include "datamodel/datamodeldll/capabilities/SourceDataIntegratorInterfaces.h"
 #include "platform/system/WinLocale.h"
 #include "utilities/observermanager/NotificationBundle.h"
-#include "utilities/utilitiesdll/Number.h"
-#include "utilities/utilitiesdll/UtcTime.h"
+#include "utilities/utilitiesdll/strings/Number.h"
+#include "utilities/utilitiesdll/time/UtcTime.h"
 
 using namespace DataModelIds;
 using namespace MediaPaths;

@@ -17,8 +17,8 @@
 #include "datamodel/datamodeldll/KqCoreApi.h"
 #include "utilities/observermanager/DataSource.h"
 #include "utilities/observermanager/IObserver.h"
-#include "utilities/utilitiesdll/CZString.h"
-#include "utilities/utilitiesdll/Dimension.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/utilitiesdll/strings/Dimension.h"
 
 class ApplicationFeatureServicesBase;
 class DataModelFeatureServices;

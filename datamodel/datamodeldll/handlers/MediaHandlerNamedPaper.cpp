@@ -10,8 +10,8 @@
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/dictionaries/PageSize.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
-#include "utilities/utilitiesdll/Number.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/strings/Number.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 
 using namespace DataModelIds;
 using namespace MediaPaths;

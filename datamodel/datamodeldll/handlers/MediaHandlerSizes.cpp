@@ -13,7 +13,7 @@
 #include "datamodel/datamodeldll/dictionaries/PageSizeDictionary.h"
 #include "datamodel/datamodeldll/capabilities/SourceDataIntegratorInterfaces.h"
 #include "platform/gdi/WinGdi.h"
-#include "utilities/utilitiesdll/ProductStringLoader.h"
+#include "utilities/utilitiesdll/texts/ProductStringLoader.h"
 
 using namespace DataModelIds;
 using namespace MediaPaths;

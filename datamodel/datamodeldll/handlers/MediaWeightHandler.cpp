@@ -10,9 +10,9 @@
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "datamodel/datamodeldll/capabilities/SourceDataIntegratorInterfaces.h"
 #include "utilities/observermanager/NotificationBundle.h"
-#include "utilities/utilitiesdll/Number.h"
-#include "utilities/utilitiesdll/ProductStringLoader.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/strings/Number.h"
+#include "utilities/utilitiesdll/texts/ProductStringLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 
 using namespace DataModelIds;
 using namespace MediaPaths;

@@ -1,7 +1,7 @@
 #include "datamodel/datamodeldll/handlers/Resolution.h"
 
 #include "platform/system/WinTypes.h"
-#include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 
 bool Resolution::operator==(const Resolution& other) const {
     return m_iCrossFeed == other.m_iCrossFeed && m_iFeed == other.m_iFeed && m_iUnits == other.m_iUnits;

@@ -2,7 +2,7 @@
 // Resolution: cross-feed and feed-direction resolution in resolution units
 // (3 dots per inch, 4 dots per centimetre).
 #include "datamodel/datamodeldll/KqCoreApi.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 
 class KQCORE_API Resolution {
 public:

@@ -16,7 +16,7 @@
 #include "datamodel/datamodeldll/dictionaries/EventId.h"
 #include "datamodel/datamodeldll/settings/SettingsInstanceId.h"
 #include "utilities/observermanager/IObserver.h"
-#include "utilities/utilitiesdll/SharedPtr.h"
+#include "utilities/utilitiesdll/memory/SharedPtr.h"
 
 class DataModelFeatureServices;
 class EventNotification;

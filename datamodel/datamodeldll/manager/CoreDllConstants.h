@@ -1,7 +1,7 @@
 #pragma once
 // Constant strings of the job-ticket, capability and settings-XML vocabulary,
 // made once at load and never changed. Compare against them or copy them.
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
 
 namespace CoreDllConstants {

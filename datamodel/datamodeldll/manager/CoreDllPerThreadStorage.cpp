@@ -7,7 +7,7 @@
 #include <vector>
 #include "datamodel/attributes/CapabilityId.h"
 #include "datamodel/attributes/CapabilityIdWithContext.h"
-#include "utilities/utilitiesdll/CriticalResource.h"
+#include "utilities/utilitiesdll/threads/CriticalResource.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"

@@ -1,7 +1,7 @@
 #pragma once
 // CpssSyntax: the syntax of a setting as written into settings documents
 // (the "syntax" marker of an element) and kept by the dictionaries.
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
 
 class KQCORE_API CpssSyntax {

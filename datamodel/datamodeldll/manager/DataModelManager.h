@@ -19,7 +19,7 @@
 #include "datamodel/datamodeldll/settings/TranslatorUpgradeServices.h"
 #include "datamodel/translators/ZcapTranslator.h"
 #include "utilities/observermanager/IObserver.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 
 class ApplicationFeatureServicesBase;
 class CbrDataSource;

@@ -14,10 +14,10 @@
 #include "datamodel/attributes/AttributeId.h"
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
-#include "utilities/utilitiesdll/CZString.h"
-#include "utilities/utilitiesdll/DriverVersion.h"
-#include "utilities/utilitiesdll/SharedPtr.h"
-#include "utilities/utilitiesdll/UtcTime.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/utilitiesdll/library/DriverVersion.h"
+#include "utilities/utilitiesdll/memory/SharedPtr.h"
+#include "utilities/utilitiesdll/time/UtcTime.h"
 
 class AttributeBytesIndexedList;
 class Settings;

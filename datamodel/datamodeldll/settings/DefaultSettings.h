@@ -10,7 +10,7 @@
 #include "datamodel/datamodeldll/DataModelIds.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
 #include "datamodel/datamodeldll/settings/Settings.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 
 class AttributeBytesList;
 class DataModelFeatureServices;

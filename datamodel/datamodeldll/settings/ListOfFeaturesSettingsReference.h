@@ -9,7 +9,7 @@
 #include "datamodel/attributes/SettingIdWithContext.h"
 #include "datamodel/attributes/SharedFeatureIdSet.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
-#include "utilities/utilitiesdll/SharedPtr.h"
+#include "utilities/utilitiesdll/memory/SharedPtr.h"
 
 class Settings;
 

@@ -7,7 +7,7 @@
 #include "datamodel/attributes/ListOfValues.h"
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
-#include "utilities/utilitiesdll/SharedPtr.h"
+#include "utilities/utilitiesdll/memory/SharedPtr.h"
 
 class KQCORE_API ListOfValuesSettingsReferenceIterator {
 public:

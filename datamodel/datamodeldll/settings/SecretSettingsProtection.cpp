@@ -7,7 +7,7 @@
 #include "utilities/attributebytes/AttributeBytesValue.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
-#include "utilities/utilitiesdll/DataEncrypter.h"
+#include "utilities/utilitiesdll/encoding/DataEncrypter.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include "datamodel/datamodeldll/capabilities/RangeOfInteger.h"
 #include "datamodel/datamodeldll/handlers/Resolution.h"
 #include "datamodel/datamodeldll/settings/SettingsContext.h"
-#include "utilities/utilitiesdll/ByteBuffer.h"
-#include "utilities/utilitiesdll/Dimension.h"
-#include "utilities/utilitiesdll/UtcTime.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/Dimension.h"
+#include "utilities/utilitiesdll/time/UtcTime.h"
 
 class ListOfAttributes;
 class ListOfFeaturesSettingsReference;

@@ -1,7 +1,7 @@
 #pragma once
 // SettingsInstanceId: which settings instance a change concerns.
 // SETTINGS_ANY is the wildcard and the parent of every other instance.
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 #include "datamodel/datamodeldll/DataModelIds.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
 

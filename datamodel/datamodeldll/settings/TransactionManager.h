@@ -11,7 +11,7 @@
 #include "datamodel/datamodeldll/KqCoreApi.h"
 #include "datamodel/datamodeldll/settings/Transaction.h"
 #include "datamodel/datamodeldll/settings/TransactionStatus.h"
-#include "utilities/utilitiesdll/SharedPtr.h"
+#include "utilities/utilitiesdll/memory/SharedPtr.h"
 
 class DataModelFeatureServices;
 

@@ -3,7 +3,7 @@
 // and whether its changes are kept. One request to undo decides the level.
 #include "datamodel/datamodeldll/KqCoreApi.h"
 #include "platform/system/WinTypes.h"
-#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/strings/CZString.h"
 
 class KQCORE_API TransactionStatus {
 public:

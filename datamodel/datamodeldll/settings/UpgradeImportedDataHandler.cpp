@@ -10,7 +10,7 @@
 #include "datamodel/datamodeldll/capabilities/SourceDataIntegratorInterfaces.h"
 #include "datamodel/datamodeldll/settings/TranslatorUpgradeServices.h"
 #include "utilities/observermanager/NotificationBundle.h"
-#include "utilities/utilitiesdll/DriverVersion.h"
+#include "utilities/utilitiesdll/library/DriverVersion.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 

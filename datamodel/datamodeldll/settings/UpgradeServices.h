@@ -8,7 +8,7 @@
 #include "datamodel/datamodeldll/manager/DriverVersionAttributes.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
 #include "datamodel/datamodeldll/settings/SettingsInstanceId.h"
-#include "utilities/utilitiesdll/SharedPtr.h"
+#include "utilities/utilitiesdll/memory/SharedPtr.h"
 
 class IObserver;
 class SettingIdWithContext;

@@ -22,7 +22,7 @@
 #include "uicomponent/color/UINaturalLanguageColorRows.h"
 #include "utilities/attributebytes/AttributeBytesId.h"
 #include "utilities/attributebytes/AttributeBytesRawList.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace ui_natural_language_color_handler_test {

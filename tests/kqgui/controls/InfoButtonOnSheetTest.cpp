@@ -11,7 +11,7 @@
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "uicomponent/framework/UIManager.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "tests/kqgui/GuiTestSupport.h"
 #include "tests/kqgui/UIRuleQueue.h"
 #include "platform/PlatformTesting.h"

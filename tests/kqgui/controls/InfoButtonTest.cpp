@@ -11,7 +11,7 @@
 #include "uicomponent/controls/InfoButton.h"
 #include "uicomponent/framework/UIServices.h"
 #include "uicomponent/controls/UIToolTips.h"
-#include "utilities/utilitiesdll/DialogConversion.h"
+#include "utilities/utilitiesdll/ui/DialogConversion.h"
 #include "tests/kqgui/GuiTestSupport.h"
 #include "tests/platform/ThemeSetting.h"
 #include "platform/gdi/WinBitmapResource.h"

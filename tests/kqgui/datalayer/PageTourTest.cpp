@@ -39,7 +39,7 @@
 #include "tests/kqgui/SheetTestSupport.h"
 #include "tests/kqgui/UIRuleQueue.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "platform/PlatformTesting.h"
 #include "platform/controls/WinComPropSheet.h"
 #include "platform/controls/WinListBox.h"

@@ -25,8 +25,8 @@
 #include "uicomponent/controls/UITvControl.h"
 #include "uicomponent/datalayer/UITvTabData.h"
 #include "uicomponent/colorlibrary/NaturalLanguageTexts.h"
-#include "utilities/utilitiesdll/Dimension.h"
-#include "utilities/utilitiesdll/ProductStringLoader.h"
+#include "utilities/utilitiesdll/strings/Dimension.h"
+#include "utilities/utilitiesdll/texts/ProductStringLoader.h"
 
 namespace ui_data_driven_string_generator_kinds_test {
 

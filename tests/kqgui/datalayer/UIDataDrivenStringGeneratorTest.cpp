@@ -11,7 +11,7 @@
 #include "datamodel/datamodeldll/dictionaries/DataModelDictionaries.h"
 #include "datamodel/datamodeldll/featureservices/ListOfValuesRef.h"
 #include "datamodel/datamodeldll/capabilities/RangeOfInteger.h"
-#include "utilities/utilitiesdll/Dimension.h"
+#include "utilities/utilitiesdll/strings/Dimension.h"
 
 namespace ui_data_driven_string_generator_test {
 

@@ -38,7 +38,7 @@
 #include "datamodel/translators/AttributeFilter.h"
 #include "datamodel/translators/ZpifTranslator.h"
 #include "uicomponent/handlers/UIRuleRows.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 #include <fstream>

@@ -17,7 +17,7 @@
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "uicomponent/framework/UIManager.h"
 #include "uicomponent/framework/UIPopupLauncher.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "tests/kqgui/GuiTestSupport.h"
 #include "tests/kqgui/PickOneTestSupport.h"
 #include "tests/kqgui/SheetTestSupport.h"

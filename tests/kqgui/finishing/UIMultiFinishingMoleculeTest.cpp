@@ -19,7 +19,7 @@
 #include "datamodel/datamodeldll/events/FeatureChangeNotification.h"
 #include "datamodel/datamodeldll/featureservices/FeatureServices.h"
 #include "utilities/observermanager/NotificationBundle.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "tests/kqgui/finishing/FinishingRulesTestSupport.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"

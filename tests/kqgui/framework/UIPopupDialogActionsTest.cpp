@@ -12,7 +12,7 @@
 #include "datamodel/datamodeldll/capabilities/RangeOfInteger.h"
 #include "datamodel/datamodeldll/featureservices/ListOfValuesRef.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
-#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
 #include "tests/kqcore/MediaHandlerFixture.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"

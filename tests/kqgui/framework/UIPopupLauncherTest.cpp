@@ -12,7 +12,7 @@
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
-#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "platform/PlatformTesting.h"
 #include "platform/windows/WinDialog.h"

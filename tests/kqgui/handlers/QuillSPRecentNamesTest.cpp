@@ -18,8 +18,8 @@
 #include "tests/kqgui/GuiTestSupport.h"
 #include "tests/kqgui/UIRuleQueue.h"
 #include "uicomponent/framework/UIManager.h"
-#include "utilities/utilitiesdll/MRUReaderWriter.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/files/MRUReaderWriter.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 
 namespace quill_sp_recent_names_test {
 

@@ -15,7 +15,7 @@
 #include "uicomponent/handlers/UIImageShiftHandler.h"
 #include "uicomponent/handlers/UIRuleHandler.h"
 #include "utilities/observermanager/NotificationBundle.h"
-#include "utilities/utilitiesdll/Dimension.h"
+#include "utilities/utilitiesdll/strings/Dimension.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 

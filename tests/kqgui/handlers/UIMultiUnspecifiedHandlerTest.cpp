@@ -20,7 +20,7 @@
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "tests/support/UIRuleRig.h"
 #include "uicomponent/handlers/UIMultiUnspecifiedHandler.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 
 namespace ui_multi_unspecified_handler_test {

@@ -29,7 +29,7 @@
 #include "utilities/attributebytes/AttributeBytesId.h"
 #include "utilities/attributebytes/AttributeBytesRawList.h"
 #include "utilities/observermanager/NotificationBundle.h"
-#include "utilities/utilitiesdll/UtcTime.h"
+#include "utilities/utilitiesdll/time/UtcTime.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 

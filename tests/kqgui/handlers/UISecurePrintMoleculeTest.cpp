@@ -11,7 +11,7 @@
 #include "uicomponent/handlers/UISecurePrintMolecule.h"
 #include "uicomponent/molecules/UITextMolecule.h"
 #include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
-#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
 #include "platform/controls/WinEdit.h"
 #include "tests/kqgui/NumberMoleculeTestSupport.h"
 #include "tests/support/TestSupport.h"

@@ -25,7 +25,7 @@
 #include "environment/PrintDriver.h"
 #include "platform/files/WinFile.h"
 #include "platform/process/WinThread.h"
-#include "utilities/utilitiesdll/OperatingSystem.h"
+#include "utilities/utilitiesdll/machine/OperatingSystem.h"
 #include "platform/PlatformTesting.h"
 #include "platform/windows/WinMessageBox.h"
 #include "platform/windows/WinUser.h"
@@ -38,7 +38,7 @@
 #include "uicomponent/framework/UIPopupLauncher.h"
 #include "uicomponent/lanfax/UILANFaxRecipientList.h"
 #include "utilities/observermanager/IObserver.h"
-#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
 
 namespace lanfaxtest {
 

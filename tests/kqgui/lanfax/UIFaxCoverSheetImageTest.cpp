@@ -9,7 +9,7 @@
 #include "tests/kqgui/lanfax/LanFaxTestSupport.h"
 #include "uicomponent/lanfax/UIFaxCoverSheetImageControl.h"
 #include "uicomponent/lanfax/UIFaxCoverSheetImageMolecule.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 
 namespace ui_fax_cover_sheet_image_test {
 

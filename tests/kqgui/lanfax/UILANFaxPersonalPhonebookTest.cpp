@@ -14,8 +14,8 @@
 #include "tests/support/SlapdPeer.h"
 #include "uicomponent/lanfax/UILANFaxRecipientsMolecule.h"
 #include "utilities/registry/DataCache.h"
-#include "utilities/utilitiesdll/OperatingSystem.h"
-#include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "utilities/utilitiesdll/machine/OperatingSystem.h"
+#include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 #include "environment/Printer.h"
 
 namespace uilan_fax_personal_phonebook_test {

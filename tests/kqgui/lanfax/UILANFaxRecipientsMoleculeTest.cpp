@@ -13,7 +13,7 @@
 #include "uicomponent/lanfax/UILANFaxBadRecipientsMolecule.h"
 #include "uicomponent/lanfax/UILANFaxRecipientsMolecule.h"
 #include "datamodel/attributes/SetOfSettingIds.h"
-#include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 
 namespace uilan_fax_recipients_molecule_test {
 

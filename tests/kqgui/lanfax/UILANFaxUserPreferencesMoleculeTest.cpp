@@ -17,7 +17,7 @@
 #include "uicomponent/lanfax/UILANFaxUserPreferencesMolecule.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/registry/DataCache.h"
-#include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 
 namespace uilan_fax_user_preferences_molecule_test {
 

@@ -17,7 +17,7 @@
 #include "uicomponent/lanfax/UILANFaxGroupRecipientsMolecule.h"
 #include "uicomponent/lanfax/UILANFaxUserPreferencesMolecule.h"
 #include "uicomponent/lanfax/UIPhonebookRecipientsMolecule.h"
-#include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 
 namespace ui_phonebook_recipients_molecule_test {
 

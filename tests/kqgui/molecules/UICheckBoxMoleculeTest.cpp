@@ -9,7 +9,7 @@
 #include "uicomponent/controls/UITextControl.h"
 #include "platform/windows/WinMessageBox.h"
 #include "tests/kqgui/StandardMoleculeTestSupport.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 

@@ -10,7 +10,7 @@
 #include "uicomponent/molecules/UIEditMolecule.h"
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
-#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
 #include "tests/kqgui/EditMoleculeTestSupport.h"
 #include "platform/controls/WinEdit.h"
 #include "platform/gdi/WinGdi.h"

@@ -14,7 +14,7 @@
 #include "uicomponent/molecules/UITreeViewMolecule.h"
 #include "uicomponent/molecules/UIWebLinkMolecule.h"
 #include "tests/kqgui/StandardMoleculeTestSupport.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "platform/controls/WinCommonControls.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 

@@ -14,7 +14,7 @@
 #include "uicomponent/controls/UITextControl.h"
 #include "datamodel/attributes/CapabilityId.h"
 #include "datamodel/datamodeldll/featureservices/ListOfValuesRef.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "tests/kqgui/paper/PaperMenuTestSupport.h"
 #include "tests/support/TestSupport.h"
 

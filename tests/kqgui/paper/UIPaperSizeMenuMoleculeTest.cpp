@@ -28,7 +28,7 @@
 #include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
 #include "datamodel/datamodeldll/handlers/MediaHandler.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "tests/kqcore/MediaTestHost.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/NumberMoleculeTestSupport.h"

@@ -21,7 +21,7 @@
 #include "tests/kqcore/DeviceStatusTestSupport.h"
 #include "tests/kqgui/StandardMoleculeTestSupport.h"
 #include "tests/support/TestSupport.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "platform/PlatformTesting.h"
 #include "platform/windows/WinDialog.h"
 

@@ -28,7 +28,7 @@
 #include "tests/kqgui/NaturalLanguageTestSupport.h"
 #include "platform/PlatformTesting.h"
 #include "tests/support/TestSupport.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 
 namespace ui_tray_handler_test {
 

@@ -50,11 +50,11 @@
 #include "tests/support/UIRuleRig.h"
 #include "uicomponent/handlers/UIColorHandler.h"
 #include "uicomponent/datalayer/UIDataSource.h"
-#include "utilities/utilitiesdll/Dimension.h"
+#include "utilities/utilitiesdll/strings/Dimension.h"
 #include "uicomponent/datalayer/UIDataSourceGateFacts.h"
 #include "uicomponent/handlers/UIRuleRows.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 
 namespace ui_constraint_tables_test {

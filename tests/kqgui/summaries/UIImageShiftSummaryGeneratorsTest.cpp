@@ -13,7 +13,7 @@
 #include "uicomponent/summaries/UIImageShiftSummaryGenerators.h"
 #include "uicomponent/datalayer/UIMoleculeData.h"
 #include "uicomponent/summaries/UISummaryTextHelper.h"
-#include "utilities/utilitiesdll/Dimension.h"
+#include "utilities/utilitiesdll/strings/Dimension.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 
 namespace ui_image_shift_summary_generators_test {

@@ -18,7 +18,7 @@
 #include "uicomponent/datalayer/UIControlData.h"
 #include "uicomponent/summaries/UIJobTicketSettingsSummaryGenerator.h"
 #include "uicomponent/datalayer/UIMoleculeData.h"
-#include "utilities/utilitiesdll/Dimension.h"
+#include "utilities/utilitiesdll/strings/Dimension.h"
 
 namespace ui_job_ticket_settings_summary_generator_test {
 

@@ -11,7 +11,7 @@
 #include "platform/system/HostContext.h"
 #include "platform/security/WinSecurity.h"
 #include "tests/support/UIRuleRig.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace uimru_handler_test {

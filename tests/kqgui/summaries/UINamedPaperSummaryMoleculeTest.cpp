@@ -31,7 +31,7 @@
 #include "tests/kqgui/EditMoleculeTestSupport.h"
 #include "tests/kqgui/StandardMoleculeTestSupport.h"
 #include "tests/support/TestSupport.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "platform/controls/WinListView.h"
 
 namespace ui_named_paper_summary_molecule_test {

@@ -14,7 +14,7 @@
 #include "datamodel/datamodeldll/dictionaries/DataModelDictionaries.h"
 #include "datamodel/datamodeldll/featureservices/ListOfValuesRef.h"
 #include "datamodel/datamodeldll/handlers/MediaHandler.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "tests/kqcore/MediaTestHost.h"
 #include "tests/kqgui/EditMoleculeTestSupport.h"
 #include "tests/kqgui/NumberMoleculeTestSupport.h"

@@ -19,7 +19,7 @@
 #include "datamodel/datamodeldll/handlers/MediaHandlerPaths.h"
 #include "datamodel/datamodeldll/dictionaries/PageSize.h"
 #include "environment/User.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "tests/kqcore/MediaTestHost.h"
 #include "tests/kqgui/StandardMoleculeTestSupport.h"
 #include "tests/support/TestSupport.h"

@@ -19,7 +19,7 @@
 #include "utilities/observermanager/NotificationBundle.h"
 #include "datamodel/datamodeldll/handlers/MediaHandler.h"
 #include "environment/User.h"
-#include "utilities/utilitiesdll/UTF8Ini.h"
+#include "utilities/utilitiesdll/files/UTF8Ini.h"
 #include "tests/kqcore/MediaTestHost.h"
 #include "tests/kqgui/ControlDialogTestSupport.h"
 #include "tests/kqgui/NumberMoleculeTestSupport.h"

@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 #include "environment/User.h"
-#include "utilities/utilitiesdll/UTF8Ini.h"
+#include "utilities/utilitiesdll/files/UTF8Ini.h"
 #include "watermark/CWaterMark.h"
 #include "watermark/WatermarkDraw.h"
 #include "watermark/WatermarkStore.h"

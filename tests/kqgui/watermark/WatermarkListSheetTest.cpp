@@ -28,7 +28,7 @@
 #include "tests/kqgui/UIRuleQueue.h"
 #include "tests/support/ChildProcesses.h"
 #include "tests/support/TestSupport.h"
-#include "utilities/utilitiesdll/UTF8Ini.h"
+#include "utilities/utilitiesdll/files/UTF8Ini.h"
 #include "platform/PlatformTesting.h"
 #include "platform/controls/WinListBox.h"
 #include "platform/controls/WinPropSheet.h"

@@ -8,7 +8,7 @@
 #include "tests/kqcore/PathBuilder.h"
 #include "tests/kqcore/ScriptedCondition.h"
 #include "tests/kqcore/TestEngineHost.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 
 namespace option_feature_info_test {

@@ -3,9 +3,9 @@
 #include <string>
 #include "datamodel/datamodeldll/dictionaries/PageSizeDictionaryEntry.h"
 #include "tests/support/TestSupport.h"
-#include "utilities/utilitiesdll/OperatingSystem.h"
-#include "utilities/utilitiesdll/SimpleFile.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/machine/OperatingSystem.h"
+#include "utilities/utilitiesdll/files/SimpleFile.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "platform/system/WinLocale.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 

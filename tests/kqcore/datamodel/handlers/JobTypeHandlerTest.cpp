@@ -12,7 +12,7 @@
 #include "platform/system/WinLocale.h"
 #include "tests/kqcore/HandlerTestModel.h"
 #include "tests/support/TestSupport.h"
-#include "utilities/utilitiesdll/UtcTime.h"
+#include "utilities/utilitiesdll/time/UtcTime.h"
 
 namespace job_type_handler_test {
 

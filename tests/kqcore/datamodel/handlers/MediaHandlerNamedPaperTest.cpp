@@ -3,7 +3,7 @@
 #include "datamodel/datamodeldll/handlers/MediaHandler.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "tests/kqcore/NamedPaperTestSupport.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 
 namespace media_handler_named_paper_test {
 

@@ -23,7 +23,7 @@
 #include "tests/kqcore/MediaTestHost.h"
 #include "tests/kqcore/TestEngineHost.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 
 namespace media_handler_test {

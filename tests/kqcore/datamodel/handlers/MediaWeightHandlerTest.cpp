@@ -6,7 +6,7 @@
 #include <vector>
 #include "datamodel/datamodeldll/handlers/MediaWeightHandler.h"
 #include "tests/kqcore/HandlerTestModel.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 
 namespace media_weight_handler_test {
 

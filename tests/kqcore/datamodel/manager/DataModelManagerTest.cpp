@@ -36,7 +36,7 @@
 #include "tests/kqcore/RecordingApplicationServices.h"
 #include "tests/kqcore/XmllintCheck.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
-#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 

@@ -1,0 +1,18 @@
+#pragma once
+// DataObscurer: a character-by-character transform that is its own inverse,
+// to keep a text from being read at a glance (no protection). The zero
+// character and the double quote are never produced and never changed.
+#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
+
+class KQUTIL_API DataObscurer {
+public:
+    virtual ~DataObscurer() = default;
+
+    // Swaps the nibbles of each byte and XORs the key's low 4 bits into every
+    // nibble; applying it twice with the same key gives c back.
+    static char ObscureUnobscureChar(char c, int key);
+    static WCHAR ObscureUnobscureWchar(WCHAR c, int key);
+    // Each character keyed by its position plus a fixed offset.
+    static CZString ObscureUnobscureCZString(const CZString& text);
+};
