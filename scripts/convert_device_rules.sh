@@ -1,7 +1,7 @@
 #!/bin/sh
 # Converts the device rule tables from their Markdown documents into
-# deviceinterface/rules/ (or OUT), so that a changed table can be converted
-# again and diffed with the committed files:
+# deviceinterface/rules/<family>/ (or OUT/<family>/), so that a changed table
+# can be converted again and diffed with the committed files:
 #   scripts/convert_device_rules.sh DOC.md... [OUT]
 # The documents are read as one, in the order given. The gates' definitions
 # are in deviceinterface/rules/gates.tsv, the cases in cases.tsv; both are
@@ -17,11 +17,14 @@ for arg in "$@"; do
     *) out=$arg ;;
     esac
 done
+for family in common colorui vantra caldris ostrel production fennic; do
+    mkdir -p "$out/$family"
+done
 convert="python3 $(dirname "$0")/convert_rule_rows.py $doc"
 named="--gate G1=G1 --gate G2=G2 --gate G3=G3 --gate G4=G4 --gate G5=G5"
 
-$convert AddCollationFeatureSyncConstraints --out "$out/AddCollationFeatureSyncConstraints.tsv"
-$convert AddUniversalConstraints $named --out "$out/AddUniversalConstraints.tsv"
+$convert AddCollationFeatureSyncConstraints --out "$out/common/AddCollationFeatureSyncConstraints.tsv"
+$convert AddUniversalConstraints $named --out "$out/common/AddUniversalConstraints.tsv"
 # Row 4 restricts the type of the user's media collection: the media handler
 # derives the effective type from it after every change, the effective type
 # itself included, so a correction of the effective type alone
@@ -30,16 +33,16 @@ $convert AddEnvelopeSizeTypeConstraintsBidirectional \
     --gate 'G1=fennic and id = "PLUZ"' --gate 'G2=fennic and not id = "PLUZ"' \
     --gate 'G3=not fennic and id = "9233"' --gate 'G4=not fennic and not id = "9233"' \
     --mend '4:Target:`media-type` in `AnyEditableMediaCol` `EQUAL_TO` `envelope`' \
-    --out "$out/AddEnvelopeSizeTypeConstraintsBidirectional.tsv"
+    --out "$out/common/AddEnvelopeSizeTypeConstraintsBidirectional.tsv"
 $convert AddEnvelopeSizeTypeConstraintsUnidirectionalUsability \
-    --out "$out/AddEnvelopeSizeTypeConstraintsUnidirectionalUsability.tsv"
+    --out "$out/common/AddEnvelopeSizeTypeConstraintsUnidirectionalUsability.tsv"
 $convert AddCommonZCPTConstraints --after 'Read the product information value of "ZCPT_SUPPORT"' $named \
-    --out "$out/AddCommonZCPTConstraints.tsv"
+    --out "$out/common/AddCommonZCPTConstraints.tsv"
 $convert AddXpsDriverConstraints --after 'The rows, in the order in which they reach the integrator. No row sets an option.' \
-    $named --out "$out/AddXpsDriverConstraints.tsv"
+    $named --out "$out/common/AddXpsDriverConstraints.tsv"
 
 # The common table: its two first calls, then four stretches of rows.
-common="$out/AddCommonConstraints.tsv"
+common="$out/common/AddCommonConstraints.tsv"
 $convert AddCommonConstraints --after 'Rows 1 and 2:' $named --call-after start:-:AddCollationFeatureSyncConstraints \
     --call-after start:-:AddCommonZCPTConstraints --out "$common"
 $convert AddCommonConstraints --after 'Rows 3 to 30, one run.' $named \
@@ -57,30 +60,30 @@ $convert AddCommonConstraints --after '- G4 (row 159): passes when the driver PD
 # gray-text feature is required (the runner's calls stand in prose).
 if grep -q 'Colour user interface rows, table 1' "$doc"; then
     $convert AddNewColorUIConstraints1 --within 'Colour user interface rows, table 1' --after 'Rows.' \
-        --gate G1=G1 --gate 'G2=pdl & 0x200' --out "$out/AddNewColorUIConstraints1.tsv"
+        --gate G1=G1 --gate 'G2=pdl & 0x200' --out "$out/colorui/AddNewColorUIConstraints1.tsv"
     $convert AddNewColorUIConstraints2 --within 'Colour user interface rows, table 2' --after 'Rows. In every run' \
-        --out "$out/AddNewColorUIConstraints2.tsv"
+        --out "$out/colorui/AddNewColorUIConstraints2.tsv"
 fi
 if grep -q 'Colour-UI rule runner and colour-UI table 3' "$doc"; then
     $convert AddNewColorUIConstraints --calls-only --call-after start:-:AddNewColorUIConstraints1 \
         --call-after start:-:AddNewColorUIConstraints2 --call-after start:-:AddNewColorUIConstraints3 \
         --call-after 'start:not required(`undefined-source-rgb-text`):AddNewColorUIConstraints4' \
-        --out "$out/AddNewColorUIConstraints.tsv"
+        --out "$out/colorui/AddNewColorUIConstraints.tsv"
     $convert AddNewColorUIConstraints3 --within 'Colour-UI rule runner and colour-UI table 3' \
-        --after 'Rows of colour-UI table 3' --out "$out/AddNewColorUIConstraints3.tsv"
+        --after 'Rows of colour-UI table 3' --out "$out/colorui/AddNewColorUIConstraints3.tsv"
     $convert AddNewColorUIConstraints4 --within 'Colour-UI table 4' --after 'Rows, in the row notation' \
         --row-gate '1-36=zpif' --row-gate '37-38=zpif and id = "XFKY"' --row-gate '39-40=zpif and not id = "XFKY"' \
-        --out "$out/AddNewColorUIConstraints4.tsv"
+        --out "$out/colorui/AddNewColorUIConstraints4.tsv"
 
     # The Vantra tables.
     $convert AddVantraZPIFConstraints --within 'Vantra separator-page rules' --after 'Rows, in the row notation' \
-        --out "$out/AddVantraZPIFConstraints.tsv"
+        --out "$out/vantra/AddVantraZPIFConstraints.tsv"
     $convert AddVantraConstraintsOutputDestination --within 'Vantra output-destination and colour-option rules' \
         --after 'Rows, in the row notation' --row-gate '1=not fourIds' --row-gate '2=fourIds' \
-        --out "$out/AddVantraConstraintsOutputDestination.tsv"
+        --out "$out/vantra/AddVantraConstraintsOutputDestination.tsv"
     $convert AddColorOptionsConstraints --within 'Vantra output-destination and colour-option rules' \
-        --after '3. Hand over row 8.' --row-gate '7=pdl & 0x200' --out "$out/AddColorOptionsConstraints.tsv"
-    vantra="$out/AddVantraConstraints.tsv"
+        --after '3. Hand over row 8.' --row-gate '7=pdl & 0x200' --out "$out/vantra/AddColorOptionsConstraints.tsv"
+    vantra="$out/vantra/AddVantraConstraints.tsv"
     $convert AddVantraConstraints --within 'Vantra family rules: entry and general block' \
         --after 'Rows 1 to 43, in the order' \
         --call-after '2:-:AddColorOptionsConstraints' --call-after '7:-:AddVantraConstraintsOutputDestination' \
@@ -113,7 +116,7 @@ if grep -q 'Caldris colour-option rules' "$doc"; then
     caldris() {  # MEMBER OPTIONS...: every numbered table the options name
         member=$1
         shift
-        $convert "$member" --all --keep-conjunction-brackets "$@" --out "$out/$member.tsv"
+        $convert "$member" --all --keep-conjunction-brackets "$@" --out "$out/caldris/$member.tsv"
     }
     # The colour options run the colour-UI tables before their own rows.
     caldris AddCaldrisColorOptionsConstraints --within 'Caldris colour-option rules' \
@@ -169,7 +172,7 @@ if grep -q 'Caldris colour-option rules' "$doc"; then
     # distinct, so each call is gated by its own ids.
     for group in Tray OutputDestination Finishing; do
         $convert AddCaldrisControllerConstraints$group --within "$entry" --dispatch '*Dispatchers.*' --distinct-ids \
-            --calls-only --out "$out/AddCaldrisControllerConstraints$group.tsv"
+            --calls-only --out "$out/caldris/AddCaldrisControllerConstraints$group.tsv"
     done
     caldris AddCaldrisControllerConstraintsInstallableOpt --within "$entry" --dispatch '*Dispatchers.*' --distinct-ids \
         --after '*Installable-option dispatcher'
@@ -182,7 +185,7 @@ if grep -q 'Ostrel family entry table and product-line dispatch' "$doc"; then
     ostrel() {  # MEMBER OPTIONS...: every numbered table the options name
         member=$1
         shift
-        $convert "$member" --all --keep-conjunction-brackets "$@" --out "$out/$member.tsv"
+        $convert "$member" --all --keep-conjunction-brackets "$@" --out "$out/ostrel/$member.tsv"
     }
     ids_8='id in {"DR83", "DV98", "DRKX", "DRKW", "DRYW", "DRUE", "9233", "9933"}'
     ids_5='id in {"DR83", "DV98", "DRKX", "DRKW", "DRYW"}'
@@ -202,7 +205,7 @@ if grep -q 'Ostrel family entry table and product-line dispatch' "$doc"; then
     # Table 3: the output-destination dispatch, then its rows of both parts.
     # The DG48 test's calls (and its row 17) come after the DS48 test's rows
     # 1-16: row numbers rise, and the two tests never both hold.
-    t3="$out/AddCommonOstrelConstraints3.tsv"
+    t3="$out/ostrel/AddCommonOstrelConstraints3.tsv"
     ostrel AddCommonOstrelConstraints3 --within 'Common Ostrel table 3, first part' \
         --dispatch '1. Output-destination dispatch.' --dispatch-gates od1,od2,od3,od4,od5 --dispatch-after DG48:16 \
         --after 'Rows 1–16 are added only when' --until '**Edge cases' \
@@ -300,7 +303,7 @@ fi
 # feature g is written as the plain feature.
 if grep -q 'Production main table, common rows' "$doc"; then
     production="$convert --keep-conjunction-brackets --decimal-mm-in-tenths --plain-feature-operand"
-    main="$out/AddProductionConstraints.tsv"
+    main="$out/production/AddProductionConstraints.tsv"
     # Row 33 restricts the sides of the pages it tests, the job and every
     # special page, not only the job's.
     $production AddProductionConstraints --within 'Production main table, common rows' \
@@ -312,9 +315,9 @@ if grep -q 'Production main table, common rows' "$doc"; then
     # for the graphics halftone.
     $production AddProductionConstraintsHalftone --within 'Production halftone table' --after '**Algorithms' \
         --insert-row '10:10a	id in {"1773", "177H"}	`zdrv-driver-pdl` `NOT_EQUAL_TO` `pdl-ps`	`halftone-graphics` in `AnyJobOrException` `NOT_EQUAL_TO` {`1200 x 1200 x 3` (5026 foreign)}	-' \
-        --out "$out/AddProductionConstraintsHalftone.tsv"
+        --out "$out/production/AddProductionConstraintsHalftone.tsv"
     $production AddProductionConstraintsOutputDestination --within 'Production output-destination table' \
-        --after '**Algorithms' --out "$out/AddProductionConstraintsOutputDestination.tsv"
+        --after '**Algorithms' --out "$out/production/AddProductionConstraintsOutputDestination.tsv"
 fi
 
 # The Fennic tables (the Applies-to notation): main table, its sub-tables and
@@ -322,7 +325,7 @@ fi
 # of a millimetre; feature g is written as the plain feature.
 if grep -q 'Fennic main table, common rows' "$doc"; then
     fennic="$convert --decimal-mm-in-tenths --plain-feature-operand"
-    main="$out/AddFennicControllerConstraints.tsv"
+    main="$out/fennic/AddFennicControllerConstraints.tsv"
     $fennic AddFennicControllerConstraints --within 'Fennic main table, common rows' \
         --after 'After row 47 the table goes on as' \
         --gate 'PostScript driver=pdl & 0x200' --gate 'PCL XL driver=pdl & 0x40' --gate 'PCL 5 driver=pdl & 0x80' \
@@ -342,24 +345,24 @@ if grep -q 'Fennic main table, common rows' "$doc"; then
     after='The table below lists the rows in the order in which they are added; a printer receives, in this order, exactly the rows whose gate'
     $fennic AddFennicControllerConstraintsFinishing --within 'Fennic finishing table' --after "$after holds for" \
         --local-set MediaContexts=Media --local-set SidesContexts=Sides \
-        --out "$out/AddFennicControllerConstraintsFinishing.tsv"
+        --out "$out/fennic/AddFennicControllerConstraintsFinishing.tsv"
     $fennic AddFennicControllerConstraintsInstallableOpt --within 'Fennic installable-option table' \
-        --after "$after names its" --out "$out/AddFennicControllerConstraintsInstallableOpt.tsv"
+        --after "$after names its" --out "$out/fennic/AddFennicControllerConstraintsInstallableOpt.tsv"
     $fennic AddFennicControllerConstraintsOutputDestination --within 'Fennic output-destination table' \
-        --after "$after admits its" --out "$out/AddFennicControllerConstraintsOutputDestination.tsv"
+        --after "$after admits its" --out "$out/fennic/AddFennicControllerConstraintsOutputDestination.tsv"
     $fennic AddFennicControllerConstraintsBypassTrayFeedEdge --within 'Fennic bypass-tray feed-edge table' \
         --after 'In every row the When column is the trigger' \
-        --out "$out/AddFennicControllerConstraintsBypassTrayFeedEdge.tsv"
+        --out "$out/fennic/AddFennicControllerConstraintsBypassTrayFeedEdge.tsv"
     trays='Fennic tray table and PUKL tray table'
     $fennic AddFennicControllerConstraintsTray --within "$trays" --after 'Tray table rows, in the order of the tests:' \
         --call 'PUKL tray table=AddPUKLConstraintsTray' --call 'PRZK tray table=AddPRZKConstraintsTray' \
-        --call 'PRZB tray table=AddPRZBConstraintsTray' --out "$out/AddFennicControllerConstraintsTray.tsv"
+        --call 'PRZB tray table=AddPRZBConstraintsTray' --out "$out/fennic/AddFennicControllerConstraintsTray.tsv"
     $fennic AddPUKLConstraintsTray --within "$trays" --after 'PUKL tray table rows (all apply' \
-        --out "$out/AddPUKLConstraintsTray.tsv"
+        --out "$out/fennic/AddPUKLConstraintsTray.tsv"
     $fennic AddPRZKConstraintsTray --within 'PRZK tray table' --after '(the caller calls it for "PRZK" only)' \
-        --out "$out/AddPRZKConstraintsTray.tsv"
+        --out "$out/fennic/AddPRZKConstraintsTray.tsv"
     $fennic AddPRZBConstraintsTray --within 'PRZB tray table' --after '(the caller calls it for "PRZB" only)' \
-        --out "$out/AddPRZBConstraintsTray.tsv"
+        --out "$out/fennic/AddPRZBConstraintsTray.tsv"
 fi
 
 # The common colour rows of the integration (the numeric notation). The
@@ -375,5 +378,5 @@ if grep -q 'Common device features and colour rules' "$doc"; then
         --gate 'colour device, 115 supported, SJ not supported, not in the case of rows 13 to 15, driver bit set, family 8430, 673 supported, mono=T2 and S673 and mono' \
         --gate 'colour device, 115 supported, SJ not supported, not in the case of rows 13 to 18 (driver bit clear or family other than 8430), mono=T3 and mono' \
         --gate 'colour change not allowed=not colorchange' --gate 'always=-' --gate 'mono=mono' \
-        --gate 'not mono=not mono' --out "$out/IntegrateSourceDataCommon.tsv"
+        --gate 'not mono=not mono' --out "$out/common/IntegrateSourceDataCommon.tsv"
 fi

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Converts a Markdown row table into a device rule data file
-(deviceinterface/rules/<Member>.tsv), so that a changed table can be
+(deviceinterface/rules/<family>/<Member>.tsv), so that a changed table can be
 converted again and diffed.
 
   convert_rule_rows.py DOC.md MEMBER [--within TITLE] [--after TEXT] [--all [--until TEXT]]

@@ -1077,9 +1077,35 @@ class RuleTable(FinishingForms):
         self.reading = None  # the member being read
         self.finishing = settings.get("finishing_forms")  # the finishing helpers' group, or None
         self.argument_sets = {}  # member -> {index of a $N read as {$N}}
+        self.member_files = None  # member -> its table, found by member_file
 
     def path(self, name):
         return os.path.join(self.folder, name)
+
+    def member_file(self, member):
+        """The table of a member: <Member>.tsv in the folder or in one of its
+        sub-folders (deviceinterface/rules/<family>/); the index files stay at
+        the folder's root. A member's table in two places is an error."""
+        if self.member_files is None:
+            found = {}
+            base = os.path.join(self.root, self.folder)
+            for entry in sorted(os.listdir(base)):
+                if entry.endswith(".tsv"):
+                    found.setdefault(entry[:-4], []).append(self.path(entry))
+                elif os.path.isdir(os.path.join(base, entry)):
+                    for name in sorted(os.listdir(os.path.join(base, entry))):
+                        if name.endswith(".tsv"):
+                            found.setdefault(name[:-4], []).append(self.path(os.path.join(entry, name)))
+            twice = ["%s: the table of %s is in %s" % (self.where, name, " and ".join(paths))
+                     for name, paths in sorted(found.items()) if len(paths) > 1]
+            if twice:
+                raise self.failure(twice)
+            self.member_files = {name: paths[0] for name, paths in found.items()}
+        return self.member_files.get(member, self.path(member + ".tsv"))
+
+    def globs(self):
+        """The file patterns whose additions or moves change the inputs."""
+        return [self.path("*.tsv"), self.path(os.path.join("*", "*.tsv"))]
 
     def member_list(self):
         rows, errors = read_tsv(os.path.join(self.root, self.path("members.tsv")), self.path("members.tsv"),
@@ -1097,7 +1123,7 @@ class RuleTable(FinishingForms):
 
     def inputs(self):
         names = [self.path(n) for n in ("members.tsv", "gates.tsv", "cases.tsv")]
-        names += [self.path(cells["member"] + ".tsv") for _, cells in self.member_list()]
+        names += [self.member_file(cells["member"]) for _, cells in self.member_list()]
         for files in self.settings["dictionaries"].values():
             names += files if isinstance(files, list) else [files]
         names += self.settings["enums"]
@@ -1313,14 +1339,14 @@ class RuleTable(FinishingForms):
                         stream += parser.value_set(uses[index + 1])
                         parser.end()
                 except CellError as e:
-                    errors.append("%s:%d: %s" % (self.path(member + ".tsv"), line, e))
+                    errors.append("%s:%d: %s" % (self.member_file(member), line, e))
                     continue
                 rows[at] = (line, number, gate, None, stream if raw else None, raw, callee)
         return errors
 
     def load_member(self, member, count, member_names):
         errors = []
-        shown = self.path(member + ".tsv")
+        shown = self.member_file(member)
         rows, errors = read_tsv(os.path.join(self.root, shown), shown, MEMBER_COLUMNS)
         compiled = []
         expected = 1
@@ -1490,18 +1516,18 @@ class RuleTable(FinishingForms):
                     # target: the pool offset of the arguments, -1 without any.
                     row_entries.append("    {0, %d, %d, %d, %d, 0},  // %s:%d call %s"
                                        % (ROW_CALL, gate_at, self.text(callee), put(target) if target else -1,
-                                          self.path(member + ".tsv"), line, callee))
+                                          self.member_file(member), line, callee))
                     continue
                 if self.finishing:
                     # A labelled row: its number is the label's text index.
                     row_entries.append("    {%d, %d, %d, %d, %d, %d},  // %s:%d %s"
                                        % (self.text(number), ROW_LABELED, gate_at, put(trigger), put(target),
-                                          put(options), self.path(member + ".tsv"), line, number))
+                                          put(options), self.member_file(member), line, number))
                     continue
                 digits = re.match(r"\d+", number).group(0)
                 row_entries.append("    {%s, %d, %d, %d, %d, %d},  // %s:%d"
                                    % (digits, ROW_LISTED if number.isdigit() else ROW_ADDED, gate_at, put(trigger), put(target),
-                                      put(options), self.path(member + ".tsv"), line))
+                                      put(options), self.member_file(member), line))
             members.append('    {u"%s", %s, %d, %d, %d},' % (member, "true" if takes == "interfaces" else "false",
                                                              first, len(row_entries) - first, count))
         lines.append("const int kPool[] = {")

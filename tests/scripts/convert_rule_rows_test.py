@@ -2,7 +2,7 @@
 """Checks of scripts/convert_rule_rows.py on small Markdown tables, and, given
 the documents the device rule tables come from, that
 scripts/convert_device_rules.sh writes every committed data file of
-deviceinterface/rules/ again, byte for byte.
+deviceinterface/rules/<family>/ again, byte for byte.
 
 Usage: convert_rule_rows_test.py <path of convert_rule_rows.py>   (the converter's checks)
        convert_rule_rows_test.py <path of convert_rule_rows.py> DOC.md...   (the regeneration)
@@ -498,11 +498,18 @@ class RegenerationTest(unittest.TestCase):
             with open(os.path.join(rules, "members.tsv"), encoding="utf-8") as f:
                 members = [line.split("\t")[0] for line in f.read().split("\n")[1:]
                            if line and not line.startswith("#") and not line.startswith("member\t")]
-            written = set(os.listdir(out))
-            self.assertEqual(sorted(m for m in members if m + ".tsv" not in written), [], "members not written")
-            self.assertEqual(sorted(name for name in written if name[:-4] not in members), [], "written, no member")
-            differing = [m for m in members if not filecmp.cmp(os.path.join(out, m + ".tsv"),
-                                                               os.path.join(rules, m + ".tsv"), shallow=False)]
+            # Each member's table in its family's folder, written where it is committed.
+            def tables(root):
+                return {name[:-4]: os.path.join(folder, name) for folder in sorted(os.listdir(root))
+                        if os.path.isdir(os.path.join(root, folder))
+                        for name in os.listdir(os.path.join(root, folder)) if name.endswith(".tsv")}
+            written, committed = tables(out), tables(rules)
+            self.assertEqual(sorted(m for m in members if m not in written), [], "members not written")
+            self.assertEqual(sorted(name for name in written if name not in members), [], "written, no member")
+            self.assertEqual(sorted(m for m in members if written[m] != committed.get(m)), [],
+                             "written into another folder than committed")
+            differing = [m for m in members if not filecmp.cmp(os.path.join(out, written[m]),
+                                                               os.path.join(rules, written[m]), shallow=False)]
             self.assertEqual(differing, [], "written otherwise than committed")
         finally:
             shutil.rmtree(out, ignore_errors=True)

@@ -54,8 +54,19 @@ class RuleTableCase(unittest.TestCase):
     def tearDown(self):
         shutil.rmtree(self.root, ignore_errors=True)
 
+    def relative(self, name):
+        """A file of the table as the generator names it below the folder: the
+        index files at its root, a member's table in its sub-folder
+        (deviceinterface/rules/<family>/)."""
+        folder = os.path.join(self.root, self.settings["folder"])
+        if not os.path.exists(os.path.join(folder, name)):
+            for sub in sorted(os.listdir(folder)):
+                if os.path.exists(os.path.join(folder, sub, name)):
+                    return os.path.join(sub, name)
+        return name
+
     def path(self, name):
-        return os.path.join(self.root, self.settings["folder"], name)
+        return os.path.join(self.root, self.settings["folder"], self.relative(name))
 
     def edit(self, name, old, new, start=None):
         """Replaces old in the first line holding it (that begins with start)."""
@@ -111,13 +122,33 @@ class RuleTableCase(unittest.TestCase):
     def assertFault(self, file, line, message):
         status, err = self.run_generator("--check")
         self.assertEqual(status, 1)
-        self.assertIn("%s/%s:%d: " % (self.settings["folder"], file, line), err)
+        self.assertIn("%s/%s:%d: " % (self.settings["folder"], self.relative(file), line), err)
         self.assertRegex(err, message)
 
 
 class RuleRowsTest(RuleTableCase):
     def test_committed_tables_pass(self):
         self.assertEqual(self.run_generator("--check"), (0, ""))
+
+    def test_a_members_table_is_found_in_its_folder_and_in_one_only(self):
+        folder = os.path.join(self.root, self.settings["folder"])
+        before = self.generated()
+        # In another family's folder the member's rows stay the same.
+        os.rename(self.path("AddUniversalConstraints.tsv"), os.path.join(folder, "ostrel", "AddUniversalConstraints.tsv"))
+        self.assertEqual(self.generated().replace("rules/ostrel/AddUniversalConstraints", "rules/common/AddUniversalConstraints"),
+                         before)
+        # A second copy in another folder is refused, naming both.
+        shutil.copy(self.path("AddUniversalConstraints.tsv"), os.path.join(folder, "common", "AddUniversalConstraints.tsv"))
+        status, err = self.run_generator("--check")
+        self.assertEqual(status, 1)
+        self.assertIn("the table of AddUniversalConstraints is in %s/common/AddUniversalConstraints.tsv and "
+                      "%s/ostrel/AddUniversalConstraints.tsv" % (self.settings["folder"], self.settings["folder"]), err)
+        # A member without a table names the file it looked for.
+        os.remove(os.path.join(folder, "common", "AddUniversalConstraints.tsv"))
+        os.remove(os.path.join(folder, "ostrel", "AddUniversalConstraints.tsv"))
+        status, err = self.run_generator("--check")
+        self.assertEqual(status, 1)
+        self.assertIn("%s/AddUniversalConstraints.tsv" % self.settings["folder"], err)
 
     def test_faults_stop_with_file_and_line(self):
         universal = "AddUniversalConstraints.tsv"

@@ -1,6 +1,7 @@
 #include "tests/support/DeviceRuleTestSupport.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -126,12 +127,28 @@ std::string FamilyProductDocument(int family) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+namespace {
+// The table of a device member: deviceinterface/rules/<family>/<member>.tsv
+// (the folder's own files are the index: members, gates, cases).
+std::string DeviceRuleFile(const std::string& member) {
+    const std::filesystem::path rules(KQ_DEVICE_RULES_DIR);
+    const std::string name = member + ".tsv";
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(rules, error)) {
+        std::error_code missing;
+        if (entry.is_directory(missing) && std::filesystem::exists(entry.path() / name, missing))
+            return (entry.path() / name).string();
+    }
+    return (rules / name).string();
+}
+}  // namespace
+
 const std::vector<DataLine>& ReadDataFile(const std::string& member) {
     static std::map<std::string, std::vector<DataLine>> files;
     const auto known = files.find(member);
     if (known != files.end()) return known->second;
-    // A device member, else one of the UI's.
-    std::string path = std::string(KQ_DEVICE_RULES_DIR) + "/" + member + ".tsv";
+    // A device member (in its family's folder), else one of the UI's.
+    std::string path = DeviceRuleFile(member);
     std::ifstream in(path);
     if (!in) {
         path = std::string(KQ_UI_RULES_DIR) + "/" + member + ".tsv";

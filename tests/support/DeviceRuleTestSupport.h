@@ -81,11 +81,11 @@ struct DataLine {
     int line;
     std::string row, gate, trigger, target, options;
 };
-// The rows of deviceinterface/rules/<member>.tsv (else uicomponent/rules/),
+// The rows of deviceinterface/rules/<family>/<member>.tsv (else uicomponent/rules/),
 // read once per process.
 const std::vector<DataLine>& ReadDataFile(const std::string& member);
 
-// The line of deviceinterface/rules/<member>.tsv whose row is ROW ("12",
+// The line of a member's table (ReadDataFile) whose row is ROW ("12",
 // "10a"); a failure and null when there is none.
 const DataLine* FindDataLine(const std::vector<DataLine>& lines, const std::string& row);
 // The same for a traced row, "member row".

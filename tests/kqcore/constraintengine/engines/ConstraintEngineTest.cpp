@@ -21,7 +21,7 @@
 #include "datamodel/attributes/DimensionValue.h"
 #include "datamodel/attributes/IntegerValue.h"
 #include "tests/kqcore/TestEngineHost.h"
-#include "tests/kqcore/TestFirstGenHost.h"
+#include "tests/kqcore/constraintengine/engines/TestFirstGenHost.h"
 #include "tests/support/RowReader.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 

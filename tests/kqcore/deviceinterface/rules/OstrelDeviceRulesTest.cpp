@@ -2,7 +2,7 @@
 // order for a DG48 colour PostScript printer, what colour changes, and every
 // data line against the row reader's reading.
 #include <gtest/gtest.h>
-#include "tests/kqcore/FamilyRuleTestSupport.h"
+#include "tests/kqcore/deviceinterface/rules/FamilyRuleTestSupport.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 
 namespace ostrel_device_rules_test {

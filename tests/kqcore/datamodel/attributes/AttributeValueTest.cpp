@@ -5,7 +5,7 @@
 
 #include "datamodel/attributes/BooleanValue.h"
 #include "datamodel/attributes/BytesValue.h"
-#include "tests/kqcore/CountingTransactor.h"
+#include "tests/kqcore/datamodel/attributes/CountingTransactor.h"
 #include "datamodel/attributes/DateTimeValue.h"
 #include "datamodel/attributes/DimensionValue.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"

@@ -15,7 +15,7 @@
 #include "datamodel/datamodeldll/capabilities/ICapabilitiesIntegrator.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "tests/kqcore/DataModelManagerTestSupport.h"
-#include "tests/kqcore/DeviceRuleMedia.h"
+#include "tests/kqcore/deviceinterface/rules/DeviceRuleMedia.h"
 #include "tests/support/DeviceRuleTestSupport.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 #include "datamodel/datamodeldll/ValueIds.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <set>
 #include <gtest/gtest.h>
-#include "tests/kqcore/FamilyRuleTestSupport.h"
+#include "tests/kqcore/deviceinterface/rules/FamilyRuleTestSupport.h"
 
 namespace caldris_device_rules_test {
 

@@ -8,7 +8,7 @@
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "datamodel/attributes/ValueId.h"
 #include "tests/kqcore/TestXmlTranslator.h"
-#include "tests/kqcore/TranslatorTestSupport.h"
+#include "tests/kqcore/datamodel/translators/TranslatorTestSupport.h"
 #include "tests/kqcore/PathBuilder.h"
 #include "tests/kqcore/SmallFeatureDictionary.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"

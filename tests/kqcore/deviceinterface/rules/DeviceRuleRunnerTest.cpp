@@ -13,7 +13,7 @@
 #include "constraintengine/features/ContextSet.h"
 #include "constraintengine/conditions/MediaSizeTypeCondition.h"
 #include "datamodel/datamodeldll/handlers/MediaHandler.h"
-#include "tests/kqcore/DeviceRuleMedia.h"
+#include "tests/kqcore/deviceinterface/rules/DeviceRuleMedia.h"
 #include "tests/support/DefinitionText.h"
 #include "tests/support/DeviceRuleTestSupport.h"
 #include "tests/support/RowReader.h"

@@ -15,7 +15,7 @@
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "datamodel/datamodeldll/settings/Settings.h"
-#include "tests/kqcore/CbrTestSupport.h"
+#include "tests/kqcore/datamodel/cbrs/CbrTestSupport.h"
 #include "tests/kqcore/DataModelManagerTestSupport.h"
 #include "tests/kqcore/RecordingApplicationServices.h"
 #include "utilities/debuggingandexceptions/ZelorException.h"

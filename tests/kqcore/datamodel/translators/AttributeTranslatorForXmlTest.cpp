@@ -17,7 +17,7 @@
 #include "datamodel/datamodeldll/events/FeatureChangeNotification.h"
 #include "tests/kqcore/PathBuilder.h"
 #include "tests/kqcore/TestXmlTranslator.h"
-#include "tests/kqcore/TranslatorTestSupport.h"
+#include "tests/kqcore/datamodel/translators/TranslatorTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/observermanager/NotificationBundle.h"

@@ -2,7 +2,7 @@
 
 #include "datamodel/attributes/Attribute.h"
 #include "datamodel/attributes/AttributeValueFactory.h"
-#include "tests/kqcore/CountingTransactor.h"
+#include "tests/kqcore/datamodel/attributes/CountingTransactor.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "datamodel/attributes/FeatureId.h"
 #include "datamodel/attributes/IntegerValue.h"

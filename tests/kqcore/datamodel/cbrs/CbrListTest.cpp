@@ -18,7 +18,7 @@
 #include "datamodel/cbrs/CbrServices.h"
 #include "datamodel/datamodeldll/manager/DataModelManager.h"
 #include "datamodel/datamodeldll/settings/Settings.h"
-#include "tests/kqcore/CbrTestSupport.h"
+#include "tests/kqcore/datamodel/cbrs/CbrTestSupport.h"
 #include "tests/kqcore/DataModelManagerTestSupport.h"
 #include "tests/kqcore/RecordingApplicationServices.h"
 #include "tests/kqcore/TestEngineHost.h"

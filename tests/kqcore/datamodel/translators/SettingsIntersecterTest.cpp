@@ -5,7 +5,7 @@
 #include "datamodel/translators/SettingsIntersecter.h"
 #include "datamodel/attributes/ValueId.h"
 #include "tests/kqcore/TestXmlTranslator.h"
-#include "tests/kqcore/TranslatorTestSupport.h"
+#include "tests/kqcore/datamodel/translators/TranslatorTestSupport.h"
 #include "tests/kqcore/PathBuilder.h"
 #include "tests/kqcore/SmallFeatureDictionary.h"
 #include "tests/kqcore/TestFeatureServices.h"

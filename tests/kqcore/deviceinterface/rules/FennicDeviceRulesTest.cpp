@@ -13,7 +13,7 @@
 #include "deviceinterface/DeviceRuleRunner.h"
 #include "tests/kqcore/CapabilitiesTestServices.h"
 #include "tests/kqcore/DataModelManagerTestSupport.h"
-#include "tests/kqcore/FamilyRuleTestSupport.h"
+#include "tests/kqcore/deviceinterface/rules/FamilyRuleTestSupport.h"
 #include "tests/support/DeviceRuleTestSupport.h"
 #include "tests/support/RowReader.h"
 
