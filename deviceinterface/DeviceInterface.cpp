@@ -19,12 +19,19 @@
 #include "datamodel/datamodeldll/settings/SettingsInstanceId.h"
 #include "datamodel/datamodeldll/capabilities/SourceDataIntegratorInterfaces.h"
 #include "datamodel/translators/ZcapTranslator.h"
+#include "deviceinterface/AutoConfig.h"
+#include "deviceinterface/BasicDeviceDetection.h"
 #include "deviceinterface/ComsDelayLoad.h"
+#include "deviceinterface/DevCapInterface.h"
 #include "deviceinterface/DeviceConnectionValues.h"
 #include "deviceinterface/DeviceRuleRows.h"
 #include "deviceinterface/DeviceRuleRunner.h"
 #include "deviceinterface/DeviceStatusSNMP.h"
 #include "deviceinterface/DeviceStatusZBDS.h"
+#include "deviceinterface/K52ColorPin.h"
+#include "deviceinterface/K52CustomType.h"
+#include "deviceinterface/QuentaVCDs.h"
+#include "deviceinterface/ThreadedWsd.h"
 #include "environment/CActiveDirectoryGroup.h"
 #include "environment/PrintDriver.h"
 #include "environment/Printer.h"
@@ -259,6 +266,22 @@ private:
 
 // ---- Construction ------------------------------------------------------------------------------------------
 
+struct DeviceInterface::Sources {
+    Sources(const CZString& community, const CZString& secondCommunity, const CZString& port, ProductData& productData)
+        : autoConfig(community), jobStatus(community, secondCommunity), wsd(port, productData),
+          connectionCheck(community) {}
+
+    AutoConfig autoConfig;
+    K52CustomType customTypes;
+    K52ColorPin colorPin;
+    QuentaVCDs colorModes;
+    JobStatus jobStatus;
+    DevCapInterface capabilities;
+    ThreadedWsd wsd;
+    BasicDeviceDetection connectionCheck;
+};
+
+
 DeviceInterface::DeviceInterface(const CZString& queueName, const CZString& port, HANDLE printer, _BidiFlag bidiFlag,
                                  std::uint64_t deviceOptions, ProductData* productData, ByteBuffer*,
                                  const CZString& community, const CZString& secondCommunity)
@@ -276,21 +299,19 @@ DeviceInterface::DeviceInterface(const CZString& queueName, const CZString& port
       m_pIntegrators(nullptr),
       m_pCapabilitiesIntegrator(nullptr),
       m_bMediaSizeObserved(false),
-      m_autoConfig(community),
-      m_jobStatus(community, secondCommunity),
-      m_wsd(port, productData != nullptr ? *productData : m_noProductData),
-      m_connectionCheck(community),
+      m_sources(std::make_unique<Sources>(community, secondCommunity, port,
+                                          productData != nullptr ? *productData : m_noProductData)),
       m_pProductData(productData),
       m_lock(u"DeviceInterfaceResource") {
     ZLR_EXECUTION_CONTEXT(ECIE_DEVICE_INTERFACE_CTOR, CZString(u"DeviceInterface::DeviceInterface"));
     m_driverCapabilities = PrintDriver().GetDriverCapability(printer, kDriverCapabilityMask);
     using TB = ThreadedBidi;
     if (bidiFlag != BIDI_NONE && !port.IsEmpty()) {
-        m_connectionCheck.Initialize(TB::TERMINATION_MODE_4, port, productData);
+        m_sources->connectionCheck.Initialize(TB::TERMINATION_MODE_4, port, productData);
         m_deviceState = DEVICE_UNKNOWN;
-        if (m_connectionCheck.IsConnectionLive()) {
-            m_deviceModel = m_connectionCheck.GetDeviceModel();
-            const CZString& objectId = m_connectionCheck.GetSystemObjectId();
+        if (m_sources->connectionCheck.IsConnectionLive()) {
+            m_deviceModel = m_sources->connectionCheck.GetDeviceModel();
+            const CZString& objectId = m_sources->connectionCheck.GetSystemObjectId();
             ProductData device;
             if (device.Initialize(printer, objectId, ProductData::ModelTypeSysObjectIdOnly, CZString())) {
                 m_deviceState = DEVICE_KNOWN;
@@ -306,18 +327,18 @@ DeviceInterface::DeviceInterface(const CZString& queueName, const CZString& port
     }
     if (m_deviceState == DEVICE_KNOWN) {
         const bool full = bidiFlag == BIDI_FULL;
-        m_capabilities.Initialize(TB::TERMINATION_MODE_4, port, productData);
-        m_autoConfig.Initialize(full ? TB::TERMINATION_MODE_4 : TB::TERMINATION_MODE_2, port, productData);
-        m_wsd.Initialize(full ? TB::TERMINATION_MODE_3 : TB::TERMINATION_MODE_1, port, productData);
-        m_customTypes.Initialize(full ? TB::TERMINATION_MODE_3 : TB::TERMINATION_MODE_2, port, productData);
-        m_colorPin.Initialize(full ? TB::TERMINATION_MODE_5 : TB::TERMINATION_MODE_2, port, productData);
+        m_sources->capabilities.Initialize(TB::TERMINATION_MODE_4, port, productData);
+        m_sources->autoConfig.Initialize(full ? TB::TERMINATION_MODE_4 : TB::TERMINATION_MODE_2, port, productData);
+        m_sources->wsd.Initialize(full ? TB::TERMINATION_MODE_3 : TB::TERMINATION_MODE_1, port, productData);
+        m_sources->customTypes.Initialize(full ? TB::TERMINATION_MODE_3 : TB::TERMINATION_MODE_2, port, productData);
+        m_sources->colorPin.Initialize(full ? TB::TERMINATION_MODE_5 : TB::TERMINATION_MODE_2, port, productData);
         if (full && m_pDeviceStatus) m_pDeviceStatus->Initialize(TB::TERMINATION_MODE_5, port, productData);
         if (full && (deviceOptions & kOptionJobStatus) != 0)
-            m_jobStatus.Initialize(TB::TERMINATION_MODE_5, port, productData);
+            m_sources->jobStatus.Initialize(TB::TERMINATION_MODE_5, port, productData);
     } else {
-        m_capabilities.Initialize(TB::TERMINATION_MODE_2, CZString(), productData);
+        m_sources->capabilities.Initialize(TB::TERMINATION_MODE_2, CZString(), productData);
         const bool familyModel = productData != nullptr && productData->GetModelName().Compare(kFamilyModel) == 0;
-        m_autoConfig.Initialize(TB::TERMINATION_MODE_2, familyModel ? port : CZString(), productData);
+        m_sources->autoConfig.Initialize(TB::TERMINATION_MODE_2, familyModel ? port : CZString(), productData);
     }
 }
 
@@ -325,6 +346,15 @@ DeviceInterface::DeviceInterface(const CZString& queueName, const CZString& port
 DeviceInterface::~DeviceInterface() { m_pDeviceStatus.reset(); }
 
 // ---- Accessors ---------------------------------------------------------------------------------------------
+
+DevCapInterface& DeviceInterface::GetCapabilitiesSource() { return m_sources->capabilities; }
+ThreadedWsd& DeviceInterface::GetWsdSource() { return m_sources->wsd; }
+K52CustomType& DeviceInterface::GetCustomTypeSource() { return m_sources->customTypes; }
+K52ColorPin& DeviceInterface::GetColorPinSource() { return m_sources->colorPin; }
+QuentaVCDs& DeviceInterface::GetColorModeSource() { return m_sources->colorModes; }
+BasicDeviceDetection& DeviceInterface::GetConnectionCheck() { return m_sources->connectionCheck; }
+AutoConfig& DeviceInterface::GetAutoConfigSource() { return m_sources->autoConfig; }
+JobStatus& DeviceInterface::GetJobStatusSource() { return m_sources->jobStatus; }
 
 bool DeviceInterface::IsValid() {
     ZLR_OWN_RESOURCE(m_lock);
@@ -356,34 +386,34 @@ int DeviceInterface::SetRefreshInterval(int milliseconds) {
     const int previous = m_refreshIntervalMilliseconds;
     m_refreshIntervalMilliseconds = milliseconds;
     if (m_pDeviceStatus) m_pDeviceStatus->SetRefreshRate(milliseconds);
-    m_jobStatus.SetRefreshRate(milliseconds);
+    m_sources->jobStatus.SetRefreshRate(milliseconds);
     return previous;
 }
 
 void DeviceInterface::ForcedRefreshDeviceStatus() {
     if (m_pDeviceStatus) m_pDeviceStatus->UpdateImmediately();
-    m_jobStatus.UpdateImmediately();
+    m_sources->jobStatus.UpdateImmediately();
 }
 
 bool DeviceInterface::DoesPrinterTrackJobs() {
     if (GetDeviceState() != DEVICE_KNOWN) return false;
-    return m_jobStatus.DoesPrinterTrackJobs();
+    return m_sources->jobStatus.DoesPrinterTrackJobs();
 }
 
 int DeviceInterface::DeleteActivePrintJob(const CZString& jobId) {
     if (GetDeviceState() != DEVICE_KNOWN) return -1;
-    const int result = m_jobStatus.TerminateJob(jobId);
-    m_jobStatus.UpdateImmediately();
+    const int result = m_sources->jobStatus.TerminateJob(jobId);
+    m_sources->jobStatus.UpdateImmediately();
     return result;
 }
 
 bool DeviceInterface::FindCompletedQuentaJob(JobStatus::_CompletedJob& job) {
     if (GetDeviceState() != DEVICE_KNOWN) return false;
-    return m_jobStatus.FindQuentaCompletedJob(job);
+    return m_sources->jobStatus.FindQuentaCompletedJob(job);
 }
 
 void DeviceInterface::UpdateDataModelWithAutoConfigInfo() {
-    m_autoConfig.UpdateDataModel(m_pFeatureServices, m_pCapabilitiesIntegrator);
+    m_sources->autoConfig.UpdateDataModel(m_pFeatureServices, m_pCapabilitiesIntegrator);
 }
 
 bool DeviceInterface::IsColorDevice(SourceDataIntegratorInterfaces& integrators) {
@@ -444,7 +474,7 @@ void DeviceInterface::OnCbrUserRestrictedChanged() {
     }
     ByteBuffer document;
     int offsetSeconds = 0;
-    if (m_wsd.GetCBRs(document, offsetSeconds) && m_pIntegrators != nullptr)
+    if (m_sources->wsd.GetCBRs(document, offsetSeconds) && m_pIntegrators != nullptr)
         m_pIntegrators->ImportCBRs(document, offsetSeconds);
 }
 
@@ -478,7 +508,7 @@ void DeviceInterface::OnMediaSizeChanged() {
 // ---- Data source -------------------------------------------------------------------------------------------
 
 void DeviceInterface::ProvideAdditionalDataSourceObjects(std::vector<DataSource*>& sources) {
-    sources.push_back(&m_jobStatus);
+    sources.push_back(&m_sources->jobStatus);
     if (m_pDeviceStatus) sources.push_back(m_pDeviceStatus.get());
 }
 
@@ -496,10 +526,10 @@ void DeviceInterface::RegisterForCurrentSettingsChanges(DataModelObserverInterfa
     observerInterfaces.RegisterObserver(*this, current, MediaSizePath(), changed, kOrderDelayed);
     m_bMediaSizeObserved = true;
     if (GetDeviceState() == DEVICE_KNOWN) {
-        m_colorPin.RegisterForCurrentSettingsChanges(observerInterfaces);
-        m_autoConfig.RegisterForCurrentSettingsChanges(observerInterfaces);
-        m_customTypes.RegisterForCurrentSettingsChanges(observerInterfaces);
-        m_colorModes.RegisterForCurrentSettingsChanges(observerInterfaces);
+        m_sources->colorPin.RegisterForCurrentSettingsChanges(observerInterfaces);
+        m_sources->autoConfig.RegisterForCurrentSettingsChanges(observerInterfaces);
+        m_sources->customTypes.RegisterForCurrentSettingsChanges(observerInterfaces);
+        m_sources->colorModes.RegisterForCurrentSettingsChanges(observerInterfaces);
     }
 }
 
@@ -514,7 +544,7 @@ void DeviceInterface::IntegrateSourceData(SourceDataIntegratorInterfaces& integr
 
     CZString documentName;
     m_capabilitiesDocument.clear();
-    m_capabilities.GetZcap(m_capabilitiesDocument, documentName);
+    m_sources->capabilities.GetZcap(m_capabilitiesDocument, documentName);
     if (!m_capabilitiesDocument.empty()) {
         std::unique_ptr<ZcapTranslator> translator = integrators.GetZcapTranslator(ZcapTranslator::EZCAP_DRIVER);
         ZLR_EXECUTION_CONTEXT(ECIE_INTEGRATE_SOURCE_DATA, CZString(u"DeviceInterface::IntegrateSourceData"));
@@ -526,12 +556,12 @@ void DeviceInterface::IntegrateSourceData(SourceDataIntegratorInterfaces& integr
     }
 
     if (m_deviceState == DEVICE_KNOWN) {
-        m_colorModes.InitializeWithCapabilities(
+        m_sources->colorModes.InitializeWithCapabilities(
             m_eBidiFlag == BIDI_FULL ? ThreadedBidi::TERMINATION_MODE_3 : ThreadedBidi::TERMINATION_MODE_2, m_port,
             m_pProductData, &caps);
     } else {
-        m_colorModes.UpdateDatamodelOverrideStrings(m_pProductData != nullptr ? *m_pProductData : m_noProductData,
-                                                    &caps);
+        m_sources->colorModes.UpdateDatamodelOverrideStrings(
+            m_pProductData != nullptr ? *m_pProductData : m_noProductData, &caps);
     }
 
     const int family = m_pProductData != nullptr ? m_pProductData->GetControllerFamily() : ValueIds::kAny_Unspecified;
@@ -737,8 +767,10 @@ void DeviceInterface::UpdateCurrentSettings(FeatureServices& featureServices) {
          {DataModelIds::EVENT_UPDATE_DATA_MODEL_WITH_STATUS, DataModelIds::EVENT_OBTAIN_LANFAX_REGISTRY_VALUES,
           DataModelIds::EVENT_LOAD_NAMED_PAPER_FROM_DEVICE})
         featureServices.RegisterObserver(*this, EventId(event), kOrderSources);
-    for (ThreadedBidi* source : std::initializer_list<ThreadedBidi*>{&m_wsd, &m_autoConfig, &m_customTypes,
-                                                                    &m_colorModes, &m_colorPin})
+    Sources& embedded = *m_sources;
+    for (ThreadedBidi* source : std::initializer_list<ThreadedBidi*>{&embedded.wsd, &embedded.autoConfig,
+                                                                    &embedded.customTypes, &embedded.colorModes,
+                                                                    &embedded.colorPin})
         source->UpdateDataModel(&featureServices, m_pCapabilitiesIntegrator);
     SetColorInformationLinks(featureServices);
     SetDeviceLinks(featureServices);

@@ -13,20 +13,20 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
-#include "deviceinterface/AutoConfig.h"
-#include "deviceinterface/BasicDeviceDetection.h"
-#include "deviceinterface/DevCapInterface.h"
 #include "deviceinterface/DeviceStatus.h"
 #include "deviceinterface/GateFacts.h"
 #include "deviceinterface/JobStatus.h"
-#include "deviceinterface/K52ColorPin.h"
-#include "deviceinterface/K52CustomType.h"
-#include "deviceinterface/QuentaVCDs.h"
-#include "deviceinterface/ThreadedWsd.h"
 #include "utilities/observermanager/DataSource.h"
 #include "utilities/observermanager/IObserver.h"
 
+class AutoConfig;
+class BasicDeviceDetection;
+class DevCapInterface;
 class IConstraintsIntegratorMkII;
+class K52ColorPin;
+class K52CustomType;
+class QuentaVCDs;
+class ThreadedWsd;
 
 class KQCORE_API DeviceInterface : public IObserver, public DataSource, public GateFacts {
 public:
@@ -113,14 +113,14 @@ public:
     MediaHandler& GetMediaHandler() override;
 
     // The embedded sources, for tests and the plug-ins.
-    DevCapInterface& GetCapabilitiesSource() { return m_capabilities; }
-    ThreadedWsd& GetWsdSource() { return m_wsd; }
-    K52CustomType& GetCustomTypeSource() { return m_customTypes; }
-    K52ColorPin& GetColorPinSource() { return m_colorPin; }
-    QuentaVCDs& GetColorModeSource() { return m_colorModes; }
-    BasicDeviceDetection& GetConnectionCheck() { return m_connectionCheck; }
-    AutoConfig& GetAutoConfigSource() { return m_autoConfig; }
-    JobStatus& GetJobStatusSource() { return m_jobStatus; }
+    DevCapInterface& GetCapabilitiesSource();
+    ThreadedWsd& GetWsdSource();
+    K52CustomType& GetCustomTypeSource();
+    K52ColorPin& GetColorPinSource();
+    QuentaVCDs& GetColorModeSource();
+    BasicDeviceDetection& GetConnectionCheck();
+    AutoConfig& GetAutoConfigSource();
+    JobStatus& GetJobStatusSource();
     // Null unless the device state became 0.
     DeviceStatus* GetDeviceStatusSource() { return m_pDeviceStatus.get(); }
 
@@ -157,14 +157,9 @@ private:
     bool m_bMediaSizeObserved;
     // Stands for absent product data where a source keeps a reference.
     ProductData m_noProductData;
-    AutoConfig m_autoConfig;
-    K52CustomType m_customTypes;
-    K52ColorPin m_colorPin;
-    QuentaVCDs m_colorModes;
-    JobStatus m_jobStatus;
-    DevCapInterface m_capabilities;
-    ThreadedWsd m_wsd;
-    BasicDeviceDetection m_connectionCheck;
+    // The embedded sources, made after m_noProductData, which they may refer to.
+    struct Sources;
+    std::unique_ptr<Sources> m_sources;
     ProductData* m_pProductData;
     volatile CriticalResource m_lock;
 };

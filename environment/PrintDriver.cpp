@@ -2,6 +2,7 @@
 #include "environment/PrintDriver.h"
 
 #include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/utilitiesdll/memory/GenericCache.h"
 #include "utilities/utilitiesdll/machine/OperatingSystem.h"
 #include "environment/Printer.h"
 #include "environment/ProductData.h"
@@ -16,6 +17,11 @@
 #include "platform/system/WinLocale.h"
 #include "platform/registry/WinRegistry.h"
 #include "platform/spooler/WinSpool.h"
+
+struct PrintDriver::ThreadSafeGenericCache {
+    GenericCache<CapabilityKey, ULONGLONG> cache;
+    StaticLibCriticalResource* lock;
+};
 
 StaticLibCriticalResource PrintDriver::m_StaticLibCriticalResource;
 PrintDriver::ThreadSafeGenericCache PrintDriver::m_CapabilityCaches = {

@@ -16,7 +16,6 @@
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
 #include "utilities/utilitiesdll/strings/CZString.h"
 #include "utilities/utilitiesdll/threads/CriticalResource.h"
-#include "utilities/utilitiesdll/memory/GenericCache.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/system/WinLocale.h"
 #include "platform/system/WinTypes.h"
@@ -102,10 +101,7 @@ public:
     // The process-wide capability words: a cache from (queue name, driver
     // name) to the word, and the lock every check and add runs under.
     typedef std::pair<CZString, CZString> CapabilityKey;
-    struct ThreadSafeGenericCache {
-        GenericCache<CapabilityKey, ULONGLONG> cache;
-        StaticLibCriticalResource* lock;
-    };
+    struct ThreadSafeGenericCache;
 
     PrintDriver();
     PrintDriver(const PrintDriver&) = delete;

@@ -6,6 +6,7 @@
 #include "communications/commdll/CSNMPMediator.h"
 #include "communications/commdll/CSNMPWrapper.h"
 #include "communications/commdll/CUtilBase.h"
+#include "communications/commdll/NetworkInterfaces.h"
 #include "communications/commdll/USBDiscovery.h"
 #include "environment/TCPMonPort.h"
 #include "platform/system/WinError.h"

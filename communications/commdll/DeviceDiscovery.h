@@ -16,11 +16,12 @@
 #include <vector>
 #include "communications/commdll/KqComsApi.h"
 #include "communications/commdll/ModelsToDiscover.h"
-#include "communications/commdll/NetworkInterfaces.h"
 #include "communications/commdll/PrintingDevice.h"
 #include "utilities/utilitiesdll/strings/CZString.h"
 #include "utilities/utilitiesdll/threads/CriticalResource.h"
 #include "platform/system/WinTypes.h"
+
+struct _NetworkAttributes;
 
 class KQCOMS_API DeviceDiscovery {
 public:

@@ -5,6 +5,7 @@
 #include "communications/commdll/CIPAddress.h"
 #include "communications/commdll/CZSocket.h"
 #include "communications/commdll/DeviceDiscovery.h"
+#include "communications/commdll/NetworkInterfaces.h"
 #include "environment/User.h"
 #include "platform/system/WinError.h"
 #include "platform/network/WinSock.h"

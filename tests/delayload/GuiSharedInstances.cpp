@@ -4,8 +4,8 @@
 // process-wide state.
 #include "datamodel/datamodeldll/manager/CoreDllMain.h"
 #include "datamodel/datamodeldll/manager/CoreDllPerThreadStorage.h"
-#include "utilities/utilitiesdll/PrintQueueAccess.h"
-#include "utilities/utilitiesdll/UtilitiesDllPerThreadStorage.h"
+#include "utilities/utilitiesdll/machine/PrintQueueAccess.h"
+#include "utilities/utilitiesdll/library/UtilitiesDllPerThreadStorage.h"
 #include "platform/process/WinThread.h"
 #include "platform/system/WinError.h"
 

@@ -4,6 +4,9 @@
 #include <new>
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/utilitiesdll/strings/ByteBuffer.h"
+#include "utilities/xmlparser/MicrosoftComLibrary.h"
+#include "utilities/xmlparser/MicrosoftDom.h"
 #include "utilities/xmlparser/XmlFiles.h"
 #include "utilities/xmlparser/XmlOutputDocument.h"
 #include "utilities/utilitiesdll/strings/ZelorUtilities.h"
@@ -76,7 +79,13 @@ CZString RefusalText(const CZString& source, const MicrosoftDomParseError& error
 
 }  // namespace
 
-MicrosoftXmlParser::MicrosoftXmlParser(const CZString& systemId, bool validate) : ZelorXmlParser(systemId, validate) {}
+struct MicrosoftXmlParser::Parts {
+    MicrosoftComLibrary library;
+    MicrosoftDomDocument document;
+};
+
+MicrosoftXmlParser::MicrosoftXmlParser(const CZString& systemId, bool validate)
+    : ZelorXmlParser(systemId, validate), m_parts(std::make_unique<Parts>()) {}
 
 MicrosoftXmlParser::~MicrosoftXmlParser() = default;
 
@@ -93,8 +102,8 @@ void MicrosoftXmlParser::Parse(const unsigned char* bytes, UINT count, const CZS
     if (bytes == nullptr || count == 0) return;
     bool loaded = false;
     try {
-        m_document.setValidateOnParse(doValidationOnParse());
-        loaded = m_document.load(bytes, count, ZelorUtilities::getPathFromFileName(getSystemId()));
+        m_parts->document.setValidateOnParse(doValidationOnParse());
+        loaded = m_parts->document.load(bytes, count, ZelorUtilities::getPathFromFileName(getSystemId()));
     } catch (const ZpifParseException&) {
         throw;
     } catch (...) {
@@ -104,7 +113,7 @@ void MicrosoftXmlParser::Parse(const unsigned char* bytes, UINT count, const CZS
     }
     if (!loaded) {
         ZLR_THROW_ZPIF(ZpifParseException::ERROR_REPORTED_DURING_PARSE, u"%s",
-                       RefusalText(source, m_document.getParseError()).c_str());
+                       RefusalText(source, m_parts->document.getParseError()).c_str());
     }
 }
 
@@ -160,7 +169,7 @@ void MicrosoftXmlParser::convertToFormattedXmlStream(XmlOutputCallback& sink) {
 
 bool MicrosoftXmlParser::Serialise(XmlOutputCallback& sink, bool indented) {
     ByteBuffer bytes;
-    if (m_document.save(bytes, indented) != S_OK) return false;
+    if (m_parts->document.save(bytes, indented) != S_OK) return false;
     DropFinalLineBreak(bytes);
     if (bytes.empty()) return true;
     sink.HandleOutput(bytes.data(), static_cast<UINT>(bytes.size()));
@@ -169,7 +178,7 @@ bool MicrosoftXmlParser::Serialise(XmlOutputCallback& sink, bool indented) {
 }
 
 std::unique_ptr<XmlDomDocument> MicrosoftXmlParser::getDocument() {
-    return std::make_unique<MicrosoftDomDocument>(m_document);
+    return std::make_unique<MicrosoftDomDocument>(m_parts->document);
 }
 
 CZString MicrosoftXmlParser::formatCOMExceptionDisplayString(const ZelorComException& error) {

@@ -14,8 +14,6 @@
 // document's type definition from the system identifier's folder (see
 // MicrosoftDomDocument::load); the current directory is never changed.
 #include <memory>
-#include "utilities/xmlparser/MicrosoftComLibrary.h"
-#include "utilities/xmlparser/MicrosoftDom.h"
 #include "utilities/debuggingandexceptions/ZelorComException.h"
 #include "utilities/xmlparser/ZelorXmlParser.h"
 
@@ -46,6 +44,7 @@ private:
     // False when the document cannot be saved.
     bool Serialise(XmlOutputCallback& sink, bool indented);
 
-    MicrosoftComLibrary m_library;
-    MicrosoftDomDocument m_document;
+    // The COM library's lifetime and the parser's own document.
+    struct Parts;
+    std::unique_ptr<Parts> m_parts;
 };

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <typeinfo>
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/xmlparser/MicrosoftDom.h"
 #include "utilities/xmlparser/MicrosoftXmlParser.h"
 #include "utilities/xmlparser/XmlErrorCapture.h"
 #include "utilities/xmlparser/XmlOutputCallback.h"

@@ -30,6 +30,8 @@
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
 #include "datamodel/datamodeldll/featureservices/ListOfValuesRef.h"
 #include "deviceinterface/DeviceInterface.h"
+#include "deviceinterface/K52CustomType.h"
+#include "deviceinterface/QuentaVCDs.h"
 #include "tests/kqcore/CapabilitiesTestServices.h"
 #include "tests/kqcore/DeviceSourceTestSupport.h"
 #include "tests/kqcore/MediaTestHost.h"

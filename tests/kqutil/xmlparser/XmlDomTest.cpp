@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
+#include "utilities/xmlparser/MicrosoftDom.h"
 #include "utilities/xmlparser/MicrosoftXmlParser.h"
 #include "tests/support/TestSupport.h"
 #include "utilities/debuggingandexceptions/ZelorComException.h"

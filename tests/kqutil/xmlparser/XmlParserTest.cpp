@@ -6,6 +6,7 @@
 #include <string>
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/xmlparser/MicrosoftDom.h"
 #include "utilities/xmlparser/MicrosoftXmlParser.h"
 #include "tests/support/TestSupport.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
