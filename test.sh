@@ -19,8 +19,8 @@ once for a short time, KQ_JOBS programs at once (bench/run.sh --smoke; no
 time is checked: bench/run.sh alone builds Release and prints the figures),
 and runs the fuzz targets
 (scripts/fuzz.sh): each replays its whole committed corpus
-(tests/fuzz/corpus/<target>/) first, then fuzzes for its share of the
-budget. A crash fails the run; the input that caused it is kept in
+(tests/fuzz/<library>/corpus/<target>/) first, then fuzzes for its share
+of the budget. A crash fails the run; the input that caused it is kept in
 build-test/fuzz-artifacts/<target>/ (the path is printed) to be added to the
 corpus as a regression case. New inputs found while fuzzing go to
 build-test/fuzz-work/, never into the committed corpus.

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Runs every libFuzzer target of a build tree within one time budget.
 #   bash scripts/fuzz.sh <build folder>
-# Each target first replays its whole committed corpus (tests/fuzz/corpus/<name>/),
-# one run per input, whatever the budget, so every regression input runs
-# every time; then it fuzzes for its share of KQ_FUZZ_SECONDS (the total,
-# default 1200, shared evenly, at least 5 s each), KQ_JOBS (default nproc)
-# targets at a time. New inputs go to <build>/fuzz-work/<name>/new, never
-# into the committed corpus; a crashing input is kept in
-# <build>/fuzz-artifacts/<name>/. Prints each target's executions and the
-# total; exits non-zero when any target crashed.
+# Each target (built into <build>/tests/fuzz/) first replays its whole
+# committed corpus (tests/fuzz/<library>/corpus/<name>/), one run per input,
+# whatever the budget, so every regression input runs every time; then it
+# fuzzes for its share of KQ_FUZZ_SECONDS (the total, default 1200, shared
+# evenly, at least 5 s each), KQ_JOBS (default nproc) targets at a time.
+# New inputs go to <build>/fuzz-work/<name>/new, never into the committed
+# corpus; a crashing input is kept in <build>/fuzz-artifacts/<name>/.
+# Prints each target's executions and the total; exits non-zero when any
+# target crashed.
 set -euo pipefail
 
 source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -40,15 +41,27 @@ artifacts="$build_dir/fuzz-artifacts"
 rm -rf "$work"
 mkdir -p "$work" "$artifacts"
 
+# A target's committed corpus, in the folder of the library it reads for
+# (tests/fuzz/<library>/corpus/<name>/); nothing when it has none.
+corpus_of() {
+  local folder
+  for folder in "$source_dir"/tests/fuzz/*/corpus/"$1"; do
+    if [ -d "$folder" ]; then
+      echo "$folder"
+      return
+    fi
+  done
+}
+
 # One target: the replay of its corpus, then the fuzzing. The outcome goes
 # to <work>/<name>.result: "ok <inputs> <executions>" or "failed".
 fuzz_one() {
   local exe=$1 name corpus log inputs=()
   name=$(basename "$exe" _fuzzer)
-  corpus="$source_dir/tests/fuzz/corpus/$name"
+  corpus=$(corpus_of "$name")
   log="$work/$name.log"
   mkdir -p "$work/$name/new" "$work/$name/tmp" "$artifacts/$name"
-  if [ -d "$corpus" ]; then
+  if [ -n "$corpus" ]; then
     while IFS= read -r input; do inputs+=("$input"); done < <(find "$corpus" -type f | sort)
   fi
   local options=(-rss_limit_mb=2048 -timeout=30 -artifact_prefix="$artifacts/$name/")
@@ -58,7 +71,7 @@ fuzz_one() {
     return
   fi
   local seeds=("$work/$name/new")
-  if [ -d "$corpus" ]; then seeds+=("$corpus"); fi
+  if [ -n "$corpus" ]; then seeds+=("$corpus"); fi
   if TMPDIR="$work/$name/tmp" "$exe" "${options[@]}" -max_total_time="$share" -print_final_stats=1 \
       "${seeds[@]}" >>"$log" 2>&1; then
     local runs
@@ -70,7 +83,7 @@ fuzz_one() {
 }
 
 report() {
-  local name=$1 result
+  local name=$1 result corpus
   read -r -a result <"$work/$name.result"
   if [ "${result[0]}" = ok ]; then
     printf 'fuzz %-22s %4d corpus inputs, %10d executions in %ds, no crash\n' \
@@ -78,7 +91,9 @@ report() {
   else
     tail -n 60 "$work/$name.log"
     echo "fuzz $name: FAILED in its ${result[1]}; the input is kept in $artifacts/$name/ (log: $work/$name.log)."
-    echo "  Add it to tests/fuzz/corpus/$name/ as a regression case once the fault is mended."
+    corpus=$(corpus_of "$name")
+    corpus=${corpus#"$source_dir"/}
+    echo "  Add it to ${corpus:-tests/fuzz/<library>/corpus/$name}/ as a regression case once the fault is mended."
   fi
 }
 

@@ -1,4 +1,4 @@
-// The contact-and-location fuzz target's committed corpus (tests/fuzz/
+// The contact-and-location fuzz target's committed corpus (tests/fuzz/installer/
 // corpus/contactlocation) through the same driver, in a network namespace
 // (port 161), which aborts when the page's split leaves a separator in a
 // part or writes back more than one value holds: the named printers' texts
@@ -7,7 +7,7 @@
 
 #include <map>
 #include <string>
-#include "tests/fuzz/ContactLocationFuzzInput.h"
+#include "tests/fuzz/installer/ContactLocationFuzzInput.h"
 #include "tests/support/NetNamespace.h"
 #include "tests/support/TestSupport.h"
 

@@ -1,4 +1,4 @@
-// The cookie-store fuzz target's committed corpus (tests/fuzz/corpus/
+// The cookie-store fuzz target's committed corpus (tests/fuzz/installer/corpus/
 // cookiestore) through the same driver: the identifications each input
 // leads the three scanners to.
 #include <gtest/gtest.h>
@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "tests/fuzz/CookieStoreFuzzInput.h"
+#include "tests/fuzz/installer/CookieStoreFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace cookie_store_fuzz_regression_test {

@@ -1,8 +1,8 @@
 // The installer configuration fuzz target's committed corpus
-// (tests/fuzz/corpus/installerconfiguration) through the same driver.
+// (tests/fuzz/installer/corpus/installerconfiguration) through the same driver.
 #include <gtest/gtest.h>
 
-#include "tests/fuzz/InstallerConfigurationFuzzInput.h"
+#include "tests/fuzz/installer/InstallerConfigurationFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace installer_configuration_fuzz_regression_test {

@@ -1,12 +1,12 @@
 // The report template fuzz target's committed corpus
-// (tests/fuzz/corpus/statuspagetemplate) through the same driver: a template
+// (tests/fuzz/installer/corpus/statuspagetemplate) through the same driver: a template
 // is taken only with all eleven markers.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 
-#include "tests/fuzz/StatusPageTemplateFuzzInput.h"
+#include "tests/fuzz/installer/StatusPageTemplateFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace status_page_template_fuzz_regression_test {

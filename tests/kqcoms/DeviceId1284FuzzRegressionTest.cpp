@@ -1,8 +1,8 @@
-// The deviceid1284 fuzz target's committed corpus (tests/fuzz/corpus/deviceid1284) through
+// The deviceid1284 fuzz target's committed corpus (tests/fuzz/kqcoms/corpus/deviceid1284) through
 // the same driver.
 #include <gtest/gtest.h>
 
-#include "tests/fuzz/DeviceId1284FuzzInput.h"
+#include "tests/fuzz/kqcoms/DeviceId1284FuzzInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace device_id1284_fuzz_regression_test {

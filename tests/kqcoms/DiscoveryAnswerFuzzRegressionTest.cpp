@@ -1,9 +1,9 @@
-// The discovery answer fuzz target's committed corpus (tests/fuzz/corpus/
+// The discovery answer fuzz target's committed corpus (tests/fuzz/kqcoms/corpus/
 // discoveryanswer) through the same driver: answers are taken only from
 // their own host or sender, once, and read inside their fields.
 #include <gtest/gtest.h>
 
-#include "tests/fuzz/DiscoveryAnswerFuzzInput.h"
+#include "tests/fuzz/kqcoms/DiscoveryAnswerFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace discovery_answer_fuzz_regression_test {

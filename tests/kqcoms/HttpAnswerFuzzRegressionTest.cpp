@@ -1,10 +1,10 @@
-// The HTTP answer fuzz target's committed corpus (tests/fuzz/corpus/
+// The HTTP answer fuzz target's committed corpus (tests/fuzz/kqcoms/corpus/
 // httpanswer) through the same driver, in a network namespace (port 80):
 // cut, oversized and malformed answers end within the bound and leave the
 // buffer as it was.
 #include <gtest/gtest.h>
 
-#include "tests/fuzz/HttpAnswerFuzzInput.h"
+#include "tests/fuzz/kqcoms/HttpAnswerFuzzInput.h"
 #include "tests/support/NetNamespace.h"
 #include "tests/support/TestSupport.h"
 

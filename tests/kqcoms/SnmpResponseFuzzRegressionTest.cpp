@@ -1,9 +1,9 @@
-// The SNMP answer fuzz target's committed corpus (tests/fuzz/corpus/
+// The SNMP answer fuzz target's committed corpus (tests/fuzz/kqcoms/corpus/
 // snmpresponse) through the same driver: hostile answers are refused
 // without reading or writing past their bytes or fields.
 #include <gtest/gtest.h>
 
-#include "tests/fuzz/SnmpResponseFuzzInput.h"
+#include "tests/fuzz/kqcoms/SnmpResponseFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace snmp_response_fuzz_regression_test {

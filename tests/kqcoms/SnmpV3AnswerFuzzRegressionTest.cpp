@@ -1,10 +1,10 @@
-// The SNMPv3 answer fuzz target's committed corpus (tests/fuzz/corpus/
+// The SNMPv3 answer fuzz target's committed corpus (tests/fuzz/kqcoms/corpus/
 // snmpv3answer) through the same driver, in a network namespace (port
 // 161): every answer ends the exchange within its bound, inside the
 // records' fields, with one of the adapter's errors.
 #include <gtest/gtest.h>
 
-#include "tests/fuzz/SnmpV3AnswerFuzzInput.h"
+#include "tests/fuzz/kqcoms/SnmpV3AnswerFuzzInput.h"
 #include "tests/support/NetNamespace.h"
 #include "tests/support/TestSupport.h"
 

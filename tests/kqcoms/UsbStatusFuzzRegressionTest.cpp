@@ -1,8 +1,8 @@
-// The usbstatus fuzz target's committed corpus (tests/fuzz/corpus/usbstatus) through
+// The usbstatus fuzz target's committed corpus (tests/fuzz/kqcoms/corpus/usbstatus) through
 // the same driver.
 #include <gtest/gtest.h>
 
-#include "tests/fuzz/UsbStatusFuzzInput.h"
+#include "tests/fuzz/kqcoms/UsbStatusFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace usb_status_fuzz_regression_test {

@@ -1,8 +1,8 @@
-// The walkup fuzz target's committed corpus (tests/fuzz/corpus/walkup) through
+// The walkup fuzz target's committed corpus (tests/fuzz/kqcoms/corpus/walkup) through
 // the same driver.
 #include <gtest/gtest.h>
 
-#include "tests/fuzz/WalkupFuzzInput.h"
+#include "tests/fuzz/kqcoms/WalkupFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace walkup_fuzz_regression_test {

@@ -1,10 +1,10 @@
 // The WS-Print answer fuzz target's committed corpus
-// (tests/fuzz/corpus/wsprintresponse) through the same driver, and what the
+// (tests/fuzz/kqcoms/corpus/wsprintresponse) through the same driver, and what the
 // device answers and the hostile ones among them must give.
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
-#include "tests/fuzz/WsPrintResponseFuzzInput.h"
+#include "tests/fuzz/kqcoms/WsPrintResponseFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace ws_print_response_fuzz_regression_test {

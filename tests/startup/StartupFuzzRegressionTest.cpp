@@ -1,10 +1,10 @@
 // The startup menu's fuzz targets' committed corpora
-// (tests/fuzz/corpus/startupdefinition, startupbackground) through the same
+// (tests/fuzz/startup/corpus/startupdefinition, startupbackground) through the same
 // drivers.
 #include <gtest/gtest.h>
 
-#include "tests/fuzz/StartupBackgroundFuzzInput.h"
-#include "tests/fuzz/StartupDefinitionFuzzInput.h"
+#include "tests/fuzz/startup/StartupBackgroundFuzzInput.h"
+#include "tests/fuzz/startup/StartupDefinitionFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace startup_fuzz_regression_test {

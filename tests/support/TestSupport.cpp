@@ -50,9 +50,18 @@ std::string GetFile(const std::u16string& path) {
 }
 
 std::vector<CorpusInput> FuzzCorpus(const std::string& target) {
-    const std::filesystem::path folder = std::filesystem::path(KQ_FUZZ_CORPUS_DIR) / target;
     std::vector<CorpusInput> inputs;
     std::error_code error;
+    std::filesystem::path folder;
+    for (std::filesystem::directory_iterator it(KQ_FUZZ_DIR, error), end; !error && it != end; it.increment(error)) {
+        const std::filesystem::path candidate = it->path() / "corpus" / target;
+        std::error_code ignored;
+        if (std::filesystem::is_directory(candidate, ignored)) {
+            folder = candidate;
+            break;
+        }
+    }
+    if (error || folder.empty()) return inputs;
     for (std::filesystem::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         if (!it->is_regular_file()) continue;
         std::ifstream in(it->path(), std::ios::binary);

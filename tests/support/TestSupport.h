@@ -22,13 +22,13 @@ void PutFile(const std::u16string& path, const std::string& content);
 std::string GetFile(const std::u16string& path);
 
 // One committed input of a fuzz target: its path below the target's corpus
-// folder (tests/fuzz/corpus/<target>/) and its bytes.
+// folder (tests/fuzz/<library>/corpus/<target>/) and its bytes.
 struct CorpusInput {
     std::string name;
     std::vector<unsigned char> bytes;
 };
-// Every input of a fuzz target's corpus, in name order (empty when the
-// folder is missing).
+// Every input of a fuzz target's corpus, found in whichever library folder
+// of tests/fuzz/ holds it, in name order (empty when there is none).
 std::vector<CorpusInput> FuzzCorpus(const std::string& target);
 
 // Whether this run is CI's (CI=true), where a missing peer fails a test

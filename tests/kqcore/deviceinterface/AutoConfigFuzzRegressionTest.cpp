@@ -1,5 +1,5 @@
 // The automatic configuration fuzz target's committed corpus
-// (tests/fuzz/corpus/autoconfig) through the same driver: a printer's
+// (tests/fuzz/kqcore/corpus/autoconfig) through the same driver: a printer's
 // answers through every rule type, a failing probe, an unknown rule type,
 // binary answers, variables inside variables, an overlong OID, comments
 // only, and cache blobs whose counts and lengths lie.
@@ -7,7 +7,7 @@
 
 #include <map>
 #include <string>
-#include "tests/fuzz/AutoConfigFuzzInput.h"
+#include "tests/fuzz/kqcore/AutoConfigFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace auto_config_fuzz_regression_test {

@@ -17,7 +17,7 @@
 #include "deviceinterface/AutoConfig.h"
 #include "environment/Printer.h"
 #include "environment/User.h"
-#include "tests/fuzz/AutoConfigFuzzInput.h"
+#include "tests/fuzz/kqcore/AutoConfigFuzzInput.h"
 #include "tests/kqcore/DeviceSourceTestSupport.h"
 #include "tests/kqcore/TestFeatureServices.h"
 #include "tests/support/SnmpPeers.h"

@@ -1,11 +1,11 @@
-// The colour modes fuzz target's committed corpus (tests/fuzz/corpus/colormodes)
+// The colour modes fuzz target's committed corpus (tests/fuzz/kqcore/corpus/colormodes)
 // through the same driver: modes in and out of the slots, both colour spaces
 // in one slot, other classes, too many and overlong modes, and cache blobs
 // whose counts and entries lie.
 #include <gtest/gtest.h>
 
 #include <map>
-#include "tests/fuzz/ColorModesFuzzInput.h"
+#include "tests/fuzz/kqcore/ColorModesFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace color_modes_fuzz_regression_test {

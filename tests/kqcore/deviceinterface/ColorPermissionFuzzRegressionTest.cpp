@@ -1,10 +1,10 @@
 // The colour permission fuzz target's committed corpus
-// (tests/fuzz/corpus/colorpermission) through the same driver: answers that
+// (tests/fuzz/kqcore/corpus/colorpermission) through the same driver: answers that
 // grant, refuse or keep, other versions, broken documents and short blobs.
 #include <gtest/gtest.h>
 
 #include <map>
-#include "tests/fuzz/ColorPermissionFuzzInput.h"
+#include "tests/fuzz/kqcore/ColorPermissionFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace color_permission_fuzz_regression_test {

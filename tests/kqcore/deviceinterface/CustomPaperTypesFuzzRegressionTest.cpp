@@ -1,11 +1,11 @@
 // The custom paper types fuzz target's committed corpus
-// (tests/fuzz/corpus/custompapertypes) through the same driver: documents of
+// (tests/fuzz/kqcore/corpus/custompapertypes) through the same driver: documents of
 // both versions, names with control characters, overlong and too many names,
 // deep nesting and entities, and cache blobs whose counts and lengths lie.
 #include <gtest/gtest.h>
 
 #include <map>
-#include "tests/fuzz/CustomPaperTypesFuzzInput.h"
+#include "tests/fuzz/kqcore/CustomPaperTypesFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace custom_paper_types_fuzz_regression_test {

@@ -1,11 +1,11 @@
 // The device-address fuzz target's committed corpus
-// (tests/fuzz/corpus/deviceaddress) through the same driver: literals and
+// (tests/fuzz/kqcore/corpus/deviceaddress) through the same driver: literals and
 // host names pass, command-line pieces, URLs, quotes, non-ASCII and
 // overlong names do not.
 #include <gtest/gtest.h>
 
 #include <map>
-#include "tests/fuzz/DeviceAddressFuzzInput.h"
+#include "tests/fuzz/kqcore/DeviceAddressFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace device_address_fuzz_regression_test {

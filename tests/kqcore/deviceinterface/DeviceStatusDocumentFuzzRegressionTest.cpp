@@ -1,5 +1,5 @@
 // The basic device service status readers' fuzz corpus
-// (tests/fuzz/corpus/devicestatusdocument) through the same driver:
+// (tests/fuzz/kqcore/corpus/devicestatusdocument) through the same driver:
 // directory server answers whole and in part, error pages, truncated and
 // deeply nested answers, entities, overlong ports and creation-time markers
 // that do not close.
@@ -7,7 +7,7 @@
 
 #include <map>
 #include <string>
-#include "tests/fuzz/DeviceStatusDocumentFuzzInput.h"
+#include "tests/fuzz/kqcore/DeviceStatusDocumentFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace device_status_document_fuzz_regression_test {

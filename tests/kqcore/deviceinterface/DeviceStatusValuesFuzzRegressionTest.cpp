@@ -1,5 +1,5 @@
 // The SNMP status reader's parsing steps over their fuzz corpus
-// (tests/fuzz/corpus/devicestatusvalues) through the same driver: tray,
+// (tests/fuzz/kqcore/corpus/devicestatusvalues) through the same driver: tray,
 // media and colour names, directory addresses and kinds, object-name
 // indexes, broken UTF-8, detected-error octets with a NUL, and levels and
 // capacities at the ends of their range.
@@ -7,7 +7,7 @@
 
 #include <map>
 #include <string>
-#include "tests/fuzz/DeviceStatusValuesFuzzInput.h"
+#include "tests/fuzz/kqcore/DeviceStatusValuesFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace device_status_values_fuzz_regression_test {

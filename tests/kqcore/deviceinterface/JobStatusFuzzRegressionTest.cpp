@@ -1,4 +1,4 @@
-// The job-status fuzz target's committed corpus (tests/fuzz/corpus/jobstatus)
+// The job-status fuzz target's committed corpus (tests/fuzz/kqcore/corpus/jobstatus)
 // through the same driver: Quenta job pages with other elements, unknown
 // states, odd copies and broken markup; get-jobs replies that differ only in
 // their creation time; job-table row indexes with two arcs 58, parts beyond
@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include "tests/fuzz/JobStatusFuzzInput.h"
+#include "tests/fuzz/kqcore/JobStatusFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace job_status_fuzz_regression_test {

@@ -14,7 +14,7 @@
 #include "datamodel/datamodeldll/events/EventNotification.h"
 #include "deviceinterface/ComsDelayLoad.h"
 #include "deviceinterface/PrintWith.h"
-#include "tests/fuzz/StoredJobsFuzzInput.h"
+#include "tests/fuzz/kqcore/StoredJobsFuzzInput.h"
 #include "tests/kqcore/DataModelManagerTestSupport.h"
 #include "tests/kqcore/DeviceSourceTestSupport.h"
 #include "tests/kqcore/RecordingApplicationServices.h"

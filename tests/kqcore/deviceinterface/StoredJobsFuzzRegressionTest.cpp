@@ -1,11 +1,11 @@
-// The stored-jobs fuzz target's committed corpus (tests/fuzz/corpus/storedjobs)
+// The stored-jobs fuzz target's committed corpus (tests/fuzz/kqcore/corpus/storedjobs)
 // through the same driver: both lists, another version, control
 // characters, overlong names and ids, too many jobs, nesting, a truncated
 // document and an external entity that is never loaded.
 #include <gtest/gtest.h>
 
 #include <map>
-#include "tests/fuzz/StoredJobsFuzzInput.h"
+#include "tests/fuzz/kqcore/StoredJobsFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace stored_jobs_fuzz_regression_test {

@@ -1,4 +1,4 @@
-// The LDAP answer fuzz target's committed corpus (tests/fuzz/corpus/
+// The LDAP answer fuzz target's committed corpus (tests/fuzz/kqcore/corpus/
 // ldapanswer) through the same driver: the phonebook and the group check
 // keep to their bounds, fields and results whatever the directory answers.
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
-#include "tests/fuzz/LdapAnswerFuzzInput.h"
+#include "tests/fuzz/kqcore/LdapAnswerFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
 extern char** environ;
@@ -17,7 +17,7 @@ extern char** environ;
 namespace ldap_answer_fuzz_regression_test {
 
 // libldap keeps the request of an answer it cannot read and never frees it
-// (see tests/fuzz/LdapAnswerFuzzer.cpp). liblber has no frame pointers, so
+// (see tests/fuzz/kqcore/LdapAnswerFuzzer.cpp). liblber has no frame pointers, so
 // only the slow unwinder reaches the frame this names: the corpus runs in a
 // second run of this program that unwinds so.
 extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() { return "leak:ldap_send_server_request\n"; }

@@ -1,10 +1,10 @@
-// The phonebook fuzz target's committed corpus (tests/fuzz/corpus/phonebook)
+// The phonebook fuzz target's committed corpus (tests/fuzz/kqcore/corpus/phonebook)
 // through the same driver: well-formed files of both forms and hostile ones
 // (counts past every bound, members that are no individuals, texts past
 // their width, trailing bytes) are read, listed and changed without a fault.
 #include <gtest/gtest.h>
 
-#include "tests/fuzz/PhonebookFuzzInput.h"
+#include "tests/fuzz/kqcore/PhonebookFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace phonebook_fuzz_regression_test {

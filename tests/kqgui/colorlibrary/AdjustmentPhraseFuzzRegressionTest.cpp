@@ -1,9 +1,9 @@
-// The stored colour adjustment fuzz corpus (tests/fuzz/corpus/adjustmentphrase)
+// The stored colour adjustment fuzz corpus (tests/fuzz/kqgui/corpus/adjustmentphrase)
 // through the same driver: a full phrase, two parts, empty words, five parts,
 // unknown words; and the English sentence of a full phrase.
 #include <gtest/gtest.h>
 
-#include "tests/fuzz/AdjustmentPhraseFuzzInput.h"
+#include "tests/fuzz/kqgui/AdjustmentPhraseFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace adjustment_phrase_fuzz_regression_test {

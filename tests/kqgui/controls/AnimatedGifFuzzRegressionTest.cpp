@@ -1,10 +1,10 @@
-// The animated GIF fuzz target's committed corpus (tests/fuzz/corpus/animatedgif)
+// The animated GIF fuzz target's committed corpus (tests/fuzz/kqgui/corpus/animatedgif)
 // through the same driver: the good-* animations load, play and paint, the
 // bad-* ones (version 89b, a cut image, no trailer, one image, a header
 // alone) are refused, and none faults.
 #include <gtest/gtest.h>
 
-#include "tests/fuzz/AnimatedGifFuzzInput.h"
+#include "tests/fuzz/kqgui/AnimatedGifFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace animated_gif_fuzz_regression_test {

@@ -1,4 +1,4 @@
-// The page-range parser's fuzz corpus (tests/fuzz/corpus/pagesparser)
+// The page-range parser's fuzz corpus (tests/fuzz/kqgui/corpus/pagesparser)
 // through the same driver: ranges in text order, open ends allowed and
 // refused, blanks and commas, a leading dash under a minimum of 2, the
 // maximum tested first, eleven nines under a maximum above the largest long,
@@ -7,7 +7,7 @@
 // the empty text and a header cut short.
 #include <gtest/gtest.h>
 
-#include "tests/fuzz/PagesParserFuzzInput.h"
+#include "tests/fuzz/kqgui/PagesParserFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace pages_parser_fuzz_regression_test {

@@ -1,4 +1,4 @@
-// The typed-number fuzz target's committed corpus (tests/fuzz/corpus/
+// The typed-number fuzz target's committed corpus (tests/fuzz/kqgui/corpus/
 // typednumber) through the same driver, which aborts when a numeric edit
 // field reads a value outside its range, a reason not its own, or a value
 // that does not read back the same once written: the named texts read as
@@ -8,7 +8,7 @@
 #include <climits>
 #include <map>
 #include <string>
-#include "tests/fuzz/TypedNumberFuzzInput.h"
+#include "tests/fuzz/kqgui/TypedNumberFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace typed_number_fuzz_regression_test {

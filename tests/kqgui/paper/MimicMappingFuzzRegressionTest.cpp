@@ -1,4 +1,4 @@
-// The mimic mapping parser's fuzz corpus (tests/fuzz/corpus/mimicmapping)
+// The mimic mapping parser's fuzz corpus (tests/fuzz/kqgui/corpus/mimicmapping)
 // through the same driver: sections with "\r\n", an unknown feature, a
 // condition on a collection, a lower-case header and blanks around the
 // parts, a header after a blank, the header on the last line, no match
@@ -6,7 +6,7 @@
 // comment, case-sensitive values with two conditions, and raw bytes.
 #include <gtest/gtest.h>
 
-#include "tests/fuzz/MimicMappingFuzzInput.h"
+#include "tests/fuzz/kqgui/MimicMappingFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace mimic_mapping_fuzz_regression_test {

@@ -1,5 +1,5 @@
 // The used-form snapshot fuzz target's committed corpus
-// (tests/fuzz/corpus/usedformsnapshot) through the same driver, which aborts
+// (tests/fuzz/kqgui/corpus/usedformsnapshot) through the same driver, which aborts
 // when a mass set stays open or a feature outside the used-form format
 // changes, and the hostile snapshots made here: a whole one of other
 // settings, one holding every feature (copies among them), cut ones.
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 #include "datamodel/translators/AttributeBytesListTranslator.h"
-#include "tests/fuzz/UsedFormSnapshotFuzzInput.h"
+#include "tests/fuzz/kqgui/UsedFormSnapshotFuzzInput.h"
 #include "tests/support/TestSupport.h"
 #include "utilities/attributebytes/AttributeBytesIndexedList.h"
 #include "utilities/attributebytes/AttributeBytesRawList.h"

@@ -1,9 +1,9 @@
-// The watermark editor store's fuzz corpus (tests/fuzz/corpus/watermarkdefinition)
+// The watermark editor store's fuzz corpus (tests/fuzz/kqgui/corpus/watermarkdefinition)
 // through the same driver: hand-edited and damaged store files are read,
 // published and saved back without a fault.
 #include <gtest/gtest.h>
 
-#include "tests/fuzz/WatermarkDefinitionFuzzInput.h"
+#include "tests/fuzz/kqgui/WatermarkDefinitionFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace watermark_definition_fuzz_regression_test {

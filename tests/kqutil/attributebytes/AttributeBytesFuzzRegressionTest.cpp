@@ -1,6 +1,6 @@
 // Hostile inputs for the attribute-bytes readers, run through the same
 // driver as the fuzz target. They are the fuzz target's committed corpus,
-// tests/fuzz/corpus/attributebytes/<outcome>/<case>: the first byte picks the
+// tests/fuzz/kqutil/corpus/attributebytes/<outcome>/<case>: the first byte picks the
 // reader (0 identifiers, 1 values, 2 raw list, 3 indexed list, 4 namespaces,
 // 5 stored-state blob), the folder names what the reader must answer.
 // Accepted input must round-trip; refused input must raise the exception
@@ -9,7 +9,7 @@
 
 #include <map>
 #include <string>
-#include "tests/fuzz/AttributeBytesFuzzInput.h"
+#include "tests/fuzz/kqutil/AttributeBytesFuzzInput.h"
 #include "tests/kqutil/attributebytes/AttributeBytesSamples.h"
 #include "tests/support/TestSupport.h"
 

@@ -1,5 +1,5 @@
 // The cabinet extraction fuzz target's committed corpus
-// (tests/fuzz/corpus/cabinetextract) through the same driver, which aborts
+// (tests/fuzz/kqutil/corpus/cabinetextract) through the same driver, which aborts
 // on a file written outside its folders or a descriptor left open. Cabinets
 // of the FCI writer ("valid-...") and of gcab ("gcab-...") extract whole, and
 // their entry "a.txt" alone where they hold one; damaged ones and those
@@ -10,7 +10,7 @@
 
 #include <map>
 #include <string>
-#include "tests/fuzz/CabinetExtractFuzzInput.h"
+#include "tests/fuzz/kqutil/CabinetExtractFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace cabinet_extract_fuzz_regression_test {

@@ -1,4 +1,4 @@
-// The Base64 fuzz target's committed corpus (tests/fuzz/corpus/base64)
+// The Base64 fuzz target's committed corpus (tests/fuzz/kqutil/corpus/base64)
 // through the same driver, which aborts on a wrong length, a write past the
 // buffer or a round trip that changes the bytes: the writer's texts decode
 // to what was written, and stray characters are skipped.
@@ -6,7 +6,7 @@
 
 #include <map>
 #include <string>
-#include "tests/fuzz/Base64FuzzInput.h"
+#include "tests/fuzz/kqutil/Base64FuzzInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace base64_fuzz_regression_test {

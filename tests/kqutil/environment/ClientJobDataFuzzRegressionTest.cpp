@@ -1,11 +1,11 @@
-// The job-data fuzz target's committed corpus (tests/fuzz/corpus/clientjobdata)
+// The job-data fuzz target's committed corpus (tests/fuzz/kqutil/corpus/clientjobdata)
 // through the same driver, which aborts when a value added to a job's
 // parameters is not read back first, before and after it is committed:
 // lists with values, entries without an end mark, empty values, numbers past
 // 32 bits and "=" after ";".
 #include <gtest/gtest.h>
 
-#include "tests/fuzz/ClientJobDataFuzzInput.h"
+#include "tests/fuzz/kqutil/ClientJobDataFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace client_job_data_fuzz_regression_test {

@@ -1,5 +1,5 @@
 // The directory group cache fuzz target's committed corpus
-// (tests/fuzz/corpus/groupcache) through the same driver, which aborts when a
+// (tests/fuzz/kqutil/corpus/groupcache) through the same driver, which aborts when a
 // refused value is kept or an entry with a correct check does not give its
 // answer: stored values that are no hex or not sealed, sealed texts that are
 // no entry, and the writer's entries for a member, a non-member, another
@@ -9,7 +9,7 @@
 #include <map>
 #include <set>
 #include <string>
-#include "tests/fuzz/GroupCacheFuzzInput.h"
+#include "tests/fuzz/kqutil/GroupCacheFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace group_cache_fuzz_regression_test {

@@ -1,5 +1,5 @@
 // The Windows group cache fuzz target's committed corpus
-// (tests/fuzz/corpus/groupsidcache) through the same driver, which aborts on
+// (tests/fuzz/kqutil/corpus/groupsidcache) through the same driver, which aborts on
 // a SID whose header does not say its stored length: the writer's block is
 // taken, one stored under another name is not, and SIDs of one byte, cut
 // short or with bytes after them (which were read past their block) are
@@ -8,7 +8,7 @@
 
 #include <map>
 #include <string>
-#include "tests/fuzz/GroupSidCacheFuzzInput.h"
+#include "tests/fuzz/kqutil/GroupSidCacheFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace group_sid_cache_fuzz_regression_test {

@@ -1,9 +1,9 @@
 // The product-data fuzz target's committed corpus
-// (tests/fuzz/corpus/productdata) through the same driver: stored mappings,
+// (tests/fuzz/kqutil/corpus/productdata) through the same driver: stored mappings,
 // mapping files and PDL instruction files are read without a fault.
 #include <gtest/gtest.h>
 
-#include "tests/fuzz/ProductDataFuzzInput.h"
+#include "tests/fuzz/kqutil/ProductDataFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace product_data_fuzz_regression_test {

@@ -1,8 +1,8 @@
-// The WSD-address fuzz target's committed corpus (tests/fuzz/corpus/wsdurl)
+// The WSD-address fuzz target's committed corpus (tests/fuzz/kqutil/corpus/wsdurl)
 // through the same driver: no address gives a host longer than itself.
 #include <gtest/gtest.h>
 
-#include "tests/fuzz/WsdUrlFuzzInput.h"
+#include "tests/fuzz/kqutil/WsdUrlFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace wsd_url_fuzz_regression_test {

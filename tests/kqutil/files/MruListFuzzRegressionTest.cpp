@@ -1,5 +1,5 @@
 // The most-recently-used list fuzz target's committed corpus
-// (tests/fuzz/corpus/mrulist) through the same driver, which aborts on more
+// (tests/fuzz/kqutil/corpus/mrulist) through the same driver, which aborts on more
 // than ten values, an empty one, or an update that does not come first:
 // the lists the writer makes, gaps, values past the tenth, values of other
 // types and texts with a NUL inside.
@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 #include <vector>
-#include "tests/fuzz/MruListFuzzInput.h"
+#include "tests/fuzz/kqutil/MruListFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace mru_list_fuzz_regression_test {

@@ -1,11 +1,11 @@
-// The picture fuzz target's committed corpus (tests/fuzz/corpus/picture)
+// The picture fuzz target's committed corpus (tests/fuzz/kqutil/corpus/picture)
 // through the same driver: the whole pictures load, the broken ones give no
 // picture, and none faults.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
-#include "tests/fuzz/PictureFuzzInput.h"
+#include "tests/fuzz/kqutil/PictureFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace picture_fuzz_regression_test {

@@ -1,9 +1,9 @@
 // The watermark-store fuzz target's committed corpus
-// (tests/fuzz/corpus/watermarkstore) through the same driver: store files
+// (tests/fuzz/kqutil/corpus/watermarkstore) through the same driver: store files
 // edited by hand are read, listed and added to without a fault.
 #include <gtest/gtest.h>
 
-#include "tests/fuzz/WatermarkStoreFuzzInput.h"
+#include "tests/fuzz/kqutil/WatermarkStoreFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace watermark_store_fuzz_regression_test {

@@ -1,5 +1,5 @@
 // The configuration policy fuzz target's committed corpus
-// (tests/fuzz/corpus/configurationpolicy) through the same driver, which
+// (tests/fuzz/kqutil/corpus/configurationpolicy) through the same driver, which
 // aborts when a resolution does not read back as the cached one does: the
 // named inputs resolve to their features, or are refused.
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 #include <vector>
-#include "tests/fuzz/ConfigurationPolicyFuzzInput.h"
+#include "tests/fuzz/kqutil/ConfigurationPolicyFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace configuration_policy_fuzz_regression_test {

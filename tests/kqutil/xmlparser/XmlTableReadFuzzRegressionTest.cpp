@@ -1,5 +1,5 @@
 // The committed corpus of the node-table read's fuzz target
-// (tests/fuzz/corpus/xmltableread/<outcome>/<case>) through the same
+// (tests/fuzz/kqutil/corpus/xmltableread/<outcome>/<case>) through the same
 // driver, which aborts where the table and the libxml2 tree differ: the
 // folder names who reads the document (the table, the tree alone, or
 // neither). Among them the constructs the table leaves to the tree and
@@ -8,7 +8,7 @@
 
 #include <map>
 #include <string>
-#include "tests/fuzz/XmlTableReadFuzzInput.h"
+#include "tests/fuzz/kqutil/XmlTableReadFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace xml_table_read_fuzz_regression_test {

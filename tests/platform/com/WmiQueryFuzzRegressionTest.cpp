@@ -1,11 +1,11 @@
-// The WQL fuzz target's committed corpus (tests/fuzz/corpus/wmiquery)
+// The WQL fuzz target's committed corpus (tests/fuzz/platform/corpus/wmiquery)
 // through the same driver, which aborts on an answer that is neither a
 // result nor a WMI error: queries of the subset answer, the rest are refused.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
-#include "tests/fuzz/WmiQueryFuzzInput.h"
+#include "tests/fuzz/platform/WmiQueryFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace wmi_query_fuzz_regression_test {

@@ -1,10 +1,10 @@
-// The RT_BITMAP fuzz target's committed corpus (tests/fuzz/corpus/bitmapresource)
+// The RT_BITMAP fuzz target's committed corpus (tests/fuzz/platform/corpus/bitmapresource)
 // through the same driver: the good-* bitmaps load and draw, the bad-* ones
 // (cut headers, tables and rows, sizes beyond the resource, unoffered
 // formats) give no bitmap, and none faults.
 #include <gtest/gtest.h>
 
-#include "tests/fuzz/BitmapResourceFuzzInput.h"
+#include "tests/fuzz/platform/BitmapResourceFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace bitmap_resource_fuzz_regression_test {

@@ -1,4 +1,4 @@
-// The WinVerifyTrust fuzz target's committed corpus (tests/fuzz/corpus/wintrust)
+// The WinVerifyTrust fuzz target's committed corpus (tests/fuzz/platform/corpus/wintrust)
 // through the same driver: without authorities only a well-formed signature
 // gets as far as "not trusted".
 #include <gtest/gtest.h>
@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "tests/fuzz/WinTrustFuzzInput.h"
+#include "tests/fuzz/platform/WinTrustFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace win_trust_fuzz_regression_test {

@@ -1,4 +1,4 @@
-// The cabinet fuzz target's committed corpus (tests/fuzz/corpus/cabinet)
+// The cabinet fuzz target's committed corpus (tests/fuzz/platform/corpus/cabinet)
 // through the same driver, which aborts on a handle left open or a file
 // written outside its output folder. Cabinets the FCI writer made
 // ("valid-...") extract whole; damaged ones ("bad-...") fail both copies,
@@ -6,7 +6,7 @@
 // the caller's names but fail Setup's iteration.
 #include <gtest/gtest.h>
 
-#include "tests/fuzz/CabinetFuzzInput.h"
+#include "tests/fuzz/platform/CabinetFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace cabinet_fuzz_regression_test {

@@ -1,11 +1,11 @@
-// The INF fuzz target's committed corpus (tests/fuzz/corpus/inffile)
+// The INF fuzz target's committed corpus (tests/fuzz/platform/corpus/inffile)
 // through the same driver: which inputs name a class.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 
-#include "tests/fuzz/InfFileFuzzInput.h"
+#include "tests/fuzz/platform/InfFileFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace inf_file_fuzz_regression_test {

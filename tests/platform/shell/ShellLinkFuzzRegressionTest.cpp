@@ -1,4 +1,4 @@
-// The shell link fuzz target's committed corpus (tests/fuzz/corpus/shelllink)
+// The shell link fuzz target's committed corpus (tests/fuzz/platform/corpus/shelllink)
 // through the same driver, which aborts when a loaded link does not come
 // back the same after a save: a file without the header line first is
 // refused, anything after it loads.
@@ -6,7 +6,7 @@
 
 #include <map>
 #include <string>
-#include "tests/fuzz/ShellLinkFuzzInput.h"
+#include "tests/fuzz/platform/ShellLinkFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace shell_link_fuzz_regression_test {

@@ -1,11 +1,11 @@
-// The spool-files fuzz target's committed corpus (tests/fuzz/corpus/spoolfiles)
+// The spool-files fuzz target's committed corpus (tests/fuzz/platform/corpus/spoolfiles)
 // through the same driver: machine descriptions and INF files, good and bad,
 // are read without a fault; a bad description stores nothing.
 #include <gtest/gtest.h>
 
 #include "platform/security/WinSecurity.h"
 #include "platform/spooler/WinSpool.h"
-#include "tests/fuzz/SpoolFilesFuzzInput.h"
+#include "tests/fuzz/platform/SpoolFilesFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace spool_files_fuzz_regression_test {

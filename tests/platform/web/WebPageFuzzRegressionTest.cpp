@@ -1,11 +1,11 @@
-// The web page fuzz target's committed corpus (tests/fuzz/corpus/webpage)
+// The web page fuzz target's committed corpus (tests/fuzz/platform/corpus/webpage)
 // through the same driver: hostile pages (deep nesting, huge attributes,
 // broken tables, extreme CSS, scripts and frames) are laid out without a
 // fault, and the good ones give a page with height.
 #include <gtest/gtest.h>
 
 #include <string>
-#include "tests/fuzz/WebPageFuzzInput.h"
+#include "tests/fuzz/platform/WebPageFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace web_page_fuzz_regression_test {

@@ -1,10 +1,10 @@
-// The menu-template fuzz target's committed corpus (tests/fuzz/corpus/menutemplate)
+// The menu-template fuzz target's committed corpus (tests/fuzz/platform/corpus/menutemplate)
 // through the same driver: the good-* templates load, the bad-* ones (cut
 // in a header, flags, id or text, another version, sub-menus nested past
 // the reader's depth, an offset past the end) give no menu, and none faults.
 #include <gtest/gtest.h>
 
-#include "tests/fuzz/MenuTemplateFuzzInput.h"
+#include "tests/fuzz/platform/MenuTemplateFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace menu_template_fuzz_regression_test {

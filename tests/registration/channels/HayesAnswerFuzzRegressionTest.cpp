@@ -1,4 +1,4 @@
-// The Hayes answer fuzz target's committed corpus (tests/fuzz/corpus/
+// The Hayes answer fuzz target's committed corpus (tests/fuzz/registration/corpus/
 // hayesanswer) through the same driver, which aborts when a reset ends in
 // another way than found, not found or cancelled, a found modem's last
 // answer is not "OK", or an answer or command leaves its buffer: the named
@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 #include "platform/system/WinTime.h"
-#include "tests/fuzz/HayesAnswerFuzzInput.h"
+#include "tests/fuzz/registration/HayesAnswerFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace hayes_answer_fuzz_regression_test {

@@ -1,9 +1,9 @@
-// The modem packet fuzz targets' committed corpora (tests/fuzz/corpus/
+// The modem packet fuzz targets' committed corpora (tests/fuzz/registration/corpus/
 // packetline and packetrecord) through the same drivers.
 #include <gtest/gtest.h>
 
-#include "tests/fuzz/PacketLineFuzzInput.h"
-#include "tests/fuzz/PacketRecordFuzzInput.h"
+#include "tests/fuzz/registration/PacketLineFuzzInput.h"
+#include "tests/fuzz/registration/PacketRecordFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace packet_fuzz_regression_test {

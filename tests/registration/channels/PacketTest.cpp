@@ -15,7 +15,7 @@
 #include "registration/channels/SerialDevice.h"
 #include "registration/record/TextConversion.h"
 #include "registration/channels/TransferPump.h"
-#include "tests/fuzz/PacketLineFuzzInput.h"
+#include "tests/fuzz/registration/PacketLineFuzzInput.h"
 #include "tests/registration/channels/ModemPeers.h"
 #include "tests/registration/RegistrationPeers.h"
 

@@ -1,8 +1,8 @@
-// The bitmap-file fuzz target's committed corpus (tests/fuzz/corpus/dibimage)
+// The bitmap-file fuzz target's committed corpus (tests/fuzz/registration/corpus/dibimage)
 // through the same driver.
 #include <gtest/gtest.h>
 
-#include "tests/fuzz/DibImageFuzzInput.h"
+#include "tests/fuzz/registration/DibImageFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace dib_image_fuzz_regression_test {

@@ -1,8 +1,8 @@
 // The manipulate-record fuzz target's committed corpus
-// (tests/fuzz/corpus/manipulate) through the same driver.
+// (tests/fuzz/registration/corpus/manipulate) through the same driver.
 #include <gtest/gtest.h>
 
-#include "tests/fuzz/ManipulateFuzzInput.h"
+#include "tests/fuzz/registration/ManipulateFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace manipulate_fuzz_regression_test {

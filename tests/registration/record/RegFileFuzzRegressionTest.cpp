@@ -1,8 +1,8 @@
-// The data-file fuzz target's committed corpus (tests/fuzz/corpus/regfile)
+// The data-file fuzz target's committed corpus (tests/fuzz/registration/corpus/regfile)
 // through the same driver.
 #include <gtest/gtest.h>
 
-#include "tests/fuzz/RegFileFuzzInput.h"
+#include "tests/fuzz/registration/RegFileFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace reg_file_fuzz_regression_test {

@@ -1,8 +1,8 @@
-// The page-script fuzz target's committed corpus (tests/fuzz/corpus/pagescript)
+// The page-script fuzz target's committed corpus (tests/fuzz/registration/corpus/pagescript)
 // through the same driver.
 #include <gtest/gtest.h>
 
-#include "tests/fuzz/PageScriptFuzzInput.h"
+#include "tests/fuzz/registration/PageScriptFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace page_script_fuzz_regression_test {

@@ -1,8 +1,8 @@
-// The command-line fuzz target's committed corpus (tests/fuzz/corpus/commandline)
+// The command-line fuzz target's committed corpus (tests/fuzz/registration/corpus/commandline)
 // through the same driver.
 #include <gtest/gtest.h>
 
-#include "tests/fuzz/CommandLineFuzzInput.h"
+#include "tests/fuzz/registration/CommandLineFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace command_line_fuzz_regression_test {

@@ -1,11 +1,11 @@
-// The WININIT.INI fuzz target's committed corpus (tests/fuzz/corpus/wininit)
+// The WININIT.INI fuzz target's committed corpus (tests/fuzz/registration/corpus/wininit)
 // through the same driver, which aborts unless each delete keeps what was
 // there and adds one line to the first "[rename]" section.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
-#include "tests/fuzz/WininitFuzzInput.h"
+#include "tests/fuzz/registration/WininitFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace wininit_fuzz_regression_test {

@@ -1,5 +1,5 @@
 // The committed corpus of the restriction import fuzz target, run through
-// the same driver: tests/fuzz/corpus/cbrimport/<outcome>/<case>. Among them
+// the same driver: tests/fuzz/kqcore/corpus/cbrimport/<outcome>/<case>. Among them
 // hand-written hostile documents: too many restrictions, periods, days and
 // applications, periods outside the day, extreme clock offsets, not
 // well-formed text.
@@ -7,7 +7,7 @@
 
 #include <map>
 #include <string>
-#include "tests/fuzz/CbrImportFuzzInput.h"
+#include "tests/fuzz/kqcore/CbrImportFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace cbr_import_fuzz_regression_test {

@@ -1,5 +1,5 @@
 // The committed corpus of the named-paper stock fuzz target, run through
-// the same driver: tests/fuzz/corpus/namedpaperstocks/<outcome>/<case>,
+// the same driver: tests/fuzz/kqcore/corpus/namedpaperstocks/<outcome>/<case>,
 // whose first byte chooses the printer's (odd) or the user's (even) file.
 // Among them hand-written hostile files: not well-formed, empty, an external
 // entity (never read), an unknown syntax, extreme and negative weights.
@@ -7,7 +7,7 @@
 
 #include <map>
 #include <string>
-#include "tests/fuzz/NamedPaperStocksFuzzInput.h"
+#include "tests/fuzz/kqcore/NamedPaperStocksFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace named_paper_stocks_fuzz_regression_test {

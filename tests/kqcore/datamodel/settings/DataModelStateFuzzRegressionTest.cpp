@@ -1,5 +1,5 @@
 // The committed corpus of the data-model state fuzz target, run through the
-// same driver: tests/fuzz/corpus/datamodelstate/<outcome>/<case>, the folder
+// same driver: tests/fuzz/kqcore/corpus/datamodelstate/<outcome>/<case>, the folder
 // naming what the import must end in. Among them hand-written hostile
 // states: a bad magic, a truncated container, a sealed secret that does not
 // open, a secret whose blob belongs to another secret, a level of another
@@ -8,7 +8,7 @@
 
 #include <map>
 #include <string>
-#include "tests/fuzz/DataModelStateFuzzInput.h"
+#include "tests/fuzz/kqcore/DataModelStateFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace data_model_state_fuzz_regression_test {

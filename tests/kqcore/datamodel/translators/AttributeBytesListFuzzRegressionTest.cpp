@@ -1,5 +1,5 @@
 // The committed corpus of the attribute-bytes list fuzz target, run through
-// the same driver: tests/fuzz/corpus/attributebyteslist/<outcome>/<case>,
+// the same driver: tests/fuzz/kqcore/corpus/attributebyteslist/<outcome>/<case>,
 // the folder naming what the import must end in. Among them hand-written
 // hostile lists: a bad magic, a truncated record, a list length past the
 // end, and lists nested past the limit and deep enough to exhaust the stack.
@@ -7,7 +7,7 @@
 
 #include <map>
 #include <string>
-#include "tests/fuzz/AttributeBytesListFuzzInput.h"
+#include "tests/fuzz/kqcore/AttributeBytesListFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace attribute_bytes_list_fuzz_regression_test {

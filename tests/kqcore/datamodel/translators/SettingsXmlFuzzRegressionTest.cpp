@@ -1,5 +1,5 @@
 // The committed corpus of the settings XML fuzz target, run through the
-// same driver: tests/fuzz/corpus/settingsxml/<outcome>/<case>, the folder
+// same driver: tests/fuzz/kqcore/corpus/settingsxml/<outcome>/<case>, the folder
 // naming what the import must end in (a clean import that survives a second
 // export and import, or a ZpifParseException). Among them hand-written
 // hostile documents: not well-formed, empty, unknown syntaxes, deep
@@ -9,7 +9,7 @@
 
 #include <map>
 #include <string>
-#include "tests/fuzz/SettingsXmlFuzzInput.h"
+#include "tests/fuzz/kqcore/SettingsXmlFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace settings_xml_fuzz_regression_test {

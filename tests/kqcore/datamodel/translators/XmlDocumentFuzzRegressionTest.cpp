@@ -1,5 +1,5 @@
 // The committed corpus of the data-model document fuzz target, run through
-// the same driver: tests/fuzz/corpus/xmldocument/<outcome>/<case>, whose
+// the same driver: tests/fuzz/kqcore/corpus/xmldocument/<outcome>/<case>, whose
 // first byte chooses the translator. Among them hand-written hostile
 // documents: not well-formed, empty, an unreadable time after sections that
 // imported, deep nesting, an external entity, a billion-laughs document and
@@ -8,7 +8,7 @@
 
 #include <map>
 #include <string>
-#include "tests/fuzz/XmlDocumentFuzzInput.h"
+#include "tests/fuzz/kqcore/XmlDocumentFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace xml_document_fuzz_regression_test {
