@@ -442,9 +442,6 @@ void ConstraintEngineMkIIHost::ProcessNotification(const INotification& notifica
     // Nothing is delivered to a host without an engine; the registrations
     // are gone by then, this guards a delivery already under way.
     if (!GetConstraintEngine() || !m_notifier.Get()) return;
-    const NotificationBundle* bundle = dynamic_cast<const NotificationBundle*>(&notification);
-    const EventNotification* event = dynamic_cast<const EventNotification*>(&notification);
-
     if (priority == PRIORITY_FIRST_CHANGE) {
         Unregister(kCurrent, Root(), FEAT_CHANGE_VALUE_CHANGED, PRIORITY_FIRST_CHANGE);
         Register(kCurrent, Notifier(), FEAT_CHANGE_STATE_CHANGED, PRIORITY_END_USER_PHASE);
@@ -452,9 +449,10 @@ void ConstraintEngineMkIIHost::ProcessNotification(const INotification& notifica
         return;
     }
     if (priority >= PRIORITY_FORGET && priority <= PRIORITY_AFTER_LOAD) {
-        if (event) ProcessEvent(*event);
+        if (const auto* event = dynamic_cast<const EventNotification*>(&notification)) ProcessEvent(*event);
         return;
     }
+    const NotificationBundle* bundle = dynamic_cast<const NotificationBundle*>(&notification);
     if (!bundle) return;
     if (priority == PRIORITY_COLLECT) {
         CollectChanges(*bundle);
