@@ -243,6 +243,12 @@ void AttributeTranslator::PrepareAttributeInstanceForImport(const AttributeFilte
                                                             bool membersOnly) {
     AttributeValue* value = attribute.GetAttributeValue();
     if (!value) return;
+    // Preparing a single value only takes its specified flag: one that keeps
+    // it, or has none, needs neither its path nor the filter.
+    const AttributeValue::AttributeValueEnum type = value->GetAttributeValueType();
+    if (type != AttributeValue::AVTE_LISTOFVALUES && type != AttributeValue::AVTE_LISTOFATTRIBUTES &&
+        (keepSpecified || !value->IsSpecified()))
+        return;
     std::unique_ptr<SettingIdWithContext> context =
         GetUpdatedContextForAttribute(parentContext, *attribute.GetAttributeIdPtr(), true, false);
     if (!context) return;

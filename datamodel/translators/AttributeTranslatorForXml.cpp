@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 #include "datamodel/attributes/Attribute.h"
 #include "datamodel/attributes/CapabilityId.h"
 #include "datamodel/attributes/DimensionValue.h"
+#include "datamodel/attributes/IntegerValue.h"
 #include "datamodel/attributes/ListValue.h"
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "datamodel/attributes/OptionValue.h"
@@ -118,8 +120,50 @@ void UnescapeLineBreaksBetweenTags(ByteBuffer& bytes, size_t from) {
     bytes.swap(out);
 }
 
-CZString FormatWhole(const CZString& text) { return Number(text).GetStringValue(0, 0.499999, false, false, true); }
-CZString FormatWhole(int value) { return Number(static_cast<LONG>(value)).GetStringValue(0, 0.499999, false, false, true); }
+// Whether the thread's language writes whole numbers in the plain integer
+// form (digits alone): asked once when an export starts, -1 outside one.
+thread_local int t_plainWholeNumbers = -1;
+
+class PlainWholeNumbersScope {
+public:
+    PlainWholeNumbersScope() : m_saved(t_plainWholeNumbers) {
+        t_plainWholeNumbers = Number::IsOwnIntegerText(CZString(u"0"), true) ? 1 : 0;
+    }
+    ~PlainWholeNumbersScope() { t_plainWholeNumbers = m_saved; }
+    PlainWholeNumbersScope(const PlainWholeNumbersScope&) = delete;
+    PlainWholeNumbersScope& operator=(const PlainWholeNumbersScope&) = delete;
+
+private:
+    int m_saved;
+};
+
+// As the formatter writes a whole number (no places, localised); in the
+// plain form the digits are written here.
+CZString FormatWhole(int value) {
+    if (t_plainWholeNumbers != 1)
+        return Number(static_cast<LONG>(value)).GetStringValue(0, 0.499999, false, false, true);
+    char16_t digits[12];
+    int at = 12;
+    unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    do {
+        digits[--at] = static_cast<char16_t>(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) digits[--at] = u'-';
+    return CZString(digits + at, 12 - at);
+}
+// A text read as a number and written whole; an integer already in its own
+// form stays as it is.
+CZString FormatWhole(const CZString& text) {
+    if (t_plainWholeNumbers == 1 && Number::IsOwnIntegerText(text, false)) return text;
+    return Number(text).GetStringValue(0, 0.499999, false, false, true);
+}
+// A value's text as GetAsCpssString gives it.
+CZString CpssText(const AttributeValue& value) {
+    if (value.GetAttributeValueType() == AttributeValue::AVTE_INTEGER && typeid(value) == typeid(IntegerValue))
+        return FormatWhole(static_cast<const IntegerValue&>(value).GetValue());
+    return value.GetAsCpssString();
+}
 
 // The names every element is written with, made once.
 const CZString& Named(int which) {
@@ -149,6 +193,7 @@ bool IsFeatureOrCapability(AttributeId::AttributeIdEnum kind);
 bool LessByText(const CZString& a, const CZString& b);
 const CZString& CpssNameOf(int feature);
 std::size_t NameRankOf(int feature);
+std::uint64_t NameRankChanges();
 
 // A member of a list in document order: the attribute, with the place of
 // the feature's name in the order of names (NameRankOf) fetched once
@@ -236,6 +281,7 @@ std::unique_ptr<MicrosoftXmlParser> AttributeTranslatorForXml::CreateParser(Vali
 
 void AttributeTranslatorForXml::ExportToBuffer(ByteBuffer& out, XmlEncodingEnum encoding, bool indent) const {
     ZLR_EXECUTION_CONTEXT(ECIE_ATTRIBUTE_TRANSLATOR_FOR_XML, CZString(u"ExportToBuffer"));
+    const PlainWholeNumbersScope plainWholeNumbers;
     try {
         ByteBuffer bytes;
         GetXmlTemplate(bytes);
@@ -306,6 +352,7 @@ void AttributeTranslatorForXml::ExportAttributeList(const Settings& settings, co
             return;
         }
     }
+    const std::uint64_t ranksBefore = NameRankChanges();
     std::vector<OrderedMember> members;
     members.reserve(list.GetNumItems());
     const bool inDatabase = IsFeatureNamed(context, u"media-col-database");
@@ -321,9 +368,11 @@ void AttributeTranslatorForXml::ExportAttributeList(const Settings& settings, co
         members.emplace_back(member);
     }
     // A name first ranked while the members were gathered moved the ranks
-    // after it: every member takes its rank again before they are compared.
-    for (OrderedMember& member : members)
-        if (member.named) member.rank = NameRankOf(member.feature);
+    // after it: then every member takes its rank again before they are
+    // compared.
+    if (NameRankChanges() != ranksBefore)
+        for (OrderedMember& member : members)
+            if (member.named) member.rank = NameRankOf(member.feature);
     // In order, and of members the order holds equal the first alone (as a
     // set of them keeps it).
     const OrderedMemberLess less;
@@ -373,7 +422,7 @@ void AttributeTranslatorForXml::ExportAttributeInstance(const Settings& settings
             case AttributeValue::AVTE_BOOLEAN:
             case AttributeValue::AVTE_BYTES:
             case AttributeValue::AVTE_DATETIME: {
-                CZString text = value->GetAsCpssString();
+                CZString text = CpssText(*value);
                 if (syntax.GetLeafSyntax().GetCpssSyntaxEnum() == CpssSyntax::ECPSS_RANGE) {
                     text = FormatWhole(text);
                     if (!text.IsEmpty()) {
@@ -541,6 +590,12 @@ const CZString& CpssNameOf(int feature) {
     return found->second;
 }
 
+// Counts the changes of this thread's ranks (a name put in, the table
+// emptied for another dictionary).
+thread_local std::uint64_t t_nameRankChanges = 0;
+
+std::uint64_t NameRankChanges() { return t_nameRankChanges; }
+
 // The place of a feature's CPSS name among the names of the features asked
 // for so far on this thread (for the dictionary in use): ranks compare as
 // LessByText compares the names, features of one name share a rank. A name
@@ -557,6 +612,7 @@ std::size_t NameRankOf(int feature) {
         state.names.clear();
         state.ranks.clear();
         state.serial = current;
+        ++t_nameRankChanges;
     }
     std::unordered_map<int, std::size_t>::iterator found = state.ranks.find(feature);
     if (found != state.ranks.end()) return found->second;
@@ -567,6 +623,7 @@ std::size_t NameRankOf(int feature) {
         state.names.insert(at, name);
         for (std::pair<const int, std::size_t>& entry : state.ranks)
             if (entry.second >= rank) ++entry.second;
+        ++t_nameRankChanges;
     }
     state.ranks.emplace(feature, rank);
     return rank;

@@ -21,6 +21,7 @@
 #include "tests/support/TestSupport.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/observermanager/NotificationBundle.h"
+#include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace attribute_translator_for_xml_test {
@@ -177,6 +178,42 @@ TEST(AttributeTranslatorForXmlTest, OutputOrderPutsTheJobFirstThenNamesWithCapab
         EXPECT_EQ(c.less, XmlOutputAttributeComparator::LessThan(c.a, c.b)) << &c - cases;
     const Attribute value(ValueId(VALUE_ANY), IntegerValue(1));
     EXPECT_THROW(XmlOutputAttributeComparator::LessThan(value, value), ExceptionInappropriateAttributeId);
+}
+
+// Whole numbers (integers, a resolution's parts, a range's bounds) are
+// written as the thread's language writes an integer: digits alone in the
+// plain form, through the form otherwise. A suite of its own: it changes
+// the process's text tables.
+TEST(SettingsXmlWholeNumbersTest, WrittenInTheLanguagesIntegerForm) {
+    const struct {
+        const char* language;
+        const char* form;
+        const char* copies;  // -12
+        const char* crossFeed;  // 600
+        const char* lower;  // 7
+    } cases[] = {
+        {"xa", "%I64d", "-12", "600", "7"},
+        {"xb", "[%I64d]", "[-12]", "[600]", "[7]"},
+        {"xc", "%I64d %%", "-12 %", "600 %", "7 %"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = std::string("C:\\Lang\\") + c.language + "\\kqtxt.txt";
+        kqtest::PutFile(kqtest::W(path.c_str()), std::string("34606\t") + c.form + "\n");
+        ASSERT_TRUE(TextResourceLoader::Initialize(CZString(kqtest::W(path.c_str()).c_str()), true)) << c.form;
+        TestXmlSettings a;
+        a.settings.SetIntegerValue(P(u"copies"), -12);
+        a.settings.SetResolutionValue(P(u"printer-resolution"), 600, 1200, 3);
+        a.settings.SetListOfRangesOfInteger(P(u"page-ranges"), {RangeOfInteger(7, 9)});
+        const std::string flat = Export(*a.MakeTranslator(), false);
+        EXPECT_NE(std::string::npos, flat.find(std::string("<copies syntax=\"integer\">") + c.copies + "</copies>"))
+            << c.form << ": " << flat;
+        EXPECT_NE(std::string::npos,
+                  flat.find(std::string("<cross-feed syntax=\"integer\">") + c.crossFeed + "</cross-feed>"))
+            << c.form << ": " << flat;
+        EXPECT_NE(std::string::npos,
+                  flat.find(std::string("<lower-bound syntax=\"integer\">") + c.lower + "</lower-bound>"))
+            << c.form << ": " << flat;
+    }
 }
 
 TEST(AttributeTranslatorForXmlTest, DuplicateItemsAreWrittenOnceAndStringsAndEmptyListsFollowTheSwitches) {
