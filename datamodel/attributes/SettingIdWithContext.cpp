@@ -11,12 +11,10 @@ using namespace SettingIdWithContextSupport;
 
 SettingIdWithContext::SettingIdWithContext(AttributeId::AttributeIdEnum kindOfPath)
     : m_kindOfPath(kindOfPath), m_wildcardState(kNoWildcards), m_checksumValid(true), m_checksum(0) {
-    m_components.reserve(4);
 }
 
 SettingIdWithContext::SettingIdWithContext(AttributeId::AttributeIdEnum kindOfPath, const SettingId& setting)
     : m_kindOfPath(kindOfPath), m_wildcardState(kWildcardsUnknown), m_checksumValid(false), m_checksum(0) {
-    m_components.reserve(4);
     ConstructWithSettingId(setting);
 }
 
@@ -56,11 +54,11 @@ void SettingIdWithContext::SettingsChanged() {
 }
 
 void SettingIdWithContext::AppendItem(unsigned index) {
-    m_components.push_back(ComponentPtr(new ListOfValuesItemId(index)));
+    m_components.emplace_back(new ListOfValuesItemId(index));
 }
 
 void SettingIdWithContext::AppendSetting(const SettingId& setting) {
-    m_components.push_back(ComponentPtr(setting.CloneSettingId().release()));
+    m_components.emplace_back(setting.CloneSettingId().release());
 }
 
 void SettingIdWithContext::Clear() {
@@ -198,7 +196,7 @@ uint32_t SettingIdWithContext::GetSettingIdWithContextChecksum() const {
     return m_checksum;
 }
 
-const std::vector<uint32_t>& SettingIdWithContext::GetSettingIdWithContextVectorChecksum() const {
+const SettingIdWithContext::Checksums& SettingIdWithContext::GetSettingIdWithContextVectorChecksum() const {
     ComputeChecksum();
     return m_checksumVector;
 }
@@ -246,8 +244,8 @@ bool SettingIdWithContext::IsEqual(const SettingIdWithContext& other) const {
 bool SettingIdWithContext::LessThan(const SettingIdWithContext& other) const {
     if (this == &other) return false;
     if (m_checksumValid && other.m_checksumValid) {
-        const std::vector<uint32_t>& mine = m_checksumVector;
-        const std::vector<uint32_t>& theirs = other.m_checksumVector;
+        const Checksums& mine = m_checksumVector;
+        const Checksums& theirs = other.m_checksumVector;
         if (mine != theirs) return mine < theirs;
     } else {
         // The same order read from the components, without filling the caches
@@ -379,8 +377,8 @@ bool SettingIdWithContext::IsEqualWithWildcards(const SettingIdWithContext& othe
 namespace {
 // Matches a path against a pattern whose wildcard elements stand for any run
 // of path elements (wildcards only on the pattern's side).
-template <class Element, class IsWildcard, class Matches>
-bool MatchWithWildcardsOnRight(const std::vector<Element>& a, const std::vector<Element>& p, IsWildcard isWildcard,
+template <class Sequence, class IsWildcard, class Matches>
+bool MatchWithWildcardsOnRight(const Sequence& a, const Sequence& p, IsWildcard isWildcard,
                                Matches matches) {
     size_t i = 0, j = 0;
     bool open = false;
@@ -418,8 +416,8 @@ bool SettingIdWithContext::IsEqualWithWildcardsOnlyOnRight(const SettingIdWithCo
 }
 
 bool SettingIdWithContext::IsEqualFeatureWithWildcardsOnlyOnRight(const SettingIdWithContext& pattern) const {
-    const std::vector<uint32_t>& a = GetSettingIdWithContextVectorChecksum();
-    const std::vector<uint32_t>& p = pattern.GetSettingIdWithContextVectorChecksum();
+    const Checksums& a = GetSettingIdWithContextVectorChecksum();
+    const Checksums& p = pattern.GetSettingIdWithContextVectorChecksum();
     const uint32_t wildcard = kWildcardFeature;
     if (std::find(p.begin(), p.end(), wildcard) == p.end()) return a == p;
     return MatchWithWildcardsOnRight(
