@@ -54,11 +54,11 @@ void SettingIdWithContext::SettingsChanged() {
 }
 
 void SettingIdWithContext::AppendItem(unsigned index) {
-    m_components.emplace_back(new ListOfValuesItemId(index));
+    m_components.push_back(ComponentPtr::MakeAs<ListOfValuesItemId>(index));
 }
 
 void SettingIdWithContext::AppendSetting(const SettingId& setting) {
-    m_components.emplace_back(setting.CloneSettingId().release());
+    m_components.push_back(setting.CloneShared());
 }
 
 void SettingIdWithContext::Clear() {
@@ -471,7 +471,7 @@ SettingIdWithContext& SettingIdWithContext::SetSettingId(const SettingId& settin
     Position leaf = GetLeafSettingIdIterator();
     if (leaf == m_components.end()) return PushSetting(setting);
     size_t at = static_cast<size_t>(leaf - m_components.begin());
-    m_components[at] = ComponentPtr(setting.CloneSettingId().release());
+    m_components[at] = setting.CloneShared();
     m_components.erase(m_components.begin() + static_cast<std::ptrdiff_t>(at) + 1, m_components.end());
     SettingsChanged();
     return *this;
@@ -480,7 +480,7 @@ SettingIdWithContext& SettingIdWithContext::SetSettingId(const SettingId& settin
 bool SettingIdWithContext::ChangeLastListOfValuesItemId(const ListOfValuesItemId& item) {
     for (size_t i = m_components.size(); i-- > 0;) {
         if (IsItem(*m_components[i])) {
-            m_components[i] = ComponentPtr(new ListOfValuesItemId(item.GetItemIndex()));
+            m_components[i] = ComponentPtr::MakeAs<ListOfValuesItemId>(item.GetItemIndex());
             ItemsChanged();
             return true;
         }
@@ -489,7 +489,7 @@ bool SettingIdWithContext::ChangeLastListOfValuesItemId(const ListOfValuesItemId
 }
 
 void SettingIdWithContext::ReplaceListOfValuesItemIdAt(size_t position, unsigned index) {
-    m_components[position] = ComponentPtr(new ListOfValuesItemId(index));
+    m_components[position] = ComponentPtr::MakeAs<ListOfValuesItemId>(index);
     ItemsChanged();
 }
 
@@ -504,7 +504,7 @@ bool SettingIdWithContext::EnsureParentListOfValuesHaveItemIds() {
         }
         if (needsItem) {
             m_components.insert(m_components.begin() + static_cast<std::ptrdiff_t>(i),
-                                ComponentPtr(new ListOfValuesItemId(0)));
+                                ComponentPtr::MakeAs<ListOfValuesItemId>(0u));
             ++i;
             inserted = true;
             needsItem = false;
