@@ -78,6 +78,9 @@ std::unique_ptr<AttributeId> CapabilityId::Clone() const {
 std::unique_ptr<SettingId> CapabilityId::CloneSettingId() const {
     return std::unique_ptr<SettingId>(new CapabilityId(*this));
 }
+SharedPtr<AttributeId, AttributeIdCompare> CapabilityId::CloneShared() const {
+    return SharedPtr<AttributeId, AttributeIdCompare>::MakeAs<CapabilityId>(*this);
+}
 
 bool CapabilityId::IsEqual(const AttributeId& other) const {
     return other.GetAttributeIdType() == AIDE_CAPABILITY && *this == static_cast<const CapabilityId&>(other);

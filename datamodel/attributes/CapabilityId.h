@@ -47,6 +47,7 @@ public:
     AttributeValue::AttributeValueEnum GetUniqueSyntax() const override;
     CpssSyntax GetCpssSyntax() const override;
     std::unique_ptr<SettingId> CloneSettingId() const override;
+    SharedPtr<AttributeId, AttributeIdCompare> CloneShared() const override;
 
     bool operator==(const CapabilityId& other) const {
         return m_eFeature == other.m_eFeature && m_eCapabilityType == other.m_eCapabilityType;

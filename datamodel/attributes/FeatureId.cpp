@@ -75,6 +75,9 @@ std::unique_ptr<AttributeId> FeatureId::Clone() const { return std::unique_ptr<A
 std::unique_ptr<SettingId> FeatureId::CloneSettingId() const {
     return std::unique_ptr<SettingId>(new FeatureId(*this));
 }
+SharedPtr<AttributeId, AttributeIdCompare> FeatureId::CloneShared() const {
+    return SharedPtr<AttributeId, AttributeIdCompare>::MakeAs<FeatureId>(*this);
+}
 
 bool FeatureId::IsEqual(const AttributeId& other) const {
     return other.GetAttributeIdType() == AIDE_FEATURE && static_cast<const FeatureId&>(other).m_eFeature == m_eFeature;

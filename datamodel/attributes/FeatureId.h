@@ -42,6 +42,7 @@ public:
     AttributeValue::AttributeValueEnum GetUniqueSyntax() const override;
     CpssSyntax GetCpssSyntax() const override;
     std::unique_ptr<SettingId> CloneSettingId() const override;
+    SharedPtr<AttributeId, AttributeIdCompare> CloneShared() const override;
 
     bool operator==(const FeatureId& other) const { return m_eFeature == other.m_eFeature; }
     bool operator!=(const FeatureId& other) const { return m_eFeature != other.m_eFeature; }

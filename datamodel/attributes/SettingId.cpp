@@ -2,6 +2,10 @@
 
 SettingId::~SettingId() = default;
 
+SharedPtr<AttributeId, AttributeIdCompare> SettingId::CloneShared() const {
+    return SharedPtr<AttributeId, AttributeIdCompare>(CloneSettingId().release());
+}
+
 SettingId& SettingId::operator=(const SettingId& other) {
     AttributeId::operator=(other);
     m_pCachedRow = other.m_pCachedRow;

@@ -9,6 +9,7 @@
 #include "datamodel/attributes/AttributeValue.h"
 #include "datamodel/datamodeldll/manager/CpssSyntax.h"
 #include "datamodel/datamodeldll/DataModelIds.h"
+#include "utilities/utilitiesdll/SharedPtr.h"
 
 class NestedAttributeId;
 
@@ -26,6 +27,8 @@ public:
     virtual AttributeValue::AttributeValueEnum GetUniqueSyntax() const = 0;
     virtual CpssSyntax GetCpssSyntax() const = 0;
     virtual std::unique_ptr<SettingId> CloneSettingId() const = 0;
+    // A copy shared as a path component.
+    virtual SharedPtr<AttributeId, AttributeIdCompare> CloneShared() const;
 
     bool IsValidSyntax(AttributeValue::AttributeValueEnum syntax) const { return GetSyntax() == syntax; }
     // A list of values whose items are lists of attributes.

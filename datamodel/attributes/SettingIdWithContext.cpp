@@ -11,12 +11,10 @@ using namespace SettingIdWithContextSupport;
 
 SettingIdWithContext::SettingIdWithContext(AttributeId::AttributeIdEnum kindOfPath)
     : m_kindOfPath(kindOfPath), m_wildcardState(kNoWildcards), m_checksumValid(true), m_checksum(0) {
-    m_components.reserve(4);
 }
 
 SettingIdWithContext::SettingIdWithContext(AttributeId::AttributeIdEnum kindOfPath, const SettingId& setting)
     : m_kindOfPath(kindOfPath), m_wildcardState(kWildcardsUnknown), m_checksumValid(false), m_checksum(0) {
-    m_components.reserve(4);
     ConstructWithSettingId(setting);
 }
 
@@ -56,11 +54,11 @@ void SettingIdWithContext::SettingsChanged() {
 }
 
 void SettingIdWithContext::AppendItem(unsigned index) {
-    m_components.push_back(ComponentPtr(new ListOfValuesItemId(index)));
+    m_components.push_back(ComponentPtr::MakeAs<ListOfValuesItemId>(index));
 }
 
 void SettingIdWithContext::AppendSetting(const SettingId& setting) {
-    m_components.push_back(ComponentPtr(setting.CloneSettingId().release()));
+    m_components.push_back(setting.CloneShared());
 }
 
 void SettingIdWithContext::Clear() {
@@ -198,7 +196,7 @@ uint32_t SettingIdWithContext::GetSettingIdWithContextChecksum() const {
     return m_checksum;
 }
 
-const std::vector<uint32_t>& SettingIdWithContext::GetSettingIdWithContextVectorChecksum() const {
+const SettingIdWithContext::Checksums& SettingIdWithContext::GetSettingIdWithContextVectorChecksum() const {
     ComputeChecksum();
     return m_checksumVector;
 }
@@ -246,8 +244,8 @@ bool SettingIdWithContext::IsEqual(const SettingIdWithContext& other) const {
 bool SettingIdWithContext::LessThan(const SettingIdWithContext& other) const {
     if (this == &other) return false;
     if (m_checksumValid && other.m_checksumValid) {
-        const std::vector<uint32_t>& mine = m_checksumVector;
-        const std::vector<uint32_t>& theirs = other.m_checksumVector;
+        const Checksums& mine = m_checksumVector;
+        const Checksums& theirs = other.m_checksumVector;
         if (mine != theirs) return mine < theirs;
     } else {
         // The same order read from the components, without filling the caches
@@ -379,8 +377,8 @@ bool SettingIdWithContext::IsEqualWithWildcards(const SettingIdWithContext& othe
 namespace {
 // Matches a path against a pattern whose wildcard elements stand for any run
 // of path elements (wildcards only on the pattern's side).
-template <class Element, class IsWildcard, class Matches>
-bool MatchWithWildcardsOnRight(const std::vector<Element>& a, const std::vector<Element>& p, IsWildcard isWildcard,
+template <class Sequence, class IsWildcard, class Matches>
+bool MatchWithWildcardsOnRight(const Sequence& a, const Sequence& p, IsWildcard isWildcard,
                                Matches matches) {
     size_t i = 0, j = 0;
     bool open = false;
@@ -418,8 +416,8 @@ bool SettingIdWithContext::IsEqualWithWildcardsOnlyOnRight(const SettingIdWithCo
 }
 
 bool SettingIdWithContext::IsEqualFeatureWithWildcardsOnlyOnRight(const SettingIdWithContext& pattern) const {
-    const std::vector<uint32_t>& a = GetSettingIdWithContextVectorChecksum();
-    const std::vector<uint32_t>& p = pattern.GetSettingIdWithContextVectorChecksum();
+    const Checksums& a = GetSettingIdWithContextVectorChecksum();
+    const Checksums& p = pattern.GetSettingIdWithContextVectorChecksum();
     const uint32_t wildcard = kWildcardFeature;
     if (std::find(p.begin(), p.end(), wildcard) == p.end()) return a == p;
     return MatchWithWildcardsOnRight(
@@ -473,7 +471,7 @@ SettingIdWithContext& SettingIdWithContext::SetSettingId(const SettingId& settin
     Position leaf = GetLeafSettingIdIterator();
     if (leaf == m_components.end()) return PushSetting(setting);
     size_t at = static_cast<size_t>(leaf - m_components.begin());
-    m_components[at] = ComponentPtr(setting.CloneSettingId().release());
+    m_components[at] = setting.CloneShared();
     m_components.erase(m_components.begin() + static_cast<std::ptrdiff_t>(at) + 1, m_components.end());
     SettingsChanged();
     return *this;
@@ -482,7 +480,7 @@ SettingIdWithContext& SettingIdWithContext::SetSettingId(const SettingId& settin
 bool SettingIdWithContext::ChangeLastListOfValuesItemId(const ListOfValuesItemId& item) {
     for (size_t i = m_components.size(); i-- > 0;) {
         if (IsItem(*m_components[i])) {
-            m_components[i] = ComponentPtr(new ListOfValuesItemId(item.GetItemIndex()));
+            m_components[i] = ComponentPtr::MakeAs<ListOfValuesItemId>(item.GetItemIndex());
             ItemsChanged();
             return true;
         }
@@ -491,7 +489,7 @@ bool SettingIdWithContext::ChangeLastListOfValuesItemId(const ListOfValuesItemId
 }
 
 void SettingIdWithContext::ReplaceListOfValuesItemIdAt(size_t position, unsigned index) {
-    m_components[position] = ComponentPtr(new ListOfValuesItemId(index));
+    m_components[position] = ComponentPtr::MakeAs<ListOfValuesItemId>(index);
     ItemsChanged();
 }
 
@@ -506,7 +504,7 @@ bool SettingIdWithContext::EnsureParentListOfValuesHaveItemIds() {
         }
         if (needsItem) {
             m_components.insert(m_components.begin() + static_cast<std::ptrdiff_t>(i),
-                                ComponentPtr(new ListOfValuesItemId(0)));
+                                ComponentPtr::MakeAs<ListOfValuesItemId>(0u));
             ++i;
             inserted = true;
             needsItem = false;

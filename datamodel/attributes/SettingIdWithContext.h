@@ -10,6 +10,7 @@
 #include <vector>
 #include "datamodel/attributes/AttributeId.h"
 #include "datamodel/attributes/FeatureId.h"
+#include "datamodel/attributes/InlineVector.h"
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
 #include "utilities/utilitiesdll/memory/SharedPtr.h"
@@ -19,7 +20,10 @@ class SettingIdWithContextIterator;
 class KQCORE_API SettingIdWithContext {
 public:
     using ComponentPtr = SharedPtr<AttributeId, AttributeIdCompare>;
-    using Components = std::vector<ComponentPtr>;
+    // Most paths are a feature or two: their components and checksums are
+    // kept inside the path, so making and copying one allocates nothing more.
+    using Components = InlineVector<ComponentPtr, 4>;
+    using Checksums = InlineVector<uint32_t, 4>;
     using ItemIds = std::vector<ListOfValuesItemId>;
 
     virtual ~SettingIdWithContext();
@@ -51,7 +55,7 @@ public:
     bool ContainsWildcards() const;
     // The hash of the whole path (sets and maps of paths file them by it).
     uint32_t GetSettingIdWithContextChecksum() const;
-    const std::vector<uint32_t>& GetSettingIdWithContextVectorChecksum() const;
+    const Checksums& GetSettingIdWithContextVectorChecksum() const;
     size_t GetNumberOfComponents() const { return m_components.size(); }
 
     // Comparing. Equality is exact: the kinds of path and every component
@@ -142,7 +146,7 @@ private:
     mutable int m_wildcardState;
     mutable bool m_checksumValid;
     mutable uint32_t m_checksum;
-    mutable std::vector<uint32_t> m_checksumVector;
+    mutable Checksums m_checksumVector;
     Components m_components;
 };
 

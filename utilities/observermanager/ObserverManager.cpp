@@ -45,10 +45,10 @@ ObserverManager::~ObserverManager() = default;
 void ObserverManager::RegisterObserver(const SharedPtr<ObserverRef>& reference, const IObserverSubject& subject) {
     AssertUseByOnlyOneThread();
     ++m_registrationChanges;
-    SharedPtr<ObserverSet> observers = FindObserverSet(subject);
-    if (observers.Get() == nullptr) {
+    const SharedPtr<ObserverSet>* found = FindObserverSet(subject);
+    SharedPtr<ObserverSet> observers = found != nullptr ? *found : SharedPtr<ObserverSet>(new ObserverSet);
+    if (found == nullptr) {
         SubjectPtr clone(subject.Clone().release());
-        observers = SharedPtr<ObserverSet>(new ObserverSet);
         if (clone->HasWildcards()) {
             m_wildcardEntries.emplace(clone, observers);
             WildcardEntryAdded(clone, observers);
@@ -70,13 +70,15 @@ void ObserverManager::RegisterObserver(const SharedPtr<ObserverRef>& reference, 
 void ObserverManager::UnregisterObserver(const SharedPtr<ObserverRef>& reference, const IObserverSubject& subject) {
     AssertUseByOnlyOneThread();
     ++m_registrationChanges;
-    SubjectPtr registered;
-    SharedPtr<ObserverSet> observers = FindObserverSet(subject, registered);
-    if (observers.Get() == nullptr) return;
+    const SubjectPtr* registered = nullptr;
+    const SharedPtr<ObserverSet>* found = FindObserverSet(subject, registered);
+    if (found == nullptr) return;
+    // Held here: erasing the registration below may release the set.
+    SharedPtr<ObserverSet> observers = *found;
     ObserverSet::iterator element = observers->find(reference);
     if (element == observers->end()) return;
     if (m_sendDepth > 0) {
-        m_marked.push_back(MarkedRemoval{registered, reference});
+        m_marked.push_back(MarkedRemoval{*registered, reference});
         element->second = true;
         m_cleanupPending = true;
         return;
@@ -102,27 +104,28 @@ void ObserverManager::EraseIfEmpty(const IObserverSubject& subject, const Observ
     }
 }
 
-SharedPtr<ObserverManager::ObserverSet> ObserverManager::FindObserverSet(const IObserverSubject& subject) const {
-    SubjectPtr registered;
+const SharedPtr<ObserverManager::ObserverSet>* ObserverManager::FindObserverSet(
+    const IObserverSubject& subject) const {
+    const SubjectPtr* registered = nullptr;
     return FindObserverSet(subject, registered);
 }
 
-SharedPtr<ObserverManager::ObserverSet> ObserverManager::FindObserverSet(const IObserverSubject& subject,
-                                                                         SubjectPtr& registered) const {
+const SharedPtr<ObserverManager::ObserverSet>* ObserverManager::FindObserverSet(const IObserverSubject& subject,
+                                                                                const SubjectPtr*& registered) const {
     if (subject.HasWildcards()) {
         auto entry = m_wildcardEntries.find(subject);
         if (entry != m_wildcardEntries.end()) {
-            registered = entry->first;
-            return entry->second;
+            registered = &entry->first;
+            return &entry->second;
         }
     } else {
         auto entry = m_exactIndex.find(&subject);
         if (entry != m_exactIndex.end()) {
-            registered = entry->second->subject;
-            return entry->second->observers;
+            registered = &entry->second->subject;
+            return &entry->second->observers;
         }
     }
-    return SharedPtr<ObserverSet>();
+    return nullptr;
 }
 
 void ObserverManager::SendNotification(const Notification& notification, const IObserverSubject& subject) {
@@ -289,8 +292,8 @@ void ObserverManager::RemoveMarkedRegistrations() {
         // mark stays until it is applied.
         while (!m_marked.empty()) {
             const MarkedRemoval& marked = m_marked.back();
-            SharedPtr<ObserverSet> observers = FindObserverSet(*marked.subject);
-            if (observers.Get() != nullptr) {
+            if (const SharedPtr<ObserverSet>* found = FindObserverSet(*marked.subject)) {
+                SharedPtr<ObserverSet> observers = *found;
                 ObserverSet::iterator element = observers->find(marked.reference);
                 if (element != observers->end() && element->second) {
                     observers->erase(element);

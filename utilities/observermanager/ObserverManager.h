@@ -92,9 +92,12 @@ private:
         SharedPtr<ObserverRef> reference;
     };
 
-    SharedPtr<ObserverSet> FindObserverSet(const IObserverSubject& subject) const;
-    // The observer set registered for the subject and its stored clone.
-    SharedPtr<ObserverSet> FindObserverSet(const IObserverSubject& subject, SubjectPtr& registered) const;
+    // The observer set registered for the subject, null when there is none;
+    // valid until the registrations change.
+    const SharedPtr<ObserverSet>* FindObserverSet(const IObserverSubject& subject) const;
+    // The same, and the subject's stored clone (left alone when there is none).
+    const SharedPtr<ObserverSet>* FindObserverSet(const IObserverSubject& subject,
+                                                  const SubjectPtr*& registered) const;
     // Drops the subject's registration when its set has become empty.
     void EraseIfEmpty(const IObserverSubject& subject, const ObserverSet& observers);
     // Delivers to one registration; the first exception is kept in error.

@@ -163,6 +163,26 @@ TEST(SharedPtrTest, AnObjectMadeWithItsCountLivesAsLongAsItsLastCopy) {
     EXPECT_EQ(owner.GetReferenceCount(), 1);
 }
 
+// A derived object made in the block of a pointer to its base, at a base
+// that is not its first: destroyed once through the base, its memory freed
+// from the block's start (ASan reports a bad free or a leak otherwise).
+TEST(SharedPtrTest, ADerivedObjectMadeAsItsBaseDiesOnceWithItsLastCopy) {
+    int deaths = 0;
+    {
+        SharedPtr<Base> made = SharedPtr<Base>::MakeAs<Derived>(&deaths);
+        SharedPtr<const Derived> cast(made, SHARED_PTR_STATIC_CAST);
+        EXPECT_EQ(cast->value, 9);
+        EXPECT_EQ(static_cast<const Base*>(cast.Get()), made.Get());
+        SharedPtr<Base> copy(made);
+        EXPECT_EQ(made.GetReferenceCount(), 3);
+        EXPECT_THROW(copy.ReleaseOwnership(), std::logic_error);
+        made = SharedPtr<Base>();
+        copy = SharedPtr<Base>();
+        EXPECT_EQ(deaths, 0) << "the cast keeps it";
+    }
+    EXPECT_EQ(deaths, 1);
+}
+
 namespace {
 struct ThrowsOnMaking {
     explicit ThrowsOnMaking(int) { throw std::runtime_error("not made"); }

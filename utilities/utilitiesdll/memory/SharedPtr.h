@@ -5,6 +5,7 @@
 // its copies belong to one thread.
 #include <new>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 
 // Asks a SharedPtr constructor for a static cast: the new pointer shares the
@@ -31,15 +32,23 @@ public:
     // released (ReleaseOwnership raises std::logic_error).
     template <class... Args>
     static SharedPtr Make(Args&&... args) {
+        return MakeAs<T>(std::forward<Args>(args)...);
+    }
+    // As Make, with a U made from args shared as a T: one allocation for a
+    // copy of a derived object. T's destructor must be virtual.
+    template <class U, class... Args>
+    static SharedPtr MakeAs(Args&&... args) {
+        static_assert(std::is_same<T, U>::value || std::has_virtual_destructor<T>::value,
+                      "a U shared as a T is destroyed through T");
         struct Together {
             ControlBlock block;
-            alignas(T) unsigned char object[sizeof(T)];
+            alignas(U) unsigned char object[sizeof(U)];
         };
         void* memory = ::operator new(sizeof(Together));
         Together* together = static_cast<Together*>(memory);
         T* object;
         try {
-            object = ::new (static_cast<void*>(together->object)) T(std::forward<Args>(args)...);
+            object = ::new (static_cast<void*>(together->object)) U(std::forward<Args>(args)...);
         } catch (...) {
             ::operator delete(memory);
             throw;

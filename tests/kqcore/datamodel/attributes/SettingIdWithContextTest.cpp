@@ -230,4 +230,62 @@ TEST(SettingIdWithContextTest, IndexChangerRepointsWithoutChangingTheOldPath) {
     EXPECT_FALSE(last(none));
 }
 
+// A path keeps its first components inside itself and moves longer ones to
+// the heap: copies, swaps, self-appends and truncations across that border
+// keep every component, the checksums and the order.
+TEST(SettingIdWithContextTest, PathsOfEveryLengthCopySwapAndGrowAlike) {
+    struct Case {
+        FeatureIdWithContext path;
+        const char* text;
+        std::vector<uint32_t> checksums;
+    } cases[] = {
+        {Path({Feat(10)}), "F10", {10}},
+        {Path({Feat(10), Item(1), Feat(20), Item(2)}), "F10 I1 F20 I2", {10, 4096, 20, 8192}},
+        {Path({Feat(10), Item(1), Feat(20), Item(2), Feat(30)}), "F10 I1 F20 I2 F30", {10, 4096, 20, 8192, 30}},
+        {Path({Feat(11), Feat(12), Feat(13), Feat(14), Feat(15), Feat(16), Feat(17), Feat(18), Feat(19)}),
+         "F11 F12 F13 F14 F15 F16 F17 F18 F19", {11, 12, 13, 14, 15, 16, 17, 18, 19}},
+    };
+    for (Case& a : cases) {
+        EXPECT_EQ(Describe(a.path), a.text);
+        EXPECT_EQ(a.path.GetSettingIdWithContextVectorChecksum(), a.checksums) << a.text;
+        FeatureIdWithContext copy(a.path);
+        EXPECT_TRUE(copy.IsEqual(a.path)) << a.text;
+        EXPECT_EQ(copy.GetSettingIdWithContextChecksum(), a.path.GetSettingIdWithContextChecksum()) << a.text;
+        for (Case& b : cases) {
+            FeatureIdWithContext left(a.path);
+            FeatureIdWithContext right(b.path);
+            ASSERT_TRUE(left.SwapSidwcContents(right));
+            EXPECT_EQ(Describe(left), b.text) << a.text << " swapped with " << b.text;
+            EXPECT_EQ(Describe(right), a.text) << a.text << " swapped with " << b.text;
+            EXPECT_EQ(left.GetSettingIdWithContextVectorChecksum(), b.checksums);
+            EXPECT_EQ(right.GetSettingIdWithContextVectorChecksum(), a.checksums);
+            FeatureIdWithContext assigned(a.path);
+            assigned = b.path;
+            EXPECT_TRUE(assigned.IsEqual(b.path)) << Describe(assigned) << " assigned " << b.text;
+            EXPECT_EQ(a.path.LessThan(b.path), a.checksums < b.checksums) << a.text << " < " << b.text;
+        }
+        FeatureIdWithContext doubled(a.path);
+        doubled.PushSettingIdWithContext(doubled);
+        EXPECT_EQ(Describe(doubled), std::string(a.text) + " " + a.text);
+        doubled.SetSettingId(FeatureId(FeatureIds::kZdrvMsUniPrintOpt));
+        EXPECT_EQ(Describe(*doubled.GetSettingParent()) + " F30", Describe(doubled));
+    }
+    // The items a list-valued parent lacks are inserted inside a long path too.
+    SmallDictionaryScope dictionary;
+    FeatureIdWithContext nested = Path({Feat(kMediaColDatabase), Feat(FeatureIds::kMediaKey)});
+    FeatureIdWithContext longer = Path({Feat(kMediaColDatabase), Item(0), Feat(kMediaColDatabase), Feat(kMediaColDatabase),
+                                        Feat(FeatureIds::kMediaKey)});
+    for (FeatureIdWithContext* path : {&nested, &longer}) {
+        const std::string before = Describe(*path);
+        FeatureIdWithContext copy;
+        copy.CopyFromAndEnsureParentListOfValuesHaveItemIdsOfZero(*path);
+        path->EnsureParentListOfValuesHaveItemIds();
+        EXPECT_TRUE(copy.IsEqual(*path)) << before << ": " << Describe(copy) << " and " << Describe(*path);
+    }
+    const std::string list = "F" + std::to_string(kMediaColDatabase) + " I0 ";
+    const std::string key = "F" + std::to_string(FeatureIds::kMediaKey);
+    EXPECT_EQ(Describe(nested), list + key);
+    EXPECT_EQ(Describe(longer), list + list + list + key);
+}
+
 }  // namespace setting_id_with_context_test
