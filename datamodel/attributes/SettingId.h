@@ -9,7 +9,7 @@
 #include "datamodel/attributes/AttributeValue.h"
 #include "datamodel/datamodeldll/manager/CpssSyntax.h"
 #include "datamodel/datamodeldll/DataModelIds.h"
-#include "utilities/utilitiesdll/SharedPtr.h"
+#include "utilities/utilitiesdll/memory/SharedPtr.h"
 
 class NestedAttributeId;
 

@@ -21,7 +21,7 @@
 #include "tests/support/TestSupport.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/observermanager/NotificationBundle.h"
-#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace attribute_translator_for_xml_test {
