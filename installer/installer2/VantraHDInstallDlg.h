@@ -1,7 +1,7 @@
 #pragma once
 // VantraHDInstallDlg: the web-install page (template 105): the printer that
-// a printer's own web pages named through the browser's cookies (Part
-// 42.115), with "Next" to install it, "Find Other Printers" for the search
+// a printer's own web pages named through the browser's cookies, with
+// "Next" to install it, "Find Other Printers" for the search
 // page, or Cancel.
 #include "communications/commdll/PrintingDevice.h"
 #include "installer/installer2/BaseWindow.h"
