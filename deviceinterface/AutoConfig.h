@@ -31,7 +31,7 @@
 class FeatureServices;
 
 // One rule of the mapping file.
-struct KQCORE_API AutoConfigInfo {
+struct AutoConfigInfo {
     enum RuleType : UINT32 {
         ACF_VALUE_EQUALS_MAP = 0,                 // one GET, answer equals key
         ACF_VALUE_CONTAINS_MAP = 1,               // one GET, answer contains key
@@ -51,7 +51,7 @@ struct KQCORE_API AutoConfigInfo {
     bool isVariable = false;
 };
 
-class KQCORE_API AutoConfig : public ThreadedBidi {
+class AutoConfig : public ThreadedBidi {
 public:
     using Rules = std::vector<AutoConfigInfo>;
     using Variables = std::map<CZString, CZString>;

@@ -5,7 +5,7 @@
 // cached and nothing is written into the data model.
 #include "deviceinterface/ThreadedBidi.h"
 
-class KQCORE_API BasicDeviceDetection : public ThreadedBidi {
+class BasicDeviceDetection : public ThreadedBidi {
 public:
     explicit BasicDeviceDetection(const CZString& community);
     ~BasicDeviceDetection() override;

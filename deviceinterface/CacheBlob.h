@@ -8,7 +8,7 @@
 #include "utilities/utilitiesdll/strings/CZString.h"
 #include "platform/system/WinTypes.h"
 
-class KQCORE_API CacheBlobWriter {
+class CacheBlobWriter {
 public:
     explicit CacheBlobWriter(ByteBuffer& out) : m_out(out) {}
     void PutInt(INT32 value);
@@ -19,7 +19,7 @@ private:
     ByteBuffer& m_out;
 };
 
-class KQCORE_API CacheBlobReader {
+class CacheBlobReader {
 public:
     explicit CacheBlobReader(const ByteBuffer& blob) : m_blob(blob) {}
     bool GetInt(INT32& value);

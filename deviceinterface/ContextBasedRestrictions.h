@@ -7,7 +7,7 @@
 // replaces a good document.
 #include "deviceinterface/ThreadedBidi.h"
 
-class KQCORE_API ContextBasedRestrictions : public ThreadedBidi {
+class ContextBasedRestrictions : public ThreadedBidi {
 public:
     static constexpr DWORD kHttpTimeoutMilliseconds = 3000;
 

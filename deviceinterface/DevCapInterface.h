@@ -5,7 +5,7 @@
 // communication, so no cache is read or written and no thread starts.
 #include "deviceinterface/ThreadedBidi.h"
 
-class KQCORE_API DevCapInterface : public ThreadedBidi {
+class DevCapInterface : public ThreadedBidi {
 public:
     DevCapInterface();
     ~DevCapInterface() override;

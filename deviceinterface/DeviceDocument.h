@@ -31,6 +31,6 @@ CZString FirstElementText(XmlDomNode& node, const WCHAR* name);
 // Names from a device: at most kMaxNameLength characters, none a control
 // character, not empty.
 constexpr int kMaxNameLength = 127;
-KQCORE_API bool IsAcceptableName(const CZString& name);
+bool IsAcceptableName(const CZString& name);
 
 }  // namespace DeviceDocument

@@ -12,7 +12,7 @@
 #include "utilities/utilitiesdll/strings/CZString.h"
 #include "platform/system/WinTypes.h"
 
-class KQCORE_API DeviceSnmp {
+class DeviceSnmp {
 public:
     // Rows a status walk reads at most.
     enum { kMaxWalkRows = 256 };

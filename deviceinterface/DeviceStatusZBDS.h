@@ -7,7 +7,7 @@
 // language go into the requests percent-encoded.
 #include "deviceinterface/DeviceStatus.h"
 
-class KQCORE_API DeviceStatusZBDS : public DeviceStatus {
+class DeviceStatusZBDS : public DeviceStatus {
 public:
     DeviceStatusZBDS(void* printer, ULONGLONG queryFlags);
     ~DeviceStatusZBDS() override;

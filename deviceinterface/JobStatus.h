@@ -17,7 +17,7 @@
 
 class SourceDataIntegratorInterfaces;
 
-class KQCORE_API JobStatus : public ThreadedBidi, public DataSource {
+class JobStatus : public ThreadedBidi, public DataSource {
 public:
     struct _ActiveJob {
         CZString clientJobId;  // empty from the SNMP readers

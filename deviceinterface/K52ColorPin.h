@@ -13,7 +13,7 @@
 // granted colour; nothing is cached before a download completed.
 #include "deviceinterface/ThreadedBidi.h"
 
-class KQCORE_API K52ColorPin : public ThreadedBidi {
+class K52ColorPin : public ThreadedBidi {
 public:
     static constexpr int kRefreshRateMilliseconds = 100000000;
 

@@ -12,7 +12,7 @@
 #include <vector>
 #include "deviceinterface/ThreadedBidi.h"
 
-class KQCORE_API K52CustomType : public ThreadedBidi {
+class K52CustomType : public ThreadedBidi {
 public:
     // Names a document gives at most; the rest are left out.
     static constexpr size_t kMaxNames = 64;

@@ -22,7 +22,7 @@
 class FeatureChangeNotification;
 class ICapabilitiesIntegrator;
 
-class KQCORE_API PrintWith : public IObserver, public DataSource {
+class PrintWith : public IObserver, public DataSource {
 public:
     // Job name, job id.
     using Job = std::pair<CZString, CZString>;

@@ -12,7 +12,7 @@
 #include <vector>
 #include "deviceinterface/ThreadedBidi.h"
 
-class KQCORE_API QuentaVCDs : public ThreadedBidi {
+class QuentaVCDs : public ThreadedBidi {
 public:
     enum ColorSpace : INT32 { COLOR_SPACE_CMYK = 0, COLOR_SPACE_RGB = 1 };
     struct _VCD {

@@ -12,7 +12,7 @@
 #include "deviceinterface/ContextBasedRestrictions.h"
 #include "deviceinterface/ThreadedBidi.h"
 
-class KQCORE_API ThreadedWsd : public ThreadedBidi {
+class ThreadedWsd : public ThreadedBidi {
 public:
     ThreadedWsd(const CZString& printerAddress, const ProductData& productData);
     ~ThreadedWsd() override;

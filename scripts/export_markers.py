@@ -1,17 +1,20 @@
 #!/usr/bin/env python3
 """Export markers mean "another deliverable calls this".
 
-For a library, lists the headers of its folder that the code of another
+For a library, lists the headers of its folders that the code of another
 deliverable includes (another library, a program, examples/; tests/ and
 bench/ link the library's objects and need no exports), or that declares a class another
 deliverable binds by its mangled name (GetProcAddress of "_ZN10CIPAddress..."),
-and with --apply takes the library's marker off every other header of the
-folder.
+and with --apply takes the library's marker off every other header of its
+folders (one library may be made of several, as kqcore is).
 
-  export_markers.py <source root> <marker> <folder> [--keep <header>]... [--apply | --check]
+  export_markers.py <source root> <marker> <folder>... [--keep <header>]...
+                    [--keep-list <file>] [--apply | --check]
 
-A header named by --keep keeps its marker too: one whose classes another
-deliverable reaches through an included header's inline code, as the link
+A header named by --keep, or on a line of the --keep-list file (below the
+source root; # starts a comment), keeps its marker too: one whose classes
+another deliverable reaches through an included header's inline code, or
+that the tests of a library above call through its shared form, as the link
 shows. Prints the headers that keep the marker, one a line, and a count of
 the marked headers before and after on stderr. --check fails (status 1),
 naming them, when headers carry the marker that no other deliverable uses.
@@ -47,24 +50,30 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("root")
     parser.add_argument("marker")
-    parser.add_argument("folder")
+    parser.add_argument("folders", nargs="+")
     parser.add_argument("--keep", action="append", default=[])
+    parser.add_argument("--keep-list")
     parser.add_argument("--apply", action="store_true")
     parser.add_argument("--check", action="store_true")
     args = parser.parse_args()
 
     root = os.path.abspath(args.root)
-    folder = args.folder.strip("/")
+    folders = [folder.strip("/") for folder in args.folders]
     tops = [name for name in sorted(os.listdir(root))
             if os.path.isdir(os.path.join(root, name)) and not name.startswith(NOT_DELIVERABLES)
-            and name != folder]
+            and name not in folders]
 
     used = set(args.keep)
+    if args.keep_list:
+        for line in read(os.path.join(root, args.keep_list)).splitlines():
+            line = line.split("#", 1)[0].strip()
+            if line:
+                used.add(line)
     bound = set()
     for path in sources(root, tops):
         text = read(path)
         for name in INCLUDE.findall(text):
-            if name.startswith(folder + "/"):
+            if name.split("/", 1)[0] in folders:
                 used.add(name)
         for length, rest in MANGLED.findall(text):
             bound.add(rest[:int(length)])
@@ -73,7 +82,7 @@ def main():
     definition = re.compile(r"#\s*define\s+%s\b" % re.escape(args.marker))
     before = after = 0
     unused = []
-    for path in sorted(sources(root, [folder])):
+    for path in sorted(sources(root, folders)):
         if not path.endswith((".h", ".hpp")):
             continue
         text = read(path)

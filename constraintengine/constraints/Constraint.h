@@ -12,7 +12,7 @@
 class ConstraintEngine;
 class FeatureIdWithContext;
 
-class KQCORE_API Constraint : public IConstraint {
+class Constraint : public IConstraint {
 public:
     enum SideEnum : int { SIDE_TRIGGER = 0, SIDE_TARGET = 1 };
 

@@ -8,7 +8,7 @@
 #include "constraintengine/constraints/Constraint.h"
 #include "constraintengine/state/DriverStateResult.h"
 
-class KQCORE_API ConstraintDisableFeature : public Constraint {
+class ConstraintDisableFeature : public Constraint {
 public:
     enum DisableKindEnum : int {
         DISABLE_CONTROL = 0,

@@ -8,7 +8,7 @@
 #include "constraintengine/constraints/Constraint.h"
 #include "constraintengine/state/DriverStateResult.h"
 
-class KQCORE_API ConstraintForceSelection : public Constraint {
+class ConstraintForceSelection : public Constraint {
 public:
     ConstraintForceSelection(std::unique_ptr<DriverStateResult> trigger, std::unique_ptr<DriverStateResult> target,
                              const CZString& messageText, bool disableNothing,
@@ -34,7 +34,7 @@ private:
     std::unique_ptr<DriverStateResult> m_target;
 };
 
-class KQCORE_API ConstraintForceSelectionUsabilityUnidirection : public ConstraintForceSelection {
+class ConstraintForceSelectionUsabilityUnidirection : public ConstraintForceSelection {
 public:
     ConstraintForceSelectionUsabilityUnidirection(std::unique_ptr<DriverStateResult> trigger,
                                                   std::unique_ptr<DriverStateResult> target,

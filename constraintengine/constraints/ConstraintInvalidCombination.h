@@ -6,7 +6,7 @@
 #include "constraintengine/constraints/Constraint.h"
 #include "constraintengine/state/DriverStateResult.h"
 
-class KQCORE_API ConstraintInvalidCombination : public Constraint {
+class ConstraintInvalidCombination : public Constraint {
 public:
     ConstraintInvalidCombination(std::unique_ptr<DriverStateResult> combination, const CZString& messageText,
                                  bool disableNothing, bool disableRegardlessOfFeaturePriority,

@@ -12,7 +12,7 @@
 class ConstraintMkII;
 
 // Orders constraints by id, so that set order does not depend on addresses.
-struct KQCORE_API ConstraintIdLess {
+struct ConstraintIdLess {
     bool operator()(const ConstraintMkII* a, const ConstraintMkII* b) const;
 };
 

@@ -8,7 +8,7 @@
 #include <vector>
 #include "constraintengine/constraints/FeatureSelectionBase.h"
 
-class KQCORE_API FeatureSelection : public FeatureSelectionBase {
+class FeatureSelection : public FeatureSelectionBase {
 public:
     // A guard value makes the selection bind only while the feature's
     // current value equals it.
@@ -50,7 +50,7 @@ private:
     std::unique_ptr<FeatureIdWithContext> m_itemFeature;
 };
 
-class KQCORE_API FeatureSelectionRelation : public FeatureSelectionBase {
+class FeatureSelectionRelation : public FeatureSelectionBase {
 public:
     enum SignEnum : std::int32_t { SIGN_AS_IS = 1, SIGN_NEGATIVE = 2 };
 

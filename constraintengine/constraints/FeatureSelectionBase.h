@@ -6,7 +6,7 @@
 #include "constraintengine/state/DriverStateResult.h"
 #include "datamodel/attributes/AttributeValue.h"
 
-class KQCORE_API FeatureSelectionBase : public DriverStateResult {
+class FeatureSelectionBase : public DriverStateResult {
 public:
     FeatureSelectionBase(const FeatureIdWithContext& feature, OperatorComparisonEnum relation,
                          const CZString& description, std::unique_ptr<AttributeValue> preferred,

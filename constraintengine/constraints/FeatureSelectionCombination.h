@@ -8,7 +8,7 @@
 #include <vector>
 #include "constraintengine/state/DriverStateResult.h"
 
-class KQCORE_API FeatureSelectionCombination : public DriverStateResult {
+class FeatureSelectionCombination : public DriverStateResult {
 public:
     enum : int { LOGICAL_OR = 2 };
 

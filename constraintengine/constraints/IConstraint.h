@@ -3,7 +3,7 @@
 // and delete constraints through it.
 #include "datamodel/datamodeldll/KqCoreApi.h"
 
-class KQCORE_API IConstraint {
+class IConstraint {
 public:
     IConstraint() = default;
     IConstraint(const IConstraint&) = default;

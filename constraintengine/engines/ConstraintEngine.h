@@ -15,7 +15,7 @@
 #include "constraintengine/engines/IConstraintEngineHost.h"
 #include "constraintengine/state/StateInfoManager.h"
 
-class KQCORE_API ConstraintEngine : public IConstraintEngine {
+class ConstraintEngine : public IConstraintEngine {
 public:
     enum : int { NO_EXPLANATION_KEY = 10000000, CONTEXT_KIND_STEP = 1000000, FIRST_CONTEXT_INDEX = 2 };
 

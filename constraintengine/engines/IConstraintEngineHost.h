@@ -16,7 +16,7 @@ class FeatureIdWithContext;
 class IConstraintEngine;
 class SettingIdWithContext;
 
-class KQCORE_API IConstraintEngineHost {
+class IConstraintEngineHost {
 public:
     virtual ~IConstraintEngineHost();
     virtual bool IsRequired(const FeatureIdWithContext& feature) = 0;

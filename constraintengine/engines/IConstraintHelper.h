@@ -12,7 +12,7 @@
 #include "datamodel/datamodeldll/KqCoreApi.h"
 #include "utilities/utilitiesdll/strings/Dimension.h"
 
-class KQCORE_API IConstraintHelper {
+class IConstraintHelper {
 public:
     typedef IDriverStateResult::OperatorComparisonEnum Comparison;
     typedef std::vector<FeatureId> Features;

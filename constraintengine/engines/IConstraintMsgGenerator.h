@@ -10,7 +10,7 @@
 
 class IConstraintMsgRequest;
 
-class KQCORE_API IConstraintMsgGenerator {
+class IConstraintMsgGenerator {
 public:
     enum ConstraintMsgTypeEnum : int { CMT_CBR_MESSAGE = 0 };
 

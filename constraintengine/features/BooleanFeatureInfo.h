@@ -4,7 +4,7 @@
 // or false from the capabilities, and tries both values when choosing.
 #include "constraintengine/features/ScalarFeatureInfo.h"
 
-struct KQCORE_API BooleanFeatureTraits {
+struct BooleanFeatureTraits {
     typedef bool Type;
     static constexpr AttributeValue::AttributeValueEnum kSyntax = AttributeValue::AVTE_BOOLEAN;
     static Type Of(const AttributeValue& value);
@@ -13,7 +13,7 @@ struct KQCORE_API BooleanFeatureTraits {
     static AttributeValueSharedPtr NewUnspecified();
 };
 
-class KQCORE_API BooleanFeatureInfo : public ScalarFeatureInfo<BooleanFeatureTraits> {
+class BooleanFeatureInfo : public ScalarFeatureInfo<BooleanFeatureTraits> {
 public:
     BooleanFeatureInfo(const FeatureIdWithContext& key, ConstraintEngineMkII* engine);
 

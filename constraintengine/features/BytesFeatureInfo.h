@@ -4,7 +4,7 @@
 #include "constraintengine/features/ScalarFeatureInfo.h"
 #include "datamodel/attributes/BytesValue.h"
 
-struct KQCORE_API BytesFeatureTraits {
+struct BytesFeatureTraits {
     typedef ByteBuffer Type;
     static constexpr AttributeValue::AttributeValueEnum kSyntax = AttributeValue::AVTE_BYTES;
     static Type Of(const AttributeValue& value);
@@ -14,7 +14,7 @@ struct KQCORE_API BytesFeatureTraits {
     static AttributeValueSharedPtr NewUnspecified();
 };
 
-class KQCORE_API BytesFeatureInfo : public ScalarFeatureInfo<BytesFeatureTraits> {
+class BytesFeatureInfo : public ScalarFeatureInfo<BytesFeatureTraits> {
 public:
     BytesFeatureInfo(const FeatureIdWithContext& key, ConstraintEngineMkII* engine);
 

@@ -7,7 +7,7 @@
 #include "constraintengine/features/FeatureInfo.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
 
-class KQCORE_API ContextFeatureInfo : public FeatureInfo {
+class ContextFeatureInfo : public FeatureInfo {
 public:
     ContextFeatureInfo(const FeatureIdWithContext& key, ConstraintEngineMkII* engine);
     ~ContextFeatureInfo() override;

@@ -4,7 +4,7 @@
 #include "constraintengine/features/ScalarFeatureInfo.h"
 #include "utilities/utilitiesdll/time/UtcTime.h"
 
-struct KQCORE_API DateTimeFeatureTraits {
+struct DateTimeFeatureTraits {
     typedef UtcTime Type;
     static constexpr AttributeValue::AttributeValueEnum kSyntax = AttributeValue::AVTE_DATETIME;
     static Type Of(const AttributeValue& value);
@@ -13,7 +13,7 @@ struct KQCORE_API DateTimeFeatureTraits {
     static AttributeValueSharedPtr NewUnspecified();
 };
 
-class KQCORE_API DateTimeFeatureInfo : public ScalarFeatureInfo<DateTimeFeatureTraits> {
+class DateTimeFeatureInfo : public ScalarFeatureInfo<DateTimeFeatureTraits> {
 public:
     DateTimeFeatureInfo(const FeatureIdWithContext& key, ConstraintEngineMkII* engine);
 

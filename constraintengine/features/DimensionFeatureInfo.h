@@ -9,7 +9,7 @@
 #include "datamodel/datamodeldll/capabilities/RangeOfDimension.h"
 #include "utilities/utilitiesdll/strings/Dimension.h"
 
-class KQCORE_API DimensionFeatureInfo : public ValueFeatureInfo {
+class DimensionFeatureInfo : public ValueFeatureInfo {
 public:
     typedef std::vector<std::pair<Dimension, Dimension>> ExcludedList;
 

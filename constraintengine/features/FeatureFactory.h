@@ -5,7 +5,7 @@
 #include "datamodel/datamodeldll/DataModelIds.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
 
-class KQCORE_API FeatureFactory : public FeatureIdWithContext {
+class FeatureFactory : public FeatureIdWithContext {
 public:
     FeatureFactory(DataModelIds::tagFeatureEnum feature);
     FeatureFactory(const FeatureIdWithContext& path);

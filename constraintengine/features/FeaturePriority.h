@@ -8,7 +8,7 @@
 #include "datamodel/datamodeldll/KqCoreApi.h"
 #include "utilities/utilitiesdll/strings/CZString.h"
 
-class KQCORE_API FeaturePriority {
+class FeaturePriority {
 public:
     enum FeatureChangePriorityEnum : int {
         FCP_IMMUTABLE = 0,

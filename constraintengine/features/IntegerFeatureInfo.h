@@ -7,7 +7,7 @@
 #include "constraintengine/features/ValueFeatureInfo.h"
 #include "datamodel/datamodeldll/capabilities/RangeOfInteger.h"
 
-class KQCORE_API IntegerFeatureInfo : public ValueFeatureInfo {
+class IntegerFeatureInfo : public ValueFeatureInfo {
 public:
     typedef std::vector<RangeOfInteger> RangeList;
 

@@ -12,7 +12,7 @@
 #include "constraintengine/features/ValSet.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
 
-class KQCORE_API MultiOptionFeatureInfo : public FeatureInfo {
+class MultiOptionFeatureInfo : public FeatureInfo {
 public:
     typedef std::pair<DataModelIds::tagComparisonEnum, std::shared_ptr<ValSet>> Entry;
     typedef std::map<const ConstraintMkII*, Entry, ConstraintIdLess> EntryMap;

@@ -12,7 +12,7 @@
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
 
-class KQCORE_API OptionBaseFeatureInfo : public FeatureInfo {
+class OptionBaseFeatureInfo : public FeatureInfo {
 public:
     ~OptionBaseFeatureInfo() override;
 
@@ -61,7 +61,7 @@ private:
     ConstraintSet m_holders;
 };
 
-class KQCORE_API OptionFeatureInfo : public OptionBaseFeatureInfo {
+class OptionFeatureInfo : public OptionBaseFeatureInfo {
 public:
     OptionFeatureInfo(const FeatureIdWithContext& key, ConstraintEngineMkII* engine);
     ~OptionFeatureInfo() override;

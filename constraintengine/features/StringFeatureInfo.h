@@ -7,7 +7,7 @@
 #include "constraintengine/features/ScalarFeatureInfo.h"
 #include "datamodel/attributes/StringValue.h"
 
-struct KQCORE_API StringFeatureTraits {
+struct StringFeatureTraits {
     typedef CZString Type;
     static constexpr AttributeValue::AttributeValueEnum kSyntax = AttributeValue::AVTE_STRING;
     static Type Of(const AttributeValue& value);
@@ -16,7 +16,7 @@ struct KQCORE_API StringFeatureTraits {
     static AttributeValueSharedPtr NewUnspecified();
 };
 
-class KQCORE_API StringFeatureInfo : public ScalarFeatureInfo<StringFeatureTraits> {
+class StringFeatureInfo : public ScalarFeatureInfo<StringFeatureTraits> {
 public:
     StringFeatureInfo(const FeatureIdWithContext& key, ConstraintEngineMkII* engine);
 

@@ -9,7 +9,7 @@
 #include "utilities/utilitiesdll/strings/CZString.h"
 #include "utilities/utilitiesdll/strings/Dimension.h"
 
-class KQCORE_API ValueFactory {
+class ValueFactory {
 public:
     enum ValueFactoryEnum : int { VFE_NO_VALUE = 0 };
 

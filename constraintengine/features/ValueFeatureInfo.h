@@ -10,7 +10,7 @@
 #include <vector>
 #include "constraintengine/features/FeatureInfo.h"
 
-class KQCORE_API ValueFeatureInfo : public FeatureInfo {
+class ValueFeatureInfo : public FeatureInfo {
 public:
     // (comparison, value): the value the feature should satisfy the
     // comparison against; an option value in an entry is 5001.

@@ -19,7 +19,7 @@ class FeatureSelectionBase;
 // One statement that explains a constraint's action: either a statement of
 // a constraint (not owned; the map must not outlive the constraint) or one
 // made for this explanation alone (shared).
-class KQCORE_API ExplanationEntry {
+class ExplanationEntry {
 public:
     ExplanationEntry(const FeatureSelectionBase* result, bool holds, std::vector<FeatureIdWithContext> features);
     ExplanationEntry(std::shared_ptr<FeatureSelectionBase> shared, bool holds,
@@ -44,7 +44,7 @@ private:
 // Context key to entry; equal keys keep their insertion order.
 typedef std::multimap<int, ExplanationEntry> ExplanationMap;
 
-class KQCORE_API DriverStateResult : public IDriverStateResult {
+class DriverStateResult : public IDriverStateResult {
 public:
     enum StatusEnum : int {
         STATUS_DOES_NOT_HOLD = 1,

@@ -12,7 +12,7 @@ class FeatureId;
 class FeatureIdWithContext;
 class ValueId;
 
-class KQCORE_API IDriverStateResult {
+class IDriverStateResult {
 public:
     enum OperatorComparisonEnum : int {
         IS_SET_TO = 1,

@@ -19,7 +19,7 @@
 class Constraint;
 class ConstraintEngine;
 
-class KQCORE_API StateInfoKey {
+class StateInfoKey {
 public:
     explicit StateInfoKey(const FeatureId& feature) : m_feature(feature) {}
     virtual ~StateInfoKey();
@@ -36,7 +36,7 @@ private:
     FeatureId m_feature;
 };
 
-class KQCORE_API FeatureStateInfoKey : public StateInfoKey {
+class FeatureStateInfoKey : public StateInfoKey {
 public:
     explicit FeatureStateInfoKey(const FeatureId& feature) : StateInfoKey(feature) {}
     bool IsEqual(const StateInfoKey& other) const override;
@@ -45,7 +45,7 @@ public:
     CZString GetDumpDisplayString(bool verbose) const override;
 };
 
-class KQCORE_API OptionStateInfoKey : public StateInfoKey {
+class OptionStateInfoKey : public StateInfoKey {
 public:
     OptionStateInfoKey(const FeatureId& feature, const ValueId& value) : StateInfoKey(feature), m_value(value) {}
     bool IsEqual(const StateInfoKey& other) const override;
@@ -59,7 +59,7 @@ private:
 };
 
 // One disabled state: the constraint that made it and its explanations.
-class KQCORE_API StateInfoRecord {
+class StateInfoRecord {
 public:
     StateInfoRecord(const Constraint* constraint, ExplanationMap explanations);
     const Constraint* GetConstraint() const { return m_constraint; }
@@ -80,7 +80,7 @@ private:
 
 typedef std::shared_ptr<StateInfoRecord> StateInfoRecordSharedPtr;
 
-class KQCORE_API StateInfoManager : public IStateInfoManager {
+class StateInfoManager : public IStateInfoManager {
 public:
     enum : int { NO_PRIORITY = 10000000 };
 

@@ -10,7 +10,7 @@
 
 class IConstraintEngineMkIIHost;
 
-class KQCORE_API StateInfoManagerMkII : public IStateInfoManager {
+class StateInfoManagerMkII : public IStateInfoManager {
 public:
     explicit StateInfoManagerMkII(IConstraintEngineMkIIHost* host);
     StateInfoManagerMkII(const StateInfoManagerMkII&) = delete;

@@ -4,7 +4,7 @@
 #include "utilities/utilitiesdll/strings/CZString.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 
-class KQCORE_API AttributeStringConverter {
+class AttributeStringConverter {
 public:
     // False, with the target cleared, for an empty text, an empty segment or a
     // segment that is neither a known feature name nor decimal digits.

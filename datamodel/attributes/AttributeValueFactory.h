@@ -4,7 +4,7 @@
 #include <memory>
 #include "datamodel/attributes/AttributeValue.h"
 
-class KQCORE_API AttributeValueFactory {
+class AttributeValueFactory {
 public:
     // ExceptionUnhandledSyntax for AVTE_UNSPECIFIED and numbers outside 2..14.
     std::unique_ptr<AttributeValue> CreateAttributeValue(AttributeValue::AttributeValueEnum syntax) const;

@@ -4,7 +4,7 @@
 
 class AttributeValue;
 
-class KQCORE_API AttributeValueLessComparison {
+class AttributeValueLessComparison {
 public:
     virtual ~AttributeValueLessComparison();
     virtual bool operator()(const AttributeValue& a, const AttributeValue& b) const;

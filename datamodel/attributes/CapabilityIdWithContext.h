@@ -5,7 +5,7 @@
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "utilities/utilitiesdll/memory/SharedPtr.h"
 
-class KQCORE_API CapabilityIdWithContext : public SettingIdWithContext {
+class CapabilityIdWithContext : public SettingIdWithContext {
 public:
     // The context with all list items 0 (missing parent items added), its
     // leaf feature replaced by that feature's capability of the type.

@@ -12,7 +12,7 @@
 
 class Settings;
 
-class KQCORE_API FeatureListCache {
+class FeatureListCache {
 public:
     using Features = SharedFeatureIdSet::Set;
 

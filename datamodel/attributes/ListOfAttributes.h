@@ -20,7 +20,7 @@ struct ListOfAttributesKeyEqual {
 
 class ListOfAttributes;
 
-class KQCORE_API ListOfAttributesIterator : public ListValueIterator {
+class ListOfAttributesIterator : public ListValueIterator {
 public:
     using Map = std::unordered_map<SharedPtr<AttributeId, AttributeIdCompare>, SharedPtr<Attribute>,
                                    ListOfAttributesKeyHash, ListOfAttributesKeyEqual>;
@@ -33,7 +33,7 @@ private:
     Map::const_iterator m_position;
 };
 
-class KQCORE_API ListOfAttributes : public ListValue {
+class ListOfAttributes : public ListValue {
 public:
     using Map = ListOfAttributesIterator::Map;
 

@@ -6,7 +6,7 @@
 #include "datamodel/attributes/AttributeValue.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
 
-class KQCORE_API ListValueIterator {
+class ListValueIterator {
 public:
     virtual ~ListValueIterator() = 0;
     AttributeValue::AttributeValueEnum GetListSyntax() const { return m_eListSyntax; }

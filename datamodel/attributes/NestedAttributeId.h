@@ -16,7 +16,7 @@
 class Attribute;
 class ListValue;
 
-class KQCORE_API NestedAttributeIdComponent {
+class NestedAttributeIdComponent {
 public:
     // Roles of a level.
     enum RoleEnum : int {
@@ -46,7 +46,7 @@ private:
     int m_iRole;
 };
 
-class KQCORE_API NestedAttributeId {
+class NestedAttributeId {
 public:
     using ItemIds = std::vector<ListOfValuesItemId>;
     // Per level passed: its id, and whether it was created inside a list

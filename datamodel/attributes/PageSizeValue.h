@@ -5,7 +5,7 @@
 #include "datamodel/attributes/AttributeValue.h"
 #include "utilities/utilitiesdll/strings/Dimension.h"
 
-class KQCORE_API PageSizeValue : public AttributeValue {
+class PageSizeValue : public AttributeValue {
 public:
     // Two sides of 0 inches, unspecified.
     PageSizeValue();

@@ -6,7 +6,7 @@
 #include <memory>
 #include "datamodel/attributes/SettingIdWithContextOperator.h"
 
-class KQCORE_API SettingIdWithContextIndexChanger : public SettingIdWithContextOperator {
+class SettingIdWithContextIndexChanger : public SettingIdWithContextOperator {
 public:
     SettingIdWithContextIndexChanger(const SettingIdWithContext& prefix, unsigned newIndex, bool flag);
     SettingIdWithContextIndexChanger(unsigned newIndex, bool flag);

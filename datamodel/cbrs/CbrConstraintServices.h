@@ -12,7 +12,7 @@
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
 
-class KQCORE_API CbrConstraintServices {
+class CbrConstraintServices {
 public:
     CbrConstraintServices(IConstraintsIntegratorMkII& integrator, SharedPtr<IConstraintMsgGenerator>& generator);
     CbrConstraintServices(const CbrConstraintServices&) = delete;

@@ -16,7 +16,7 @@
 class CbrConstraintServices;
 class Settings;
 
-class KQCORE_API CbrContext {
+class CbrContext {
 public:
     CbrContext(const CbrContext& other) = default;
     CbrContext& operator=(const CbrContext& other) = default;

@@ -14,7 +14,7 @@ class FeatureServices;
 class ListOfFeaturesRef;
 class SourceDataIntegratorInterfaces;
 
-class KQCORE_API CbrDataSource : public DataSource, public IObserver {
+class CbrDataSource : public DataSource, public IObserver {
 public:
     CbrDataSource() = default;
     CbrDataSource(const CbrDataSource&) = delete;

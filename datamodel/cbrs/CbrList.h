@@ -15,7 +15,7 @@ class CbrConstraintServices;
 class DataModelObserverInterfaces;
 class ProductStringLoader;
 
-class KQCORE_API CbrInstance : public IConstraintMsgRequest {
+class CbrInstance : public IConstraintMsgRequest {
 public:
     CbrInstance(const CbrInstance& other);
     CbrInstance& operator=(const CbrInstance& other);
@@ -51,7 +51,7 @@ private:
     std::unique_ptr<CbrRestrictionList> m_restrictions;
 };
 
-class KQCORE_API CbrList {
+class CbrList {
 public:
     CbrList() = default;
 

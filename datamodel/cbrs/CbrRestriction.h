@@ -19,7 +19,7 @@ class CbrConstraintServices;
 class DataModelObserverInterfaces;
 class Settings;
 
-class KQCORE_API CbrRestriction {
+class CbrRestriction {
 public:
     // The permitted form (restricted false) appends "unspecified" to the
     // shared values.
@@ -53,7 +53,7 @@ private:
     bool m_restricted;
 };
 
-class KQCORE_API CbrRestrictionList {
+class CbrRestrictionList {
 public:
     using Paths = std::vector<std::unique_ptr<SettingIdWithContext>>;
 

@@ -27,7 +27,7 @@ class ProductStringLoader;
 class Settings;
 class TranslatorUpgradeServices;
 
-class KQCORE_API CbrServices : public IConstraintMsgGenerator {
+class CbrServices : public IConstraintMsgGenerator {
 public:
     // A source of the local time; asked once, when the services are made.
     typedef std::function<tm()> Clock;

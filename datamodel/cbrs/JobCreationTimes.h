@@ -17,7 +17,7 @@
 class ProductStringLoader;
 class Settings;
 
-class KQCORE_API DayTimePeriods {
+class DayTimePeriods {
 public:
     static constexpr int kEndOfDay = 86400;
 
@@ -55,7 +55,7 @@ private:
     std::vector<RangeOfInteger> m_periods;
 };
 
-class KQCORE_API JobCreationTimeEntry {
+class JobCreationTimeEntry {
 public:
     JobCreationTimeEntry() = default;
     JobCreationTimeEntry(const JobCreationTimeEntry& other);
@@ -100,7 +100,7 @@ private:
     DayTimePeriods m_periods;
 };
 
-class KQCORE_API JobCreationTimes {
+class JobCreationTimes {
 public:
     JobCreationTimes() = default;
     JobCreationTimes(const JobCreationTimes& other) = default;

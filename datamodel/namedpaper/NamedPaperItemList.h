@@ -12,7 +12,7 @@ class FeatureServices;
 class SelectedNamedPaperItems;
 class Settings;
 
-class KQCORE_API NamedPaperItemList {
+class NamedPaperItemList {
 public:
     NamedPaperItemList(FeatureServices& services, Settings& settings, bool userList);
     // Copies of every item (without their marks), in the same order.

@@ -8,7 +8,7 @@
 
 class SpecialPagesSummaryItemList;
 
-class KQCORE_API ExceptionItem : public SpecialPageItem {
+class ExceptionItem : public SpecialPageItem {
 public:
     // The context's feature must be "page-overrides"
     // (ExceptionInappropriateAttributeId); both read the item, raising

@@ -7,7 +7,7 @@
 #include "datamodel/datamodeldll/capabilities/RangeOfInteger.h"
 #include "datamodel/specialpages/PageRange.h"
 
-class KQCORE_API ExceptionItemPageRangeList {
+class ExceptionItemPageRangeList {
 public:
     ExceptionItemPageRangeList() = default;
     ExceptionItemPageRangeList(const ExceptionItemPageRangeList& other);

@@ -13,7 +13,7 @@
 class SelectedSpecialPageItems;
 class SpecialPagesSummaryItemList;
 
-class KQCORE_API InsertItem : public SpecialPageItem {
+class InsertItem : public SpecialPageItem {
 public:
     using Position = InsertPageMapper::Position;
 

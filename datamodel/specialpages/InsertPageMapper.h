@@ -12,7 +12,7 @@
 
 class InsertItem;
 
-class KQCORE_API InsertPageMappingItem {
+class InsertPageMappingItem {
 public:
     // order -1 asks the mapper to append the position after its page.
     InsertPageMappingItem(InsertItem& item, unsigned afterPage, unsigned quantity, unsigned settingsIndex, int order)
@@ -41,7 +41,7 @@ private:
     int m_iOrder;
 };
 
-class KQCORE_API InsertPageMapper {
+class InsertPageMapper {
 public:
     using Position = SharedPtr<InsertPageMappingItem>;
     using Positions = std::list<Position>;

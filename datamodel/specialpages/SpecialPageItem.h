@@ -8,7 +8,7 @@
 #include "datamodel/datamodeldll/settings/Settings.h"
 #include "utilities/utilitiesdll/strings/Dimension.h"
 
-class KQCORE_API SpecialPageItem {
+class SpecialPageItem {
 public:
     enum ProcessingStatus : int { UNCHANGED = 1, NEW = 2, MODIFIED = 3, TO_BE_DELETED = 4 };
 

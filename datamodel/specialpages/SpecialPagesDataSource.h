@@ -16,7 +16,7 @@ class SettingIdWithContext;
 class SettingsInstanceId;
 class TranslatorUpgradeServices;
 
-class KQCORE_API SpecialPagesDataSource : public DataSource, public IObserver {
+class SpecialPagesDataSource : public DataSource, public IObserver {
 public:
     SpecialPagesDataSource() = default;
     SpecialPagesDataSource(const SpecialPagesDataSource&) = delete;

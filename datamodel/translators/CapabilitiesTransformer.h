@@ -17,7 +17,7 @@ class CapabilityId;
 class FeaturePolicies;
 class ListValue;
 
-class KQCORE_API CapabilitiesTransformer : public AttributeTransformer {
+class CapabilitiesTransformer : public AttributeTransformer {
 public:
     CapabilitiesTransformer(const FeaturePolicies& policies, Settings& capabilities);
     ~CapabilitiesTransformer() override;

@@ -7,7 +7,7 @@
 #include "datamodel/datamodeldll/KqCoreApi.h"
 #include "datamodel/translators/AttributeTranslatorForXml.h"
 
-class KQCORE_API CbrTranslator : public AttributeTranslatorForXml {
+class CbrTranslator : public AttributeTranslatorForXml {
 public:
     CbrTranslator(std::unique_ptr<AttributeFilter> filter, const IAttributeFilterCreator& creator,
                   const FeaturePolicies& policies, TranslatorUpgradeServices& upgrade, Settings& restrictions);

@@ -14,7 +14,7 @@ class ImportState;
 class SingleSettingsImportState;
 class TranslatorUpgradeServices;
 
-class KQCORE_API ImportDestinationSnapshot {
+class ImportDestinationSnapshot {
 public:
     ImportDestinationSnapshot(ImportState& state, TranslatorUpgradeServices* upgrade,
                               DriverVersionAttributes::KindOfDriverDataEnum kind);

@@ -16,7 +16,7 @@
 #include "utilities/observermanager/DataSource.h"
 #include "utilities/observermanager/IObserver.h"
 
-class KQCORE_API PrintZpifDataSource : public DataSource, public IObserver {
+class PrintZpifDataSource : public DataSource, public IObserver {
 public:
     enum PrintZpifValueEnum : int { PZVE_UNSPECIFIED = 1, PZVE_TRUE = 2, PZVE_FALSE = 3 };
     // The observer priority of all three registrations (no name of its own).

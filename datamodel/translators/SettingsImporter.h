@@ -13,7 +13,7 @@
 class ListOfAttributes;
 class Settings;
 
-class KQCORE_API SettingsImporter : public AttributeTranslator {
+class SettingsImporter : public AttributeTranslator {
 public:
     // Into the whole settings.
     SettingsImporter(std::unique_ptr<AttributeFilter> filter, Settings& target);

@@ -16,7 +16,7 @@
 class FeaturePolicies;
 class Settings;
 
-class KQCORE_API SettingsIntersecter : public AttributeTranslator {
+class SettingsIntersecter : public AttributeTranslator {
 public:
     // policies may be null: then no list is a managed parent and no feature
     // is required. list is the list changed, standing at context; not owned.

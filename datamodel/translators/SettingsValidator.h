@@ -21,7 +21,7 @@ class Settings;
 class SettingIdWithContext;
 class SettingsValidatorProblemSet;
 
-class KQCORE_API SettingsValidator : public AttributeTransformer {
+class SettingsValidator : public AttributeTransformer {
 public:
     // 1 and 2 correct the settings; any other mode only checks.
     enum SettingsValidatorModeEnum : int { SVM_CORRECT = 1, SVM_CORRECT_SUPPLEMENTAL = 2 };

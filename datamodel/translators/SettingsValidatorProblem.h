@@ -13,7 +13,7 @@
 class AttributeId;
 class SettingIdWithContext;
 
-class KQCORE_API SettingsValidatorProblem {
+class SettingsValidatorProblem {
 public:
     SettingsValidatorProblem(const FeatureIdWithContext& listContext, SharedPtr<AttributeId> id,
                              SharedPtr<SettingIdWithContext> setting, int severity);
@@ -36,14 +36,14 @@ private:
 
 // A feature its list does not support; resolving it is the validator's
 // removal, so the problem itself does nothing.
-class KQCORE_API UnsupportedFeatureProblem : public SettingsValidatorProblem {
+class UnsupportedFeatureProblem : public SettingsValidatorProblem {
 public:
     using SettingsValidatorProblem::SettingsValidatorProblem;
     CZString GetDumpDisplayString(bool) const override { return CZString(); }
     void Resolve() override {}
 };
 
-class KQCORE_API SettingsValidatorProblemSet {
+class SettingsValidatorProblemSet {
 public:
     void Add(std::unique_ptr<SettingsValidatorProblem> problem) { m_problems.push_back(std::move(problem)); }
     size_t GetSize() const { return m_problems.size(); }

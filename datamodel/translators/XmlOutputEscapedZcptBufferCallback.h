@@ -10,7 +10,7 @@
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
 #include "utilities/xmlparser/XmlOutputCallback.h"
 
-class KQCORE_API XmlOutputEscapedZcptBufferCallback : public XmlOutputCallback {
+class XmlOutputEscapedZcptBufferCallback : public XmlOutputCallback {
 public:
     // Appends to target, which must outlive the sink.
     XmlOutputEscapedZcptBufferCallback(ByteBuffer& target, bool legible)

@@ -5,7 +5,7 @@
 // attribute in that section's category element.
 #include "datamodel/translators/ZelorDomDocument.h"
 
-class KQCORE_API ZcapDomDocument : public ZelorDomDocument {
+class ZcapDomDocument : public ZelorDomDocument {
 public:
     ZcapDomDocument(std::unique_ptr<XmlDomDocument> document, bool indent);
     ~ZcapDomDocument() override;

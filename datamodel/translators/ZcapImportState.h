@@ -11,7 +11,7 @@
 #include "datamodel/translators/ImportState.h"
 #include "utilities/utilitiesdll/strings/CZString.h"
 
-class KQCORE_API ZcapImportState : public ImportState {
+class ZcapImportState : public ImportState {
 public:
     enum DestinationEnum : int {
         E_CAPABILITIES = 0,

@@ -18,7 +18,7 @@
 
 class ZcapDomDocument;
 
-class KQCORE_API ZcapTranslator : public AttributeTranslatorForXml {
+class ZcapTranslator : public AttributeTranslatorForXml {
 public:
     enum ZcapContentsOfInterestEnum : int {
         EZCAP_DRIVER = 1,

@@ -4,7 +4,7 @@
 // collection) are handed to the base's constructor.
 #include "datamodel/translators/ZelorDomDocument.h"
 
-class KQCORE_API ZpifDomDocument : public ZelorDomDocument {
+class ZpifDomDocument : public ZelorDomDocument {
 public:
     ZpifDomDocument(std::unique_ptr<XmlDomDocument> document, bool indent);
     ZpifDomDocument(std::unique_ptr<XmlDomDocument> document, bool indent, PreparedElements prepared);

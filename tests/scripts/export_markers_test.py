@@ -2,7 +2,8 @@
 """The export-marker script on a small tree: a header another deliverable
 includes or binds by mangled name keeps its marker, the others lose it, and
 --check fails on a marker no other deliverable uses. With a source root, also
-checks that kqgui and kqcoms mark only what other deliverables use.
+checks that kqgui, kqcoms and kqcore (its several folders, with its list of
+kept headers) mark only what other deliverables use.
 
 Usage: export_markers_test.py <script> [<source root>]
 """
@@ -29,8 +30,8 @@ def read(root, name):
         return handle.read()
 
 
-def run(root, *arguments):
-    return subprocess.run([sys.executable, SCRIPT, root, "LIB_API", "lib", *arguments],
+def run(root, *arguments, folders=("lib",)):
+    return subprocess.run([sys.executable, SCRIPT, root, "LIB_API", *folders, *arguments],
                           capture_output=True, text=True)
 
 
@@ -77,6 +78,28 @@ class SmallTreeTest(unittest.TestCase):
                 self.assertEqual(expected, read(self.root, name))
         self.assertEqual(0, run(self.root, "--keep", "lib/Kept.h", "--check").returncode)
 
+    def test_keep_list_names_kept_headers_with_comments(self):
+        write(self.root, "lib/Kept.txt", "# kept for the tests above\nlib/Kept.h  # reached inline\n\n")
+        result = run(self.root, "--keep-list", "lib/Kept.txt", "--apply")
+        self.assertEqual(0, result.returncode, result.stderr)
+        self.assertEqual(["lib/Bound.h", "lib/Kept.h", "lib/Used.h"], result.stdout.split())
+        self.assertEqual("#pragma once\nstruct LIB_API Kept {};\n", read(self.root, "lib/Kept.h"))
+        self.assertEqual(0, run(self.root, "--keep-list", "lib/Kept.txt", "--check").returncode)
+
+    def test_a_library_of_several_folders_is_one_deliverable(self):
+        # A second folder of the library includes Inner.h: not another
+        # deliverable, so Inner.h still has no user.
+        write(self.root, "libmore/More.h", "#pragma once\n#include \"lib/Inner.h\"\nclass LIB_API More {};\n")
+        write(self.root, "program/Other.cpp", "#include \"libmore/More.h\"\n")
+        result = run(self.root, "--check", folders=("lib", "libmore"))
+        self.assertEqual(1, result.returncode, result.stderr)
+        unused = result.stderr.split("uses:")[-1]
+        self.assertIn("lib/Inner.h", unused)
+        self.assertNotIn("libmore/More.h", unused)
+        self.assertIn("LIB_API: 5 marked headers, 3 keep the marker", result.stderr)
+        # Alone, lib sees libmore as another deliverable that includes Inner.h.
+        self.assertNotIn("lib/Inner.h", run(self.root, "--check").stderr.split("uses:")[-1])
+
 
 class ProductTreeTest(unittest.TestCase):
     def setUp(self):
@@ -84,9 +107,15 @@ class ProductTreeTest(unittest.TestCase):
             self.skipTest("no source root given")
 
     def test_libraries_mark_only_what_other_deliverables_use(self):
-        for marker, folder in [("KQGUI_API", "uicomponent"), ("KQCOMS_API", "communications")]:
+        libraries = [
+            ("KQGUI_API", ["uicomponent"]),
+            ("KQCOMS_API", ["communications"]),
+            ("KQCORE_API", ["datamodel", "constraintengine", "deviceinterface", "lanfax",
+                            "--keep-list", "datamodel/ExportMarkersKept.txt"]),
+        ]
+        for marker, arguments in libraries:
             with self.subTest(marker=marker):
-                result = subprocess.run([sys.executable, SCRIPT, ROOT, marker, folder, "--check"],
+                result = subprocess.run([sys.executable, SCRIPT, ROOT, marker, *arguments, "--check"],
                                         capture_output=True, text=True)
                 self.assertEqual(0, result.returncode, result.stderr)
 

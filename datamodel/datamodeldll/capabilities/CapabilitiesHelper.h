@@ -18,7 +18,7 @@
 class CapabilitiesManager;
 class Settings;
 
-class KQCORE_API CapabilitiesHelper {
+class CapabilitiesHelper {
 public:
     CapabilitiesHelper() = default;
     CapabilitiesHelper(const CapabilitiesHelper&) = delete;
@@ -35,7 +35,7 @@ public:
 };
 
 // Lists of features: supported (24004), required (24007), user-definable (24008).
-class KQCORE_API ListOfFeaturesCapabilitiesHelper : public CapabilitiesHelper {
+class ListOfFeaturesCapabilitiesHelper : public CapabilitiesHelper {
 public:
     ListOfFeaturesCapabilitiesHelper(CapabilitiesManager& manager, DataModelIds::CapabilityTypeEnum type,
                                      ListOfFeaturesSettingsReference* out)
@@ -56,7 +56,7 @@ private:
     ListOfFeaturesSettingsReference* m_pOut;
 };
 
-class KQCORE_API ListOfValuesCapabilitiesHelper : public CapabilitiesHelper {
+class ListOfValuesCapabilitiesHelper : public CapabilitiesHelper {
 public:
     explicit ListOfValuesCapabilitiesHelper(ListOfValuesSettingsReference* out) : m_pOut(out) {}
     DataModelIds::CapabilityTypeEnum GetCapabilityType() const override {
@@ -68,7 +68,7 @@ private:
     ListOfValuesSettingsReference* m_pOut;
 };
 
-class KQCORE_API RangeValuesCapabilitiesHelper : public CapabilitiesHelper {
+class RangeValuesCapabilitiesHelper : public CapabilitiesHelper {
 public:
     RangeValuesCapabilitiesHelper(int* lower, int* upper) : m_pLower(lower), m_pUpper(upper) {}
     DataModelIds::CapabilityTypeEnum GetCapabilityType() const override { return DataModelIds::CAPTYPE_INT_RANGE; }
@@ -79,7 +79,7 @@ private:
     int* m_pUpper;
 };
 
-class KQCORE_API RangeOfDimensionValuesCapabilitiesHelper : public CapabilitiesHelper {
+class RangeOfDimensionValuesCapabilitiesHelper : public CapabilitiesHelper {
 public:
     RangeOfDimensionValuesCapabilitiesHelper(Dimension* lower, Dimension* upper) : m_pLower(lower), m_pUpper(upper) {}
     DataModelIds::CapabilityTypeEnum GetCapabilityType() const override {
@@ -92,7 +92,7 @@ private:
     Dimension* m_pUpper;
 };
 
-class KQCORE_API ResolutionValuesCapabilitiesHelper : public CapabilitiesHelper {
+class ResolutionValuesCapabilitiesHelper : public CapabilitiesHelper {
 public:
     explicit ResolutionValuesCapabilitiesHelper(std::vector<Resolution>* out) : m_pOut(out) {}
     DataModelIds::CapabilityTypeEnum GetCapabilityType() const override {
@@ -104,7 +104,7 @@ private:
     std::vector<Resolution>* m_pOut;
 };
 
-class KQCORE_API RangeOfIntegerValuesCapabilitiesHelper : public CapabilitiesHelper {
+class RangeOfIntegerValuesCapabilitiesHelper : public CapabilitiesHelper {
 public:
     explicit RangeOfIntegerValuesCapabilitiesHelper(std::vector<RangeOfInteger>* out) : m_pOut(out) {}
     DataModelIds::CapabilityTypeEnum GetCapabilityType() const override { return DataModelIds::CAPTYPE_LIST_OF_RANGES; }
@@ -114,7 +114,7 @@ private:
     std::vector<RangeOfInteger>* m_pOut;
 };
 
-class KQCORE_API CharactersCapabilitiesHelper : public CapabilitiesHelper {
+class CharactersCapabilitiesHelper : public CapabilitiesHelper {
 public:
     explicit CharactersCapabilitiesHelper(CZString* out) : m_pOut(out) {}
     DataModelIds::CapabilityTypeEnum GetCapabilityType() const override {
@@ -126,7 +126,7 @@ private:
     CZString* m_pOut;
 };
 
-class KQCORE_API IsSupportedCapabilitiesHelper : public CapabilitiesHelper {
+class IsSupportedCapabilitiesHelper : public CapabilitiesHelper {
 public:
     explicit IsSupportedCapabilitiesHelper(bool* out) : m_pOut(out) {}
     DataModelIds::CapabilityTypeEnum GetCapabilityType() const override { return DataModelIds::CAPTYPE_IS_SUPPORTED; }

@@ -14,7 +14,7 @@ class IdenticalItemEntry;
 
 using IdenticalItemGroup = std::vector<IdenticalItemEntry*>;
 
-class KQCORE_API IdenticalItemEntry {
+class IdenticalItemEntry {
 public:
     // flag: the entry heads any group it joins, and takes no part in the
     // collection of representatives.
@@ -36,7 +36,7 @@ private:
     SharedPtr<IdenticalItemGroup> m_spGroup;  // empty while alone
 };
 
-class KQCORE_API IdenticalItemGroups {
+class IdenticalItemGroups {
 public:
     explicit IdenticalItemGroups(const FeatureIdWithContext& list);
     IdenticalItemGroups(const IdenticalItemGroups&) = delete;

@@ -8,7 +8,7 @@
 #include "datamodel/datamodeldll/KqCoreApi.h"
 #include "utilities/utilitiesdll/memory/SharedPtr.h"
 
-class KQCORE_API ParentLists {
+class ParentLists {
 public:
     using PathPtr = SharedPtr<SettingIdWithContext>;
 

@@ -7,7 +7,7 @@
 #include "utilities/utilitiesdll/strings/CZString.h"
 #include "utilities/utilitiesdll/strings/Dimension.h"
 
-class KQCORE_API RangeOfDimension {
+class RangeOfDimension {
 public:
     // 0 mm to 0 mm.
     RangeOfDimension();

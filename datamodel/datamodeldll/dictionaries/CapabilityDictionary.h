@@ -33,7 +33,7 @@ class FeatureId;
 // (MakeKey). Its text form has each with at least five digits, zero-filled
 // ("%.5d%.5d"): (2, 24004) gives "0000224004"; the overloads that take a
 // CZString take that form.
-class KQCORE_API CapabilityEnumAndTypeIndex : public DictionaryIndexWithUnique<std::uint64_t, CapabilityDictionaryEntry> {
+class CapabilityEnumAndTypeIndex : public DictionaryIndexWithUnique<std::uint64_t, CapabilityDictionaryEntry> {
 public:
     using DictionaryIndexWithUnique::Exists;
     using DictionaryIndexWithUnique::GetEntryRef;
@@ -55,7 +55,7 @@ private:
 };
 
 // Key: the capability name (the entry's unique name), case-sensitive.
-class KQCORE_API CapabilityNameIndex : public DictionaryIndexWithUnique<CZString, CapabilityDictionaryEntry> {
+class CapabilityNameIndex : public DictionaryIndexWithUnique<CZString, CapabilityDictionaryEntry> {
 public:
     CZString GetKeyFromEntry(const CapabilityDictionaryEntry& entry, unsigned keyNumber,
                              bool& moreKeys) const override;
@@ -63,7 +63,7 @@ public:
 };
 
 // Key: the feature number; any number of rows per feature.
-class KQCORE_API CapabilityEnumIndex
+class CapabilityEnumIndex
     : public DictionaryIndexWithDuplicate<DataModelIds::tagFeatureEnum, CapabilityDictionaryEntry> {
 public:
     DataModelIds::tagFeatureEnum GetKeyFromEntry(const CapabilityDictionaryEntry& entry, unsigned keyNumber,
@@ -71,7 +71,7 @@ public:
     CZString GetKeyNameForDebugDisplay(const DataModelIds::tagFeatureEnum& key) const override;
 };
 
-class KQCORE_API CapabilityDictionary : public CapabilityDictionaryInterface {
+class CapabilityDictionary : public CapabilityDictionaryInterface {
 public:
     // Adds the six blocks in order, then fills the two capability-id sets.
     // An exception leaves with nothing built.

@@ -19,7 +19,7 @@
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "datamodel/attributes/NestedAttributeId.h"
 
-class KQCORE_API CapabilityDictionaryEntry : public NestedAttributeId, public CapabilityDictionaryRow {
+class CapabilityDictionaryEntry : public NestedAttributeId, public CapabilityDictionaryRow {
 public:
     // ExceptionInvalidArgument when the path's specific setting id is no
     // capability id.

@@ -23,10 +23,10 @@ struct CapabilityRowData {
 
 namespace CapabilityDictionaryRows {
 // Each returns its table and sets count to its number of rows.
-KQCORE_API const CapabilityRowData* Block1(std::size_t& count);
-KQCORE_API const CapabilityRowData* Block2(std::size_t& count);
-KQCORE_API const CapabilityRowData* Block3(std::size_t& count);
-KQCORE_API const CapabilityRowData* Block4(std::size_t& count);
-KQCORE_API const CapabilityRowData* Block5(std::size_t& count);
-KQCORE_API const CapabilityRowData* Block6(std::size_t& count);
+const CapabilityRowData* Block1(std::size_t& count);
+const CapabilityRowData* Block2(std::size_t& count);
+const CapabilityRowData* Block3(std::size_t& count);
+const CapabilityRowData* Block4(std::size_t& count);
+const CapabilityRowData* Block5(std::size_t& count);
+const CapabilityRowData* Block6(std::size_t& count);
 }  // namespace CapabilityDictionaryRows

@@ -60,26 +60,26 @@ struct ValueNameKeyTraits {
 };
 
 // "%.5d%s": the feature number with at least five digits, then the keyword.
-KQCORE_API CZString MakeValueNameKey(DataModelIds::tagFeatureEnum feature, const CZString& keyword);
+CZString MakeValueNameKey(DataModelIds::tagFeatureEnum feature, const CZString& keyword);
 // The pairs whose MakeValueNameKey is the text, the five-digit reading
 // first; more than one only when a number of six digits or more is followed
 // by a keyword that starts with a digit. Empty for a text no pair gives.
-KQCORE_API std::vector<ValueNameKey> ValueNameKeysOfText(const CZString& text);
+std::vector<ValueNameKey> ValueNameKeysOfText(const CZString& text);
 // "%.5d%.5d": feature number and capability type, each with at least five
 // digits, and the one 64-bit key the capability index hashes.
-KQCORE_API CZString MakeCapabilityKeyText(DataModelIds::tagFeatureEnum feature, DataModelIds::CapabilityTypeEnum type);
+CZString MakeCapabilityKeyText(DataModelIds::tagFeatureEnum feature, DataModelIds::CapabilityTypeEnum type);
 inline std::uint64_t MakeCapabilityKey(DataModelIds::tagFeatureEnum feature, DataModelIds::CapabilityTypeEnum type) {
     return static_cast<std::uint64_t>(static_cast<std::uint32_t>(feature)) << 32 | static_cast<std::uint32_t>(type);
 }
 // The pairs whose MakeCapabilityKeyText is the text, as 64-bit keys.
-KQCORE_API std::vector<std::uint64_t> CapabilityKeysOfText(const CZString& text);
+std::vector<std::uint64_t> CapabilityKeysOfText(const CZString& text);
 // (longer side + 1) * 65536 + shorter side, both in whole millimetres.
-KQCORE_API int CreateUniqueIdFromWidthAndLength(const Dimension& width, const Dimension& length);
+int CreateUniqueIdFromWidthAndLength(const Dimension& width, const Dimension& length);
 // Numeric keys print as signed decimals.
-KQCORE_API CZString NumberForDebugDisplay(long number);
+CZString NumberForDebugDisplay(long number);
 // Feature number n of a value row's feature list. A row without features
 // has no key: ExceptionUnknownKeyRequest, so such a row is refused when added.
-KQCORE_API DataModelIds::tagFeatureEnum FeatureOfValueRow(const FeatureIdList& features, DataModelIds::tagValueEnum value,
+DataModelIds::tagFeatureEnum FeatureOfValueRow(const FeatureIdList& features, DataModelIds::tagValueEnum value,
                                                           unsigned keyNumber, bool& moreKeys);
 }  // namespace DictionaryKeys
 

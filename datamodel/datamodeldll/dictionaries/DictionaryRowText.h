@@ -6,4 +6,4 @@
 // Every ANSI page the platform offers keeps ASCII as it is, so ASCII text is
 // widened directly; any other byte goes through the ANSI page as
 // CZString(const char*) takes it.
-KQCORE_API CZString DictionaryRowText(const char* text);
+CZString DictionaryRowText(const char* text);

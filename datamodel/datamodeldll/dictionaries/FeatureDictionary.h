@@ -18,7 +18,7 @@ namespace FeatureDictionaryRows {
 struct RowData;
 }
 
-class KQCORE_API FeatureDictionary : public FeatureDictionaryInterface {
+class FeatureDictionary : public FeatureDictionaryInterface {
 public:
     FeatureDictionary();
     FeatureDictionary(const FeatureDictionary&) = delete;

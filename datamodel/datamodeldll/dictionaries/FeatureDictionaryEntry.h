@@ -15,7 +15,7 @@
 #include "datamodel/datamodeldll/KqCoreApi.h"
 #include "datamodel/attributes/NestedAttributeId.h"
 
-class KQCORE_API FeatureDictionaryEntry : public NestedAttributeId, public FeatureDictionaryRow {
+class FeatureDictionaryEntry : public NestedAttributeId, public FeatureDictionaryRow {
 public:
     // The display string is the name.
     FeatureDictionaryEntry(const NestedAttributeId& id, AttributeValue::AttributeValueEnum syntax,

@@ -14,7 +14,7 @@ namespace ValueDictionaryRows {
 struct Table;
 }
 
-class KQCORE_API ValueDictionary : public ValueDictionaryInterface {
+class ValueDictionary : public ValueDictionaryInterface {
 public:
     // Holds the 1,893 compiled-in rows; a repeated value number throws
     // ExceptionDuplicateDictionaryIndexEntry.

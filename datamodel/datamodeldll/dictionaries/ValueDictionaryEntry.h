@@ -9,7 +9,7 @@
 #include "datamodel/attributes/FeatureIdList.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
 
-class KQCORE_API ValueDictionaryEntry : public ValueDictionaryRow {
+class ValueDictionaryEntry : public ValueDictionaryRow {
 public:
     ValueDictionaryEntry(DataModelIds::tagValueEnum value, const FeatureIdList& features,
                          AttributeValue::AttributeValueEnum syntax, const CZString& keyword);

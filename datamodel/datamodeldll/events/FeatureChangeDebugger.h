@@ -11,7 +11,7 @@
 class DataModelFeatureServices;
 class ExecutionContextStack;
 
-class KQCORE_API FeatureChangeDebugger : public IObserver {
+class FeatureChangeDebugger : public IObserver {
 public:
     // The category mask of the trace lines.
     static constexpr UINT64 kCategoryMask = 0x0040000000000000ULL;

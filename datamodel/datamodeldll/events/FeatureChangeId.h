@@ -6,7 +6,7 @@
 #include "datamodel/datamodeldll/DataModelIds.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
 
-class KQCORE_API FeatureChangeId {
+class FeatureChangeId {
 public:
     FeatureChangeId() : m_eChange(DataModelIds::FEAT_CHANGE_ANY) {}
     FeatureChangeId(DataModelIds::FeatureChangeEnum change) : m_eChange(change) {}

@@ -8,7 +8,7 @@ class FeatureChangeObserverManager;
 class IObserverSubject;
 class ObserverRef;
 
-class KQCORE_API BaseFeatureChangeRegistrationOperator {
+class BaseFeatureChangeRegistrationOperator {
 public:
     explicit BaseFeatureChangeRegistrationOperator(FeatureChangeObserverManager& manager) : m_manager(manager) {}
     virtual ~BaseFeatureChangeRegistrationOperator();
@@ -18,13 +18,13 @@ protected:
     FeatureChangeObserverManager& m_manager;
 };
 
-class KQCORE_API FeatureChangeRegisterOperator : public BaseFeatureChangeRegistrationOperator {
+class FeatureChangeRegisterOperator : public BaseFeatureChangeRegistrationOperator {
 public:
     using BaseFeatureChangeRegistrationOperator::BaseFeatureChangeRegistrationOperator;
     void operator()(const SharedPtr<ObserverRef>& reference, const IObserverSubject& subject) override;
 };
 
-class KQCORE_API FeatureChangeUnregisterOperator : public BaseFeatureChangeRegistrationOperator {
+class FeatureChangeUnregisterOperator : public BaseFeatureChangeRegistrationOperator {
 public:
     using BaseFeatureChangeRegistrationOperator::BaseFeatureChangeRegistrationOperator;
     void operator()(const SharedPtr<ObserverRef>& reference, const IObserverSubject& subject) override;

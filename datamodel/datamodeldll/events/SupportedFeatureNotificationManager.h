@@ -19,7 +19,7 @@ class ListOfAttributes;
 class ListValue;
 class Settings;
 
-class KQCORE_API SupportedFeatureNotificationManager : public IObserver {
+class SupportedFeatureNotificationManager : public IObserver {
 public:
     static const unsigned kObserverPriority;  // 26015
 

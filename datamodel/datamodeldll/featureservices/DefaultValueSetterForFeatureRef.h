@@ -7,7 +7,7 @@
 class AttributeFilter;
 class DataModelFeatureServices;
 
-class KQCORE_API DefaultValueSetterForFeatureRef : public SettingIdWithContextOperator {
+class DefaultValueSetterForFeatureRef : public SettingIdWithContextOperator {
 public:
     // The filter is not owned; null admits every setting.
     DefaultValueSetterForFeatureRef(DataModelFeatureServices& services, const AttributeFilter* filter)

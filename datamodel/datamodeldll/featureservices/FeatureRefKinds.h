@@ -14,10 +14,10 @@ namespace FeatureRefKinds {
 // otherwise the kind of its syntax. For a syntax without a kind (1, 9)
 // lenient gives an option reference; otherwise a collection reference is
 // tried, which refuses the feature.
-KQCORE_API std::unique_ptr<FeatureRef> Make(const FeatureRefComponents& components, const FeatureIdWithContext& path,
+std::unique_ptr<FeatureRef> Make(const FeatureRefComponents& components, const FeatureIdWithContext& path,
                                             bool lenient = true);
 // The reference of the given kind; a collection reference for a kind of
 // its own, whose constructor refuses a feature of another syntax.
-KQCORE_API std::unique_ptr<FeatureRef> MakeOfKind(const FeatureRefComponents& components,
+std::unique_ptr<FeatureRef> MakeOfKind(const FeatureRefComponents& components,
                                                   const FeatureIdWithContext& path, FeatureRef::FeatureRefEnum kind);
 }  // namespace FeatureRefKinds

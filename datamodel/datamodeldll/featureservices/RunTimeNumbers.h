@@ -10,7 +10,7 @@
 #include "datamodel/datamodeldll/KqCoreApi.h"
 
 // One bounded counter: hands out first, first + 1, ... last.
-class KQCORE_API RunTimeNumberCounter {
+class RunTimeNumberCounter {
 public:
     RunTimeNumberCounter(int first, int last) : m_next(first), m_last(last) {}
     // False, with nothing taken, once the range is used up.
@@ -24,7 +24,7 @@ private:
     const long long m_last;
 };
 
-class KQCORE_API RunTimeNumbers {
+class RunTimeNumbers {
 public:
     // Public feature numbers lie below 2000 and are tried first; once they
     // are used up, and whenever a private number is asked for, the private

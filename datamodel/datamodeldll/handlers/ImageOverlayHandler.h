@@ -14,7 +14,7 @@
 
 class SettingIdWithContext;
 
-class KQCORE_API ImageOverlayHandler : public DataSource, public IObserver {
+class ImageOverlayHandler : public DataSource, public IObserver {
 public:
     ImageOverlayHandler() = default;
     ImageOverlayHandler(const ImageOverlayHandler&) = delete;

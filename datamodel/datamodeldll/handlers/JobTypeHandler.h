@@ -18,7 +18,7 @@ class ListOfFeaturesRef;
 class UtcTime;
 class CZString;
 
-class KQCORE_API JobTypeHandler : public DataSource, public IObserver {
+class JobTypeHandler : public DataSource, public IObserver {
 public:
     // The hold-time priority of the current settings, between
     // OBSERVER_PRIORITY_PRIVILEGED and OBSERVER_PRIORITY_DELAYED.

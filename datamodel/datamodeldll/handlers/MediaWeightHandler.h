@@ -18,7 +18,7 @@
 class ICapabilitiesIntegrator;
 class ProductStringLoader;
 
-class KQCORE_API MediaWeightHandler : public DataSource, public IObserver {
+class MediaWeightHandler : public DataSource, public IObserver {
 public:
     explicit MediaWeightHandler(ProductStringLoader& strings) : m_strings(strings) {}
     MediaWeightHandler(const MediaWeightHandler&) = delete;

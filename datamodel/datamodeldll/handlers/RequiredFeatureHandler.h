@@ -15,7 +15,7 @@ class ListValue;
 class Settings;
 class SettingsValidatorProblemSet;
 
-class KQCORE_API RequiredFeatureHandler : public IObserver {
+class RequiredFeatureHandler : public IObserver {
 public:
     RequiredFeatureHandler(DataModelFeatureServices& services, CapabilitiesManager& capabilities, Settings& current);
     RequiredFeatureHandler(const RequiredFeatureHandler&) = delete;

@@ -4,7 +4,7 @@
 #include "datamodel/datamodeldll/KqCoreApi.h"
 #include "utilities/utilitiesdll/strings/CZString.h"
 
-class KQCORE_API Resolution {
+class Resolution {
 public:
     enum : int { UNITS_DPI = 3, UNITS_DPCM = 4 };
 

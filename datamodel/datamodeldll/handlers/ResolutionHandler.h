@@ -18,7 +18,7 @@
 class FeatureIdWithContext;
 class ListOfFeaturesRef;
 
-class KQCORE_API ResolutionHandler : public DataSource, public IObserver {
+class ResolutionHandler : public DataSource, public IObserver {
 public:
     ResolutionHandler() = default;
     ResolutionHandler(const ResolutionHandler&) = delete;

@@ -23,7 +23,7 @@ class IConstraintEngineMkIIHost;
 class NotificationBundle;
 class Settings;
 
-class KQCORE_API ConstraintEngineHost : public IConstraintEngineHost, public IObserver {
+class ConstraintEngineHost : public IConstraintEngineHost, public IObserver {
 public:
     // Bundles in a row that hold nothing but echoes of the engine's own
     // corrections, whose changes are still queued; later ones are evaluated

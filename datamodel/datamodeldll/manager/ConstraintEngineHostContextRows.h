@@ -12,7 +12,7 @@ struct Row {
     int features[4];
 };
 
-extern KQCORE_API const Row kRows[];
-extern KQCORE_API const std::size_t kRowCount;
+extern const Row kRows[];
+extern const std::size_t kRowCount;
 
 }  // namespace ConstraintEngineHostContextRows

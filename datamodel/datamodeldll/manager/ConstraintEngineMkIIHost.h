@@ -23,7 +23,7 @@ class EventNotification;
 class FeatureChangeObserverManager;
 class NotificationBundle;
 
-class KQCORE_API ConstraintEngineMkIIHost : public IConstraintEngineMkIIHost, public IObserver {
+class ConstraintEngineMkIIHost : public IConstraintEngineMkIIHost, public IObserver {
 public:
     // "zdrv-priv-mkii-notifier": the feature whose notifications call the
     // host back at a given priority.

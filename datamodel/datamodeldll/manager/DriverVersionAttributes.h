@@ -24,7 +24,7 @@ class Settings;
 class SettingId;
 class SettingIdWithContext;
 
-class KQCORE_API DriverVersionAttributes {
+class DriverVersionAttributes {
 public:
     enum KindOfDriverDataEnum : int {
         KODD_ANY = 1,              // the union of every stamp

@@ -10,7 +10,7 @@
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
 
-class KQCORE_API ContextFallbackWalker {
+class ContextFallbackWalker {
 public:
     // flag: true for capability look-ups, false for default look-ups (a
     // collection is then never looked up without its context).

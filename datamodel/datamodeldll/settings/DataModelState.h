@@ -19,7 +19,7 @@ class IAttributeFilterCreator;
 class Settings;
 class TranslatorUpgradeServices;
 
-class KQCORE_API DataModelState {
+class DataModelState {
 public:
     using Source = AttributeTranslator::SourceOfTranslatorDataEnum;
     using Action = AttributeTranslator::ImportListOfValuesActionEnum;

@@ -19,7 +19,7 @@
 class FeatureChangeObserverManager;
 class ICapabilitiesIntegrator;
 
-class KQCORE_API FeatureContextTracker : public IObserver, public DataSource {
+class FeatureContextTracker : public IObserver, public DataSource {
 public:
     // capabilities: known at once when the owner has them; otherwise they
     // are taken from IntegrateSourceData.

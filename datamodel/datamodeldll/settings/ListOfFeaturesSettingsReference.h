@@ -13,7 +13,7 @@
 
 class Settings;
 
-class KQCORE_API ListOfFeaturesSettingsReference {
+class ListOfFeaturesSettingsReference {
 public:
     ListOfFeaturesSettingsReference(const Settings& settings, const SettingIdWithContext& path);
     // The list is not owned; null: none.

@@ -14,7 +14,7 @@
 #include "datamodel/datamodeldll/KqCoreApi.h"
 #include "utilities/attributebytes/AttributeBytesRawList.h"
 
-class KQCORE_API SecretSettingsProtection {
+class SecretSettingsProtection {
 public:
     enum SecretScopeEnum : int {
         SECRET_SCOPE_USER = 1,     // the user's own stores

@@ -12,7 +12,7 @@ class AttributeId;
 class FeatureChangeObserverManager;
 class Transactor;
 
-class KQCORE_API Transaction {
+class Transaction {
 public:
     explicit Transaction(FeatureChangeObserverManager& manager);
     Transaction(const Transaction&) = delete;

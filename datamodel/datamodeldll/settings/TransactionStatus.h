@@ -5,7 +5,7 @@
 #include "platform/system/WinTypes.h"
 #include "utilities/utilitiesdll/strings/CZString.h"
 
-class KQCORE_API TransactionStatus {
+class TransactionStatus {
 public:
     TransactionStatus() = default;
     TransactionStatus(const TransactionStatus& other) = default;

@@ -17,7 +17,7 @@ class ICapabilitiesIntegrator;
 class ListOfFeaturesRef;
 class UpgradeServices;
 
-class KQCORE_API UpgradeImportedDataHandler : public DataSource, public IObserver {
+class UpgradeImportedDataHandler : public DataSource, public IObserver {
 public:
     UpgradeImportedDataHandler() = default;
     UpgradeImportedDataHandler(const UpgradeImportedDataHandler&) = delete;

@@ -13,7 +13,7 @@
 class IObserver;
 class SettingIdWithContext;
 
-class KQCORE_API UpgradeServices {
+class UpgradeServices {
 public:
     virtual ~UpgradeServices();
     virtual const DriverVersionAttributes& GetOwnDriverVersionAttributes() const = 0;

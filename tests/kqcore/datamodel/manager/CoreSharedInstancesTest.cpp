@@ -1,0 +1,111 @@
+// The test program links the data model's objects while kqutil, kqcoms and
+// the platform stay shared libraries: a library loaded by name sees the
+// program's instance of each, and the process holds the data model once, in
+// the program, with its library entry, its resources and the phonebook
+// library beside it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include "datamodel/datamodeldll/manager/CoreDllMain.h"
+#include "datamodel/datamodeldll/manager/CoreDllPerThreadStorage.h"
+#include "lanfax/ldapphonebook/PhonebookDB.h"
+#include "utilities/utilitiesdll/machine/PrintQueueAccess.h"
+#include "utilities/utilitiesdll/library/UtilitiesDllPerThreadStorage.h"
+#include "platform/process/WinLibrary.h"
+#include "platform/process/WinThread.h"
+#include "platform/windows/WinResource.h"
+#include "platform/system/WinError.h"
+
+namespace core_shared_instances_test {
+
+namespace {
+
+struct CoreSharedInstancesTest : ::testing::Test {
+    void SetUp() override {
+        module = LoadLibraryW(u"kqtestcoreinstances.dll");
+        ASSERT_NE(nullptr, module) << "kqtestcoreinstances.dll does not load (error " << GetLastError() << ")";
+    }
+    void TearDown() override {
+        if (module != nullptr) FreeLibrary(module);
+    }
+    template <typename Function>
+    Function Bind(const char* name) {
+        FARPROC proc = GetProcAddress(module, name);
+        EXPECT_NE(nullptr, proc) << name;
+        return PlatformProcAs<Function>(proc);
+    }
+    HMODULE module = nullptr;
+};
+
+// The folder part of a module's file name, with its last backslash.
+std::u16string FolderOf(HMODULE module) {
+    WCHAR path[MAX_PATH] = {};
+    const DWORD length = GetModuleFileNameW(module, path, MAX_PATH);
+    const std::u16string name(path, length);
+    return name.substr(0, name.find_last_of(u'\\') + 1);
+}
+
+TEST_F(CoreSharedInstancesTest, LibraryLoadedByNameSeesTheProgramsSharedLibraries) {
+    struct Case {
+        const char* name;
+        const void* seenHere;
+    };
+    const Case cases[] = {
+        {"CoreInstancesPrintQueueAccess", &PrintQueueAccess::Get()},
+        {"CoreInstancesExecutionContextStack", &UtilitiesDllPerThreadStorage::GetExecutionContextStack()},
+        {"CoreInstancesUtilitiesModule", GetModuleHandleW(u"kqutil.dll")},
+    };
+    for (const Case& c : cases) {
+        auto seenThere = Bind<const void* (*)()>(c.name);
+        ASSERT_NE(nullptr, seenThere);
+        EXPECT_NE(nullptr, c.seenHere) << c.name;
+        EXPECT_EQ(c.seenHere, seenThere()) << c.name;
+    }
+    auto setLastError = Bind<void (*)(DWORD)>("CoreInstancesSetLastError");
+    ASSERT_NE(nullptr, setLastError);
+    SetLastError(0);
+    setLastError(4444);
+    EXPECT_EQ(4444u, GetLastError());
+}
+
+TEST_F(CoreSharedInstancesTest, DataModelIsHeldOnceInTheProgram) {
+    // Neither the program nor the library loaded by name brought the shared
+    // kqcore in beside the linked objects; kqcoms, which kqcore binds by
+    // name, is the shared library.
+    EXPECT_EQ(nullptr, GetModuleHandleW(u"kqcore.dll"));
+    auto seenThere = Bind<const void* (*)()>("CoreInstancesDataModelModule");
+    ASSERT_NE(nullptr, seenThere);
+    EXPECT_EQ(nullptr, seenThere());
+    HINSTANCE program = GetModuleHandleW(nullptr);
+    ASSERT_NE(nullptr, program);
+    const HMODULE coms = GetModuleHandleW(u"kqcoms.dll");
+    EXPECT_NE(nullptr, coms);
+    EXPECT_NE(program, coms);
+
+    // The library entry ran once, for the program's module: its module, its
+    // slot and its resources there.
+    EXPECT_EQ(program, GetCoreDllModuleHandle());
+    EXPECT_EQ(program, PlatformModuleFromAddress(reinterpret_cast<const void*>(&CoreDllMain)));
+    EXPECT_NE(TLS_OUT_OF_INDEXES, CoreDllPerThreadStorage::GetTlsSlot());
+    EXPECT_EQ(&CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObject(),
+              &CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObject());
+    EXPECT_NE(nullptr, FindResourceW(GetCoreDllModuleHandle(), MAKEINTRESOURCEW(100), u"XMLFILE"));
+}
+
+TEST_F(CoreSharedInstancesTest, PhonebookLibraryLoadsFromTheFolderOfTheModuleHoldingTheDataModel) {
+    // As the shared kqcore loads it from its own folder, the program that
+    // holds kqcore's objects finds it beside itself.
+    PhonebookDB db;
+    db.Initialize(nullptr, CZString(), false);
+    ASSERT_TRUE(db.IsPhonebookDllPresent());
+    ASSERT_TRUE(db.LoadPhonebookDll());
+    const HMODULE phonebook = GetModuleHandleW(u"kqfpd02.dll");
+    ASSERT_NE(nullptr, phonebook);
+    const std::u16string programFolder = FolderOf(GetModuleHandleW(nullptr));
+    ASSERT_FALSE(programFolder.empty());
+    EXPECT_EQ(programFolder, FolderOf(phonebook));
+}
+
+}  // namespace
+
+}  // namespace core_shared_instances_test
