@@ -3,6 +3,7 @@
 // program's instance of each, and the process holds the user interface once,
 // in the program, with its resources and its library entry there.
 #include <gtest/gtest.h>
+#include "tests/support/LoadedByName.h"
 
 #include "uicomponent/framework/UIDllMain.h"
 #include "datamodel/datamodeldll/manager/CoreDllMain.h"
@@ -18,40 +19,18 @@ namespace gui_shared_instances_test {
 
 namespace {
 
-struct GuiSharedInstancesTest : ::testing::Test {
-    void SetUp() override {
-        module = LoadLibraryW(u"kqtestguiinstances.dll");
-        ASSERT_NE(nullptr, module) << "kqtestguiinstances.dll does not load (error " << GetLastError() << ")";
-    }
-    void TearDown() override {
-        if (module != nullptr) FreeLibrary(module);
-    }
-    template <typename Function>
-    Function Bind(const char* name) {
-        FARPROC proc = GetProcAddress(module, name);
-        EXPECT_NE(nullptr, proc) << name;
-        return PlatformProcAs<Function>(proc);
-    }
-    HMODULE module = nullptr;
+struct GuiSharedInstancesTest : kqtest::LoadedByName {
+    GuiSharedInstancesTest() : LoadedByName(u"kqtestguiinstances.dll") {}
 };
 
 TEST_F(GuiSharedInstancesTest, LibraryLoadedByNameSeesTheProgramsSharedLibraries) {
-    struct Case {
-        const char* name;
-        const void* seenHere;
-    };
-    const Case cases[] = {
+    const SameInstance cases[] = {
         {"GuiInstancesPrintQueueAccess", &PrintQueueAccess::Get()},
         {"GuiInstancesExecutionContextStack", &UtilitiesDllPerThreadStorage::GetExecutionContextStack()},
         {"GuiInstancesCoreModule", GetCoreDllModuleHandle()},
         {"GuiInstancesCoreThreadStorage", &CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObject()},
     };
-    for (const Case& c : cases) {
-        auto seenThere = Bind<const void* (*)()>(c.name);
-        ASSERT_NE(nullptr, seenThere);
-        EXPECT_NE(nullptr, c.seenHere) << c.name;
-        EXPECT_EQ(c.seenHere, seenThere()) << c.name;
-    }
+    ExpectSameInstances(cases);
     auto slotThere = Bind<DWORD (*)()>("GuiInstancesCoreTlsSlot");
     ASSERT_NE(nullptr, slotThere);
     EXPECT_EQ(CoreDllPerThreadStorage::GetTlsSlot(), slotThere());

@@ -2,6 +2,7 @@
 // instance of each: a library loaded by name (as kqcoms is) sees the same
 // objects as the program that loaded it.
 #include <gtest/gtest.h>
+#include "tests/support/LoadedByName.h"
 #include "utilities/utilitiesdll/machine/PrintQueueAccess.h"
 #include "utilities/utilitiesdll/library/UtilitiesDllPerThreadStorage.h"
 #include "platform/system/WinError.h"
@@ -11,37 +12,16 @@ namespace shared_instances_test {
 
 namespace {
 
-struct SharedInstancesTest : ::testing::Test {
-    void SetUp() override {
-        module = LoadLibraryW(u"kqtestinstances.dll");
-        ASSERT_NE(nullptr, module) << "kqtestinstances.dll does not load (error " << GetLastError() << ")";
-    }
-    void TearDown() override {
-        if (module != nullptr) FreeLibrary(module);
-    }
-    template <typename Function>
-    Function Bind(const char* name) {
-        FARPROC proc = GetProcAddress(module, name);
-        EXPECT_NE(nullptr, proc) << name;
-        return PlatformProcAs<Function>(proc);
-    }
-    HMODULE module = nullptr;
+struct SharedInstancesTest : kqtest::LoadedByName {
+    SharedInstancesTest() : LoadedByName(u"kqtestinstances.dll") {}
 };
 
 TEST_F(SharedInstancesTest, LibraryLoadedByNameSeesTheProgramsSingletons) {
-    struct Case {
-        const char* name;
-        const void* seenHere;
-    };
-    const Case cases[] = {
+    const SameInstance cases[] = {
         {"SharedInstancesPrintQueueAccess", &PrintQueueAccess::Get()},
         {"SharedInstancesExecutionContextStack", &UtilitiesDllPerThreadStorage::GetExecutionContextStack()},
     };
-    for (const Case& c : cases) {
-        auto seenThere = Bind<const void* (*)()>(c.name);
-        ASSERT_NE(nullptr, seenThere);
-        EXPECT_EQ(c.seenHere, seenThere()) << c.name;
-    }
+    ExpectSameInstances(cases);
 }
 
 TEST_F(SharedInstancesTest, LibraryLoadedByNameSharesThePlatformsThreadState) {

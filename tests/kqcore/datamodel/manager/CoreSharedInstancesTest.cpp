@@ -4,6 +4,7 @@
 // the program, with its library entry, its resources and the phonebook
 // library beside it.
 #include <gtest/gtest.h>
+#include "tests/support/LoadedByName.h"
 
 #include <string>
 #include "datamodel/datamodeldll/manager/CoreDllMain.h"
@@ -20,21 +21,8 @@ namespace core_shared_instances_test {
 
 namespace {
 
-struct CoreSharedInstancesTest : ::testing::Test {
-    void SetUp() override {
-        module = LoadLibraryW(u"kqtestcoreinstances.dll");
-        ASSERT_NE(nullptr, module) << "kqtestcoreinstances.dll does not load (error " << GetLastError() << ")";
-    }
-    void TearDown() override {
-        if (module != nullptr) FreeLibrary(module);
-    }
-    template <typename Function>
-    Function Bind(const char* name) {
-        FARPROC proc = GetProcAddress(module, name);
-        EXPECT_NE(nullptr, proc) << name;
-        return PlatformProcAs<Function>(proc);
-    }
-    HMODULE module = nullptr;
+struct CoreSharedInstancesTest : kqtest::LoadedByName {
+    CoreSharedInstancesTest() : LoadedByName(u"kqtestcoreinstances.dll") {}
 };
 
 // The folder part of a module's file name, with its last backslash.
@@ -46,21 +34,12 @@ std::u16string FolderOf(HMODULE module) {
 }
 
 TEST_F(CoreSharedInstancesTest, LibraryLoadedByNameSeesTheProgramsSharedLibraries) {
-    struct Case {
-        const char* name;
-        const void* seenHere;
-    };
-    const Case cases[] = {
+    const SameInstance cases[] = {
         {"CoreInstancesPrintQueueAccess", &PrintQueueAccess::Get()},
         {"CoreInstancesExecutionContextStack", &UtilitiesDllPerThreadStorage::GetExecutionContextStack()},
         {"CoreInstancesUtilitiesModule", GetModuleHandleW(u"kqutil.dll")},
     };
-    for (const Case& c : cases) {
-        auto seenThere = Bind<const void* (*)()>(c.name);
-        ASSERT_NE(nullptr, seenThere);
-        EXPECT_NE(nullptr, c.seenHere) << c.name;
-        EXPECT_EQ(c.seenHere, seenThere()) << c.name;
-    }
+    ExpectSameInstances(cases);
     auto setLastError = Bind<void (*)(DWORD)>("CoreInstancesSetLastError");
     ASSERT_NE(nullptr, setLastError);
     SetLastError(0);
