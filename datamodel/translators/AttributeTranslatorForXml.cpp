@@ -142,15 +142,7 @@ private:
 CZString FormatWhole(int value) {
     if (t_plainWholeNumbers != 1)
         return Number(static_cast<LONG>(value)).GetStringValue(0, 0.499999, false, false, true);
-    char16_t digits[12];
-    int at = 12;
-    unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
-    do {
-        digits[--at] = static_cast<char16_t>(u'0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (value < 0) digits[--at] = u'-';
-    return CZString(digits + at, 12 - at);
+    return Number::PlainIntegerText(value);
 }
 // A text read as a number and written whole; an integer already in its own
 // form stays as it is.

@@ -94,16 +94,8 @@ bool IsDigit(WCHAR c) { return c >= u'0' && c <= u'9'; }
 // value in place of its conversion, as Format writes it, without the
 // formatter's two passes.
 CZString FormatInteger(const CZString& form, LONGLONG value) {
-    WCHAR digits[24];
-    int at = 24;
-    unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
-                                             : static_cast<unsigned long long>(value);
-    do {
-        digits[--at] = static_cast<WCHAR>(u'0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (value < 0) digits[--at] = u'-';
-    if (form.Compare(u"%I64d") == 0) return CZString(digits + at, 24 - at);
+    const CZString digits = Number::PlainIntegerText(value);
+    if (form.Compare(u"%I64d") == 0) return digits;
     const WCHAR* s = form.c_str();
     const int length = form.GetLength();
     std::u16string out;
@@ -115,7 +107,7 @@ CZString FormatInteger(const CZString& form, LONGLONG value) {
             out.push_back(u'%');
             ++i;
         } else {
-            out.append(digits + at, digits + 24);
+            out.append(digits.c_str(), digits.c_str() + digits.GetLength());
             i += 4;
         }
     }
@@ -318,6 +310,19 @@ bool Number::IsOwnIntegerText(const CZString& text, bool localised) {
     for (int i = start; i < length; ++i)
         if (!IsDigit(s[i])) return false;
     return !localised || LanguageNumberText(kTextIntegerForm) == u"%I64d";
+}
+
+CZString Number::PlainIntegerText(LONGLONG value) {
+    WCHAR digits[24];
+    int at = 24;
+    unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
+                                             : static_cast<unsigned long long>(value);
+    do {
+        digits[--at] = static_cast<WCHAR>(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) digits[--at] = u'-';
+    return CZString(digits + at, 24 - at);
 }
 
 int Number::ConvertHexStringToDecimalInt(const CZString& source) {

@@ -66,6 +66,9 @@ public:
     // and at most 15 decimal digits without a leading zero ("0" alone), where
     // the integer form in use is the plain one.
     static bool IsOwnIntegerText(const CZString& text, bool localised);
+    // value in decimal digits alone, "-" before a negative one: the plain
+    // integer form.
+    static CZString PlainIntegerText(LONGLONG value);
     CZString GetDumpDisplayString(unsigned decimals, double threshold) const {
         return GetStringValue(decimals, threshold, false, false, false);
     }
