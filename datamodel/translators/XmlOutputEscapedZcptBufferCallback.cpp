@@ -1,13 +1,14 @@
 #include "datamodel/translators/XmlOutputEscapedZcptBufferCallback.h"
+#include <iterator>
 
 namespace {
-const char kPrefix[] = "@PJL ZCPT ";
+constexpr unsigned char kPrefix[] = {'@', 'P', 'J', 'L', ' ', 'Z', 'C', 'P', 'T', ' '};
 }
 
 XmlOutputEscapedZcptBufferCallback::~XmlOutputEscapedZcptBufferCallback() = default;
 
 void XmlOutputEscapedZcptBufferCallback::AppendPrefix() {
-    m_target.insert(m_target.end(), kPrefix, kPrefix + sizeof(kPrefix) - 1);
+    m_target.insert(m_target.end(), std::begin(kPrefix), std::end(kPrefix));
 }
 
 void XmlOutputEscapedZcptBufferCallback::HandleOutput(unsigned char* const bytes, UINT count) {
