@@ -5,6 +5,8 @@
 #include <csignal>
 #include <cstring>
 
+#include "platform/process/WinThread.h"
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <cpuid.h>
 #include <x86intrin.h>
@@ -12,6 +14,12 @@
 #endif
 
 namespace {
+
+uint64_t PerformanceCounter() {
+    LARGE_INTEGER now{};
+    QueryPerformanceCounter(&now);
+    return static_cast<uint64_t>(now.QuadPart);
+}
 
 #ifdef KQ_X86
 thread_local sigjmp_buf t_guard;
@@ -97,14 +105,15 @@ void NativeBitScans(unsigned count) {
 }
 
 const CpuInstructions kNative = {NativeCpuidWorks, NativeCpuid,      NativeHasCpuid,       NativeOlder, NativeOlder,
-                                 NativeOlder,      NativeFeatureRuns, NativeReadTimeStamp, NativeBitScans};
+                                 NativeOlder,      NativeFeatureRuns, NativeReadTimeStamp, NativeBitScans,
+                                 PerformanceCounter};
 #else
 bool No() { return false; }
 bool NoFeature(int) { return false; }
 void NoCpuid(uint32_t, uint32_t registers[4]) { registers[0] = registers[1] = registers[2] = registers[3] = 0; }
 uint64_t NoStamp() { return 0; }
 void NoScans(unsigned) {}
-const CpuInstructions kNative = {No, NoCpuid, No, No, No, No, NoFeature, NoStamp, NoScans};
+const CpuInstructions kNative = {No, NoCpuid, No, No, No, No, NoFeature, NoStamp, NoScans, PerformanceCounter};
 #endif
 
 CpuInstructions g_readers = kNative;

@@ -29,6 +29,7 @@ struct CpuInstructions {
     bool (*featureRuns)(int feature);                       // the feature's instruction ran
     uint64_t (*readTimeStamp)();                            // RDTSC
     void (*bitScans)(unsigned count);                       // count BSF of 0x80000000
+    uint64_t (*readCounter)();                              // the performance counter
 };
 // The readers in use; tests replace members and call ResetCpuInstructions.
 CpuInstructions& CpuReaders();

@@ -10,11 +10,7 @@ const uint32_t ProcessorCycles[12] = {0, 0, 0, 115, 47, 43, 38, 38, 38, 38, 38, 
 
 namespace {
 
-uint64_t Counter() {
-    LARGE_INTEGER now{};
-    QueryPerformanceCounter(&now);
-    return static_cast<uint64_t>(now.QuadPart);
-}
+uint64_t Counter() { return CpuReaders().readCounter(); }
 
 int64_t Absolute(int64_t value) { return value < 0 ? -value : value; }
 

@@ -168,11 +168,12 @@ TEST(CpuInfoTest, PassesStopWhenThreeAgreeAndResultsRoundAsTheTenthsSay) {
     }
 }
 
-uint64_t CounterStamp() {
-    LARGE_INTEGER now{};
-    QueryPerformanceCounter(&now);
-    return static_cast<uint64_t>(now.QuadPart) * 300;  // 3000 cycles a microsecond
-}
+// A clock that moves one tick (100 ns) a reading, and a time-stamp counter
+// 300 cycles a tick behind it (3000 cycles a microsecond): what is measured
+// does not depend on how the thread is scheduled.
+uint64_t g_ticks = 0;
+uint64_t SteppedCounter() { return ++g_ticks; }
+uint64_t CounterStamp() { return g_ticks * 300; }
 
 TEST(CpuInfoTest, TheMeasurementRestoresAffinityAndPriority) {
     FedProcessor processor;
@@ -180,11 +181,13 @@ TEST(CpuInfoTest, TheMeasurementRestoresAffinityAndPriority) {
     processor.leaves[1] = {0x00000F12, 0, 0, 1u << 4};  // a time-stamp counter
     FedCpu cpu(processor);
     CpuReaders().readTimeStamp = CounterStamp;
+    CpuReaders().readCounter = SteppedCounter;
     ASSERT_TRUE(SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL));
     const DWORD_PTR before = SetThreadAffinityMask(GetCurrentThread(), ~DWORD_PTR{0} >> 1);
     const DWORD_PTR mask = SetThreadAffinityMask(GetCurrentThread(), before);
     const FreqInfo info = CpuSpeed();
-    EXPECT_NEAR(static_cast<double>(info.normalisedMhz), 3000.0, 30.0);
+    EXPECT_EQ(info.normalisedMhz, 3000u);
+    EXPECT_EQ(info.rawMhz, 3000u);
     EXPECT_GT(info.microseconds, 0u);
     EXPECT_EQ(SetThreadAffinityMask(GetCurrentThread(), before), before) << "the affinity is back";
     EXPECT_EQ(GetThreadPriority(GetCurrentThread()), THREAD_PRIORITY_BELOW_NORMAL);
