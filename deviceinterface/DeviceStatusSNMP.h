@@ -16,7 +16,7 @@
 struct SimpleOID;
 class DeviceSnmp;
 
-class KQCORE_API DeviceStatusSNMP : public DeviceStatus {
+class DeviceStatusSNMP : public DeviceStatus {
 public:
     // Tray dimensions above this (in either unit) are not a size.
     static constexpr INT32 kMaxTrayDimension = 1000000;

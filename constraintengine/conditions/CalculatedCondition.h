@@ -8,7 +8,7 @@
 #include "constraintengine/conditions/Expression.h"
 #include "constraintengine/conditions/SimpleCondition.h"
 
-class KQCORE_API CalculatedCondition : public SimpleCondition {
+class CalculatedCondition : public SimpleCondition {
 public:
     CalculatedCondition();
     CalculatedCondition(const ConstrainableFeature& feature, DataModelIds::tagComparisonEnum comparison,

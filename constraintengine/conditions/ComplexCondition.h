@@ -7,7 +7,7 @@
 #include "constraintengine/conditions/ComplexConditionOptions.h"
 #include "constraintengine/conditions/IConditionMkII.h"
 
-class KQCORE_API ComplexCondition : public IConditionMkII {
+class ComplexCondition : public IConditionMkII {
 public:
     // Non-complex operands are shared.
     ComplexCondition(IConditionMkIISharedPtr& a, IConditionMkIISharedPtr& b, const ComplexConditionOptions& options);

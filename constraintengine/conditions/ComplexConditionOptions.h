@@ -5,7 +5,7 @@
 #include "datamodel/datamodeldll/KqCoreApi.h"
 #include "utilities/utilitiesdll/strings/CZString.h"
 
-class KQCORE_API ComplexConditionOptions {
+class ComplexConditionOptions {
 public:
     enum ChangePreferenceEnum : int { CHANGE_LOWEST_PRIORITY = 0, CHANGE_ALL = 1 };
 

@@ -21,7 +21,7 @@ class FeatureInfo;
 class Expression;
 typedef std::shared_ptr<Expression> ExpressionSharedPtr;
 
-class KQCORE_API Expression {
+class Expression {
 public:
     enum OperatorEnum : int {
         OPERATOR_ADD = 100,

@@ -5,7 +5,7 @@
 #include <memory>
 #include "constraintengine/conditions/SimpleCondition.h"
 
-class KQCORE_API FeatureRelationCondition : public SimpleCondition {
+class FeatureRelationCondition : public SimpleCondition {
 public:
     FeatureRelationCondition(const ConstrainableFeature& left, DataModelIds::tagComparisonEnum comparison,
                              const ConstrainableFeature& right, const ConditionOptions& options,

@@ -22,7 +22,7 @@ class FeatureInfo;
 class IConditionMkII;
 
 // Shared conditions compare as the conditions do.
-struct KQCORE_API IConditionMkIICompare {
+struct IConditionMkIICompare {
     static bool Equal(const IConditionMkII& a, const IConditionMkII& b);
     static bool Less(const IConditionMkII& a, const IConditionMkII& b);
 };
@@ -37,7 +37,7 @@ typedef std::shared_ptr<RepresentedFeatures> RepresentedFeaturesSharedPtr;
 // The explanations a condition gives of its state.
 typedef std::vector<std::shared_ptr<DriverStateResult>> DriverStateResults;
 
-class KQCORE_API IConditionMkII {
+class IConditionMkII {
 public:
     enum DerivedClassEnum : int {
         DCE_SIMPLE_CONDITION = 10,

@@ -11,7 +11,7 @@
 
 class MediaHandler;
 
-class KQCORE_API MediaSizeRangeCondition : public MultiValueCondition {
+class MediaSizeRangeCondition : public MultiValueCondition {
 public:
     // The bounds in this order: minimum and maximum in the process
     // direction, minimum and maximum across it. The handler is not owned and

@@ -10,7 +10,7 @@
 
 class MediaHandler;
 
-class KQCORE_API MediaSizeTypeCondition : public MultiValueCondition {
+class MediaSizeTypeCondition : public MultiValueCondition {
 public:
     // One kind; PST_ANY_CUSTOM_FORM (25009) stands for 25003 and 25007.
     // Callers pass DCE_MEDIA_SIZE_TYPE_CONDITION.

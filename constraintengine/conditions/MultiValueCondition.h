@@ -6,7 +6,7 @@
 #include "constraintengine/conditions/SimpleCondition.h"
 #include "constraintengine/features/ValSet.h"
 
-class KQCORE_API MultiValueCondition : public SimpleCondition {
+class MultiValueCondition : public SimpleCondition {
 public:
     // With an option feature and an explicit treatment of unspecified, the
     // value 5001 joins the set where that treatment needs it.

@@ -11,7 +11,7 @@
 #include "datamodel/datamodeldll/KqCoreApi.h"
 #include "utilities/utilitiesdll/strings/CZString.h"
 
-class KQCORE_API SimpleCondition : public IConditionMkII {
+class SimpleCondition : public IConditionMkII {
 public:
     SimpleCondition(const ConstrainableFeature& feature, DataModelIds::tagComparisonEnum comparison,
                     const ConditionOptions& options, DerivedClassEnum derivedClass);

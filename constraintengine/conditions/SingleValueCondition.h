@@ -8,7 +8,7 @@
 #include "datamodel/datamodeldll/capabilities/RangeOfInteger.h"
 #include "utilities/utilitiesdll/strings/Dimension.h"
 
-class KQCORE_API SingleValueCondition : public SimpleCondition {
+class SingleValueCondition : public SimpleCondition {
 public:
     typedef DataModelIds::tagComparisonEnum Cmp;
     SingleValueCondition(const ConstrainableFeature& feature, Cmp comparison, DataModelIds::tagValueEnum value,

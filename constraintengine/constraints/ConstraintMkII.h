@@ -15,7 +15,7 @@
 
 class ConstraintEngineMkII;
 
-class KQCORE_API ConstraintMkII {
+class ConstraintMkII {
 public:
     // One user change runs a constraint at most this often.
     enum { MAX_RUNS_PER_USER_CHANGE = 50 };

@@ -25,18 +25,18 @@
 class ConstraintEngineMkII;
 class DeferSettingsNotifications;
 
-class KQCORE_API IConstraintEngineMkIIHost {
+class IConstraintEngineMkIIHost {
 public:
     // Records ordered by their keys (conceptual order).
-    struct KQCORE_API RecordKeyLess {
+    struct RecordKeyLess {
         bool operator()(const FeatureInfoSharedPtr& a, const FeatureInfoSharedPtr& b) const;
     };
-    struct KQCORE_API KeyLess {
+    struct KeyLess {
         bool operator()(const FeatureIdWithContext& a, const FeatureIdWithContext& b) const {
             return a.ConceptuallyLessThan(b);
         }
     };
-    struct KQCORE_API ConstrainableFeatureLess {
+    struct ConstrainableFeatureLess {
         bool operator()(const std::shared_ptr<ConstrainableFeature>& a,
                         const std::shared_ptr<ConstrainableFeature>& b) const {
             return *a < *b;

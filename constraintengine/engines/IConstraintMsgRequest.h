@@ -5,7 +5,7 @@
 #include "constraintengine/engines/IConstraintMsgGenerator.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
 
-class KQCORE_API IConstraintMsgRequest {
+class IConstraintMsgRequest {
 public:
     virtual ~IConstraintMsgRequest();
     virtual bool IsEqual(const IConstraintMsgRequest& other) const = 0;

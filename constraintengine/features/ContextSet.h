@@ -11,7 +11,7 @@
 
 class FeatureIdWithContext;
 
-class KQCORE_API ContextSet final {
+class ContextSet final {
 public:
     ContextSet();
     ContextSet(const ContextSet& other);

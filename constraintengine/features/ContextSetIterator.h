@@ -7,7 +7,7 @@
 
 class FeatureIdWithContext;
 
-class KQCORE_API ContextSetIterator {
+class ContextSetIterator {
 public:
     typedef std::vector<std::shared_ptr<const FeatureIdWithContext>> Members;
 

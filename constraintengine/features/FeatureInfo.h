@@ -30,13 +30,13 @@ typedef std::shared_ptr<AttributeValue> AttributeValueSharedPtr;
 
 // One option of an option record: the constraints that disable it (or, in
 // the preference map, that prefer it).
-struct KQCORE_API OptionState {
+struct OptionState {
     ConstraintSet constraints;
 };
 typedef std::map<ValueId, OptionState> OptionStateMap;
 typedef std::shared_ptr<OptionStateMap> OptionStateMapSharedPtr;
 
-class KQCORE_API FeatureInfo {
+class FeatureInfo {
 public:
     enum KindEnum : int {
         FIK_BOOLEAN = 0,

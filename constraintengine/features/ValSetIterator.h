@@ -9,7 +9,7 @@ struct ValueIdNumberOrder {
     bool operator()(const ValueId& a, const ValueId& b) const { return a.GetValueEnum() < b.GetValueEnum(); }
 };
 
-class KQCORE_API ValSetIterator {
+class ValSetIterator {
 public:
     typedef std::set<ValueId, ValueIdNumberOrder> Values;
 

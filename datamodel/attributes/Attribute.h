@@ -7,7 +7,7 @@
 #include "utilities/utilitiesdll/memory/SharedPtr.h"
 #include "datamodel/attributes/Transactor.h"
 
-class KQCORE_API Attribute : public Transactor {
+class Attribute : public Transactor {
 public:
     Attribute(std::unique_ptr<AttributeId> id, std::unique_ptr<AttributeValue> value);
     Attribute(const AttributeId& id, std::unique_ptr<AttributeValue> value);

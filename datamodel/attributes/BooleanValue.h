@@ -2,7 +2,7 @@
 #include <memory>
 #include "datamodel/attributes/AttributeValue.h"
 
-class KQCORE_API BooleanValue : public AttributeValue {
+class BooleanValue : public AttributeValue {
 public:
     BooleanValue();
     BooleanValue(bool value);

@@ -3,7 +3,7 @@
 #include "datamodel/attributes/AttributeValue.h"
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
 
-class KQCORE_API BytesValue : public AttributeValue {
+class BytesValue : public AttributeValue {
 public:
     BytesValue();
     BytesValue(const ByteBuffer& value);

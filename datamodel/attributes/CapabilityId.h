@@ -8,7 +8,7 @@
 
 class CapabilityDictionaryRow;
 
-class KQCORE_API CapabilityId : public SettingId {
+class CapabilityId : public SettingId {
 public:
     // Feature 1, type CAPTYPE_ANY: the wildcard.
     CapabilityId();

@@ -3,7 +3,7 @@
 #include "datamodel/attributes/AttributeValue.h"
 #include "utilities/utilitiesdll/time/UtcTime.h"
 
-class KQCORE_API DateTimeValue : public AttributeValue {
+class DateTimeValue : public AttributeValue {
 public:
     // The current time, unspecified.
     DateTimeValue();

@@ -3,7 +3,7 @@
 #include "datamodel/attributes/AttributeValue.h"
 #include "utilities/utilitiesdll/strings/Dimension.h"
 
-class KQCORE_API DimensionValue : public AttributeValue {
+class DimensionValue : public AttributeValue {
 public:
     DimensionValue();
     DimensionValue(const Dimension& value);

@@ -2,7 +2,7 @@
 #include <memory>
 #include "datamodel/attributes/AttributeValue.h"
 
-class KQCORE_API IntegerValue : public AttributeValue {
+class IntegerValue : public AttributeValue {
 public:
     IntegerValue();
     IntegerValue(int value);

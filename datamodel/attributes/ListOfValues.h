@@ -11,7 +11,7 @@
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "datamodel/attributes/ListValue.h"
 
-class KQCORE_API ListOfValuesIterator : public ListValueIterator {
+class ListOfValuesIterator : public ListValueIterator {
 public:
     explicit ListOfValuesIterator(size_t position = 0)
         : ListValueIterator(AttributeValue::AVTE_LISTOFVALUES), m_position(position) {}
@@ -23,7 +23,7 @@ private:
     size_t m_position;
 };
 
-class KQCORE_API ListOfValues : public ListValue {
+class ListOfValues : public ListValue {
 public:
     using ItemIdChanges = std::vector<std::pair<ListOfValuesItemId, ListOfValuesItemId>>;
 

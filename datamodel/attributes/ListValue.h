@@ -10,7 +10,7 @@
 #include "datamodel/attributes/ListValueIterator.h"
 #include "utilities/utilitiesdll/memory/SharedPtr.h"
 
-class KQCORE_API ListValue : public AttributeValue {
+class ListValue : public AttributeValue {
 public:
     using IdVector = std::vector<SharedPtr<AttributeId, AttributeIdCompare>>;
 

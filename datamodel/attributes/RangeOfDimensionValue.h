@@ -5,7 +5,7 @@
 #include "datamodel/attributes/AttributeValue.h"
 #include "utilities/utilitiesdll/strings/Dimension.h"
 
-class KQCORE_API RangeOfDimensionValue : public AttributeValue {
+class RangeOfDimensionValue : public AttributeValue {
 public:
     RangeOfDimensionValue();
     RangeOfDimensionValue(const Dimension& lower, const Dimension& upper);

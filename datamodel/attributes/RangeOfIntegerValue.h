@@ -4,7 +4,7 @@
 #include <memory>
 #include "datamodel/attributes/AttributeValue.h"
 
-class KQCORE_API RangeOfIntegerValue : public AttributeValue {
+class RangeOfIntegerValue : public AttributeValue {
 public:
     RangeOfIntegerValue();
     RangeOfIntegerValue(int lower, int upper);

@@ -2,7 +2,7 @@
 #include <memory>
 #include "datamodel/attributes/AttributeValue.h"
 
-class KQCORE_API ResolutionValue : public AttributeValue {
+class ResolutionValue : public AttributeValue {
 public:
     enum UnitsEnum : int { UNITS_DPI = 3, UNITS_DPCM = 4 };
 

@@ -2,7 +2,7 @@
 #include <memory>
 #include "datamodel/attributes/AttributeValue.h"
 
-class KQCORE_API StringValue : public AttributeValue {
+class StringValue : public AttributeValue {
 public:
     StringValue();
     StringValue(const CZString& value);

@@ -17,7 +17,7 @@ class FeaturePolicies;
 class SettingIdWithContext;
 class TransactionManager;
 
-class KQCORE_API Transactor {
+class Transactor {
 public:
     enum TransactableEnum : int {
         TE_UNDETERMINED = 1,

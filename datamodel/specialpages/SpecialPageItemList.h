@@ -11,7 +11,7 @@
 
 class FeatureServices;
 
-class KQCORE_API SpecialPageItemList : public IObserver {
+class SpecialPageItemList : public IObserver {
 public:
     using Items = std::vector<SharedPtr<SpecialPageItem>>;
 

@@ -17,7 +17,7 @@
 
 class FeaturePolicies;
 
-class KQCORE_API AttributeFilter {
+class AttributeFilter {
 public:
     // 1: only specified settings cross; 2: unspecified simple values do not,
     // an unspecified list does when something specified lies inside; 3:
@@ -81,7 +81,7 @@ private:
 
 // Every setting, CPSS context features aside when contexts are excluded.
 // Pass-all when contexts are included and the rule is 3.
-class KQCORE_API AllFeaturesAttributeFilter : public AttributeFilter {
+class AllFeaturesAttributeFilter : public AttributeFilter {
 public:
     AllFeaturesAttributeFilter(const FeaturePolicies* policies, DataModelIds::IncludeOrExcludeContextsEnum contexts,
                                int unspecifiedRule = UVR_ALL);
@@ -92,7 +92,7 @@ public:
 };
 
 // The filters whose answers depend on a data-model mode.
-class KQCORE_API ModeAttributeFilter : public AttributeFilter {
+class ModeAttributeFilter : public AttributeFilter {
 public:
     DataModelIds::DataModelModeEnum GetMode() const { return m_eMode; }
 
@@ -106,7 +106,7 @@ protected:
 };
 
 // Saved settings of a data-model mode.
-class KQCORE_API SavedSettingsAttributeFilter : public ModeAttributeFilter {
+class SavedSettingsAttributeFilter : public ModeAttributeFilter {
 public:
     SavedSettingsAttributeFilter(const FeaturePolicies& policies, DataModelIds::DataModelModeEnum mode,
                                  DataModelIds::IncludeOrExcludeContextsEnum contexts,
@@ -118,7 +118,7 @@ public:
 };
 
 // Default settings of a data-model mode.
-class KQCORE_API DefaultSettingsAttributeFilter : public ModeAttributeFilter {
+class DefaultSettingsAttributeFilter : public ModeAttributeFilter {
 public:
     DefaultSettingsAttributeFilter(const FeaturePolicies& policies, DataModelIds::DataModelModeEnum mode,
                                    DataModelIds::IncludeOrExcludeContextsEnum contexts,
@@ -130,7 +130,7 @@ public:
 };
 
 // Settings that driver defaults affect, for a data-model mode.
-class KQCORE_API DriverDefaultsAttributeFilter : public ModeAttributeFilter {
+class DriverDefaultsAttributeFilter : public ModeAttributeFilter {
 public:
     DriverDefaultsAttributeFilter(const FeaturePolicies& policies, DataModelIds::DataModelModeEnum mode,
                                   DataModelIds::IncludeOrExcludeContextsEnum contexts,
@@ -140,7 +140,7 @@ public:
     std::unique_ptr<AttributeFilter> Clone() const override;
 };
 
-class KQCORE_API DevModeAttributeFilter : public AttributeFilter {
+class DevModeAttributeFilter : public AttributeFilter {
 public:
     DevModeAttributeFilter(const FeaturePolicies& policies, DataModelIds::IncludeOrExcludeContextsEnum contexts,
                            DataModelIds::IncludeOrExcludeFeaturesEnum features);
@@ -151,7 +151,7 @@ public:
 };
 
 // Job tickets: the file purpose (215) or the print purpose (216).
-class KQCORE_API ZpifAttributeFilter : public AttributeFilter {
+class ZpifAttributeFilter : public AttributeFilter {
 public:
     ZpifAttributeFilter(const FeaturePolicies& policies, DataModelIds::FeaturesParticipatingInFormatEnum purpose,
                         DataModelIds::IncludeOrExcludeContextsEnum contexts,
@@ -166,7 +166,7 @@ private:
 };
 
 // Context-based restrictions; capabilities are tested too.
-class KQCORE_API CbrAttributeFilter : public AttributeFilter {
+class CbrAttributeFilter : public AttributeFilter {
 public:
     CbrAttributeFilter(const FeaturePolicies& policies, DataModelIds::IncludeOrExcludeContextsEnum contexts,
                        DataModelIds::IncludeOrExcludeFeaturesEnum features);
@@ -179,7 +179,7 @@ public:
 // a match mode: 1 the setting's own id, 2 the first id of its path, 3 every
 // id of its path (with the parent walk), 4 the first depth ids of its path
 // (list items never count). Starts with empty sets, modes 1, depths 1.
-class KQCORE_API CustomAttributeFilter : public AttributeFilter {
+class CustomAttributeFilter : public AttributeFilter {
 public:
     using Ids = std::vector<SharedPtr<AttributeId, AttributeIdCompare>>;
 
@@ -207,7 +207,7 @@ private:
     Match m_import;
 };
 
-class KQCORE_API DeviceSettingsAttributeFilter : public AttributeFilter {
+class DeviceSettingsAttributeFilter : public AttributeFilter {
 public:
     DeviceSettingsAttributeFilter(const FeaturePolicies& policies,
                                   DataModelIds::IncludeOrExcludeContextsEnum contexts,
@@ -218,7 +218,7 @@ public:
 };
 
 // Members of the user's or the printer's stock lists; manages no parents.
-class KQCORE_API StockListAttributeFilter : public AttributeFilter {
+class StockListAttributeFilter : public AttributeFilter {
 public:
     StockListAttributeFilter(const FeaturePolicies& policies, DataModelIds::StockListParticipateEnum stockList,
                              DataModelIds::IncludeOrExcludeContextsEnum contexts,
@@ -234,7 +234,7 @@ private:
 };
 
 // What the validator examines; manages no parents.
-class KQCORE_API SettingsValidationAttributeFilter : public AttributeFilter {
+class SettingsValidationAttributeFilter : public AttributeFilter {
 public:
     SettingsValidationAttributeFilter(const FeaturePolicies& policies,
                                       DataModelIds::IncludeOrExcludeContextsEnum contexts,
@@ -247,7 +247,7 @@ public:
 };
 
 // The background-form settings of the first form (eight fixed paths).
-class KQCORE_API UsedBackgroundFormAttributeFilter : public AttributeFilter {
+class UsedBackgroundFormAttributeFilter : public AttributeFilter {
 public:
     UsedBackgroundFormAttributeFilter(const FeaturePolicies& policies,
                                       DataModelIds::IncludeOrExcludeContextsEnum contexts,
@@ -258,7 +258,7 @@ public:
 };
 
 // The 34 features a fax job prints with, when printed in the job ticket.
-class KQCORE_API FaxPrintAttributeFilter : public AttributeFilter {
+class FaxPrintAttributeFilter : public AttributeFilter {
 public:
     FaxPrintAttributeFilter(const FeaturePolicies& policies, DataModelIds::IncludeOrExcludeContextsEnum contexts,
                             DataModelIds::IncludeOrExcludeFeaturesEnum features);
@@ -268,7 +268,7 @@ public:
 };
 
 // The version stamp of one kind of driver data; capabilities are tested too.
-class KQCORE_API DriverVersionAttributeFilter : public AttributeFilter {
+class DriverVersionAttributeFilter : public AttributeFilter {
 public:
     DriverVersionAttributeFilter(const FeaturePolicies& policies, DriverVersionAttributes::KindOfDriverDataEnum kind,
                                  DataModelIds::IncludeOrExcludeContextsEnum contexts,

@@ -7,7 +7,7 @@
 #include "datamodel/datamodeldll/KqCoreApi.h"
 #include "datamodel/translators/AttributeFilter.h"
 
-class KQCORE_API IAttributeFilterCreator {
+class IAttributeFilterCreator {
 public:
     virtual ~IAttributeFilterCreator();
     virtual std::unique_ptr<AttributeFilter> CreateAttributeFilter(
@@ -15,7 +15,7 @@ public:
         DataModelIds::IncludeOrExcludeFeaturesEnum features) const = 0;
 };
 
-class KQCORE_API AttributeFilterCreator : public IAttributeFilterCreator {
+class AttributeFilterCreator : public IAttributeFilterCreator {
 public:
     // The policies' own mode serves the purposes of "own mode".
     explicit AttributeFilterCreator(const FeaturePolicies& policies) : m_policies(policies) {}

@@ -22,7 +22,7 @@ class ListValue;
 class Settings;
 class SingleSettingsImportState;
 
-class KQCORE_API ImportState {
+class ImportState {
 public:
     virtual ~ImportState();
     virtual void Reset() = 0;
@@ -36,13 +36,13 @@ protected:
     ImportState& operator=(const ImportState&) = delete;
 };
 
-struct KQCORE_API SettingPathLess {
+struct SettingPathLess {
     bool operator()(const SetOfSettingIds::PathPtr& a, const SetOfSettingIds::PathPtr& b) const {
         return a->ConceptuallyLessThan(*b);
     }
 };
 
-class KQCORE_API SingleSettingsImportState : public ImportState {
+class SingleSettingsImportState : public ImportState {
 public:
     using PathPtr = SetOfSettingIds::PathPtr;
     using SetPtr = std::shared_ptr<SetOfSettingIds>;

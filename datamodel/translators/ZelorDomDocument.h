@@ -16,7 +16,7 @@
 #include "utilities/xmlparser/XmlDom.h"
 #include "utilities/xmlparser/XmlOutputCallback.h"
 
-class KQCORE_API ZelorDomDocument {
+class ZelorDomDocument {
 public:
     using PreparedElements = std::map<CZString, std::unique_ptr<XmlDomElement>>;
 
@@ -60,7 +60,7 @@ private:
     PreparedElements m_prepared;
 };
 
-class KQCORE_API XmlOutputBufferCallback : public XmlOutputCallback {
+class XmlOutputBufferCallback : public XmlOutputCallback {
 public:
     XmlOutputBufferCallback(ByteBuffer& target, bool legible) : XmlOutputCallback(legible), m_target(target) {}
     void HandleOutput(unsigned char* const bytes, UINT count) override;

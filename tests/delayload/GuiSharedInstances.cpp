@@ -1,9 +1,8 @@
-// A library the user interface's shared-instance tests load by name: it
-// links kqcore (and so kqutil and the platform) as kqcoms and the other
-// libraries the UI's program loads do, and answers what it sees of their
-// process-wide state.
-#include "datamodel/datamodeldll/manager/CoreDllMain.h"
-#include "datamodel/datamodeldll/manager/CoreDllPerThreadStorage.h"
+// A library the user interface's shared-instance tests load by name, as the
+// UI loads kqcoms: it links kqutil and the platform like kqcoms does (never
+// kqcore or kqgui, whose objects the program holds), and answers what it
+// sees of their process-wide state and which of those libraries the process
+// holds.
 #include "utilities/utilitiesdll/machine/PrintQueueAccess.h"
 #include "utilities/utilitiesdll/library/UtilitiesDllPerThreadStorage.h"
 #include "platform/process/WinThread.h"
@@ -17,13 +16,9 @@ KQ_TEST_EXPORT const void* GuiInstancesExecutionContextStack() {
     return &UtilitiesDllPerThreadStorage::GetExecutionContextStack();
 }
 
-KQ_TEST_EXPORT const void* GuiInstancesCoreModule() { return GetCoreDllModuleHandle(); }
+KQ_TEST_EXPORT const void* GuiInstancesUtilitiesModule() { return GetModuleHandleW(u"kqutil.dll"); }
 
-KQ_TEST_EXPORT const void* GuiInstancesCoreThreadStorage() {
-    return &CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObject();
-}
-
-KQ_TEST_EXPORT DWORD GuiInstancesCoreTlsSlot() { return CoreDllPerThreadStorage::GetTlsSlot(); }
+KQ_TEST_EXPORT const void* GuiInstancesDataModelModule() { return GetModuleHandleW(u"kqcore.dll"); }
 
 KQ_TEST_EXPORT const void* GuiInstancesUserInterfaceModule() { return GetModuleHandleW(u"kqgui.dll"); }
 

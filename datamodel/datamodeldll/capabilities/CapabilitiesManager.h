@@ -25,7 +25,7 @@ class FeatureChangeObserverManager;
 class Settings;
 class SupportedFeatureNotificationManager;
 
-class KQCORE_API CapabilitiesManager : public ICapabilitiesIntegrator,
+class CapabilitiesManager : public ICapabilitiesIntegrator,
                                        public FeaturePolicies,
                                        public IListOfFeaturesNotifier,
                                        public IObserver {

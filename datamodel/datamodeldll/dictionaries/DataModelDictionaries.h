@@ -23,7 +23,7 @@ class FeatureIdList;
 class NestedAttributeId;
 
 // One feature row as the ids read it.
-class KQCORE_API FeatureDictionaryRow {
+class FeatureDictionaryRow {
 public:
     // The twenty property columns, in row order.
     enum PropertyEnum : int {
@@ -70,7 +70,7 @@ public:
 };
 
 // The columns of a feature row created at run time.
-struct KQCORE_API NewFeatureRow {
+struct NewFeatureRow {
     DataModelIds::tagFeatureEnum feature;
     AttributeValue::AttributeValueEnum syntax;
     int properties[FeatureDictionaryRow::PROP_COUNT];
@@ -80,7 +80,7 @@ struct KQCORE_API NewFeatureRow {
     CZString displayString;
 };
 
-class KQCORE_API FeatureDictionaryInterface {
+class FeatureDictionaryInterface {
 public:
     virtual ~FeatureDictionaryInterface();
     // Null when absent; never throw.
@@ -99,7 +99,7 @@ public:
 };
 
 // One value row as the ids read it.
-class KQCORE_API ValueDictionaryRow {
+class ValueDictionaryRow {
 public:
     virtual ~ValueDictionaryRow();
     virtual DataModelIds::tagValueEnum GetValueEnum() const = 0;
@@ -111,7 +111,7 @@ public:
     virtual const CZString& GetDisplayString() const = 0;
 };
 
-class KQCORE_API ValueDictionaryInterface {
+class ValueDictionaryInterface {
 public:
     virtual ~ValueDictionaryInterface();
     virtual const ValueDictionaryRow* FindValue(DataModelIds::tagValueEnum value) const = 0;
@@ -134,7 +134,7 @@ public:
 };
 
 // One capability row as the ids read it.
-class KQCORE_API CapabilityDictionaryRow {
+class CapabilityDictionaryRow {
 public:
     virtual ~CapabilityDictionaryRow();
     virtual DataModelIds::tagFeatureEnum GetFeatureEnum() const = 0;
@@ -148,7 +148,7 @@ public:
     virtual const AttributeId& GetNestedResolvedAttributeId() const = 0;
 };
 
-class KQCORE_API CapabilityDictionaryInterface {
+class CapabilityDictionaryInterface {
 public:
     virtual ~CapabilityDictionaryInterface();
     virtual const CapabilityDictionaryRow* FindCapability(DataModelIds::tagFeatureEnum feature,
@@ -167,7 +167,7 @@ public:
                                                                     std::vector<CZString>& suggestions);
 };
 
-class KQCORE_API DataModelDictionaries {
+class DataModelDictionaries {
 public:
     template <class T>
     using Factory = std::function<std::unique_ptr<T>()>;

@@ -16,7 +16,7 @@
 
 class IObserver;
 
-class KQCORE_API EventObserverManager {
+class EventObserverManager {
 public:
     explicit EventObserverManager(const CZString& name);
     ~EventObserverManager();

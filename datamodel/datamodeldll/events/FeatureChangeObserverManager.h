@@ -11,7 +11,7 @@
 
 class BaseFeatureChangeRegistrationOperator;
 
-class KQCORE_API FeatureChangeObserverManager : public ObserverManagerWithNotificationBundling {
+class FeatureChangeObserverManager : public ObserverManagerWithNotificationBundling {
 public:
     using SettingPtr = FeatureChangeObserverSubject::SettingPtr;
 

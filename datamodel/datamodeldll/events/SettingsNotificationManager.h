@@ -20,7 +20,7 @@
 class EventObserverManager;
 class FeatureChangeObserverManager;
 
-class KQCORE_API SettingsNotificationManager : public IObserver {
+class SettingsNotificationManager : public IObserver {
 public:
     using PathPtr = SetOfSettingIds::PathPtr;
     using ItemIds = std::vector<ListOfValuesItemId>;
@@ -101,7 +101,7 @@ private:
 
 // Removes the paths inside the given items of a list, revoking their
 // queued notifications when asked.
-class KQCORE_API SettingsNotificationRemover : public SettingIdWithContextOperator {
+class SettingsNotificationRemover : public SettingIdWithContextOperator {
 public:
     SettingsNotificationRemover(SettingsNotificationManager& manager, const FeatureChangeId& change, PathPtr list,
                                 std::vector<unsigned> deleted, bool revoke);
@@ -119,7 +119,7 @@ private:
 
 // Re-points paths inside renumbered items of a list to new path objects
 // with the new index, revoking the old queued notification when asked.
-class KQCORE_API SettingsNotificationReorderer : public SettingIdWithContextOperator {
+class SettingsNotificationReorderer : public SettingIdWithContextOperator {
 public:
     SettingsNotificationReorderer(SettingsNotificationManager& manager, const FeatureChangeId& change, PathPtr list,
                                   std::map<unsigned, unsigned> renumbering, bool revoke);
@@ -135,7 +135,7 @@ private:
 };
 
 // Revokes the queued notification of each path visited.
-class KQCORE_API SettingsNotificationRevoker : public SettingIdWithContextOperator {
+class SettingsNotificationRevoker : public SettingIdWithContextOperator {
 public:
     SettingsNotificationRevoker(SettingsNotificationManager& manager, const FeatureChangeId& change)
         : m_manager(manager), m_change(change) {}
@@ -148,7 +148,7 @@ private:
 };
 
 // Disables the notifications of a settings instance for its lifetime.
-class KQCORE_API DisableSettingsNotifications {
+class DisableSettingsNotifications {
 public:
     explicit DisableSettingsNotifications(SettingsNotificationManager& settings);
     ~DisableSettingsNotifications();
@@ -161,7 +161,7 @@ private:
 };
 
 // Defers the notifications of a settings instance for its lifetime.
-class KQCORE_API DeferSettingsNotifications {
+class DeferSettingsNotifications {
 public:
     explicit DeferSettingsNotifications(SettingsNotificationManager& settings);
     ~DeferSettingsNotifications();

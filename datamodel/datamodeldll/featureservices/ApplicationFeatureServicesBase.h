@@ -22,7 +22,7 @@ class PageSizeDictionary;
 class SourceDataIntegratorInterfaces;
 class ValueId;
 
-class KQCORE_API ApplicationFeatureServicesBase {
+class ApplicationFeatureServicesBase {
 public:
     virtual ~ApplicationFeatureServicesBase();
 

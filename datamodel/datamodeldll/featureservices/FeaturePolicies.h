@@ -11,7 +11,7 @@ class FeatureId;
 class FeatureIdWithContext;
 class SettingIdWithContext;
 
-class KQCORE_API FeaturePolicies {
+class FeaturePolicies {
 public:
     explicit FeaturePolicies(DataModelIds::DataModelModeEnum mode) : m_eMode(mode) {}
     FeaturePolicies(const FeaturePolicies& other) = default;

@@ -21,7 +21,7 @@ class CapabilityIdWithContext;
 class ContextSet;
 class FeatureIdWithContext;
 
-class KQCORE_API CoreDllPerThreadStorage {
+class CoreDllPerThreadStorage {
 public:
     // The calling thread's object, made on first use. Throws
     // ExceptionAccessPriorToInitialization when the library holds no slot and

@@ -26,7 +26,7 @@ class ListOfFeaturesSettingsReference;
 class ListOfValuesSettingsReference;
 class ValueId;
 
-class KQCORE_API Settings : public SettingsContext {
+class Settings : public SettingsContext {
 public:
     using ItemIds = std::vector<ListOfValuesItemId>;
     using ExcludedFeatures = std::vector<SharedPtr<FeatureId>>;  // also the features a copy keeps

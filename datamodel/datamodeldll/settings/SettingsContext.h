@@ -14,7 +14,7 @@ class FeaturePolicies;
 class SupportedFeatureNotificationManager;
 
 // Gives the default of a feature when the store creates its value.
-class KQCORE_API IDefaultValuesProvider {
+class IDefaultValuesProvider {
 public:
     virtual ~IDefaultValuesProvider();
     // An owned default for the feature in its context, or null for none.
@@ -22,7 +22,7 @@ public:
 };
 
 // Told which features a list-of-features setting gained and lost.
-class KQCORE_API IListOfFeaturesNotifier {
+class IListOfFeaturesNotifier {
 public:
     virtual ~IListOfFeaturesNotifier();
     virtual void ListOfFeaturesChanged(const SettingIdWithContext& list, const SharedFeatureIdSet::Set& added,
@@ -31,7 +31,7 @@ public:
 
 // Gives what the device supports for a setting, for copies intersected
 // with the capabilities.
-class KQCORE_API ICapabilitySource {
+class ICapabilitySource {
 public:
     virtual ~ICapabilitySource();
     // The supported content of the list setting at path, as a list of the
@@ -41,7 +41,7 @@ public:
     virtual const FeaturePolicies* GetFeaturePolicies() const = 0;
 };
 
-class KQCORE_API SettingsContext : public SettingsNotificationManager {
+class SettingsContext : public SettingsNotificationManager {
 public:
     // The interfaces are not owned and may be null. createMissing false makes
     // a write to a setting that does not exist fail.

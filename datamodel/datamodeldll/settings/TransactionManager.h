@@ -15,7 +15,7 @@
 
 class DataModelFeatureServices;
 
-class KQCORE_API TransactionManager {
+class TransactionManager {
 public:
     TransactionManager(DataModelFeatureServices& services, unsigned undoLimit);
     TransactionManager(const TransactionManager&) = delete;

@@ -15,7 +15,7 @@
 
 class EventObserverManager;
 
-class KQCORE_API TranslatorUpgradeServices : public UpgradeServices {
+class TranslatorUpgradeServices : public UpgradeServices {
 public:
     using SettingPtr = FeatureChangeObserverManager::SettingPtr;
 

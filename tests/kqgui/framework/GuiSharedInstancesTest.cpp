@@ -1,13 +1,16 @@
-// The test program links the user interface's objects while kqcore, kqutil
-// and the platform stay shared libraries: a library loaded by name sees the
-// program's instance of each, and the process holds the user interface once,
-// in the program, with its resources and its library entry there.
+// The test program links the user interface's objects and the data model's
+// while kqutil, kqcoms and the platform stay shared libraries: a library
+// loaded by name sees the program's instance of each, and the process holds
+// the user interface and the data model once, in the program, with their
+// library entries and resources there and the phonebook library beside it.
 #include <gtest/gtest.h>
 #include "tests/support/LoadedByName.h"
 
+#include <string>
 #include "uicomponent/framework/UIDllMain.h"
 #include "datamodel/datamodeldll/manager/CoreDllMain.h"
 #include "datamodel/datamodeldll/manager/CoreDllPerThreadStorage.h"
+#include "lanfax/ldapphonebook/PhonebookDB.h"
 #include "utilities/utilitiesdll/machine/PrintQueueAccess.h"
 #include "utilities/utilitiesdll/library/UtilitiesDllPerThreadStorage.h"
 #include "platform/process/WinLibrary.h"
@@ -23,18 +26,21 @@ struct GuiSharedInstancesTest : kqtest::LoadedByName {
     GuiSharedInstancesTest() : LoadedByName(u"kqtestguiinstances.dll") {}
 };
 
+// The folder part of a module's file name, with its last backslash.
+std::u16string FolderOf(HMODULE module) {
+    WCHAR path[MAX_PATH] = {};
+    const DWORD length = GetModuleFileNameW(module, path, MAX_PATH);
+    const std::u16string name(path, length);
+    return name.substr(0, name.find_last_of(u'\\') + 1);
+}
+
 TEST_F(GuiSharedInstancesTest, LibraryLoadedByNameSeesTheProgramsSharedLibraries) {
     const SameInstance cases[] = {
         {"GuiInstancesPrintQueueAccess", &PrintQueueAccess::Get()},
         {"GuiInstancesExecutionContextStack", &UtilitiesDllPerThreadStorage::GetExecutionContextStack()},
-        {"GuiInstancesCoreModule", GetCoreDllModuleHandle()},
-        {"GuiInstancesCoreThreadStorage", &CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObject()},
+        {"GuiInstancesUtilitiesModule", GetModuleHandleW(u"kqutil.dll")},
     };
     ExpectSameInstances(cases);
-    auto slotThere = Bind<DWORD (*)()>("GuiInstancesCoreTlsSlot");
-    ASSERT_NE(nullptr, slotThere);
-    EXPECT_EQ(CoreDllPerThreadStorage::GetTlsSlot(), slotThere());
-
     auto setLastError = Bind<void (*)(DWORD)>("GuiInstancesSetLastError");
     ASSERT_NE(nullptr, setLastError);
     SetLastError(0);
@@ -42,25 +48,57 @@ TEST_F(GuiSharedInstancesTest, LibraryLoadedByNameSeesTheProgramsSharedLibraries
     EXPECT_EQ(4343u, GetLastError());
 }
 
-TEST_F(GuiSharedInstancesTest, UserInterfaceIsHeldOnceInTheProgram) {
+TEST_F(GuiSharedInstancesTest, UserInterfaceAndDataModelAreHeldOnceInTheProgram) {
     // Neither the program nor the library loaded by name brought the shared
-    // kqgui in beside the linked objects.
-    EXPECT_EQ(nullptr, GetModuleHandleW(u"kqgui.dll"));
-    auto seenThere = Bind<const void* (*)()>("GuiInstancesUserInterfaceModule");
-    ASSERT_NE(nullptr, seenThere);
-    EXPECT_EQ(nullptr, seenThere());
-
-    // The library entry ran once, for the program's module: its module, its
-    // slot, and the resources it and its registrars keep there.
+    // kqgui or kqcore in beside the linked objects; kqcoms, which both bind
+    // by name, is the shared library.
+    const struct {
+        const char* bound;
+        const char16_t* file;
+    } absent[] = {
+        {"GuiInstancesUserInterfaceModule", u"kqgui.dll"},
+        {"GuiInstancesDataModelModule", u"kqcore.dll"},
+    };
+    for (const auto& library : absent) {
+        SCOPED_TRACE(library.bound);
+        EXPECT_EQ(nullptr, GetModuleHandleW(library.file));
+        auto seenThere = Bind<const void* (*)()>(library.bound);
+        ASSERT_NE(nullptr, seenThere);
+        EXPECT_EQ(nullptr, seenThere());
+    }
     HINSTANCE program = GetModuleHandleW(nullptr);
     ASSERT_NE(nullptr, program);
+    const HMODULE coms = GetModuleHandleW(u"kqcoms.dll");
+    EXPECT_NE(nullptr, coms);
+    EXPECT_NE(program, coms);
+
+    // Each library entry ran once, for the program's module: its module, its
+    // slot, and the resources it and its registrars keep there, side by side.
     EXPECT_EQ(program, GetUIDllModuleHandle());
     EXPECT_EQ(program, PlatformModuleFromAddress(reinterpret_cast<const void*>(&UIDllMain)));
     EXPECT_NE(TLS_OUT_OF_INDEXES, GetUIDllTlsSlot());
+    EXPECT_EQ(program, GetCoreDllModuleHandle());
+    EXPECT_EQ(program, PlatformModuleFromAddress(reinterpret_cast<const void*>(&CoreDllMain)));
+    EXPECT_NE(TLS_OUT_OF_INDEXES, CoreDllPerThreadStorage::GetTlsSlot());
+    EXPECT_NE(GetUIDllTlsSlot(), CoreDllPerThreadStorage::GetTlsSlot());
+    EXPECT_EQ(&CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObject(),
+              &CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObject());
     EXPECT_NE(nullptr, FindResourceW(GetUIDllModuleHandle(), MAKEINTRESOURCEW(101), RT_DIALOG));
-    // kqcore stays a library of its own, not part of the program.
-    EXPECT_NE(nullptr, GetCoreDllModuleHandle());
-    EXPECT_NE(program, GetCoreDllModuleHandle());
+    EXPECT_NE(nullptr, FindResourceW(GetCoreDllModuleHandle(), MAKEINTRESOURCEW(100), u"XMLFILE"));
+}
+
+TEST_F(GuiSharedInstancesTest, PhonebookLibraryLoadsFromTheFolderOfTheModuleHoldingTheDataModel) {
+    // As the shared kqcore loads it from its own folder, the program that
+    // holds kqcore's objects finds it beside itself.
+    PhonebookDB db;
+    db.Initialize(nullptr, CZString(), false);
+    ASSERT_TRUE(db.IsPhonebookDllPresent());
+    ASSERT_TRUE(db.LoadPhonebookDll());
+    const HMODULE phonebook = GetModuleHandleW(u"kqfpd02.dll");
+    ASSERT_NE(nullptr, phonebook);
+    const std::u16string programFolder = FolderOf(GetModuleHandleW(nullptr));
+    ASSERT_FALSE(programFolder.empty());
+    EXPECT_EQ(programFolder, FolderOf(phonebook));
 }
 
 }  // namespace
