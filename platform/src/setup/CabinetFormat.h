@@ -1,6 +1,7 @@
 #pragma once
 // The cabinet file format: record layouts, the data-block checksum and the
-// MSZIP block codec on zlib. Shared by the writer and the reader.
+// MSZIP block codec (compression by zlib, decompression our own). Shared by
+// the writer and the reader.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -77,9 +78,12 @@ private:
     bool m_ok = false;
 };
 
-// Decompresses MSZIP blocks in folder order into one block buffer of its
-// own. One inflate state runs through the folder: each block starts a new
-// deflate stream over the window the previous blocks left.
+// Decompresses MSZIP blocks in folder order. Each block is a deflate stream
+// of its own whose matches may reach back into the earlier blocks of its
+// folder: the blocks are decoded one after another into one buffer, so the
+// history is read where it was written, never copied into a window. The
+// answers are zlib's: a block counts when it gives exactly the bytes asked
+// for before an error, the stream's end or the end of its data.
 class MszipDecoder {
 public:
     MszipDecoder();
@@ -87,7 +91,7 @@ public:
     MszipDecoder(const MszipDecoder&) = delete;
     MszipDecoder& operator=(const MszipDecoder&) = delete;
 
-    bool Ok() const { return m_ok; }
+    bool Ok() const { return m_tables != nullptr; }
     // Decodes a block that must give exactly outSize (at most kBlockSize)
     // bytes; the bytes, valid until the next Decode or Reset, or null. Bytes
     // after the end of the deflate stream are ignored. After a failure the
@@ -95,13 +99,21 @@ public:
     const std::uint8_t* Decode(const std::uint8_t* block, std::size_t size, std::size_t outSize);
     // The same, copied to out.
     bool Decode(const std::uint8_t* block, std::size_t size, std::uint8_t* out, std::size_t outSize);
-    // A new folder starts without history.
-    void Reset();
+    // A new folder starts without history; blocks, the number it holds,
+    // sizes the buffer (a larger folder is decoded all the same).
+    void Reset(std::size_t blocks = 1);
+
+    struct Tables;
 
 private:
-    z_stream m_stream{};
-    bool m_ok = false;
-    std::unique_ptr<std::uint8_t[]> m_block;  // kBlockSize bytes
+    // Room for outSize bytes after the history; false when no memory.
+    bool MakeRoom(std::size_t outSize);
+
+    std::unique_ptr<Tables> m_tables;
+    std::unique_ptr<std::uint8_t[]> m_buffer;  // the folder's last bytes, then the block being decoded
+    std::size_t m_capacity = 0;
+    std::size_t m_wanted = 0;  // the capacity the folder's block count asks for
+    std::size_t m_end = 0;     // the end of the folder's bytes in m_buffer
 };
 
 // One file entry (CFFILE) as written and read.

@@ -126,7 +126,7 @@ FDIERROR CabinetReader::StartFolder(std::uint16_t index) {
     m_blockStart = 0;
     m_block = nullptr;
     m_blockSize = 0;
-    m_decoder.Reset();
+    m_decoder.Reset(type == tcompTYPE_MSZIP ? folder.blockCount : 0);
     return FDIERROR_NONE;
 }
 

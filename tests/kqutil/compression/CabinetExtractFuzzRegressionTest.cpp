@@ -25,6 +25,7 @@ TEST(CabinetExtractFuzzRegressionTest, CorpusCabinetsExtractOrAreRefused) {
         {"valid-hand-stored", {true, true, false, false}},  {"valid-one-mszip", {true, false, false, false}},
         {"valid-one-stored", {true, false, false, false}},  {"valid-several-mszip", {true, true, false, false}},
         {"writer-mszip", {false, false, true, false}},      {"writer-state", {false, false, true, true}},
+        {"valid-hand-mszip-fixed-dynamic-stored", {true, true, false, false}},
     };
     const std::vector<kqtest::CorpusInput> corpus = kqtest::FuzzCorpus("cabinetextract");
     ASSERT_GE(corpus.size(), 20u);
