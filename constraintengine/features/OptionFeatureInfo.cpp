@@ -1,5 +1,7 @@
 #include "constraintengine/features/OptionFeatureInfo.h"
 
+#include <cstdint>
+
 #include "constraintengine/constraints/ConstraintMkII.h"
 #include "constraintengine/engines/IConstraintEngineMkIIHost.h"
 #include "datamodel/datamodeldll/events/SettingsNotificationManager.h"
@@ -29,6 +31,20 @@ const ValueId& IdRefOf(const AttributeValueSharedPtr& value) {
     // An option that holds no value id raises, as IdOf does.
     if (option.GetValue().GetAttributeIdType() != AttributeId::AIDE_VALUE) option.GetValueIdValueIncludeUnspecified();
     return option.IsSpecified() ? option.GetValueIdValueStaticCast() : wildcard;
+}
+
+// Whether the set holds the constraint. The sets of one record are small:
+// a scan in id order with the constraint's id read once beats a binary
+// search that reads two ids at every step.
+bool Holds(const ConstraintSet& set, const ConstraintMkII* constraint) {
+    if (set.empty()) return false;
+    if (set.size() > 8) return set.count(constraint) != 0;
+    const std::uint32_t id = constraint->GetConstraintId();
+    for (const ConstraintMkII* member : set) {
+        const std::uint32_t at = member->GetConstraintId();
+        if (at >= id) return at == id;
+    }
+    return false;
 }
 
 ValSet OneValueSet(const AttributeValueSharedPtr& value) {
@@ -127,13 +143,13 @@ void OptionBaseFeatureInfo::ApplyDisableOutcome(ConditionStateEnum wanted, const
 
 bool OptionBaseFeatureInfo::HoldsStatesOf(const ConstraintMkII* constraint) const {
     if (m_holders.empty() && GetDisablingSet().empty() && GetUnspecifiedDisablingSet().empty()) return false;
-    if (GetDisablingSet().count(constraint) != 0 || GetUnspecifiedDisablingSet().count(constraint) != 0) return true;
-    if (m_holders.count(constraint) == 0) return false;
+    if (Holds(GetDisablingSet(), constraint) || Holds(GetUnspecifiedDisablingSet(), constraint)) return true;
+    if (!Holds(m_holders, constraint)) return false;
     if (m_options)
         for (const auto& entry : *m_options)
-            if (entry.second.constraints.count(constraint) != 0) return true;
+            if (Holds(entry.second.constraints, constraint)) return true;
     for (const auto& entry : m_preferences)
-        if (entry.second.constraints.count(constraint) != 0) return true;
+        if (Holds(entry.second.constraints, constraint)) return true;
     return false;
 }
 
@@ -186,7 +202,10 @@ void OptionBaseFeatureInfo::ApplyRestrictionToOptions(ConditionStateEnum wanted,
                  (comparison == EQUAL_TO && target && values.GetSize() == 1);
     bool tell = false;
     if (comparison == EQUAL_TO || comparison == NOT_EQUAL_TO) {
-        if (wanted == CONDITION_TRUE || wanted == CONDITION_FALSE) m_holders.insert(constraint);
+        // A holder only once an option takes the constraint: a run that
+        // registers nothing (a row whose trigger does not hold) leaves the
+        // record's fast miss in HoldsStatesOf.
+        bool held = false;
         for (auto& entry : *GetOptionStates()) {
             bool member = values.Contains(entry.first);
             // Members of an EQUAL_TO set (non-members of a NOT_EQUAL_TO set)
@@ -195,6 +214,10 @@ void OptionBaseFeatureInfo::ApplyRestrictionToOptions(ConditionStateEnum wanted,
             if (triggerSide ? !trigger : !target) continue;
             int mark = triggerSide ? CONDITION_FALSE : CONDITION_TRUE;
             bool add = wanted == mark;
+            if (add && !held) {
+                m_holders.insert(constraint);
+                held = true;
+            }
             tell |= UpdateConstraintSet(entry.second.constraints, constraint, add);
             if (entry.first == kUnspecifiedId) {
                 if (add)

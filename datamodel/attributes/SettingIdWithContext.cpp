@@ -543,6 +543,11 @@ bool SettingIdWithContext::CopyFromAndEnsureParentListOfValuesHaveItemIdsOfZero(
 
 // ---- derived paths
 
+bool SettingIdWithContext::HasSettingParent() const {
+    const Position leaf = GetLeafSettingIdIterator();
+    return leaf != m_components.end() && leaf != m_components.begin();
+}
+
 std::unique_ptr<SettingIdWithContext> SettingIdWithContext::GetSettingParent() const {
     Position leaf = GetLeafSettingIdIterator();
     if (leaf == m_components.end()) return nullptr;

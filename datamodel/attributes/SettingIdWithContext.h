@@ -94,6 +94,9 @@ public:
 
     // Derived paths, owned by the caller (null where none).
     std::unique_ptr<SettingIdWithContext> GetSettingParent() const;
+    // Whether GetSettingParent would answer a path of some components
+    // (neither null nor the job level), without making it.
+    bool HasSettingParent() const;
     std::unique_ptr<SettingIdWithContext> GetCopyWithoutFirstParentSettingId() const;
     std::unique_ptr<SettingIdWithContext> GetWithoutLeafListOfValuesItemIds(ItemIds& leafItemIds) const;
     std::unique_ptr<SettingIdWithContext> GetWithoutCpssContextSettings() const;

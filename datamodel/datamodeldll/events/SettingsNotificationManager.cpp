@@ -136,6 +136,11 @@ void SettingsNotificationManager::Queue(const SetOfSettingIds& paths, const Feat
         copy.InsertSettings(paths);
     else
         copy = paths;
+    QueueCopy(copy, change, notifying, idsReady);
+}
+
+void SettingsNotificationManager::QueueCopy(SetOfSettingIds& copy, const FeatureChangeId& change, bool notifying,
+                                            bool idsReady) {
     if (!notifying) {
         IsNotListOfCollections filter;
         copy.ForEachConditionallyRemove(filter);
@@ -159,9 +164,15 @@ void SettingsNotificationManager::Queue(const SetOfSettingIds& paths, const Feat
 void SettingsNotificationManager::ReportSettingChange(const SettingIdWithContext& path,
                                                       const FeatureChangeId& change) {
     if (!IsNotifyingObservers() && !(IsCollectingNotifications() && path.IsListOfValuesOfListOfAttributes())) return;
-    SetOfSettingIds one;
-    one.InsertSetting(path);
-    Queue(one, change, false);
+    // One clone, given its parent items at once, is the copy Queue would
+    // make of a set holding the path (the items leave the path a list of
+    // collections or not, as it was).
+    SetOfSettingIds copy;
+    {
+        PathPtr clone = CopyWithParentItems(path);
+        copy.InsertSetting(clone);
+    }
+    QueueCopy(copy, change, IsNotifyingObservers(), true);
 }
 
 void SettingsNotificationManager::ReportSettingChanges(const SetOfSettingIds& paths, const FeatureChangeId& change) {

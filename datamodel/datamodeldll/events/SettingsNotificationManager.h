@@ -79,6 +79,8 @@ private:
     using Renumbering = std::map<unsigned, unsigned>;
 
     void Queue(const SetOfSettingIds& paths, const FeatureChangeId& change, bool idsReady);
+    // Queue's work on its copy of the paths, which it may change.
+    void QueueCopy(SetOfSettingIds& copy, const FeatureChangeId& change, bool notifying, bool idsReady);
     // Drops the unshared paths of every queued set; false when neither a
     // queued nor a deferred path is left.
     bool PruneQueued();

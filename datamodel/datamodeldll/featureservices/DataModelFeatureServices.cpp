@@ -186,10 +186,9 @@ void DataModelFeatureServices::UnregisterForUpgradeEvent(IObserver& observer, un
 
 void DataModelFeatureServices::BeginMassSet() { GetFeatureChangeObserverManagerRef().DisableObserverNotification(); }
 
-void DataModelFeatureServices::EndMassSet() {
-    GetFeatureChangeObserverManagerRef().EnableObserverNotification();
-    NotifyObservers();
-}
+// The enable that ends the outermost mass set delivers; a second delivery
+// after it would find nothing it may deliver.
+void DataModelFeatureServices::EndMassSet() { GetFeatureChangeObserverManagerRef().EnableObserverNotification(); }
 
 void DataModelFeatureServices::NotifyObservers() { GetFeatureChangeObserverManagerRef().NotifyObservers(); }
 

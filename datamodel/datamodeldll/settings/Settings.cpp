@@ -157,7 +157,10 @@ ListValue* Settings::ResolveParentList(const SettingIdWithContext& path, Parent&
         return nullptr;
 
     ListValue* container = root;
-    std::unique_ptr<SettingIdWithContext> parentPath = path.GetSettingParent();
+    // A path whose leaf is its first setting has the job level for parent:
+    // nothing to resolve, and no parent path made.
+    std::unique_ptr<SettingIdWithContext> parentPath;
+    if (path.HasSettingParent()) parentPath = path.GetSettingParent();
     if (parentPath && !parentPath->IsFeatJob()) {
         Parent outer;
         ListValue* outerList = ResolveParentList(*parentPath, outer, create, true);
@@ -251,6 +254,16 @@ std::unique_ptr<AttributeId> Settings::LeafAttributeId(const SettingIdWithContex
     return leaf.GetNestedAttributeId().GetAttributeId().ResolveToSpecificAttributeId(items);
 }
 
+const AttributeId& Settings::LeafAttributeIdForLookup(const SettingIdWithContext& path, const Parent& parent,
+                                                      std::unique_ptr<AttributeId>& resolved) const {
+    const SettingId& leaf = path.GetSetting();
+    if (!parent.descended) return leaf.GetNestedAttributeId().GetComponents().back().GetAttributeId();
+    const AttributeId& id = leaf.GetNestedAttributeId().GetAttributeId();
+    if (id.GetAttributeIdType() != AttributeId::AIDE_LISTITEM || parent.items.empty()) return id;
+    resolved.reset(new ListOfValuesItemId(parent.items.front()));
+    return *resolved;
+}
+
 AttributeValue* Settings::FindMutableValue(const SettingIdWithContext& path, bool& unspecified) const {
     Parent parent;
     ListValue* list = ResolveParentList(path, parent, false, true);
@@ -265,7 +278,8 @@ AttributeValue* Settings::FindMutableValue(const SettingIdWithContext& path, boo
         if (parent.items.empty()) return list;
         found = list->FindAttribute(parent.items.front());
     } else {
-        found = list->FindAttribute(*LeafAttributeId(path, parent));
+        std::unique_ptr<AttributeId> resolved;
+        found = list->FindAttribute(LeafAttributeIdForLookup(path, parent, resolved));
     }
     if (!found) return IsRootFeature(leaf) ? list : nullptr;
     return found->GetAttributeValue();
@@ -490,7 +504,8 @@ void Settings::SetValueHelper(const SettingIdWithContext& path, std::unique_ptr<
         bool unspecified = false;
         existing = FindMutableValue(path, unspecified);
     } else {
-        existingAttribute = list.FindAttribute(*LeafAttributeId(path, parent));
+        std::unique_ptr<AttributeId> resolved;
+        existingAttribute = list.FindAttribute(LeafAttributeIdForLookup(path, parent, resolved));
         existing = existingAttribute ? existingAttribute->GetAttributeValue() : nullptr;
     }
 

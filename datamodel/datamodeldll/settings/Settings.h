@@ -165,6 +165,10 @@ private:
                                  bool descendTrailing) const;
     ListValue& CreateParentLists(const SettingIdWithContext& path, Parent& parent, bool descendTrailing);
     std::unique_ptr<AttributeId> LeafAttributeId(const SettingIdWithContext& path, const Parent& parent) const;
+    // The same id for a look-up: the path's own where no list item is
+    // resolved into it, else the item, held in resolved.
+    const AttributeId& LeafAttributeIdForLookup(const SettingIdWithContext& path, const Parent& parent,
+                                                std::unique_ptr<AttributeId>& resolved) const;
     AttributeValue* FindMutableValue(const SettingIdWithContext& path, bool& unspecified) const;
     std::unique_ptr<AttributeValue> CreateAttributeValueForSetting(const SettingIdWithContext& path,
                                                                    const SettingId& leaf, const ItemIds& items,

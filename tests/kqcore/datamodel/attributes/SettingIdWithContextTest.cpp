@@ -109,6 +109,29 @@ TEST(SettingIdWithContextTest, BuildingOperations) {
     EXPECT_THROW(it.GetNext(), ExceptionIteratorOutOfBounds);
 }
 
+// HasSettingParent answers, without making it, whether GetSettingParent
+// gives a path of some components.
+TEST(SettingIdWithContextTest, HasSettingParentAgreesWithTheParentMade) {
+    struct Case {
+        FeatureIdWithContext path;
+        bool hasParent;
+    } cases[] = {
+        {FeatureIdWithContext(), false},
+        {Path({Feat(10)}), false},
+        {Path({Feat(10), Item(2)}), false},
+        {Path({Feat(10), Feat(20)}), true},
+        {Path({Feat(10), Item(1), Feat(20)}), true},
+        {Path({Feat(10), Item(1), Feat(20), Item(4)}), true},
+        {Path({Cap(1, DataModelIds::CAPTYPE_SUPPORTED_VALUES)}), false},
+        {Path({Feat(10), Cap(1, DataModelIds::CAPTYPE_SUPPORTED_VALUES)}), true},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<SettingIdWithContext> parent = c.path.GetSettingParent();
+        EXPECT_EQ(c.path.HasSettingParent(), c.hasParent) << Describe(c.path);
+        EXPECT_EQ(parent != nullptr && !parent->IsFeatJob(), c.hasParent) << Describe(c.path);
+    }
+}
+
 TEST(SettingIdWithContextTest, MatchingWithWildcards) {
     struct Case {
         FeatureIdWithContext left;

@@ -125,6 +125,21 @@ TEST_F(SettingsNotificationManagerTest, DeferredChangesWaitForTheTriggerAfterThe
     EXPECT_FALSE(manager.IsDeferredNotificationWaiting(Path({Feat(kCopies)}), FEAT_CHANGE_VALUE_CHANGED));
 }
 
+// One reported path reaches the observers with the parent items it lacked,
+// at once and after a deferral, and the caller's path is left as it was.
+TEST_F(SettingsNotificationManagerTest, AReportedPathTakesItsParentItemsInACopy) {
+    const FeatureIdWithContext withoutItem = Path({Feat(kMediaColDatabase), Feat(kCopies)});
+    manager.ReportSettingChange(withoutItem, FEAT_CHANGE_VALUE_CHANGED);
+    EXPECT_EQ(std::vector<std::string>{kChanged + "F300 I0 F330"}, Deliver());
+    {
+        DeferSettingsNotifications defer(manager);
+        manager.ReportSettingChange(withoutItem, FEAT_CHANGE_VALUE_CHANGED);
+        EXPECT_TRUE(manager.IsDeferredNotificationWaiting(InItem(0), FEAT_CHANGE_VALUE_CHANGED));
+    }
+    EXPECT_EQ(std::vector<std::string>{kChanged + "F300 I0 F330"}, Deliver());
+    EXPECT_EQ(Describe(withoutItem), "F300 F330");
+}
+
 TEST_F(SettingsNotificationManagerTest, ACopyRegistersForItsOwnTrigger) {
     { DeferSettingsNotifications registerOriginal(manager); }
     SettingsNotificationManager copy(manager);
