@@ -57,8 +57,9 @@
 //   a call's arguments: n f1..fn (a feature or path), -1 v (one value),
 //            n v1..vn (a value set); COND_ARGUMENT of -1 v compares the value
 #include <cstddef>
-#include "constraintengine/features/ContextSet.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
+
+class ContextSet;
 
 namespace DeviceRuleRows {
 

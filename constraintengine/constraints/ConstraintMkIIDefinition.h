@@ -11,7 +11,6 @@
 #include <vector>
 #include "constraintengine/conditions/Condition.h"
 #include "constraintengine/constraints/ConstraintMkIIOptions.h"
-#include "constraintengine/features/FeatureInfo.h"
 #include "constraintengine/conditions/IConditionMkII.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/datamodeldll/DataModelIds.h"

@@ -1,4 +1,5 @@
 #include "constraintengine/engines/ConstraintEngineMkII.h"
+#include "constraintengine/constraints/ConstraintMkII.h"
 #include "constraintengine/state/IStateInfoManager.h"
 
 #include "constraintengine/features/ContextFeatureInfo.h"
@@ -15,6 +16,11 @@ ConstraintEngineMkII::~ConstraintEngineMkII() {
     m_constraints.clear();
     m_definitions.clear();
     m_generators.clear();
+}
+
+bool ConstraintEngineMkII::ConstraintIdOrder::operator()(const ConstraintMkIISharedPtr& a,
+                                                      const ConstraintMkIISharedPtr& b) const {
+    return a->GetConstraintId() < b->GetConstraintId();
 }
 
 std::shared_ptr<IStateInfoManager> ConstraintEngineMkII::GetStateInfoManager() {

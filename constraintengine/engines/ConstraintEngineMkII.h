@@ -8,16 +8,16 @@
 #include <map>
 #include <memory>
 #include <set>
-#include "constraintengine/constraints/ConstraintMkII.h"
 #include "constraintengine/constraints/ConstraintMkIIDefinition.h"
-#include "constraintengine/features/FeatureInfo.h"
 #include "constraintengine/engines/IConstraintsIntegratorMkII.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/datamodeldll/DataModelIds.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
 
+class ConstraintMkII;
 class IStateInfoManager;
 class IConstraintEngineMkIIHost;
+typedef std::shared_ptr<ConstraintMkII> ConstraintMkIISharedPtr;
 
 class KQCORE_API ConstraintEngineMkII : public IConstraintsIntegratorMkII {
 public:
@@ -93,9 +93,7 @@ public:
     void RunConstraintsOfFeature(const FeatureInfoSharedPtr& record, int priority);
 
     struct KQCORE_API ConstraintIdOrder {
-        bool operator()(const ConstraintMkIISharedPtr& a, const ConstraintMkIISharedPtr& b) const {
-            return a->GetConstraintId() < b->GetConstraintId();
-        }
+        bool operator()(const ConstraintMkIISharedPtr& a, const ConstraintMkIISharedPtr& b) const;
     };
     struct KQCORE_API DefinitionIdOrder {
         bool operator()(const ConstraintMkIIDefinitionSharedPtr& a, const ConstraintMkIIDefinitionSharedPtr& b) const {

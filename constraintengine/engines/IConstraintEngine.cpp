@@ -7,6 +7,7 @@
 #include "constraintengine/constraints/ConstraintMkIIDefinition.h"
 #include "constraintengine/conditions/DisableCondition.h"
 #include "constraintengine/conditions/IConditionMkII.h"
+#include "constraintengine/features/ContextSetIterator.h"
 
 IConstraintEngine::~IConstraintEngine() = default;
 

@@ -1,6 +1,8 @@
 #include "constraintengine/features/ConstrainableFeature.h"
 
 #include "constraintengine/engines/ConstraintEngineMkII.h"
+#include "constraintengine/features/ContextSet.h"
+#include "constraintengine/features/ContextSetIterator.h"
 #include "constraintengine/features/FeatureInfo.h"
 #include "constraintengine/engines/IConstraintEngineMkIIHost.h"
 

@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
-#include "constraintengine/features/ContextSet.h"
-#include "constraintengine/features/ContextSetIterator.h"
 #include "datamodel/attributes/FeatureId.h"
 #include "datamodel/datamodeldll/DataModelIds.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
 
 class ConstraintEngineMkII;
+class ContextSet;
+class ContextSetIterator;
 class FeatureIdWithContext;
 class FeatureInfo;
 

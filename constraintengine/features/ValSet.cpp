@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include "datamodel/attributes/Attribute.h"
 #include "datamodel/attributes/ListOfValues.h"
 #include "datamodel/attributes/OptionValue.h"
 

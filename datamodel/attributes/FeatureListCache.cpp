@@ -1,4 +1,5 @@
 #include "datamodel/attributes/FeatureListCache.h"
+#include "datamodel/attributes/Attribute.h"
 #include "datamodel/attributes/OptionValue.h"
 
 FeatureListCache::FeatureListCache(const CZString&) {}

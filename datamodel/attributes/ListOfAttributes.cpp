@@ -1,5 +1,6 @@
 #include "datamodel/attributes/ListOfAttributes.h"
 #include <iterator>
+#include "datamodel/attributes/Attribute.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 

@@ -1,5 +1,7 @@
 #include "datamodel/attributes/ListOfValues.h"
 #include <algorithm>
+#include "datamodel/attributes/Attribute.h"
+#include "datamodel/attributes/AttributeValueLessComparison.h"
 #include "datamodel/attributes/OptionValue.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "utilities/utilitiesdll/strings/ZelorUtilities.h"

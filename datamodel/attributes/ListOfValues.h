@@ -6,10 +6,11 @@
 #include <set>
 #include <utility>
 #include <vector>
-#include "datamodel/attributes/AttributeValueLessComparison.h"
 #include "datamodel/attributes/FeatureId.h"
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "datamodel/attributes/ListValue.h"
+
+class AttributeValueLessComparison;
 
 class ListOfValuesIterator : public ListValueIterator {
 public:

@@ -1,4 +1,5 @@
 #include "datamodel/attributes/ListValue.h"
+#include "datamodel/attributes/Attribute.h"
 #include "datamodel/attributes/AttributeValueFactory.h"
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"

@@ -5,10 +5,12 @@
 // that holds the list.
 #include <memory>
 #include <vector>
-#include "datamodel/attributes/Attribute.h"
+#include "datamodel/attributes/AttributeId.h"
 #include "datamodel/attributes/AttributeValue.h"
 #include "datamodel/attributes/ListValueIterator.h"
 #include "utilities/utilitiesdll/memory/SharedPtr.h"
+
+class Attribute;
 
 class ListValue : public AttributeValue {
 public:

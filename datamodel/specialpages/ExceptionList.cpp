@@ -1,6 +1,7 @@
 #include "datamodel/specialpages/ExceptionList.h"
 #include <algorithm>
 #include "datamodel/attributes/ListOfValuesItemId.h"
+#include "datamodel/specialpages/ExceptionItem.h"
 #include "datamodel/specialpages/SelectedSpecialPageItems.h"
 #include "datamodel/specialpages/SpecialPageSummaryItem.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
@@ -14,6 +15,10 @@ ExceptionList::ExceptionList(FeatureServices& services, Settings& settings) : Sp
 }
 
 ExceptionList::~ExceptionList() { UnregisterForChangeNotifications(); }
+
+ExceptionItem& ExceptionList::At(size_t position) const {
+    return static_cast<ExceptionItem&>(*m_items[position]);
+}
 
 Settings::ExcludedFeatures ExceptionList::GetExceptionFeaturesToIgnoreWhenComparing() {
     return SpecialPageItem::Features({kPages});

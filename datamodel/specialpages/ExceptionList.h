@@ -5,11 +5,13 @@
 // other exception; emptied exceptions are deleted. The attributes come from
 // "zdrv-ui-page-overrides-temp-col".
 #include <vector>
-#include "datamodel/specialpages/ExceptionItem.h"
 #include "datamodel/specialpages/SpecialPageItemList.h"
 
+class ExceptionItem;
 class ExceptionSummaryItem;
+class PageRange;
 class SelectedSpecialPageItems;
+class SpecialPagesSummaryItemList;
 
 class KQCORE_API ExceptionList : public SpecialPageItemList {
 public:
@@ -38,7 +40,7 @@ public:
     static Settings::ExcludedFeatures GetExceptionFeaturesToIgnoreWhenComparing();
 
 private:
-    ExceptionItem& At(size_t position) const { return static_cast<ExceptionItem&>(*m_items[position]); }
+    ExceptionItem& At(size_t position) const;
     ExceptionItem* FindException(const ExceptionSummaryItem& line) const;
 
     Settings::ExcludedFeatures m_excludedFromUICopy;

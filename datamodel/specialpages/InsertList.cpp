@@ -1,5 +1,6 @@
 #include "datamodel/specialpages/InsertList.h"
 #include "datamodel/attributes/ListOfValuesItemId.h"
+#include "datamodel/specialpages/InsertItem.h"
 #include "datamodel/specialpages/SelectedSpecialPageItems.h"
 #include "datamodel/specialpages/SpecialPageSummaryItem.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
@@ -13,6 +14,10 @@ InsertList::InsertList(FeatureServices& services, Settings& settings) : SpecialP
 }
 
 InsertList::~InsertList() { UnregisterForChangeNotifications(); }
+
+InsertItem& InsertList::At(size_t position) const {
+    return static_cast<InsertItem&>(*m_items[position]);
+}
 
 Settings::ExcludedFeatures InsertList::GetInsertFeaturesToIgnoreWhenComparing() {
     return InsertItem::GetPositionFeatures();

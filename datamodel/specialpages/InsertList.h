@@ -5,11 +5,12 @@
 // "zdrv-ui-insert-sheet-temp-col", whose "insert-count" is the quantity.
 #include <list>
 #include <vector>
-#include "datamodel/specialpages/InsertItem.h"
 #include "datamodel/specialpages/InsertPageMapper.h"
 #include "datamodel/specialpages/SpecialPageItemList.h"
 
+class InsertItem;
 class SelectedSpecialPageItems;
+class SpecialPagesSummaryItemList;
 
 class KQCORE_API InsertList : public SpecialPageItemList {
 public:
@@ -48,7 +49,7 @@ public:
     const InsertPageMapper& GetMapper() const { return m_mapper; }
 
 private:
-    InsertItem& At(size_t position) const { return static_cast<InsertItem&>(*m_items[position]); }
+    InsertItem& At(size_t position) const;
     void AddInserts(const std::vector<unsigned>& pages, const SelectedSpecialPageItems* selection, bool rebuild);
     unsigned TemporaryQuantity() const;
     // Whether every selected line is an insert after one page, each passing test.

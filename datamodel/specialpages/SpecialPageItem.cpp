@@ -1,5 +1,6 @@
 #include "datamodel/specialpages/SpecialPageItem.h"
 #include <algorithm>
+#include "datamodel/attributes/Attribute.h"
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "datamodel/attributes/ListValueIterator.h"
 #include "datamodel/attributes/ValueId.h"

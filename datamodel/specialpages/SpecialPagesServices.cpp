@@ -5,6 +5,7 @@
 #include "datamodel/datamodeldll/featureservices/DataModelFeatureServices.h"
 #include "datamodel/specialpages/Covers.h"
 #include "datamodel/specialpages/ExceptionList.h"
+#include "datamodel/specialpages/InsertItem.h"
 #include "datamodel/specialpages/InsertList.h"
 #include "datamodel/specialpages/SelectedSpecialPageItems.h"
 #include "datamodel/specialpages/SpecialPagesSummaryItemList.h"

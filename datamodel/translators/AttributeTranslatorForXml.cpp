@@ -1,5 +1,6 @@
 #include "datamodel/translators/AttributeTranslatorForXml.h"
 #include "datamodel/translators/XmlOutputEscapedZcptBufferCallback.h"
+#include "datamodel/translators/ZelorDomDocument.h"
 
 #include <algorithm>
 #include <cstdint>

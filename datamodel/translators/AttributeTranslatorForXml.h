@@ -19,7 +19,6 @@
 #include "datamodel/datamodeldll/manager/DriverVersionAttributes.h"
 #include "datamodel/specialpages/SpecialPageSummaryItem.h"
 #include "datamodel/translators/AttributeTranslator.h"
-#include "datamodel/translators/ZelorDomDocument.h"
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
 
 class Attribute;
@@ -29,6 +28,10 @@ class MicrosoftXmlParser;
 class Settings;
 class SpecialPagesServices;
 class TranslatorUpgradeServices;
+class XmlDomDocument;
+class XmlDomElement;
+class XmlDomNode;
+class ZelorDomDocument;
 
 class KQCORE_API AttributeTranslatorForXml : public AttributeTranslator {
 public:

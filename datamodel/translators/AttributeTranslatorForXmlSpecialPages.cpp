@@ -10,6 +10,7 @@
 #include "datamodel/specialpages/SpecialPagesServices.h"
 #include "datamodel/specialpages/SpecialPagesSummaryItemList.h"
 #include "datamodel/translators/AttributeTranslatorForXml.h"
+#include "datamodel/translators/ZelorDomDocument.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "datamodel/specialpages/SpecialPageIds.h"
 

@@ -2,6 +2,7 @@
 
 #include "datamodel/attributes/Attribute.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
+#include "datamodel/attributes/ListOfAttributes.h"
 #include "datamodel/datamodeldll/featureservices/FeaturePolicies.h"
 #include "datamodel/datamodeldll/settings/Settings.h"
 #include "utilities/debuggingandexceptions/ExecutionContext.h"

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "datamodel/attributes/Attribute.h"
 #include "datamodel/attributes/BooleanValue.h"
 #include "datamodel/attributes/BytesValue.h"
 #include "datamodel/attributes/DateTimeValue.h"

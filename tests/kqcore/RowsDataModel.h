@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "constraintengine/constraints/ConstraintMkII.h"
 #include "constraintengine/engines/ConstraintEngineMkII.h"
 #include "constraintengine/engines/IConstraintEngine.h"
 #include "constraintengine/state/IStateInfoManager.h"

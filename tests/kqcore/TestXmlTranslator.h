@@ -12,6 +12,7 @@
 #include "datamodel/datamodeldll/settings/TranslatorUpgradeServices.h"
 #include "datamodel/translators/AttributeTranslatorForXml.h"
 #include "datamodel/translators/IAttributeFilterCreator.h"
+#include "datamodel/translators/ZelorDomDocument.h"
 #include "tests/kqcore/TestFeatureServices.h"
 
 namespace kqcoretest {

@@ -1,4 +1,5 @@
 #include "utilities/observermanager/ObserverManagerWithNotificationBundling.h"
+#include "utilities/observermanager/NotificationStagingArea.h"
 
 namespace {
 // Ends a replacement also when the send raises.
@@ -17,9 +18,16 @@ private:
 }  // namespace
 
 ObserverManagerWithNotificationBundling::ObserverManagerWithNotificationBundling(const CZString& name, bool useHash)
-    : ObserverManager(name, useHash), m_disableCount(0), m_immediateDeliveries(0) {}
+    : ObserverManager(name, useHash),
+      m_stagingArea(std::make_unique<NotificationStagingArea>()),
+      m_disableCount(0),
+      m_immediateDeliveries(0) {}
 
 ObserverManagerWithNotificationBundling::~ObserverManagerWithNotificationBundling() = default;
+
+UINT64 ObserverManagerWithNotificationBundling::GetStagingGeneration() const {
+    return GetRegistrationChangeCount() + m_stagingArea->GetRemovalCount() + m_immediateDeliveries;
+}
 
 void ObserverManagerWithNotificationBundling::AddNotification(const Notification& notification,
                                                               const IObserverSubject& subject) {
@@ -28,16 +36,16 @@ void ObserverManagerWithNotificationBundling::AddNotification(const Notification
 
 void ObserverManagerWithNotificationBundling::ReplaceNotification(const Notification& old,
                                                                   const Notification& replacement) {
-    ReplacementScope scope(m_stagingArea, old);
+    ReplacementScope scope(*m_stagingArea, old);
     SendNotification(replacement, replacement.GetObserverSubject());
 }
 
 void ObserverManagerWithNotificationBundling::RevokeNotification(const Notification& notification) {
-    m_stagingArea.RevokeNotification(notification);
+    m_stagingArea->RevokeNotification(notification);
 }
 
 void ObserverManagerWithNotificationBundling::NotifyObservers() {
-    if (m_disableCount == 0) m_stagingArea.NotifyObservers();
+    if (m_disableCount == 0) m_stagingArea->NotifyObservers();
 }
 
 void ObserverManagerWithNotificationBundling::EnableObserverNotification() {
@@ -50,7 +58,7 @@ void ObserverManagerWithNotificationBundling::DeliverNotification(const SharedPt
         ++m_immediateDeliveries;
         reference->ProcessNotification(notification, 0);
     } else {
-        m_stagingArea.AddNotification(reference, notification);
+        m_stagingArea->AddNotification(reference, notification);
     }
 }
 
@@ -60,6 +68,6 @@ void ObserverManagerWithNotificationBundling::DeliverSharedNotification(const Sh
         ++m_immediateDeliveries;
         reference->ProcessNotification(*notification, 0);
     } else {
-        m_stagingArea.AddNotification(reference, notification);
+        m_stagingArea->AddNotification(reference, notification);
     }
 }

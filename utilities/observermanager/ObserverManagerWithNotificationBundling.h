@@ -3,11 +3,13 @@
 // references of non-zero priority have their notifications staged and
 // handed over as one NotificationBundle each by NotifyObservers (lowest
 // priority value first); references of priority 0 are served at once.
+#include <memory>
 #include "utilities/utilitiesdll/strings/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "utilities/observermanager/NotificationStagingArea.h"
 #include "utilities/observermanager/ObserverManager.h"
 #include "platform/system/WinTypes.h"
+
+class NotificationStagingArea;
 
 class KQUTIL_API ObserverManagerWithNotificationBundling : public ObserverManager {
 public:
@@ -29,9 +31,7 @@ public:
     // unchanged across the first, the second would deliver nothing: every
     // reference it reaches holds an equal notification staged, none was
     // served at once, and the registrations are the same.
-    UINT64 GetStagingGeneration() const {
-        return GetRegistrationChangeCount() + m_stagingArea.GetRemovalCount() + m_immediateDeliveries;
-    }
+    UINT64 GetStagingGeneration() const;
 
     // Disabling nests; the enable that brings the count back to 0 delivers.
     void DisableObserverNotification() { ++m_disableCount; }
@@ -44,7 +44,7 @@ protected:
                                    const SharedPtr<Notification>& notification) override;
 
 private:
-    NotificationStagingArea m_stagingArea;
+    const std::unique_ptr<NotificationStagingArea> m_stagingArea;
     LONG m_disableCount;
     UINT64 m_immediateDeliveries;
 };

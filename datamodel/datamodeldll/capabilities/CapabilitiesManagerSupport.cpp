@@ -3,6 +3,7 @@
 #include "datamodel/attributes/CapabilityIdWithContext.h"
 #include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
 #include "datamodel/datamodeldll/events/FeatureChangeId.h"
+#include "datamodel/datamodeldll/settings/ListOfFeaturesSettingsReference.h"
 #include "datamodel/datamodeldll/settings/Settings.h"
 #include "datamodel/datamodeldll/events/SupportedFeatureNotificationManager.h"
 

@@ -13,13 +13,13 @@
 #include "datamodel/datamodeldll/manager/CpssSyntax.h"
 #include "datamodel/datamodeldll/DataModelIds.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
-#include "datamodel/datamodeldll/settings/ListOfFeaturesSettingsReference.h"
 #include "datamodel/datamodeldll/settings/ListOfValuesSettingsReference.h"
 #include "datamodel/datamodeldll/capabilities/RangeOfInteger.h"
 #include "datamodel/datamodeldll/handlers/Resolution.h"
 #include "utilities/utilitiesdll/strings/Dimension.h"
 
 class FeatureIdList;
+class ListOfFeaturesSettingsReference;
 class MediaHandler;
 class PageSize;
 

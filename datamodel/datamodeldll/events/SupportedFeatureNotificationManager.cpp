@@ -1,11 +1,13 @@
 #include "datamodel/datamodeldll/events/SupportedFeatureNotificationManager.h"
 
 #include <map>
+#include "datamodel/attributes/Attribute.h"
 #include "datamodel/attributes/SettingIdWithContextIndexChanger.h"
 #include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
 #include "datamodel/datamodeldll/featureservices/DataModelFeatureServices.h"
 #include "datamodel/datamodeldll/events/FeatureChangeNotification.h"
 #include "datamodel/datamodeldll/featureservices/FeaturePolicies.h"
+#include "datamodel/datamodeldll/settings/ListOfFeaturesSettingsReference.h"
 #include "datamodel/datamodeldll/settings/Settings.h"
 #include "datamodel/attributes/ListOfAttributes.h"
 #include "datamodel/translators/AttributeFilter.h"

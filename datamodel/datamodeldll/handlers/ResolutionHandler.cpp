@@ -9,6 +9,7 @@
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/featureservices/RangeFeatureRefs.h"
 #include "datamodel/datamodeldll/capabilities/SourceDataIntegratorInterfaces.h"
+#include "datamodel/datamodeldll/settings/ListOfFeaturesSettingsReference.h"
 #include "utilities/observermanager/NotificationBundle.h"
 
 using namespace DataModelIds;

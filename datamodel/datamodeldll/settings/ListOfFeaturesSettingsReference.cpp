@@ -1,5 +1,6 @@
 #include "datamodel/datamodeldll/settings/ListOfFeaturesSettingsReference.h"
 
+#include "datamodel/attributes/Attribute.h"
 #include "datamodel/attributes/OptionValue.h"
 #include "datamodel/datamodeldll/settings/Settings.h"
 

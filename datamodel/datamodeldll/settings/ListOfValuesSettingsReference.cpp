@@ -1,5 +1,6 @@
 #include "datamodel/datamodeldll/settings/ListOfValuesSettingsReference.h"
 
+#include "datamodel/attributes/Attribute.h"
 #include "datamodel/attributes/OptionValue.h"
 
 namespace {

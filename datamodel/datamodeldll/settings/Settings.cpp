@@ -1,5 +1,7 @@
 #include "datamodel/datamodeldll/settings/Settings.h"
+#include "datamodel/attributes/Attribute.h"
 #include "datamodel/attributes/ListOfAttributes.h"
+#include "datamodel/datamodeldll/capabilities/IdenticalItemGroups.h"
 
 #include <algorithm>
 #include <set>

@@ -9,11 +9,9 @@
 #include <map>
 #include <memory>
 #include <vector>
-#include "datamodel/attributes/Attribute.h"
 #include "datamodel/attributes/FeatureListCache.h"
 #include "datamodel/attributes/ListOfValues.h"
 #include "datamodel/attributes/SetOfSettingIds.h"
-#include "datamodel/datamodeldll/capabilities/IdenticalItemGroups.h"
 #include "datamodel/datamodeldll/capabilities/RangeOfInteger.h"
 #include "datamodel/datamodeldll/handlers/Resolution.h"
 #include "datamodel/datamodeldll/settings/SettingsContext.h"
@@ -21,9 +19,12 @@
 #include "utilities/utilitiesdll/strings/Dimension.h"
 #include "utilities/utilitiesdll/time/UtcTime.h"
 
+class Attribute;
+class IdenticalItemGroups;
 class ListOfAttributes;
 class ListOfFeaturesSettingsReference;
 class ListOfValuesSettingsReference;
+class Transactor;
 class ValueId;
 
 class Settings : public SettingsContext {

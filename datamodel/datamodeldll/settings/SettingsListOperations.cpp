@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <set>
 
+#include "datamodel/attributes/Attribute.h"
 #include "datamodel/attributes/OptionValue.h"
 #include "datamodel/attributes/RangeOfIntegerValue.h"
 #include "datamodel/attributes/ResolutionValue.h"
 #include "datamodel/attributes/StringValue.h"
+#include "datamodel/datamodeldll/capabilities/IdenticalItemGroups.h"
 #include "datamodel/datamodeldll/settings/ListOfFeaturesSettingsReference.h"
 #include "datamodel/datamodeldll/settings/ListOfValuesSettingsReference.h"
 #include "datamodel/datamodeldll/settings/Settings.h"

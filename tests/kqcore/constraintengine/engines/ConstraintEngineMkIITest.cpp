@@ -7,6 +7,7 @@
 #include "constraintengine/engines/ConstraintEngineMkII.h"
 #include "constraintengine/constraints/ConstraintMkIIDefinition.h"
 #include "constraintengine/features/ContextFeatureInfo.h"
+#include "constraintengine/features/ContextSet.h"
 #include "tests/kqcore/PathBuilder.h"
 #include "tests/kqcore/ScriptedCondition.h"
 #include "tests/kqcore/TestEngineHost.h"

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 #include "constraintengine/features/ConstrainableFeature.h"
+#include "constraintengine/features/ContextSet.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "tests/kqcore/PathBuilder.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "constraintengine/features/MultiOptionFeatureInfo.h"
+#include "constraintengine/constraints/ConstraintMkII.h"
 #include "constraintengine/features/ValSet.h"
 #include "tests/kqcore/HostFixture.h"
 #include "datamodel/datamodeldll/FeatureIds.h"

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include "utilities/debuggingandexceptions/Exceptions.h"
+#include "datamodel/attributes/Attribute.h"
+#include "datamodel/attributes/AttributeValueLessComparison.h"
 #include "datamodel/attributes/FeatureId.h"
 #include "datamodel/attributes/IntegerValue.h"
 #include "datamodel/attributes/ListOfAttributes.h"

@@ -10,6 +10,7 @@
 #include "datamodel/datamodeldll/handlers/MediaHandler.h"
 #include "datamodel/datamodeldll/dictionaries/PageSize.h"
 #include "datamodel/datamodeldll/dictionaries/PageSizeDictionary.h"
+#include "datamodel/datamodeldll/settings/ListOfFeaturesSettingsReference.h"
 #include "datamodel/datamodeldll/settings/Settings.h"
 #include "tests/kqcore/CapabilitiesTestServices.h"
 #include "tests/kqcore/MediaTestHost.h"

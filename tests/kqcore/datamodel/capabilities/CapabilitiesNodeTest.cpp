@@ -4,6 +4,7 @@
 #include "constraintengine/state/IStateInfoManager.h"
 #include "datamodel/attributes/CapabilityIdWithContext.h"
 #include "datamodel/datamodeldll/capabilities/CapabilitiesNode.h"
+#include "datamodel/datamodeldll/settings/ListOfFeaturesSettingsReference.h"
 #include "tests/kqcore/CapabilitiesTestServices.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 

@@ -16,6 +16,7 @@
 #include "datamodel/datamodeldll/handlers/MediaHandler.h"
 #include "datamodel/datamodeldll/handlers/MediaHandlerPaths.h"
 #include "datamodel/datamodeldll/capabilities/SourceDataIntegratorInterfaces.h"
+#include "datamodel/datamodeldll/settings/ListOfFeaturesSettingsReference.h"
 #include "platform/system/WinLocale.h"
 #include "tests/kqcore/CapabilitiesTestServices.h"
 #include "tests/kqcore/DataModelManagerTestSupport.h"

@@ -6,6 +6,7 @@
 #include <vector>
 #include "datamodel/datamodeldll/featureservices/RangeFeatureRefs.h"
 #include "datamodel/datamodeldll/handlers/ResolutionHandler.h"
+#include "datamodel/datamodeldll/settings/ListOfFeaturesSettingsReference.h"
 #include "tests/kqcore/HandlerTestModel.h"
 
 namespace resolution_handler_test {

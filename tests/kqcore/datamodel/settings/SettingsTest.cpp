@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 #include "datamodel/attributes/CapabilityIdWithContext.h"
+#include "datamodel/attributes/Attribute.h"
 #include "datamodel/attributes/IntegerValue.h"
 #include "datamodel/attributes/OptionValue.h"
 #include "datamodel/attributes/ValueId.h"
+#include "datamodel/datamodeldll/capabilities/IdenticalItemGroups.h"
 #include "datamodel/datamodeldll/featureservices/DataModelFeatureServices.h"
 #include "datamodel/datamodeldll/events/EventObserverManager.h"
 #include "datamodel/datamodeldll/featureservices/FeaturePolicies.h"

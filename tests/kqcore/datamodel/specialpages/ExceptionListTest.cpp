@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "tests/kqcore/SpecialPagesTestSupport.h"
+#include "datamodel/specialpages/ExceptionItem.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 
 namespace exception_list_test {

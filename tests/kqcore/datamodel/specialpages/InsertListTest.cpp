@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "tests/kqcore/SpecialPagesTestSupport.h"
+#include "datamodel/specialpages/InsertItem.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 
 namespace insert_list_test {

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <string>
 #include "datamodel/datamodeldll/settings/TranslatorUpgradeServices.h"
+#include "datamodel/attributes/ListOfAttributes.h"
 #include "datamodel/translators/AttributeFilter.h"
 #include "datamodel/translators/IAttributeFilterCreator.h"
 #include "datamodel/translators/ZpifTranslator.h"

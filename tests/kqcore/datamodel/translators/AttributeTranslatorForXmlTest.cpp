@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include "datamodel/attributes/BytesValue.h"
+#include "datamodel/attributes/Attribute.h"
 #include "datamodel/attributes/DateTimeValue.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/attributes/IntegerValue.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "datamodel/datamodeldll/featureservices/FeaturePolicies.h"
+#include "datamodel/attributes/Attribute.h"
 #include "datamodel/datamodeldll/settings/Settings.h"
 #include "datamodel/translators/SettingsIntersecter.h"
 #include "datamodel/attributes/ValueId.h"
