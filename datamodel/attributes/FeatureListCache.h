@@ -44,7 +44,7 @@ public:
 
 private:
     using PathPtr = SharedPtr<SettingIdWithContext>;
-    static PathPtr BorrowedKey(const SettingIdWithContext& path);
+    using BorrowedKey = PathPtr::Borrowed;
     SharedFeatureIdSet& FindOrStore(const SettingIdWithContext& path);
 
     std::map<PathPtr, SharedFeatureIdSet> m_entries;

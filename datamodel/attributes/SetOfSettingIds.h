@@ -22,7 +22,7 @@ public:
     bool Contains(const SettingIdWithContext& path) const;
 
     // Shares the path; nothing changes when an equal path is present.
-    void InsertSetting(PathPtr& path);
+    void InsertSetting(const PathPtr& path);
     // Inserts a clone.
     void InsertSetting(const SettingIdWithContext& path);
     void InsertSettings(const SetOfSettingIds& other);
@@ -60,7 +60,7 @@ private:
     };
     using Set = std::unordered_set<PathPtr, Hash, Equal>;
 
-    static PathPtr BorrowedKey(const SettingIdWithContext& path);
+    using BorrowedKey = PathPtr::Borrowed;
 
     Set m_set;
 };

@@ -326,7 +326,7 @@ void AttributeBytesListTranslator::ImportAttributeBytesList(
         ImportAttributeBytesInstance(source, action, state, context, entry, changed, parentNotCreated,
                                      isListOfFeatures, oneEntry, itemCount, destination, depth);
     }
-    state.GetParentsToUnspecify().Remove(SetOfSettingIds::PathPtr(context.Clone().release()));
+    state.GetParentsToUnspecify().Remove(SetOfSettingIds::PathPtr::Borrowed(context).Get());
 }
 
 void AttributeBytesListTranslator::ImportAttributeBytesInstance(
@@ -363,8 +363,8 @@ void AttributeBytesListTranslator::ImportAttributeBytesInstance(
         std::unique_ptr<AttributeValue> converted = ConvertToAttributeValue(value, *path);
         if (!converted) return;
         converted->SetIsSpecified(specified);
-        ImportNewAttribute(action, state, context, destination, *path, forceChanged, insideImportedParent,
-                           isListOfFeatures, std::move(id), std::move(converted));
+        ImportNewAttribute(action, state, context, destination, SetOfSettingIds::PathPtr(path.release()),
+                           forceChanged, insideImportedParent, isListOfFeatures, std::move(id), std::move(converted));
         return;
     }
     const AttributeBytesListValue& listValue = value.GetListValue();

@@ -270,7 +270,10 @@ void AttributeTranslator::PrepareAttributeInstanceForImport(const AttributeFilte
     }
     if (!keepSpecified && value->IsSpecified()) {
         value->SetIsSpecified(false);
-        if (AreNotificationsWanted(settings, *context)) state.PreparedUnspecified().InsertSetting(*context);
+        if (AreNotificationsWanted(settings, *context)) {
+            SetOfSettingIds::PathPtr path(context.release());  // the set keeps the path made here
+            state.PreparedUnspecified().InsertSetting(path);
+        }
     }
 }
 
@@ -333,7 +336,7 @@ ListValue* AttributeTranslator::GetOrCreateChildAttributeList(ListValue& parent,
 
 bool AttributeTranslator::ImportNewAttribute(ImportListOfValuesActionEnum action, SingleSettingsImportState& state,
                                              const SettingIdWithContext& parentContext, ListValue& parent,
-                                             const SettingIdWithContext& context, bool forceChanged,
+                                             const SetOfSettingIds::PathPtr& context, bool forceChanged,
                                              bool insideImportedParent, bool isListOfFeatures,
                                              std::unique_ptr<AttributeId> id, std::unique_ptr<AttributeValue> value) {
     Settings& settings = state.GetSettings();
@@ -371,7 +374,7 @@ bool AttributeTranslator::ImportNewAttribute(ImportListOfValuesActionEnum action
     Attribute* placed = nullptr;
     if (found && found->GetAttributeValue()) {
         AttributeValue* stored = found->GetAttributeValue();
-        const bool prepared = state.PreparedUnspecified().RemoveSetting(context);
+        const bool prepared = state.PreparedUnspecified().RemoveSetting(*context);
         const bool specifiedBefore = prepared || stored->IsSpecified();
         // The value as it was before preparation took its flag.
         if (prepared) stored->SetIsSpecified(true);
@@ -388,8 +391,9 @@ bool AttributeTranslator::ImportNewAttribute(ImportListOfValuesActionEnum action
         placed = parent.AddAttribute(std::unique_ptr<Attribute>(new Attribute(std::move(id), std::move(value))));
     }
     if (changed) {
-        if (AreNotificationsWanted(settings, context)) state.ValueChanged().InsertSetting(context);
-        CollectTimeZoneRelatedAttributes(state, context, placed);
+        // The change set keeps the caller's path.
+        if (AreNotificationsWanted(settings, *context)) state.ValueChanged().InsertSetting(context);
+        CollectTimeZoneRelatedAttributes(state, *context, placed);
     }
     return true;
 }

@@ -114,7 +114,7 @@ protected:
                                              bool create, std::unique_ptr<ListValue>& created) const;
     bool ImportNewAttribute(ImportListOfValuesActionEnum action, SingleSettingsImportState& state,
                             const SettingIdWithContext& parentContext, ListValue& parent,
-                            const SettingIdWithContext& context, bool forceChanged, bool insideImportedParent,
+                            const SetOfSettingIds::PathPtr& context, bool forceChanged, bool insideImportedParent,
                             bool isListOfFeatures, std::unique_ptr<AttributeId> id,
                             std::unique_ptr<AttributeValue> value);
     void UnspecifyTheseParents(SingleSettingsImportState& state);

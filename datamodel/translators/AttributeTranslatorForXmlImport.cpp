@@ -159,12 +159,10 @@ void AttributeTranslatorForXml::ImportFromBuffer(const ByteBuffer& buffer, Sourc
         }
         ReportImportChanges(*state);
         if (upgrade && single && !single->FeatureImported().IsEmpty()) {
-            std::vector<SetOfSettingIds::PathPtr> imported;
+            // The notifications share the paths of the import's own set.
+            std::vector<TranslatorUpgradeServices::SettingPtr> imported;
             single->FeatureImported().PopulateVector(imported);
-            std::vector<TranslatorUpgradeServices::SettingPtr> settings;
-            for (const SetOfSettingIds::PathPtr& path : imported)
-                settings.push_back(TranslatorUpgradeServices::SettingPtr(path->Clone().release()));
-            upgrade->AddUpgradeNotification(single->GetSettings().GetSettingsInstanceId(), settings);
+            upgrade->AddUpgradeNotification(single->GetSettings().GetSettingsInstanceId(), imported);
             upgrade->NotifyUpgradeObservers();
         }
     } catch (const ZpifParseException&) {
@@ -239,7 +237,7 @@ void AttributeTranslatorForXml::ImportDomTree(const AttributeFilter& filter, Sou
         ImportDomNodeInstance(filter, source, action, state, parentContext, document, *child, syntax, changed,
                               parentNotCreated, isListOfFeatures, childCount, itemCount, parentList);
     }
-    state.GetParentsToUnspecify().Remove(SetOfSettingIds::PathPtr(parentContext.Clone().release()));
+    state.GetParentsToUnspecify().Remove(SetOfSettingIds::PathPtr::Borrowed(parentContext).Get());
 }
 
 void AttributeTranslatorForXml::ImportDomNodeInstance(const AttributeFilter& filter,
@@ -256,8 +254,9 @@ void AttributeTranslatorForXml::ImportDomNodeInstance(const AttributeFilter& fil
         std::unique_ptr<AttributeId> id = ConvertToAttributeId(parentList, element, name);
         if (!id) return;
         const CZString syntax = Trimmed(syntaxText);
-        std::unique_ptr<SettingIdWithContext> context = GetUpdatedContextForAttribute(parentContext, *id, true, false);
-        if (!context || context->IsFeatJob()) return;
+        // Shared: the set of imported settings keeps this path, not a copy.
+        SetOfSettingIds::PathPtr context(GetUpdatedContextForAttribute(parentContext, *id, true, false).release());
+        if (!context.Get() || context->IsFeatJob()) return;
         const SettingId& setting = context->GetSetting();
         if (id->GetAttributeIdType() == AttributeId::AIDE_LISTITEM &&
             setting.GetAttributeIdType() == AttributeId::AIDE_FEATURE &&
@@ -277,7 +276,7 @@ void AttributeTranslatorForXml::ImportDomNodeInstance(const AttributeFilter& fil
         if (!filter.IsPassAll() && !filter.IsIncludedInImport(*context, isList)) return;
         Settings& settings = state.GetSettings();
         if (GetUpgradeServicesFor(settings) && source == E_EXTERNAL_DATA_MAY_BE_OLD_VERSION)
-            state.FeatureImported().InsertSetting(*context);
+            state.FeatureImported().InsertSetting(context);
         CZString space;
         const bool preserve = GetAttributeText(element, SpaceName(), space) && space.Compare(u"preserve") == 0;
         CZString text = FirstChildValue(element);
@@ -301,14 +300,14 @@ void AttributeTranslatorForXml::ImportDomNodeInstance(const AttributeFilter& fil
                     value.reset(new RangeOfIntegerValue(lower, upper));
                 else
                     value.reset(new RangeOfDimensionValue(lower, upper, Dimension::HUNDREDTHS_OF_MILLIMETERS));
-                ImportNewAttribute(action, state, parentContext, parentList, *context, forceChanged,
+                ImportNewAttribute(action, state, parentContext, parentList, context, forceChanged,
                                    insideImportedParent, isListOfFeatures, std::move(id), std::move(value));
                 break;
             }
             case AttributeValue::AVTE_RESOLUTION: {
                 CZString crossFeed, feed, units;
                 GetNamedValues(element, {{u"cross-feed", &crossFeed}, {u"feed-direction", &feed}, {u"units", &units}});
-                ImportNewAttribute(action, state, parentContext, parentList, *context, forceChanged,
+                ImportNewAttribute(action, state, parentContext, parentList, context, forceChanged,
                                    insideImportedParent, isListOfFeatures, std::move(id),
                                    std::unique_ptr<AttributeValue>(new ResolutionValue(crossFeed, feed, units)));
                 break;
@@ -320,7 +319,7 @@ void AttributeTranslatorForXml::ImportDomNodeInstance(const AttributeFilter& fil
                 ListValue* child = GetOrCreateChildAttributeList(parentList, itemCount, *id, type, action,
                                                                  childCount == 1, existed, true, created);
                 const bool features = PrepareToImportListOfFeatures(settings, state, *context, *child);
-                const FeatureIdWithContext* feature = dynamic_cast<const FeatureIdWithContext*>(context.get());
+                const FeatureIdWithContext* feature = dynamic_cast<const FeatureIdWithContext*>(context.Get());
                 if (existed) {
                     if (type == AttributeValue::AVTE_LISTOFVALUES && action == E_ACTION_REPLACE)
                         PrepareToReplaceListOfValues(state, *context, *child, features);
@@ -348,7 +347,7 @@ void AttributeTranslatorForXml::ImportDomNodeInstance(const AttributeFilter& fil
             default: {
                 std::unique_ptr<AttributeValue> value = ConvertToAttributeValue(type, *context, syntax, text);
                 if (value)
-                    ImportNewAttribute(action, state, parentContext, parentList, *context, forceChanged,
+                    ImportNewAttribute(action, state, parentContext, parentList, context, forceChanged,
                                        insideImportedParent, isListOfFeatures, std::move(id), std::move(value));
                 break;
             }

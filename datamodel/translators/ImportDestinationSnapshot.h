@@ -6,8 +6,10 @@
 // several settings instances keeps each of them aside.
 #include <memory>
 #include <vector>
+#include "datamodel/attributes/AttributeId.h"
 #include "datamodel/datamodeldll/manager/DriverVersionAttributes.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
+#include "utilities/utilitiesdll/memory/SharedPtr.h"
 
 class AttributeValue;
 class ImportState;
@@ -25,9 +27,16 @@ public:
     void Restore();
 
 private:
+    // A member of the root list as it was: its id (ids are never changed in
+    // place, so the member's own is shared) and a copy of its value.
+    struct Member {
+        SharedPtr<AttributeId, AttributeIdCompare> id;
+        std::unique_ptr<AttributeValue> value;
+    };
     struct Destination {
         SingleSettingsImportState* state;
-        std::unique_ptr<AttributeValue> root;
+        bool specified;
+        std::vector<Member> members;
     };
     std::vector<Destination> m_destinations;
     TranslatorUpgradeServices* m_pUpgrade;

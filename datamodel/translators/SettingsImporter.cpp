@@ -69,7 +69,7 @@ void SettingsImporter::ImportList(SourceOfTranslatorDataEnum kind, ImportListOfV
                 ImportAttribute(kind, action, keepDestination, state, context, *attribute, changed, parentNotCreated,
                                 isListOfFeatures, destination);
     }
-    state.GetParentsToUnspecify().Remove(SetOfSettingIds::PathPtr(context.Clone().release()));
+    state.GetParentsToUnspecify().Remove(SetOfSettingIds::PathPtr::Borrowed(context).Get());
 }
 
 void SettingsImporter::ImportAttribute(SourceOfTranslatorDataEnum kind, ImportListOfValuesActionEnum action,
@@ -89,8 +89,8 @@ void SettingsImporter::ImportAttribute(SourceOfTranslatorDataEnum kind, ImportLi
     if (m_target.GetOwnersPointer() && kind == E_EXTERNAL_DATA_MAY_BE_OLD_VERSION)
         state.FeatureImported().InsertSetting(*path);
     if (!value->IsList()) {
-        ImportNewAttribute(action, state, context, destination, *path, forceChanged, insideImportedParent,
-                           isListOfFeatures, id.Clone(), value->Clone());
+        ImportNewAttribute(action, state, context, destination, SetOfSettingIds::PathPtr(path.release()),
+                           forceChanged, insideImportedParent, isListOfFeatures, id.Clone(), value->Clone());
         return;
     }
     const ListValue& sourceList = value->GetListValue();

@@ -119,6 +119,26 @@ struct Node {
 
 // Walking a chain by assignment: the pointer assigned from lives inside the
 // node the assignment releases (ASan reports a use after free otherwise).
+// A borrowed pointer finds its equal in a set, and neither it nor a copy
+// taken while it is held deletes the caller's object.
+TEST(SharedPtrTest, ABorrowedPointerLooksUpWithoutOwningTheObject) {
+    int deaths = 0;
+    std::set<SharedPtr<Tracked>> set{SharedPtr<Tracked>(new Tracked(4, &deaths))};
+    Tracked caller(4, &deaths);
+    {
+        const SharedPtr<Tracked>::Borrowed key(caller);
+        EXPECT_EQ(key.Get().Get(), &caller);
+        EXPECT_EQ(1u, set.count(key.Get()));
+        {
+            SharedPtr<Tracked> copy(key.Get());
+            EXPECT_EQ(copy.GetReferenceCount(), 3);
+        }
+        EXPECT_EQ(1u, set.erase(key.Get()));
+    }
+    EXPECT_EQ(deaths, 1) << "only the set's own object died";
+    EXPECT_EQ(caller.value, 4);
+}
+
 TEST(SharedPtrTest, AssigningFromInsideTheReleasedObjectKeepsTheTarget) {
     int deaths = 0;
     SharedPtr<Node> walk(new Node(1, &deaths));

@@ -146,4 +146,24 @@ private:
     void Unshare() { Release(m_block); }
 
     ControlBlock* m_block;
+
+public:
+    // A pointer to an object its caller keeps alive, for a look-up in a
+    // container of shared pointers: the count lives in the holder, so the
+    // look-up allocates nothing. No copy of Get() may outlive the holder.
+    class Borrowed {
+    public:
+        // Counted twice: the holder's share keeps the block from ever being
+        // released.
+        explicit Borrowed(const T& object)
+            : m_borrowed{const_cast<T*>(&object), 2, false, false, nullptr, nullptr},
+              m_pointer(&m_borrowed, AdoptBlock{}) {}
+        Borrowed(const Borrowed&) = delete;
+        Borrowed& operator=(const Borrowed&) = delete;
+        const SharedPtr& Get() const { return m_pointer; }
+
+    private:
+        ControlBlock m_borrowed;
+        SharedPtr m_pointer;
+    };
 };

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include "datamodel/attributes/Attribute.h"
 #include "datamodel/attributes/BytesValue.h"
 #include "datamodel/attributes/Attribute.h"
 #include "datamodel/attributes/DateTimeValue.h"
@@ -19,6 +20,7 @@
 #include "tests/kqcore/PathBuilder.h"
 #include "tests/kqcore/TestXmlTranslator.h"
 #include "tests/kqcore/datamodel/translators/TranslatorTestSupport.h"
+#include "tests/support/DefinitionText.h"
 #include "tests/support/TestSupport.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/observermanager/NotificationBundle.h"
@@ -560,6 +562,43 @@ TEST(AttributeTranslatorForXmlTest, FailuresCarryTheirCodesAndLeaveTheDestinatio
         EXPECT_EQ(before, Export(*translator, false)) << c.xml;
         EXPECT_TRUE(recorder.Deliver().empty()) << c.xml;
     }
+}
+
+// What the export does not show is put back as well: an unspecified
+// member, each member's specified flag (the preparation took them all),
+// the lists' items and the root's own flag.
+TEST(AttributeTranslatorForXmlTest, AFailedImportPutsBackEveryMemberAndFlagOfTheRoot) {
+    TestXmlSettings b;
+    std::unique_ptr<TestXmlTranslator> translator = b.MakeTranslator();
+    Import(*translator, Doc("<copies syntax=\"integer\">2</copies><job-name syntax=\"name\">a</job-name>"
+                            "<zdrv-ms-copies syntax=\"integer\">4</zdrv-ms-copies>"
+                            "<pages-per-subset syntax=\"1setOf\"><value syntax=\"integer\">4</value>"
+                            "<value syntax=\"integer\">6</value></pages-per-subset>"));
+    ListOfAttributes& root = b.settings.GetRootListOfAttributes();
+    Attribute* msCopies = root.FindAttribute(FeatureId(CZString(u"zdrv-ms-copies")));
+    ASSERT_TRUE(msCopies && msCopies->GetAttributeValue());
+    msCopies->GetAttributeValue()->SetIsSpecified(false);
+    const std::unique_ptr<AttributeValue> before = root.Clone();
+    const ListOfAttributes& kept = static_cast<const ListOfAttributes&>(*before);
+
+    EXPECT_EQ(ZpifParseException::DOMEXCEPTION_DURING_NODE_CONVERSION,
+              ImportCode(*translator, Doc("<copies syntax=\"integer\">7</copies><zdrv-ms-copies syntax=\"integer\">9</zdrv-ms-copies>"
+                                          "<pages-per-subset syntax=\"1setOf\"><value syntax=\"integer\">8</value>"
+                                          "</pages-per-subset><job-sheet-message syntax=\"text\">new</job-sheet-message>"
+                                          "<job-hold-until-time syntax=\"dateTime\">not a time</job-hold-until-time>")));
+    EXPECT_EQ(kept.IsSpecified(), root.IsSpecified());
+    ASSERT_EQ(kept.GetNumItems(), root.GetNumItems()) << "no member added or lost";
+    for (std::unique_ptr<ListValueIterator> it = kept.GetIterator(); kept.IsValid(*it); kept.Increment(*it)) {
+        const Attribute* was = kept.GetAttribute(*it);
+        const Attribute* now = root.FindAttribute(*was->GetAttributeIdPtr());
+        const std::string name = kqrules::Narrow(was->GetAttributeIdPtr()->GetAsCpssString());
+        ASSERT_TRUE(now && now->GetAttributeValue()) << name;
+        EXPECT_EQ(was->GetAttributeValue()->IsSpecified(), now->GetAttributeValue()->IsSpecified()) << name;
+        EXPECT_TRUE(was->GetAttributeValue()->IsEqual(*now->GetAttributeValue())) << name;
+    }
+    std::unique_ptr<AttributeValue> copies = root.FindAttribute(FeatureId(CZString(u"copies")))->GetAttributeValue()->Clone();
+    EXPECT_EQ(2, static_cast<IntegerValue&>(*copies).GetValue());
+    EXPECT_FALSE(root.FindAttribute(FeatureId(CZString(u"zdrv-ms-copies")))->GetAttributeValue()->IsSpecified());
 }
 
 TEST(AttributeTranslatorForXmlTest, HostileDocumentsEndInAParseErrorOrACleanImportAndReadNoFile) {
