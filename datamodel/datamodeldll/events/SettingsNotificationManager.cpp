@@ -127,8 +127,7 @@ void SettingsNotificationManager::RevokeFeatureChangeNotification(const SettingI
 }
 
 void SettingsNotificationManager::Queue(const SetOfSettingIds& paths, const FeatureChangeId& change, bool idsReady) {
-    const bool notifying = IsNotifyingObservers();
-    if (!notifying && !IsCollectingNotifications()) return;
+    if (!IsNotifyingObservers() && !IsCollectingNotifications()) return;
     // Without ready ids the copy holds clones, so that giving them item ids
     // leaves the caller's paths alone.
     SetOfSettingIds copy;
@@ -136,12 +135,18 @@ void SettingsNotificationManager::Queue(const SetOfSettingIds& paths, const Feat
         copy.InsertSettings(paths);
     else
         copy = paths;
+    QueueOwn(copy, change, !idsReady);
+}
+
+void SettingsNotificationManager::QueueOwn(SetOfSettingIds& copy, const FeatureChangeId& change, bool ensureItemIds) {
+    const bool notifying = IsNotifyingObservers();
+    if (!notifying && !IsCollectingNotifications()) return;
     if (!notifying) {
         IsNotListOfCollections filter;
         copy.ForEachConditionallyRemove(filter);
     }
     if (copy.IsEmpty()) return;
-    if (!idsReady) copy.EnsureParentListOfValuesHaveItemIds();
+    if (ensureItemIds) copy.EnsureParentListOfValuesHaveItemIds();
     if (m_uDeferCount > 0) {
         m_deferred[change].InsertSettings(copy);
         return;
@@ -159,9 +164,10 @@ void SettingsNotificationManager::Queue(const SetOfSettingIds& paths, const Feat
 void SettingsNotificationManager::ReportSettingChange(const SettingIdWithContext& path,
                                                       const FeatureChangeId& change) {
     if (!IsNotifyingObservers() && !(IsCollectingNotifications() && path.IsListOfValuesOfListOfAttributes())) return;
+    // The set's clone is the manager's own: given item ids and kept as it is.
     SetOfSettingIds one;
     one.InsertSetting(path);
-    Queue(one, change, false);
+    QueueOwn(one, change, true);
 }
 
 void SettingsNotificationManager::ReportSettingChanges(const SetOfSettingIds& paths, const FeatureChangeId& change) {

@@ -79,6 +79,8 @@ private:
     using Renumbering = std::map<unsigned, unsigned>;
 
     void Queue(const SetOfSettingIds& paths, const FeatureChangeId& change, bool idsReady);
+    // As Queue, of paths the manager may change and keep: no copy is made.
+    void QueueOwn(SetOfSettingIds& paths, const FeatureChangeId& change, bool ensureItemIds);
     // Drops the unshared paths of every queued set; false when neither a
     // queued nor a deferred path is left.
     bool PruneQueued();
