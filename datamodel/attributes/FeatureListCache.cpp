@@ -5,18 +5,14 @@ FeatureListCache::FeatureListCache(const CZString&) {}
 
 FeatureListCache::~FeatureListCache() = default;
 
-FeatureListCache::PathPtr FeatureListCache::BorrowedKey(const SettingIdWithContext& path) {
-    return PathPtr(const_cast<SettingIdWithContext*>(&path), false);
-}
-
 SharedFeatureIdSet& FeatureListCache::FindOrStore(const SettingIdWithContext& path) {
-    auto found = m_entries.find(BorrowedKey(path));
+    auto found = m_entries.find(PathPtr::Borrowed(path).Pointer());
     if (found != m_entries.end()) return found->second;
     return m_entries.emplace(PathPtr(path.Clone().release()), SharedFeatureIdSet()).first->second;
 }
 
 SharedFeatureIdSet FeatureListCache::GetFeatureIdSet(const SettingIdWithContext& path, const ListOfValues* list) {
-    auto found = m_entries.find(BorrowedKey(path));
+    auto found = m_entries.find(PathPtr::Borrowed(path).Pointer());
     if (found != m_entries.end()) return found->second;
     SharedFeatureIdSet computed;
     if (list) {
@@ -33,15 +29,15 @@ SharedFeatureIdSet FeatureListCache::GetFeatureIdSet(const SettingIdWithContext&
 }
 
 SharedFeatureIdSet FeatureListCache::GetCachedFeatureIdSet(const SettingIdWithContext& path) const {
-    auto found = m_entries.find(BorrowedKey(path));
+    auto found = m_entries.find(PathPtr::Borrowed(path).Pointer());
     return found != m_entries.end() ? found->second : SharedFeatureIdSet();
 }
 
 bool FeatureListCache::Contains(const SettingIdWithContext& path) const {
-    return m_entries.count(BorrowedKey(path)) != 0;
+    return m_entries.count(PathPtr::Borrowed(path).Pointer()) != 0;
 }
 
-void FeatureListCache::Remove(const SettingIdWithContext& path) { m_entries.erase(BorrowedKey(path)); }
+void FeatureListCache::Remove(const SettingIdWithContext& path) { m_entries.erase(PathPtr::Borrowed(path).Pointer()); }
 
 SharedFeatureIdSet FeatureListCache::RebuildFeatureIdSet(const SettingIdWithContext& path, const Features& features) {
     SharedFeatureIdSet& entry = FindOrStore(path);

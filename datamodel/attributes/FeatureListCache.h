@@ -44,7 +44,6 @@ public:
 
 private:
     using PathPtr = SharedPtr<SettingIdWithContext>;
-    static PathPtr BorrowedKey(const SettingIdWithContext& path);
     SharedFeatureIdSet& FindOrStore(const SettingIdWithContext& path);
 
     std::map<PathPtr, SharedFeatureIdSet> m_entries;

@@ -7,8 +7,6 @@ namespace {
 
 using IdPtr = SharedPtr<AttributeId, AttributeIdCompare>;
 
-// A key that borrows the caller's id for one look-up.
-IdPtr BorrowedKey(const AttributeId& id) { return IdPtr(const_cast<AttributeId*>(&id), false); }
 
 bool IsInList(const ListValue::IdVector& ids, const AttributeId& id) {
     for (const IdPtr& candidate : ids)
@@ -104,12 +102,12 @@ Attribute* ListOfAttributes::GetAttribute(const ListValueIterator& it) {
 }
 
 const Attribute* ListOfAttributes::FindAttribute(const AttributeId& id) const {
-    auto found = m_members.find(BorrowedKey(id));
+    auto found = m_members.find(IdPtr::Borrowed(id).Pointer());
     return found == m_members.end() ? nullptr : found->second.Get();
 }
 
 Attribute* ListOfAttributes::FindAttribute(const AttributeId& id) {
-    auto found = m_members.find(BorrowedKey(id));
+    auto found = m_members.find(IdPtr::Borrowed(id).Pointer());
     return found == m_members.end() ? nullptr : found->second.Get();
 }
 
@@ -183,7 +181,7 @@ bool ListOfAttributes::SetAttribute(std::unique_ptr<Attribute> attribute) {
 
 void ListOfAttributes::DeleteAttribute(const Attribute* attribute) {
     if (!attribute) return;
-    auto found = m_members.find(BorrowedKey(*attribute->GetAttributeIdPtr()));
+    auto found = m_members.find(IdPtr::Borrowed(*attribute->GetAttributeIdPtr()).Pointer());
     if (found == m_members.end() || found->second.Get() != attribute) return;
     ChangeScope change(*this);
     m_members.erase(found);

@@ -1,9 +1,5 @@
 #include "datamodel/attributes/SetOfSettingIds.h"
 
-SetOfSettingIds::PathPtr SetOfSettingIds::BorrowedKey(const SettingIdWithContext& path) {
-    return PathPtr(const_cast<SettingIdWithContext*>(&path), false);
-}
-
 SetOfSettingIds::SetOfSettingIds() = default;
 
 SetOfSettingIds::SetOfSettingIds(const SetOfSettingIds& other) { InsertCopyOfSettings(other); }
@@ -17,7 +13,7 @@ SetOfSettingIds& SetOfSettingIds::operator=(const SetOfSettingIds& other) {
 
 SetOfSettingIds::~SetOfSettingIds() = default;
 
-bool SetOfSettingIds::Contains(const SettingIdWithContext& path) const { return m_set.count(BorrowedKey(path)) != 0; }
+bool SetOfSettingIds::Contains(const SettingIdWithContext& path) const { return m_set.count(PathPtr::Borrowed(path).Pointer()) != 0; }
 
 void SetOfSettingIds::InsertSetting(PathPtr& path) { m_set.insert(path); }
 
@@ -42,7 +38,7 @@ void SetOfSettingIds::InsertSettingsAndSyncSource(SetOfSettingIds& source) {
     source.m_set.swap(synced);
 }
 
-bool SetOfSettingIds::RemoveSetting(const SettingIdWithContext& path) { return m_set.erase(BorrowedKey(path)) != 0; }
+bool SetOfSettingIds::RemoveSetting(const SettingIdWithContext& path) { return m_set.erase(PathPtr::Borrowed(path).Pointer()) != 0; }
 
 void SetOfSettingIds::RemoveEachThatStartsWith(const SettingIdWithContext& prefix) {
     for (auto it = m_set.begin(); it != m_set.end();) it = (*it)->StartsWith(prefix) ? m_set.erase(it) : ++it;

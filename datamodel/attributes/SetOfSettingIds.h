@@ -60,7 +60,6 @@ private:
     };
     using Set = std::unordered_set<PathPtr, Hash, Equal>;
 
-    static PathPtr BorrowedKey(const SettingIdWithContext& path);
 
     Set m_set;
 };

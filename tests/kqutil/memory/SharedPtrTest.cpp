@@ -112,6 +112,27 @@ TEST(SharedPtrTest, EmptyPointersShareNothing) {
     EXPECT_EQ(empty->value, 5);
 }
 
+// A borrowed key finds an equal element and leaves both objects alone.
+TEST(SharedPtrTest, ABorrowedKeyLooksUpWithoutOwning) {
+    int deaths = 0;
+    std::set<SharedPtr<Tracked>> set{SharedPtr<Tracked>(new Tracked(1, &deaths)),
+                                     SharedPtr<Tracked>(new Tracked(2, &deaths))};
+    {
+        const Tracked probe(2, &deaths);
+        const SharedPtr<Tracked>::Borrowed key(probe);
+        EXPECT_EQ(key.Pointer().Get(), &probe);
+        auto found = set.find(key.Pointer());
+        ASSERT_NE(found, set.end());
+        EXPECT_EQ((*found)->value, 2);
+        EXPECT_EQ(found->GetReferenceCount(), 1);
+        EXPECT_EQ(set.count(SharedPtr<Tracked>::Borrowed(Tracked(3)).Pointer()), 0u);
+        EXPECT_EQ(set.erase(SharedPtr<Tracked>::Borrowed(probe).Pointer()), 1u);
+        EXPECT_EQ(deaths, 1) << "the erased element only";
+    }
+    EXPECT_EQ(deaths, 2) << "and the probe, by its own scope";
+    EXPECT_EQ(set.size(), 1u);
+}
+
 TEST(SharedPtrTest, AStaticCastSharesTheObjectAndKeepsItsOwnerAlive) {
     int deaths = 0;
     Derived* object = new Derived(&deaths);
