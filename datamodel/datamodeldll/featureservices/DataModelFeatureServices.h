@@ -52,8 +52,8 @@ public:
                           const SettingIdWithContext& setting, unsigned priority) override;
     // A registration of a path the caller shares, with a reference it holds
     // (IObserver::GetObserverRef): no copy of either per registration.
-    void RegisterObserver(const SharedPtr<ObserverRef>& reference, const SettingsInstanceId& instance,
-                          const SharedPtr<SettingIdWithContext>& setting, const FeatureChangeId& change);
+    virtual void RegisterObserver(const SharedPtr<ObserverRef>& reference, const SettingsInstanceId& instance,
+                                  const SharedPtr<SettingIdWithContext>& setting, const FeatureChangeId& change);
     void UnregisterObserver(IObserver& observer, const EventId& event, unsigned priority) override;
     void UnregisterObserver(IObserver& observer, const SettingsInstanceId& instance,
                             const SettingIdWithContext& setting, const FeatureChangeId& change,

@@ -317,13 +317,12 @@ bool ConstraintEngineMkIIHost::IsRegistered(const SettingsInstanceId& instance, 
 
 void ConstraintEngineMkIIHost::Register(const SettingsInstanceId& instance, const SettingIdWithContext& setting,
                                         const FeatureChangeId& change, unsigned priority) {
-    const SharedPtr<ObserverRef> reference = GetObserverRef(priority);
-    const SharedPtr<SettingIdWithContext> shared(setting.Clone().release());
-    m_services.RegisterObserver(reference, instance, shared, change);
+    m_services.RegisterObserver(*this, instance, setting, change, priority);
     const Registration key{false, EventId(), instance, &setting, change, priority, std::nullopt};
     auto position = m_registrations.lower_bound(key);
     if (position != m_registrations.end() && !m_registrations.key_comp()(key, *position)) return;
-    m_registrations.insert(position, Registration{false, EventId(), instance, shared.Get(), change, priority, shared});
+    const SharedPtr<SettingIdWithContext> kept(setting.Clone().release());
+    m_registrations.insert(position, Registration{false, EventId(), instance, kept.Get(), change, priority, kept});
 }
 
 void ConstraintEngineMkIIHost::Register(const SettingsInstanceId& instance,
