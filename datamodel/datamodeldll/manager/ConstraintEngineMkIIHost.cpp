@@ -321,8 +321,16 @@ void ConstraintEngineMkIIHost::Register(const SettingsInstanceId& instance, cons
     const Registration key{false, EventId(), instance, &setting, change, priority, std::nullopt};
     auto position = m_registrations.lower_bound(key);
     if (position != m_registrations.end() && !m_registrations.key_comp()(key, *position)) return;
-    const SharedPtr<SettingIdWithContext> kept(setting.Clone().release());
-    m_registrations.insert(position, Registration{false, EventId(), instance, kept.Get(), change, priority, kept});
+    std::unique_ptr<SettingIdWithContext> copy = setting.Clone();
+    auto inserted = m_registrations.insert(position, key);
+    try {
+        inserted->kept.emplace(copy.get());
+    } catch (...) {
+        m_registrations.erase(inserted);
+        throw;
+    }
+    copy.release();
+    inserted->setting = inserted->kept->Get();
 }
 
 void ConstraintEngineMkIIHost::Register(const SettingsInstanceId& instance,

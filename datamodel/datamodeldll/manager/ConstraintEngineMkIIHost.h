@@ -106,13 +106,15 @@ private:
         bool event;
         EventId eventId;
         SettingsInstanceId instance;
-        // The registered path; a key of a look-up borrows the caller's.
-        const SettingIdWithContext* setting;
+        // The registered path; a key of a look-up borrows the caller's. A
+        // kept registration is given its own equal copy once in the set
+        // (mutable: its order does not change).
+        mutable const SettingIdWithContext* setting;
         FeatureChangeId change;
         unsigned priority;
         // Holds the path of a kept registration, shared with the data
         // model's registrations of it.
-        std::optional<SharedPtr<SettingIdWithContext>> kept;
+        mutable std::optional<SharedPtr<SettingIdWithContext>> kept;
     };
     struct RegistrationLess {
         bool operator()(const Registration& a, const Registration& b) const;
