@@ -10,6 +10,8 @@ IObserverSubject::IObserverSubject(IObserverSubjectEnum type, bool hasWildcards)
 IObserverSubject::IObserverSubject(const IObserverSubject& other)
     : m_type(other.m_type), m_hasWildcards(other.m_hasWildcards) {}
 
+SharedPtr<IObserverSubject> IObserverSubject::CloneShared() const { return SharedPtr<IObserverSubject>(Clone().release()); }
+
 IObserverSubject& IObserverSubject::operator=(const IObserverSubject& other) {
     m_hasWildcards = other.m_hasWildcards;
     return *this;

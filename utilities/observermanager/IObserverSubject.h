@@ -3,6 +3,7 @@
 // wildcards is found by hash and equality; one with wildcards is matched
 // against every sent subject in turn.
 #include <memory>
+#include "utilities/utilitiesdll/memory/SharedPtr.h"
 #include "utilities/utilitiesdll/strings/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
@@ -22,6 +23,9 @@ public:
     virtual bool IsEqualWithWildcardsOnlyOnRight(const IObserverSubject& other) const = 0;
     virtual bool LessThan(const IObserverSubject& other) const = 0;
     virtual std::unique_ptr<IObserverSubject> Clone() const = 0;
+    // A copy for a manager to keep: by default Clone's, shared; a subject
+    // may make it with its count in one allocation (SharedPtr::MakeAs).
+    virtual SharedPtr<IObserverSubject> CloneShared() const;
     // "IObserverSubject(<type>) <run-time class name>"
     virtual CZString GetDumpDisplayString(bool verbose) const;
     virtual void Dump(bool verbose, UINT64 categoryMask) const = 0;

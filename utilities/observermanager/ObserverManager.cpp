@@ -46,9 +46,9 @@ void ObserverManager::RegisterObserver(const SharedPtr<ObserverRef>& reference, 
     AssertUseByOnlyOneThread();
     ++m_registrationChanges;
     const SharedPtr<ObserverSet>* found = FindObserverSet(subject);
-    SharedPtr<ObserverSet> observers = found != nullptr ? *found : SharedPtr<ObserverSet>(new ObserverSet);
+    SharedPtr<ObserverSet> observers = found != nullptr ? *found : SharedPtr<ObserverSet>::Make();
     if (found == nullptr) {
-        SubjectPtr clone(subject.Clone().release());
+        const SubjectPtr clone = subject.CloneShared();
         if (clone->HasWildcards()) {
             m_wildcardEntries.emplace(clone, observers);
             WildcardEntryAdded(clone, observers);
@@ -203,7 +203,7 @@ void ObserverManager::SendToWildcardEntries(const Notification& notification, co
     if (m_wildcardChanges != changes) return;
     if (m_wildcardMatches.size() >= kMostCachedWildcardSubjects) m_wildcardMatches.clear();
     if (m_wildcardMatches.empty()) m_wildcardLog.clear();
-    SubjectPtr key(subject.Clone().release());
+    const SubjectPtr key = subject.CloneShared();
     const IObserverSubject* at = key.Get();
     m_wildcardMatches.emplace(at, WildcardMatches{std::move(key), std::move(found), changes});
 }

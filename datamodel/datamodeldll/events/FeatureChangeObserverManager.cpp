@@ -55,11 +55,24 @@ void FeatureChangeObserverManager::UnregisterObserver(IObserver& observer, const
     RegistrationOperation(observer, instance, setting, change, priority, apply);
 }
 
+void FeatureChangeObserverManager::RegisterObserver(const SharedPtr<ObserverRef>& reference,
+                                                    const SettingsInstanceId& instance, const SettingPtr& setting,
+                                                    const FeatureChangeId& change) {
+    FeatureChangeRegisterOperator apply(*this);
+    RegistrationOperation(reference, instance, setting, change, apply);
+}
+
 void FeatureChangeObserverManager::RegistrationOperation(IObserver& observer, const SettingsInstanceId& instance,
                                                          const SettingPtr& setting, const FeatureChangeId& change,
                                                          unsigned priority,
                                                          BaseFeatureChangeRegistrationOperator& apply) {
-    const SharedPtr<ObserverRef> reference = observer.GetObserverRef(priority);
+    RegistrationOperation(observer.GetObserverRef(priority), instance, setting, change, apply);
+}
+
+void FeatureChangeObserverManager::RegistrationOperation(const SharedPtr<ObserverRef>& reference,
+                                                         const SettingsInstanceId& instance, const SettingPtr& setting,
+                                                         const FeatureChangeId& change,
+                                                         BaseFeatureChangeRegistrationOperator& apply) {
     const FeatureChangeObserverSubject subject(instance, setting, change);
     if (!subject.HasWildcards() || subject.GetSettingIdWithContext().ContainsWildcards()) {
         apply(reference, subject);

@@ -36,6 +36,11 @@ public:
                           const FeatureChangeId& change, unsigned priority);
     void UnregisterObserver(IObserver& observer, const SettingsInstanceId& instance, const SettingPtr& setting,
                             const FeatureChangeId& change, unsigned priority);
+    // As RegisterObserver, with a reference the caller already holds: an
+    // observer registering one path for several kinds at one priority
+    // shares the reference and the path between them.
+    void RegisterObserver(const SharedPtr<ObserverRef>& reference, const SettingsInstanceId& instance,
+                          const SettingPtr& setting, const FeatureChangeId& change);
     // Applies the operator once to a subject whose setting holds wildcards (or
     // that has none), otherwise to every exact subject its wildcard instance
     // and kind stand for.
@@ -45,6 +50,9 @@ public:
     void Dump(bool) const override {}
 
 private:
+    void RegistrationOperation(const SharedPtr<ObserverRef>& reference, const SettingsInstanceId& instance,
+                               const SettingPtr& setting, const FeatureChangeId& change,
+                               BaseFeatureChangeRegistrationOperator& apply);
     void RegistrationOperationWithFeatureChangeIdWildcardFanOut(const SharedPtr<ObserverRef>& reference,
                                                                 const FeatureChangeObserverSubject& subject,
                                                                 const SettingsInstanceId& instance,

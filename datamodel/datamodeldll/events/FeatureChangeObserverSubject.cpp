@@ -141,6 +141,10 @@ std::unique_ptr<IObserverSubject> FeatureChangeObserverSubject::Clone() const {
     return std::unique_ptr<IObserverSubject>(new FeatureChangeObserverSubject(*this));
 }
 
+SharedPtr<IObserverSubject> FeatureChangeObserverSubject::CloneShared() const {
+    return SharedPtr<IObserverSubject>::MakeAs<FeatureChangeObserverSubject>(*this);
+}
+
 CZString FeatureChangeObserverSubject::GetDumpDisplayString(bool verbose) const {
     CZString text;
     text.Format(u"FeatureChangeObserverSubject: %s | %s | %s", m_instance.GetEnumDebugDisplayString().c_str(),

@@ -39,6 +39,7 @@ public:
     // address.
     bool LessThan(const IObserverSubject& other) const override;
     std::unique_ptr<IObserverSubject> Clone() const override;
+    SharedPtr<IObserverSubject> CloneShared() const override;
     // "FeatureChangeObserverSubject: <instance> | <kind> | <setting>"
     CZString GetDumpDisplayString(bool verbose) const override;
     void Dump(bool, UINT64) const override {}

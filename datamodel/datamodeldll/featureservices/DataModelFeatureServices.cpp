@@ -131,6 +131,13 @@ void DataModelFeatureServices::RegisterObserver(IObserver& observer, const Setti
     GetFeatureChangeObserverManagerRef().RegisterObserver(observer, instance, Shared(setting), change, priority);
 }
 
+void DataModelFeatureServices::RegisterObserver(const SharedPtr<ObserverRef>& reference,
+                                                const SettingsInstanceId& instance,
+                                                const SharedPtr<SettingIdWithContext>& setting,
+                                                const FeatureChangeId& change) {
+    GetFeatureChangeObserverManagerRef().RegisterObserver(reference, instance, setting, change);
+}
+
 void DataModelFeatureServices::RegisterObserver(IObserver& observer, const SettingsInstanceId& instance,
                                                 const SettingIdWithContext& setting, unsigned priority) {
     RegisterObserver(observer, instance, setting, DataModelIds::FEAT_CHANGE_ANY_BUT_PARENT_SPECIFIED_OR_CREATED,

@@ -11,6 +11,7 @@
 #include "datamodel/datamodeldll/settings/SettingsContext.h"
 #include "datamodel/datamodeldll/settings/TranslatorUpgradeServices.h"
 #include "datamodel/translators/IAttributeFilterCreator.h"
+#include "utilities/utilitiesdll/memory/SharedPtr.h"
 
 class AttributeFilter;
 class CapabilitiesManager;
@@ -24,6 +25,7 @@ class FeaturePolicies;
 class CbrServices;
 class IStateInfoManager;
 class NamedPaperServices;
+class ObserverRef;
 class ProductStringLoader;
 class RequiredFeatureHandler;
 class Settings;
@@ -48,6 +50,10 @@ public:
                           unsigned priority) override;
     void RegisterObserver(IObserver& observer, const SettingsInstanceId& instance,
                           const SettingIdWithContext& setting, unsigned priority) override;
+    // A registration of a path the caller shares, with a reference it holds
+    // (IObserver::GetObserverRef): no copy of either per registration.
+    virtual void RegisterObserver(const SharedPtr<ObserverRef>& reference, const SettingsInstanceId& instance,
+                                  const SharedPtr<SettingIdWithContext>& setting, const FeatureChangeId& change);
     void UnregisterObserver(IObserver& observer, const EventId& event, unsigned priority) override;
     void UnregisterObserver(IObserver& observer, const SettingsInstanceId& instance,
                             const SettingIdWithContext& setting, const FeatureChangeId& change,

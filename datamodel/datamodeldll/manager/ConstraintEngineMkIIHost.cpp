@@ -16,6 +16,7 @@
 #include "datamodel/datamodeldll/settings/Settings.h"
 #include "datamodel/datamodeldll/events/SettingsNotificationManager.h"
 #include "utilities/observermanager/NotificationBundle.h"
+#include "utilities/observermanager/ObserverRef.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 
 using namespace DataModelIds;
@@ -309,40 +310,54 @@ bool ConstraintEngineMkIIHost::RegistrationLess::operator()(const Registration& 
     return a.setting->LessThan(*b.setting);
 }
 
-namespace {
-
-// A registration key that borrows the caller's path.
-std::shared_ptr<const SettingIdWithContext> Borrowed(const SettingIdWithContext& setting) {
-    return std::shared_ptr<const SettingIdWithContext>(std::shared_ptr<void>(), &setting);
-}
-
-}  // namespace
-
 bool ConstraintEngineMkIIHost::IsRegistered(const SettingsInstanceId& instance, const SettingIdWithContext& setting,
                                             const FeatureChangeId& change, unsigned priority) const {
-    return m_registrations.count(Registration{false, EventId(), instance, Borrowed(setting), change, priority}) > 0;
+    return m_registrations.count(Registration{false, EventId(), instance, &setting, change, priority, std::nullopt}) > 0;
 }
 
 void ConstraintEngineMkIIHost::Register(const SettingsInstanceId& instance, const SettingIdWithContext& setting,
                                         const FeatureChangeId& change, unsigned priority) {
     m_services.RegisterObserver(*this, instance, setting, change, priority);
-    const Registration key{false, EventId(), instance, Borrowed(setting), change, priority};
+    const Registration key{false, EventId(), instance, &setting, change, priority, std::nullopt};
     auto position = m_registrations.lower_bound(key);
     if (position != m_registrations.end() && !m_registrations.key_comp()(key, *position)) return;
-    m_registrations.insert(position, Registration{false, EventId(), instance,
-                                                  std::shared_ptr<const SettingIdWithContext>(setting.Clone()), change,
-                                                  priority});
+    std::unique_ptr<SettingIdWithContext> copy = setting.Clone();
+    auto inserted = m_registrations.insert(position, key);
+    try {
+        inserted->kept.emplace(copy.get());
+    } catch (...) {
+        m_registrations.erase(inserted);
+        throw;
+    }
+    copy.release();
+    inserted->setting = inserted->kept->Get();
+}
+
+void ConstraintEngineMkIIHost::Register(const SettingsInstanceId& instance,
+                                        const SharedPtr<SettingIdWithContext>& setting,
+                                        std::initializer_list<FeatureChangeEnum> changes, unsigned priority) {
+    const SharedPtr<ObserverRef> reference = GetObserverRef(priority);
+    for (FeatureChangeEnum kind : changes) {
+        const FeatureChangeId change(kind);
+        m_services.RegisterObserver(reference, instance, setting, change);
+        const Registration key{false, EventId(), instance, setting.Get(), change, priority, std::nullopt};
+        auto position = m_registrations.lower_bound(key);
+        if (position != m_registrations.end() && !m_registrations.key_comp()(key, *position)) continue;
+        m_registrations.insert(position,
+                               Registration{false, EventId(), instance, setting.Get(), change, priority, setting});
+    }
 }
 
 void ConstraintEngineMkIIHost::Unregister(const SettingsInstanceId& instance, const SettingIdWithContext& setting,
                                           const FeatureChangeId& change, unsigned priority) {
     m_services.UnregisterObserver(*this, instance, setting, change, priority);
-    m_registrations.erase(Registration{false, EventId(), instance, Borrowed(setting), change, priority});
+    m_registrations.erase(Registration{false, EventId(), instance, &setting, change, priority, std::nullopt});
 }
 
 void ConstraintEngineMkIIHost::Register(const EventId& event, unsigned priority) {
     m_services.RegisterObserver(*this, event, priority);
-    m_registrations.insert(Registration{true, event, SettingsInstanceId(), nullptr, FeatureChangeId(), priority});
+    m_registrations.insert(
+        Registration{true, event, SettingsInstanceId(), nullptr, FeatureChangeId(), priority, std::nullopt});
 }
 
 size_t ConstraintEngineMkIIHost::GetNumberOfRegistrations(unsigned priority) const {
@@ -404,12 +419,14 @@ void ConstraintEngineMkIIHost::RegisterFeatureForChanges(FeatureInfo& record) {
         Register(SettingsInstanceId(SETTINGS_ANY), *wildcard, FEAT_CHANGE_ANY, PRIORITY_COLLECT);
         return;
     }
-    Register(kCurrent, key, FEAT_CHANGE_VALUE_CHANGED, PRIORITY_COLLECT);
-    for (FeatureChangeEnum change :
-         {FEAT_CHANGE_VALUE_CHANGED, FEAT_CHANGE_SUPPORTED_CHANGED, FEAT_CHANGE_REQUIRED_CHANGED,
-          FEAT_CHANGE_USER_DEFINABLE_CHANGED, FEAT_CHANGE_SUPPORTED_FEATURES_CHANGED,
-          FEAT_CHANGE_REQUIRED_FEATURES_CHANGED, FEAT_CHANGE_USER_DEFINABLE_FEATURES_CHANGED})
-        Register(kCapabilities, key, change, PRIORITY_COLLECT);
+    // One copy of the key for its eight registrations.
+    const auto shared = SharedPtr<SettingIdWithContext>::MakeAs<FeatureIdWithContext>(key);
+    Register(kCurrent, shared, {FEAT_CHANGE_VALUE_CHANGED}, PRIORITY_COLLECT);
+    Register(kCapabilities, shared,
+             {FEAT_CHANGE_VALUE_CHANGED, FEAT_CHANGE_SUPPORTED_CHANGED, FEAT_CHANGE_REQUIRED_CHANGED,
+              FEAT_CHANGE_USER_DEFINABLE_CHANGED, FEAT_CHANGE_SUPPORTED_FEATURES_CHANGED,
+              FEAT_CHANGE_REQUIRED_FEATURES_CHANGED, FEAT_CHANGE_USER_DEFINABLE_FEATURES_CHANGED},
+             PRIORITY_COLLECT);
 }
 
 void ConstraintEngineMkIIHost::ScheduleAtPriority(int priority, bool newPriority) {

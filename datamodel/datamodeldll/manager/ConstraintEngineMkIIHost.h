@@ -9,7 +9,9 @@
 // Every registration it makes is remembered and withdrawn when the engine
 // detaches or the host is destroyed, so no delivery reaches a destroyed
 // engine, host or record. The services must outlive the host.
+#include <initializer_list>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 #include "constraintengine/engines/IConstraintEngineMkIIHost.h"
@@ -104,9 +106,15 @@ private:
         bool event;
         EventId eventId;
         SettingsInstanceId instance;
-        std::shared_ptr<const SettingIdWithContext> setting;
+        // The registered path; a key of a look-up borrows the caller's. A
+        // kept registration is given its own equal copy once in the set
+        // (mutable: its order does not change).
+        mutable const SettingIdWithContext* setting;
         FeatureChangeId change;
         unsigned priority;
+        // Holds the path of a kept registration, shared with the data
+        // model's registrations of it.
+        mutable std::optional<SharedPtr<SettingIdWithContext>> kept;
     };
     struct RegistrationLess {
         bool operator()(const Registration& a, const Registration& b) const;
@@ -114,6 +122,9 @@ private:
 
     void Register(const SettingsInstanceId& instance, const SettingIdWithContext& setting,
                   const FeatureChangeId& change, unsigned priority);
+    // One path and one reference for each kind of change listed.
+    void Register(const SettingsInstanceId& instance, const SharedPtr<SettingIdWithContext>& setting,
+                  std::initializer_list<DataModelIds::FeatureChangeEnum> changes, unsigned priority);
     bool IsRegistered(const SettingsInstanceId& instance, const SettingIdWithContext& setting,
                       const FeatureChangeId& change, unsigned priority) const;
     void Unregister(const SettingsInstanceId& instance, const SettingIdWithContext& setting,

@@ -80,6 +80,59 @@ struct Derived : Other, Base {
 };
 }  // namespace
 
+// An empty pointer holds no count: its copies, assignments, casts and
+// resets are empty too, and one made empty again frees what it held.
+TEST(SharedPtrTest, EmptyPointersShareNothing) {
+    int deaths = 0;
+    SharedPtr<Tracked> empty;
+    SharedPtr<Tracked> copy(empty);
+    EXPECT_EQ(empty.Get(), nullptr);
+    EXPECT_EQ(copy.Get(), nullptr);
+    EXPECT_EQ(empty.GetReferenceCount(), 1);
+    EXPECT_EQ(empty.ReleaseOwnership(), nullptr);
+    empty.Reset(nullptr);
+    EXPECT_EQ(empty.Get(), nullptr);
+
+    SharedPtr<Tracked> held(new Tracked(4, &deaths));
+    copy = held;
+    EXPECT_EQ(held.GetReferenceCount(), 2);
+    copy = empty;
+    EXPECT_EQ(copy.Get(), nullptr);
+    EXPECT_EQ(held.GetReferenceCount(), 1);
+    held.Reset(nullptr);
+    EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(held.Get(), nullptr);
+    held.Reset(new Tracked(5, &deaths));
+    EXPECT_EQ(held->value, 5);
+
+    const SharedPtr<const Tracked> cast(empty, SHARED_PTR_STATIC_CAST);
+    EXPECT_EQ(cast.Get(), nullptr);
+    std::swap(held, empty);
+    EXPECT_EQ(held.Get(), nullptr);
+    EXPECT_EQ(empty->value, 5);
+}
+
+// A borrowed key finds an equal element and leaves both objects alone.
+TEST(SharedPtrTest, ABorrowedKeyLooksUpWithoutOwning) {
+    int deaths = 0;
+    std::set<SharedPtr<Tracked>> set{SharedPtr<Tracked>(new Tracked(1, &deaths)),
+                                     SharedPtr<Tracked>(new Tracked(2, &deaths))};
+    {
+        const Tracked probe(2, &deaths);
+        const SharedPtr<Tracked>::Borrowed key(probe);
+        EXPECT_EQ(key.Pointer().Get(), &probe);
+        auto found = set.find(key.Pointer());
+        ASSERT_NE(found, set.end());
+        EXPECT_EQ((*found)->value, 2);
+        EXPECT_EQ(found->GetReferenceCount(), 1);
+        EXPECT_EQ(set.count(SharedPtr<Tracked>::Borrowed(Tracked(3)).Pointer()), 0u);
+        EXPECT_EQ(set.erase(SharedPtr<Tracked>::Borrowed(probe).Pointer()), 1u);
+        EXPECT_EQ(deaths, 1) << "the erased element only";
+    }
+    EXPECT_EQ(deaths, 2) << "and the probe, by its own scope";
+    EXPECT_EQ(set.size(), 1u);
+}
+
 TEST(SharedPtrTest, AStaticCastSharesTheObjectAndKeepsItsOwnerAlive) {
     int deaths = 0;
     Derived* object = new Derived(&deaths);

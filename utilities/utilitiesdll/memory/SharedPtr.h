@@ -26,7 +26,7 @@ class SharedPtr {
 
 public:
     explicit SharedPtr(T* object = nullptr, bool takeOwnership = true)
-        : m_block(new ControlBlock{object, 1, takeOwnership, false, nullptr, nullptr}) {}
+        : m_block(object != nullptr ? new ControlBlock{object, 1, takeOwnership, false, nullptr, nullptr} : nullptr) {}
     // A new T made from args, with the count in the same allocation: one
     // allocation and one release instead of two. Its ownership cannot be
     // released (ReleaseOwnership raises std::logic_error).
@@ -61,17 +61,20 @@ public:
     // copy of it lives, and the object is deleted by its own last owner.
     template <class U, class C>
     SharedPtr(const SharedPtr<U, C>& other, SharedPtrStaticCastEnum)
-        : m_block(new ControlBlock{static_cast<T*>(other.Get()), 1, false, false, other.m_block,
-                                   &SharedPtr<U, C>::ReleaseBlock}) {
-        ++other.m_block->count;
+        : m_block(other.m_block != nullptr ? new ControlBlock{static_cast<T*>(other.Get()), 1, false, false,
+                                                              other.m_block, &SharedPtr<U, C>::ReleaseBlock}
+                                           : nullptr) {
+        if (other.m_block != nullptr) ++other.m_block->count;
     }
-    SharedPtr(const SharedPtr& other) : m_block(other.m_block) { ++m_block->count; }
+    SharedPtr(const SharedPtr& other) : m_block(other.m_block) {
+        if (m_block != nullptr) ++m_block->count;
+    }
     SharedPtr& operator=(const SharedPtr& other) {
         if (m_block != other.m_block) {
             // other may live inside the object this pointer releases (p =
             // p->next): its block is taken and counted before that release.
             ControlBlock* incoming = other.m_block;
-            ++incoming->count;
+            if (incoming != nullptr) ++incoming->count;
             Unshare();
             m_block = incoming;
         }
@@ -86,13 +89,14 @@ public:
         b.m_block = block;
     }
 
-    T* Get() const { return m_block->object; }
-    T* operator->() const { return m_block->object; }
-    T& operator*() const { return *m_block->object; }
+    T* Get() const { return m_block != nullptr ? m_block->object : nullptr; }
+    T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
 
     void Reset(T* object, bool takeOwnership = true) {
-        if (object == m_block->object) return;
-        ControlBlock* fresh = new ControlBlock{object, 1, takeOwnership, false, nullptr, nullptr};
+        if (object == Get()) return;
+        ControlBlock* fresh =
+            object != nullptr ? new ControlBlock{object, 1, takeOwnership, false, nullptr, nullptr} : nullptr;
         Unshare();
         m_block = fresh;
     }
@@ -101,6 +105,7 @@ public:
     // std::logic_error for an object made by Make, which shares its
     // allocation with the count.
     T* ReleaseOwnership() {
+        if (m_block == nullptr) return nullptr;
         if (m_block->inPlace) throw std::logic_error("SharedPtr: an object made by Make cannot be released");
         m_block->owns = false;
         return m_block->object;
@@ -110,7 +115,9 @@ public:
     bool operator!=(const SharedPtr& other) const { return !(*this == other); }
     bool operator<(const SharedPtr& other) const { return Compare::Less(*Get(), *other.Get()); }
 
-    int GetReferenceCount() const { return m_block->count; }
+    int GetReferenceCount() const { return m_block != nullptr ? m_block->count : 1; }
+
+    class Borrowed;
 
 private:
     struct ControlBlock {
@@ -126,7 +133,7 @@ private:
     };
 
     static void Release(ControlBlock* block) {
-        if (--block->count == 0) {
+        if (block != nullptr && --block->count == 0) {
             if (block->inPlace) {
                 // Made by Make: it owns its object and shares no other block.
                 block->object->~T();
@@ -166,4 +173,25 @@ public:
         ControlBlock m_borrowed;
         SharedPtr m_pointer;
     };
+};
+
+// A key for one look-up of an object the caller keeps alive: a pointer to
+// it whose count lives in this holder, so nothing is allocated. The pointer
+// never deletes the object and must not outlive the holder (a container may
+// compare and hash it, never keep it).
+template <class T, class Compare>
+class SharedPtr<T, Compare>::Borrowed {
+public:
+    explicit Borrowed(const T& object)
+        : m_block{const_cast<T*>(&object), 2, false, false, nullptr, nullptr}, m_pointer(&m_block, AdoptBlock{}) {}
+    Borrowed(const Borrowed&) = delete;
+    Borrowed& operator=(const Borrowed&) = delete;
+    // The pointer goes first: its release leaves the holder's count at one.
+    ~Borrowed() = default;
+
+    const SharedPtr& Pointer() const { return m_pointer; }
+
+private:
+    ControlBlock m_block;
+    SharedPtr m_pointer;
 };
