@@ -120,13 +120,13 @@ TEST(SharedPtrTest, ABorrowedKeyLooksUpWithoutOwning) {
     {
         const Tracked probe(2, &deaths);
         const SharedPtr<Tracked>::Borrowed key(probe);
-        EXPECT_EQ(key.Pointer().Get(), &probe);
-        auto found = set.find(key.Pointer());
+        EXPECT_EQ(key.Get().Get(), &probe);
+        auto found = set.find(key.Get());
         ASSERT_NE(found, set.end());
         EXPECT_EQ((*found)->value, 2);
         EXPECT_EQ(found->GetReferenceCount(), 1);
-        EXPECT_EQ(set.count(SharedPtr<Tracked>::Borrowed(Tracked(3)).Pointer()), 0u);
-        EXPECT_EQ(set.erase(SharedPtr<Tracked>::Borrowed(probe).Pointer()), 1u);
+        EXPECT_EQ(set.count(SharedPtr<Tracked>::Borrowed(Tracked(3)).Get()), 0u);
+        EXPECT_EQ(set.erase(SharedPtr<Tracked>::Borrowed(probe).Get()), 1u);
         EXPECT_EQ(deaths, 1) << "the erased element only";
     }
     EXPECT_EQ(deaths, 2) << "and the probe, by its own scope";

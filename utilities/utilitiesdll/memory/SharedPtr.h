@@ -117,8 +117,6 @@ public:
 
     int GetReferenceCount() const { return m_block != nullptr ? m_block->count : 1; }
 
-    class Borrowed;
-
 private:
     struct ControlBlock {
         T* object;
@@ -175,23 +173,3 @@ public:
     };
 };
 
-// A key for one look-up of an object the caller keeps alive: a pointer to
-// it whose count lives in this holder, so nothing is allocated. The pointer
-// never deletes the object and must not outlive the holder (a container may
-// compare and hash it, never keep it).
-template <class T, class Compare>
-class SharedPtr<T, Compare>::Borrowed {
-public:
-    explicit Borrowed(const T& object)
-        : m_block{const_cast<T*>(&object), 2, false, false, nullptr, nullptr}, m_pointer(&m_block, AdoptBlock{}) {}
-    Borrowed(const Borrowed&) = delete;
-    Borrowed& operator=(const Borrowed&) = delete;
-    // The pointer goes first: its release leaves the holder's count at one.
-    ~Borrowed() = default;
-
-    const SharedPtr& Pointer() const { return m_pointer; }
-
-private:
-    ControlBlock m_block;
-    SharedPtr m_pointer;
-};
