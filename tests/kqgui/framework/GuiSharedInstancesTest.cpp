@@ -5,12 +5,12 @@
 // library entries and resources there and the phonebook library beside it.
 #include <gtest/gtest.h>
 #include "tests/support/LoadedByName.h"
+#include "tests/support/PhonebookBesideProgram.h"
 
 #include <string>
 #include "uicomponent/framework/UIDllMain.h"
 #include "datamodel/datamodeldll/manager/CoreDllMain.h"
 #include "datamodel/datamodeldll/manager/CoreDllPerThreadStorage.h"
-#include "lanfax/ldapphonebook/PhonebookDB.h"
 #include "utilities/utilitiesdll/machine/PrintQueueAccess.h"
 #include "utilities/utilitiesdll/library/UtilitiesDllPerThreadStorage.h"
 #include "platform/process/WinLibrary.h"
@@ -25,14 +25,6 @@ namespace {
 struct GuiSharedInstancesTest : kqtest::LoadedByName {
     GuiSharedInstancesTest() : LoadedByName(u"kqtestguiinstances.dll") {}
 };
-
-// The folder part of a module's file name, with its last backslash.
-std::u16string FolderOf(HMODULE module) {
-    WCHAR path[MAX_PATH] = {};
-    const DWORD length = GetModuleFileNameW(module, path, MAX_PATH);
-    const std::u16string name(path, length);
-    return name.substr(0, name.find_last_of(u'\\') + 1);
-}
 
 TEST_F(GuiSharedInstancesTest, LibraryLoadedByNameSeesTheProgramsSharedLibraries) {
     const SameInstance cases[] = {
@@ -88,17 +80,7 @@ TEST_F(GuiSharedInstancesTest, UserInterfaceAndDataModelAreHeldOnceInTheProgram)
 }
 
 TEST_F(GuiSharedInstancesTest, PhonebookLibraryLoadsFromTheFolderOfTheModuleHoldingTheDataModel) {
-    // As the shared kqcore loads it from its own folder, the program that
-    // holds kqcore's objects finds it beside itself.
-    PhonebookDB db;
-    db.Initialize(nullptr, CZString(), false);
-    ASSERT_TRUE(db.IsPhonebookDllPresent());
-    ASSERT_TRUE(db.LoadPhonebookDll());
-    const HMODULE phonebook = GetModuleHandleW(u"kqfpd02.dll");
-    ASSERT_NE(nullptr, phonebook);
-    const std::u16string programFolder = FolderOf(GetModuleHandleW(nullptr));
-    ASSERT_FALSE(programFolder.empty());
-    EXPECT_EQ(programFolder, FolderOf(phonebook));
+    kqtest::ExpectPhonebookLibraryBesideTheProgram();
 }
 
 }  // namespace
