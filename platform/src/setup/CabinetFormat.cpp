@@ -83,7 +83,7 @@ bool MszipEncoder::Encode(const std::uint8_t* data, std::size_t size, std::vecto
 // would stop for more input or for room it stops too (a block that has given
 // all its bytes then counts, whatever follows).
 
-namespace {
+namespace mszipdecode {
 
 // One entry of a decoding table: what a code stands for and its length.
 struct Code {
@@ -314,16 +314,16 @@ inline std::uint8_t* CopyMatch(std::uint8_t* out, unsigned distance, unsigned le
     return end;
 }
 
-}  // namespace
+}  // namespace mszipdecode
 
 struct MszipDecoder::Tables {
-    Code literalLength[kLiteralLengthEntries];
-    Code distance[kDistanceEntries];
-    Code codeLengths[kCodeLengthsEntries];
+    mszipdecode::Code literalLength[mszipdecode::kLiteralLengthEntries];
+    mszipdecode::Code distance[mszipdecode::kDistanceEntries];
+    mszipdecode::Code codeLengths[mszipdecode::kCodeLengthsEntries];
     std::uint8_t lengths[286 + 30];
 };
 
-namespace {
+namespace mszipdecode {
 
 // Room past the end of a block for CopyMatch's overrun.
 constexpr std::size_t kSlack = 16;
@@ -562,7 +562,7 @@ Stop Inflate(BitReader& reader, MszipDecoder::Tables& tables, const std::uint8_t
 // history is moved to its front.
 constexpr std::size_t kBlocksPerBuffer = 8;
 
-}  // namespace
+}  // namespace mszipdecode
 
 MszipDecoder::MszipDecoder() : m_tables(new (std::nothrow) Tables) {}
 
@@ -570,19 +570,19 @@ MszipDecoder::~MszipDecoder() = default;
 
 void MszipDecoder::Reset(std::size_t blocks) {
     m_end = 0;
-    m_wanted = std::min(blocks, kBlocksPerBuffer) * kBlockSize + (blocks > kBlocksPerBuffer ? kWindowSize : 0);
+    m_wanted = std::min(blocks, mszipdecode::kBlocksPerBuffer) * kBlockSize + (blocks > mszipdecode::kBlocksPerBuffer ? kWindowSize : 0);
 }
 
 bool MszipDecoder::MakeRoom(std::size_t outSize) {
-    if (m_end + outSize + kSlack <= m_capacity) return true;
+    if (m_end + outSize + mszipdecode::kSlack <= m_capacity) return true;
     // Only the last kWindowSize bytes can be reached back to.
     const std::size_t keep = std::min(m_end, kWindowSize);
-    if (keep + outSize + kSlack <= m_capacity) {
+    if (keep + outSize + mszipdecode::kSlack <= m_capacity) {
         std::memmove(m_buffer.get(), m_buffer.get() + m_end - keep, keep);
         m_end = keep;
         return true;
     }
-    const std::size_t capacity = std::max(m_wanted, keep + kBlockSize) + kSlack;
+    const std::size_t capacity = std::max(m_wanted, keep + kBlockSize) + mszipdecode::kSlack;
     std::unique_ptr<std::uint8_t[]> buffer(new (std::nothrow) std::uint8_t[capacity]);
     if (!buffer) return false;
     if (keep != 0) std::memcpy(buffer.get(), m_buffer.get() + m_end - keep, keep);
@@ -597,11 +597,11 @@ const std::uint8_t* MszipDecoder::Decode(const std::uint8_t* block, std::size_t 
     if (!MakeRoom(outSize)) return nullptr;
     std::uint8_t* const start = m_buffer.get() + m_end;
     std::uint8_t* out = start;
-    BitReader reader{block + 2, block + size};
-    const Stop stop = Inflate(reader, *m_tables, m_buffer.get(), out, start + outSize);
+    mszipdecode::BitReader reader{block + 2, block + size};
+    const mszipdecode::Stop stop = mszipdecode::Inflate(reader, *m_tables, m_buffer.get(), out, start + outSize);
     // A block whose stream lacks its final-block mark still counts when it
     // gave exactly the bytes its header promised.
-    if (stop == Stop::kError || static_cast<std::size_t>(out - start) != outSize) return nullptr;
+    if (stop == mszipdecode::Stop::kError || static_cast<std::size_t>(out - start) != outSize) return nullptr;
     m_end += outSize;
     return start;
 }
