@@ -41,6 +41,15 @@ protected:
         }
     }
 
+    // The export named sets the last error there; the program sees it here.
+    void ExpectSameLastError(const char* setLastErrorThere, DWORD code) {
+        auto setLastError = Bind<void (*)(DWORD)>(setLastErrorThere);
+        ASSERT_NE(nullptr, setLastError);
+        SetLastError(0);
+        setLastError(code);
+        EXPECT_EQ(code, GetLastError());
+    }
+
     HMODULE module = nullptr;
 
 private:

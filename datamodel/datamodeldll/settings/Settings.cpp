@@ -250,10 +250,9 @@ ListValue& Settings::CreateParentLists(const SettingIdWithContext& path, Parent&
 
 // The id under which the addressed value is stored in its parent list.
 std::unique_ptr<AttributeId> Settings::LeafAttributeId(const SettingIdWithContext& path, const Parent& parent) const {
-    const SettingId& leaf = path.GetSetting();
-    if (!parent.descended) return leaf.GetNestedAttributeId().GetComponents().back().GetAttributeId().Clone();
-    ItemIds items(parent.items);
-    return leaf.GetNestedAttributeId().GetAttributeId().ResolveToSpecificAttributeId(items);
+    std::unique_ptr<AttributeId> resolved;
+    const AttributeId& id = LeafAttributeIdForLookup(path, parent, resolved);
+    return resolved ? std::move(resolved) : id.Clone();
 }
 
 const AttributeId& Settings::LeafAttributeIdForLookup(const SettingIdWithContext& path, const Parent& parent,

@@ -33,11 +33,7 @@ TEST_F(GuiSharedInstancesTest, LibraryLoadedByNameSeesTheProgramsSharedLibraries
         {"GuiInstancesUtilitiesModule", GetModuleHandleW(u"kqutil.dll")},
     };
     ExpectSameInstances(cases);
-    auto setLastError = Bind<void (*)(DWORD)>("GuiInstancesSetLastError");
-    ASSERT_NE(nullptr, setLastError);
-    SetLastError(0);
-    setLastError(4343);
-    EXPECT_EQ(4343u, GetLastError());
+    ExpectSameLastError("GuiInstancesSetLastError", 4343);
 }
 
 TEST_F(GuiSharedInstancesTest, UserInterfaceAndDataModelAreHeldOnceInTheProgram) {

@@ -25,11 +25,7 @@ TEST_F(SharedInstancesTest, LibraryLoadedByNameSeesTheProgramsSingletons) {
 }
 
 TEST_F(SharedInstancesTest, LibraryLoadedByNameSharesThePlatformsThreadState) {
-    auto setLastError = Bind<void (*)(DWORD)>("SharedInstancesSetLastError");
-    ASSERT_NE(nullptr, setLastError);
-    SetLastError(0);
-    setLastError(4242);
-    EXPECT_EQ(4242u, GetLastError());
+    ExpectSameLastError("SharedInstancesSetLastError", 4242);
 }
 
 }  // namespace

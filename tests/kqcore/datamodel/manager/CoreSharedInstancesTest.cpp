@@ -32,11 +32,7 @@ TEST_F(CoreSharedInstancesTest, LibraryLoadedByNameSeesTheProgramsSharedLibrarie
         {"CoreInstancesUtilitiesModule", GetModuleHandleW(u"kqutil.dll")},
     };
     ExpectSameInstances(cases);
-    auto setLastError = Bind<void (*)(DWORD)>("CoreInstancesSetLastError");
-    ASSERT_NE(nullptr, setLastError);
-    SetLastError(0);
-    setLastError(4444);
-    EXPECT_EQ(4444u, GetLastError());
+    ExpectSameLastError("CoreInstancesSetLastError", 4444);
 }
 
 TEST_F(CoreSharedInstancesTest, DataModelIsHeldOnceInTheProgram) {
