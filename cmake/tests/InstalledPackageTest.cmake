@@ -1,13 +1,15 @@
 # Installs the build into a fresh prefix and uses it as a program would:
 #   cmake -DBUILD=<build dir> -DWORK=<scratch folder> -DSOURCE=<source root>
 #         -DCXX=<compiler> -DGENERATOR=<generator> [-DCXX_FLAGS=<flags>]
-#         [-DPKG_CONFIG=<pkg-config>] -DLIBRARIES="<lowest> ... <highest>"
+#         [-DPKG_CONFIG=<pkg-config>] -DLIBRARIES="<lowest> ... <highest>" -DPYTHON=<python>
 #         -P InstalledPackageTest.cmake
-# Every installed header compiles with the prefix as the only include folder;
+# Every installed header compiles with the prefix as the only include folder
+# and completes each type an exported class's public members name (also
+# failing with the SNMP error records left out);
 # the pkg-config files give the prefix's folders and the libraries beneath;
 # the examples build through find_package(kq) and run on a seeded machine.
 cmake_minimum_required(VERSION 3.20)
-foreach(required BUILD WORK SOURCE CXX GENERATOR LIBRARIES)
+foreach(required BUILD WORK SOURCE CXX GENERATOR LIBRARIES PYTHON)
   if(NOT ${required})
     message(FATAL_ERROR "${required} is not set")
   endif()
@@ -54,6 +56,18 @@ file(WRITE "${WORK}/unit/AllHeaders.cpp" "${unit}")
 separate_arguments(flags UNIX_COMMAND "${CXX_FLAGS}")
 run("compiling the installed headers" ${CXX} ${flags} -std=c++17 -fsyntax-only -Wall -Wextra -Wno-unused-parameter -Werror
     -I "${prefix}/include" "${WORK}/unit/AllHeaders.cpp")
+
+# Every exported class and function usable from the headers alone; the
+# check fails when the header completing a named type is not installed.
+run("checking the exports' public members" ${PYTHON} "${SOURCE}/scripts/public_surface.py" "${prefix}/include"
+    "${SOURCE}")
+message(STATUS "${run_output}")
+execute_process(COMMAND ${PYTHON} "${SOURCE}/scripts/public_surface.py" "${prefix}/include" "${SOURCE}"
+                        --without communications/commdll/CErrorMap.h
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(result EQUAL 0 OR NOT output MATCHES "CSNMPTransaction: a public member names SXError, which no installed header")
+  message(FATAL_ERROR "the installed headers without CErrorMap.h pass the check (${result}):\n${output}")
+endif()
 
 if(PKG_CONFIG)
   # Each library's answer names it and every packaged library it requires,
