@@ -212,6 +212,39 @@ foreach(picture IN LISTS pictures)
   endif()
 endforeach()
 
+# README.md's by-hand steps, as written, in a folder laid out as the source
+# folder after ./run.sh (dist/, build-example/, examples/machine.txt) on a
+# fresh machine root.
+file(READ "${SOURCE}/README.md" readme)
+string(FIND "${readme}" "\nBy hand" at)
+if(at LESS 0)
+  message(FATAL_ERROR "README.md has no by-hand steps")
+endif()
+string(SUBSTRING "${readme}" ${at} -1 readme)
+if(NOT readme MATCHES "\n\n((    [^\n]*\n)+)")
+  message(FATAL_ERROR "README.md's by-hand steps are not an indented block")
+endif()
+string(REGEX REPLACE "(^|\n)    " "\\1" steps "${CMAKE_MATCH_1}")
+set(by_hand "${WORK}/by-hand")
+file(MAKE_DIRECTORY "${by_hand}/examples" "${by_hand}/tmp")
+file(CREATE_LINK "${prefix}" "${by_hand}/dist" SYMBOLIC)
+file(CREATE_LINK "${WORK}/example" "${by_hand}/build-example" SYMBOLIC)
+file(COPY "${SOURCE}/examples/machine.txt" DESTINATION "${by_hand}/examples")
+file(WRITE "${by_hand}/steps.sh" "set -euo pipefail\n${steps}")
+execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=KQ_MACHINE_ROOT --unset=KQ_MACHINE_SEED --unset=KQ_IDENTITY
+                        "TMPDIR=${by_hand}/tmp" "HOME=${by_hand}" bash steps.sh
+                WORKING_DIRECTORY "${by_hand}" RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT result EQUAL 0 OR NOT output MATCHES "read device setting 257 back" OR
+   NOT output MATCHES "hold personal-release")
+  message(FATAL_ERROR "README.md's by-hand steps failed (${result}):\n${steps}\n${output}")
+endif()
+file(GLOB roots "${by_hand}/tmp/*")
+file(GLOB_RECURSE settings "${by_hand}/tmp/*/output/settings.zpf")
+if(NOT settings)
+  message(FATAL_ERROR "README.md's by-hand steps wrote no settings file under ${roots}:\n${output}")
+endif()
+message(STATUS "README.md's by-hand steps: ok")
+
 include(${CMAKE_CURRENT_LIST_DIR}/ExampleFailures.cmake)
 kq_example_failures("${WORK}/example" "${SOURCE}" "${WORK}/failures" "${prefix}/lib/Zelor/Product Data/kqOBYCQD.cab")
 file(REMOVE_RECURSE "${WORK}")
