@@ -9,14 +9,14 @@
 // dictionary that the queue's product data supports, its trays the queue's
 // input trays, each given a Windows bin number. It keeps the user's saved
 // settings: each a settings file in the folder, listed to the data model as
-// the values of "zdrv-saved-settings", stored, loaded and deleted when the
-// sheet asks for it by its events (add, load, remove).
+// the values of "zdrv-saved-settings", stored and deleted when the sheet
+// asks for it by its events (add, remove).
 //
 // A scripted user chooses two-sided printing on the sheet's first page,
-// saves the settings as "Duplex" through the saved-settings menu, loads
-// "Duplex" from the menu, saves them as "Duplex" once more (the sheet asks
-// whether to replace it: yes, so the host deletes the set and stores it
-// again) and presses OK, or Cancel with --cancel. OK keeps the sheet's
+// saves the settings as "Duplex" through the saved-settings menu (whose
+// list then shows one more item), saves them as "Duplex" once more (the
+// sheet asks whether to replace it: yes, so the host deletes the set and
+// stores it again) and presses OK, or Cancel with --cancel. OK keeps the sheet's
 // changes in the data model, Cancel discards them (exit status 3); the
 // saved settings stay in the folder either way. Runs on the machine
 // KQ_MACHINE_ROOT names, seeded from KQ_MACHINE_SEED.
@@ -40,6 +40,7 @@
 #include "datamodel/datamodeldll/dictionaries/PageSizeDictionaryEntry.h"
 #include "datamodel/datamodeldll/events/EventNotification.h"
 #include "datamodel/datamodeldll/featureservices/ApplicationFeatureServicesBase.h"
+#include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/manager/DataModelManager.h"
 #include "datamodel/datamodeldll/settings/TransactionRef.h"
@@ -329,9 +330,9 @@ private:
 };
 
 // What the sheet asks of the host: "EVENT_DRIVER_UI_ADD" stores the
-// settings under the name it carries, "EVENT_DRIVER_UI_REMOVE" deletes the
-// set of that name and "EVENT_DRIVER_UI_LOAD" loads the set chosen; each
-// time the lists are given again and the host says what it did.
+// settings under the name it carries and makes it the set in effect,
+// "EVENT_DRIVER_UI_REMOVE" deletes the set of that name; each time the
+// lists are given again and the host records what it did.
 class SavedSettingsHost : public IObserver {
 public:
     SavedSettingsHost(DataModelManager& manager, SavedSettingsStore& store) : m_manager(manager), m_store(store) {
@@ -361,22 +362,10 @@ public:
 private:
     static constexpr unsigned kPriority = 1;
     static constexpr DataModelIds::EventEnum kEvents[] = {DataModelIds::EVENT_DRIVER_UI_ADD,
-                                                           DataModelIds::EVENT_DRIVER_UI_REMOVE,
-                                                           DataModelIds::EVENT_DRIVER_UI_LOAD};
+                                                           DataModelIds::EVENT_DRIVER_UI_REMOVE};
 
     void Answer(DataModelIds::EventEnum event, void* parameter) {
         FeatureServices& services = m_manager.GetFeatureServices();
-        if (event == DataModelIds::EVENT_DRIVER_UI_LOAD) {
-            const ValueId chosen = services.GetOptionFeature(Path({kSavedSettings})).GetValue();
-            const std::string name = Text(chosen.GetDisplayString());
-            const std::string file = m_store.FileOf(name);
-            if (!std::filesystem::exists(file)) return;  // a built-in entry
-            m_manager.GetZpifTranslator(DataModelIds::FPE_ZPIF_FILE_FEATURES)
-                ->ImportFile(CZString(PlatformLinuxPathToWindows(file).c_str()),
-                             AttributeTranslator::E_INTERNAL_DATA_CURRENT_VERSION, AttributeTranslator::E_ACTION_MERGE);
-            m_done.push_back("loaded \"" + name + "\"");
-            return;
-        }
         if (parameter == nullptr) return;
         const std::string name = Text(*static_cast<const CZString*>(parameter));
         const std::string file = m_store.FileOf(name);
@@ -446,25 +435,52 @@ HWND SavedSettingsButton(HWND sheet) {
     return button;
 }
 
-// Opens the saved-settings menu and picks the item of that text.
-void PickFromMenu(HWND sheet, const char16_t* item) {
-    PlatformQueueMenuPickText(item);
+// The command ids of the saved-settings menu's items in order (0 for the
+// separators), seen by opening it and closing it again. Its items are drawn
+// by the sheet, so they are told apart by their place: the last group holds
+// the commands, Save As first.
+std::vector<UINT> MenuItems(HWND sheet) {
+    const size_t before = PlatformMenuRecords().size();
+    if (!PlatformClick(SavedSettingsButton(sheet))) throw std::runtime_error("the saved-settings button did not click");
+    PlatformWaitForIdle(sheet, kWait);
+    const std::vector<PlatformMenuRecord> records = PlatformMenuRecords();
+    if (records.size() <= before) throw std::runtime_error("the saved-settings menu did not open");
+    return records.back().commandIds;
+}
+
+size_t CountItems(const std::vector<UINT>& items) {
+    return static_cast<size_t>(std::count_if(items.begin(), items.end(), [](UINT id) { return id != 0; }));
+}
+
+// Opens the saved-settings menu and picks the item of that command id.
+void PickFromMenu(HWND sheet, UINT item) {
+    PlatformQueueMenuPick(item);
     if (!PlatformClick(SavedSettingsButton(sheet))) throw std::runtime_error("the saved-settings button did not click");
     PlatformWaitForIdle(sheet, kWait);
 }
 
 // Save As: the name typed into the dialog, then OK (yes to replacing a set of that name).
 void SaveAs(HWND sheet, const char16_t* name) {
-    PickFromMenu(sheet, u"Save As...");
+    const std::vector<UINT> items = MenuItems(sheet);
+    const auto separator = std::find(items.rbegin(), items.rend(), 0u);
+    if (separator == items.rbegin() || separator == items.rend())
+        throw std::runtime_error("the saved-settings menu has no commands");
+    PickFromMenu(sheet, *std::prev(separator));
     HWND dialog = PlatformWaitForWindow(nullptr, u"#32770", u"Save Settings As", -1, kWait);
     if (dialog == nullptr) throw std::runtime_error("the Save As dialog did not open");
     PlatformWaitForIdle(dialog, kWait);
     HWND edit = FindChild(dialog, u"Edit", nullptr);
     HWND ok = FindChild(dialog, u"Button", u"OK");
     if (edit == nullptr || ok == nullptr) throw std::runtime_error("the Save As dialog has no name field or OK");
+    // The caret goes into the field before the keys.
+    PlatformClick(edit);
+    PlatformWaitForIdle(dialog, kWait);
     if (!PlatformType(edit, name)) throw std::runtime_error("the name could not be typed");
+    PlatformWaitForIdle(dialog, kWait);
     PlatformQueueMessageBoxAnswer(IDYES);
     if (!PlatformClickButton(ok)) throw std::runtime_error("OK of the Save As dialog could not be pressed");
+    for (int i = 0; i < 300 && IsWindow(dialog); ++i) Sleep(10);
+    if (IsWindow(dialog)) throw std::runtime_error("the Save As dialog stayed open after OK");
     PlatformWaitForIdle(sheet, kWait);
 }
 
@@ -543,7 +559,9 @@ int Run(const std::string& folder, const CZString& queue, bool cancel) {
     DeviceInterface device(queue, port, handle, DeviceInterface::BIDI_NONE, 0, &product, nullptr, CZString(u"public"),
                            CZString());
     DataModelManager manager(DataModelIds::DM_MODE_DOCUMENT, dataFiles, strings, &paper, false, false);
-    UIManager ui(product, nullptr, UI_MODE_DOCUMENT, 0, 1);
+    // With the strip below the pages, which holds the saved-settings menu.
+    constexpr unsigned long kBottomStrip = 1ul << 1;
+    UIManager ui(product, nullptr, UI_MODE_DOCUMENT, kBottomStrip, 1);
     std::vector<DataSource*> sources = {&source, &device};
     ui.addDataSources(sources);
     manager.PopulateFromSourceData(sources, true);
@@ -551,8 +569,13 @@ int Run(const std::string& folder, const CZString& queue, bool cancel) {
 
     std::vector<std::string> sizes, trays;
     for (const ValueId& size : paper.Sizes()) {
+        if (!paper.GetPageSizeDictionary()->Exists(size)) continue;
         const PageSize page = paper.GetPageSize(size);
-        sizes.push_back(Text(size.GetValueName()) + " (" + Text(page.GetMsFormName()) + ")");
+        char millimetres[64];
+        std::snprintf(millimetres, sizeof millimetres, " %.0f x %.0f mm",
+                      page.GetWidth().GetDoubleValue(Dimension::MILLIMETERS),
+                      page.GetLength().GetDoubleValue(Dimension::MILLIMETERS));
+        sizes.push_back(Text(size.GetValueName()) + millimetres);
     }
     for (const ValueId& tray : paper.Trays())
         trays.push_back(Text(tray.GetValueName()) + " -> bin " + std::to_string(paper.GetMsTrayId(tray)));
@@ -561,14 +584,17 @@ int Run(const std::string& folder, const CZString& queue, bool cancel) {
 
     SavedSettingsHost host(manager, store);
     std::u16string shown;
+    size_t listed = 0;
     PlatformScriptedUser user(
         [&] {
             HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", nullptr, -1, kWait);
             if (sheet == nullptr) throw std::runtime_error("the property sheet did not open");
             PlatformWaitForIdle(sheet, kWait);
             ChooseSides(sheet);
+            const size_t before = CountItems(MenuItems(sheet));
             SaveAs(sheet, kSetName);
-            PickFromMenu(sheet, kSetName);
+            listed = CountItems(MenuItems(sheet));
+            listed = listed > before ? listed - before : 0;
             SaveAs(sheet, kSetName);
             shown = WindowText(SavedSettingsButton(sheet));
             if (!PlatformClickButton(GetDlgItem(sheet, cancel ? IDCANCEL : IDOK)))
@@ -590,7 +616,8 @@ int Run(const std::string& folder, const CZString& queue, bool cancel) {
     if (!failure.empty()) throw std::runtime_error("on the property sheet: " + failure);
     if (!host.Failure().empty()) throw std::runtime_error("saved settings: " + host.Failure());
     for (const std::string& done : host.Done()) std::printf("saved settings: %s\n", done.c_str());
-    std::printf("the saved-settings button shows \"%s\"\n", Narrow(shown).c_str());
+    std::printf("the saved-settings menu: %zu item(s) more after the first store; its button shows \"%s\"\n", listed,
+                Narrow(shown).c_str());
     const std::string sides = Option(services, {u"sides"});
     if (accepted == cancel) throw std::runtime_error("the sheet's answer is not the button pressed");
     if (cancel) {

@@ -39,8 +39,8 @@ EXPORTED_RECORD = re.compile(r"\b(class|struct)\s+%s\s+(\w+)\s*(?:final\s*)?(?::
 EXPORTED_FUNCTION = re.compile(r"(?:extern\s+\"C\"\s+)?\b%s\b(?!\s+(?:class|struct)\b)([^;{]*)" % MARKER)
 MEMBER_FUNCTION = re.compile(r"(~?\w+)\s*\([^;{}]*\)([^;{}()]*);")
 NOT_FUNCTIONS = ("decltype", "sizeof", "alignas", "alignof", "static_assert", "noexcept", "operator")
-# The folders of the libraries' sources, and the generated headers' folder
-# below a build tree.
+# Top-level folders that hold no library source (build trees, an installed
+# copy, the tests and the examples).
 SOURCE_SKIPPED = ("tests", "bench", "build", "scripts", "cmake", "docs", "resources", "dist", "examples")
 IDENTIFIER = re.compile(r"\b[A-Za-z_]\w*\b")
 

@@ -143,12 +143,14 @@ function(kq_example_failures example source work cabinet)
     set(drivers "${root}/drive_c/Windows/System32/spool/DRIVERS/x64/3")
     file(MAKE_DIRECTORY "${drivers}")
     file(COPY_FILE "${work}/damaged/${form}" "${drivers}/kqOBYCQD.cab")
-    kq_expect_failure("damaged product cabinet ${form}" OUTPUT "${work}/out-damaged"
-      ENV KQ_MACHINE_ROOT=${root} KQ_MACHINE_SEED=${seed} ${admin} COMMAND ${printing} ${work}/out-damaged
-      SAYS "queue \"Example\": the product cabinet of its driver \\(C:.*kqOBYCQD\\.cab\\) is damaged")
-    if(run_output MATCHES "is not in the product data")
-      message(FATAL_ERROR "damaged product cabinet ${form}: taken for a missing model:\n${run_output}")
-    endif()
+    foreach(program ${printing} ${example}/print_dialog)
+      kq_expect_failure("damaged product cabinet ${form}" OUTPUT "${work}/out-damaged"
+        ENV KQ_MACHINE_ROOT=${root} KQ_MACHINE_SEED=${seed} ${admin} COMMAND ${program} ${work}/out-damaged
+        SAYS "queue \"Example\": the product cabinet of its driver \\(C:.*kqOBYCQD\\.cab\\) is damaged")
+      if(run_output MATCHES "is not in the product data")
+        message(FATAL_ERROR "damaged product cabinet ${form}: taken for a missing model:\n${run_output}")
+      endif()
+    endforeach()
   endforeach()
 
   # Queues: missing, empty, blank.

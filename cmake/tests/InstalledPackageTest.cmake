@@ -7,7 +7,9 @@
 # and completes each type an exported class's public members name (also
 # failing with the SNMP error records left out);
 # the pkg-config files give the prefix's folders and the libraries beneath;
-# the examples build through find_package(kq) and run on a seeded machine.
+# the examples build through find_package(kq) and run on a seeded machine,
+# README.md's by-hand steps too, and fail as they should (damaged product
+# cabinets among the causes: ExampleFailures.cmake).
 cmake_minimum_required(VERSION 3.20)
 foreach(required BUILD WORK SOURCE CXX GENERATOR LIBRARIES PYTHON)
   if(NOT ${required})
@@ -211,6 +213,31 @@ foreach(picture IN LISTS pictures)
     message(FATAL_ERROR "${picture} is not a PNG")
   endif()
 endforeach()
+
+# The print dialog's plug-in: the host of the data model and the sheet. OK
+# keeps the sheet's change and the host stores, lists and deletes the saved
+# set the sheet asks for; a new process finds the set, and Cancel there
+# discards the change (exit status 3).
+set(saved "${WORK}/saved-settings")
+run("running the host example" "${WORK}/example/print_dialog" "${saved}" Example)
+foreach(expected "saved settings in [^\n]*: none\n" "page sizes: na-letter 216 x 279 mm, " "trays: automatic -> bin 7, tray-1 -> bin 257"
+                 "stored \"Duplex\" as [^\n]*/set-4475706c6578\\.zpf\nsaved settings: deleted \"Duplex\"\nsaved settings: stored \"Duplex\""
+                 "menu: 1 item\\(s\\) more after the first store; its button shows \"Duplex\""
+                 "OK: the sheet's changes are kept \\(sides two-sided-long-edge\\)")
+  if(NOT run_output MATCHES "${expected}")
+    message(FATAL_ERROR "the host example does not say \"${expected}\":\n${run_output}")
+  endif()
+endforeach()
+file(READ "${saved}/set-4475706c6578.zpf" stored)
+if(NOT stored MATCHES ">two-sided-long-edge</sides>")
+  message(FATAL_ERROR "the saved set lacks the sheet's sides choice:\n${stored}")
+endif()
+execute_process(COMMAND "${WORK}/example/print_dialog" --cancel "${saved}" Example
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT result EQUAL 3 OR NOT output MATCHES "saved settings in [^\n]*: Duplex\n" OR
+   NOT output MATCHES "Cancel: the sheet's changes are discarded \\(sides one-sided\\)")
+  message(FATAL_ERROR "the host example with Cancel (${result}):\n${output}")
+endif()
 
 # README.md's by-hand steps, as written, in a folder laid out as the source
 # folder after ./run.sh (dist/, build-example/, examples/machine.txt) on a
