@@ -7,7 +7,8 @@
 // The host implements the data model's application feature services
 // (ApplicationFeatureServicesBase): its page sizes are those of the size
 // dictionary that the queue's product data supports, its trays the queue's
-// input trays, each given a Windows bin number. It keeps the user's saved
+// input trays, each given a Windows bin number (and said disabled where the
+// data model's state information says the rules disable it). It keeps the user's saved
 // settings: each a settings file in the folder, listed to the data model as
 // the values of "zdrv-saved-settings", stored and deleted when the sheet
 // asks for it by its events (add, remove).
@@ -30,6 +31,8 @@
 #include <string>
 #include <vector>
 
+#include "constraintengine/state/IStateInfoManager.h"
+#include "constraintengine/state/InterpretedState.h"
 #include "datamodel/attributes/FeatureId.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/attributes/ValueId.h"
@@ -577,9 +580,20 @@ int Run(const std::string& folder, const CZString& queue, bool cancel) {
                       page.GetLength().GetDoubleValue(Dimension::MILLIMETERS));
         sizes.push_back(Text(size.GetValueName()) + millimetres);
     }
-    for (const ValueId& tray : paper.Trays())
-        trays.push_back(Text(tray.GetValueName()) + " -> bin " + std::to_string(paper.GetMsTrayId(tray)));
-    std::printf("page sizes: %s\ntrays: %s\n", Joined(sizes).c_str(), Joined(trays).c_str());
+    // What the rules make of each tray now, from the data model's state
+    // information (the trays the printer lacks are disabled).
+    const std::vector<ValueId> offered = paper.Trays();
+    std::vector<InterpretedState> states;
+    if (const IStateInfoManager* rules = manager.GetStateInfoManagerPtr())
+        rules->GetOptionInterpretedStates(Path({u"media-col", u"input-tray"}), offered, states, true, nullptr, nullptr);
+    std::vector<std::string> disabled;
+    for (size_t i = 0; i < offered.size(); ++i) {
+        trays.push_back(Text(offered[i].GetValueName()) + " -> bin " + std::to_string(paper.GetMsTrayId(offered[i])));
+        if (i < states.size() && states[i].IsDisabled()) disabled.push_back(Text(offered[i].GetValueName()));
+    }
+    if (states.size() != offered.size()) throw std::runtime_error("the data model has no state of every tray");
+    std::printf("page sizes: %s\ntrays: %s; disabled by the rules: %s\n", Joined(sizes).c_str(), Joined(trays).c_str(),
+                Joined(disabled).c_str());
     const std::string sidesBefore = Option(services, {u"sides"});
 
     SavedSettingsHost host(manager, store);

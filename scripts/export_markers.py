@@ -11,11 +11,11 @@ folders (one library may be made of several, as kqcore is).
   export_markers.py <source root> <marker> <folder>... [--keep <header>]...
                     [--keep-list <file>]... [--apply | --check]
 
-A header named by --keep, or on a line of the --keep-list file (below the
+A header named by --keep, or on a line of a --keep-list file (below the
 source root; # starts a comment), keeps its marker too: one whose classes
-another deliverable reaches through an included header's inline code, or
-that the tests of a library above call through its shared form, as the link
-shows. Prints the headers that keep the marker, one a line, and a count of
+another deliverable reaches through an included header's inline code, that
+the tests of a library above call through its shared form, as the link
+shows, or that a host of the libraries uses (cmake/HostHeaders.txt). Prints the headers that keep the marker, one a line, and a count of
 the marked headers before and after on stderr. --check fails (status 1),
 naming them, when headers carry the marker that no other deliverable uses.
 """

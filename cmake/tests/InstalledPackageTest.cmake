@@ -220,7 +220,7 @@ endforeach()
 # discards the change (exit status 3).
 set(saved "${WORK}/saved-settings")
 run("running the host example" "${WORK}/example/print_dialog" "${saved}" Example)
-foreach(expected "saved settings in [^\n]*: none\n" "page sizes: na-letter 216 x 279 mm, " "trays: automatic -> bin 7, tray-1 -> bin 257"
+foreach(expected "saved settings in [^\n]*: none\n" "page sizes: na-letter 216 x 279 mm, " "trays: automatic -> bin 7, tray-1 -> bin 257, [^\n]*; disabled by the rules: "
                  "stored \"Duplex\" as [^\n]*/set-4475706c6578\\.zpf\nsaved settings: deleted \"Duplex\"\nsaved settings: stored \"Duplex\""
                  "menu: 1 item\\(s\\) more after the first store; its button shows \"Duplex\""
                  "OK: the sheet's changes are kept \\(sides two-sided-long-edge\\)")
@@ -262,7 +262,7 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=KQ_MACHINE_ROOT --unset=
                         "TMPDIR=${by_hand}/tmp" "HOME=${by_hand}" bash steps.sh
                 WORKING_DIRECTORY "${by_hand}" RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
 if(NOT result EQUAL 0 OR NOT output MATCHES "read device setting 257 back" OR
-   NOT output MATCHES "hold personal-release")
+   NOT output MATCHES "hold personal-release" OR NOT output MATCHES "saved settings: stored \"Duplex\"")
   message(FATAL_ERROR "README.md's by-hand steps failed (${result}):\n${steps}\n${output}")
 endif()
 file(GLOB roots "${by_hand}/tmp/*")
