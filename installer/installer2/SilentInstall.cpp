@@ -8,14 +8,22 @@
 namespace {
 
 // Why the printer of a silent run is not installed without the search page:
-// the medium has no product data, the printer did not answer, gave no
-// model, or is no model of the medium.
-CZString IdentificationFailure(const InstallerDataModule& module, const PrintingDevice& device, bool answered) {
+// the medium has no product data or damaged product data, the printer did
+// not answer, gave no model, or is no model of the medium.
+CZString IdentificationFailure(const InstallerDataModule& module, const PrintingDevice& device, bool answered,
+                               bool productDataRead) {
     const CZString address = module.silentDeviceAddress;
     const CZString cabinet = module.pathVariables.GetValue(CZString(u"!INSTALLERDIR!")) + u"\\ProductData.cab";
     if (!OperatingSystem::FileExists(cabinet)) {
         return WithValue(LanguageTextOr(49703, u"The installation has no product data (ProductData.cab), so the "
                                                u"printer at %s could not be identified. Choose the printer here."),
+                         address);
+    }
+    if (!productDataRead) {
+        return WithValue(WithValue(LanguageTextOr(49720, u"The installation's product data %s is damaged, so the "
+                                                         u"printer at %s could not be identified. Choose the "
+                                                         u"printer here."),
+                                   cabinet),
                          address);
     }
     if (device.m_SysObjectID.IsBlank()) {
@@ -34,7 +42,7 @@ CZString IdentificationFailure(const InstallerDataModule& module, const Printing
 
 bool PrepareSilentInstall(InstallerDataModule& module) {
     if (!module.silentInstall) return false;
-    module.UnpackMediumProductData();
+    const bool productDataRead = module.UnpackMediumProductData();
 
     PrintingDevice device;
     module.identificationFailure.Empty();
@@ -45,7 +53,7 @@ bool PrepareSilentInstall(InstallerDataModule& module) {
                                  module.installType == 6;
         if ((module.InstallTypeIncludesPrinters() && module.forcePrinterDetection) ||
             (scannerType && module.forceScannerDetection)) {
-            module.identificationFailure = IdentificationFailure(module, device, false);
+            module.identificationFailure = IdentificationFailure(module, device, false, productDataRead);
             return false;
         }
         InvalidPrinterDlg page(module.pageResources, module.instance);
@@ -62,6 +70,6 @@ bool PrepareSilentInstall(InstallerDataModule& module) {
     module.searchMode = 1;
     module.selectedDevices = {device};
     if (module.BuildDefaultDriverLists()) return true;
-    module.identificationFailure = IdentificationFailure(module, device, true);
+    module.identificationFailure = IdentificationFailure(module, device, true, productDataRead);
     return false;
 }

@@ -1,6 +1,7 @@
 // ZDriverInstaller run as a child process from a medium on drive D:.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -584,6 +585,44 @@ TEST(InstallerProgramTest, AnUnidentifiedPrinterOfASilentRunIsExplainedOnTheSear
         EXPECT_EQ(kqtest::N(boxes[0][1].c_str()), c.reason);
         EXPECT_EQ(kqtest::N(boxes[1][0].c_str()), "Cancel Installation");
     }
+}
+
+// Damaged product data on the medium is named as damaged, with its file, in
+// the search page's box, not taken for a model the medium lacks.
+TEST(InstallerProgramTest, DamagedProductDataOfASilentRunIsNamedOnTheSearchPage) {
+    KQ_REQUIRE_NET_NAMESPACE();
+    KQ_REQUIRE_TOOL("gcab");
+    InstallerFolder folder;
+    const kqtest::Medium medium("installer");
+    PrepareSilentMedium(folder, medium);
+    const std::u16string cabinet = u"D:\\Windows Utilities\\Installer64\\ProductData.cab";
+    const std::string good = kqtest::GetFile(cabinet);
+    const std::string forms = kqtest::MachineRoot() + "/damaged";
+    std::filesystem::remove_all(forms);
+    ASSERT_EQ(kqtest::RunCommand(std::string("'") + KQ_PYTHON + "' '" + KQ_DAMAGED_CABINETS + "' '" +
+                                 kqtest::LinuxPath(cabinet) + "' '" + forms + "' > /dev/null"),
+              0);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(forms)) names.push_back(entry.path().string());
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names.size(), 7u);
+    for (const std::string& form : names) {
+        SCOPED_TRACE(form);
+        std::filesystem::copy_file(form, kqtest::LinuxPath(cabinet), std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::remove(kqtest::MachineRoot() + "/records/message-boxes");
+        const kqtest::ProgramResult result = SilentRun(
+            medium, "lobby", "answer 1\nwindow Zelor Printer Driver Install\nanswer 6\nclick 1056\n");
+        EXPECT_EQ(result.status, kExitNothing) << result.standardError;
+        const auto boxes = PlatformReadRecords("message-boxes");
+        ASSERT_GE(boxes.size(), 1u) << result.standardError;
+        EXPECT_EQ(kqtest::N(boxes[0][0].c_str()), "Printer Not Identified");
+        EXPECT_EQ(kqtest::N(boxes[0][1].c_str()),
+                  "The installation's product data " + kqtest::N(cabinet.c_str()) +
+                      " is damaged, so the printer at 127.0.0.1 could not be identified. Choose the printer here.");
+    }
+    // The whole cabinet again: the printer is identified and installed.
+    kqtest::PutFile(cabinet, good);
+    EXPECT_EQ(SilentRun(medium, "lobby").status, kExitInstalled);
 }
 
 // With a temporary folder that takes no writes nothing can be fetched, and
