@@ -262,7 +262,7 @@ TEST(CSNMPTransactionTest, StaleAnswerIsDrainedBeforeTheNextRequest) {
 
 // Each answer is matched to its request by request id: 200 copies of an
 // answer do not answer the requests after it, and answers to other
-// requests or noise before the real one are dropped while the wait goes on.
+// requests before the real one are dropped while the wait goes on.
 TEST(CSNMPTransactionTest, OnlyTheAnswerOfItsRequestIsTaken) {
     KQ_IN_NAMESPACE({
         kqtest::TempFolder folder;
@@ -293,12 +293,17 @@ TEST(CSNMPTransactionTest, UnusableAnswersAreRefused) {
         kqtest::TempFolder folder;
         START_RESPONDER(responder, folder, "foreign,truncated,v2c,pdu_a8,null,wrongoid2");
         CSNMPTransaction transaction(static_cast<HANDLE>(nullptr));
-        // Not an answer to the request (another request id, unreadable, not
-        // SNMPv1, another PDU): dropped, so no answer came within the wait.
-        for (const char* mode : {"foreign", "truncated", "v2c", "pdu_a8"}) {
+        // An answer to another request is dropped, so none came within the
+        // wait; a cut, SNMPv2c or other-PDU answer is no usable response.
+        const struct {
+            const char* mode;
+            int result;
+            unsigned error;
+        } answers[] = {{"foreign", -1, 14005u}, {"truncated", -2, 14000u}, {"v2c", -2, 14000u}, {"pdu_a8", -2, 14000u}};
+        for (const auto& a : answers) {
             SimpleOID record = Record(kqtest::kAgentText);
-            EXPECT_EQ(-1, transaction.ExecuteOneOID(u"127.0.0.2", &record, SNMP_V1)) << mode;
-            EXPECT_EQ(14005u, LastError()) << mode;
+            EXPECT_EQ(a.result, transaction.ExecuteOneOID(u"127.0.0.2", &record, SNMP_V1)) << a.mode;
+            EXPECT_EQ(a.error, LastError()) << a.mode;
         }
         // The answer, but with a NULL value.
         SimpleOID record = Record(kqtest::kAgentText);

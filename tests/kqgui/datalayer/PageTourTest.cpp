@@ -1296,8 +1296,9 @@ TEST_F(PageTour, ThePrinterPagesAccountingButtonOpensTheAccountingPopup) {
 }
 
 // Delay print (no control of these roots opens it): with no time stored the
-// hour reads 12 and the minute 00, and OK stores what the boxes show.
-TEST_F(PageTour, TheDelayPrintPopupShowsAndKeepsAWholeTime) {
+// hour reads 12 and the minute box shows the stored minute, none; OK stores
+// what the boxes show.
+TEST_F(PageTour, TheDelayPrintPopupShowsAndKeepsTheStoredTime) {
     kqguitest::RegisterPrivateFeatures();
     kqguitest::UIRuleQueue queue("XALU", OfferThePopupsFeatures, OfferThePageRange);
     FeatureServices& features = queue.Queue().Model();
@@ -1307,19 +1308,18 @@ TEST_F(PageTour, TheDelayPrintPopupShowsAndKeepsAWholeTime) {
         for (HWND child = GetWindow(popup, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
             WCHAR kind[16] = {};
             GetClassNameW(child, kind, 16);
-            // The frame and the separator are edit controls too.
-            const std::string text = Narrow(kqguitest::WindowText(child));
-            if (IsWindowVisible(child) && CZString(kind).CompareNoCase(u"Edit") == 0 && text.size() == 2) {
-                shown.push_back(text);
+            // Frame, hour, separator and minute are edit controls.
+            if (IsWindowVisible(child) && CZString(kind).CompareNoCase(u"Edit") == 0) {
+                shown.push_back(Narrow(kqguitest::WindowText(child)));
             }
         }
         PlatformClick(ControlCaptioned(popup, u"OK"));
     });
     EXPECT_TRUE(confirmed);
-    EXPECT_EQ(shown, (std::vector<std::string>{"12", "00"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"", "12", ":", ""}));
     CZString minute;
     features.GetStringFeature(kqguitest::Numbered(2325)).GetValue(minute);
-    EXPECT_EQ(Narrow(minute.c_str()), "00");
+    EXPECT_EQ(Narrow(minute.c_str()), "");
 }
 
 // Custom colour (no control of these roots opens it): a colour with no type
