@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "environment/ProductData.h"
+#include "installer/installer2/FinishDlg.h"
 #include "installer/installer2/InstallerDataModule.h"
 #include "installer/installer2/PrinterInstallation.h"
 #include "installer/installer2/StatusPage.h"
+#include "platform/PlatformTesting.h"
 #include "platform/security/WinSecurity.h"
 #include "platform/spooler/WinSpool.h"
 #include "tests/installer/InstallerTestSupport.h"
@@ -311,6 +313,8 @@ TEST_F(InstallerPrinterInstallTest, TheReportAdvisesWhatFitsTheFailure) {
         {"a refused port", Network(u"Lobby Far", u"Lobby 5 PS", 0, u"hhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhh.example"),
          false, kCable},
     };
+    const std::u16string report = u"C:\\Temp\\advice.htm";
+    int index = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.readOnlySpool) KQ_REQUIRE_MOUNT_NAMESPACE();
@@ -321,7 +325,6 @@ TEST_F(InstallerPrinterInstallTest, TheReportAdvisesWhatFitsTheFailure) {
             module->installOutcome = 0;
             InstallPrinterQueues(*module);
             EXPECT_EQ(module->elementsToInstall.At(0).result, 2);
-            const std::u16string report = u"C:\\Temp\\advice.htm";
             EXPECT_TRUE(WriteStatusPage(module->installOutcome, CZString(report.c_str()), module->pathVariables, *module));
             const std::string page = kqtest::GetFile(report);
             EXPECT_NE(page.find(std::string("<p class=\"style9\">") + c.advice + "</p>"), std::string::npos) << page;
@@ -329,6 +332,20 @@ TEST_F(InstallerPrinterInstallTest, TheReportAdvisesWhatFitsTheFailure) {
             return ::testing::Test::HasFailure() ? 1 : 0;
         });
         EXPECT_EQ(status, 0);
+        // The report as the finish page shows it.
+        FinishParameters parameters;
+        parameters.resources = &module->pageResources;
+        parameters.reportPath = CZString(report.c_str());
+        FinishDlg finish(GetModuleHandleW(nullptr));
+        PlatformScriptedUser user([&] {
+            HWND dialog = PlatformWaitForWindow(nullptr, nullptr, u"Installation Report", -1, 5000);
+            ASSERT_NE(dialog, nullptr);
+            ASSERT_TRUE(PlatformWaitForIdle(dialog, 5000));
+            kqtest::PageScreenshot(dialog, "advice-" + std::to_string(++index));
+            PlatformClick(GetDlgItem(dialog, FinishDlg::kFinishId));
+        });
+        EXPECT_EQ(finish.Show(parameters), 0);
+        EXPECT_EQ(user.Finish(), "");
     }
 }
 
