@@ -56,6 +56,8 @@ protected:
     void SetUp() override {
         ASSERT_EQ(kqtest::SeedMachine(kMachine), "");
         ASSERT_TRUE(PlatformSetProcessIdentity(u"spooladmin", nullptr, TRUE));
+        // A configuration of nothing but defaults: the pages' banners load.
+        folder.Configuration("");
         module = folder.Load();
         kqtest::UseInstallerTexts(kTexts);
         ProductData::ResetMappingsForTesting();
