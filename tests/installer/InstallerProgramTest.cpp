@@ -1,5 +1,6 @@
 // ZDriverInstaller run as a child process from a medium on drive D:.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -654,7 +655,8 @@ TEST(InstallerProgramTest, AnUnwritableTemporaryFolderIsSaidOnTheFinishPage) {
 }
 
 // A machine root that takes no writes (read-only, or its disk full): the
-// run names the cause in a box and on standard error and ends as not run.
+// run names the cause in its box and on standard error, in the product's
+// words (no store error number, no host path), and ends as not run.
 TEST(InstallerProgramTest, AMachineRootThatTakesNoWritesIsNamed) {
     KQ_REQUIRE_MOUNT_NAMESPACE();
     InstallerFolder folder;
@@ -665,19 +667,31 @@ TEST(InstallerProgramTest, AMachineRootThatTakesNoWritesIsNamed) {
         bool full;
         const char* cause;
     } cases[] = {
-        {"read-only", false, "this computer's settings store could not be written"},
-        {"full", true, "the disk of this computer's settings store is full"},
+        {"read-only", false, "The installation cannot start: this computer's settings store is read-only."},
+        {"full", true, "The installation cannot start: the disk of this computer's settings store is full."},
     };
+    const std::string records = kqtest::MachineRoot() + "/records";
+    std::filesystem::create_directories(records);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const kqtest::ProgramRun run = FromMedium(medium);
         const int status = kqtest::RunInMountNamespace([&] {
             EXPECT_TRUE(c.full ? kqtest::MountFull(kqtest::MachineRoot()) : kqtest::MountReadOnly(kqtest::MachineRoot()));
+            // The boxes are kept on a small file system of their own.
+            EXPECT_EQ(mount("kqboxes", records.c_str(), "tmpfs", 0, "size=1m"), 0);
             const kqtest::ProgramResult result = run.Run();
             EXPECT_EQ(result.status, kExitNotRun) << result.standardError;
-            EXPECT_NE(result.standardError.find(std::string("ZDriverInstaller: The installation cannot start: ") + c.cause),
-                      std::string::npos)
+            EXPECT_NE(result.standardError.find(std::string("ZDriverInstaller: ") + c.cause), std::string::npos)
                 << result.standardError;
+            for (const char* internal : {"error 1011", "(error", "registry key"})
+                EXPECT_EQ(result.standardError.find(internal), std::string::npos) << internal << "\n" << result.standardError;
+            EXPECT_EQ(result.standardError.find(kqtest::MachineRoot()), std::string::npos) << "no host path";
+            const auto shown = PlatformReadRecords("message-boxes");
+            EXPECT_EQ(shown.size(), 1u);
+            if (!shown.empty()) {
+                EXPECT_EQ(kqtest::N(shown[0][1].c_str()), c.cause);
+                EXPECT_EQ(kqtest::N(shown[0][0].c_str()), "Zelor Print Driver Installer");
+            }
             return ::testing::Test::HasFailure() ? 1 : 0;
         });
         EXPECT_EQ(status, 0);
