@@ -219,12 +219,11 @@ TEST_F(UIJobTicketSummary, AChangeInsideOneExceptionRebuildsThatExceptionAlone) 
     UIJobTicketSettingsSummaryGenerator kept(control(), &features, &strings, features.GetFeatures(), false);
     const std::string oneSided = T(kept.generate());
     ASSERT_EQ(oneSided, Text());
-    const std::string line = T(ValueId(Value(u"sides", u"one-sided")).GetValueName());
+    const std::string line = "Sides: One", two = "Sides: Long edge";
     ASSERT_NE(oneSided.find(line), std::string::npos) << oneSided;
 
     sides(-1, u"two-sided-long-edge");  // not told
     EXPECT_TRUE(kept.noteChange(sides(-2, u"two-sided-long-edge")));
-    const std::string two = T(ValueId(Value(u"sides", u"two-sided-long-edge")).GetValueName());
     const std::string partly = T(kept.generate());
     EXPECT_NE(partly, Text()) << "the first exception was not rebuilt";
     EXPECT_LT(partly.find(line), partly.find(two)) << partly;
