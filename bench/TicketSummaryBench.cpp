@@ -44,6 +44,10 @@ void FillSpecialPages(Settings& settings) {
     FillExceptionsAndInserts(settings);
 }
 
+// The exception whose sides the whole listing's row changes: the middle one's
+// list item.
+constexpr int kChangedException = -kSpecialPageItems / 2 - 1;
+
 // The listing's lines, each its indent, label and value; the line of the
 // copies has its value written from the number.
 struct Line {
@@ -86,7 +90,7 @@ struct Listing {
     // as its summary does on the change.
     CZString ChangeException(int sides) {
         const FeatureIdWithContext path =
-            kqcoretest::Path({kExceptions, -kSpecialPageItems / 2 - 1, FeatureIds::kSides});
+            kqcoretest::Path({kExceptions, kChangedException, FeatureIds::kSides});
         features.GetOptionFeature(path).SetValue(ValueId(static_cast<DataModelIds::tagValueEnum>(sides)));
         if (!generator->noteChange(path)) return CZString();
         return generator->generate();
@@ -203,7 +207,7 @@ void TicketListingWhole_peer(benchmark::State& state) {
 // the plain formatter writes them.
 bool PrepareWhole() {
     static Listing listing(true);
-    const int exceptionSides = listing.features.GetOptionFeature(kqcoretest::Path({kExceptions, -kSpecialPageItems / 2 - 1, FeatureIds::kSides}))
+    const int exceptionSides = listing.features.GetOptionFeature(kqcoretest::Path({kExceptions, kChangedException, FeatureIds::kSides}))
                                    .GetValue()
                                    .GetValueEnum();
     const int first = exceptionSides == kExceptionSides[0] ? 0 : 1;

@@ -303,7 +303,7 @@ CZString UIJobTicketSettingsSummaryGenerator::settingRowText(const ListOfFeature
     // path of the row is made.
     if (row.unfiltered != 1) {
         const ListOfFeaturesCapability* capability =
-            row.pathLength == 1 ? membersOf(list) : membersOf(featureServices->GetListOfFeatures(parentOf()));
+            row.pathLength == 1 ? membersOf(list) : membersOf(parentOf());
         const FeatureId last = TicketFeature(number);
         if (!capability || !(loadedFromTicket ? capability->IsLoadedFromZpif(last) : capability->IsSavedInZpif(last)))
             return CZString();
@@ -581,6 +581,13 @@ const ListOfFeaturesCapability* UIJobTicketSettingsSummaryGenerator::membersOf(c
     const FeatureIdWithContext& key = list.GetFeatureIdWithContextRef();
     auto found = members.find(key);
     if (found == members.end()) found = members.emplace(key, list.GetListOfFeaturesCapabilities()).first;
+    return found->second.get();
+}
+
+const ListOfFeaturesCapability* UIJobTicketSettingsSummaryGenerator::membersOf(const FeatureIdWithContext& path) {
+    auto found = members.find(path);
+    if (found == members.end())
+        found = members.emplace(path, featureServices->GetListOfFeatures(path).GetListOfFeaturesCapabilities()).first;
     return found->second.get();
 }
 

@@ -86,6 +86,8 @@ private:
     // The members of a collection and what a ticket loads or saves of them,
     // read once per listing.
     const ListOfFeaturesCapability* membersOf(const ListOfFeaturesRef& list);
+    // The same for the collection at path, its reference made only when first read.
+    const ListOfFeaturesCapability* membersOf(const FeatureIdWithContext& path);
 
     // A top group's text, and whether it is still the group's.
     struct KeptGroup {
