@@ -214,13 +214,13 @@ std::string TourCatalogue(kqguitest::Frame& frame, FeatureServices& features, si
     return outside;
 }
 
-// A seeded queue's document root, its product data offering what its
-// family's printer offers, in the common sheet: every page and the
-// tree-view tab, each area, then every tabbed popup; no page shows a fault
-// (PageFaults) and no area a picture that draws nothing or a number.
+// A seeded queue's document root, offering only what its family's product
+// data offers, in the common sheet: every page and the tree-view tab, each
+// area, then every tabbed popup; no page shows a fault (PageFaults) and no
+// area a picture that draws nothing or a number.
 void TourDocumentRoot(const char* queueName, size_t pages, size_t tabbed) {
     kqguitest::RegisterPrivateFeatures();
-    kqguitest::UIRuleQueue queue(queueName, OfferThePagesAndFax, nullptr, kTopAndBottomAreas, queueName, true);
+    kqguitest::UIRuleQueue queue(queueName, nullptr, nullptr, kTopAndBottomAreas, queueName, kqrules::kFamilyProduct);
     kqguitest::SeedPrinterPictures(queue.Queue().Product());
     UIManager& manager = queue.Manager();
     kqguitest::CommonSheetRun run{&manager, &queue.Queue().Model(), &queue.Queue().Strings()};
@@ -512,11 +512,12 @@ TEST_F(PageTour, PaperSummaryText) {
     }
 }
 
-// Without fax the LAN-fax features are not declared: the LAN-fax sheet
-// cannot be made and says so, and the pages made for it are not left
-// behind (the leak check of the sanitizer run sees them).
+// Without fax (a queue without its family's product data) the LAN-fax
+// features are not declared: the LAN-fax sheet cannot be made and says so,
+// and the pages made for it are not left behind (the leak check of the
+// sanitizer run sees them).
 TEST_F(PageTour, ATabbedPopupWhosePagesRaiseLeavesNothingBehind) {
-    kqguitest::UIRuleQueue queue("OBYC", kqguitest::OfferThePagesFeatures);
+    kqguitest::BareUIRuleQueue queue("OBYC", kqguitest::OfferThePagesFeatures);
     UIManager& manager = queue.Manager();
     kqguitest::CommonSheetRun run{&manager, &queue.Queue().Model(), &queue.Queue().Strings()};
     PlatformScriptedUser user([&] {
@@ -1037,10 +1038,12 @@ void ExpectMet(const std::map<DialogId, MetPopup>& met, const std::vector<Contro
 FeatureServices* g_tourFeatures = nullptr;
 
 // A seeded queue's document sheet, the openers' popups opened from their
-// controls.
-void OpenOnTheDocumentSheet(const char* queueName, const std::vector<ControlOpener>& openers) {
+// controls; MORE declares what the printer offers beyond its product data
+// (none: the product data alone).
+void OpenOnTheDocumentSheet(const char* queueName, const std::vector<ControlOpener>& openers,
+                            const std::function<void(ICapabilitiesIntegrator&)>& more = OfferThePopupsFeatures) {
     kqguitest::RegisterPrivateFeatures();
-    kqguitest::UIRuleQueue queue(queueName, OfferThePopupsFeatures, OfferThePageRange, kTopAndBottomAreas, queueName);
+    kqguitest::UIRuleQueue queue(queueName, more, more ? OfferThePageRange : nullptr, kTopAndBottomAreas, queueName);
     g_tourFeatures = &queue.Queue().Model();
     ChooseBeforeThePopups(queue.Queue().Model());
     UIManager& manager = queue.Manager();
@@ -1126,6 +1129,41 @@ TEST_F(PageTour, PopupsOpenFromTheControlsThatOpenThem) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.queue);
         OpenOnTheDocumentSheet(c.queue, c.openers);
+    }
+}
+
+namespace {
+
+// The enabled, visible controls of a popup that show a setting a user can
+// change (its buttons aside).
+int EnabledSettings(HWND popup) {
+    int count = 0;
+    for (const kqguitest::ShownControl& control : kqguitest::ShownControls(popup))
+        if (IsWindowEnabled(control.window) && kqguitest::ShowsASetting(control)) ++count;
+    return count;
+}
+
+}  // namespace
+
+// On a queue of each family offering only what its product data offers,
+// the colour page's buttons open popups that hold settings a user can
+// change, not OK and Cancel alone.
+TEST_F(PageTour, TheColourButtonsOpenPopupsWithSettingsFromTheProductData) {
+    const auto holdsSettings = [](HWND popup) { EXPECT_GT(EnabledSettings(popup), 0); };
+    const struct {
+        const char* queue;
+        std::vector<ControlOpener> openers;
+    } cases[] = {
+        {"DG48",
+         {{u"Color options...", false, 186, u"Color Options", {5}, {}, holdsSettings},
+          {u"Color adjustments...", false, 187, u"Color Adjustments", {12}, {}, holdsSettings}}},
+        {"PUKL",
+         {{u"Color options...", false, 186, u"Color Options", {5}, {}, holdsSettings},
+          {u"Color adjustments...", false, 187, u"Color Adjustments", {12}, {}, holdsSettings}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.queue);
+        OpenOnTheDocumentSheet(c.queue, c.openers, nullptr);
     }
 }
 
