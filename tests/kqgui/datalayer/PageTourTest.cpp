@@ -152,9 +152,23 @@ std::vector<DialogId> PopupKeys(const UIData& model) {
     return keys;
 }
 
+// The tab titles of the sheet's pages that offer the user nothing
+// (IsEmptyPage), each page shown in turn; empty when every page offers a
+// setting.
+std::string EmptyPages(HWND sheet) {
+    std::string empty;
+    const int tabs = kqguitest::TabCount(sheet);
+    for (int tab = 0; tab < tabs; ++tab) {
+        PostMessageW(sheet, PSM_SETCURSEL, static_cast<WPARAM>(tab), 0);
+        PlatformWaitForIdle(sheet, kUserWait);
+        if (kqguitest::IsEmptyPage(kqguitest::CurrentPage(sheet))) empty += "page " + std::to_string(tab + 1) + "; ";
+    }
+    return empty;
+}
+
 // Each tabbed popup of the manager's root opened through its event
-// processor, every page visited (a picture each, its controls inside it)
-// and cancelled; the number opened.
+// processor, every page visited (a picture each, its controls inside it,
+// none offering nothing) and cancelled; the number opened.
 size_t TourTabbedPopups(UIManager& manager, FeatureServices& features) {
     size_t opened = 0;
     for (const DialogId key : TabbedKeys(*manager.getPageModel())) {
@@ -162,12 +176,14 @@ size_t TourTabbedPopups(UIManager& manager, FeatureServices& features) {
         const std::u16string title = manager.getPageModel()->getTabbedPopupTitle(key).c_str();
         std::vector<SeenPage> seen;
         std::string keywords = "not shown";
+        std::string empty = "not shown";
         PlatformScriptedUser user([&] {
             HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", title.c_str(), -1, kUserWait);
             ASSERT_NE(sheet, nullptr);
             PlatformWaitForIdle(sheet, kUserWait);
             seen = VisitEveryPage(sheet, "tabbed-" + std::to_string(key));
             keywords = kqguitest::KeywordsOnEveryPage(sheet);
+            empty = EmptyPages(sheet);
             PostMessageW(sheet, WM_COMMAND, IDCANCEL, 0);
         });
         manager.getEventProcessor()->displayPropertySheet(key, features.GetFeatures(), nullptr, nullptr);
@@ -175,6 +191,7 @@ size_t TourTabbedPopups(UIManager& manager, FeatureServices& features) {
         EXPECT_FALSE(seen.empty());
         for (const SeenPage& page : seen) EXPECT_EQ(page.outside, "") << Narrow(page.title);
         EXPECT_EQ(keywords, "");
+        EXPECT_EQ(empty, "") << "pages that offer nothing";
         ++opened;
     }
     return opened;
@@ -1157,9 +1174,7 @@ TEST_F(PageTour, TheColourButtonsOpenPopupsWithSettingsFromTheProductData) {
         {"DG48",
          {{u"Color options...", false, 186, u"Color Options", {5}, {}, holdsSettings},
           {u"Color adjustments...", false, 187, u"Color Adjustments", {12}, {}, holdsSettings}}},
-        {"PUKL",
-         {{u"Color options...", false, 186, u"Color Options", {5}, {}, holdsSettings},
-          {u"Color adjustments...", false, 187, u"Color Adjustments", {12}, {}, holdsSettings}}},
+        {"PUKL", {{u"Color options...", false, 186, u"Color Options", {5}, {}, holdsSettings}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.queue);
