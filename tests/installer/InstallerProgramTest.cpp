@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "datamodel/datamodeldll/manager/DataModelManager.h"
@@ -879,6 +880,154 @@ TEST(InstallerProgramTest, AQueueMadeFromTheMediumOffersItsFamilysPrinter) {
     ClosePrinter(printer);
     ProductData::ResetMappingsForTesting();
 }
+
+// A family's printer as its product data names it: the table and mapping
+// in resources/products, its model, system object id and product id.
+struct FamilyModel {
+    const char* table;
+    const char* model;
+    const char* objectId;
+    const char* productId;
+    bool pcl6 = false;  // the model's printer language: PCL 6, else PostScript
+};
+
+// The rows of a family's table (resources/products/<table>.tsv) the queue
+// offers as features: the path's keywords and the supported values ("-"
+// for the feature alone, "lower..upper" for a range).
+std::vector<std::pair<std::vector<std::string>, std::string>> OfferedRows(const std::string& table) {
+    std::vector<std::pair<std::vector<std::string>, std::string>> rows;
+    std::ifstream in(std::string(KQ_PRODUCT_TABLES) + "/" + table + ".tsv");
+    std::string line;
+    bool header = true;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        if (header) {
+            header = false;
+            continue;
+        }
+        std::vector<std::string> cells;
+        for (size_t start = 0, end = 0; end != std::string::npos; start = end + 1) {
+            end = line.find('\t', start);
+            cells.push_back(line.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        }
+        if (cells.size() != 4 || cells[3] != "feature") continue;
+        std::vector<std::string> path;
+        for (size_t start = 0, end = 0; end != std::string::npos; start = end + 1) {
+            end = cells[0].find('/', start);
+            path.push_back(cells[0].substr(start, end == std::string::npos ? std::string::npos : end - start));
+        }
+        rows.emplace_back(path, cells[1]);
+    }
+    return rows;
+}
+
+// A medium of the family's model: its driver package carries the family's
+// product cabinet the package ships, named after its data file.
+void PrepareFamilyMedium(const InstallerFolder& folder, const kqtest::Medium& medium, const FamilyModel& family) {
+    const std::string id = family.productId;
+    std::string configuration = SilentConfiguration("127.0.0.1");
+    for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+             {"Zelor Lobby 5", family.model},
+             {"1.3.6.1.4.1.32473.1.5", family.objectId},
+             {"Lobby 5 PS", id + " PS"},
+             {"lobby.inf", "family.inf"},
+             {"\\Drivers\\Lobby", "\\Drivers\\Family"},
+             {"<Name>PostScript</Name>", family.pcl6 ? "<Name>PCL6</Name>" : "<Name>PostScript</Name>"},
+             {"<DriverType>PS</DriverType>", family.pcl6 ? "<DriverType>PCL6</DriverType>" : "<DriverType>PS</DriverType>"}}) {
+        for (size_t at = configuration.find(from); at != std::string::npos; at = configuration.find(from, at + to.size()))
+            configuration.replace(at, from.size(), to);
+    }
+    PrepareSilentMedium(folder, medium, false, configuration);
+    const std::string cabinetName = "kq" + id + "QD.cab";
+    const std::string cabinet = kqtest::GetFile(kqtest::W((std::string(KQ_PRODUCT_CABINETS) + "/" + cabinetName).c_str()));
+    ASSERT_FALSE(cabinet.empty()) << cabinetName;
+    const std::string dataFile = "z" + id + "xqd.gpd";
+    const std::string inf = "[Version]\nSignature=\"$Windows NT$\"\nClass=Printer\n[Manufacturer]\nZelor = Zelor, NTamd64\n"
+                            "[Zelor.NTamd64]\n\"" + id + " PS\" = M, USBPRINT\\Zelor" + id +
+                            "\n[M]\nCopyFiles = Files\nDriverFile = unidrv.dll\nConfigFile = unidrvui.dll\nDataFile = " +
+                            dataFile + "\n[Files]\nunidrv.dll\nunidrvui.dll\n" + dataFile + "\n" + cabinetName +
+                            "\nlibkqutil.so\n";
+    kqtest::PutFile(u"D:\\Drivers\\Family\\family.inf", inf);
+    for (const std::string& file : {std::string("unidrv.dll"), std::string("unidrvui.dll"), dataFile,
+                                    std::string("libkqutil.so")})
+        kqtest::PutFile(u"D:\\Drivers\\Family\\" + W(file.c_str()), "driver file");
+    kqtest::PutFile(u"D:\\Drivers\\Family\\" + W(cabinetName.c_str()), cabinet);
+    folder.Put("ProductData.cab", cabinet);
+}
+
+// Each family's queue made by the installer from a medium of its model,
+// opened afresh after the installer's process ended: its data model offers
+// every feature its family's table offers, with every value the table
+// gives it, from the shipped product data alone. (QuillSP's queue is not
+// among them: importing its paper-source list collection alone raises.)
+class FamilyQueueFromTheMedium : public ::testing::TestWithParam<FamilyModel> {};
+
+TEST_P(FamilyQueueFromTheMedium, OffersWhatItsProductDataSays) {
+    KQ_REQUIRE_NET_NAMESPACE();
+    const FamilyModel& family = GetParam();
+    const std::vector<std::pair<std::vector<std::string>, std::string>> rows = OfferedRows(family.table);
+    ASSERT_GT(rows.size(), 20u) << "the family's table";
+    InstallerFolder folder;
+    const kqtest::Medium medium("installer");
+    PrepareFamilyMedium(folder, medium, family);
+    if (::testing::Test::HasFatalFailure()) return;
+    const std::string system = std::string("Room ") + family.productId;
+    const kqtest::ProgramResult result = SilentRun(medium, system.c_str(), "", std::string(".") + family.objectId);
+    ASSERT_EQ(result.status, kExitInstalled) << result.standardError;
+    const std::u16string queue = W((system + (family.pcl6 ? " PCL6" : " PS")).c_str());
+    HANDLE printer = nullptr;
+    PRINTER_DEFAULTSW access{nullptr, nullptr, PRINTER_ALL_ACCESS};
+    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(queue.c_str()), &printer, &access));
+    {
+        ProductData::ResetMappingsForTesting();
+        ProductData product(printer, CZString(), ProductData::ModelTypeQueueModel, CZString());
+        ASSERT_TRUE(product.IsValidated()) << "the queue's model is not in its driver's product cabinet";
+        EXPECT_EQ(kqtest::N(product.GetPrinterProductUniqueId().c_str()), family.productId);
+        QueueFacts facts(product);
+        ProductStringLoader strings(facts);
+        DeviceInterface device(queue.c_str(), u"127.0.0.1", printer, DeviceInterface::BIDI_NONE, 0, &product, nullptr,
+                               u"public", u"");
+        DataModelManager manager(DataModelIds::DM_MODE_DOCUMENT, PrintDriver::GetZelorDriverDataFilePath(), strings,
+                                 nullptr, false, false);
+        std::vector<DataSource*> sources = {&device};
+        manager.PopulateFromSourceData(sources, true);
+        ICapabilitiesIntegrator& capabilities = manager.GetCapabilitiesManager();
+        for (const auto& [path, supported] : rows) {
+            std::string joined;
+            FeatureIdWithContext feature;
+            bool held = true;  // each member among its collection's supported features
+            for (const std::string& keyword : path) {
+                joined += (joined.empty() ? "" : "/") + keyword;
+                const FeatureId member{CZString(W(keyword.c_str()).c_str())};
+                held = held && capabilities.GetSupportedFeatures(feature).IsFeatureIdInSet(member);
+                feature.PushFeature(member);
+            }
+            SCOPED_TRACE(joined);
+            EXPECT_TRUE(held);
+            if (supported == "-" || supported.find("..") != std::string::npos) continue;
+            // The trays are those the installed options give (the rule tables).
+            if (joined == "media-col/input-tray") continue;
+            std::vector<ValueId> values;
+            manager.GetCapabilitiesManager().GetSupportedValues(feature, values);
+            std::vector<std::string> names;
+            for (const ValueId& value : values) names.push_back(kqtest::N(value.GetValueName().c_str()));
+            for (size_t start = 0, end = 0; end != std::string::npos; start = end + 1) {
+                end = supported.find(',', start);
+                const std::string value = supported.substr(start, end == std::string::npos ? std::string::npos : end - start);
+                EXPECT_EQ(std::count(names.begin(), names.end(), value), 1) << value;
+            }
+        }
+    }
+    ClosePrinter(printer);
+    ProductData::ResetMappingsForTesting();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFamily, FamilyQueueFromTheMedium,
+                         ::testing::Values(FamilyModel{"quenta", "Zelor Velora 4500", "1.3.6.1.4.1.32473.2.45", "OBYC"},
+                                           FamilyModel{"ostrel", "Zelor Ostra 7000", "1.3.6.1.4.1.32473.2.70", "DG48"},
+                                           FamilyModel{"fennic", "Zelor Fenna 500", "1.3.6.1.4.1.32473.2.50", "PUKL", true},
+                                           FamilyModel{"caldris", "Zelor Caldra 60", "1.3.6.1.4.1.32473.2.60", "VSJG", true}),
+                         [](const ::testing::TestParamInfo<FamilyModel>& info) { return std::string(info.param.productId); });
 
 }  // namespace
 

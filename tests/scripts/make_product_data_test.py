@@ -46,8 +46,14 @@ class CommittedTablesTest(unittest.TestCase):
                 self.assertIn("input-tray", media, name)
                 trays = [v.text for v in caps.find("media-col").find("input-tray-supported")]
                 self.assertIn("tray-1", trays, name)
-                # Values alone for the gated colour mode: not a supported feature.
-                self.assertNotIn("color-effects-type", features, name)
+                # The media collection names every member the pages and the
+                # rule tables read: its type beside the trays and sizes.
+                self.assertIn("media-type", media, name)
+                # The colour mode is a supported feature of the families whose
+                # pages offer it; the others give its values alone.
+                colour_mode = {"quenta.xml": True, "ostrel.xml": True, "caldris.xml": False,
+                               "fennic.xml": False, "quillsp.xml": False}
+                self.assertEqual("color-effects-type" in features, colour_mode[name], name)
                 defaults = root.find("default-settings-attributes")
                 self.assertEqual(defaults.find("sides").text, "one-sided", name)
 

@@ -152,9 +152,23 @@ std::vector<DialogId> PopupKeys(const UIData& model) {
     return keys;
 }
 
+// The tab titles of the sheet's pages that offer the user nothing
+// (IsEmptyPage), each page shown in turn; empty when every page offers a
+// setting.
+std::string EmptyPages(HWND sheet) {
+    std::string empty;
+    const int tabs = kqguitest::TabCount(sheet);
+    for (int tab = 0; tab < tabs; ++tab) {
+        PostMessageW(sheet, PSM_SETCURSEL, static_cast<WPARAM>(tab), 0);
+        PlatformWaitForIdle(sheet, kUserWait);
+        if (kqguitest::IsEmptyPage(kqguitest::CurrentPage(sheet))) empty += "page " + std::to_string(tab + 1) + "; ";
+    }
+    return empty;
+}
+
 // Each tabbed popup of the manager's root opened through its event
-// processor, every page visited (a picture each, its controls inside it)
-// and cancelled; the number opened.
+// processor, every page visited (a picture each, its controls inside it,
+// none offering nothing) and cancelled; the number opened.
 size_t TourTabbedPopups(UIManager& manager, FeatureServices& features) {
     size_t opened = 0;
     for (const DialogId key : TabbedKeys(*manager.getPageModel())) {
@@ -162,12 +176,14 @@ size_t TourTabbedPopups(UIManager& manager, FeatureServices& features) {
         const std::u16string title = manager.getPageModel()->getTabbedPopupTitle(key).c_str();
         std::vector<SeenPage> seen;
         std::string keywords = "not shown";
+        std::string empty = "not shown";
         PlatformScriptedUser user([&] {
             HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", title.c_str(), -1, kUserWait);
             ASSERT_NE(sheet, nullptr);
             PlatformWaitForIdle(sheet, kUserWait);
             seen = VisitEveryPage(sheet, "tabbed-" + std::to_string(key));
             keywords = kqguitest::KeywordsOnEveryPage(sheet);
+            empty = EmptyPages(sheet);
             PostMessageW(sheet, WM_COMMAND, IDCANCEL, 0);
         });
         manager.getEventProcessor()->displayPropertySheet(key, features.GetFeatures(), nullptr, nullptr);
@@ -175,6 +191,7 @@ size_t TourTabbedPopups(UIManager& manager, FeatureServices& features) {
         EXPECT_FALSE(seen.empty());
         for (const SeenPage& page : seen) EXPECT_EQ(page.outside, "") << Narrow(page.title);
         EXPECT_EQ(keywords, "");
+        EXPECT_EQ(empty, "") << "pages that offer nothing";
         ++opened;
     }
     return opened;
@@ -214,13 +231,13 @@ std::string TourCatalogue(kqguitest::Frame& frame, FeatureServices& features, si
     return outside;
 }
 
-// A seeded queue's document root, its product data offering what its
-// family's printer offers, in the common sheet: every page and the
-// tree-view tab, each area, then every tabbed popup; no page shows a fault
-// (PageFaults) and no area a picture that draws nothing or a number.
+// A seeded queue's document root, offering only what its family's product
+// data offers, in the common sheet: every page and the tree-view tab, each
+// area, then every tabbed popup; no page shows a fault (PageFaults) and no
+// area a picture that draws nothing or a number.
 void TourDocumentRoot(const char* queueName, size_t pages, size_t tabbed) {
     kqguitest::RegisterPrivateFeatures();
-    kqguitest::UIRuleQueue queue(queueName, OfferThePagesAndFax, nullptr, kTopAndBottomAreas, queueName, true);
+    kqguitest::UIRuleQueue queue(queueName, nullptr, nullptr, kTopAndBottomAreas, queueName, kqrules::kFamilyProduct);
     kqguitest::SeedPrinterPictures(queue.Queue().Product());
     UIManager& manager = queue.Manager();
     kqguitest::CommonSheetRun run{&manager, &queue.Queue().Model(), &queue.Queue().Strings()};
@@ -512,11 +529,12 @@ TEST_F(PageTour, PaperSummaryText) {
     }
 }
 
-// Without fax the LAN-fax features are not declared: the LAN-fax sheet
-// cannot be made and says so, and the pages made for it are not left
-// behind (the leak check of the sanitizer run sees them).
+// Without fax (a queue without its family's product data) the LAN-fax
+// features are not declared: the LAN-fax sheet cannot be made and says so,
+// and the pages made for it are not left behind (the leak check of the
+// sanitizer run sees them).
 TEST_F(PageTour, ATabbedPopupWhosePagesRaiseLeavesNothingBehind) {
-    kqguitest::UIRuleQueue queue("OBYC", kqguitest::OfferThePagesFeatures);
+    kqguitest::BareUIRuleQueue queue("OBYC", kqguitest::OfferThePagesFeatures);
     UIManager& manager = queue.Manager();
     kqguitest::CommonSheetRun run{&manager, &queue.Queue().Model(), &queue.Queue().Strings()};
     PlatformScriptedUser user([&] {
@@ -1037,10 +1055,12 @@ void ExpectMet(const std::map<DialogId, MetPopup>& met, const std::vector<Contro
 FeatureServices* g_tourFeatures = nullptr;
 
 // A seeded queue's document sheet, the openers' popups opened from their
-// controls.
-void OpenOnTheDocumentSheet(const char* queueName, const std::vector<ControlOpener>& openers) {
+// controls; MORE declares what the printer offers beyond its product data
+// (none: the product data alone).
+void OpenOnTheDocumentSheet(const char* queueName, const std::vector<ControlOpener>& openers,
+                            const std::function<void(ICapabilitiesIntegrator&)>& more = OfferThePopupsFeatures) {
     kqguitest::RegisterPrivateFeatures();
-    kqguitest::UIRuleQueue queue(queueName, OfferThePopupsFeatures, OfferThePageRange, kTopAndBottomAreas, queueName);
+    kqguitest::UIRuleQueue queue(queueName, more, more ? OfferThePageRange : nullptr, kTopAndBottomAreas, queueName);
     g_tourFeatures = &queue.Queue().Model();
     ChooseBeforeThePopups(queue.Queue().Model());
     UIManager& manager = queue.Manager();
@@ -1126,6 +1146,39 @@ TEST_F(PageTour, PopupsOpenFromTheControlsThatOpenThem) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.queue);
         OpenOnTheDocumentSheet(c.queue, c.openers);
+    }
+}
+
+namespace {
+
+// The enabled, visible controls of a popup that show a setting a user can
+// change (its buttons aside).
+int EnabledSettings(HWND popup) {
+    int count = 0;
+    for (const kqguitest::ShownControl& control : kqguitest::ShownControls(popup))
+        if (IsWindowEnabled(control.window) && kqguitest::ShowsASetting(control)) ++count;
+    return count;
+}
+
+}  // namespace
+
+// On a queue of each family offering only what its product data offers,
+// the colour page's buttons open popups that hold settings a user can
+// change, not OK and Cancel alone.
+TEST_F(PageTour, TheColourButtonsOpenPopupsWithSettingsFromTheProductData) {
+    const auto holdsSettings = [](HWND popup) { EXPECT_GT(EnabledSettings(popup), 0); };
+    const struct {
+        const char* queue;
+        std::vector<ControlOpener> openers;
+    } cases[] = {
+        {"DG48",
+         {{u"Color options...", false, 186, u"Color Options", {5}, {}, holdsSettings},
+          {u"Color adjustments...", false, 187, u"Color Adjustments", {12}, {}, holdsSettings}}},
+        {"PUKL", {{u"Color options...", false, 186, u"Color Options", {5}, {}, holdsSettings}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.queue);
+        OpenOnTheDocumentSheet(c.queue, c.openers, nullptr);
     }
 }
 
