@@ -304,6 +304,9 @@ KEYWORD_NOISE = {"zdrv", "priv", "ui", "dev", "device", "drv", "col", "fax", "la
 # Keyword words a made-up label spells out.
 KEYWORD_SPELLED = {"ldap": "directory", "bw": "blackandwhite", "jt": "jobticket", "mru": "recent",
                    "finshing": "finishing"}
+# Words that make a keyword's own words a phrase ("Text and graphics").
+PHRASE_WORDS = {"a", "all", "an", "and", "at", "by", "first", "for", "from", "in", "last", "not", "of", "on", "or",
+                "per", "than", "the", "to", "when", "with"}
 
 
 def label_words(text):
@@ -312,15 +315,18 @@ def label_words(text):
 
 def made_from_keyword(text, keyword):
     """True when TEXT is KEYWORD dressed as words: three words or more, no
-    punctuation of their own, that are the keyword's words, or the keyword's
-    without the words that say where it lives, spelled out."""
+    punctuation of their own, that are the keyword's words (unless they read
+    as a phrase), or the keyword's without the words that say where it
+    lives, spelled out."""
     body = text.strip().rstrip(":.").strip()
     words = label_words(body)
-    if len(words) < 3 or re.search(r"[,;()/]", body):
+    if len(words) < 3 or re.search(r"[,;:()/]", body):
         return False
     parts = [p for p in keyword.lower().split("-") if p]
     meaning = "".join(KEYWORD_SPELLED.get(p, p) for p in parts if p not in KEYWORD_NOISE)
-    return words == parts or "".join(words) == meaning
+    if words == parts:
+        return not PHRASE_WORDS.intersection(words)
+    return "".join(words) == meaning
 
 
 def keyword_made_labels(lines, texts):

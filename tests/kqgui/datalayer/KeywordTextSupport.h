@@ -120,6 +120,17 @@ inline std::vector<std::string> WordsOf(const std::string& text) {
     return words;
 }
 
+// Words that make a keyword's own words a phrase ("Text and graphics").
+inline bool ReadsAsAPhrase(const std::vector<std::string>& words) {
+    static const std::set<std::string> phraseWords = {"a",    "all", "an", "and", "at", "by",   "first",
+                                                      "for",  "from", "in", "last", "not", "of", "on",
+                                                      "or",   "per", "than", "the", "to", "when", "with"};
+    for (const std::string& word : words) {
+        if (phraseWords.count(word) != 0) return true;
+    }
+    return false;
+}
+
 // How a keyword reads once dressed as words, joined without blanks: its
 // words, and its words without those that say where the feature lives,
 // with the abbreviations spelled out.
@@ -145,7 +156,8 @@ inline std::vector<std::string> DressedForms(const std::string& keyword) {
 }
 
 // Every keyword of the dictionaries and of the UI's own rows, by the forms
-// it takes dressed as words.
+// it takes dressed as words (DressedForms: the first of each, its plain
+// words, under "=" before it).
 inline const std::map<std::string, std::string>& KeywordsByDressedForm() {
     static const std::map<std::string, std::string> forms = [] {
         std::map<std::string, std::string> read;
@@ -155,7 +167,9 @@ inline const std::map<std::string, std::string>& KeywordsByDressedForm() {
         for (const std::string& table : tables) {
             for (const auto& row : ReadKeywordRows(table)) {
                 if (row.first.find('-') == std::string::npos) continue;
-                for (const std::string& form : DressedForms(row.first)) read.emplace(form, row.first);
+                const std::vector<std::string> dressed = DressedForms(row.first);
+                read.emplace("=" + dressed[0], row.first);
+                read.emplace(dressed[1], row.first);
             }
         }
         return read;
@@ -164,18 +178,24 @@ inline const std::map<std::string, std::string>& KeywordsByDressedForm() {
 }
 
 // The keyword a shown text is made from: three words or more, with no
-// punctuation of their own, that are a keyword's words (see DressedForms);
-// empty when the text is the product's own words.
+// punctuation of their own, that are a keyword's own words (unless they
+// read as a phrase) or its words spelled out (see DressedForms); empty
+// when the text is the product's own words.
 inline std::string KeywordMadeInto(const std::string& text) {
     std::string body = text;
     while (!body.empty() && (body.back() == ':' || body.back() == '.' || body.back() == ' ')) body.pop_back();
-    if (body.find_first_of(",;()/") != std::string::npos) return std::string();
+    if (body.find_first_of(",;:()/") != std::string::npos) return std::string();
     const std::vector<std::string> words = WordsOf(body);
     if (words.size() < 3) return std::string();
     std::string joined;
     for (const std::string& word : words) joined += word;
-    const auto found = KeywordsByDressedForm().find(joined);
-    return found == KeywordsByDressedForm().end() ? std::string() : found->second;
+    const std::map<std::string, std::string>& forms = KeywordsByDressedForm();
+    // A keyword's own words one by one are made from it, unless a phrase.
+    const auto plain = forms.find("=" + joined);
+    if (plain != forms.end() && WordsOf(plain->second) == words)
+        return ReadsAsAPhrase(words) ? std::string() : plain->second;
+    const auto spelled = forms.find(joined);
+    return spelled == forms.end() ? std::string() : spelled->second;
 }
 
 // The numbers of the UI's features that only count or select: the item and
