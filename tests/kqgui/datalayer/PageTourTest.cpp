@@ -3,7 +3,9 @@
 // every page, off-tab area, tree-view tab and tabbed popup of each root and
 // every popup of both catalogues by its key through the event processor.
 // Each leaves its picture; the layout, not the pixels, says that every shown
-// control and every molecule lies inside its page, area or popup.
+// control and every molecule lies inside its page, area or popup, and one
+// check (TourFaults) that each shows words, not keywords, edits nothing the
+// UI only counts with, fits the screen and has no blank caption or picture.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -182,7 +184,7 @@ size_t TourTabbedPopups(UIManager& manager, FeatureServices& features) {
             ASSERT_NE(sheet, nullptr);
             PlatformWaitForIdle(sheet, kUserWait);
             seen = VisitEveryPage(sheet, "tabbed-" + std::to_string(key));
-            keywords = kqguitest::KeywordsOnEveryPage(sheet);
+            keywords = kqguitest::TourFaultsOnEveryPage(sheet);
             empty = EmptyPages(sheet);
             PostMessageW(sheet, WM_COMMAND, IDCANCEL, 0);
         });
@@ -221,9 +223,9 @@ std::string TourCatalogue(kqguitest::Frame& frame, FeatureServices& features, si
         const std::string found =
             ControlsOutsidePopup(caption, [&] { frame.events.displayDialog(key, features.GetFeatures(), nullptr); });
         if (!found.empty()) outside += std::to_string(key) + ": " + found + "\n";
-        const std::string keywords =
-            kqguitest::KeywordsInPopup(caption, [&] { frame.events.displayDialog(key, features.GetFeatures(), nullptr); });
-        if (!keywords.empty()) outside += std::to_string(key) + " shows keywords: " + keywords + "\n";
+        const std::string faults =
+            kqguitest::TourFaultsInPopup(caption, [&] { frame.events.displayDialog(key, features.GetFeatures(), nullptr); });
+        if (!faults.empty()) outside += std::to_string(key) + " shows: " + faults + "\n";
         const std::string pictures = kqguitest::PictureFaultsInPopup(
             caption, [&] { frame.events.displayDialog(key, features.GetFeatures(), nullptr); });
         if (!pictures.empty()) outside += std::to_string(key) + " pictures: " + pictures + "\n";
@@ -251,7 +253,7 @@ void TourDocumentRoot(const char* queueName, size_t pages, size_t tabbed) {
         ASSERT_NE(sheet, nullptr);
         PlatformWaitForIdle(sheet, kUserWait);
         seen = VisitEveryPage(sheet, "page");
-        keywords = kqguitest::KeywordsOnEveryPage(sheet);
+        keywords = kqguitest::TourFaultsOnEveryPage(sheet);
         pageFaults = kqguitest::FaultsOfEveryPage(sheet);
         areaPictures = AreaPictureFaults(manager, sheet);
         CaptureAreas(manager, sheet);
@@ -282,7 +284,7 @@ protected:
         std::string pageFaults = "not shown";
         const std::vector<SeenPage> seen = RunCommonSheet("page", [&](HWND sheet) {
             moleculesOutside = MoleculesOutsideTheirPages(*manager);
-            keywords = kqguitest::KeywordsOnEveryPage(sheet);
+            keywords = kqguitest::TourFaultsOnEveryPage(sheet);
             pageFaults = kqguitest::FaultsOfEveryPage(sheet);
         });
         EXPECT_EQ(pageFaults, "");
@@ -297,18 +299,21 @@ protected:
     void TourOwnSheet(const std::u16string& caption, size_t pages, size_t tabbed) {
         std::vector<SeenPage> seen;
         std::string moleculesOutside = "not shown";
+        std::string faults = "not shown";
         PlatformScriptedUser user([&] {
             HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", caption.c_str(), -1, kUserWait);
             ASSERT_NE(sheet, nullptr);
             PlatformWaitForIdle(sheet, kUserWait);
             seen = VisitEveryPage(sheet, "page");
             moleculesOutside = MoleculesOutsideTheirPages(*manager);
+            faults = kqguitest::TourFaultsOnEveryPage(sheet);
             PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
         });
         EXPECT_FALSE(kqguitest::RunSheetAsHost(*manager, *model, strings));
         EXPECT_EQ(user.Finish(), "");
         ExpectEveryPageShown(seen, pages);
         EXPECT_EQ(moleculesOutside, "");
+        EXPECT_EQ(faults, "");
         EXPECT_EQ(TourTabbedPopups(*manager, *model), tabbed);
     }
 };
@@ -476,7 +481,7 @@ TEST_F(PageTour, TheFamiliesListsShowTheWordsOfTheirValues) {
                 for (const std::string& entry : kqguitest::EntriesOf(child)) entries.push_back(entry);
             }
             kqguitest::CaptureState(sheet, std::string("lists-") + queueName);
-            keywords = kqguitest::KeywordsOnEveryPage(sheet);
+            keywords = kqguitest::TourFaultsOnEveryPage(sheet);
             PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
         });
         DWORD result = 0;
@@ -941,6 +946,7 @@ struct MetPopup {
     std::set<int> types;               // the molecules it made
     std::vector<std::string> entries;  // the texts of its visible edit boxes, in window order
     bool closedByEscape = false;       // Escape closed it
+    std::string faults = "not read";   // what is wrong with it as shown (TourFaults)
 };
 
 // The first visible child of window of the class.
@@ -978,6 +984,7 @@ MetPopup MeetPopup(const UIPopupLauncher& launcher, HWND owner, const std::u16st
     met.shown = true;
     met.types = RunningPopupTypes(launcher, popup);
     met.entries = VisibleEntries(popup);
+    met.faults = kqguitest::TourFaults(popup);
     kqguitest::CaptureState(popup, "opened-" + std::to_string(key));
     if (act) {
         act(popup);
@@ -1045,6 +1052,7 @@ void ExpectMet(const std::map<DialogId, MetPopup>& met, const std::vector<Contro
         const auto found = met.find(opener.key);
         ASSERT_NE(found, met.end()) << "no control opens it";
         EXPECT_TRUE(found->second.shown);
+        EXPECT_EQ(found->second.faults, "");
         if (!opener.actConfirms) EXPECT_TRUE(found->second.closedByEscape);
         for (int type : opener.types) EXPECT_EQ(found->second.types.count(type), 1u) << "type " << type;
         if (!opener.entries.empty()) EXPECT_EQ(found->second.entries, opener.entries);
