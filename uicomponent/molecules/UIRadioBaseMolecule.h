@@ -64,6 +64,9 @@ protected:
     void applyOptionStates();
     void applyUnspecifiedState();
     void keepCheckInStep();
+    // The value the radios show: 5001 for a feature without a value when no
+    // radio stands for 5001, else the current value.
+    int shownValue();
     // The label's offset of the radios (the member's).
     virtual int labelRoom() const = 0;
     // The first radio's style bits beside the member's own.
