@@ -251,11 +251,11 @@ void UIRadioBaseMolecule::ProcessNotification(const INotification& notification,
 }
 
 int UIRadioBaseMolecule::shownValue() {
-    // A feature without a value checks no radio unless one stands for
-    // that: the job gets no value of it, not the default its read fills in.
+    // The job gets no value of a feature without one, not the default its
+    // read fills in.
     ValueId specified;
-    if (!m_featureServices->GetOptionFeature(m_feature).GetValue(specified, FeatureRef::UFAE_NO_ASSERT) &&
-        radioOfValue(kUnspecified) == nullptr)
+    if (checksNoneWithoutAValue() && radioOfValue(kUnspecified) == nullptr &&
+        !m_featureServices->GetOptionFeature(m_feature).GetValue(specified, FeatureRef::UFAE_NO_ASSERT))
         return kUnspecified;
     return getCurrentValue();
 }
