@@ -15,7 +15,6 @@
 #include "uicomponent/framework/UIManager.h"
 #include "datamodel/datamodeldll/capabilities/ICapabilitiesIntegrator.h"
 #include "datamodel/datamodeldll/manager/DataModelManager.h"
-#include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "datamodel/translators/ZpifTranslator.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"
