@@ -431,6 +431,14 @@ TEST_P(WatermarkListSheet, ANewWatermarkIsStoredListedChosenWrittenAndFoundAgain
             ASSERT_NE(list, nullptr) << "the new watermark is not listed";
             EXPECT_EQ(Shown(list), u"DRAFT");
             EXPECT_TRUE(IsWindowEnabled(list)) << "the list is disabled after New";
+            // The booklet's options are never open to a booklet that cannot
+            // be chosen.
+            HWND page = kqguitest::CurrentPage(sheet);
+            if (HWND booklet = ButtonNamed(page, u"Booklet")) {
+                HWND options = ButtonNamed(page, u"Booklet options...");
+                ASSERT_NE(options, nullptr);
+                EXPECT_FALSE(IsWindowEnabled(options) && !IsWindowEnabled(booklet));
+            }
             kqguitest::CaptureState(sheet, std::string("watermark-list-new-") + queueName);
             PlatformClickButton(GetDlgItem(sheet, IDOK));
         });
