@@ -140,6 +140,7 @@ UIButtonBaseMolecule::UIButtonBaseMolecule(const _UIMoleculeInitStruct& init)
       m_idAction(-1),
       m_idParameter(0),
       m_requestedShow(true),
+      m_heldDisabled(false),
       m_font(nullptr) {}
 
 UIButtonBaseMolecule::~UIButtonBaseMolecule() { delete m_label; }
@@ -289,13 +290,19 @@ void UIButtonBaseMolecule::ProcessNotification(const INotification& notification
     }
 }
 
+void UIButtonBaseMolecule::setHeldDisabled(bool held) {
+    if (held == m_heldDisabled) return;
+    m_heldDisabled = held;
+    refreshState();
+}
+
 void UIButtonBaseMolecule::refreshState() {
     if (!hasButtonFeature() || m_button == nullptr) return;
     std::unique_ptr<FeatureRef> feature = m_featureServices->GetFeature(m_buttonFeature);
     std::unique_ptr<CapabilitiesNode> capabilities = feature ? feature->GetCapabilities() : nullptr;
     if (!capabilities) return;
     const InterpretedState& state = capabilities->GetInterpretedState();
-    const bool enabled = !state.IsDisabled();
+    const bool enabled = !state.IsDisabled() && !m_heldDisabled;
     if (m_label != nullptr) m_label->UIControl::setEnable(enabled);
     updateInfoButton(m_buttonFeature, state, m_label != nullptr ? static_cast<UIControl*>(m_label) : m_button->getControlPtr());
     HWND window = m_button->getHwnd();

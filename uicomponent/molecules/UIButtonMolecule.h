@@ -52,6 +52,10 @@ public:
     virtual FeatureIdWithContext getActionFeature() = 0;
     virtual int getActionEvent() = 0;
 
+    // Held disabled by the molecule that holds it (whatever the feature's
+    // state), so the button agrees with a choice it belongs to.
+    void setHeldDisabled(bool held);
+
     IButtonControl* getButton() const { return m_button; }
     UITextControl* getLabel() const { return m_label; }
     const FeatureIdWithContext& getButtonFeature() const { return m_buttonFeature; }
@@ -82,6 +86,7 @@ protected:
     int m_idAction;
     int m_idParameter;
     bool m_requestedShow;
+    bool m_heldDisabled;
     HFONT m_font;
 
 private:

@@ -432,7 +432,11 @@ void UIComboListBaseMolecule::ProcessNotification(const INotification& notificat
     }
     if (changes.offered) {
         rebuildList();
-        if (changes.state) applyInterpretedState();
+        // A required feature with a single offered value is read-only: the
+        // flag follows the offered values.
+        const bool wasReadOnly = isReadOnly();
+        readReadOnly();
+        if (changes.state || isReadOnly() != wasReadOnly) applyInterpretedState();
         m_dataUpdater->notifyChange();
         return;
     }

@@ -206,6 +206,11 @@ void UIEditableListMolecule::readDefinition() {
     setSize(requestedWidth, m_boxHeight + (m_hasLabel ? kListLabelHeight : 0));
 }
 
+bool UIEditableListMolecule::showsPlaceholderCue() {
+    return m_edit != nullptr && m_valueKind != FeatureRef::FEATURE_REF_INTEGER_FEATURE &&
+           m_valueKind != FeatureRef::FEATURE_REF_STRING_FEATURE && !isNoFeature() && !placeholder().IsEmpty();
+}
+
 CZString UIEditableListMolecule::placeholder() {
     if (m_listDefinition == nullptr) return CZString();
     if (m_listDefinition->getStringKind() != 0) return m_stringGenerator->getFamilyText(getFeatures());
@@ -264,6 +269,11 @@ void UIEditableListMolecule::initialize(HWND dialog, HFONT font, HFONT boldFont,
                                                    reinterpret_cast<LPCWSTR>(static_cast<ULONG_PTR>(tooltip)));
                 }
                 m_commitOnChange = (options & kListCommitOnChange) != 0;
+                // A box without a value shows the placeholder as its cue,
+                // never as a text that could pass for a value.
+                if (showsPlaceholderCue())
+                    SendMessageW(m_edit->getHwnd(), EM_SETCUEBANNER, TRUE,
+                                 reinterpret_cast<LPARAM>(placeholder().c_str()));
                 fillFromDataModel();
                 break;
             }
@@ -372,9 +382,12 @@ void UIEditableListMolecule::fillFromDataModel() {
             break;
         }
         default: {
-            CZString text = ListValueText(*m_featureServices, m_feature);
-            if (text.IsEmpty()) text = placeholder();
-            if (text != now) m_edit->setText(text);
+            const CZString text = ListValueText(*m_featureServices, m_feature);
+            if (text.IsEmpty() && !now.IsEmpty()) {
+                m_edit->clearText();
+            } else if (text != now) {
+                m_edit->setText(text);
+            }
             break;
         }
     }
@@ -405,6 +418,8 @@ void UIEditableListMolecule::writeToDataModel(bool resetList) {
             break;
         default:
             if (text == placeholder()) break;
+            // An empty box over a feature without a value changes nothing.
+            if (text.IsEmpty() && ListValueText(*m_featureServices, m_feature).IsEmpty()) break;
             if (text.IsEmpty()) {
                 // An emptied box is no name: the feature holds none.
                 m_dataUpdater->setOptionValue(m_feature, kListNone);
@@ -435,7 +450,9 @@ bool UIEditableListMolecule::validate() {
     }
     const CZString text = m_edit->getText();
     if ((m_edit->getFlags() & UIEditControl::kRequired) != 0 && ListIsBlank(text)) return false;
-    if (m_listDefinition != nullptr && m_listDefinition->getKindByte8() == 0 && text == placeholder()) return false;
+    if (m_listDefinition != nullptr && m_listDefinition->getKindByte8() == 0 &&
+        (text == placeholder() || (text.IsEmpty() && showsPlaceholderCue())))
+        return false;
     return true;
 }
 

@@ -52,6 +52,8 @@ protected:
     bool hasListFeature() const;
     // The text the box shows for no value; empty without a list definition.
     CZString placeholder();
+    // The box shows the placeholder as its cue while the feature has no value.
+    bool showsPlaceholderCue();
     void fillFromDataModel();
     // Writes the box (never the placeholder); resetList sets the list to none.
     void writeToDataModel(bool resetList);

@@ -359,6 +359,9 @@ void UIMenuMolecule::handleMenuSelection(HWND owner, const UIMenuItemBaseData& i
                     const CZString label = item.getLabel();
                     m_textButton->setButtonDisplayName(
                         m_stringGenerator != nullptr ? m_stringGenerator->substituteToken(L'%', label) : label);
+                    // The value now held, named as the menu and the summary
+                    // name it (a size as "A6", not its value's display string).
+                    refreshCaption();
                 }
                 if (m_bitmapButton != nullptr) refreshImages();
                 if (item.getActionCode() != 0) runItemAction(owner, item);

@@ -1,5 +1,7 @@
 #include "uicomponent/molecules/UIPageLayoutMolecule.h"
 
+#include "uicomponent/molecules/UIButtonMolecule.h"
+
 #include "uicomponent/datalayer/IDataUpdater.h"
 #include "uicomponent/controls/InfoButton.h"
 #include "uicomponent/datalayer/UIControlData.h"
@@ -152,6 +154,8 @@ void UIPageLayoutMolecule::showEnabling() {
     const bool a = stateCaps && stateCaps->GetInterpretedState().IsDisabled();
     const bool b = bookletCaps && bookletCaps->GetInterpretedState().IsDisabled();
     if (m_booklet) m_booklet->setEnable(!a && !b);
+    // The booklet's options go with the booklet choice.
+    if (auto* button = dynamic_cast<UIButtonBaseMolecule*>(m_button)) button->setHeldDisabled(m_booklet && (a || b));
     if (m_pagesPerSheet) m_pagesPerSheet->setEnable(!a);
     if (m_label) m_label->UIControl::setEnable(!isReadOnly() && !a);
     if (std::unique_ptr<CapabilitiesNode> layoutCaps =

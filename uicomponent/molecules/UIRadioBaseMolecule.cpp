@@ -15,6 +15,7 @@
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/events/FeatureChangeNotification.h"
 #include "datamodel/datamodeldll/featureservices/FeatureServices.h"
+#include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/capabilities/OptionCapability.h"
 #include "datamodel/datamodeldll/settings/SettingsInstanceId.h"
 #include "datamodel/datamodeldll/settings/TransactionRef.h"
@@ -204,7 +205,7 @@ void UIRadioBaseMolecule::registerForNotifications() {
         m_registered = true;
     }
     m_state->readCapability();
-    const int current = getCurrentValue();
+    const int current = shownValue();
     checkOnly(radioOfValue(current));
     showValuePicture(current);
     applyInterpretedState();  // enabling applies the option states
@@ -249,8 +250,18 @@ void UIRadioBaseMolecule::ProcessNotification(const INotification& notification,
     }
 }
 
+int UIRadioBaseMolecule::shownValue() {
+    // The job gets no value of a feature without one, not the default its
+    // read fills in.
+    ValueId specified;
+    if (checksNoneWithoutAValue() && radioOfValue(kUnspecified) == nullptr &&
+        !m_featureServices->GetOptionFeature(m_feature).GetValue(specified, FeatureRef::UFAE_NO_ASSERT))
+        return kUnspecified;
+    return getCurrentValue();
+}
+
 void UIRadioBaseMolecule::keepCheckInStep() {
-    const int current = getCurrentValue();
+    const int current = shownValue();
     UIRadioButtonControl* checked = nullptr;
     for (UIRadioButtonControl* radio : m_radios) {
         if (IsDlgButtonChecked(m_dialog, radio->getId()) == BST_CHECKED) {

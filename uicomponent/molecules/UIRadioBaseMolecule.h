@@ -64,6 +64,14 @@ protected:
     void applyOptionStates();
     void applyUnspecifiedState();
     void keepCheckInStep();
+    // The value the radios show: the current value; 5001 for a feature
+    // without a value when the member checks none then and no radio stands
+    // for 5001.
+    int shownValue();
+    // The member checks no radio while its feature has no value (a summary
+    // beside it tells the printer's setting); otherwise the value the
+    // feature reads (its default).
+    virtual bool checksNoneWithoutAValue() const { return false; }
     // The label's offset of the radios (the member's).
     virtual int labelRoom() const = 0;
     // The first radio's style bits beside the member's own.

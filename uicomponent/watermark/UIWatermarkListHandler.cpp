@@ -7,6 +7,7 @@
 #include "datamodel/datamodeldll/capabilities/SourceDataIntegratorInterfaces.h"
 #include "environment/User.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "watermark/WatermarkStore.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 
@@ -16,6 +17,9 @@ namespace {
 
 constexpr unsigned kListPriority = 26022;       // after the editor's own handling
 constexpr int kNameLength = 256;
+// The list's first value: no watermark, named by the store's id for none.
+constexpr int kNoWatermarkId = -2;
+constexpr UINT kNoWatermarkText = 354;
 
 }  // namespace
 
@@ -72,6 +76,11 @@ void UIWatermarkListHandler::loadList() {
     ICapabilitiesIntegrator& capabilities = m_pIntegrators->GetCapabilitiesManager();
     const FeatureId watermark = feature(FeatureIds::kZdrvWatermark);
     std::vector<ValueId> values;
+    // The feature is always required: its first value is what a job that
+    // chose none gets.
+    CZString none;
+    none.Format(u"%d", kNoWatermarkId);
+    values.push_back(capabilities.GetValueIdForStringValue(watermark, none, TextResourceLoader::LoadStringW(kNoWatermarkText)));
     for (const Entry& entry : ReadStore(PrintStorePath())) {
         CZString id;
         id.Format(u"%d", entry.id);

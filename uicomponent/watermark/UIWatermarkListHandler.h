@@ -1,7 +1,9 @@
 #pragma once
 // UIWatermarkListHandler: the watermark list, the supported values of
-// "zdrv-watermark". Each watermark of the user's print store that may be
-// listed is one value, named by its id in decimal and shown by its name.
+// "zdrv-watermark". The first value is no watermark, named "-2" (the store's
+// id for none) and shown as "None": the feature is always required, so a job
+// that chose nothing gets it. Each watermark of the user's print store that
+// may be listed is one value, named by its id in decimal and shown by its name.
 // The list is read when the capabilities are integrated and again when the
 // editor tells of a new or changed watermark (EVENT_UPDATE_WATERMARK_LIST_NEW
 // and EVENT_UPDATE_WATERMARK_LIST_UPDATE, the id as parameter); that

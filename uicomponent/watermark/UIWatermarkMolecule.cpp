@@ -341,7 +341,13 @@ void UIWatermarkMolecule::initialize(HWND dialog, HFONT font, HFONT, UIToolTips*
         const CZString name = m_currentValue.GetValueName();
         m_watermark.id = name == CZString(u"unspecified") ? -1 : static_cast<int>(std::trunc(Number(name).GetDoubleValue()));
         refreshColourFlags();
-        m_store->readWatermarkDefinition();
+        if (m_watermark.id <= 0) {
+            // Nothing chosen, or no watermark: a new one, saved under a new id.
+            m_watermark.id = -1;
+            startUnstoredDefinition();
+        } else {
+            m_store->readWatermarkDefinition();
+        }
         publishDefinition();
     } else {
         setOptionOf(top(u"zdrv-priv-ui-watermark-color-options"), CZString(u"zdrv-priv-ui-watermark-color"));
@@ -378,6 +384,29 @@ void UIWatermarkMolecule::setDefaults() {
     setString(u"zdrv-priv-ui-watermark-edit-choosefile", CZString());
     setOptionOf(top(u"zdrv-units"),
                 CZString(OperatingSystem().IsMetricCountry() ? u"drv-units-millimeters" : u"drv-units-inches"));
+}
+
+void UIWatermarkMolecule::startUnstoredDefinition() {
+    WatermarkDefinition& d = m_watermark;
+    d.kind = WatermarkKindText;
+    d.textName.Empty();
+    d.timeStampName.Empty();
+    d.pictureName.Empty();
+    d.text.Empty();
+    d.picturePath.Empty();
+    d.offsetX = d.offsetY = 0;
+    d.rawOffsetX = d.rawOffsetY = 0;
+    d.density = 100;
+    d.scale = 100;
+    d.portrait = true;
+    const bool letter = OperatingSystem().UseEnglishPaperSizes();
+    d.paperId = letter ? 1 : 9;
+    d.paperWidth = letter ? 2159 : 2100;
+    d.paperLength = letter ? 2794 : 2970;
+    setString(textFeature(), CZString());
+    setString(u"zdrv-priv-ui-watermark-edit-choosefile", CZString());
+    setOptionOf(top(typeFeature()), CZString(m_printMode ? u"zdrv-priv-ui-watermark-type-text"
+                                                         : u"zdrv-priv-ui-lanfax-watermark-type-text"));
 }
 
 void UIWatermarkMolecule::publishDefinition() {

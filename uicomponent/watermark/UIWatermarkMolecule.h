@@ -115,6 +115,9 @@ private:
     const char16_t* typeFeature() const;
     bool typeIs(const char16_t* printValue, const char16_t* faxValue) const;
     void setDefaults();
+    // The definition of id -1 (nothing chosen): an unsaved text watermark
+    // on the Letter or A4 page, full density.
+    void startUnstoredDefinition();
     void publishDefinition();
     void markPreview(bool invalidate);
     void updateVisibility();

@@ -307,7 +307,10 @@ bool WatermarkDefinitionStore::saveWatermark(HWND owner) {
         const CZString folder = path.Left(slash);
         if (!OperatingSystem::FileExists(folder)) OperatingSystem::CreateDirectoryW(folder);
     }
-    if (m_definition.id == 0) {
+    // -2 is no watermark; -1 one that was never stored (the editor opened
+    // with nothing chosen): it takes a new id as a new one does.
+    if (m_definition.id == -2) return false;
+    if (m_definition.id == 0 || m_definition.id == -1) {
         const int id = allocateWatermarkId();
         if (id <= 0) {
             // Only a full store is the user's to know; an unwritable one

@@ -58,8 +58,9 @@ public:
     bool writeWatermarkDefinition();
     bool readWatermarkDefinition();
 
-    // The save step of the editor's OK: a new id for a new watermark, else
-    // the section rewritten. False when nothing was saved: a new watermark
+    // The save step of the editor's OK: a new id for a new watermark (id 0,
+    // or -1 when the editor opened with nothing chosen), else the section
+    // rewritten; nothing for id -2. False when nothing was saved: a new watermark
     // on a full store, after telling the user (owner: the message box's).
     bool saveWatermark(HWND owner);
 

@@ -12,6 +12,8 @@
 #include "uicomponent/molecules/UIImageMolecule.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "tests/kqgui/EditMoleculeTestSupport.h"
+#include "tests/support/TestSupport.h"
+#include "platform/controls/WinEdit.h"
 #include "platform/windows/WinInput.h"
 
 namespace ui_editable_list_molecule_test {
@@ -30,6 +32,15 @@ constexpr int kButton = 5733;
 constexpr int kBitmapButton = 5734;
 const char16_t* const kMedia = u"zdrv-media-or-media-key-name";
 const char16_t* const kList = u"zdrv-priv-mru-media-name";
+
+// The placeholder is the empty box's cue, never its text.
+::testing::AssertionResult ShowsThePlaceholder(HWND box) {
+    WCHAR cue[64] = {};
+    SendMessageW(box, EM_GETCUEBANNER, reinterpret_cast<WPARAM>(cue), 64);
+    if (WindowText(box).empty() && std::u16string(cue) == u"Type a name") return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "text '" << kqtest::N(WindowText(box).c_str()) << "', cue '"
+                                         << kqtest::N(cue) << "'";
+}
 
 class UIEditableListMoleculeTest : public ::testing::Test {
 protected:
@@ -57,7 +68,7 @@ TEST_F(UIEditableListMoleculeTest, ATypedNewNameIsWrittenByNameOnOKTheListIsRese
         shown = popup;
         HWND box = MoleculePopups::Control(popup, kBox);
         ASSERT_NE(box, nullptr);
-        EXPECT_EQ(WindowText(box), u"Type a name");
+        EXPECT_TRUE(ShowsThePlaceholder(box));
         PlatformClick(box);
         PlatformWaitForIdle(popup, MoleculePopups::kWait);
         SendMessageW(box, EM_SETSEL, 0, -1);
@@ -142,14 +153,14 @@ TEST_F(UIEditableListMoleculeTest, Event21015EmptiesTheSelectionOfItsFeatureOnly
             EXPECT_EQ(static_cast<int>(ValueOf(kMedia).GetValueEnum()), 5001);
             EXPECT_EQ(static_cast<int>(ValueOf(kList).GetValueEnum()), 5001);
         });
-        EXPECT_EQ(WindowText(MoleculePopups::Control(popup, kBox)), u"Type a name");
+        EXPECT_TRUE(ShowsThePlaceholder(MoleculePopups::Control(popup, kBox)));
     }));
 }
 
 TEST_F(UIEditableListMoleculeTest, Byte16ResetsAPredefinedValueAtRegistrationAndKeepsATypedOne) {
     popups.features.SetOption(kMedia, u"top");
     EXPECT_FALSE(Play(912, false, [&](HWND popup) {
-        EXPECT_EQ(WindowText(MoleculePopups::Control(popup, kBox)), u"Type a name");
+        EXPECT_TRUE(ShowsThePlaceholder(MoleculePopups::Control(popup, kBox)));
         popups.OnUI([&] { EXPECT_EQ(static_cast<int>(ValueOf(kMedia).GetValueEnum()), 5001); });
     }));
     popups.features.GetOptionFeature(Path({kMedia})).SetValue(CZString(u"Heavy 300"));

@@ -1,0 +1,245 @@
+// The finishing lists of the paper page in the common sheet of a seeded
+// queue of each family whose paper page shows them. The families' shipped
+// product data offer no finishing, so the queue adds the "finishings"
+// entries a stapling and punching finisher reports. With nothing chosen
+// the lists show "None" and neither the settings file nor the ticket
+// carries a finishing; a value chosen from the first list reaches both, a
+// new process that reads the settings file back shows it, and choosing
+// "None" there takes it out again.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+#include "uicomponent/framework/UIManager.h"
+#include "datamodel/datamodeldll/capabilities/ICapabilitiesIntegrator.h"
+#include "datamodel/datamodeldll/manager/DataModelManager.h"
+#include "datamodel/translators/ZpifTranslator.h"
+#include "tests/kqgui/FrameTestSupport.h"
+#include "tests/kqgui/GuiTestSupport.h"
+#include "tests/kqgui/RootTourSupport.h"
+#include "tests/kqgui/SheetTestSupport.h"
+#include "tests/kqgui/UIRuleQueue.h"
+#include "tests/support/ChildProcesses.h"
+#include "tests/support/TestSupport.h"
+#include "platform/PlatformTesting.h"
+#include "platform/controls/WinListBox.h"
+#include "platform/controls/WinPropSheet.h"
+#include "platform/windows/WinUser.h"
+
+namespace finishing_list_sheet_test {
+
+namespace {
+
+using kqguitest::kUserWait;
+
+// A seeded queue of each family whose paper page shows the finishing
+// lists (QuillSP's shows none).
+const char* const kQueues[] = {"OBYC", "DG48", "VSJG", "PUKL"};
+constexpr char16_t kNone[] = u"None";
+// The finishing lists by their labels.
+const char16_t* const kLists[] = {u"Stapling:", u"Hole punching:", u"Folding:"};
+
+// A finisher that staples once or twice and punches two or three holes.
+void OfferStaplesAndPunches(ICapabilitiesIntegrator& caps) {
+    const FeatureId finishings(CZString(u"finishings"));
+    caps.AddSupportedFeatures(FeatureIdWithContext(), {finishings}, true);
+    std::vector<ValueId> values;
+    for (const char16_t* entry : {u"3", u"20", u"28", u"90", u"91"}) values.emplace_back(finishings, CZString(entry));
+    caps.SetSupportedValues(FeatureIdWithContext(finishings), values, false);
+}
+
+std::vector<HWND> Descendants(HWND window, const char16_t* className) {
+    struct Search {
+        const char16_t* className;
+        std::vector<HWND> found;
+    } search{className, {}};
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM lParam) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(lParam);
+            WCHAR name[64] = {};
+            GetClassNameW(child, name, 64);
+            if (std::u16string(name) == s->className) s->found.push_back(child);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::u16string ItemText(HWND combo, LRESULT item) {
+    WCHAR text[512] = {};
+    if (item < 0 || SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(text)) < 0)
+        return std::u16string();
+    return std::u16string(text);
+}
+
+std::u16string Shown(HWND combo) { return ItemText(combo, SendMessageW(combo, CB_GETCURSEL, 0, 0)); }
+
+// The visible combo box right below the visible label of text, or null.
+HWND ListBelow(HWND page, const char16_t* label) {
+    for (HWND text : Descendants(page, u"Static")) {
+        if (!IsWindowVisible(text) || kqguitest::WindowText(text) != label) continue;
+        RECT above{};
+        GetWindowRect(text, &above);
+        for (HWND combo : Descendants(page, u"ComboBox")) {
+            RECT box{};
+            GetWindowRect(combo, &box);
+            if (IsWindowVisible(combo) && box.left == above.left && box.top >= above.bottom && box.top - above.bottom < 8)
+                return combo;
+        }
+    }
+    return nullptr;
+}
+
+// Turns the sheet's pages until one shows a finishing list; the first
+// list it shows (Stapling, else Hole punching, else Folding).
+HWND FinishingList(HWND sheet) {
+    for (int i = 0; i < 16; ++i) {
+        if (!SendMessageW(sheet, PSM_SETCURSEL, static_cast<WPARAM>(i), 0)) break;
+        PlatformWaitForIdle(sheet, kUserWait);
+        for (const char16_t* label : kLists)
+            if (HWND list = ListBelow(kqguitest::CurrentPage(sheet), label)) return list;
+    }
+    return nullptr;
+}
+
+// The settings file as the sheet's export writes it, or the ticket.
+std::string Export(DataModelFeatureServices& model, DataModelIds::FeaturesParticipatingInFormatEnum purpose) {
+    ByteBuffer out;
+    model.GetZpifTranslator(purpose)->ExportToBuffer(
+        out,
+        purpose == DataModelIds::FPE_ZPIF_FILE_FEATURES ? AttributeTranslatorForXml::E_RAW_XML_OUTPUT
+                                                        : AttributeTranslatorForXml::E_EACH_LINE_STARTS_WITH_ZCPT_PJL_COMMENT,
+        true);
+    return std::string(out.begin(), out.end());
+}
+
+bool CarriesFinishing(const std::string& document) { return document.find("<finishings") != std::string::npos; }
+
+// Runs the sheet of queue with the user's steps, then OK.
+std::string RunSheet(kqguitest::UIRuleQueue& queue, const std::function<void(HWND sheet)>& steps) {
+    DataModelFeatureServices& model = queue.Queue().Model();
+    kqguitest::CommonSheetRun run{&queue.Manager(), &model, &queue.Queue().Strings()};
+    PlatformScriptedUser user([&] {
+        HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
+        if (sheet == nullptr) return;
+        PlatformWaitForIdle(sheet, kUserWait);
+        steps(sheet);
+        PlatformClickButton(GetDlgItem(sheet, IDOK));
+    });
+    DWORD result = 0;
+    CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
+    return user.Finish();
+}
+
+enum ChildAnswer : int {
+    kAgreed = 0,
+    kNoList = 10,
+    kNotShown = 11,
+    kStillStapled = 12,
+    kFailed = 13,
+};
+
+// A new process: the queue populated anew, the settings file read, the
+// finishing list looked at, "None" chosen and the sheet confirmed.
+int OpenAgain(const char* queueName, const std::string& settingsFile, const std::u16string& staple) {
+    int answer = kFailed;
+    std::thread([&] {
+        try {
+            kqguitest::RegisterPrivateFeatures();
+            kqguitest::UIRuleQueue queue(queueName, OfferStaplesAndPunches, nullptr, 0, queueName);
+            DataModelFeatureServices& model = queue.Queue().Model();
+            model.GetZpifTranslator(DataModelIds::FPE_ZPIF_FILE_FEATURES)
+                ->ImportFromBuffer(ByteBuffer(reinterpret_cast<const unsigned char*>(settingsFile.data()),
+                                              static_cast<unsigned long>(settingsFile.size())),
+                                   AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION,
+                                   AttributeTranslator::E_ACTION_REPLACE);
+            const std::string faults = RunSheet(queue, [&](HWND sheet) {
+                HWND list = FinishingList(sheet);
+                if (list == nullptr) {
+                    answer = kNoList;
+                    return;
+                }
+                kqguitest::CaptureState(sheet, std::string("finishing-reopened-") + queueName);
+                if (Shown(list) != staple) {
+                    answer = kNotShown;
+                    return;
+                }
+                PlatformChooseItem(list, static_cast<int>(SendMessageW(list, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                                                       reinterpret_cast<LPARAM>(kNone))));
+                PlatformWaitForIdle(sheet, kUserWait);
+                answer = Shown(list) == kNone ? kAgreed : kNotShown;
+            });
+            if (!faults.empty() && answer == kAgreed) answer = kFailed;
+            if (answer == kAgreed && CarriesFinishing(Export(model, DataModelIds::FPE_ZPIF_FILE_FEATURES)))
+                answer = kStillStapled;
+        } catch (...) {
+            answer = kFailed;
+        }
+    }).join();
+    return answer;
+}
+
+}  // namespace
+
+class FinishingListSheet : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(FinishingListSheet, NothingChosenShowsNoneAndAChosenStapleIsWrittenAndShownInANewProcess) {
+    const char* const queueName = GetParam();
+    kqguitest::RegisterPrivateFeatures();
+    {
+        kqguitest::UIRuleQueue queue(queueName, OfferStaplesAndPunches, nullptr, 0, queueName);
+        DataModelFeatureServices& model = queue.Queue().Model();
+        bool found = false;
+        EXPECT_EQ(RunSheet(queue,
+                           [&](HWND sheet) {
+                               if (FinishingList(sheet) == nullptr) return;
+                               found = true;
+                               HWND page = kqguitest::CurrentPage(sheet);
+                               for (const char16_t* label : kLists) {
+                                   if (HWND list = ListBelow(page, label))
+                                       EXPECT_EQ(Shown(list), kNone) << kqtest::N(label);
+                               }
+                               kqguitest::CaptureState(sheet, std::string("finishing-none-") + queueName);
+                           }),
+                  "");
+        ASSERT_TRUE(found) << queueName << " shows no finishing list";
+        for (DataModelIds::FeaturesParticipatingInFormatEnum purpose :
+             {DataModelIds::FPE_ZPIF_FILE_FEATURES, DataModelIds::FPE_ZPIF_PRINT_FEATURES}) {
+            const std::string document = Export(model, purpose);
+            EXPECT_FALSE(CarriesFinishing(document)) << document;
+        }
+    }
+    std::string settingsFile;
+    std::u16string staple;  // or punch
+    {
+        kqguitest::UIRuleQueue queue(queueName, OfferStaplesAndPunches, nullptr, 0, queueName);
+        DataModelFeatureServices& model = queue.Queue().Model();
+        EXPECT_EQ(RunSheet(queue,
+                           [&](HWND sheet) {
+                               HWND list = FinishingList(sheet);
+                               ASSERT_NE(list, nullptr);
+                               ASSERT_GE(SendMessageW(list, CB_GETCOUNT, 0, 0), 2);
+                               ASSERT_EQ(ItemText(list, 0), kNone);
+                               ASSERT_TRUE(PlatformChooseItem(list, 1));
+                               PlatformWaitForIdle(sheet, kUserWait);
+                               staple = Shown(list);
+                               EXPECT_NE(staple, kNone);
+                               kqguitest::CaptureState(sheet, std::string("finishing-stapled-") + queueName);
+                           }),
+                  "");
+        settingsFile = Export(model, DataModelIds::FPE_ZPIF_FILE_FEATURES);
+        EXPECT_TRUE(CarriesFinishing(settingsFile)) << settingsFile;
+        const std::string ticket = Export(model, DataModelIds::FPE_ZPIF_PRINT_FEATURES);
+        EXPECT_TRUE(CarriesFinishing(ticket)) << ticket;
+    }
+    EXPECT_EQ(kqtest::RunInChildren(1, [&](int) { return OpenAgain(queueName, settingsFile, staple); }),
+              std::vector<int>{kAgreed});
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFamily, FinishingListSheet, ::testing::ValuesIn(kQueues),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+}  // namespace finishing_list_sheet_test

@@ -1,0 +1,113 @@
+// The colour page of the common sheet of a seeded queue of the family whose
+// colour page shows the colour summary: with the display colour correction
+// left to the printer no radio is checked and the summary says so; the
+// radio the user clicks is what the summary then names, in its words.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+#include "uicomponent/framework/UIManager.h"
+#include "datamodel/datamodeldll/manager/DataModelManager.h"
+#include "tests/kqgui/GuiTestSupport.h"
+#include "tests/kqgui/RootTourSupport.h"
+#include "tests/kqgui/SheetTestSupport.h"
+#include "tests/kqgui/UIRuleQueue.h"
+#include "tests/support/TestSupport.h"
+#include "platform/PlatformTesting.h"
+#include "platform/windows/WinDialog.h"
+#include "platform/controls/WinPropSheet.h"
+#include "platform/windows/WinUser.h"
+
+namespace color_summary_sheet_test {
+
+namespace {
+
+using kqguitest::kUserWait;
+
+// The family whose colour page shows the colour summary.
+const char* const kQueues[] = {"OBYC"};
+constexpr char16_t kLine[] = u"Display color correction: ";
+
+std::vector<HWND> Visible(HWND window, const char16_t* className) {
+    struct Search {
+        const char16_t* className;
+        std::vector<HWND> found;
+    } search{className, {}};
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM lParam) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(lParam);
+            WCHAR name[64] = {};
+            GetClassNameW(child, name, 64);
+            if (std::u16string(name) == s->className && IsWindowVisible(child)) s->found.push_back(child);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND ButtonNamed(HWND page, const char16_t* caption) {
+    for (HWND button : Visible(page, u"Button"))
+        if (kqguitest::WindowText(button) == caption) return button;
+    return nullptr;
+}
+
+// The summary's line of the display colour correction, or empty.
+std::u16string CorrectionLine(HWND page) {
+    for (const char16_t* kind : {u"Edit", u"Static"}) {
+        for (HWND box : Visible(page, kind)) {
+            const std::u16string text = kqguitest::WindowText(box);
+            const size_t at = text.find(kLine);
+            if (at == std::u16string::npos) continue;
+            const size_t end = text.find_first_of(u"\r\n", at);
+            return text.substr(at, end == std::u16string::npos ? std::u16string::npos : end - at);
+        }
+    }
+    return std::u16string();
+}
+
+}  // namespace
+
+class ColorSummarySheet : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ColorSummarySheet, TheCorrectionRadiosAndTheSummaryTellTheSame) {
+    const char* const queueName = GetParam();
+    kqguitest::RegisterPrivateFeatures();
+    kqguitest::UIRuleQueue queue(queueName, kqguitest::OfferThePagesFeatures, nullptr, 0, queueName);
+    DataModelFeatureServices& model = queue.Queue().Model();
+    kqguitest::CommonSheetRun run{&queue.Manager(), &model, &queue.Queue().Strings()};
+    PlatformScriptedUser user([&] {
+        HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
+        ASSERT_NE(sheet, nullptr);
+        PlatformWaitForIdle(sheet, kUserWait);
+        HWND page = nullptr;
+        for (int i = 0; i < 16 && page == nullptr; ++i) {
+            if (!SendMessageW(sheet, PSM_SETCURSEL, static_cast<WPARAM>(i), 0)) break;
+            PlatformWaitForIdle(sheet, kUserWait);
+            if (!CorrectionLine(kqguitest::CurrentPage(sheet)).empty()) page = kqguitest::CurrentPage(sheet);
+        }
+        ASSERT_NE(page, nullptr) << "no page shows the colour summary";
+        HWND automatic = ButtonNamed(page, u"Automatic");
+        HWND srgb = ButtonNamed(page, u"sRGB");
+        ASSERT_NE(automatic, nullptr);
+        ASSERT_NE(srgb, nullptr);
+        EXPECT_EQ(CorrectionLine(page), std::u16string(kLine) + u"Use printer setting");
+        EXPECT_NE(SendMessageW(automatic, BM_GETCHECK, 0, 0), BST_CHECKED);
+        EXPECT_NE(SendMessageW(srgb, BM_GETCHECK, 0, 0), BST_CHECKED);
+        kqguitest::CaptureState(sheet, std::string("colour-correction-printer-") + queueName);
+        PlatformClick(srgb);
+        PlatformWaitForIdle(sheet, kUserWait);
+        EXPECT_EQ(SendMessageW(srgb, BM_GETCHECK, 0, 0), BST_CHECKED);
+        EXPECT_EQ(CorrectionLine(page), std::u16string(kLine) + u"sRGB");
+        kqguitest::CaptureState(sheet, std::string("colour-correction-srgb-") + queueName);
+        PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
+    });
+    DWORD result = 0;
+    CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
+    EXPECT_EQ(user.Finish(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFamily, ColorSummarySheet, ::testing::ValuesIn(kQueues),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+}  // namespace color_summary_sheet_test
