@@ -96,7 +96,7 @@ UNOPENED = {
 # Popups that have no opener yet: each must stay unopened while it is
 # listed, so that the list shrinks as openers land.
 NO_OPENER_YET = {
-    48, 49, 56, 57, 60, 61, 62, 63, 67, 70, 84, 88, 93, 99, 101, 103, 119, 123, 124, 126, 127, 154, 159,
+    48, 49, 56, 57, 60, 62, 67, 70, 84, 88, 93, 99, 101, 103, 119, 123, 124, 126, 127, 154, 159,
     160, 161, 166, 168, 169, 170, 172, 175, 176, 177, 178, 179, 180, 181, 182, 183, 184, 185, 188,
     189, 190, 191, 192, 193, 194, 197, 198, 199, 200, 201, 202, 203, 204, 206, 207, 208, 209, 210, 211,
     212, 213, 214, 215, 217, 218, 220, 221, 222, 223, 234, 241, 242, 251, 252,
@@ -212,6 +212,11 @@ class PopupOpenersTest(unittest.TestCase):
             "document-fennic": {40, 58, 45, 46, 148, 147, 227},
             "document-quillsp": {40, 50, 47},
         }
+        # The special-pages variant on the cover, insert and exception
+        # popups: new and edit custom size.
+        writer, root = self.pages.table.file_root("catalogue-main")
+        named = {key for _, key in self.pages.table.named_keys(writer, root, True)}
+        self.assertEqual({61, 63} - named, set())
         for stem, keys in cases.items():
             with self.subTest(root=stem):
                 writer, root = self.pages.table.file_root(stem)
