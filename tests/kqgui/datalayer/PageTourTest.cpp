@@ -1685,4 +1685,51 @@ TEST_F(PageTour, TheLanFaxRecipientsPagesAddButtonAddsATypedRecipient) {
     EXPECT_EQ(rows, std::vector<std::string>{"Ada Byron"});
 }
 
+// A cover chosen through the paper menu's dialog (its combo box set to
+// covering the front, OK) and the sheet confirmed: the job's settings keep it.
+TEST_F(PageTour, ACoverChosenFromThePaperMenuIsTheJobsAfterOk) {
+    const std::vector<ControlOpener> openers{
+        {u"Covers...", false, 143, u"Covers", {5}, {},
+         [](HWND popup) {
+             HWND owner = GetWindow(popup, GW_OWNER);
+             HWND combo = FirstChildOfClass(popup, u"ComboBox");
+             ASSERT_NE(combo, nullptr);
+             const int entry = kqguitest::EntryOfValue(combo, ValueIds::kZdrvCoverOptions_CoverFrontOnly);
+             ASSERT_GE(entry, 0) << "covering the front is not listed";
+             PlatformChooseItem(combo, entry);
+             PlatformWaitForIdle(popup, kUserWait);
+             kqguitest::CaptureState(popup, "front-cover-chosen");
+             PlatformClick(ControlCaptioned(popup, u"OK"));
+             PlatformWaitForIdle(owner, kUserWait);
+             EXPECT_FALSE(IsWindow(popup));
+         },
+         true}};
+    kqguitest::RegisterPrivateFeatures();
+    kqguitest::UIRuleQueue queue("OBYC", OfferTheMenusFeatures, OfferThePageRange, kTopAndBottomAreas, "OBYC");
+    UIManager& manager = queue.Manager();
+    kqguitest::CommonSheetRun run{&manager, &queue.Queue().Model(), &queue.Queue().Strings()};
+    std::map<DialogId, MetPopup> met;
+    bool closed = false;
+    PlatformScriptedUser user(
+        [&] {
+            HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
+            ASSERT_NE(sheet, nullptr);
+            PlatformWaitForIdle(sheet, kUserWait);
+            met = OpenFromTheMenu(manager, sheet, kPaperMenuType, openers);
+            PlatformClickButton(GetDlgItem(sheet, IDOK));
+            for (int i = 0; i < 300 && IsWindow(sheet); ++i) Sleep(10);
+            closed = !IsWindow(sheet);
+            if (!closed) PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
+        },
+        60000);
+    DWORD result = 0;
+    CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
+    EXPECT_EQ(user.Finish(), "");
+    ExpectMet(met, openers);
+    EXPECT_TRUE(closed) << "OK did not close the sheet";
+    const FeatureIdWithContext covers{FeatureId(CZString(u"zdrv-cover-options"))};
+    EXPECT_EQ(queue.Queue().Model().GetOptionFeature(covers).GetValue().GetValueEnum(),
+              ValueIds::kZdrvCoverOptions_CoverFrontOnly);
+}
+
 }  // namespace page_tour_test
