@@ -1139,8 +1139,9 @@ class PageTable:
                             shown, action, key))
         return errors
 
-    def named_keys(self, writer, root):
-        """(action, key) pairs the root's records name."""
+    def named_keys(self, writer, root, popups=False):
+        """(action, key) pairs the root's records name; with popups, also
+        those its popups' records name."""
         found = set()
         kinds = writer.kinds
 
@@ -1192,6 +1193,8 @@ class PageTable:
         for entry in self.span(writer, "tabbed", root[11], root[12]):
             held += self.span(writer, "container", entry[2], entry[3]) + \
                 self.span(writer, "container", entry[4], entry[5])
+        if popups:
+            held += self.span(writer, "container", root[13], root[14])
         for record in held:
             container(record)
         for row in self.span(writer, "row", root[8], root[9]):

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -25,6 +27,10 @@
 #include "uicomponent/framework/UIPopupLauncher.h"
 #include "uicomponent/framework/UITab.h"
 #include "uicomponent/framework/UITabManager.h"
+#include "uicomponent/controls/UIButtonControl.h"
+#include "uicomponent/molecules/UIMenuMolecule.h"
+#include "uicomponent/molecules/UIPopupMenu.h"
+#include "uicomponent/datalayer/UIMenuItemBaseData.h"
 #include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
 #include "datamodel/datamodeldll/manager/DataModelManager.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
@@ -47,6 +53,8 @@
 #include "platform/controls/WinListBox.h"
 #include "platform/controls/WinListView.h"
 #include "platform/controls/WinPropSheet.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/windows/WinMenu.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace page_tour_test {
@@ -1401,6 +1409,388 @@ TEST_F(PageTour, TheCustomColourPopupShowsAnUntypedColourAsSrgb) {
     });
     EXPECT_EQ(type, "sRGB");
     EXPECT_EQ(labels, (std::vector<std::string>{"R:", "G:", "B:"}));
+}
+
+}  // namespace page_tour_test
+
+// ---- The popups the menus open ----------------------------------------------------------
+
+namespace page_tour_test {
+
+namespace {
+
+constexpr int kPaperMenuType = 40;
+constexpr int kSavedSettingsType = 33;
+
+// What the seeded queues do not offer of the features the paper menus'
+// entries stand for: covers, the separators, the image overlay, the paper
+// colour and the named papers with their weights.
+void OfferThePaperMenusFeatures(ICapabilitiesIntegrator& caps) {
+    OfferThePopupsFeatures(caps);
+    const auto path = [](std::initializer_list<const char16_t*> keywords) {
+        FeatureIdWithContext at;
+        for (const char16_t* keyword : keywords) at.PushFeature(FeatureId(CZString(keyword)));
+        return at;
+    };
+    const FeatureIdWithContext job;
+    for (const char16_t* keyword : {u"zdrv-cover-options", u"zdrv-separator-col", u"image-overlay",
+                                    u"zdrv-ui-image-overlay-name", u"zdrv-media-or-media-key-name",
+                                    u"zdrv-use-media-by-name", u"media-col"})
+        caps.AddSupportedFeatures(job, {FeatureId(CZString(keyword))}, true);
+    caps.AddSupportedFeatures(path({u"zdrv-separator-col"}),
+                              {FeatureId(CZString(u"zdrv-vantra-separator")),
+                               FeatureId(CZString(u"zdrv-transparency-separator"))},
+                              true);
+    caps.AddSupportedFeatures(path({u"media-col"}),
+                              {FeatureId(CZString(u"media-color")), FeatureId(CZString(u"zdrv-media-weight-option"))},
+                              true);
+    const struct {
+        FeatureIdWithContext feature;
+        std::vector<const char16_t*> values;
+    } offered[] = {
+        {path({u"zdrv-cover-options"}),
+         {u"cover-none", u"cover-front-only", u"cover-back-only", u"cover-both-same", u"cover-both-different"}},
+        {path({u"zdrv-separator-col", u"zdrv-vantra-separator"}),
+         {u"separator-end-of-job", u"separator-end-of-set", u"separator-end-of-page"}},
+        {path({u"zdrv-separator-col", u"zdrv-transparency-separator"}),
+         {u"transparency-separator-blank", u"transparency-separator-printed"}},
+    };
+    for (const auto& offer : offered) {
+        std::vector<ValueId> values;
+        for (const char16_t* value : offer.values) values.emplace_back(offer.feature.GetFeatureId(), CZString(value));
+        caps.SetSupportedValues(offer.feature, values, false);
+    }
+}
+
+// The paper menus' features, and the saved settings as the host offers
+// them: the user's list with its four built-in entries and the shared list.
+void OfferTheMenusFeatures(ICapabilitiesIntegrator& caps) {
+    OfferThePaperMenusFeatures(caps);
+    const FeatureId saved(FeatureIds::kZdrvSavedSettings), shared(FeatureIds::kZdrvSharedSavedSettings);
+    caps.AddSupportedFeatures(FeatureIdWithContext(), {saved, shared}, true);
+    std::vector<ValueId> builtIns;
+    for (int value : {7280, 7281, 7282, 7283}) builtIns.emplace_back(static_cast<DataModelIds::tagValueEnum>(value));
+    caps.SetSupportedValues(FeatureIdWithContext(saved), builtIns, false);
+}
+
+// A family printer with the device options its product offers, and the
+// print engine of the production printers.
+class InstallablePrinter : public PopupsPrinter {
+public:
+    void IntegrateSourceData(SourceDataIntegratorInterfaces& integrators) override {
+        PopupsPrinter::IntegrateSourceData(integrators);
+        ICapabilitiesIntegrator& caps = integrators.GetCapabilitiesIntegrator();
+        const struct {
+            const char16_t* feature;
+            std::vector<const char16_t*> values;
+        } offered[] = {
+            {u"zdrv-device-optional-trays", {u"optional-trays-not-installed", u"optional-trays-1-paper-trays",
+                                             u"optional-trays-2-paper-trays"}},
+            {u"zdrv-device-optional-finisher", {u"optional-finisher-not-installed", u"optional-finisher-installed"}},
+            {u"zdrv-device-optional-duplex-unit",
+             {u"optional-duplex-unit-not-installed", u"optional-duplex-unit-installed"}},
+            {u"zdrv-device-optional-hard-drive",
+             {u"optional-hard-drive-not-installed", u"optional-hard-drive-installed"}},
+            {u"zdrv-device-optional-printengine", {u"optional-printengine-single", u"optional-printengine-dual"}},
+        };
+        for (const auto& offer : offered) {
+            const FeatureId feature{CZString(offer.feature)};
+            caps.AddSupportedFeature(FeatureIdWithContext(), feature, true);
+            std::vector<ValueId> values;
+            for (const char16_t* value : offer.values) values.emplace_back(feature, CZString(value));
+            caps.SetSupportedValues(FeatureIdWithContext(feature), values, false);
+        }
+    }
+};
+
+
+// The shown item, at any depth of menu, whose action opens key: its
+// command and its text; command 0 when no such item is there.
+std::pair<int, std::u16string> ItemOpening(const UIPopupMenu& menu, DialogId key) {
+    for (const auto& item : menu.getItems()) {
+        if (const auto* submenu = dynamic_cast<const UIPopupMenuSubMenuItem*>(item.get())) {
+            if (submenu->getChild() == nullptr || (submenu->getFlags() & MF_GRAYED) != 0) continue;
+            const std::pair<int, std::u16string> found = ItemOpening(*submenu->getChild(), key);
+            if (found.first != 0) return found;
+            continue;
+        }
+        const UIMenuItemBaseData* definition = item->getDefinition();
+        if (definition == nullptr || (item->getFlags() & MF_GRAYED) != 0) continue;
+        const int action = definition->getActionCode();
+        if ((action == 25 || action == 27 || action == 28) && definition->getActionParameter() == key)
+            return {item->getCommandId(), std::u16string(item->getText().c_str())};
+    }
+    return {0, u""};
+}
+
+// The menu molecule of the type on the sheet's pages and areas made so far.
+UIMenuMolecule* MenuMoleculeOfType(UIManager& manager, int type) {
+    std::vector<UIMolecule*> molecules;
+    for (UITab* page : manager.getTabManager()->getPages())
+        molecules.insert(molecules.end(), page->getMolecules().begin(), page->getMolecules().end());
+    for (UIOffTab* area : manager.getTabManager()->getOffTabs())
+        molecules.insert(molecules.end(), area->getMolecules().begin(), area->getMolecules().end());
+    for (UIMolecule* molecule : molecules) {
+        auto* menu = dynamic_cast<UIMenuMolecule*>(molecule);
+        if (menu != nullptr && molecule->getDefinition().getType() == type) return menu;
+    }
+    return nullptr;
+}
+
+// The drawing of the last menu shown, kept beside the test's pictures.
+void KeepTheLastMenu(const std::string& name) {
+    const char* shots = std::getenv("KQ_SCREENSHOTS");
+    if (shots == nullptr || *shots == '\0' || PlatformLastMenuDC() == nullptr) return;
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    const std::string folder = std::string(shots) + "/" + test->test_suite_name() + "." + test->name();
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "/" + name + ".png";
+    const std::u16string wide(path.begin(), path.end());
+    EXPECT_TRUE(PlatformGdiWritePng(PlatformLastMenuDC(), wide.c_str())) << path;
+}
+
+// On the sheet, the menu of the molecule's button shown (the user looks
+// at it, and at its entries), then for each opener the entry whose text
+// is the opener's caption chosen and the popup met; by key.
+std::map<DialogId, MetPopup> OpenFromTheMenu(UIManager& manager, HWND sheet, int type,
+                                             const std::vector<ControlOpener>& openers) {
+    std::map<DialogId, MetPopup> met;
+    UIMenuMolecule* molecule = nullptr;
+    HWND button = nullptr;
+    kqguitest::UIThreadCall::Run(sheet, [&] {
+        molecule = MenuMoleculeOfType(manager, type);
+        if (molecule != nullptr && molecule->getTextButton() != nullptr) button = molecule->getTextButton()->getHwnd();
+    });
+    EXPECT_NE(button, nullptr) << "no menu button of molecule type " << type;
+    if (button == nullptr) return met;
+    for (const ControlOpener& opener : openers) {
+        SCOPED_TRACE("popup " + std::to_string(opener.key));
+        PlatformClick(button);
+        PlatformWaitForIdle(sheet, kUserWait);
+        KeepTheLastMenu("menu-" + std::to_string(type) + "-before-" + std::to_string(opener.key));
+        std::pair<int, std::u16string> item{0, u""};
+        kqguitest::UIThreadCall::Run(sheet, [&] {
+            if (molecule->getMenu() != nullptr) item = ItemOpening(*molecule->getMenu(), opener.key);
+        });
+        if (item.first == 0) continue;
+        EXPECT_EQ(Narrow(item.second), Narrow(opener.caption)) << "the entry's text";
+        PlatformQueueMenuPick(static_cast<UINT>(item.first));
+        PlatformClick(button);
+        met[opener.key] = MeetPopup(*manager.getPopupLauncher(), sheet, opener.title, opener.key, opener.act);
+    }
+    return met;
+}
+
+// A seeded queue's document sheet, the openers' popups opened from the menu
+// of the molecule type on its first page or its areas.
+void OpenFromTheMenuOnTheDocumentSheet(const char* queueName, int type, const std::vector<ControlOpener>& openers) {
+    kqguitest::RegisterPrivateFeatures();
+    kqguitest::UIRuleQueue queue(queueName, OfferTheMenusFeatures, OfferThePageRange, kTopAndBottomAreas, queueName);
+    g_tourFeatures = &queue.Queue().Model();
+    UIManager& manager = queue.Manager();
+    kqguitest::CommonSheetRun run{&manager, &queue.Queue().Model(), &queue.Queue().Strings()};
+    std::map<DialogId, MetPopup> met;
+    PlatformScriptedUser user(
+        [&] {
+            HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
+            ASSERT_NE(sheet, nullptr);
+            PlatformWaitForIdle(sheet, kUserWait);
+            met = OpenFromTheMenu(manager, sheet, type, openers);
+            PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
+        },
+        60000);
+    DWORD result = 0;
+    CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
+    EXPECT_EQ(user.Finish(), "");
+    ExpectMet(met, openers);
+}
+
+}  // namespace
+
+// The paper page's menu of each family opens its dialogs: other size, the
+// custom paper type, the paper mismatch, the separators and the covers of
+// the family's page set, and on QuillSP the named papers and the advanced
+// paper; Escape closes each.
+TEST_F(PageTour, ThePaperMenusOpenTheirDialogs) {
+    const struct {
+        const char* queue;
+        std::vector<ControlOpener> openers;
+    } cases[] = {
+        {"OBYC",
+         {{u"Other Size...", false, 40, u"Fit to Paper", {5}},
+          {u"Other Type...", false, 58, u"Custom Paper Type", {}},
+          {u"Paper Mismatch...", false, 42, u"Paper", {5}},
+          {u"Separators...", false, 144, u"Separators", {}},
+          {u"Covers...", false, 143, u"Covers", {5}}}},
+        {"DG48",
+         {{u"Other Size...", false, 40, u"Fit to Paper", {5}},
+          {u"Other Type...", false, 58, u"Custom Paper Type", {}},
+          {u"Paper Mismatch...", false, 44, u"Paper", {5}},
+          {u"Transparency Separators...", false, 146, u"Transparency Separators", {}},
+          {u"Covers...", false, 145, u"Covers", {5}}}},
+        {"VSJG",
+         {{u"Other Size...", false, 40, u"Fit to Paper", {5}},
+          {u"Paper Mismatch...", false, 44, u"Paper", {5}},
+          {u"Covers...", false, 145, u"Covers", {5}}}},
+        {"PUKL",
+         {{u"Other Size...", false, 40, u"Fit to Paper", {5}},
+          {u"Paper Mismatch...", false, 46, u"Paper", {}},
+          {u"Transparency Separators...", false, 148, u"Transparency Separators", {}},
+          {u"Covers...", false, 147, u"Covers", {5}}}},
+        {"XALU",
+         {{u"Named Papers...", false, 50, u"Named Paper List", {69}},
+          {u"Other Size...", false, 40, u"Fit to Paper", {5}},
+          {u"Advanced Paper...", false, 47, u"Paper", {}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.queue);
+        OpenFromTheMenuOnTheDocumentSheet(c.queue, kPaperMenuType, c.openers);
+    }
+}
+
+// The saved-settings menu of the sheet's bottom strip opens Save As (the
+// name and the share check box), Rename and Share.
+TEST_F(PageTour, TheSavedSettingsMenuOpensItsDialogs) {
+    OpenFromTheMenuOnTheDocumentSheet("OBYC", kSavedSettingsType,
+                                      {{u"Save As...", false, 110, u"Save Settings As", {13, 11}},
+                                       {u"Rename...", false, 111, u"Rename Saved Settings", {13}},
+                                       {u"Share...", false, 112, u"Share Saved Settings", {75}}});
+}
+
+// The installable options button of each family's printer page opens the
+// family's installable options.
+TEST_F(PageTour, ThePrinterPagesInstallableOptionsButtonOpensTheFamilysOptions) {
+    const struct {
+        int family;
+        DialogId key;
+    } cases[] = {{8430, 150}, {8431, 151}, {8432, 149}, {8433, 152}, {8434, 153}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.family);
+        const std::vector<ControlOpener> openers{
+            {u"Installable options...", false, c.key, u"Installable Options", {5}}};
+        InstallablePrinter printer;
+        printer.family = c.family;
+        printer.name = kFamilyPrinterName;
+        manager = std::make_unique<UIManager>(product, &hostHandle, UI_MODE_PRINTER, 0, 1);
+        model = std::make_unique<DataModelManager>(DataModelIds::DM_MODE_DOCUMENT, CZString(u"/data/files"), strings,
+                                                   nullptr, false, false);
+        manager->addDataSources(sources);
+        sources.push_back(&printer);
+        model->PopulateFromSourceData(sources, true);
+        std::map<DialogId, MetPopup> met;
+        RunCommonSheet("printer-installable-" + std::to_string(c.family), [&](HWND sheet) {
+            met = OpenFromTheControls(*manager->getPopupLauncher(), sheet, openers);
+        });
+        ExpectMet(met, openers);
+        Reset();  // the model goes before its printer
+    }
+}
+
+// The LAN-fax recipients page's Add button opens the new recipient; a name
+// and a number typed there and confirmed are the job's recipient, listed.
+TEST_F(PageTour, TheLanFaxRecipientsPagesAddButtonAddsATypedRecipient) {
+    Populate(UI_MODE_LANFAX, 8431);
+    const FeatureIdWithContext maximum{FeatureId(FeatureIds::kMaxRecipientsColSupported)};
+    model->GetCapabilitiesRef().AddSupportedFeature(FeatureIdWithContext(), maximum.GetFeatureId(), true);
+    model->GetIntegerFeature(maximum).SetValue(20);
+    const std::vector<ControlOpener> openers{
+        {u"Add...", false, 91, u"New Recipient", {13, 12}, {},
+         [](HWND popup) {
+             HWND owner = GetWindow(popup, GW_OWNER);
+             std::vector<HWND> boxes;
+             for (HWND child = GetWindow(popup, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+                 WCHAR kind[16] = {};
+                 GetClassNameW(child, kind, 16);
+                 if (IsWindowVisible(child) && CZString(kind).CompareNoCase(u"Edit") == 0) boxes.push_back(child);
+             }
+             ASSERT_GE(boxes.size(), 2u) << "the name and the fax number";
+             const LPCWSTR typed[] = {u"Ada Byron", u"5550100"};
+             for (size_t i = 0; i < 2; ++i) {
+                 PlatformClick(boxes[i]);
+                 PlatformType(boxes[i], typed[i]);
+                 PlatformWaitForIdle(popup, kUserWait);
+             }
+             kqguitest::CaptureState(popup, "typed-91");
+             PlatformClick(ControlCaptioned(popup, u"OK"));
+             PlatformWaitForIdle(owner, kUserWait);
+             EXPECT_FALSE(IsWindow(popup));
+         },
+         true}};
+    std::map<DialogId, MetPopup> met;
+    std::vector<std::string> rows;
+    PlatformScriptedUser user(
+        [&] {
+            HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"LAN fax", -1, kUserWait);
+            ASSERT_NE(sheet, nullptr);
+            PlatformWaitForIdle(sheet, kUserWait);
+            met = OpenFromTheControls(*manager->getPopupLauncher(), sheet, openers);
+            PlatformWaitForIdle(sheet, kUserWait);
+            HWND list = FirstChildOfClass(kqguitest::CurrentPage(sheet), u"SysListView32");
+            ASSERT_NE(list, nullptr);
+            kqguitest::CaptureState(sheet, "recipient-added");
+            const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+            for (int row = 0; row < count; ++row) {
+                WCHAR text[64] = {};
+                LVITEMW item{};
+                item.pszText = text;
+                item.cchTextMax = 64;
+                SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+                rows.push_back(Narrow(text));
+            }
+            PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
+        },
+        30000);
+    EXPECT_FALSE(kqguitest::RunSheetAsHost(*manager, *model, strings));
+    EXPECT_EQ(user.Finish(), "");
+    ExpectMet(met, openers);
+    EXPECT_EQ(rows, std::vector<std::string>{"Ada Byron"});
+}
+
+// A cover chosen through the paper menu's dialog (its combo box set to
+// covering the front, OK) and the sheet confirmed: the job's settings keep it.
+TEST_F(PageTour, ACoverChosenFromThePaperMenuIsTheJobsAfterOk) {
+    const std::vector<ControlOpener> openers{
+        {u"Covers...", false, 143, u"Covers", {5}, {},
+         [](HWND popup) {
+             HWND owner = GetWindow(popup, GW_OWNER);
+             HWND combo = FirstChildOfClass(popup, u"ComboBox");
+             ASSERT_NE(combo, nullptr);
+             const int entry = kqguitest::EntryOfValue(combo, ValueIds::kZdrvCoverOptions_CoverFrontOnly);
+             ASSERT_GE(entry, 0) << "covering the front is not listed";
+             PlatformChooseItem(combo, entry);
+             PlatformWaitForIdle(popup, kUserWait);
+             kqguitest::CaptureState(popup, "front-cover-chosen");
+             PlatformClick(ControlCaptioned(popup, u"OK"));
+             PlatformWaitForIdle(owner, kUserWait);
+             EXPECT_FALSE(IsWindow(popup));
+         },
+         true}};
+    kqguitest::RegisterPrivateFeatures();
+    kqguitest::UIRuleQueue queue("OBYC", OfferTheMenusFeatures, OfferThePageRange, kTopAndBottomAreas, "OBYC");
+    UIManager& manager = queue.Manager();
+    kqguitest::CommonSheetRun run{&manager, &queue.Queue().Model(), &queue.Queue().Strings()};
+    std::map<DialogId, MetPopup> met;
+    bool closed = false;
+    PlatformScriptedUser user(
+        [&] {
+            HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
+            ASSERT_NE(sheet, nullptr);
+            PlatformWaitForIdle(sheet, kUserWait);
+            met = OpenFromTheMenu(manager, sheet, kPaperMenuType, openers);
+            PlatformClickButton(GetDlgItem(sheet, IDOK));
+            for (int i = 0; i < 300 && IsWindow(sheet); ++i) Sleep(10);
+            closed = !IsWindow(sheet);
+            if (!closed) PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
+        },
+        60000);
+    DWORD result = 0;
+    CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
+    EXPECT_EQ(user.Finish(), "");
+    ExpectMet(met, openers);
+    EXPECT_TRUE(closed) << "OK did not close the sheet";
+    const FeatureIdWithContext covers{FeatureId(CZString(u"zdrv-cover-options"))};
+    EXPECT_EQ(queue.Queue().Model().GetOptionFeature(covers).GetValue().GetValueEnum(),
+              ValueIds::kZdrvCoverOptions_CoverFrontOnly);
 }
 
 }  // namespace page_tour_test
