@@ -630,6 +630,8 @@ CZString UIDataDrivenStringGenerator::getTrayText(const DataModelIds::tagValueEn
     if (uiBranch && tray >= ValueIds::kZdrvPrivUiTray_ZdrvPrivUiTray_1 &&
         tray <= ValueIds::kZdrvPrivUiTray_ZdrvPrivUiTray_9ManualFeed)
         return valueText(static_cast<DataModelIds::tagValueEnum>(target));
+    // valueText sends a UI tray here: its own words end the search.
+    if (uiBranch) return ValueId(tray).GetDisplayString();
     return valueText(tray);
 }
 
