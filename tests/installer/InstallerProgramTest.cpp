@@ -958,8 +958,7 @@ void PrepareFamilyMedium(const InstallerFolder& folder, const kqtest::Medium& me
 // Each family's queue made by the installer from a medium of its model,
 // opened afresh after the installer's process ended: its data model offers
 // every feature its family's table offers, with every value the table
-// gives it, from the shipped product data alone. (QuillSP's queue is not
-// among them: importing its paper-source list collection alone raises.)
+// gives it, from the shipped product data alone.
 class FamilyQueueFromTheMedium : public ::testing::TestWithParam<FamilyModel> {};
 
 TEST_P(FamilyQueueFromTheMedium, OffersWhatItsProductDataSays) {
@@ -1005,6 +1004,8 @@ TEST_P(FamilyQueueFromTheMedium, OffersWhatItsProductDataSays) {
             SCOPED_TRACE(joined);
             EXPECT_TRUE(held);
             if (supported == "-" || supported.find("..") != std::string::npos) continue;
+            // Resolutions are no named values: the option made of them is.
+            if (joined == "printer-resolution") continue;
             // The trays are those the installed options give (the rule tables).
             if (joined == "media-col/input-tray") continue;
             std::vector<ValueId> values;
@@ -1026,6 +1027,7 @@ INSTANTIATE_TEST_SUITE_P(EveryFamily, FamilyQueueFromTheMedium,
                          ::testing::Values(FamilyModel{"quenta", "Zelor Velora 4500", "1.3.6.1.4.1.32473.2.45", "OBYC"},
                                            FamilyModel{"ostrel", "Zelor Ostra 7000", "1.3.6.1.4.1.32473.2.70", "DG48"},
                                            FamilyModel{"fennic", "Zelor Fenna 500", "1.3.6.1.4.1.32473.2.50", "PUKL", true},
+                                           FamilyModel{"quillsp", "Zelor 433", "1.3.6.1.4.1.32473.2.43", "XALU"},
                                            FamilyModel{"caldris", "Zelor Caldra 60", "1.3.6.1.4.1.32473.2.60", "VSJG", true}),
                          [](const ::testing::TestParamInfo<FamilyModel>& info) { return std::string(info.param.productId); });
 
