@@ -91,12 +91,14 @@ SPECIAL_FEATURES = "uicomponent/rows/SpecialFeatures.tsv"
 UNOPENED = {
     39: "the placeholder popup: the tables name no opener for it",
     104: "the dialog root's page: the single-dialog mode shows it by itself",
+    70: "the delay print popup: the delay-print molecule stands on it, and neither the molecule's nor the delayed "
+        "print handler's tables name a control, menu item or row that opens it",
 }
 
 # Popups that have no opener yet: each must stay unopened while it is
 # listed, so that the list shrinks as openers land.
 NO_OPENER_YET = {
-    48, 49, 56, 57, 60, 62, 67, 70, 84, 88, 93, 99, 101, 103, 119, 123, 124, 126, 127, 154, 159,
+    48, 49, 56, 57, 60, 62, 67, 84, 88, 93, 99, 101, 103, 119, 123, 124, 126, 127, 154, 159,
     160, 161, 166, 168, 169, 170, 172, 175, 176, 177, 178, 179, 180, 181, 182, 183, 184, 185, 188,
     189, 190, 191, 192, 193, 194, 197, 198, 199, 200, 201, 202, 203, 204, 206, 207, 208, 209, 210, 211,
     212, 213, 214, 215, 217, 218, 220, 221, 222, 223, 234, 241, 242, 251, 252,

@@ -36,6 +36,7 @@
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/featureservices/RangeFeatureRefs.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
+#include "datamodel/translators/ZpifTranslator.h"
 #include "tests/kqgui/CancelTestSupport.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"
@@ -1791,6 +1792,98 @@ TEST_F(PageTour, ACoverChosenFromThePaperMenuIsTheJobsAfterOk) {
     const FeatureIdWithContext covers{FeatureId(CZString(u"zdrv-cover-options"))};
     EXPECT_EQ(queue.Queue().Model().GetOptionFeature(covers).GetValue().GetValueEnum(),
               ValueIds::kZdrvCoverOptions_CoverFrontOnly);
+}
+
+namespace {
+
+// The paper menus' features, with what a printer that takes covers offers
+// beside them: the two covers and the tray of each.
+void OfferCovers(ICapabilitiesIntegrator& caps) {
+    OfferTheMenusFeatures(caps);
+    const FeatureId input(CZString(u"input-tray")), media(CZString(u"media-col"));
+    std::vector<ValueId> trays;
+    for (const char16_t* tray : {u"automatic", u"tray-1", u"tray-2", u"tray-3", u"tray-4", u"bypass-tray"})
+        trays.emplace_back(input, CZString(tray));
+    caps.AddSupportedFeatures(FeatureIdWithContext(),
+                              {FeatureId(CZString(u"cover-front")), FeatureId(CZString(u"cover-back"))}, true);
+    for (const char16_t* cover : {u"cover-front", u"cover-back"}) {
+        FeatureIdWithContext at{FeatureId(CZString(cover))};
+        caps.AddSupportedFeatures(at, {media}, true);
+        at.PushFeature(media);
+        caps.AddSupportedFeatures(at, {input}, true);
+        at.PushFeature(input);
+        caps.SetSupportedValues(at, trays, false);
+    }
+}
+
+// The settings file as the sheet's export writes it.
+std::string SettingsFile(DataModelFeatureServices& model) {
+    ByteBuffer out;
+    model.GetZpifTranslator(DataModelIds::FPE_ZPIF_FILE_FEATURES)
+        ->ExportToBuffer(out, AttributeTranslatorForXml::E_RAW_XML_OUTPUT, true);
+    return std::string(out.begin(), out.end());
+}
+
+}  // namespace
+
+// A cover chosen through the paper menu's dialog (its combo box set to
+// covering the front, OK) on a printer that takes covers, and the sheet
+// confirmed: the settings file written then carries the front cover with
+// the tray the dialog filled in.
+TEST_F(PageTour, ACoverChosenFromThePaperMenuIsInTheSettingsFileAfterOk) {
+    const std::vector<ControlOpener> openers{
+        {u"Covers...", false, 143, u"Covers", {5}, {},
+         [](HWND popup) {
+             HWND owner = GetWindow(popup, GW_OWNER);
+             HWND combo = FirstChildOfClass(popup, u"ComboBox");
+             ASSERT_NE(combo, nullptr);
+             const int entry = kqguitest::EntryOfValue(combo, ValueIds::kZdrvCoverOptions_CoverFrontOnly);
+             ASSERT_GE(entry, 0) << "covering the front is not listed";
+             PlatformChooseItem(combo, entry);
+             PlatformWaitForIdle(popup, kUserWait);
+             kqguitest::CaptureState(popup, "front-cover-chosen");
+             PlatformClick(ControlCaptioned(popup, u"OK"));
+             PlatformWaitForIdle(owner, kUserWait);
+             EXPECT_FALSE(IsWindow(popup));
+         },
+         true}};
+    kqguitest::RegisterPrivateFeatures();
+    kqguitest::UIRuleQueue queue("OBYC", OfferCovers, OfferThePageRange, kTopAndBottomAreas, "OBYC");
+    UIManager& manager = queue.Manager();
+    DataModelFeatureServices& model = queue.Queue().Model();
+    EXPECT_EQ(SettingsFile(model).find("<cover-front"), std::string::npos) << "a cover before any was chosen";
+    kqguitest::CommonSheetRun run{&manager, &model, &queue.Queue().Strings()};
+    std::map<DialogId, MetPopup> met;
+    bool closed = false;
+    PlatformScriptedUser user(
+        [&] {
+            HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
+            ASSERT_NE(sheet, nullptr);
+            PlatformWaitForIdle(sheet, kUserWait);
+            met = OpenFromTheMenu(manager, sheet, kPaperMenuType, openers);
+            PlatformClickButton(GetDlgItem(sheet, IDOK));
+            for (int i = 0; i < 300 && IsWindow(sheet); ++i) Sleep(10);
+            closed = !IsWindow(sheet);
+            if (!closed) PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
+        },
+        60000);
+    DWORD result = 0;
+    CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
+    EXPECT_EQ(user.Finish(), "");
+    ExpectMet(met, openers);
+    ASSERT_TRUE(closed) << "OK did not close the sheet";
+    EXPECT_EQ(model.GetOptionFeature(FeatureIdWithContext{FeatureId(CZString(u"zdrv-cover-options"))}).GetValue().GetValueEnum(),
+              ValueIds::kZdrvCoverOptions_CoverFrontOnly);
+    std::string file;
+    ASSERT_NO_THROW(file = SettingsFile(model));
+    const std::size_t front = file.find("<cover-front");
+    ASSERT_NE(front, std::string::npos) << file;
+    const std::size_t end = file.find("</cover-front>", front);
+    ASSERT_NE(end, std::string::npos) << file;
+    EXPECT_NE(file.substr(front, end - front).find("<input-tray syntax=\"keyword\">tray-1</input-tray>"),
+              std::string::npos)
+        << file;
+    EXPECT_EQ(file.find("<cover-back"), std::string::npos) << file;
 }
 
 }  // namespace page_tour_test
