@@ -577,11 +577,17 @@ CZString UIDataDrivenStringGenerator::valueText(DataModelIds::tagValueEnum value
     if (value == kGeneratorNone) return getFamilyText(m_features.GetFeatures());
     // A tray of the UI's own list reads as the printer's tray it stands for.
     if (ValueId(value).IsAssociatedWithThisFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(
-            FeatureIds::kZdrvPrivUiTray))) &&
-        GeneratorSupports(m_features, GeneratorPath({FeatureIds::kZdrvPrivUiTray}), value)) {
-        return getTrayText(value);
+            FeatureIds::kZdrvPrivUiTray)))) {
+        if (GeneratorSupports(m_features, GeneratorPath({FeatureIds::kZdrvPrivUiTray}), value)) return getTrayText(value);
+        return printerTrayText(value);
     }
     return ValueId(value).GetDisplayString();
+}
+
+CZString UIDataDrivenStringGenerator::printerTrayText(DataModelIds::tagValueEnum uiTray) const {
+    const int tray = UIData::MapUITrayValueToTrayValue(uiTray);
+    if (tray == ValueIds::kAny_Unspecified || tray == uiTray) return ValueId(uiTray).GetDisplayString();
+    return valueText(static_cast<DataModelIds::tagValueEnum>(tray));
 }
 
 CZString UIDataDrivenStringGenerator::getTrayText(const DataModelIds::tagValueEnum& tray) const {
@@ -630,8 +636,7 @@ CZString UIDataDrivenStringGenerator::getTrayText(const DataModelIds::tagValueEn
     if (uiBranch && tray >= ValueIds::kZdrvPrivUiTray_ZdrvPrivUiTray_1 &&
         tray <= ValueIds::kZdrvPrivUiTray_ZdrvPrivUiTray_9ManualFeed)
         return valueText(static_cast<DataModelIds::tagValueEnum>(target));
-    // valueText sends a UI tray here: its own words end the search.
-    if (uiBranch) return ValueId(tray).GetDisplayString();
+    if (uiBranch) return printerTrayText(tray);
     return valueText(tray);
 }
 
