@@ -173,11 +173,12 @@ bool InstallOne(InstallerDataModule& module, int index) {
         const std::vector<CZString> portsBefore = PortNames();
         if (!port.AddTCPPort(element.address, TCPMonPort::PortTypeRaw)) {
             fail(41404, true);
-            // The port's record holds no longer address: said in words.
+            // The port's record holds no longer address: said in words, with
+            // the address cut so that it stays within the report's width.
             if (element.address.GetLength() > TCPMonPort::kMaxAddressLength)
                 element.errorText = WithValue(LanguageTextOr(49722, u"The printer's address %s is longer than the 48 "
                                                                     u"characters a printer port can hold."),
-                                              element.address);
+                                              element.address.Left(TCPMonPort::kMaxAddressLength) + u"...");
             return false;
         }
         element.portName = port.GetPortName();

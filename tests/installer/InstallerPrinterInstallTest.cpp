@@ -369,8 +369,9 @@ TEST_F(InstallerPrinterInstallTest, AnAddressTooLongForAPortIsNamed) {
         const ElementToInstall& element = module->elementsToInstall.At(0);
         EXPECT_EQ(element.result, 2);
         EXPECT_EQ(kqtest::N(element.resultText.c_str()), "No port.");
-        const std::string cause =
-            "The printer's address " + address + " is longer than the 48 characters a printer port can hold.";
+        // The address as far as a port would hold it.
+        const std::string cause = "The printer's address " + address.substr(0, 48) +
+                                  "... is longer than the 48 characters a printer port can hold.";
         EXPECT_EQ(kqtest::N(element.errorText.c_str()), cause);
         EXPECT_TRUE(WriteStatusPage(module->installOutcome, CZString(report.c_str()), module->pathVariables, *module));
         const std::string page = kqtest::GetFile(report);
