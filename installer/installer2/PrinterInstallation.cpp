@@ -171,7 +171,16 @@ bool InstallOne(InstallerDataModule& module, int index) {
         progress.AdvanceToStep(CZString());
         TCPMonPort port;
         const std::vector<CZString> portsBefore = PortNames();
-        if (!port.AddTCPPort(element.address, TCPMonPort::PortTypeRaw)) return fail(41404, true);
+        if (!port.AddTCPPort(element.address, TCPMonPort::PortTypeRaw)) {
+            fail(41404, true);
+            // The port's record holds no longer address: said in words, with
+            // the address cut so that it stays within the report's width.
+            if (element.address.GetLength() > TCPMonPort::kMaxAddressLength)
+                element.errorText = WithValue(LanguageTextOr(49722, u"The printer's address %s is longer than the 48 "
+                                                                    u"characters a printer port can hold."),
+                                              element.address.Left(TCPMonPort::kMaxAddressLength) + u"...");
+            return false;
+        }
         element.portName = port.GetPortName();
         const bool portThere = std::any_of(portsBefore.begin(), portsBefore.end(), [&](const CZString& before) {
             return before.CompareNoCase(element.portName.c_str()) == 0;

@@ -1,5 +1,7 @@
 #include "installer/installer2/SilentInstall.h"
 
+#include "communications/commdll/CErrorMap.h"
+#include "communications/commdll/CSNMPTransaction.h"
 #include "installer/installer2/InstallerDataModule.h"
 #include "installer/installer2/InstallerTexts.h"
 #include "installer/installer2/InvalidPrinterDlg.h"
@@ -9,9 +11,10 @@ namespace {
 
 // Why the printer of a silent run is not installed without the search page:
 // the medium has no product data or damaged product data, the printer did
-// not answer, gave no model, or is no model of the medium.
+// not answer or answered with an error, gave no model, or is no model of the
+// medium.
 CZString IdentificationFailure(const InstallerDataModule& module, const PrintingDevice& device, bool answered,
-                               bool productDataRead) {
+                               bool productDataRead, bool answeredWithError) {
     const CZString address = module.silentDeviceAddress;
     const CZString cabinet = module.pathVariables.GetValue(CZString(u"!INSTALLERDIR!")) + u"\\ProductData.cab";
     if (!OperatingSystem::FileExists(cabinet)) {
@@ -27,6 +30,11 @@ CZString IdentificationFailure(const InstallerDataModule& module, const Printing
                          address);
     }
     if (device.m_SysObjectID.IsBlank()) {
+        if (answeredWithError) {
+            return WithValue(LanguageTextOr(49721, u"The printer at %s answered with an error, so it could not be "
+                                                   u"identified. Choose the printer here."),
+                             address);
+        }
         return WithValue(LanguageTextOr(49700, u"The printer at %s did not answer. Choose the printer here."), address);
     }
     if (!answered || device.m_Model.IsBlank()) {
@@ -49,11 +57,17 @@ bool PrepareSilentInstall(InstallerDataModule& module) {
     if (device.GetIdentification(module.silentDeviceAddress, true, false, true, CZString())) {
         device.m_DiscoveryType = PrintingDevice::SNMP_BROADCAST;
     } else {
+        // The identification's reason: an answer that was of no use (an
+        // error status among them) is not silence.
+        SXError reason;
+        CSNMPTransaction::GetLastError(reason);
+        const bool answeredWithError = reason.code == ZLR_SNMP_NO_USABLE_RESPONSE;
         const bool scannerType = module.installType == 2 || module.installType == 3 || module.installType == 5 ||
                                  module.installType == 6;
         if ((module.InstallTypeIncludesPrinters() && module.forcePrinterDetection) ||
             (scannerType && module.forceScannerDetection)) {
-            module.identificationFailure = IdentificationFailure(module, device, false, productDataRead);
+            module.identificationFailure =
+                IdentificationFailure(module, device, false, productDataRead, answeredWithError);
             return false;
         }
         InvalidPrinterDlg page(module.pageResources, module.instance);
@@ -70,6 +84,6 @@ bool PrepareSilentInstall(InstallerDataModule& module) {
     module.searchMode = 1;
     module.selectedDevices = {device};
     if (module.BuildDefaultDriverLists()) return true;
-    module.identificationFailure = IdentificationFailure(module, device, true, productDataRead);
+    module.identificationFailure = IdentificationFailure(module, device, true, productDataRead, false);
     return false;
 }

@@ -14,6 +14,7 @@
 #include "installer/installer2/PrinterInstallation.h"
 #include "installer/installer2/StatusPage.h"
 #include "platform/PlatformTesting.h"
+#include "platform/system/WinError.h"
 #include "platform/security/WinSecurity.h"
 #include "platform/spooler/WinSpool.h"
 #include "tests/installer/InstallerTestSupport.h"
@@ -344,6 +345,48 @@ TEST_F(InstallerPrinterInstallTest, TheReportAdvisesWhatFitsTheFailure) {
             ASSERT_NE(dialog, nullptr);
             ASSERT_TRUE(PlatformWaitForIdle(dialog, 5000));
             kqtest::PageScreenshot(dialog, "advice-" + std::to_string(++index));
+            PlatformClick(GetDlgItem(dialog, FinishDlg::kFinishId));
+        });
+        EXPECT_EQ(finish.Show(parameters), 0);
+        EXPECT_EQ(user.Finish(), "");
+    }
+}
+
+// An address longer than a port's record holds is named as the cause, on
+// the report and the finish page, not with a stale system error text.
+TEST_F(InstallerPrinterInstallTest, AnAddressTooLongForAPortIsNamed) {
+    const std::string justOver = std::string(41, 'h') + ".example";
+    const std::string far = std::string(200, 'f') + ".example";
+    const std::u16string report = u"C:\\Temp\\long-address.htm";
+    int index = 0;
+    for (const std::string& address : {justOver, far}) {
+        SCOPED_TRACE(address);
+        module->elementsToInstall.Clear();
+        module->elementsToInstall.Append(Network(u"Lobby Far", u"Lobby 5 PS", 0, kqtest::W(address.c_str()).c_str()));
+        module->installOutcome = 0;
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);  // an older call's
+        InstallPrinterQueues(*module);
+        const ElementToInstall& element = module->elementsToInstall.At(0);
+        EXPECT_EQ(element.result, 2);
+        EXPECT_EQ(kqtest::N(element.resultText.c_str()), "No port.");
+        // The address as far as a port would hold it.
+        const std::string cause = "The printer's address " + address.substr(0, 48) +
+                                  "... is longer than the 48 characters a printer port can hold.";
+        EXPECT_EQ(kqtest::N(element.errorText.c_str()), cause);
+        EXPECT_TRUE(WriteStatusPage(module->installOutcome, CZString(report.c_str()), module->pathVariables, *module));
+        const std::string page = kqtest::GetFile(report);
+        EXPECT_NE(page.find(cause), std::string::npos) << page;
+        for (const char* internal : {"data area", "too small", "parameter is incorrect"})
+            EXPECT_EQ(page.find(internal), std::string::npos) << internal << "\n" << page;
+        FinishParameters parameters;
+        parameters.resources = &module->pageResources;
+        parameters.reportPath = CZString(report.c_str());
+        FinishDlg finish(GetModuleHandleW(nullptr));
+        PlatformScriptedUser user([&] {
+            HWND dialog = PlatformWaitForWindow(nullptr, nullptr, u"Installation Report", -1, 5000);
+            ASSERT_NE(dialog, nullptr);
+            ASSERT_TRUE(PlatformWaitForIdle(dialog, 5000));
+            kqtest::PageScreenshot(dialog, "long-address-" + std::to_string(++index));
             PlatformClick(GetDlgItem(dialog, FinishDlg::kFinishId));
         });
         EXPECT_EQ(finish.Show(parameters), 0);

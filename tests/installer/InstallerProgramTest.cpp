@@ -432,10 +432,12 @@ void PrepareSilentMedium(const InstallerFolder& folder, const kqtest::Medium& me
 std::u16string ReportOfTheRun() { return std::u16string(InstallerTemporaryFolder().c_str()) + u"\\HTML\\status.htm"; }
 
 // A silent run against a simulated printer of that system name at
-// 127.0.0.1 (none when empty), in a namespace of its own; the report is kept
-// as C:\kept-report.htm.
+// 127.0.0.1 (none when empty; the scripted responder in its modes instead
+// when given), in a namespace of its own; the report is kept as
+// C:\kept-report.htm.
 kqtest::ProgramResult SilentRun(const kqtest::Medium& medium, const char* systemName, const std::string& script = "",
-                                const std::string& sysObjectId = ".1.3.6.1.4.1.32473.1.5") {
+                                const std::string& sysObjectId = ".1.3.6.1.4.1.32473.1.5",
+                                const std::string& responderModes = "") {
     kqtest::ProgramResult result;
     std::filesystem::remove(kqtest::LinuxPath(u"C:\\kept-report.htm"));
     const int status = kqtest::RunInNetNamespace([&]() -> int {
@@ -447,6 +449,8 @@ kqtest::ProgramResult SilentRun(const kqtest::Medium& medium, const char* system
         if (systemName != nullptr) {
             EXPECT_TRUE(agent.StartPrinter(agentFolder.Path(), "lobby", "127.0.0.1", lobby)) << agent.Error();
         }
+        kqtest::SnmpResponder responder;
+        if (!responderModes.empty()) EXPECT_TRUE(responder.Start(agentFolder.Path(), responderModes, "127.0.0.1"));
         kqtest::ProgramRun run = FromMedium(medium)
                                      .Setting("KQ_DEBUG_OUTPUT", "1")
                                      .Setting("KQ_RECORDER_COPY", kqtest::N(ReportOfTheRun().c_str()) + "|C:\\kept-report.htm");
@@ -562,9 +566,13 @@ TEST(InstallerProgramTest, AnUnidentifiedPrinterOfASilentRunIsExplainedOnTheSear
         const char* sysObjectId;
         bool productData;
         const char* reason;
+        const char* responder = "";  // the scripted agent's modes instead
     } cases[] = {
         {"the printer is off", nullptr, ".1.3.6.1.4.1.32473.1.5", true,
          "The printer at 127.0.0.1 did not answer. Choose the printer here."},
+        {"the printer answers with an error status", nullptr, "", true,
+         "The printer at 127.0.0.1 answered with an error, so it could not be identified. Choose the printer here.",
+         "error2"},
         {"an unknown model", "other", ".1.3.6.1.4.1.9999.1", true,
          "The printer at 127.0.0.1 (Zelor Model 9) is not a model this installation installs. Choose the printer here."},
         {"no product data", "lobby", ".1.3.6.1.4.1.32473.1.5", false,
@@ -579,7 +587,7 @@ TEST(InstallerProgramTest, AnUnidentifiedPrinterOfASilentRunIsExplainedOnTheSear
         const kqtest::ProgramResult result =
             SilentRun(medium, c.systemName,
                       "answer 1\nwindow Zelor Printer Driver Install\ncapture fallback-search-page\nanswer 6\nclick 1056\n",
-                      c.sysObjectId);
+                      c.sysObjectId, c.responder);
         EXPECT_EQ(result.status, kExitNothing) << result.standardError;
         const auto boxes = PlatformReadRecords("message-boxes");
         ASSERT_GE(boxes.size(), 2u) << result.standardError;

@@ -395,6 +395,38 @@ TEST(CSNMPTransactionTest, AnSnmpV3AnswerIsMatchedByItsMessageId) {
     });
 }
 
+// An SNMPv3 variant the agent answered with an error status stays the
+// reason: the other variant's silence or refusal that follows in the
+// fall-back does not turn it into no answer.
+TEST(CSNMPTransactionTest, AnSnmpV3ErrorStatusOutlastsTheOtherVariant) {
+    KQ_IN_NAMESPACE({
+        namespace v3 = kqtest::snmpv3wire;
+        const struct {
+            const char* name;
+            bool reportsUnknownUser;  // else silent
+        } cases[] = {{"then no answer", false}, {"then an unknown user", true}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            std::atomic<int> requests{0};
+            const bool reports = c.reportsUnknownUser;
+            v3::Agent agent(v3::AfterDiscovery([&requests, reports](const v3::Request& request) {
+                                if (requests++ == 0)
+                                    return v3::Message(request, 0xA2, 5,  // genErr
+                                                       v3::Binding(kqtest::kAgentText, v3::Tlv(0x05, "")));
+                                return reports ? v3::Report(request, v3::kUnknownUserNames) : std::string();
+                            }),
+                            161, "127.0.0.3");
+            ASSERT_TRUE(agent.Ok());
+            UseUser(kqtest::AgentUsers()[0], "noAuthNoPriv", "DES");
+            CSNMPTransaction transaction(static_cast<HANDLE>(nullptr));
+            SimpleOID record = Record(kqtest::kAgentText);
+            EXPECT_FALSE(transaction.ExecuteOneOID(u"127.0.0.3", &record));
+            EXPECT_EQ(ZLR_SNMP_NO_USABLE_RESPONSE, LastError());
+            EXPECT_GE(requests.load(), 2) << "both variants were tried";
+        }
+    });
+}
+
 TEST(CSNMPTransactionTest, StopEventEndsAnSnmpV3Exchange) {
     KQ_IN_NAMESPACE({
         namespace v3 = kqtest::snmpv3wire;
