@@ -586,8 +586,11 @@ CZString UIDataDrivenStringGenerator::valueText(DataModelIds::tagValueEnum value
 
 CZString UIDataDrivenStringGenerator::printerTrayText(DataModelIds::tagValueEnum uiTray) const {
     const int tray = UIData::MapUITrayValueToTrayValue(uiTray);
-    if (tray == ValueIds::kAny_Unspecified || tray == uiTray) return ValueId(uiTray).GetDisplayString();
-    return valueText(static_cast<DataModelIds::tagValueEnum>(tray));
+    if (tray != ValueIds::kAny_Unspecified && tray != uiTray) {
+        CZString words = getStringForValue(static_cast<DataModelIds::tagValueEnum>(tray));
+        if (!words.IsEmpty()) return words;
+    }
+    return ValueId(uiTray).GetDisplayString();
 }
 
 CZString UIDataDrivenStringGenerator::getTrayText(const DataModelIds::tagValueEnum& tray) const {
