@@ -83,14 +83,14 @@ bool InstallerDataModule::MatchesAnyBracketedToken(const CZString& text, const C
 
 void InstallerDataModule::FillConnection(const PrintingDevice& device, ElementToInstall& element) const {
     if (device.m_DiscoveryType == PrintingDevice::USB) {
-        element.connection = 1;
+        element.connection = Connection::Usb;
         return;
     }
     if (device.m_DiscoveryType == 1) {
-        element.connection = 0;
+        element.connection = Connection::Other;
         return;
     }
-    element.connection = 2;
+    element.connection = Connection::Network;
     element.address = device.m_HostName.IsBlank() || searchMode == 1 ? device.m_IPAddress : device.m_HostName;
     element.ipAddress = device.m_IPAddress;
     element.dnsName = device.m_HostName;
@@ -111,7 +111,7 @@ bool InstallerDataModule::BuildDriverListForPrinter(const PrintingDevice* device
         return copy;
     };
 
-    if (installType == 7 || installType == 8) {
+    if (InstallType::BuildsGlobalDriverList(installType)) {
         for (const DriverEntry& entry : printerDrivers) {
             const TargetEnvironment* target = fits(entry);
             if (target == nullptr) continue;
@@ -120,7 +120,7 @@ bool InstallerDataModule::BuildDriverListForPrinter(const PrintingDevice* device
             element.target = *target;
             element.modelKey = device->m_SysObjectID;
             element.queueName = entry.name;
-            if (installType == 7) FillConnection(*device, element);
+            if (installType == InstallType::GlobalDriver) FillConnection(*device, element);
             if (!modelInfos.empty()) element.modelInfo = describe(modelInfos.front());
             element.buildInstallType = installType;
             elementsToInstall.Append(element);
@@ -128,15 +128,16 @@ bool InstallerDataModule::BuildDriverListForPrinter(const PrintingDevice* device
         }
         return false;
     }
-    if (installType < 1 || installType > 6) return false;
+    if (!InstallType::IncludesPrinters(installType) && !InstallType::IncludesScanners(installType)) return false;
 
     // The product data must know the device's SysObjectID.
     ProductData product;
     const bool identified =
         product.Initialize(nullptr, device->m_SysObjectID, ProductData::ModelTypeSysObjectIdOnly, CZString());
-    std::vector<DriverEntry>& list = kind == 0 ? printerDrivers : kind == 1 ? scannerDrivers : softwarePackages;
+    std::vector<DriverEntry>& list =
+        kind == DriverKind::PrintDriver ? printerDrivers : kind == DriverKind::ScanDriver ? scannerDrivers : softwarePackages;
     for (DriverEntry& entry : list) {
-        if (kind == 2) {
+        if (kind == DriverKind::Software) {
             // A software package matches every device: the device joins its
             // models (once).
             _ModelToDiscover self{device->m_Model, device->m_PnpID, device->m_USBVendor, device->m_USBProductID,
@@ -162,7 +163,7 @@ bool InstallerDataModule::BuildDriverListForPrinter(const PrintingDevice* device
             element.queueName = entry.name;
             FillConnection(*device, element);
             if (device->m_DiscoveryType == PrintingDevice::USB) element.usbPort = device->m_PnpID;
-            if (element.connection == 2 && kind != 2) {
+            if (element.connection == Connection::Network && kind != DriverKind::Software) {
                 const CZString named = QueueNameFromSystemName(device->m_SystemName, SystemNameSuffix(driverType));
                 if (!named.IsBlank()) element.queueName = named;
             }

@@ -8,7 +8,7 @@
 
 struct ElementToInstall {
     CZString portName;
-    int connection = 2;  // 1 USB, 2 network, 0 other
+    int connection = Connection::Network;
     CZString address;
     CZString dnsName;
     CZString ipAddress;
@@ -20,8 +20,8 @@ struct ElementToInstall {
     ModelDescription modelInfo;
     DriverEntry driver;
     TargetEnvironment target;
-    int buildInstallType = 0;
-    int result = 0;  // 0 not tried, 1 installed, 2 failed
+    int buildInstallType = InstallType::Undecided;
+    int result = ElementResult::NotTried;
     CZString resultText;
     CZString errorText;
     // The report's advice for the failure (a text number); 0 for the

@@ -110,9 +110,10 @@ void FilePackFetcher::RunUnpacker(const CZString& file, const CZString& folder) 
 void FilePackFetcher::ShowWebTexts(const DriverEntry& driver) const {
     if (progress == nullptr) return;
     UINT first = 41357;
-    if (driver.kind == 0) first = installType == 7 ? 41362 : installType == 8 ? 41367 : 41357;
-    else if (driver.kind == 1) first = 41456;
-    else if (driver.kind == 2) first = 42308;
+    if (driver.kind == DriverKind::PrintDriver)
+        first = installType == InstallType::GlobalDriver ? 41362 : installType == InstallType::GlobalDriverListOnly ? 41367 : 41357;
+    else if (driver.kind == DriverKind::ScanDriver) first = 41456;
+    else if (driver.kind == DriverKind::Software) first = 42308;
     for (int kind = 0; kind < 5; ++kind)
         progress->SetFirstStepText(TextWithValue(first + static_cast<UINT>(kind), driver.name), kind);
 }

@@ -22,7 +22,7 @@ public:
     DownloadSources sources;
     ProgressDlg* progress = nullptr;  // its first step's texts change for the Web
     HWND owner = nullptr;              // the download notices go there
-    int installType = 0;
+    int installType = InstallType::Undecided;
     // The installer's own temporary folder: only a destination below it is
     // cleared before the package comes.
     CZString installerTempDir;

@@ -70,7 +70,7 @@ bool ChooseDevices(InstallerDataModule& module, bool scanners) {
     if (PrepareSilentInstall(module)) return true;
     module.silentInstall = false;
     SearchParameters parameters = SearchParametersFor(module, scanners);
-    if (module.webInstallEnabled && module.installType != 7) {
+    if (module.webInstallEnabled && module.installType != InstallType::GlobalDriver) {
         PrintingDevice device;
         if (FindWebInstallCookie(module, device)) {
             device.m_DiscoveryType = PrintingDevice::SNMP_BROADCAST;
@@ -84,13 +84,11 @@ bool ChooseDevices(InstallerDataModule& module, bool scanners) {
             }
             if (page.GetResult() == VantraHDInstallDlg::kInstall) {
                 module.selectedDevices.push_back(device);
-                int& type = module.installType;
-                if (scanners) type = type == 2 ? 5 : type == 3 ? 6 : type;
-                else type = type == 1 ? 4 : type == 3 ? 6 : type;
+                module.installType = InstallType::WithDeviceFromWebPage(module.installType, scanners);
             }
         }
     }
-    const bool webChosen = module.installType == 4 || module.installType == 5 || module.installType == 6;
+    const bool webChosen = InstallType::DeviceFromWebPage(module.installType);
     if (!webChosen && !RunSearchPage(module, parameters)) {
         module.cancelled = true;
         return false;
@@ -135,7 +133,7 @@ void PreparePackagePaths(InstallerDataModule& module, ElementToInstall& element)
     TargetEnvironment& target = element.target;
     for (CZString* path : {&target.cdPath, &target.tempPath, &target.webInstallPath, &target.webPath})
         variables.Expand(*path);
-    if (module.installType >= 4 && module.installType <= 6)
+    if (InstallType::DeviceFromWebPage(module.installType))
         target.webInstallPath = CZString(u"http://") + element.address + target.webInstallPath;
 }
 
@@ -156,7 +154,7 @@ void EndElementProgress(InstallerDataModule& module, int index, LONG state) {
 
 void FailElement(InstallerDataModule& module, int index, const CZString& resultText, const DWORD* errorCode) {
     ElementToInstall& element = module.elementsToInstall.At(index);
-    element.result = 2;
+    element.result = ElementResult::Failed;
     element.resultText = resultText;
     if (errorCode != nullptr) element.errorText = ZelorUtilities::FormatLastErrorDisplayString(*errorCode);
     module.progressPage->FailCurrentStep();

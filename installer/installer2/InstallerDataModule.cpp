@@ -176,16 +176,11 @@ InstallerDataModule::~InstallerDataModule() {
 void InstallerDataModule::FailParserCreationForTesting(DWORD lastError) { g_parserCreationFailure = lastError; }
 
 bool InstallerDataModule::InstallTypeIncludesPrinters() const {
-    switch (installType) {
-    case 1: case 3: case 4: case 6: case 7: case 8:
-        return true;
-    default:
-        return false;
-    }
+    return InstallType::IncludesPrinters(installType);
 }
 
 bool InstallerDataModule::InstallTypeIncludesScanners() const {
-    return installType == 2 || installType == 3 || installType == 5 || installType == 6;
+    return InstallType::IncludesScanners(installType);
 }
 
 CZString InstallerDataModule::SwitchValue(const WCHAR* name) const {
@@ -286,10 +281,10 @@ void InstallerDataModule::ReadMarkerFiles() {
     static const struct {
         const WCHAR* file;
         int type;
-    } kMarkers[] = {{u"global.txt", 7},
-                    {u"printandscaninstall.txt", 3},
-                    {u"printonlyinstall.txt", 1},
-                    {u"scanonlyinstall.txt", 2}};
+    } kMarkers[] = {{u"global.txt", InstallType::GlobalDriver},
+                    {u"printandscaninstall.txt", InstallType::PrintersAndScanners},
+                    {u"printonlyinstall.txt", InstallType::PrintersOnly},
+                    {u"scanonlyinstall.txt", InstallType::ScannersOnly}};
     for (const auto& marker : kMarkers) {
         if (OperatingSystem::FileExists(CZString(marker.file))) {
             installType = marker.type;
@@ -299,7 +294,10 @@ void InstallerDataModule::ReadMarkerFiles() {
     static const struct {
         const WCHAR* word;
         int type;
-    } kWords[] = {{u"PRINTER_ONLY", 1}, {u"SCANNER_ONLY", 2}, {u"PRINTER_AND_SCANNER", 3}, {u"VELORA_DRIVER", 7}};
+    } kWords[] = {{u"PRINTER_ONLY", InstallType::PrintersOnly},
+                  {u"SCANNER_ONLY", InstallType::ScannersOnly},
+                  {u"PRINTER_AND_SCANNER", InstallType::PrintersAndScanners},
+                  {u"VELORA_DRIVER", InstallType::GlobalDriver}};
     const CZString word = SwitchValue(u"/INSTALLTYPE:");
     for (const auto& known : kWords) {
         if (word.Compare(known.word) == 0) installType = known.type;
@@ -421,9 +419,9 @@ void InstallerDataModule::ShowLoadingFailure(UINT textId, const CZString& builtI
 }
 
 void InstallerDataModule::ReadAdminSection(XmlDomNode& section) {
-    if (installType == 0) {
-        installType = NumberKey(section, u"InstallType", 1);
-        if (installType == 0) installType = 1;
+    if (installType == InstallType::Undecided) {
+        installType = NumberKey(section, u"InstallType", InstallType::PrintersOnly);
+        if (installType == InstallType::Undecided) installType = InstallType::PrintersOnly;
     }
     adminDialog = NumberKey(section, u"AdminDialog", 0);
     if (adminDialog == 1) {
@@ -564,8 +562,10 @@ void InstallerDataModule::ReadDriverList(XmlDomNode& section, bool printers) {
             const WCHAR* name;
             int type;
             bool printer;
-        } kNames[] = {{u"PostScript", 0, true}, {u"PCL5", 1, true}, {u"PCL6", 2, true}, {u"GDI", 3, true},
-                      {u"XPS", 8, true},        {u"TWAIN", 5, false}, {u"WIA", 4, false}};
+        } kNames[] = {{u"PostScript", DriverType::PostScript, true}, {u"PCL5", DriverType::Pcl5, true},
+                      {u"PCL6", DriverType::Pcl6, true},             {u"GDI", DriverType::Gdi, true},
+                      {u"XPS", DriverType::Xps, true},               {u"TWAIN", DriverType::Twain, false},
+                      {u"WIA", DriverType::Wia, false}};
         const OperatingSystem::OperatingSystemType running = OperatingSystem::GetCurrentOS();
         std::vector<std::unique_ptr<XmlDomNode>> drivers;
         CollectElements(*list, CZString(printers ? u"PrintDriver" : u"ScanDriver"), drivers);
@@ -574,8 +574,8 @@ void InstallerDataModule::ReadDriverList(XmlDomNode& section, bool printers) {
             const CZString name = TextKey(*driver, u"Name");
             for (const auto& known : kNames) {
                 if (known.printer != printers || name.CompareNoCase(known.name) != 0) continue;
-                if (known.type == 0 && !postScriptAllowed) break;
-                if ((known.type == 1 || known.type == 2) && !pclAllowed) break;
+                if (known.type == DriverType::PostScript && !postScriptAllowed) break;
+                if ((known.type == DriverType::Pcl5 || known.type == DriverType::Pcl6) && !pclAllowed) break;
                 availableDriverTypes.push_back(known.type);
                 if (FlagKey(*driver, u"Default")) defaults.push_back(known.type);
                 break;
@@ -592,13 +592,14 @@ void InstallerDataModule::ReadDriverList(XmlDomNode& section, bool printers) {
     defaults = kept;
     if (!defaults.empty()) return;
     for (int type : availableDriverTypes) {
-        const bool scanType = type == 4 || type == 5;
-        if (printers ? !(scanType || type == 7 || type == 9) : scanType) {
+        const bool scanType = type == DriverType::Wia || type == DriverType::Twain;
+        const bool softwareType = type == DriverType::Zsv || type == DriverType::CustomSoftware;
+        if (printers ? !(scanType || softwareType) : scanType) {
             defaults.push_back(type);
             return;
         }
     }
-    defaults.push_back(printers ? 0 : 5);
+    defaults.push_back(printers ? DriverType::PostScript : DriverType::Twain);
 }
 
 void InstallerDataModule::ChooseDefaultPrinterSetting() {
@@ -665,8 +666,11 @@ int DriverTypeFromString(const CZString& word) {
     static const struct {
         const WCHAR* word;
         int type;
-    } kWords[] = {{u"PS", 0},   {u"PCL5", 1},  {u"PCL6", 2}, {u"GDI", 3}, {u"WIA", 4},
-                  {u"TWAIN", 5}, {u"Mobile", 6}, {u"ZSV", 7},  {u"XPS", 8}, {u"CUSTOMSOFTWARE", 9}};
+    } kWords[] = {{u"PS", DriverType::PostScript}, {u"PCL5", DriverType::Pcl5},
+                  {u"PCL6", DriverType::Pcl6},      {u"GDI", DriverType::Gdi},
+                  {u"WIA", DriverType::Wia},        {u"TWAIN", DriverType::Twain},
+                  {u"Mobile", DriverType::Mobile},  {u"ZSV", DriverType::Zsv},
+                  {u"XPS", DriverType::Xps},        {u"CUSTOMSOFTWARE", DriverType::CustomSoftware}};
     for (const auto& known : kWords) {
         if (word.Compare(known.word) == 0) return known.type;
     }
@@ -719,8 +723,8 @@ void InstallerDataModule::ReadModelSection(XmlDomNode& root) {
         CollectElements(*group, CZString(u"Software"), packages);
         for (const std::unique_ptr<XmlDomNode>& package : packages) {
             DriverEntry entry;
-            entry.kind = 2;
-            entry.driverType = 7;
+            entry.kind = DriverKind::Software;
+            entry.driverType = DriverType::Zsv;
             entry.name = TextKey(*package, u"Name");
             entry.regKey = TextKey(*package, u"RegKey");
             if (*Key(*package, u"SoftwareType")) entry.driverType = DriverTypeFromString(TextKey(*package, u"SoftwareType"));
@@ -818,7 +822,7 @@ void InstallerDataModule::ReadDeviceGroup(XmlDomNode& group, const ElementIndex&
     for (const std::unique_ptr<XmlDomNode>& driver : found) {
         entry.name = TextKey(*driver, u"Name");
         entry.name.Remove(u'"');
-        entry.kind = scanner ? 1 : 0;
+        entry.kind = scanner ? DriverKind::ScanDriver : DriverKind::PrintDriver;
         entry.driverType = scanner ? 5 : 0;
         if (*Key(*driver, u"DriverType")) entry.driverType = DriverTypeFromString(TextKey(*driver, u"DriverType"));
         entry.targets.clear();

@@ -86,7 +86,7 @@ public:
 
     CZString commandLine;
     CZString configurationFile;
-    int installType = 0;
+    int installType = InstallType::Undecided;
     bool postScriptAllowed = true;
     bool pclAllowed = true;
     int webDownloadMode = 0;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "communications/commdll/ModelsToDiscover.h"
+#include "installer/installer2/InstallKinds.h"
 #include "utilities/utilitiesdll/strings/CZString.h"
 
 // One TargetEnv with the pack it names.
@@ -22,8 +23,8 @@ struct TargetEnvironment {
 struct DriverEntry {
     CZString name;
     CZString regKey;
-    int kind = 0;  // 0 print driver, 1 scan driver, 2 software
-    int driverType = 0;
+    int kind = DriverKind::PrintDriver;
+    int driverType = DriverType::PostScript;
     std::vector<_ModelToDiscover> models;
     std::vector<TargetEnvironment> targets;
 };

@@ -57,7 +57,8 @@ void UnpackHtmlPackage(InstallerDataModule& module) {
 ElementToInstall* FirstInstalledQueue(InstallerDataModule& module, bool networkOnly) {
     for (int i = 0; i < module.elementsToInstall.GetCount(); ++i) {
         ElementToInstall& element = module.elementsToInstall.At(i);
-        if (element.result == 1 && element.driver.kind == 0 && (!networkOnly || element.connection == 2))
+        if (element.result == ElementResult::Installed && element.driver.kind == DriverKind::PrintDriver &&
+            (!networkOnly || element.connection == Connection::Network))
             return &element;
     }
     return nullptr;
@@ -67,7 +68,7 @@ void MakeShortcuts(InstallerDataModule& module) {
     ElementToInstall* element = FirstInstalledQueue(module, false);
     if (element == nullptr) return;
     PathVariableTable& variables = module.pathVariables;
-    if (element->connection == 2) {
+    if (element->connection == Connection::Network) {
         // A copy is wrapped: the element's address stays as the contact
         // page, the serial-number read and information forwarding use it.
         CZString address = element->address;
@@ -112,7 +113,7 @@ void FinishQueues(InstallerDataModule& module, bool testPage, bool makeDefault, 
     bool defaultMade = false;
     for (int i = 0; i < module.elementsToInstall.GetCount(); ++i) {
         const ElementToInstall& element = module.elementsToInstall.At(i);
-        if (element.result != 1 || element.driver.kind != 0) continue;
+        if (element.result != ElementResult::Installed || element.driver.kind != DriverKind::PrintDriver) continue;
         try {
             Printer printer(element.queueName, true);
             CZString name;
@@ -151,11 +152,12 @@ void RunInstallWizard(InstallerDataModule& module) {
         module.contactLocationBehavior = 0;
     }
     const int type = module.installType;
-    if (type == 2 || type == 5 || ((type == 3 || type == 6) && module.printersInstalled)) {
+    const bool both = InstallType::IncludesPrinters(type) && InstallType::IncludesScanners(type);
+    if (InstallType::ScannersAlone(type) || (both && module.printersInstalled)) {
         module.scannersInstalled = InstallScannerElements(module);
         if (module.scannersInstalled) anything = true;
     }
-    if (module.cancelled && (type == 2 || type == 5 || ((type == 3 || type == 6) && module.installOutcome == 3))) return;
+    if (module.cancelled && (InstallType::ScannersAlone(type) || (both && module.installOutcome == 3))) return;
     LaunchConfiguredExecutable(module, 2);
     if (module.printersInstalled) module.softwareInstalled = InstallSoftwareElements(module);
     FinishInstallWizard(module, anything);
@@ -179,7 +181,7 @@ void FinishInstallWizard(InstallerDataModule& module, bool anything) {
 
     if (module.contactLocationBehavior != 0) {
         const ElementToInstall* network = FirstInstalledQueue(module, true);
-        if (module.installType == 2 || !anything || network == nullptr) module.contactLocationBehavior = 0;
+        if (module.installType == InstallType::ScannersOnly || !anything || network == nullptr) module.contactLocationBehavior = 0;
         else module.contactLocationAddress = network->address;
     }
     ContactLocationDlg& contact = *module.contactLocationPage;

@@ -62,7 +62,7 @@ _DDUIInitStruct MainDlg::DiscoveryInit() const {
     init.printerHandle = nullptr;
     init.parentWindow = window;
     init.area = RECT{5, 45, 259, 306};
-    const bool globalDriver = module.installType == 7;
+    const bool globalDriver = module.installType == InstallType::GlobalDriver;
     if (globalDriver) {
         init.driverModelName = kGlobalDriverModel;
         init.modelsToDiscover = nullptr;
@@ -109,7 +109,7 @@ bool MainDlg::GetSelectedPrinter(const std::vector<PrintingDevice>* devices) {
     if (chosen.empty()) return false;
     const PrintingDevice& first = chosen.front();
     const int type = module.installType;
-    const bool scanner = type == 2 || type == 3 || type == 5 || type == 6;
+    const bool scanner = InstallType::IncludesScanners(type);
     if (first.m_DiscoveryType != PrintingDevice::USB && scanner && !parameters.scanDriverSupportsIPv6 &&
         CIPAddress(first.m_IPAddress).GetIPVer() == CIPAddress::IPV_6) {
         MessageBoxW(nullptr, Text(36044).c_str(), Text(11024).c_str(), MB_OK | MB_ICONERROR);
@@ -148,7 +148,9 @@ void MainDlg::AskForModel(const CZString& address) {
 }
 
 void MainDlg::LoadTexts() {
-    const UINT title = module.installType == 3 ? 42200 : module.installType == 2 ? 41439 : 41336;
+    const UINT title = module.installType == InstallType::PrintersAndScanners ? 42200
+                       : module.installType == InstallType::ScannersOnly       ? 41439
+                                                                              : 41336;
     SetWindowTextW(window, Text(title).c_str());
     SetDlgItemTextW(window, kNextId, (Text(1260) + u" >").c_str());
     SetDlgItemTextW(window, kCancelId, Text(192).c_str());

@@ -95,14 +95,14 @@ void OptionsDlg::LoadTexts() {
     SetDlgItemTextW(window, kDownloadId, Text(41414).c_str());
     SetDlgItemTextW(window, kSorvaneId, Text(41332).c_str());
     const int type = module.installType;
-    if (type == 1 || type == 3 || type == 7) {
+    if (type == InstallType::PrintersOnly || type == InstallType::PrintersAndScanners || type == InstallType::GlobalDriver) {
         SetDlgItemTextW(window, kPrintHeadingId, Text(41413).c_str());
         SetDlgItemTextW(window, kPostScriptId, Text(11097).c_str());
         SetDlgItemTextW(window, kPcl5Id, Text(11098).c_str());
         SetDlgItemTextW(window, kPcl6Id, Text(11099).c_str());
         SetDlgItemTextW(window, kXpsId, Text(11100).c_str());
     }
-    if (type == 2 || type == 3) {
+    if (type == InstallType::ScannersOnly || type == InstallType::PrintersAndScanners) {
         SetDlgItemTextW(window, kScanHeadingId, Text(41463).c_str());
         SetDlgItemTextW(window, kTwainId, Text(40829).c_str());
         SetDlgItemTextW(window, kWiaId, Text(40830).c_str());
@@ -133,7 +133,7 @@ void OptionsDlg::InitializeDriverChoices() {
         if (product.Initialize(nullptr, device.m_SysObjectID, ProductData::ModelTypeSysObjectId, device.m_Model))
             mask = product.GetSupportedPDLS();
     }
-    if (mask == 0 && module.installType == 7) mask = kPostScriptBit | kPcl5Bit | kPcl6Bit;
+    if (mask == 0 && module.installType == InstallType::GlobalDriver) mask = kPostScriptBit | kPcl5Bit | kPcl6Bit;
 
     int printOptions = 0;
     int scanOptions = 0;

@@ -30,11 +30,11 @@ ULONGLONG LanguageBit(int driverType) {
 
 void StartPrinterProgress(InstallerDataModule& module) {
     const int type = module.installType;
-    const bool vld = type == 7;
+    const bool vld = type == InstallType::GlobalDriver;
     std::vector<ProgressStep> steps{MakeProgressStep(vld ? 41347 : 41342, 100),
                                     MakeProgressStep(vld ? 41377 : 41372, 150),
                                     MakeProgressStep(vld ? 41392 : 41387, 200)};
-    StartElementProgress(module, LanguageText(vld ? 41337 : type == 3 ? 42200 : 41336), LanguageText(vld ? 41340 : 41339),
+    StartElementProgress(module, LanguageText(vld ? 41337 : type == InstallType::PrintersAndScanners ? 42200 : 41336), LanguageText(vld ? 41340 : 41339),
                          std::move(steps));
 }
 
@@ -140,9 +140,11 @@ bool InstallOne(InstallerDataModule& module, int index) {
                                                element.modelInfo.modelName);
     if (identified) {
         const ULONGLONG languages = product.GetSupportedPDLS();
-        if (module.installType == 7) {
+        if (module.installType == InstallType::GlobalDriver) {
             const int type = element.driver.driverType;
-            const WCHAR* suffix = type == 0 && (languages & 0x200) ? u" PS" : type == 2 && (languages & 0x40) ? u" PCL6" : u"";
+            const WCHAR* suffix = type == DriverType::PostScript && (languages & 0x200) ? u" PS"
+                                 : type == DriverType::Pcl6 && (languages & 0x40)   ? u" PCL6"
+                                                                                    : u"";
             element.queueName.Format(u"%s %s%s", product.GetModelName().c_str(), u"VLD", suffix);
         }
         const ULONGLONG needed = LanguageBit(element.driver.driverType);
@@ -156,7 +158,7 @@ bool InstallOne(InstallerDataModule& module, int index) {
     }
     progress.AdvanceToStep(CZString());
 
-    const bool usb = element.connection == 1;
+    const bool usb = element.connection == Connection::Usb;
     if (!usb) {
         const bool driverThere = DriverPresent(element.driver.name);
         if (!PrintDriver::AddPrintDriver(element.target.inf, element.driver.name, element.target.tempPath)) {
@@ -195,7 +197,7 @@ bool InstallOne(InstallerDataModule& module, int index) {
                                         element.target.tempPath + u"\\" + element.target.inf, element.driver.name,
                                         element.usbPort, false, false);
         if (created) progress.AdvanceToStep(CZString());
-    } else if (element.connection == 2) {
+    } else if (element.connection == Connection::Network) {
         created = printer.AddLocalPrinter(element.queueName, element.driver.name, element.portName, false, false);
     }
     if (!created) {
@@ -206,7 +208,7 @@ bool InstallOne(InstallerDataModule& module, int index) {
     // The queue names the model the medium's product data identified, so
     // that the driver finds the model in its product cabinet.
     if (identified) RecordTheModel(printer, product);
-    element.result = 1;
+    element.result = ElementResult::Installed;
     CZString name;
     if (printer.GetPrinterName(name)) element.queueName = name;
     progress.AdvanceToStep(CZString());
@@ -219,7 +221,7 @@ bool InstallOne(InstallerDataModule& module, int index) {
 
 void InstallPrinterQueues(InstallerDataModule& module) {
     for (int index = 0; index < module.elementsToInstall.GetCount(); ++index) {
-        if (module.elementsToInstall.At(index).driver.kind != 0) continue;
+        if (module.elementsToInstall.At(index).driver.kind != DriverKind::PrintDriver) continue;
         StartPrinterProgress(module);
         InstallOne(module, index);
     }

@@ -81,7 +81,7 @@ CZString RegistrationCommandLine(const CZString& program, const ElementToInstall
     CZString line;
     line.Format(u"\"%s\" /Install /MODL=\"%s\" %s %s %s /SRNU=\"%s\" /language=\"%s\"", program.c_str(),
                 element.modelInfo.registrationModel.c_str(),
-                element.connection == 1 ? u"/PRTP=\"USB\"" : u"/PRTP=\"Ethernet\"", osys.c_str(), serv.c_str(),
+                element.connection == Connection::Usb ? u"/PRTP=\"USB\"" : u"/PRTP=\"Ethernet\"", osys.c_str(), serv.c_str(),
                 serial != nullptr ? SerialNumberArgument(*serial).c_str() : u"", languageIdentifier.c_str());
     return line;
 }
@@ -99,12 +99,12 @@ bool LaunchRegistrationProgram(InstallerDataModule& module) {
         return false;
     const ElementToInstall* installed = nullptr;
     for (int i = 0; i < module.elementsToInstall.GetCount() && installed == nullptr; ++i)
-        if (module.elementsToInstall.At(i).result == 1) installed = &module.elementsToInstall.At(i);
+        if (module.elementsToInstall.At(i).result == ElementResult::Installed) installed = &module.elementsToInstall.At(i);
     if (installed == nullptr) return false;
 
     CZString serial;
     bool serialRead = false;
-    if (installed->connection == 2) {
+    if (installed->connection == Connection::Network) {
         SimpleOID record = RecordFor(module.serialSnmpOid);
         CSNMPTransaction transaction;
         if (record.oid[0] != 0 && transaction.ExecuteOneOID(installed->address, &record)) {
@@ -124,7 +124,7 @@ void ForwardInstallInformation(InstallerDataModule& module) {
     for (int i = 0; i < module.elementsToInstall.GetCount() && chosen == nullptr; ++i) {
         ElementToInstall& element = module.elementsToInstall.At(i);
         const InfoForwardingData& forwarding = element.modelInfo.infoForwarding;
-        if (element.result != 1 || element.connection != 2 || forwarding.getOid.IsBlank()) continue;
+        if (element.result != ElementResult::Installed || element.connection != Connection::Network || forwarding.getOid.IsBlank()) continue;
         SimpleOID test = RecordFor(forwarding.getOid);
         CSNMPTransaction transaction;
         if (transaction.ExecuteOneOID(element.address, &test) && test.intValue == 2) chosen = &element;

@@ -19,7 +19,7 @@ CZString Cut(const CZString& text) { return text.GetLength() > 259 ? text.Left(2
 void InstallScanner(InstallerDataModule& module, int index) {
     ElementToInstall& element = module.elementsToInstall.At(index);
     ProgressDlg& progress = *module.progressPage;
-    StartElementProgress(module, LanguageText(module.installType == 3 ? 42200 : 41439), LanguageText(41440),
+    StartElementProgress(module, LanguageText(module.installType == InstallType::PrintersAndScanners ? 42200 : 41439), LanguageText(41440),
                          {MakeProgressStep(41441, 100), MakeProgressStep(41446, 200)});
     PreparePackagePaths(module, element);
     if (!module.fetcher.Fetch(&element.driver, &element.target)) {
@@ -28,7 +28,7 @@ void InstallScanner(InstallerDataModule& module, int index) {
         FailElement(module, index, LanguageText(41402), &error);
         // With printers and scanners the page of a last scanner goes too,
         // and the state the printers left stays.
-        if (module.installType == 3 && index == module.elementsToInstall.GetCount() - 1) {
+        if (module.installType == InstallType::PrintersAndScanners && index == module.elementsToInstall.GetCount() - 1) {
             module.finalProgressState = finalState;
             module.progressPage->Stop(ProgressData::kFailed);
         }
@@ -48,7 +48,7 @@ void InstallScanner(InstallerDataModule& module, int index) {
         return;
     }
     if (!module.rebootRequired) module.rebootRequired = request.restartNeeded;
-    element.result = 1;
+    element.result = ElementResult::Installed;
     element.queueName = request.displayName;
     progress.AdvanceToStep(CZString());
     UpdateInstallOutcome(module, true);
@@ -115,7 +115,7 @@ void InstallSoftware(InstallerDataModule& module, int index) {
         return fail(42316);
     RunPackage(element);
     if (!element.driver.regKey.IsBlank() && InstallStatusOf(element.driver.regKey) == 0) return fail(42316);
-    element.result = 1;
+    element.result = ElementResult::Installed;
     module.progressPage->AdvanceToStep(CZString());
     UpdateInstallOutcome(module, true);
     EndElementProgress(module, index, ProgressData::kSucceeded);
@@ -125,19 +125,19 @@ void InstallSoftware(InstallerDataModule& module, int index) {
 
 bool InstallScannerElements(InstallerDataModule& module) {
     PrepareFetcher(module);
-    if (module.installType == 2 || module.installType == 5) {
+    if (InstallType::ScannersAlone(module.installType)) {
         if (!ChooseDevices(module, true)) return false;
         PrepareFetcher(module);
     }
     module.installScanUtility = module.optionsScanUtility;
     for (int index = 0; index < module.elementsToInstall.GetCount(); ++index)
-        if (module.elementsToInstall.At(index).driver.kind == 1) InstallScanner(module, index);
+        if (module.elementsToInstall.At(index).driver.kind == DriverKind::ScanDriver) InstallScanner(module, index);
     return EndInstallStep(module);
 }
 
 bool InstallSoftwareElements(InstallerDataModule& module) {
     PrepareFetcher(module);
     for (int index = 0; index < module.elementsToInstall.GetCount(); ++index)
-        if (module.elementsToInstall.At(index).driver.kind == 2) InstallSoftware(module, index);
+        if (module.elementsToInstall.At(index).driver.kind == DriverKind::Software) InstallSoftware(module, index);
     return EndInstallStep(module);
 }

@@ -62,8 +62,7 @@ bool PrepareSilentInstall(InstallerDataModule& module) {
         SXError reason;
         CSNMPTransaction::GetLastError(reason);
         const bool answeredWithError = reason.code == ZLR_SNMP_NO_USABLE_RESPONSE;
-        const bool scannerType = module.installType == 2 || module.installType == 3 || module.installType == 5 ||
-                                 module.installType == 6;
+        const bool scannerType = module.InstallTypeIncludesScanners();
         if ((module.InstallTypeIncludesPrinters() && module.forcePrinterDetection) ||
             (scannerType && module.forceScannerDetection)) {
             module.identificationFailure =

@@ -1,6 +1,7 @@
 #include "installer/installer2/StartCheck.h"
 
 #include "environment/User.h"
+#include "installer/installer2/InstallKinds.h"
 #include "platform/windows/WinMessageBox.h"
 #include "utilities/utilitiesdll/machine/OperatingSystem.h"
 #include "utilities/utilitiesdll/texts/TextResourceLoader.h"
@@ -14,11 +15,11 @@ bool CheckAdministratorAndOS(int installType, const CZString& printOSList, const
                     MB_OK | MB_ICONERROR);
         return false;
     };
-    if (installType == 2) {
+    if (installType == InstallType::ScannersOnly) {
         if (!passes(scanOSList, 40915)) return false;
     } else {
         if (!passes(printOSList, 40914)) return false;
-        if (installType == 3 && !passes(scanOSList, 40915)) return false;
+        if (installType == InstallType::PrintersAndScanners && !passes(scanOSList, 40915)) return false;
     }
     if (!user.IsUserAdmin()) {
         const int answer = MessageBoxW(nullptr, TextResourceLoader::LoadStringW(40467).c_str(),

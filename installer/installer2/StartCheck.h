@@ -4,6 +4,6 @@
 // administrator rights is asked whether to go on.
 #include "utilities/utilitiesdll/strings/CZString.h"
 
-// installType 2 tests the scanner list, 3 the printer list and then the
-// scanner list, any other the printer list. False ends the installer.
+// Scanners only tests the scanner list, printers and scanners the printer
+// list and then the scanner list, any other type the printer list. False ends the installer.
 bool CheckAdministratorAndOS(int installType, const CZString& printOSList, const CZString& scanOSList);

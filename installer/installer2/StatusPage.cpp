@@ -88,19 +88,19 @@ CZString TextCell(const PathVariableTable& variables, int outcome, int installTy
     illustration = false;
     if (outcome == 1) {
         switch (installType) {
-        case 2: case 5: return WrappedTwoLines(variables, ReportText(variables, 41461, model));
-        case 3: case 6: return WrappedTwoLines(variables, ReportText(variables, 41462, model));
-        case 7: return WrappedTwoLines(variables, ReportText(variables, 41418));
-        case 8:
+        case InstallType::ScannersOnly: case InstallType::ScannersOnlyFromWebPage: return WrappedTwoLines(variables, ReportText(variables, 41461, model));
+        case InstallType::PrintersAndScanners: case InstallType::PrintersAndScannersFromWebPage: return WrappedTwoLines(variables, ReportText(variables, 41462, model));
+        case InstallType::GlobalDriver: return WrappedTwoLines(variables, ReportText(variables, 41418));
+        case InstallType::GlobalDriverListOnly:
             illustration = true;
             return CZString(u"<td><p class=\"style2\">") + ReportText(variables, 41416) + u"<br />" + kEnd + u"\t\t\t" + ReportText(variables, 41419) +
                    u"</p>";
         default: return WrappedTwoLines(variables, ReportText(variables, 41417, model));
         }
     }
-    if (outcome == 2) return installType == 7 ? Wrapped(ReportText(variables, 41421)) : Wrapped(ReportText(variables, 41420, model));
-    if (installType == 7) return Wrapped(ReportText(variables, 41423));
-    if (installType == 8) {
+    if (outcome == 2) return installType == InstallType::GlobalDriver ? Wrapped(ReportText(variables, 41421)) : Wrapped(ReportText(variables, 41420, model));
+    if (installType == InstallType::GlobalDriver) return Wrapped(ReportText(variables, 41423));
+    if (installType == InstallType::GlobalDriverListOnly) {
         illustration = true;
         return CZString(u"<td><p class=\"style2\">") + ReportText(variables, 41424) + u"</p>";
     }
@@ -113,7 +113,7 @@ CZString HelpBlock(const PathVariableTable& variables, ElementsToInstall& elemen
     UINT advice = 41430;
     for (int i = 0; i < elements.GetCount(); ++i) {
         const ElementToInstall& element = elements.At(i);
-        if (element.result != 2) continue;
+        if (element.result != ElementResult::Failed) continue;
         if (element.adviceText != 0) advice = element.adviceText;
         break;
     }
@@ -143,16 +143,16 @@ std::vector<CZString> Pieces(const PathVariableTable& variables, int outcome, In
     CZString succeeded, failed, errors;
     for (int i = 0; i < module.elementsToInstall.GetCount(); ++i) {
         const ElementToInstall& element = module.elementsToInstall.At(i);
-        if (element.result != 1 && element.result != 2) continue;
+        if (element.result == ElementResult::NotTried) continue;
         CZString lines;
-        if (element.driver.kind == 2) {
+        if (element.driver.kind == DriverKind::Software) {
             lines = Item(ReportText(variables, 42318, element.driver.name));
         } else {
             lines = Item(ReportText(variables, 41425) + u" " + EscapeXhtml(element.queueName)) +
                     Item(ReportText(variables, 41426) + u" " + EscapeXhtml(element.driver.name));
         }
-        (element.result == 1 ? succeeded : failed) += lines;
-        if (element.result == 2) errors += Item(ErrorLine(variables, element));
+        (element.result == ElementResult::Installed ? succeeded : failed) += lines;
+        if (element.result == ElementResult::Failed) errors += Item(ErrorLine(variables, element));
     }
     const ElementToInstall& first = module.elementsToInstall.At(0);
     bool illustration = false;
