@@ -35,6 +35,7 @@ public:
     int GetCount() const { return static_cast<int>(m_elements.size()); }
     // Throws ExceptionIndexOutOfBounds for an index outside the list.
     ElementToInstall& At(int index);
+    const ElementToInstall& At(int index) const;
     void Clear() { m_elements.clear(); }
     // Drops the elements from index count on (none when count is not below
     // the size).

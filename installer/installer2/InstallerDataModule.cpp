@@ -175,14 +175,6 @@ InstallerDataModule::~InstallerDataModule() {
 
 void InstallerDataModule::FailParserCreationForTesting(DWORD lastError) { g_parserCreationFailure = lastError; }
 
-bool InstallerDataModule::InstallTypeIncludesPrinters() const {
-    return InstallType::IncludesPrinters(installType);
-}
-
-bool InstallerDataModule::InstallTypeIncludesScanners() const {
-    return InstallType::IncludesScanners(installType);
-}
-
 CZString InstallerDataModule::SwitchValue(const WCHAR* name) const {
     const int at = commandLine.Find(name);
     if (at < 0) return CZString();
@@ -680,7 +672,7 @@ int DriverTypeFromString(const CZString& word) {
 CZString DriverTypeToString(int type) {
     static const WCHAR* const kWords[] = {u"PS",  u"PCL5",   u"PCL6", u"GDI", u"WIA",
                                           u"TWAIN", u"MOBILE", u"ZSV",  u"XPS", u"CUSTOMSOFTWARE"};
-    return type >= 0 && type < 10 ? CZString(kWords[type]) : CZString();
+    return type >= DriverType::PostScript && type <= DriverType::CustomSoftware ? CZString(kWords[type]) : CZString();
 }
 
 void InstallerDataModule::ClearModelData() {

@@ -15,6 +15,7 @@
 #include "installer/installer2/ElementsToInstall.h"
 #include "installer/installer2/FilePackFetcher.h"
 #include "installer/installer2/FinishDlg.h"
+#include "installer/installer2/InstallerContext.h"
 #include "installer/installer2/InstallerRecords.h"
 #include "installer/installer2/PageResources.h"
 #include "installer/installer2/PathVariableTable.h"
@@ -27,16 +28,12 @@ class MicrosoftXmlParser;
 class VantraHDInstallDlg;
 class XmlDomNode;
 
-// One configured program (AdminSection LaunchExecutable).
-struct LaunchExecutableEntry {
-    CZString path;
-    CZString params;
-    int condition = 0;  // Status: 0 every step that ran installed, 1 printers, 2 scanners, other always
-    int stage = 0;      // Time: the wizard stage it runs at
-    int waitMode = 0;   // Wait: MiscRoutines::WaitTypeEnum
-};
-
-class InstallerDataModule {
+// The context of the wizard's steps, in the records they read: a step is
+// given the records it uses; the module is all of them.
+class InstallerDataModule : public InstallerSettings,
+                            public InstallerModelData,
+                            public InstallerChoice,
+                            public InstallerResults {
 public:
     // The single-instance mutex: owned by the instance that runs the wizard,
     // probed while loading.
@@ -53,11 +50,6 @@ public:
     // False ends the program: the window class or the hidden window could
     // not be made, or the configuration could not be parsed (its box shown).
     bool LoadConfiguration();
-
-    // Printer steps run for the types 1, 3, 4, 6, 7 and 8.
-    bool InstallTypeIncludesPrinters() const;
-    // Scanner steps run for the types 2, 3, 5 and 6.
-    bool InstallTypeIncludesScanners() const;
 
     // The 26 known UI languages and the identifiers the registration
     // program is given; the installed list empty, no variables yet.
@@ -86,10 +78,6 @@ public:
 
     CZString commandLine;
     CZString configurationFile;
-    int installType = InstallType::Undecided;
-    bool postScriptAllowed = true;
-    bool pclAllowed = true;
-    int webDownloadMode = 0;
     bool onlyInstance = false;
     bool ranWizardAsOwner = false;
     PathVariableTable pathVariables;
@@ -99,90 +87,12 @@ public:
     std::unique_ptr<MicrosoftXmlParser> xmlParser;
     std::unique_ptr<XmlDomNode> xmlRoot;
 
-    // AdminSection and CoreSection values.
-    int adminDialog = 0;
-    CZString adminDialogCaption;
-    CZString adminDialogMessage;
-    int eulaFormat = 0;
-    bool printNetSearch = false;
-    bool printUsbSearch = false;
-    bool printNetInstall = false;
-    bool printUsbInstall = false;
-    bool scanNetSearch = false;
-    bool scanUsbSearch = false;
-    bool scanNetInstall = false;
-    bool scanUsbInstall = false;
-    bool silentInstall = false;
-    CZString silentDeviceAddress;
-    bool silentTestPage = false;
-    bool silentDefaultPrinter = false;
-    bool silentSharePrinter = false;
-    bool qorDiscovery = false;
-    bool snmpDiscovery = false;
-    bool walkupInstall = false;
-    CZString walkupHtmlFile;
-    bool forcePrinterDetection = false;
-    int bidiSetting = 0;
-    int productBanner = 0;
-    int brand = 0;
-    int installScreen = 2;
-    int disableOrvisk = 0;
-    bool hideExtendedSearch = false;
-    bool forceScannerDetection = false;
-    CZString portValue;
-    CZString gatewayAndSubnet;
-    CZString communityName = CZString(u"public");
-    int contactLocationBehavior = 0;
-    CZString deviceContactOid;
-    CZString deviceLocationOid;
-    CZString defaultDeviceContact;
-    CZString defaultDeviceLocation;
-    int supportedContactFields = 0;
-    bool twainSupported = false;
-    bool wiaSupported = false;
-    std::vector<int> availableDriverTypes;
-    std::vector<int> defaultPrintDriverTypes;
-    std::vector<int> defaultScanDriverTypes;
-    bool warnOnPostScriptUncheck = false;
-    bool scanDriverSupportsIPv6 = false;
-    int setAsDefault = 0;
-    std::vector<CZString> skipDefaultManufacturers;
-    int printTestPage = 1;
-    int sharePrinter = 0;
-    int installSorvane = 2;
-    bool webInstallEnabled = false;
-    bool copyFromDisc = true;
-    bool downloadFromWeb = true;
-    bool registrationEnabled = false;
-    CZString serialSnmpOid;
-    CZString registrationFileSrc;
-    CZString registrationFileDst;
-    int directoryLevel = 0;
-    CZString supportedPrintOSList;
-    CZString supportedScanOSList;
-    std::vector<LaunchExecutableEntry> launchExecutables;
 
     // Fills the driver lists, the discovery filter, the model descriptions
     // and the web-install models from the ModelSection below root.
     void ReadModelSection(XmlDomNode& root);
     void ClearModelData();
 
-    // Model data.
-    std::vector<DriverEntry> printerDrivers;
-    std::vector<DriverEntry> scannerDrivers;
-    std::vector<DriverEntry> softwarePackages;
-    ModelsToDiscover modelsToDiscover;
-    std::vector<ModelDescription> modelInfos;
-    std::vector<CZString> webInstallModels;
-    ElementsToInstall elementsToInstall;
-    // The devices the search page or the silent set-up chose, and how: 0
-    // normal, 1 searched by IP address, 2 taken without the options page, 3
-    // web-initiated.
-    std::vector<PrintingDevice> selectedDevices;
-    int searchMode = 0;
-    // The default route's scan-utility mark (the scanner step reads the
-    // options page's choice instead).
-    bool defaultScanUtility = false;
 
     // Appends at most one element for the device: kind 0 print driver, 1
     // scan driver, 2 software, of that driver type; the install types 7 and
@@ -206,8 +116,6 @@ public:
     CZString FindSysObjectIdOfModel(const CZString& model) const;
     // True when text holds one of the list's "[...]" tokens as whole arcs.
     static bool MatchesAnyBracketedToken(const CZString& text, const CZString& list);
-    bool shortcutsEnabled = false;
-    std::vector<ShortcutDefinition> shortcuts;
 
     // Language settings.
     std::vector<CZString> installedLanguages;
@@ -226,7 +134,6 @@ public:
     // data module's pages: the finish page, its contact-and-location page
     // (configured before the finish page) and the web-install page.
     FinishParameters finishParameters;
-    CZString contactLocationAddress;
     std::unique_ptr<FinishDlg> finishPage;
     std::unique_ptr<ContactLocationDlg> contactLocationPage;
     std::unique_ptr<VantraHDInstallDlg> webInstallPage;
@@ -239,24 +146,9 @@ public:
     std::unique_ptr<ProgressDlg> progressPage;
     int finalProgressState = 0;
 
-    // The options page's scan-utility choice (false while it was not shown),
-    // which the scanner step takes; the scanner step's restart request.
-    bool optionsScanUtility = false;
-    bool installScanUtility = false;
-    bool rebootRequired = false;
-
-    // Results of the wizard's steps.
-    bool printersInstalled = false;
-    bool scannersInstalled = false;
-    bool softwareInstalled = false;
-    bool cancelled = false;
-    int installOutcome = 0;
     // The report's folder as the temporary folders make it ("\\Zelor\\Installer2\\HTML"
     // in the temporary folder), whether or not it could be made.
     CZString InstallerHtmlFolder() const;
-    // Why a silent run's printer was not identified, shown on the search
-    // page it falls back to; empty otherwise.
-    CZString identificationFailure;
 
 private:
     // The connection and addresses of an element for the device.

@@ -84,7 +84,7 @@ void MakeShortcuts(InstallerDataModule& module) {
     variables.Set(CZString(u"!RegistrationModel!"), model.registrationModel);
     variables.Set(CZString(u"!VantraHDCookieModel!"), model.webInstallCookieModel);
     variables.Add(CZString(u"!InSertModelName1!"), model.fullModel);
-    CreateInternetShortcuts(module);
+    CreateInternetShortcuts(module, module.pathVariables);
 }
 
 void StoreJobTrackerSetting(const InstallerDataModule& module) {
@@ -137,7 +137,7 @@ void FinishQueues(InstallerDataModule& module, bool testPage, bool makeDefault, 
 }  // namespace
 
 void RunInstallWizard(InstallerDataModule& module) {
-    LaunchConfiguredExecutable(module, 4);
+    LaunchConfiguredExecutable(module, module, module.pathVariables, 4);
     if (!CheckAdministratorAndOS(module.installType, module.supportedPrintOSList, module.supportedScanOSList)) return;
     if (!module.silentInstall) {
         LicenseDlg licence(module.pageResources, module.installedLanguages, module.pathVariables, module.eulaFormat);
@@ -146,7 +146,7 @@ void RunInstallWizard(InstallerDataModule& module) {
     if (module.InstallTypeIncludesPrinters()) module.printersInstalled = InstallPrinterElements(module);
     bool anything = module.printersInstalled;
     if (module.cancelled) return;
-    LaunchConfiguredExecutable(module, 1);
+    LaunchConfiguredExecutable(module, module, module.pathVariables, 1);
     if (!module.printersInstalled) {
         module.setAsDefault = module.printTestPage = module.sharePrinter = 2;
         module.contactLocationBehavior = 0;
@@ -158,7 +158,7 @@ void RunInstallWizard(InstallerDataModule& module) {
         if (module.scannersInstalled) anything = true;
     }
     if (module.cancelled && (InstallType::ScannersAlone(type) || (both && module.installOutcome == 3))) return;
-    LaunchConfiguredExecutable(module, 2);
+    LaunchConfiguredExecutable(module, module, module.pathVariables, 2);
     if (module.printersInstalled) module.softwareInstalled = InstallSoftwareElements(module);
     FinishInstallWizard(module, anything);
 }
@@ -172,7 +172,7 @@ void FinishInstallWizard(InstallerDataModule& module, bool anything) {
     const CZString reportPath = reportFolder + u"\\status.htm";
     CZString reportError;
     const bool reportDue = module.installOutcome != 0 && module.elementsToInstall.GetCount() > 0;
-    if (!WriteStatusPage(module.installOutcome, reportPath, module.pathVariables, module) && reportDue) {
+    if (!WriteStatusPage(module.installOutcome, reportPath, module.pathVariables, module.installType, module) && reportDue) {
         reportError = WithValue(LanguageTextOr(49704, u"The installation report could not be written to %s."),
                                 reportPath);
         OutputDebugStringW((CZString(u"ZDriverInstaller: ") + reportError).c_str());
@@ -199,12 +199,12 @@ void FinishInstallWizard(InstallerDataModule& module, bool anything) {
                                                module.progressPage.get(),
                                                module.finalProgressState,
                                                &contact};
-    LaunchConfiguredExecutable(module, 3);
+    LaunchConfiguredExecutable(module, module, module.pathVariables, 3);
     const bool finishShown = !(module.silentInstall && anything && module.softwareInstalled);
     if (finishShown) {
         module.finishPage->Show(module.finishParameters);
         ForwardInstallInformation(module);
-        LaunchConfiguredExecutable(module, 0);
+        LaunchConfiguredExecutable(module, module, module.pathVariables, 0);
         LaunchRegistrationProgram(module);
     }
 
@@ -217,6 +217,6 @@ void FinishInstallWizard(InstallerDataModule& module, bool anything) {
         FinishQueues(module, module.silentTestPage, module.silentDefaultPrinter, module.silentSharePrinter);
     else
         FinishQueues(module, finish.TestPageChosen(), finish.DefaultPrinterChosen(), finish.ShareChosen());
-    LaunchConfiguredExecutable(module, 5);
+    LaunchConfiguredExecutable(module, module, module.pathVariables, 5);
     if (module.rebootRequired) MiscRoutines().ZlrRebootDlg(CZString(), CZString());
 }

@@ -1,6 +1,7 @@
 #include "installer/installer2/InternetShortcuts.h"
 
-#include "installer/installer2/InstallerDataModule.h"
+#include "installer/installer2/InstallerContext.h"
+#include "installer/installer2/PathVariableTable.h"
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
 #include "utilities/utilitiesdll/machine/OperatingSystem.h"
 #include "utilities/utilitiesdll/files/SimpleFile.h"
@@ -9,8 +10,7 @@
 
 namespace {
 
-void WriteShortcut(const InstallerDataModule& module, const ShortcutDefinition& shortcut, const WCHAR* rootVariable) {
-    const PathVariableTable& variables = module.pathVariables;
+void WriteShortcut(const PathVariableTable& variables, const ShortcutDefinition& shortcut, const WCHAR* rootVariable) {
     if (!variables.Contains(CZString(rootVariable))) return;
     CZString name = TextResourceLoader::LoadStringFromResourceIdString(shortcut.name);
     variables.Expand(name);
@@ -38,9 +38,9 @@ ByteBuffer InternetShortcutBytes(const CZString& url) {
     return ZelorUtilities::UTF8_Encode(text.c_str(), -1);
 }
 
-void CreateInternetShortcuts(InstallerDataModule& module) {
-    for (const ShortcutDefinition& shortcut : module.shortcuts) {
-        if (shortcut.type == 0 || shortcut.type == 1) WriteShortcut(module, shortcut, u"!STARTMENUPROGRAMSDIR!");
-        if (shortcut.type == 0 || shortcut.type == 2) WriteShortcut(module, shortcut, u"!FAVORITESDIR!");
+void CreateInternetShortcuts(const InstallerSettings& settings, const PathVariableTable& variables) {
+    for (const ShortcutDefinition& shortcut : settings.shortcuts) {
+        if (shortcut.type == 0 || shortcut.type == 1) WriteShortcut(variables, shortcut, u"!STARTMENUPROGRAMSDIR!");
+        if (shortcut.type == 0 || shortcut.type == 2) WriteShortcut(variables, shortcut, u"!FAVORITESDIR!");
     }
 }

@@ -2,23 +2,25 @@
 
 #include <vector>
 
-#include "installer/installer2/InstallerDataModule.h"
+#include "installer/installer2/InstallerContext.h"
+#include "installer/installer2/PathVariableTable.h"
 #include "utilities/utilitiesdll/machine/MiscRoutines.h"
 #include "utilities/utilitiesdll/machine/OperatingSystem.h"
 
 namespace {
 
-bool ConditionHolds(const InstallerDataModule& module, const LaunchExecutableEntry& entry) {
+bool ConditionHolds(const InstallerSettings& settings, const InstallerResults& results,
+                    const LaunchExecutableEntry& entry) {
     if (entry.stage == 4) return true;
     switch (entry.condition) {
     case 0:
-        if (module.InstallTypeIncludesPrinters() && !module.printersInstalled) return false;
-        if (module.InstallTypeIncludesScanners() && !module.scannersInstalled) return false;
+        if (settings.InstallTypeIncludesPrinters() && !results.printersInstalled) return false;
+        if (settings.InstallTypeIncludesScanners() && !results.scannersInstalled) return false;
         return true;
     case 1:
-        return module.printersInstalled;
+        return results.printersInstalled;
     case 2:
-        return module.scannersInstalled;
+        return results.scannersInstalled;
     default:
         return true;
     }
@@ -26,12 +28,13 @@ bool ConditionHolds(const InstallerDataModule& module, const LaunchExecutableEnt
 
 }  // namespace
 
-void LaunchConfiguredExecutable(InstallerDataModule& module, int stage) {
+void LaunchConfiguredExecutable(InstallerSettings& settings, const InstallerResults& results,
+                                const PathVariableTable& variables, int stage) {
     std::vector<const LaunchExecutableEntry*> selected;
-    for (LaunchExecutableEntry& entry : module.launchExecutables) {
+    for (LaunchExecutableEntry& entry : settings.launchExecutables) {
         if (entry.stage != stage) continue;
-        module.pathVariables.Expand(entry.path);
-        if (OperatingSystem::FileExists(entry.path) && ConditionHolds(module, entry)) selected.push_back(&entry);
+        variables.Expand(entry.path);
+        if (OperatingSystem::FileExists(entry.path) && ConditionHolds(settings, results, entry)) selected.push_back(&entry);
     }
     MiscRoutines routines;
     for (const LaunchExecutableEntry* entry : selected) {

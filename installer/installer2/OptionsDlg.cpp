@@ -187,11 +187,11 @@ void OptionsDlg::InitializeDriverChoices() {
 
     const CZString defaultMark = CZString(u" ") + Text(40536);
     for (int type : module.defaultPrintDriverTypes) {
-        const int id = type == 0 || type == 3 ? kPostScriptId
-                       : type == 1        ? kPcl5Id
-                       : type == 2        ? kPcl6Id
-                       : type == 8        ? kXpsId
-                                          : 0;
+        const int id = type == DriverType::PostScript || type == DriverType::Gdi ? kPostScriptId
+                       : type == DriverType::Pcl5                              ? kPcl5Id
+                       : type == DriverType::Pcl6                              ? kPcl6Id
+                       : type == DriverType::Xps                               ? kXpsId
+                                                                               : 0;
         if (id == 0 || !IsWindowEnabled(GetDlgItem(dialog, id))) continue;
         Tick(dialog, id, true);
         WCHAR caption[256] = {};
@@ -199,7 +199,7 @@ void OptionsDlg::InitializeDriverChoices() {
         SetDlgItemTextW(dialog, id, (CZString(caption) + defaultMark).c_str());
     }
     for (int type : module.defaultScanDriverTypes) {
-        const int id = type == 4 ? kWiaId : type == 5 ? kTwainId : 0;
+        const int id = type == DriverType::Wia ? kWiaId : type == DriverType::Twain ? kTwainId : 0;
         if (id != 0 && IsWindowEnabled(GetDlgItem(dialog, id))) Tick(dialog, id, true);
     }
     if (IsWindowEnabled(GetDlgItem(dialog, kScanUtilityId))) Tick(dialog, kScanUtilityId, true);

@@ -3,7 +3,8 @@
 #include <vector>
 
 #include "environment/ProductData.h"
-#include "installer/installer2/InstallerDataModule.h"
+#include "installer/installer2/InstallerContext.h"
+#include "installer/installer2/PathVariableTable.h"
 #include "installer/installer2/InstallerTexts.h"
 #include "platform/files/WinFile.h"
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
@@ -60,7 +61,7 @@ CZString ErrorLine(const PathVariableTable& variables, const ElementToInstall& e
     return EscapeXhtml(line);
 }
 
-CZString IconFile(InstallerDataModule& module) {
+CZString IconFile(const InstallerChoice& module) {
     CZString icon(u"Mimic_Inst_Generic_Zelor.gif");
     const ElementToInstall& first = module.elementsToInstall.At(0);
     if (first.modelKey.IsEmpty()) return icon;
@@ -108,7 +109,7 @@ CZString TextCell(const PathVariableTable& variables, int outcome, int installTy
 }
 
 // The advice that fits the first failure.
-CZString HelpBlock(const PathVariableTable& variables, ElementsToInstall& elements) {
+CZString HelpBlock(const PathVariableTable& variables, const ElementsToInstall& elements) {
     const ElementToInstall& first = elements.At(0);
     UINT advice = 41430;
     for (int i = 0; i < elements.GetCount(); ++i) {
@@ -139,7 +140,8 @@ CZString StyleSheet() {
     return sheet;
 }
 
-std::vector<CZString> Pieces(const PathVariableTable& variables, int outcome, InstallerDataModule& module) {
+std::vector<CZString> Pieces(const PathVariableTable& variables, int outcome, int installType,
+                             const InstallerChoice& module) {
     CZString succeeded, failed, errors;
     for (int i = 0; i < module.elementsToInstall.GetCount(); ++i) {
         const ElementToInstall& element = module.elementsToInstall.At(i);
@@ -156,7 +158,7 @@ std::vector<CZString> Pieces(const PathVariableTable& variables, int outcome, In
     }
     const ElementToInstall& first = module.elementsToInstall.At(0);
     bool illustration = false;
-    const CZString textCell = TextCell(variables, outcome, module.installType, first.modelInfo.modelName, illustration);
+    const CZString textCell = TextCell(variables, outcome, installType, first.modelInfo.modelName, illustration);
     const CZString iconCell =
         illustration ? CZString(u"<td align=\"center\"><img src=\"Illustration_WRD.gif\" width=\"200\" height=\"100\" "
                                 u"/></td>") + kEnd + u"\t</tr>" + kEnd + u"\t<tr>"
@@ -223,8 +225,8 @@ CZString EscapeXhtml(const CZString& text) {
     return escaped;
 }
 
-bool WriteStatusPage(int outcome, const CZString& reportPath, const PathVariableTable& variables,
-                     InstallerDataModule& module) {
+bool WriteStatusPage(int outcome, const CZString& reportPath, const PathVariableTable& variables, int installType,
+                     const InstallerChoice& module) {
     if (outcome == 0 || module.elementsToInstall.GetCount() == 0) return false;
     CZString folder = ZelorUtilities::getPathFromFileName(reportPath);
     folder.TrimRight(u'\\');
@@ -242,7 +244,7 @@ bool WriteStatusPage(int outcome, const CZString& reportPath, const PathVariable
         if (OperatingSystem::FileExists(folder)) SetCurrentDirectoryW(folder.c_str());
     }
 
-    const std::vector<CZString> pieces = Pieces(variables, outcome, module);
+    const std::vector<CZString> pieces = Pieces(variables, outcome, installType, module);
     CZString page = FilledTemplate(reportPath, variables, pieces);
     if (page.IsEmpty()) {
         for (const CZString& piece : pieces) page += piece;

@@ -6,7 +6,7 @@
 // variables are expanded in the whole page.
 #include "utilities/utilitiesdll/strings/CZString.h"
 
-class InstallerDataModule;
+struct InstallerChoice;
 class PathVariableTable;
 
 // The markers, in the order of the pieces that replace them.
@@ -17,5 +17,5 @@ CZString EscapeXhtml(const CZString& text);
 
 // False, nothing written, for outcome 0 or no elements; else true when the
 // report file exists after writing.
-bool WriteStatusPage(int outcome, const CZString& reportPath, const PathVariableTable& variables,
-                     InstallerDataModule& module);
+bool WriteStatusPage(int outcome, const CZString& reportPath, const PathVariableTable& variables, int installType,
+                     const InstallerChoice& choice);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "installer/installer2/InstallerDataModule.h"
+#include "installer/installer2/InstallerContext.h"
 #include "platform/system/WinError.h"
 #include "platform/files/WinFile.h"
 #include "platform/files/WinPath.h"
@@ -461,6 +461,6 @@ bool FindWebInstallCookie(const std::vector<CZString>& models, PrintingDevice& d
     return false;
 }
 
-bool FindWebInstallCookie(InstallerDataModule& module, PrintingDevice& device) {
-    return FindWebInstallCookie(module.webInstallModels, device, IdentifyPrinterAtHost);
+bool FindWebInstallCookie(const InstallerModelData& models, PrintingDevice& device) {
+    return FindWebInstallCookie(models.webInstallModels, device, IdentifyPrinterAtHost);
 }

@@ -24,7 +24,7 @@
 #include "communications/commdll/PrintingDevice.h"
 #include "utilities/utilitiesdll/strings/CZString.h"
 
-class InstallerDataModule;
+struct InstallerModelData;
 
 // Identifies the printer at the host into device; the installer's is
 // PrintingDevice::GetIdentification (ping first, the default community).
@@ -35,7 +35,7 @@ bool IdentifyPrinterAtHost(const CZString& host, PrintingDevice& device);
 // user's cookie folder; roaming and local application data + "\Mozilla\"
 // for cookies.sqlite, then for cookies.txt; both + "\Netscape\" for
 // cookies.txt); the first hit ends the search.
-bool FindWebInstallCookie(InstallerDataModule& module, PrintingDevice& device);
+bool FindWebInstallCookie(const InstallerModelData& models, PrintingDevice& device);
 bool FindWebInstallCookie(const std::vector<CZString>& models, PrintingDevice& device, const IdentifyPrinter& identify);
 
 // Each scanner searches its folder (an empty one: its default) and then its

@@ -328,7 +328,7 @@ TEST_F(InstallerPrinterInstallTest, TheReportAdvisesWhatFitsTheFailure) {
             module->installOutcome = 0;
             InstallPrinterQueues(*module);
             EXPECT_EQ(module->elementsToInstall.At(0).result, 2);
-            EXPECT_TRUE(WriteStatusPage(module->installOutcome, CZString(report.c_str()), module->pathVariables, *module));
+            EXPECT_TRUE(WriteStatusPage(module->installOutcome, CZString(report.c_str()), module->pathVariables, module->installType, *module));
             const std::string page = kqtest::GetFile(report);
             EXPECT_NE(page.find(std::string("<p class=\"style9\">") + c.advice + "</p>"), std::string::npos) << page;
             if (std::string(c.advice) != kCable) EXPECT_EQ(page.find(kCable), std::string::npos) << page;
@@ -373,7 +373,7 @@ TEST_F(InstallerPrinterInstallTest, AnAddressTooLongForAPortIsNamed) {
         const std::string cause = "The printer's address " + address.substr(0, 48) +
                                   "... is longer than the 48 characters a printer port can hold.";
         EXPECT_EQ(kqtest::N(element.errorText.c_str()), cause);
-        EXPECT_TRUE(WriteStatusPage(module->installOutcome, CZString(report.c_str()), module->pathVariables, *module));
+        EXPECT_TRUE(WriteStatusPage(module->installOutcome, CZString(report.c_str()), module->pathVariables, module->installType, *module));
         const std::string page = kqtest::GetFile(report);
         EXPECT_NE(page.find(cause), std::string::npos) << page;
         for (const char* internal : {"data area", "too small", "parameter is incorrect"})

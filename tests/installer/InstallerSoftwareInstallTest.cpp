@@ -216,7 +216,7 @@ TEST_F(InstallerSoftwareInstallTest, ConfiguredProgramsByStageAndCondition) {
         otherStage.stage = c.stage == 5 ? 4 : 5;
         module->launchExecutables = {missing, entry, otherStage};
         module->pathVariables.Set(CZString(u"!PROGRAMS!"), CZString(u"D:\\Packages"));
-        LaunchConfiguredExecutable(*module, c.stage);
+        LaunchConfiguredExecutable(*module, *module, module->pathVariables, c.stage);
         const auto runs = PlatformReadRecords("programs");
         ASSERT_EQ(runs.size(), c.runs ? 1u : 0u);
         if (c.runs) {

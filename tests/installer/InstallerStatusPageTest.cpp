@@ -67,7 +67,7 @@ protected:
     // Writes the report; its text without the final NUL, which it must end
     // in, and xmllint's complaints about it.
     std::string Write(int outcome, std::string* complaints = nullptr) {
-        EXPECT_TRUE(WriteStatusPage(outcome, CZString(kReport.c_str()), variables, *module));
+        EXPECT_TRUE(WriteStatusPage(outcome, CZString(kReport.c_str()), variables, module->installType, *module));
         std::string page = Read(LinuxPath(kReport));
         EXPECT_FALSE(page.empty());
         if (page.empty()) return page;
@@ -156,9 +156,9 @@ TEST_F(InstallerStatusPageTest, TheReportByOutcomeAndInstallType) {
                   std::string::npos);
     }
     // Nothing attempted, or no elements: no report.
-    EXPECT_FALSE(WriteStatusPage(0, CZString(kReport.c_str()), variables, *module));
+    EXPECT_FALSE(WriteStatusPage(0, CZString(kReport.c_str()), variables, module->installType, *module));
     Elements({});
-    EXPECT_FALSE(WriteStatusPage(1, CZString(kReport.c_str()), variables, *module));
+    EXPECT_FALSE(WriteStatusPage(1, CZString(kReport.c_str()), variables, module->installType, *module));
 }
 
 TEST_F(InstallerStatusPageTest, EveryInsertedTextIsEscapedBeforeTheVariablesAreExpanded) {
@@ -297,7 +297,7 @@ TEST_F(InstallerStatusPageTest, ShortcutFilesByTypeAndFolder) {
         shortcut.usesIp = type == 0;
         module->shortcuts.push_back(shortcut);
     }
-    CreateInternetShortcuts(*module);
+    CreateInternetShortcuts(*module, module->pathVariables);
     // Type 0 to both, then 1 overwrites the Start menu's, 2 the favourite.
     EXPECT_EQ(Read(LinuxPath(u"C:\\Start\\Programs\\Zelor\\Lobby Web Page.url")),
               std::string("[InternetShortcut]\n\nURL=http://one.example.test/\xc3\xa9") + std::string(1, '\0'));
@@ -315,7 +315,7 @@ TEST_F(InstallerStatusPageTest, ShortcutFilesByTypeAndFolder) {
     fresh->pathVariables.Set(CZString(u"!STARTMENUPROGRAMSDIR!"), CZString(u"C:\\Start\\Programs"));
     fresh->shortcuts = {module->shortcuts[2]};
     if (fresh->pathVariables.Contains(CZString(u"!FAVORITESDIR!"))) GTEST_SKIP() << "the machine names favourites";
-    CreateInternetShortcuts(*fresh);
+    CreateInternetShortcuts(*fresh, fresh->pathVariables);
     EXPECT_FALSE(std::filesystem::exists(LinuxPath(u"C:\\Favorites")));
 }
 

@@ -52,7 +52,7 @@ inline bool Run(const std::uint8_t* data, std::size_t size) {
         if (bytes.find(narrow) == std::string::npos) complete = false;
     }
     InstallerDataModule& module = Module();
-    if (!WriteStatusPage(1, CZString(path), module.pathVariables, module)) std::abort();
+    if (!WriteStatusPage(1, CZString(path), module.pathVariables, module.installType, module)) std::abort();
     std::ifstream in(file, std::ios::binary);
     const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (page.empty() || page.back() != '\0') std::abort();
