@@ -36,6 +36,7 @@
 #include "environment/PrintDriver.h"
 #include "environment/Printer.h"
 #include "environment/User.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/debuggingandexceptions/ExecutionContext.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "utilities/observermanager/NotificationBundle.h"
@@ -239,6 +240,13 @@ DeviceInterface::DeviceInterface(const CZString& queueName, const CZString& port
       m_pProductData(productData),
       m_lock(u"DeviceInterfaceResource") {
     ZLR_EXECUTION_CONTEXT(ECIE_DEVICE_INTERFACE_CTOR, CZString(u"DeviceInterface::DeviceInterface"));
+    // A product cabinet that could not be read, and so no model: named as
+    // damaged, not taken for a model the product data lacks.
+    if (productData != nullptr && !productData->IsValidated() && !productData->GetDamagedCabinet().IsEmpty()) {
+        ZLR_THROW(ExceptionReadFile,
+                  u"queue \"%s\": the product cabinet of its driver (%s) is damaged: it cannot be read as a cabinet file",
+                  queueName.c_str(), productData->GetDamagedCabinet().c_str());
+    }
     m_driverCapabilities = PrintDriver().GetDriverCapability(printer, kDriverCapabilityMask);
     using TB = ThreadedBidi;
     if (bidiFlag != BIDI_NONE && !port.IsEmpty()) {

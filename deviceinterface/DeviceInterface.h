@@ -43,7 +43,9 @@ public:
     static const WCHAR* const kDefaultColorInformationHost;
 
     // productData is not owned and is re-initialised for a known device; the
-    // byte buffer is not used.
+    // byte buffer is not used. Product data that identified no model because
+    // its cabinet was damaged (ProductData::GetDamagedCabinet) throws
+    // ExceptionReadFile naming the queue and the cabinet.
     DeviceInterface(const CZString& queueName, const CZString& port, HANDLE printer, _BidiFlag bidiFlag,
                     std::uint64_t deviceOptions, ProductData* productData, ByteBuffer* unused,
                     const CZString& community, const CZString& secondCommunity);

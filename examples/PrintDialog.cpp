@@ -542,14 +542,20 @@ int Run(const std::string& folder, const CZString& queue, bool cancel) {
     const CZString dataFiles = PrintDriver::GetZelorDriverDataFilePathFromHandle(handle);
     ProductData product(handle, CZString(), ProductData::ModelTypeQueueModel, CZString());
     const std::string cabinet = Text(PrintDriver().GetDriverFiles(handle, PrintDriver::FT_PRODUCT_CAB, CZString()));
-    if (!product.GetDamagedCabinet().IsEmpty())
-        throw std::runtime_error("queue \"" + queueName + "\": the product cabinet of its driver (" +
-                                 Text(product.GetDamagedCabinet()) + ") is damaged: it cannot be read as a cabinet file");
+    CZString port;
+    printer->GetPrinterPort(port);
+    // The data model's source of the product data, which names a damaged
+    // cabinet.
+    std::unique_ptr<DeviceInterface> device;
+    try {
+        device = std::make_unique<DeviceInterface>(queue, port, handle, DeviceInterface::BIDI_NONE, 0, &product,
+                                                   nullptr, CZString(u"public"), CZString());
+    } catch (const std::exception& e) {
+        throw std::runtime_error(Text(ZelorException::ReportExceptionForUserDisplay(e)));
+    }
     if (!product.IsValidated())
         throw std::runtime_error("queue \"" + queueName + "\": its model \"" + Text(printer->GetPrinterModelIdFromIniFile()) +
                                  "\" (zModelId) is not in the product data of its driver (" + cabinet + ")");
-    CZString port;
-    printer->GetPrinterPort(port);
     std::printf("queue \"%s\": model \"%s\" from %s\n", queueName.c_str(), Text(product.GetModelName()).c_str(),
                 cabinet.c_str());
 
@@ -559,13 +565,11 @@ int Run(const std::string& folder, const CZString& queue, bool cancel) {
     ProductStringLoader strings(facts);
     PaperAndTrays paper(strings);
     DialogSource source(queue, product.GetControllerFamily(), store);
-    DeviceInterface device(queue, port, handle, DeviceInterface::BIDI_NONE, 0, &product, nullptr, CZString(u"public"),
-                           CZString());
     DataModelManager manager(DataModelIds::DM_MODE_DOCUMENT, dataFiles, strings, &paper, false, false);
     // With the strip below the pages, which holds the saved-settings menu.
     constexpr unsigned long kBottomStrip = 1ul << 1;
     UIManager ui(product, nullptr, UI_MODE_DOCUMENT, kBottomStrip, 1);
-    std::vector<DataSource*> sources = {&source, &device};
+    std::vector<DataSource*> sources = {&source, device.get()};
     ui.addDataSources(sources);
     manager.PopulateFromSourceData(sources, true);
     FeatureServices& services = manager.GetFeatureServices();

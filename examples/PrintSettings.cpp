@@ -460,18 +460,23 @@ int Run(const std::string& folder, const CZString& queue, bool cancel) {
     // The queue's model, from the product cabinet of its driver.
     HANDLE handle = printer->GetPrinterHandle(false);
     ProductData product(handle, CZString(), ProductData::ModelTypeQueueModel, CZString());
+    CZString port;
+    printer->GetPrinterPort(port);
+    // What the model's printer offers, without asking the printer; the data
+    // model's source of the product data, which names a damaged cabinet.
+    std::unique_ptr<DeviceInterface> device;
+    try {
+        device = std::make_unique<DeviceInterface>(queue, port, handle, DeviceInterface::BIDI_NONE, 0, &product,
+                                                   nullptr, CZString(u"public"), CZString());
+    } catch (const std::exception& e) {
+        throw std::runtime_error(Text(ZelorException::ReportExceptionForUserDisplay(e)).data());
+    }
     if (!product.IsValidated()) {
-        if (!product.GetDamagedCabinet().IsEmpty())
-            throw std::runtime_error("queue \"" + queueName + "\": the product cabinet of its driver (" +
-                                     Text(product.GetDamagedCabinet()).data() +
-                                     ") is damaged: it cannot be read as a cabinet file");
         const std::string model = Text(printer->GetPrinterModelIdFromIniFile()).data();
         const std::string cabinet = Text(PrintDriver().GetDriverFiles(handle, PrintDriver::FT_PRODUCT_CAB, CZString())).data();
         throw std::runtime_error("queue \"" + queueName + "\": its model \"" + model +
                                  "\" (zModelId) is not in the product data of its driver (" + cabinet + ")");
     }
-    CZString port;
-    printer->GetPrinterPort(port);
     std::printf("model \"%s\" (product %s, family %d) from %s\n", Text(product.GetModelName()).data(),
                 Text(product.GetPrinterProductUniqueId()).data(), product.GetControllerFamily(),
                 Text(PrintDriver().GetDriverFiles(handle, PrintDriver::FT_PRODUCT_CAB, CZString())).data());
@@ -480,14 +485,11 @@ int Run(const std::string& folder, const CZString& queue, bool cancel) {
     ModelFacts facts(product);
     ProductStringLoader strings(facts);
     JobFeatures source(queue, product.GetControllerFamily());
-    // What the model's printer offers, without asking the printer.
-    DeviceInterface device(queue, port, handle, DeviceInterface::BIDI_NONE, 0, &product, nullptr, CZString(u"public"),
-                           CZString());
     DataModelManager manager(DataModelIds::DM_MODE_DOCUMENT, dataFiles, strings, nullptr, false, false);
     // The UI manager goes before the data model, which holds its sources.
     int host = 0;
     UIManager ui(product, &host, UI_MODE_DOCUMENT, 0, 1);
-    std::vector<DataSource*> sources = {&source, &device};
+    std::vector<DataSource*> sources = {&source, device.get()};
     ui.addDataSources(sources);
     manager.PopulateFromSourceData(sources, true);
     FeatureServices& services = manager.GetFeatureServices();

@@ -7,6 +7,14 @@ member or an exported function names is completed by some installed header.
 A type an installed header only declares ("class X;") and no installed
 header defines cannot be made, called through or derived from.
 
+An interface an installed header completes (a class with pure virtual
+members, or one whose members but the destructor are all inline or pure)
+whose key function, a virtual member declared but not defined in the class,
+lies in a library keeps its vtable and type information there: a program's
+typeid, dynamic_cast, catch or derived class cannot link. Such an interface
+named by a public member or as a base of an exported class must be exported
+too (a name used only as the scope of a nested one, X::Kind, needs nothing).
+
 Types a program could not use even when completed stay internal and are not
 asked for: those the source tree defines nowhere (handles of the platform)
 and the libraries' own classes, neither exported nor usable from a header
@@ -152,6 +160,55 @@ def usable_types(source):
     return usable
 
 
+def keyed_types(source):
+    """The polymorphic classes the source tree defines without an export
+    marker whose type information the library alone holds: a virtual member
+    declared but not defined in the class (nor pure, defaulted or deleted) is
+    their key function, so their vtable and type information are made where
+    it is defined, inside the library, and a program's typeid, dynamic_cast,
+    catch or derived class cannot link to them."""
+    keyed, abstract = set(), set()  # abstract: also those derived from alone
+    for directory, folders, files in os.walk(source):
+        relative = os.path.relpath(directory, source)
+        if relative != "." and relative.split(os.sep)[0].startswith(SOURCE_SKIPPED + (".",)):
+            folders[:] = []
+            continue
+        for name in files:
+            if not name.endswith((".h", ".hpp")):
+                continue
+            with open(os.path.join(directory, name), encoding="utf-8", errors="replace") as handle:
+                text = plain(handle.read())
+            # A class nested in an exported one takes its visibility.
+            exported = [(m.start(), closing(text, m.end() - 1)) for m in DEFINED_RECORD.finditer(text)
+                        if re.search(MARKER, m.group(0))]
+            for match in DEFINED_RECORD.finditer(text):
+                if any(start <= match.start() < end for start, end in exported):
+                    continue
+                body = text[match.end():closing(text, match.end() - 1) - 1]
+                # Without inline bodies and nested classes: the class's own
+                # declarations.
+                own = without_bodies(body)
+                while "{" in own:
+                    reduced = re.sub(r"\{[^{}]*\}", ";", own)
+                    if reduced == own:
+                        break
+                    own = reduced
+                declarations = re.findall(r"[^;{}]*;", own)
+                virtuals = [d for d in declarations if re.search(r"\bvirtual\b|\boverride\b|\bfinal\b", d)]
+                if any(not re.search(r"=\s*(0|default|delete)\s*;$", v) for v in virtuals):
+                    keyed.add(match.group(1))
+                    # Abstract, or defined out of line in its virtual members
+                    # alone: a class to derive from.
+                    plain_members = [d for d in declarations if d not in virtuals and MEMBER_FUNCTION.search(d)
+                                     and not re.search(r"=\s*(0|default|delete)\s*;$", d)
+                                     and not MEMBER_FUNCTION.search(d).group(1).startswith("~")
+                                     and MEMBER_FUNCTION.search(d).group(1) not in NOT_FUNCTIONS
+                                     and not re.search(r"\bfriend\b|\busing\b|\btypedef\b", d)]
+                    if any(re.search(r"=\s*0\s*;$", v) for v in virtuals) or not plain_members:
+                        abstract.add(match.group(1))
+    return keyed, abstract
+
+
 def check(folder, source, left_out=()):
     """(problems, counts): each export naming a usable type no installed
     header completes."""
@@ -165,7 +222,13 @@ def check(folder, source, left_out=()):
             complete.update(name for name in groups if name)
         for groups in DECLARED.findall(text):
             declared.update(name for name in groups if name)
-    incomplete = (declared - complete) & usable_types(source)
+    usable = usable_types(source)
+    incomplete = (declared - complete) & usable
+    keyed, abstract = keyed_types(source)
+    # Interfaces an installed header completes: a program implements them or
+    # reaches them through their virtual members. The libraries' other
+    # classes, and those the installed headers only declare, stay internal.
+    interfaces = keyed & (usable | abstract) & complete
 
     problems = []
     exports = members = 0
@@ -181,6 +244,13 @@ def check(folder, source, left_out=()):
             members += surface.count(";")
             for type_name in sorted(set(IDENTIFIER.findall(surface)) & incomplete):
                 problems.append("%s: %s: a public member names %s, which no installed header completes"
+                                % (relative, name, type_name))
+            bases = match.group(0)[match.group(0).index(name) + len(name):]
+            # A name used only as the scope of a nested one (X::Kind) needs
+            # no type information.
+            named = set(re.findall(r"\b([A-Za-z_]\w*)\b(?!\s*::)", surface + " " + bases))
+            for type_name in sorted((named & interfaces) - {name}):
+                problems.append("%s: %s: a public member or base names %s, whose type information is not exported"
                                 % (relative, name, type_name))
         for match in EXPORTED_FUNCTION.finditer(text):
             if any(start <= match.start() < end for start, end in taken):
@@ -207,8 +277,9 @@ def main():
     problems, (headers, exports, members) = check(args.folder, args.source, args.without)
     for problem in problems:
         print(problem)
-    print("%d headers, %d exports, %d public members: %d name a type no installed header completes"
-          % (headers, exports, members, len(problems)), file=sys.stderr)
+    print("%d headers, %d exports, %d public members: %d name a type no installed header completes or an"
+          " interface whose type information is not exported" % (headers, exports, members, len(problems)),
+          file=sys.stderr)
     return 1 if problems else 0
 
 

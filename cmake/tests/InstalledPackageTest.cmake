@@ -114,6 +114,43 @@ if(PKG_CONFIG)
       message(FATAL_ERROR "pkg-config --libs kqcore lacks -l${library}: ${run_output}")
     endif()
   endforeach()
+
+  # The interfaces exported classes' public members name, whose key function
+  # lies in kqcore: a host's typeid, dynamic_cast or derived class links to
+  # their type information.
+  set(interfaces
+    constraintengine/conditions/IConditionMkII.h IConditionMkII
+    constraintengine/constraints/IConstraint.h IConstraint
+    datamodel/attributes/ListValue.h ListValue
+    datamodel/attributes/SettingIdWithContextOperator.h SettingIdWithContextOperator
+    datamodel/datamodeldll/settings/SettingsContext.h IDefaultValuesProvider
+    datamodel/datamodeldll/settings/UpgradeServices.h UpgradeServices
+    datamodel/specialpages/SpecialPageItem.h SpecialPageItem
+    datamodel/specialpages/SpecialPageItemList.h SpecialPageItemList
+    datamodel/translators/AttributeFilter.h AttributeFilter
+    datamodel/translators/AttributeTranslator.h AttributeTranslator
+    datamodel/translators/IAttributeFilterCreator.h IAttributeFilterCreator
+    datamodel/translators/ImportState.h ImportState)
+  set(unit "#include <cstdio>\n#include <typeinfo>\n")
+  set(body "")
+  while(interfaces)
+    list(POP_FRONT interfaces header name)
+    string(APPEND unit "#include \"${header}\"\n")
+    string(APPEND body "    std::puts(typeid(${name}).name());\n")
+  endwhile()
+  string(APPEND unit "// A host's own operator.\n"
+    "struct Visit : SettingIdWithContextOperator { using SettingIdWithContextOperator::operator(); };\n"
+    "int main() {\n${body}    Visit visit;\n"
+    "    SettingIdWithContextOperator* op = &visit;\n"
+    "    return dynamic_cast<Visit*>(op) == &visit ? 0 : 1;\n}\n")
+  file(WRITE "${WORK}/unit/TypeInformation.cpp" "${unit}")
+  run("pkg-config" ${PKG_CONFIG} --cflags --libs kqcore)
+  separate_arguments(kqcore_flags UNIX_COMMAND "${run_output}")
+  run("linking a host to the interfaces' type information" ${CXX} ${flags} -std=c++17 -Wall -Wextra
+      -Wno-unused-parameter -Werror
+      "${WORK}/unit/TypeInformation.cpp" -o "${WORK}/unit/type-information" ${kqcore_flags}
+      "-Wl,-rpath,${prefix}/lib")
+  run("the interfaces' type information" "${WORK}/unit/type-information")
 endif()
 
 # find_package(kq COMPONENTS ...): the libraries are its components; one

@@ -367,7 +367,6 @@ bool CSNMPTransaction::PrepareV3(SNMP_VERSION_SUPPORTED version) {
         m_v3.reset();
         return false;
     }
-    m_v3->SetStopEvent(m_stopEvent);
     return true;
 }
 

@@ -31,8 +31,8 @@ public:
     static const WCHAR* const kVersionMemoryKey;
 
     // The stop event is the caller's and may be null; once it is set no
-    // request starts, and a wait for an SNMPv1 answer, for the SNMPv3 locks
-    // or inside an SNMPv3 exchange ends.
+    // request starts, and a wait for an SNMPv1 answer or for the SNMPv3
+    // locks ends; an SNMPv3 exchange under way runs to its end.
     explicit CSNMPTransaction(HANDLE stopEvent = nullptr);
     // Uses the caller's mediator without owning it.
     explicit CSNMPTransaction(CSNMPMediator* mediator);

@@ -5,8 +5,6 @@
 #include <net-snmp/net-snmp-config.h>
 #include <net-snmp/net-snmp-includes.h>
 
-#include <sys/select.h>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -16,7 +14,6 @@
 #include "communications/commdll/CSNMPSettings.h"
 #include "communications/commdll/DeviceText.h"
 #include "platform/system/WinString.h"
-#include "platform/process/WinThread.h"
 
 namespace {
 
@@ -154,100 +151,6 @@ void ForgetUser(netsnmp_session* session) {
     }
 }
 
-constexpr int kStopSliceMs = 50;
-
-bool EventSet(HANDLE event) { return event != nullptr && WaitForSingleObject(event, 0) == WAIT_OBJECT_0; }
-
-// One request's wait, kept as net-snmp's synchronous call keeps it. It
-// outlives the session: closing a session calls back its pending requests.
-struct Wait {
-    bool waiting = false;
-    int requestId = 0;
-    int status = STAT_SUCCESS;
-    netsnmp_pdu* response = nullptr;
-
-    ~Wait() {
-        if (response != nullptr) snmp_free_pdu(response);
-    }
-};
-
-int Received(int operation, netsnmp_session* session, int requestId, netsnmp_pdu* pdu, void* magic) {
-    Wait& wait = *static_cast<Wait*>(magic);
-    // A retry sent after a time-out, or the connection of a stream: the
-    // wait goes on.
-    if (operation == NETSNMP_CALLBACK_OP_RESEND || operation == NETSNMP_CALLBACK_OP_CONNECT) return 1;
-    if (requestId != wait.requestId && pdu != nullptr && pdu->command != SNMP_MSG_REPORT) return 0;
-    wait.waiting = false;
-    if (operation == NETSNMP_CALLBACK_OP_RECEIVED_MESSAGE && pdu != nullptr) {
-        if (pdu->command == SNMP_MSG_REPORT) {
-            const int type = snmpv3_get_report_type(pdu);
-            // net-snmp sends again after a report of the time window.
-            if (type == SNMPERR_NOT_IN_TIME_WINDOW) wait.waiting = true;
-            wait.status = STAT_ERROR;
-            session->s_snmp_errno = type;
-        } else if (pdu->command == SNMP_MSG_RESPONSE) {
-            if (wait.response != nullptr) snmp_free_pdu(wait.response);
-            wait.response = snmp_clone_pdu(pdu);
-            wait.status = STAT_SUCCESS;
-            session->s_snmp_errno = SNMPERR_SUCCESS;
-        } else {
-            wait.status = STAT_ERROR;
-            session->s_snmp_errno = SNMPERR_PROTOCOL;
-            return 0;
-        }
-    } else if (operation == NETSNMP_CALLBACK_OP_TIMED_OUT) {
-        wait.status = STAT_TIMEOUT;
-        session->s_snmp_errno = SNMPERR_TIMEOUT;
-    } else if (operation == NETSNMP_CALLBACK_OP_SEC_ERROR) {
-        if (wait.status == STAT_SUCCESS) {
-            wait.status = STAT_ERROR;
-            session->s_snmp_errno = SNMPERR_GENERR;
-        }
-    } else if (operation == NETSNMP_CALLBACK_OP_DISCONNECT) {
-        wait.status = STAT_ERROR;
-        session->s_snmp_errno = SNMPERR_ABORT;
-    }
-    return 1;
-}
-
-// Sends the PDU (taken over) and waits for its answer with net-snmp's
-// time-out and retries, in slices of kStopSliceMs so that a set stop event
-// ends the wait; false when the event ended it.
-bool Await(void* session, netsnmp_pdu* pdu, Wait& wait, HANDLE stopEvent) {
-    wait.waiting = true;
-    wait.status = STAT_SUCCESS;
-    wait.requestId = snmp_sess_async_send(session, pdu, Received, &wait);
-    if (wait.requestId == 0) {
-        snmp_free_pdu(pdu);
-        wait.waiting = false;
-        wait.status = STAT_ERROR;
-        return true;
-    }
-    while (wait.waiting) {
-        if (EventSet(stopEvent)) return false;
-        int descriptors = 0;
-        fd_set readable;
-        FD_ZERO(&readable);
-        timeval timeout{0, kStopSliceMs * 1000};
-        int block = 0;
-        snmp_sess_select_info(session, &descriptors, &readable, &timeout, &block);
-        if (block != 0 || timeout.tv_sec > 0 || timeout.tv_usec > kStopSliceMs * 1000) {
-            timeout = timeval{0, kStopSliceMs * 1000};
-        }
-        const int ready = select(descriptors, &readable, nullptr, nullptr, &timeout);
-        if (ready > 0) {
-            snmp_sess_read(session, &readable);
-        } else if (ready == 0) {
-            snmp_sess_timeout(session);
-        } else if (errno != EINTR) {
-            wait.waiting = false;
-            wait.status = STAT_ERROR;
-            snmp_sess_session(session)->s_snmp_errno = SNMPERR_GENERR;
-        }
-    }
-    return true;
-}
-
 // The request of the records; null when a record's OID or value is refused.
 netsnmp_pdu* BuildPdu(int pduType, SimpleOID* const* records, int count) {
     netsnmp_pdu* pdu = snmp_pdu_create(pduType);
@@ -280,29 +183,6 @@ netsnmp_pdu* BuildPdu(int pduType, SimpleOID* const* records, int count) {
     if (!built && pdu != nullptr) {
         snmp_free_pdu(pdu);
         pdu = nullptr;
-    }
-    return pdu;
-}
-
-// The engine's discovery request, as net-snmp's own: an empty GET of the
-// empty user without authentication.
-netsnmp_pdu* DiscoveryPdu() {
-    netsnmp_pdu* pdu = snmp_pdu_create(SNMP_MSG_GET);
-    if (pdu == nullptr) return nullptr;
-    pdu->version = SNMP_VERSION_3;
-    pdu->securityName = strdup("");
-    pdu->securityNameLen = 0;
-    pdu->securityLevel = SNMP_SEC_LEVEL_NOAUTH;
-    pdu->securityModel = SNMP_SEC_MODEL_USM;
-    if (usm_get_user(nullptr, 0, pdu->securityName) == nullptr) {
-        struct usmUser* user = usm_create_user();
-        if (user == nullptr) {
-            snmp_free_pdu(pdu);
-            return nullptr;
-        }
-        user->name = strdup("");
-        user->secName = strdup("");
-        usm_add_user(user);
     }
     return pdu;
 }
@@ -375,48 +255,26 @@ bool CZlrSNMPV3::Exchange(int pduType, const CZString& address, SimpleOID* const
     m_lastError = ZLR_SNMP_NO_USABLE_RESPONSE;
     if (!m_session || address.IsBlank()) return false;
     const std::string peer = Ansi(PeerName(address), 259);
-    // A record that does not convert fails before anything is sent.
-    netsnmp_pdu* pdu = BuildPdu(pduType, records, count);
-    if (pdu == nullptr) return false;
     netsnmp_session settings = m_session->templateSession;
     settings.peername = const_cast<char*>(peer.c_str());
-    // The engine's discovery is ours below, where the stop event is seen;
-    // net-snmp's own would block for its time-out and retries.
-    settings.flags |= SNMP_FLAGS_DONT_PROBE;
-    // Declared before the session: closing it calls back a pending request.
-    Wait discovery, answer;
+    // Opening the session runs the engine's discovery with net-snmp's own
+    // time-out and retries; the exchange then runs to its end.
     void* session = snmp_sess_open(&settings);
     if (session == nullptr) {
-        // The address was refused.
+        // The engine's discovery found no agent, or the address was refused.
         m_lastError = LibraryError(STAT_ERROR, settings.s_snmp_errno != 0 ? settings.s_snmp_errno : snmp_errno);
         if (m_lastError == ZLR_SNMP_NO_USABLE_RESPONSE) m_lastError = ZLR_SNMPV3_NO_ANSWER;
-        snmp_free_pdu(pdu);
         return false;
     }
     netsnmp_session* open = snmp_sess_session(session);
-    bool discovered = false;
-    if (open->securityEngineIDLen == 0) {
-        netsnmp_pdu* probe = DiscoveryPdu();
-        // Sending to an unknown engine would start net-snmp's own discovery.
-        open->flags |= SNMP_FLAGS_DONT_PROBE;
-        const bool finished = probe != nullptr && Await(session, probe, discovery, m_stopEvent);
-        open->flags &= ~SNMP_FLAGS_DONT_PROBE;
-        // The agent's report names its engine; then the user's keys are
-        // made for that engine, as net-snmp does after its own discovery.
-        if (!finished || open->securityEngineIDLen == 0 || create_user_from_session(open) != SNMPERR_SUCCESS) {
-            // As a session that did not open: the agent was not found.
-            m_lastError = finished ? LibraryError(discovery.status, open->s_snmp_errno) : ZLR_SNMPV3_NO_ANSWER;
-            if (m_lastError == ZLR_SNMP_NO_USABLE_RESPONSE) m_lastError = ZLR_SNMPV3_NO_ANSWER;
-            snmp_free_pdu(pdu);
-            ForgetUser(open);
-            snmp_sess_close(session);
-            return false;
-        }
-        discovered = true;
+    netsnmp_pdu* pdu = BuildPdu(pduType, records, count);
+    if (pdu == nullptr) {
+        ForgetUser(open);
+        snmp_sess_close(session);
+        return false;
     }
-    const bool finished = Await(session, pdu, answer, m_stopEvent);
-    const int status = finished ? answer.status : STAT_TIMEOUT;
-    netsnmp_pdu* response = status == STAT_SUCCESS ? answer.response : nullptr;
+    netsnmp_pdu* response = nullptr;
+    const int status = snmp_sess_synch_response(session, pdu, &response);
     if (status == STAT_SUCCESS && response != nullptr && response->errstat == SNMP_ERR_NOERROR) {
         m_lastStatus = NETSNMP_SUCCESS;
         m_lastError = 0;
@@ -427,19 +285,18 @@ bool CZlrSNMPV3::Exchange(int pduType, const CZString& address, SimpleOID* const
         }
     } else {
         m_lastStatus = status == STAT_TIMEOUT ? NETSNMP_TIMEOUT : NETSNMP_FAILURE;
-        m_lastError = status == STAT_SUCCESS ? ZLR_SNMP_NO_USABLE_RESPONSE
-                      : finished            ? LibraryError(status, open->s_snmp_errno)
-                                            : ZLR_SNMPV3_NO_ANSWER;
-        // The agent answered its discovery, so it is there: at authPriv a
-        // request it authenticated but could not decrypt is dropped without
-        // a report (snmpd), while a refused digest or user is reported.
-        if (finished && status == STAT_TIMEOUT && discovered &&
-            m_session->templateSession.securityLevel == SNMP_SEC_LEVEL_AUTHPRIV) {
+        m_lastError = status == STAT_SUCCESS ? ZLR_SNMP_NO_USABLE_RESPONSE : LibraryError(status, open->s_snmp_errno);
+        // The session opened, so the agent answered the engine's discovery:
+        // at authPriv a request it authenticated but could not decrypt is
+        // dropped without a report (snmpd), while a refused digest or user
+        // is reported.
+        if (status == STAT_TIMEOUT && m_session->templateSession.securityLevel == SNMP_SEC_LEVEL_AUTHPRIV) {
             m_lastError = ZLR_SNMPV3_DECRYPTION_FAILURE;
         }
         // Names the session only; no user name or pass phrase.
-        if (finished && pduType == SNMP_MSG_GET && count > 1) snmp_sess_perror("snmpget", open);
+        if (pduType == SNMP_MSG_GET && count > 1) snmp_sess_perror("snmpget", open);
     }
+    if (response != nullptr) snmp_free_pdu(response);
     ForgetUser(open);
     snmp_sess_close(session);
     return m_lastStatus == NETSNMP_SUCCESS;

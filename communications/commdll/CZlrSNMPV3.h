@@ -28,9 +28,6 @@ public:
     bool initialize(SNMP_VERSION_SUPPORTED version);
     void UnInitialize();
     SNMP_VERSION_SUPPORTED getVersion() const { return m_version; }
-    // The caller's event (may be null): once it is set, a wait for the
-    // engine's discovery or for an answer ends within 50 ms, as no answer.
-    void SetStopEvent(HANDLE stopEvent) { m_stopEvent = stopEvent; }
 
     bool getOneOID(const CZString& address, SimpleOID& record);
     // The start OID is ignored: the record's OID is where it starts.
@@ -62,5 +59,4 @@ private:
     std::unique_ptr<Session> m_session;
     netSnmpResult m_lastStatus = NETSNMP_FAILURE;
     DWORD m_lastError = 0;
-    HANDLE m_stopEvent = nullptr;
 };

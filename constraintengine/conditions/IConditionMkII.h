@@ -37,7 +37,7 @@ typedef std::shared_ptr<RepresentedFeatures> RepresentedFeaturesSharedPtr;
 // The explanations a condition gives of its state.
 typedef std::vector<std::shared_ptr<DriverStateResult>> DriverStateResults;
 
-class IConditionMkII {
+class KQCORE_API IConditionMkII {
 public:
     enum DerivedClassEnum : int {
         DCE_SIMPLE_CONDITION = 10,

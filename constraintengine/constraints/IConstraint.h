@@ -3,7 +3,7 @@
 // and delete constraints through it.
 #include "datamodel/datamodeldll/KqCoreApi.h"
 
-class IConstraint {
+class KQCORE_API IConstraint {
 public:
     IConstraint() = default;
     IConstraint(const IConstraint&) = default;

@@ -9,10 +9,11 @@
 #include "datamodel/attributes/AttributeValue.h"
 #include "datamodel/attributes/ListValueIterator.h"
 #include "utilities/utilitiesdll/memory/SharedPtr.h"
+#include "datamodel/datamodeldll/KqCoreApi.h"
 
 class Attribute;
 
-class ListValue : public AttributeValue {
+class KQCORE_API ListValue : public AttributeValue {
 public:
     using IdVector = std::vector<SharedPtr<AttributeId, AttributeIdCompare>>;
 

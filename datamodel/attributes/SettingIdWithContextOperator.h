@@ -7,7 +7,7 @@
 #include "datamodel/attributes/SettingIdWithContext.h"
 #include "utilities/utilitiesdll/memory/SharedPtr.h"
 
-class SettingIdWithContextOperator {
+class KQCORE_API SettingIdWithContextOperator {
 public:
     using PathPtr = SharedPtr<SettingIdWithContext, SharedPtrCompare<SettingIdWithContext>>;
 

@@ -7,8 +7,9 @@
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/datamodeldll/settings/Settings.h"
 #include "utilities/utilitiesdll/strings/Dimension.h"
+#include "datamodel/datamodeldll/KqCoreApi.h"
 
-class SpecialPageItem {
+class KQCORE_API SpecialPageItem {
 public:
     enum ProcessingStatus : int { UNCHANGED = 1, NEW = 2, MODIFIED = 3, TO_BE_DELETED = 4 };
 

@@ -8,10 +8,11 @@
 #include "datamodel/specialpages/SpecialPageItem.h"
 #include "utilities/observermanager/IObserver.h"
 #include "utilities/utilitiesdll/memory/SharedPtr.h"
+#include "datamodel/datamodeldll/KqCoreApi.h"
 
 class FeatureServices;
 
-class SpecialPageItemList : public IObserver {
+class KQCORE_API SpecialPageItemList : public IObserver {
 public:
     using Items = std::vector<SharedPtr<SpecialPageItem>>;
 

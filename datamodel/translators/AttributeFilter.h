@@ -17,7 +17,7 @@
 
 class FeaturePolicies;
 
-class AttributeFilter {
+class KQCORE_API AttributeFilter {
 public:
     // 1: only specified settings cross; 2: unspecified simple values do not,
     // an unspecified list does when something specified lies inside; 3:

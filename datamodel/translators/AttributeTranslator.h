@@ -57,7 +57,7 @@ private:
                                          const ChangeSets& sets);
 };
 
-class AttributeTranslator : public AttributeTransformer {
+class KQCORE_API AttributeTranslator : public AttributeTransformer {
 public:
     enum ImportListOfValuesActionEnum : int { E_ACTION_REPLACE = 1, E_ACTION_ADD = 2, E_ACTION_MERGE = 3 };
     enum SourceOfTranslatorDataEnum : int { E_INTERNAL_DATA_CURRENT_VERSION = 5, E_EXTERNAL_DATA_MAY_BE_OLD_VERSION = 6 };

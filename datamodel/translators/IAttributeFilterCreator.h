@@ -7,7 +7,7 @@
 #include "datamodel/datamodeldll/KqCoreApi.h"
 #include "datamodel/translators/AttributeFilter.h"
 
-class IAttributeFilterCreator {
+class KQCORE_API IAttributeFilterCreator {
 public:
     virtual ~IAttributeFilterCreator();
     virtual std::unique_ptr<AttributeFilter> CreateAttributeFilter(

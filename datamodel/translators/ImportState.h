@@ -22,7 +22,7 @@ class ListValue;
 class Settings;
 class SingleSettingsImportState;
 
-class ImportState {
+class KQCORE_API ImportState {
 public:
     virtual ~ImportState();
     virtual void Reset() = 0;

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -427,46 +428,73 @@ TEST(CSNMPTransactionTest, AnSnmpV3ErrorStatusOutlastsTheOtherVariant) {
     });
 }
 
-TEST(CSNMPTransactionTest, StopEventEndsAnSnmpV3Exchange) {
+// A stop event set while an SNMPv3 attempt is under way cuts the call short
+// only between attempts: the attempt runs to its end (the request still
+// sent after a stop during the engine's discovery, net-snmp's retries
+// after a stop during the wait for the answer), and no other version or
+// variant is tried after it.
+TEST(CSNMPTransactionTest, StopEventLetsAnSnmpV3AttemptRunToItsEnd) {
     KQ_IN_NAMESPACE({
         namespace v3 = kqtest::snmpv3wire;
-        // Answers the engine's discovery, never a request.
-        v3::Agent silent(v3::AfterDiscovery([](const v3::Request&) { return std::string(); }), 161, "127.0.0.3");
-        ASSERT_TRUE(silent.Ok());
-        UseUser(kqtest::AgentUsers()[3], "authPriv", "DES");
         const struct {
             const char* what;
-            const char16_t* address;
+            bool stopAtDiscovery;  // else at the first request
+            bool answers;
         } cases[] = {
-            {"waiting for the engine's discovery", u"127.0.0.9"},
-            {"waiting for the answer", u"127.0.0.3"},
+            {"stopped during the engine's discovery, then answered", true, true},
+            {"stopped during the wait for the answer, never answered", false, false},
         };
         for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
             HANDLE stop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+            // Request ids: a retry keeps its request's, another attempt
+            // opens a session of its own with new ones.
+            std::mutex seen;
+            std::set<int> discoveries, requests;
+            int sends = 0, others = 0;
+            v3::Agent agent(
+                [&](const std::string& datagram) {
+                    std::vector<std::string> out;
+                    std::lock_guard<std::mutex> hold(seen);
+                    v3::Request request;
+                    if (!v3::Parse(datagram, request)) {
+                        ++others;
+                        return out;
+                    }
+                    if (request.discovery) {
+                        discoveries.insert(request.requestId);
+                        if (c.stopAtDiscovery) SetEvent(stop);
+                        out.push_back(v3::Report(request, v3::kUnknownEngineIds));
+                        return out;
+                    }
+                    requests.insert(request.requestId);
+                    if (sends++ == 0 && !c.stopAtDiscovery) SetEvent(stop);
+                    if (c.answers) {
+                        out.push_back(
+                            v3::Message(request, 0xA2, 0, v3::Binding(kqtest::kAgentText, v3::Tlv(0x04, "ran"))));
+                    }
+                    return out;
+                },
+                161, "127.0.0.3");
+            ASSERT_TRUE(agent.Ok());
+            UseUser(kqtest::AgentUsers()[0], "noAuthNoPriv", "DES");
+            // Remembered as SNMPv3 with SHA: that attempt comes first.
+            Remember("127.0.0.3", SNMP_V3_SHA);
             CSNMPTransaction transaction(stop);
             SimpleOID record = Record(kqtest::kAgentText);
-            std::atomic<int> result{0};
-            std::atomic<DWORD> error{0};
-            std::atomic<bool> done{false};
-            std::thread exchange([&] {
-                result = transaction.ExecuteOneOID(c.address, &record, SNMP_V3_SHA);
-                error = LastError();  // the thread's own
-                done = true;
-            });
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            const auto stopped = std::chrono::steady_clock::now();
-            SetEvent(stop);
-            while (!done && std::chrono::steady_clock::now() - stopped < std::chrono::seconds(10))
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
-                std::chrono::steady_clock::now() - stopped);
-            exchange.join();
-            EXPECT_LT(waited.count(), 1000) << c.what;
-            EXPECT_EQ(-1, result.load()) << c.what;
-            EXPECT_EQ(ZLR_SNMPV3_NO_ANSWER, error.load()) << c.what;
+            EXPECT_EQ(c.answers, transaction.ExecuteOneOID(u"127.0.0.3", &record));
+            std::lock_guard<std::mutex> hold(seen);
+            EXPECT_EQ(1u, discoveries.size()) << "the MD5 variant is not started after the stop";
+            EXPECT_EQ(1u, requests.size());
+            EXPECT_EQ(0, others) << "SNMPv1 is not tried after the stop";
+            if (c.answers) {
+                EXPECT_EQ("ran", Value(record));
+            } else {
+                EXPECT_EQ(ZLR_SNMPV3_NO_ANSWER, LastError());
+                EXPECT_GT(sends, 1) << "net-snmp's retries follow the stop";
+            }
             CloseHandle(stop);
         }
-        EXPECT_GE(silent.Received(), 2);
     });
 }
 

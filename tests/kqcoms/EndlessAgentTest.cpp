@@ -100,7 +100,10 @@ TEST(EndlessAgentTest, DiscoveryShutDownReturnsAtOnceAndDeliversNothingAfter) {
     }));
 }
 
-TEST(EndlessAgentTest, DiscoveryShutDownEndsAnSnmpV3Exchange) {
+// A discovery shut down while its validation waits in an SNMPv3 exchange
+// lets that attempt run to its end (net-snmp's retries of the engine's
+// discovery still go out) and delivers nothing.
+TEST(EndlessAgentTest, DiscoveryShutDownLetsAnSnmpV3AttemptRunToItsEnd) {
     KQ_REQUIRE_NET_NAMESPACE();
     EXPECT_EQ(0, WithEndlessAgent([](kqtest::SnmpResponder& agent) {
         // Remembered as SNMPv3, which the agent never answers: the
@@ -116,7 +119,7 @@ TEST(EndlessAgentTest, DiscoveryShutDownEndsAnSnmpV3Exchange) {
             ++*static_cast<std::atomic<int>*>(data);
             DeviceDiscovery::ReleaseObject(device);
         };
-        Clock::time_point start;
+        int before = 0;
         {
             DeviceDiscovery discovery;
             discovery.Initialize(&delivered, callback, {PrintingDevice::NETWORK_SWEEP}, ModelsToDiscover(),
@@ -124,12 +127,13 @@ TEST(EndlessAgentTest, DiscoveryShutDownEndsAnSnmpV3Exchange) {
             discovery.ExtendSearchToNetwork(CZString("255.255.255.252"), CZString("127.0.0.0"));
             for (int i = 0; i < 100 && agent.CountOf("other 3") == 0; ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            EXPECT_GE(agent.CountOf("other 3"), 1);
-            start = Clock::now();
+            before = agent.CountOf("other 3");
+            ASSERT_GE(before, 1);
             discovery.ShutDown();
         }
-        // ShutDown and the destructor, which joins the discovery's threads.
-        EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count(), 1000);
+        // The destructor joined the discovery's threads: the attempt's
+        // retries came after the shut-down.
+        EXPECT_GT(agent.CountOf("other 3"), before);
         EXPECT_EQ(0, delivered.load());
     }));
 }

@@ -22,6 +22,10 @@ SOURCES = {
     "lib/Exported.h": "#pragma once\n#include \"lib/Api.h\"\nclass KQLIB_API Exported { public: void Call(); };\n",
     "lib/Internal.h": "#pragma once\nclass Internal { public: void Work(); };\n",
     "lib/Interface.h": "#pragma once\nclass Interface { public: virtual ~Interface(); virtual int Get() = 0; };\n",
+    "lib/Callback.h": "#pragma once\nclass Callback { public: virtual ~Callback(); virtual void Call(); };\n",
+    "lib/Inline.h": "#pragma once\nclass Inline { public: virtual ~Inline() = default; virtual int Get() = 0; };\n",
+    "lib/Marked.h": "#pragma once\n#include \"lib/Api.h\"\n"
+                    "class KQLIB_API Marked { public: virtual ~Marked(); virtual int Get() = 0; };\n",
 }
 
 
@@ -81,6 +85,36 @@ class PublicSurfaceTest(unittest.TestCase):
             with self.subTest(name):
                 installed = {"lib/Front.h": front(declaration + "\n"), "lib/Api.h": SOURCES["lib/Api.h"]}
                 installed.update(more)
+                result = self.check(installed)
+                self.assertEqual(0, result.returncode, result.stdout + result.stderr)
+
+    def test_an_interface_whose_type_information_stays_in_the_library(self):
+        fails = [
+            ("a result", "class KQLIB_API T { public: Interface& States(); };", "lib/Interface.h", "Interface"),
+            ("a base", "class KQLIB_API T : public Interface { public: int Get() override; };", "lib/Interface.h",
+             "Interface"),
+            ("a callback a host derives from", "class KQLIB_API T { public: void Each(Callback& call); };",
+             "lib/Callback.h", "Callback"),
+        ]
+        for name, declaration, header, said in fails:
+            with self.subTest(name):
+                installed = {"lib/Front.h": front(declaration + "\n"), "lib/Api.h": SOURCES["lib/Api.h"],
+                             header: SOURCES[header]}
+                result = self.check(installed)
+                self.assertEqual(1, result.returncode, result.stdout + result.stderr)
+                self.assertIn("lib/Front.h: T: a public member or base names %s, whose type information is not "
+                              "exported" % said, result.stdout)
+        passes = [
+            ("exported", "class KQLIB_API T { public: Marked& States(); };", "lib/Marked.h"),
+            ("no key function", "class KQLIB_API T : public Inline { public: int Get() override; };",
+             "lib/Inline.h"),
+            ("only a nested name's scope", "class KQLIB_API T { public: int Kind(Interface::Kind kind); };",
+             "lib/Interface.h"),
+        ]
+        for name, declaration, header in passes:
+            with self.subTest(name):
+                installed = {"lib/Front.h": front(declaration + "\n"), "lib/Api.h": SOURCES["lib/Api.h"],
+                             header: SOURCES[header]}
                 result = self.check(installed)
                 self.assertEqual(0, result.returncode, result.stdout + result.stderr)
 

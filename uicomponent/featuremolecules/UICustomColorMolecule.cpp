@@ -86,13 +86,6 @@ void UICustomColorMolecule::initialize(HWND dialog, HFONT font, HFONT boldFont, 
 }
 
 void UICustomColorMolecule::registerForNotifications() {
-    // A colour with no type of its own is an sRGB one, the type the UI data
-    // source gives as the default: the type list and the spins then agree.
-    OptionFeatureRef colorType = m_featureServices->GetOptionFeature(member(FeatureIds::kZdrvPrivUiColorType));
-    ValueId type;
-    if (!colorType.GetValue(type, FeatureRef::UFAE_NO_ASSERT)) {
-        colorType.SetValue(ValueId(ValueIds::kZdrvPrivUiColorType_ZdrvPrivUiColorTypeSrgb), true, false);
-    }
     UICompositeMolecule::registerForNotifications();
     for (int feature : kCustomColorFeatures) {
         m_featureServices->RegisterObserver(*this, SettingsInstanceId(DataModelIds::SETTINGS_CURRENT), member(feature),

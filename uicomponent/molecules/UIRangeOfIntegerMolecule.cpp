@@ -1,7 +1,6 @@
 #include "uicomponent/molecules/UIRangeOfIntegerMolecule.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdlib>
 #include "uicomponent/datalayer/IDataUpdater.h"
 #include "uicomponent/controls/UICheckBoxControl.h"
@@ -28,9 +27,6 @@ constexpr int kRangeColumnWidth = 40;
 constexpr int kRangeColumnGap = 5;
 constexpr int kRangeThirdTextWidth = 120;
 constexpr int kRangeCheckSpacing = 5;
-// The boxes' bounds when the range capability states none: page numbers.
-constexpr int kUnboundedFirst = 1;
-constexpr int kUnboundedLast = 99999;
 
 FeatureIdWithContext RangeWildcard() {
     FeatureIdWithContext feature;
@@ -203,7 +199,6 @@ std::pair<int, int> UIRangeOfIntegerMolecule::bounds() const {
             hi = stated.GetUpperBound();
         }
     }
-    if (lo == INT_MIN && hi == INT_MAX) return {kUnboundedFirst, kUnboundedLast};
     return {lo, hi};
 }
 
@@ -211,11 +206,6 @@ void UIRangeOfIntegerMolecule::refreshFromRange() {
     if (UINumberFeatureState::IsNoFeature(m_rangeFeature)) return;
     int low = 0, high = 0;
     const bool hasValue = m_featureServices->GetRangeFeature(m_rangeFeature).GetValue(low, high);
-    // What the boxes cannot hold (an unset range reads as the whole integer
-    // range) shows as the nearest bound.
-    const auto [lo, hi] = bounds();
-    low = std::clamp(low, lo, hi);
-    high = std::clamp(high, lo, hi);
     // The helper features' own change notices would write the boxes' old
     // text back over them.
     const bool wasCommitting = m_committing;

@@ -45,8 +45,8 @@ protected:
 
 private:
     void enableValueControls(bool enabled);
-    // The bounds the boxes take: the range capability's; a capability that
-    // states none (the whole integer range) gives the pages 1 to 99999.
+    // The bounds the boxes take: the range capability's largest and
+    // smallest values (0 and 0 without a range feature or capability).
     std::pair<int, int> bounds() const;
 
     UIEditControl* m_lower;

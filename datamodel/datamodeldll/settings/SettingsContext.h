@@ -14,7 +14,7 @@ class FeaturePolicies;
 class SupportedFeatureNotificationManager;
 
 // Gives the default of a feature when the store creates its value.
-class IDefaultValuesProvider {
+class KQCORE_API IDefaultValuesProvider {
 public:
     virtual ~IDefaultValuesProvider();
     // An owned default for the feature in its context, or null for none.

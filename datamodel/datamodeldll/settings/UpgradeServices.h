@@ -13,7 +13,7 @@
 class IObserver;
 class SettingIdWithContext;
 
-class UpgradeServices {
+class KQCORE_API UpgradeServices {
 public:
     virtual ~UpgradeServices();
     virtual const DriverVersionAttributes& GetOwnDriverVersionAttributes() const = 0;

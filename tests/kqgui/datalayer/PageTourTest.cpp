@@ -1124,9 +1124,10 @@ TEST_F(PageTour, PopupsOpenFromTheControlsThatOpenThem) {
            }},
           {u"Copies", true, 117, u"Copies", {50, 12, 8}},
           // No page range is set and the printer states no bounds: the
-          // boxes show the first and the last page they take. Pages 7 to 3,
-          // switched on and confirmed, are kept as the range 3 to 7.
-          {u"Page Range", true, 121, u"Page Range", {29}, {"1", "99999"},
+          // boxes show the range capability's, the whole integer range.
+          // Pages 7 to 3, switched on and confirmed, are kept as the range
+          // 3 to 7.
+          {u"Page Range", true, 121, u"Page Range", {29}, {"-2147483648", "2147483647"},
            [](HWND popup) {
                HWND owner = GetWindow(popup, GW_OWNER);
                HWND check = FirstChildOfClass(popup, u"Button");
@@ -1392,24 +1393,46 @@ TEST_F(PageTour, TheDelayPrintPopupShowsAndKeepsTheStoredTime) {
     EXPECT_EQ(Narrow(minute.c_str()), "");
 }
 
-// Custom colour (no control of these roots opens it): a colour with no type
-// stored reads as sRGB, in the type list and by its red, green and blue.
-TEST_F(PageTour, TheCustomColourPopupShowsAnUntypedColourAsSrgb) {
-    kqguitest::RegisterPrivateFeatures();
-    kqguitest::UIRuleQueue queue("OBYC", OfferThePopupsFeatures, OfferThePageRange);
-    FeatureServices& features = queue.Queue().Model();
-    kqguitest::Frame frame(features, UI_MODE_DOCUMENT, 8430, 1, &queue.Queue().Strings());
-    std::string type = "not shown";
-    std::vector<std::string> labels;
-    frame.play(177, features.GetFeatures(), u"Custom Color", [&](HWND popup) {
-        if (HWND list = FirstChildOfClass(popup, u"ComboBox")) type = Narrow(kqguitest::WindowText(list));
-        for (HWND child = GetWindow(popup, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
-            const std::string text = Narrow(kqguitest::WindowText(child));
-            if (IsWindowVisible(child) && text.size() == 2 && text[1] == ':') labels.push_back(text);
+// Custom colour (no control of these roots opens it): the colour's type
+// picks the spins shown, red, green and blue for sRGB, hue, saturation and
+// value otherwise; a colour with no type stays without one.
+TEST_F(PageTour, TheCustomColourPopupShowsTheSpinsOfTheColoursType) {
+    const struct {
+        const char* name;
+        int type;  // 0: none stored
+        std::vector<std::string> labels;
+        const char* shown;  // the type list's text; null: not asked
+    } cases[] = {
+        {"no type", 0, {"H:", "S:", "V:"}, nullptr},
+        {"sRGB", ValueIds::kZdrvPrivUiColorType_ZdrvPrivUiColorTypeSrgb, {"R:", "G:", "B:"}, "sRGB"},
+        {"HSV", ValueIds::kZdrvPrivUiColorType_ZdrvPrivUiColorTypeHsv, {"H:", "S:", "V:"}, "HSV"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kqguitest::RegisterPrivateFeatures();
+        kqguitest::UIRuleQueue queue("OBYC", OfferThePopupsFeatures, OfferThePageRange);
+        FeatureServices& features = queue.Queue().Model();
+        const FeatureIdWithContext typeFeature{FeatureId(FeatureIds::kZdrvPrivUiColorType)};
+        if (c.type != 0) {
+            features.GetOptionFeature(typeFeature)
+                .SetValue(ValueId(static_cast<DataModelIds::tagValueEnum>(c.type)), true, false);
         }
-    });
-    EXPECT_EQ(type, "sRGB");
-    EXPECT_EQ(labels, (std::vector<std::string>{"R:", "G:", "B:"}));
+        kqguitest::Frame frame(features, UI_MODE_DOCUMENT, 8430, 1, &queue.Queue().Strings());
+        std::string type = "not shown";
+        std::vector<std::string> labels;
+        frame.play(177, features.GetFeatures(), u"Custom Color", [&](HWND popup) {
+            if (HWND list = FirstChildOfClass(popup, u"ComboBox")) type = Narrow(kqguitest::WindowText(list));
+            for (HWND child = GetWindow(popup, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+                const std::string text = Narrow(kqguitest::WindowText(child));
+                if (IsWindowVisible(child) && text.size() == 2 && text[1] == ':') labels.push_back(text);
+            }
+        });
+        EXPECT_EQ(labels, c.labels);
+        if (c.shown != nullptr) EXPECT_EQ(type, c.shown);
+        ValueId stored;
+        EXPECT_EQ(features.GetOptionFeature(typeFeature).GetValue(stored, FeatureRef::UFAE_NO_ASSERT), c.type != 0);
+        if (c.type != 0) EXPECT_EQ(static_cast<int>(stored.GetValueEnum()), c.type);
+    }
 }
 
 }  // namespace page_tour_test
