@@ -6,11 +6,14 @@
 #include "datamodel/attributes/ListOfAttributes.h"
 #include "datamodel/datamodeldll/capabilities/ICapabilitiesIntegrator.h"
 #include "datamodel/datamodeldll/settings/Settings.h"
+#include "datamodel/translators/ImportState.h"
 #include "datamodel/translators/ZpifCategoryRows.h"
 #include "datamodel/translators/ZpifDomDocument.h"
 #include "utilities/debuggingandexceptions/ExecutionContext.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace {
 
@@ -133,6 +136,48 @@ void ZpifTranslator::GetXmlTemplate(ByteBuffer& bytes) const {
 
 DriverVersionAttributes::KindOfDriverDataEnum ZpifTranslator::GetKindOfDriverData() const {
     return DriverVersionAttributes::KODD_ZPIF;
+}
+
+void ZpifTranslator::PrescanDomTreeToTailorImport(XmlDomDocument&, XmlDomNode& root, const DriverVersionAttributes&,
+                                                  ImportState& base) {
+    SingleSettingsImportState* state = dynamic_cast<SingleSettingsImportState*>(&base);
+    if (!state) return;
+    const FeatureIdWithContext option{FeatureId(FeatureIds::kZdrvCoverOptions)};
+    const FeatureIdWithContext frontPath{FeatureId(FeatureIds::kCoverFront)};
+    const FeatureIdWithContext backPath{FeatureId(FeatureIds::kCoverBack)};
+    if (!m_capabilities.IsFeatureSupported(option, true, true)) return;
+    // The covers the document's categories carry.
+    bool front = false, back = false;
+    for (std::unique_ptr<XmlDomNode> category = root.getFirstChild(); category && *category;
+         category = category->getNextSibling()) {
+        if (!category->isElementNode() || !IsDocumentCategory(*category)) continue;
+        for (std::unique_ptr<XmlDomNode> child = category->getFirstChild(); child && *child;
+             child = child->getNextSibling()) {
+            if (!child->isElementNode()) continue;
+            CZString name = child->getNodeName();
+            name.TrimLeft();
+            name.TrimRight();
+            front = front || name.Compare(frontPath.GetFeatureId().GetUniqueName()) == 0;
+            back = back || name.Compare(backPath.GetFeatureId().GetUniqueName()) == 0;
+        }
+    }
+    if (!front && !back) return;
+    Settings& settings = state->GetSettings();
+    ValueId current;
+    const bool chosen = settings.GetOptionValue(option, current) == 1;
+    const int now = chosen ? static_cast<int>(current.GetValueEnum()) : ValueIds::kAny_Unspecified;
+    int wanted = front && back ? ValueIds::kZdrvCoverOptions_CoverBothDifferent
+                 : front       ? ValueIds::kZdrvCoverOptions_CoverFrontOnly
+                               : ValueIds::kZdrvCoverOptions_CoverBackOnly;
+    // Two covers alike stay alike; the import decides whether they still are.
+    if (front && back && now == ValueIds::kZdrvCoverOptions_CoverBothSame) wanted = now;
+    if (wanted == now) return;
+    std::vector<ValueId> offered;
+    m_capabilities.GetSupportedValues(option, offered);
+    const ValueId value{static_cast<DataModelIds::tagValueEnum>(wanted)};
+    bool supported = false;
+    for (const ValueId& one : offered) supported = supported || one == value;
+    if (supported) settings.SetOptionValue(option, value);
 }
 
 bool ZpifTranslator::IsDocumentCategory(XmlDomNode& node) const {

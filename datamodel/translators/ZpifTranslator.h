@@ -44,6 +44,11 @@ public:
                                                              bool indent) const override;
     XmlDomElement& GetParentNode(ZelorDomDocument& document, XmlDomElement& parent, bool isTopLevel,
                                  const AttributeId& id) const override;
+    // The document carries the covers but not "zdrv-cover-options", which
+    // says which covers the job has: the option is set from the covers it
+    // carries before their members are imported.
+    void PrescanDomTreeToTailorImport(XmlDomDocument& document, XmlDomNode& root,
+                                      const DriverVersionAttributes& version, ImportState& state) override;
 
 private:
     bool IsFileExport() const;

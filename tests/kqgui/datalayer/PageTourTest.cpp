@@ -16,6 +16,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 #include "uicomponent/molecules/UICompositeMolecule.h"
 #include "uicomponent/datalayer/UIContainerData.h"
@@ -36,6 +37,7 @@
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/featureservices/RangeFeatureRefs.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
+#include "datamodel/translators/AttributeBytesListTranslator.h"
 #include "datamodel/translators/ZpifTranslator.h"
 #include "tests/kqgui/CancelTestSupport.h"
 #include "tests/kqgui/FrameTestSupport.h"
@@ -47,6 +49,7 @@
 #include "tests/kqgui/RootTourSupport.h"
 #include "tests/kqgui/SheetTestSupport.h"
 #include "tests/kqgui/UIRuleQueue.h"
+#include "tests/support/ChildProcesses.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "platform/PlatformTesting.h"
@@ -1819,26 +1822,6 @@ TEST_F(PageTour, ACoverChosenFromThePaperMenuIsTheJobsAfterOk) {
 
 namespace {
 
-// The paper menus' features, with what a printer that takes covers offers
-// beside them: the two covers and the tray of each.
-void OfferCovers(ICapabilitiesIntegrator& caps) {
-    OfferTheMenusFeatures(caps);
-    const FeatureId input(CZString(u"input-tray")), media(CZString(u"media-col"));
-    std::vector<ValueId> trays;
-    for (const char16_t* tray : {u"automatic", u"tray-1", u"tray-2", u"tray-3", u"tray-4", u"bypass-tray"})
-        trays.emplace_back(input, CZString(tray));
-    caps.AddSupportedFeatures(FeatureIdWithContext(),
-                              {FeatureId(CZString(u"cover-front")), FeatureId(CZString(u"cover-back"))}, true);
-    for (const char16_t* cover : {u"cover-front", u"cover-back"}) {
-        FeatureIdWithContext at{FeatureId(CZString(cover))};
-        caps.AddSupportedFeatures(at, {media}, true);
-        at.PushFeature(media);
-        caps.AddSupportedFeatures(at, {input}, true);
-        at.PushFeature(input);
-        caps.SetSupportedValues(at, trays, false);
-    }
-}
-
 // The settings file as the sheet's export writes it.
 std::string SettingsFile(DataModelFeatureServices& model) {
     ByteBuffer out;
@@ -1847,35 +1830,86 @@ std::string SettingsFile(DataModelFeatureServices& model) {
     return std::string(out.begin(), out.end());
 }
 
-}  // namespace
+// The element named by tag in the settings file, from its start tag to its
+// end tag; empty when it is not there.
+std::string ElementOf(const std::string& file, const std::string& tag) {
+    const std::size_t start = file.find("<" + tag + " ");
+    if (start == std::string::npos) return std::string();
+    const std::size_t end = file.find("</" + tag + ">", start);
+    return end == std::string::npos ? std::string() : file.substr(start, end - start);
+}
 
-// A cover chosen through the paper menu's dialog (its combo box set to
-// covering the front, OK) on a printer that takes covers, and the sheet
-// confirmed: the settings file written then carries the front cover with
-// the tray the dialog filled in.
-TEST_F(PageTour, ACoverChosenFromThePaperMenuIsInTheSettingsFileAfterOk) {
-    const std::vector<ControlOpener> openers{
-        {u"Covers...", false, 143, u"Covers", {5}, {},
-         [](HWND popup) {
-             HWND owner = GetWindow(popup, GW_OWNER);
-             HWND combo = FirstChildOfClass(popup, u"ComboBox");
-             ASSERT_NE(combo, nullptr);
-             const int entry = kqguitest::EntryOfValue(combo, ValueIds::kZdrvCoverOptions_CoverFrontOnly);
-             ASSERT_GE(entry, 0) << "covering the front is not listed";
-             PlatformChooseItem(combo, entry);
-             PlatformWaitForIdle(popup, kUserWait);
-             kqguitest::CaptureState(popup, "front-cover-chosen");
-             PlatformClick(ControlCaptioned(popup, u"OK"));
-             PlatformWaitForIdle(owner, kUserWait);
-             EXPECT_FALSE(IsWindow(popup));
-         },
-         true}};
-    kqguitest::RegisterPrivateFeatures();
-    kqguitest::UIRuleQueue queue("OBYC", OfferCovers, OfferThePageRange, kTopAndBottomAreas, "OBYC");
+FeatureIdWithContext PathOf(const std::vector<const char16_t*>& keywords) {
+    FeatureIdWithContext path;
+    for (const char16_t* keyword : keywords) path.PushFeature(FeatureId(CZString(keyword)));
+    return path;
+}
+
+// The option value the combo box's chosen entry stands for; -1 when none is chosen.
+int ChosenValue(HWND combo) {
+    const LRESULT chosen = SendMessageW(combo, CB_GETCURSEL, 0, 0);
+    if (chosen < 0) return -1;
+    const auto* item = reinterpret_cast<const UIComboListItem*>(
+        SendMessageW(combo, CB_GETITEMDATA, static_cast<WPARAM>(chosen), 0));
+    return item != nullptr ? item->value : -1;
+}
+
+// The popup's visible combo box right below its visible label text; null
+// when the label or its box is not shown.
+HWND ComboBelow(HWND popup, const std::u16string& label) {
+    const auto isA = [](HWND window, const char16_t* className) {
+        WCHAR kind[16] = {};
+        GetClassNameW(window, kind, 16);
+        return IsWindowVisible(window) && CZString(kind).CompareNoCase(className) == 0;
+    };
+    for (HWND text = GetWindow(popup, GW_CHILD); text != nullptr; text = GetWindow(text, GW_HWNDNEXT)) {
+        if (!isA(text, u"Static") || kqguitest::WindowText(text) != label) continue;
+        RECT above{};
+        GetWindowRect(text, &above);
+        for (HWND combo = GetWindow(popup, GW_CHILD); combo != nullptr; combo = GetWindow(combo, GW_HWNDNEXT)) {
+            RECT box{};
+            GetWindowRect(combo, &box);
+            if (isA(combo, u"ComboBox") && box.left == above.left && box.top >= above.bottom &&
+                box.top - above.bottom < 8)
+                return combo;
+        }
+    }
+    return nullptr;
+}
+
+// One answer given in a popup: the combo box under its label, the value
+// chosen there, and the setting it stands for (none: the popup's own).
+struct Answer {
+    std::u16string label;
+    int value;
+    std::vector<const char16_t*> setting;
+};
+
+// On the popup, each answer's value chosen in the combo box under its
+// label, in order, then OK.
+void ChooseAndConfirm(HWND popup, const std::vector<Answer>& answers, const std::string& picture) {
+    HWND owner = GetWindow(popup, GW_OWNER);
+    for (const Answer& answer : answers) {
+        SCOPED_TRACE(Narrow(answer.label));
+        HWND combo = ComboBelow(popup, answer.label);
+        ASSERT_NE(combo, nullptr) << "not shown";
+        const int entry = kqguitest::EntryOfValue(combo, answer.value);
+        ASSERT_GE(entry, 0) << "value " << answer.value << " is not listed";
+        PlatformChooseItem(combo, entry);
+        PlatformWaitForIdle(popup, kUserWait);
+        EXPECT_EQ(ChosenValue(combo), answer.value);
+    }
+    kqguitest::CaptureState(popup, picture);
+    PlatformClick(ControlCaptioned(popup, u"OK"));
+    PlatformWaitForIdle(owner, kUserWait);
+    EXPECT_FALSE(IsWindow(popup));
+}
+
+// The queue's sheet: the openers' popups opened from the paper menu, each
+// confirmed by its act, then the sheet's OK. Whether OK closed the sheet.
+bool ConfirmedFromThePaperMenu(kqguitest::UIRuleQueue& queue, const std::vector<ControlOpener>& openers) {
     UIManager& manager = queue.Manager();
-    DataModelFeatureServices& model = queue.Queue().Model();
-    EXPECT_EQ(SettingsFile(model).find("<cover-front"), std::string::npos) << "a cover before any was chosen";
-    kqguitest::CommonSheetRun run{&manager, &model, &queue.Queue().Strings()};
+    kqguitest::CommonSheetRun run{&manager, &queue.Queue().Model(), &queue.Queue().Strings()};
     std::map<DialogId, MetPopup> met;
     bool closed = false;
     PlatformScriptedUser user(
@@ -1894,19 +1928,200 @@ TEST_F(PageTour, ACoverChosenFromThePaperMenuIsInTheSettingsFileAfterOk) {
     CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
     EXPECT_EQ(user.Finish(), "");
     ExpectMet(met, openers);
-    ASSERT_TRUE(closed) << "OK did not close the sheet";
-    EXPECT_EQ(model.GetOptionFeature(FeatureIdWithContext{FeatureId(CZString(u"zdrv-cover-options"))}).GetValue().GetValueEnum(),
-              ValueIds::kZdrvCoverOptions_CoverFrontOnly);
+    return closed;
+}
+
+// Each answer's setting in the model has the answer's value.
+bool ModelHolds(DataModelFeatureServices& model, const std::vector<Answer>& answers) {
+    for (const Answer& answer : answers) {
+        if (!answer.setting.empty() &&
+            static_cast<int>(model.GetOptionFeature(PathOf(answer.setting)).GetValue().GetValueEnum()) != answer.value)
+            return false;
+    }
+    return true;
+}
+
+enum ReadBack : int {
+    kReadBack = 0,
+    kNotInTheModel = 10,
+    kNotShownInThePopup = 11,
+    kReadBackFailed = 12,
+};
+
+// What the sheet's OK leaves: the job's settings as the host keeps them,
+// and the settings file.
+struct Kept {
+    AttributeBytesRawList job;
+    std::string file;
+};
+
+std::unique_ptr<AttributeBytesListTranslator> JobSettingsTranslator(DataModelFeatureServices& model) {
+    return model.GetAttributeBytesListTranslator(DataModelIds::FPE_DEVMODE_FEATURES, DataModelIds::IOECONTEXT_EXCLUSIVE,
+                                                 DataModelIds::IOEFE_INCLUSIVE);
+}
+
+Kept KeptBy(DataModelFeatureServices& model) { return {JobSettingsTranslator(model)->ExportSettings(), SettingsFile(model)}; }
+
+// A new process: the seeded queue populated anew, what was kept read back
+// (the job's settings when there are any, then the settings file); each
+// answer's setting has its value, and the opener's popup, opened from the
+// paper menu of the queue's sheet, shows each answer.
+int ReadBackInANewProcess(const char* queueName, const Kept& kept, ControlOpener opener,
+                          const std::vector<Answer>& answers) {
+    const std::string& settingsFile = kept.file;
+    int answer = kReadBackFailed;
+    std::thread([&] {
+        try {
+            kqguitest::RegisterPrivateFeatures();
+            kqguitest::UIRuleQueue queue(queueName, nullptr, nullptr, kTopAndBottomAreas, queueName);
+            DataModelFeatureServices& model = queue.Queue().Model();
+            if (!kept.job.IsEmpty())
+                JobSettingsTranslator(model)->ImportSettings(kept.job, AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION,
+                                                             AttributeTranslator::E_ACTION_REPLACE);
+            model.GetZpifTranslator(DataModelIds::FPE_ZPIF_FILE_FEATURES)
+                ->ImportFromBuffer(ByteBuffer(reinterpret_cast<const unsigned char*>(settingsFile.data()),
+                                              static_cast<unsigned long>(settingsFile.size())),
+                                   AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION,
+                                   AttributeTranslator::E_ACTION_REPLACE);
+            if (!ModelHolds(model, answers)) {
+                answer = kNotInTheModel;
+                return;
+            }
+            bool shown = false;
+            opener.actConfirms = false;
+            opener.act = [&](HWND popup) {
+                shown = true;
+                for (const Answer& given : answers) {
+                    HWND combo = ComboBelow(popup, given.label);
+                    shown = shown && combo != nullptr && ChosenValue(combo) == given.value;
+                }
+                kqguitest::CaptureState(popup, "read-back-" + std::to_string(opener.key));
+            };
+            UIManager& manager = queue.Manager();
+            kqguitest::CommonSheetRun run{&manager, &model, &queue.Queue().Strings()};
+            PlatformScriptedUser user(
+                [&] {
+                    HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
+                    if (sheet == nullptr) return;
+                    PlatformWaitForIdle(sheet, kUserWait);
+                    OpenFromTheMenu(manager, sheet, kPaperMenuType, {opener});
+                    PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
+                },
+                60000);
+            DWORD result = 0;
+            CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
+            const bool faultless = user.Finish().empty();
+            answer = !faultless ? kReadBackFailed : shown ? kReadBack : kNotShownInThePopup;
+        } catch (...) {
+            answer = kReadBackFailed;
+        }
+    }).join();
+    return answer;
+}
+
+constexpr char kQuenta[] = "OBYC";
+
+}  // namespace
+
+// A front cover chosen through the paper menu's dialog (its combo box set
+// to covering the front, OK) on the Quenta printer, which takes covers,
+// and the sheet confirmed: the settings file written then carries the
+// front cover with the tray the dialog filled in, and a new process that
+// reads the file back has the front cover and shows it in the dialog.
+TEST_F(PageTour, ACoverChosenFromThePaperMenuIsInTheSettingsFileAfterOk) {
+    const std::vector<Answer> answers{
+        {u"Cover options", ValueIds::kZdrvCoverOptions_CoverFrontOnly, {u"zdrv-cover-options"}}};
+    const ControlOpener opener{u"Covers...", false, 143, u"Covers", {5}, {},
+                               [&](HWND popup) { ChooseAndConfirm(popup, answers, "front-cover-chosen"); }, true};
+    kqguitest::RegisterPrivateFeatures();
+    std::string file;
+    {
+        kqguitest::UIRuleQueue queue(kQuenta, nullptr, nullptr, kTopAndBottomAreas, kQuenta);
+        DataModelFeatureServices& model = queue.Queue().Model();
+        EXPECT_EQ(SettingsFile(model).find("<cover-front"), std::string::npos) << "a cover before any was chosen";
+        ASSERT_TRUE(ConfirmedFromThePaperMenu(queue, {opener})) << "OK did not close the sheet";
+        EXPECT_TRUE(ModelHolds(model, answers));
+        ASSERT_NO_THROW(file = SettingsFile(model));
+        EXPECT_NE(ElementOf(file, "cover-front").find("<input-tray syntax=\"keyword\">tray-1</input-tray>"),
+                  std::string::npos)
+            << file;
+        EXPECT_EQ(file.find("<cover-back"), std::string::npos) << file;
+    }
+    // The settings file alone: it does not carry the option.
+    const Kept kept{AttributeBytesRawList(), file};
+    EXPECT_EQ(kqtest::RunInChildren(1, [&](int) { return ReadBackInANewProcess(kQuenta, kept, opener, answers); }),
+              std::vector<int>{kReadBack});
+}
+
+// Separators after each page from the second tray, chosen in the paper
+// menu's dialog on the Quenta printer, and the sheet confirmed: the job
+// has them, the job's settings the sheet leaves carry them (the settings
+// file carries no driver separator: the printer takes none in a ticket),
+// and a new process that reads those back shows them in the dialog.
+TEST_F(PageTour, ASeparatorChosenFromThePaperMenuIsKeptAfterOkAndInANewProcess) {
+    const std::vector<Answer> answers{
+        {u"Separator pages", ValueIds::kZdrvVantraSeparator_SeparatorEndOfPage,
+         {u"zdrv-separator-col", u"zdrv-vantra-separator"}},
+        {u"Paper tray", ValueIds::kZdrvPrivUiTray_ZdrvPrivUiTray_2, {}}};
+    const ControlOpener opener{u"Separators...", false, 144, u"Separators", {5}, {},
+                               [&](HWND popup) { ChooseAndConfirm(popup, answers, "separator-chosen"); }, true};
+    kqguitest::RegisterPrivateFeatures();
+    Kept kept;
+    {
+        kqguitest::UIRuleQueue queue(kQuenta, nullptr, nullptr, kTopAndBottomAreas, kQuenta);
+        DataModelFeatureServices& model = queue.Queue().Model();
+        ASSERT_TRUE(ConfirmedFromThePaperMenu(queue, {opener})) << "OK did not close the sheet";
+        EXPECT_TRUE(ModelHolds(model, answers));
+        EXPECT_EQ(model.GetOptionFeature(PathOf({u"zdrv-separator-col", u"media-col", u"input-tray"}))
+                      .GetValue()
+                      .GetValueName()
+                      .Compare(u"tray-2"),
+                  0)
+            << "the separators' tray";
+        ASSERT_NO_THROW(kept = KeptBy(model));
+        EXPECT_FALSE(kept.job.IsEmpty());
+    }
+    EXPECT_EQ(kqtest::RunInChildren(1, [&](int) { return ReadBackInANewProcess(kQuenta, kept, opener, answers); }),
+              std::vector<int>{kReadBack});
+}
+
+// The paper mismatch dialog of a printer without its connection, from the
+// paper menu on the Quenta printer: once a tray is chosen (with the tray
+// automatic the printer takes the paper where it is and no mismatch
+// arises) it shows the two answers to a mismatch; both chosen and
+// confirmed, the job has them and the settings file written after the
+// sheet's OK carries them.
+TEST_F(PageTour, ThePaperMismatchAnswersChosenFromThePaperMenuAreInTheSettingsFileAfterOk) {
+    const std::vector<Answer> answers{
+        {u"Paper tray", ValueIds::kZdrvPrivUiTray_ZdrvPrivUiTray_2, {}},
+        {u"When the paper size does not match", ValueIds::kMediaMismatchPropertyPolicy_MismatchSizeFitToPage,
+         {u"media-mismatch-size-policy"}},
+        {u"When other paper properties do not match", ValueIds::kMediaMismatchPropertyPolicy_MismatchIgnore,
+         {u"media-mismatch-property-policy"}}};
+    bool hiddenWhileAutomatic = false;
+    const ControlOpener opener{u"Paper Mismatch...", false, 42, u"Paper", {5}, {},
+                               [&](HWND popup) {
+                                   HWND tray = ComboBelow(popup, u"Paper tray");
+                                   ASSERT_NE(tray, nullptr);
+                                   EXPECT_EQ(ChosenValue(tray), ValueIds::kAny_Unspecified) << "not shown as automatic";
+                                   hiddenWhileAutomatic = ComboBelow(popup, answers[1].label) == nullptr &&
+                                                          ComboBelow(popup, answers[2].label) == nullptr;
+                                   ChooseAndConfirm(popup, answers, "mismatch-answered");
+                               },
+                               true};
+    kqguitest::RegisterPrivateFeatures();
+    kqguitest::UIRuleQueue queue(kQuenta, nullptr, nullptr, kTopAndBottomAreas, kQuenta);
+    DataModelFeatureServices& model = queue.Queue().Model();
+    ASSERT_TRUE(ConfirmedFromThePaperMenu(queue, {opener})) << "OK did not close the sheet";
+    EXPECT_TRUE(hiddenWhileAutomatic) << "the answers are shown with the tray automatic";
+    EXPECT_TRUE(ModelHolds(model, answers));
     std::string file;
     ASSERT_NO_THROW(file = SettingsFile(model));
-    const std::size_t front = file.find("<cover-front");
-    ASSERT_NE(front, std::string::npos) << file;
-    const std::size_t end = file.find("</cover-front>", front);
-    ASSERT_NE(end, std::string::npos) << file;
-    EXPECT_NE(file.substr(front, end - front).find("<input-tray syntax=\"keyword\">tray-1</input-tray>"),
-              std::string::npos)
+    EXPECT_NE(ElementOf(file, "media-mismatch-size-policy").find(">mismatch-size-fit-to-page"), std::string::npos)
         << file;
-    EXPECT_EQ(file.find("<cover-back"), std::string::npos) << file;
+    EXPECT_NE(ElementOf(file, "media-mismatch-property-policy").find(">mismatch-ignore"), std::string::npos) << file;
+    EXPECT_NE(ElementOf(file, "media-col").find(">tray-2<"), std::string::npos) << file;
 }
 
 }  // namespace page_tour_test
+
