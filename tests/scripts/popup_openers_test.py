@@ -138,8 +138,8 @@ UNOPENED = {
     126: "its title is the caption of the invalid colour PIN warning, which is a message box, not this popup; " +
          NO_CONTROL,
     234: "a popup showing no setting of its own: " + NO_CONTROL,
-    154: "the communication dialog with the ordinary validation: the printer page's communication button opens its "
-         "twin that validates on apply, and " + NO_CONTROL,
+    154: "a communication dialog: the printer page's communication button opens its twin (the same features, "
+         "another validation), and " + NO_CONTROL,
     159: ACCOUNTING,
     160: ACCOUNTING,
     161: "the accounting prompt popup shows no setting of its own, and " + NO_CONTROL,
