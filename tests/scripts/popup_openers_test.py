@@ -2,8 +2,7 @@
 """Every popup of the two catalogues has a way in: a button, picture,
 option, menu item or tree-view row of a root (its pages, areas, tree-view
 tab, tabbed popups or its catalogue's popups) names it, or a code path of
-the library opens it, except the few listed with the reason none does or
-none does yet.
+the library opens it, except those listed with the reason none does.
 
 Usage: popup_openers_test.py <path of gen_rows.py>
 """
@@ -88,20 +87,112 @@ CODE = {
 SPECIAL_FEATURES = "uicomponent/rows/SpecialFeatures.tsv"
 
 # Popups nothing opens, with the reason.
+NO_CONTROL = "no control, menu item or tree-view row names it"
+ADVANCED_PAPER = ("a variant of the advanced paper dialog: the named-paper menu's advanced paper entry and the paper "
+                  "summary's pictures open the advanced paper dialog itself; " + NO_CONTROL)
+CUSTOM_SIZE = ("a custom size dialog outside the special pages: the special-pages paper menus' New and Edit entries "
+               "open their own pair, the paper size menu molecule stands on no page, and " + NO_CONTROL)
+TABS = ("a tab dialog: the event processor works out which tab dialog to show once one is asked for, but " +
+        NO_CONTROL)
+NO_SETUP = ("a special feature's setup: the special-feature table gives this switch no setup dialog, so the "
+            "special-features page's Set-up button never opens it")
+ACCOUNTING = ("an accounting dialog the accounting edit molecules stand on: the printer page's accounting button "
+              "opens the first accounting dialog, and " + NO_CONTROL)
+HIGHLIGHT = "a highlight colour dialog: the highlight colour button opens the highlight colour setup, and " + NO_CONTROL
+COLOUR_NAME = "a name dialog of the colour settings: " + NO_CONTROL
+PER_OBJECT = ("a per-object colour adjustments dialog: the popup launcher finds or adds its adjustment item once it "
+              "is open, but the colour-management pages carry only the two more-adjustments buttons, which open "
+              "two others; " + NO_CONTROL)
+PAGE_COLOUR = ("a page-sized colour dialog: the colour page's buttons open the colour options and the colour "
+               "adjustments, and " + NO_CONTROL)
+FINISHING = ("a dialog of one finishing kind: the finishing menu and the finishing options name no entry that "
+             "opens it, and " + NO_CONTROL)
 UNOPENED = {
     39: "the placeholder popup: the tables name no opener for it",
     104: "the dialog root's page: the single-dialog mode shows it by itself",
     70: "the delay print popup: the delay-print molecule stands on it, and neither the molecule's nor the delayed "
         "print handler's tables name a control, menu item or row that opens it",
-}
-
-# Popups that have no opener yet: each must stay unopened while it is
-# listed, so that the list shrinks as openers land.
-NO_OPENER_YET = {
-    48, 49, 56, 57, 60, 62, 67, 84, 88, 93, 99, 101, 103, 119, 123, 124, 126, 127, 154, 159,
-    160, 161, 166, 168, 169, 170, 172, 175, 176, 177, 178, 179, 180, 181, 182, 183, 184, 185, 188,
-    189, 190, 191, 192, 193, 194, 197, 198, 199, 200, 201, 202, 203, 204, 206, 207, 208, 209, 210, 211,
-    212, 213, 214, 215, 217, 218, 220, 221, 222, 223, 234, 241, 242, 251, 252,
+    48: ADVANCED_PAPER,
+    49: ADVANCED_PAPER,
+    56: "the paper weight dialog: the named-paper menu's weight submenu holds weight values only, and " + NO_CONTROL,
+    57: "the custom paper colour dialog: the paper menus' colour submenus hold colour values only, and " + NO_CONTROL,
+    60: CUSTOM_SIZE,
+    62: CUSTOM_SIZE,
+    67: "the job name dialog: the job-type checks before printing open the saved-job, saved-print and form dialogs, "
+        "and " + NO_CONTROL,
+    84: "the print-with dialog: its two lists are described, but " + NO_CONTROL,
+    88: "the image shift dialog: its summary stands on the page that carries the image-shift button, but no page of "
+        "the tables carries the image shift",
+    93: "a second new-recipient dialog: the recipients page's Add button opens the first, and " + NO_CONTROL,
+    99: "the fax cover sheet as a dialog: the cover sheet is a page of the LAN-fax sheet, and " + NO_CONTROL,
+    101: "the LAN-fax preferences without the directory row: the preferences buttons open the variant with it, and " +
+         NO_CONTROL,
+    103: "its title is the caption of the missing-fax-number warning, which is a message box, not this popup; " +
+         NO_CONTROL,
+    119: "a second page-delivery dialog: the tree-view rows for page delivery open the first, and " + NO_CONTROL,
+    123: TABS,
+    127: TABS,
+    251: TABS,
+    252: TABS,
+    124: "the ordered stock dialog: " + NO_CONTROL,
+    126: "its title is the caption of the invalid colour PIN warning, which is a message box, not this popup; " +
+         NO_CONTROL,
+    234: "a popup showing no setting of its own: " + NO_CONTROL,
+    154: "a communication dialog: the printer page's communication button opens its twin (the same features, "
+         "another validation), and " + NO_CONTROL,
+    159: ACCOUNTING,
+    160: ACCOUNTING,
+    161: "the accounting prompt popup shows no setting of its own, and " + NO_CONTROL,
+    166: NO_SETUP,
+    168: NO_SETUP,
+    169: NO_SETUP,
+    170: NO_SETUP,
+    172: NO_SETUP,
+    175: HIGHLIGHT,
+    176: HIGHLIGHT,
+    177: "the custom colour dialog: the custom colour molecule stands on it, but " + NO_CONTROL,
+    178: COLOUR_NAME,
+    179: COLOUR_NAME,
+    180: COLOUR_NAME,
+    181: COLOUR_NAME,
+    182: COLOUR_NAME,
+    183: COLOUR_NAME,
+    184: COLOUR_NAME,
+    185: COLOUR_NAME,
+    188: PER_OBJECT,
+    189: PER_OBJECT,
+    190: PER_OBJECT,
+    191: PER_OBJECT,
+    192: PER_OBJECT,
+    193: PER_OBJECT,
+    197: PER_OBJECT,
+    198: PER_OBJECT,
+    199: PER_OBJECT,
+    200: PER_OBJECT,
+    201: PER_OBJECT,
+    202: PER_OBJECT,
+    203: PER_OBJECT,
+    204: PER_OBJECT,
+    194: PAGE_COLOUR,
+    206: PAGE_COLOUR,
+    207: FINISHING,
+    208: FINISHING,
+    209: FINISHING,
+    210: FINISHING,
+    211: FINISHING,
+    212: FINISHING,
+    213: FINISHING,
+    214: FINISHING,
+    215: FINISHING,
+    217: "the finishing name dialog: " + NO_CONTROL,
+    218: "the offset and subset dialog: " + NO_CONTROL,
+    220: "the staple position dialog: " + NO_CONTROL,
+    221: FINISHING,
+    222: FINISHING,
+    223: FINISHING,
+    241: "the fax watermark editor: no control of the LAN-fax pages names it",
+    242: "the pad printing dialog: the popup launcher knows to open it on the pad-printing collection, but " +
+         NO_CONTROL,
 }
 
 
@@ -183,7 +274,7 @@ class PopupOpenersTest(unittest.TestCase):
         opened = self.opened()
         for key in sorted(self.pages.catalogue_keys()):
             with self.subTest(key=key):
-                if key in UNOPENED or key in NO_OPENER_YET:
+                if key in UNOPENED:
                     continue
                 self.assertIn(key, opened, "popup %d: nothing opens it" % key)
 
@@ -194,14 +285,14 @@ class PopupOpenersTest(unittest.TestCase):
 
     def test_a_listed_popup_has_no_opener(self):
         opened = self.opened()
-        for key in sorted(set(UNOPENED) | NO_OPENER_YET):
+        for key in sorted(UNOPENED):
             with self.subTest(key=key):
                 self.assertNotIn(key, opened, "popup %d is opened now: take it off the list" % key)
 
     def test_the_lists_name_only_catalogue_popups(self):
         keys = self.pages.catalogue_keys()
-        self.assertEqual((set(UNOPENED) | NO_OPENER_YET | set(CODE)) - keys, set())
-        self.assertEqual(set(UNOPENED) & NO_OPENER_YET, set())
+        self.assertEqual((set(UNOPENED) | set(CODE)) - keys, set())
+        self.assertEqual(set(UNOPENED) & set(CODE), set())
 
     def test_the_paper_menus_open_their_dialogs(self):
         # Other size, media type, the mismatch, separator and cover

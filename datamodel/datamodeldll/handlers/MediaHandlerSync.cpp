@@ -2,6 +2,7 @@
 // name and by attributes) and of coating, and the derivation of the
 // effective media type from the media attributes.
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "datamodel/datamodeldll/featureservices/DataModelFeatureServices.h"
@@ -317,8 +318,15 @@ void MediaHandler::DeriveEffectiveMediaType(const FeatureIdWithContext& first, S
         v = t.IsDynamicallyGeneratedAttributeId() && ordered ? type(u"zdrv-ordered-stock") : t;
     }
 
+    // An effective type that holds no value is left as it is: unspecifying
+    // it would make it, in a collection the job may not have (an undone
+    // popup's separators).
+    auto unspecify = [&current](const FeatureIdWithContext& path) {
+        std::unique_ptr<FeatureRef> feature = current.GetFeature(path);
+        if (feature->IsSpecified()) feature->SetIsSpecified(false);
+    };
     if (t == Unspecified() && !fromMarkers) {
-        SetSpecified(current, e, false);
+        unspecify(e);
     } else if (fromMarkers) {
         SetOption(current, e, v);
     } else {
@@ -331,7 +339,7 @@ void MediaHandler::DeriveEffectiveMediaType(const FeatureIdWithContext& first, S
             (v == Unspecified() || std::find(offered.begin(), offered.end(), v) == offered.end()))
             v = current.GetOptionFeature(e).GetDefaultValue();
         if (v == Unspecified())
-            SetSpecified(current, e, false);
+            unspecify(e);
         else
             SetOption(current, e, v);
     }

@@ -1576,11 +1576,110 @@ void KeepTheLastMenu(const std::string& name) {
     EXPECT_TRUE(PlatformGdiWritePng(PlatformLastMenuDC(), wide.c_str())) << path;
 }
 
-// On the sheet, the menu of the molecule's button shown (the user looks
-// at it, and at its entries), then for each opener the entry whose text
-// is the opener's caption chosen and the popup met; by key.
+// The menu of the molecule's button shown (the user looks at it, and at its
+// entries), then the entry that opens key chosen: its text; empty when the
+// menu shows no entry opening key.
+std::u16string ChooseFromTheMenu(HWND sheet, HWND button, UIMenuMolecule& molecule, int type, DialogId key,
+                                 const std::string& shot) {
+    PlatformClick(button);
+    PlatformWaitForIdle(sheet, kUserWait);
+    KeepTheLastMenu("menu-" + std::to_string(type) + "-" + shot + "-" + std::to_string(key));
+    std::pair<int, std::u16string> item{0, u""};
+    kqguitest::UIThreadCall::Run(sheet, [&] {
+        if (molecule.getMenu() != nullptr) item = ItemOpening(*molecule.getMenu(), key);
+    });
+    if (item.first == 0) return u"";
+    PlatformQueueMenuPick(static_cast<UINT>(item.first));
+    PlatformClick(button);
+    return item.second;
+}
+
+// What a popup chosen from a menu did to the model: worked and cancelled,
+// what it left changed (nothing, when right); worked and confirmed, what
+// the work changed while it was open and what of that OK did not keep.
+struct MenuRounds {
+    bool ran = false;
+    std::string leftByCancel = "not cancelled";
+    std::string worked;
+    std::string lostByOk = "not confirmed";
+    bool closedByOk = false;
+};
+
+std::vector<std::string> Snapshot(HWND window, DataModelFeatureServices& model) {
+    std::vector<std::string> lines;
+    kqguitest::UIThreadCall::Run(window, [&] { lines = kqguitest::SettingsSnapshot(model); });
+    return lines;
+}
+
+// The lines of from that to does not hold, each after mark.
+std::string Missing(const std::vector<std::string>& from, const std::vector<std::string>& to, const char* mark) {
+    const std::set<std::string> held(to.begin(), to.end());
+    std::string text;
+    for (const std::string& line : from)
+        if (held.count(line) == 0) text += std::string(mark) + line + "\n";
+    return text;
+}
+
+// The popup of key chosen from the menu twice: each time its controls
+// worked as a user works them, then Cancel the first time and OK the
+// second.
+MenuRounds WorkAndClose(HWND sheet, HWND button, UIMenuMolecule& molecule, int type, const ControlOpener& opener,
+                        DataModelFeatureServices& model) {
+    MenuRounds rounds;
+    const std::vector<std::string> first = Snapshot(sheet, model);
+    if (ChooseFromTheMenu(sheet, button, molecule, type, opener.key, "cancel").empty()) return rounds;
+    HWND popup = PlatformWaitForWindow(nullptr, u"#32770", opener.title.c_str(), -1, kUserWait);
+    if (popup == nullptr) return rounds;
+    PlatformWaitForIdle(popup, kUserWait);
+    kqguitest::WorkTheControls(popup);
+    if (IsWindow(popup)) kqguitest::CaptureState(popup, "worked-" + std::to_string(opener.key));
+    if (IsWindow(popup)) PostMessageW(popup, WM_COMMAND, IDCANCEL, 0);
+    for (int slice = 0; slice < 50 && IsWindow(popup); ++slice) PlatformWaitForIdle(sheet, kUserWait / 50);
+    PlatformWaitForIdle(sheet, kUserWait);
+    rounds.leftByCancel = kqguitest::SnapshotDifference(first, Snapshot(sheet, model));
+
+    const std::vector<std::string> before = Snapshot(sheet, model);
+    if (ChooseFromTheMenu(sheet, button, molecule, type, opener.key, "ok").empty()) return rounds;
+    popup = PlatformWaitForWindow(nullptr, u"#32770", opener.title.c_str(), -1, kUserWait);
+    if (popup == nullptr) return rounds;
+    PlatformWaitForIdle(popup, kUserWait);
+    kqguitest::WorkTheControls(popup);
+    if (!IsWindow(popup)) return rounds;
+    const std::vector<std::string> during = Snapshot(popup, model);
+    rounds.worked = kqguitest::SnapshotDifference(before, during);
+    PlatformClick(ControlCaptioned(popup, u"OK"));
+    for (int slice = 0; slice < 50 && IsWindow(popup); ++slice) PlatformWaitForIdle(sheet, kUserWait / 50);
+    rounds.closedByOk = !IsWindow(popup);
+    if (!rounds.closedByOk) {
+        kqguitest::CancelDialogsOver(popup);
+        PostMessageW(popup, WM_COMMAND, IDCANCEL, 0);
+        for (int slice = 0; slice < 50 && IsWindow(popup); ++slice) PlatformWaitForIdle(sheet, kUserWait / 50);
+    }
+    PlatformWaitForIdle(sheet, kUserWait);
+    const std::vector<std::string> after = Snapshot(sheet, model);
+    // What the work added is still there, and what it took away stays away.
+    std::vector<std::string> added, taken;
+    const std::set<std::string> had(before.begin(), before.end()), has(during.begin(), during.end());
+    for (const std::string& line : during)
+        if (had.count(line) == 0) added.push_back(line);
+    for (const std::string& line : before)
+        if (has.count(line) == 0) taken.push_back(line);
+    rounds.lostByOk = Missing(added, after, "- ");
+    const std::set<std::string> now(after.begin(), after.end());
+    for (const std::string& line : taken)
+        if (now.count(line) != 0) rounds.lostByOk += "+ " + line + "\n";
+    rounds.ran = true;
+    return rounds;
+}
+
+// On the sheet, for each opener the entry whose text is the opener's
+// caption chosen from the menu of the molecule's button and the popup met;
+// by key. With a model, each popup without work of its own is then worked
+// and cancelled, and worked and confirmed (rounds, by key).
 std::map<DialogId, MetPopup> OpenFromTheMenu(UIManager& manager, HWND sheet, int type,
-                                             const std::vector<ControlOpener>& openers) {
+                                             const std::vector<ControlOpener>& openers,
+                                             DataModelFeatureServices* model = nullptr,
+                                             std::map<DialogId, MenuRounds>* rounds = nullptr) {
     std::map<DialogId, MetPopup> met;
     UIMenuMolecule* molecule = nullptr;
     HWND button = nullptr;
@@ -1592,18 +1691,12 @@ std::map<DialogId, MetPopup> OpenFromTheMenu(UIManager& manager, HWND sheet, int
     if (button == nullptr) return met;
     for (const ControlOpener& opener : openers) {
         SCOPED_TRACE("popup " + std::to_string(opener.key));
-        PlatformClick(button);
-        PlatformWaitForIdle(sheet, kUserWait);
-        KeepTheLastMenu("menu-" + std::to_string(type) + "-before-" + std::to_string(opener.key));
-        std::pair<int, std::u16string> item{0, u""};
-        kqguitest::UIThreadCall::Run(sheet, [&] {
-            if (molecule->getMenu() != nullptr) item = ItemOpening(*molecule->getMenu(), opener.key);
-        });
-        if (item.first == 0) continue;
-        EXPECT_EQ(Narrow(item.second), Narrow(opener.caption)) << "the entry's text";
-        PlatformQueueMenuPick(static_cast<UINT>(item.first));
-        PlatformClick(button);
+        const std::u16string text = ChooseFromTheMenu(sheet, button, *molecule, type, opener.key, "before");
+        if (text.empty()) continue;
+        EXPECT_EQ(Narrow(text), Narrow(opener.caption)) << "the entry's text";
         met[opener.key] = MeetPopup(*manager.getPopupLauncher(), sheet, opener.title, opener.key, opener.act);
+        if (model != nullptr && rounds != nullptr && !opener.act)
+            (*rounds)[opener.key] = WorkAndClose(sheet, button, *molecule, type, opener, *model);
     }
     return met;
 }
@@ -1617,19 +1710,30 @@ void OpenFromTheMenuOnTheDocumentSheet(const char* queueName, int type, const st
     UIManager& manager = queue.Manager();
     kqguitest::CommonSheetRun run{&manager, &queue.Queue().Model(), &queue.Queue().Strings()};
     std::map<DialogId, MetPopup> met;
+    std::map<DialogId, MenuRounds> rounds;
     PlatformScriptedUser user(
         [&] {
             HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
             ASSERT_NE(sheet, nullptr);
             PlatformWaitForIdle(sheet, kUserWait);
-            met = OpenFromTheMenu(manager, sheet, type, openers);
+            met = OpenFromTheMenu(manager, sheet, type, openers, &queue.Queue().Model(), &rounds);
             PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
         },
-        60000);
+        120000);
     DWORD result = 0;
     CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
     EXPECT_EQ(user.Finish(), "");
     ExpectMet(met, openers);
+    for (const ControlOpener& opener : openers) {
+        if (opener.act) continue;
+        SCOPED_TRACE("popup " + std::to_string(opener.key) + " from '" + Narrow(opener.caption) + "'");
+        const auto found = rounds.find(opener.key);
+        ASSERT_NE(found, rounds.end()) << "not worked";
+        EXPECT_TRUE(found->second.ran) << "not opened again from the menu";
+        EXPECT_EQ(found->second.leftByCancel, "") << "Cancel left a change";
+        EXPECT_TRUE(found->second.closedByOk) << "OK did not close it";
+        EXPECT_EQ(found->second.lostByOk, "") << "OK did not keep what was worked:\n" << found->second.worked;
+    }
 }
 
 }  // namespace
@@ -1665,7 +1769,28 @@ TEST_F(PageTour, ThePaperMenusOpenTheirDialogs) {
           {u"Transparency Separators...", false, 148, u"Transparency Separators", {}},
           {u"Covers...", false, 147, u"Covers", {5}}}},
         {"XALU",
-         {{u"Named Papers...", false, 50, u"Named Paper List", {69}},
+         {{u"Named Papers...", false, 50, u"Named Paper List", {69}, {},
+           [](HWND popup) {
+               // Leaving the named papers in any way keeps what was chosen
+               // there: the other list, then Cancel.
+               HWND owner = GetWindow(popup, GW_OWNER);
+               const FeatureIdWithContext list{FeatureId(CZString(u"zdrv-active-named-paper-list"))};
+               ValueId before, after;
+               kqguitest::UIThreadCall::Run(owner, [&] { before = g_tourFeatures->GetOptionFeature(list).GetValue(); });
+               HWND combo = FirstChildOfClass(popup, u"ComboBox");
+               ASSERT_NE(combo, nullptr);
+               const LRESULT count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
+               ASSERT_GE(count, 2) << "one list of named papers";
+               const LRESULT current = SendMessageW(combo, CB_GETCURSEL, 0, 0);
+               PlatformChooseItem(combo, static_cast<int>(current < 0 ? 0 : (current + 1) % count));
+               PlatformWaitForIdle(popup, kUserWait);
+               PlatformClick(ControlCaptioned(popup, u"Cancel"));
+               PlatformWaitForIdle(owner, kUserWait);
+               EXPECT_FALSE(IsWindow(popup));
+               kqguitest::UIThreadCall::Run(owner, [&] { after = g_tourFeatures->GetOptionFeature(list).GetValue(); });
+               EXPECT_FALSE(after == before) << "Cancel undid the list chosen";
+           },
+           true},
           {u"Other Size...", false, 40, u"Fit to Paper", {5}},
           {u"Advanced Paper...", false, 47, u"Paper", {}}}},
     };
