@@ -1,6 +1,7 @@
 # Row tables: plain C++ constant data that scripts/gen_rows.py writes into the
-# build tree from the data files named in scripts/row_tables.json, after
-# checking their rows, keys and counts.
+# build tree from the data files their library's manifest names (the
+# row_tables.json beside the library's CMakeLists.txt, listed by the index
+# scripts/row_tables.json), after checking their rows, keys and counts.
 find_package(Python3 COMPONENTS Interpreter REQUIRED)
 set(KQ_ROW_GENERATOR ${CMAKE_CURRENT_LIST_DIR}/gen_rows.py)
 # The modules the generator imports.
@@ -25,7 +26,12 @@ function(kq_add_row_tables target)
     set(inputs)
     set(outputs)
     foreach(line IN LISTS listing)
-      if(line MATCHES "^input:(.+)$")
+      if(line MATCHES "^manifest:(.+)$")
+        # The table's own manifest: a change writes the table again and, as it
+        # may name other files, configures again.
+        list(APPEND inputs ${PROJECT_SOURCE_DIR}/${CMAKE_MATCH_1})
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${CMAKE_MATCH_1})
+      elseif(line MATCHES "^input:(.+)$")
         set(input ${PROJECT_SOURCE_DIR}/${CMAKE_MATCH_1})
         list(APPEND inputs ${input})
         # A rule table's member list names its generated files.
@@ -57,6 +63,6 @@ function(kq_add_row_tables target)
     set_source_files_properties(${outputs} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     add_dependencies(${target} kq_rows_${table})
   endforeach()
-  # A manifest that names other files changes the rules above.
+  # An index that names other manifests changes the rules above.
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${KQ_ROW_MANIFEST})
 endfunction()

@@ -2,9 +2,11 @@
 """Writes the compiled-in row tables (plain C++ constant data) from their
 tab-separated data files, after checking every row, key and count.
 
-The manifest (scripts/row_tables.json) describes each table: its data file,
-its columns and their kinds, the keys that must be unique, the row counts
-(in all and per block), the C++ text of one row and the files to write.
+Each library's manifest (row_tables.json beside the CMakeLists.txt that
+builds it, listed by the index scripts/row_tables.json with the templates the
+tables share) describes its tables: each one's data file, its columns and
+their kinds, the keys that must be unique, the row counts (in all and per
+block), the C++ text of one row and the files to write.
 
   gen_rows.py --table NAME --out-dir DIR   write one table's files under DIR
   gen_rows.py --check [--table NAME]       check tables, write nothing
@@ -546,17 +548,37 @@ class Table:
                 f.write(text)
 
 
-def load_manifest(path):
+def read_json(path):
     try:
         with open(path, encoding="utf-8") as f:
-            manifest = json.load(f)
+            return json.load(f)
     except OSError as e:
         raise Failure(["%s: cannot read: %s" % (path, e.strerror)])
     except json.JSONDecodeError as e:
         raise Failure(["%s:%d: %s" % (path, e.lineno, e.msg)])
-    if not isinstance(manifest.get("tables"), dict):
-        raise Failure(["%s: no \"tables\" object" % path])
-    return manifest
+
+
+def load_manifest(path, root=None):
+    """The manifest at path with the tables of the manifests it lists merged
+    into "tables" (the index scripts/row_tables.json holds the templates and
+    lists each library's manifest, which holds that library's tables); each
+    listed path is from the root. "sources" names the manifest of each table."""
+    index = read_json(path)
+    root = root or os.path.dirname(os.path.dirname(os.path.abspath(path)))
+    listed = index.get("manifests", [])
+    if not isinstance(listed, list) or not isinstance(index.get("tables", {}), dict) or \
+            ("tables" not in index and not listed):
+        raise Failure(["%s: no \"tables\" object and no \"manifests\" list" % path])
+    tables, sources = {}, {}
+    for where, manifest in [(path, index)] + [(relative, read_json(os.path.join(root, relative))) for relative in listed]:
+        if manifest is not index and (set(manifest) != {"tables"} or not isinstance(manifest["tables"], dict)):
+            raise Failure(["%s: a library's manifest holds one \"tables\" object and nothing else" % where])
+        for name, settings in manifest.get("tables", {}).items():
+            if name in tables:
+                raise Failure(["%s: table %s is in %s already" % (where, name, sources[name])])
+            tables[name] = settings
+            sources[name] = where
+    return {"templates": index.get("templates", {}), "tables": tables, "sources": sources}
 
 
 def make_table(name, settings, templates, root, manifest_path):
@@ -582,13 +604,16 @@ def main(argv):
     parser.add_argument("--write-texts", action="store_true", help="rewrite the tables' language sections")
     args = parser.parse_args(argv)
     try:
-        manifest = load_manifest(args.manifest)
+        manifest = load_manifest(args.manifest, args.root)
         tables = manifest["tables"]
         templates = manifest.get("templates", {})
+        sources = manifest["sources"]
         if args.list:
             if args.list not in tables:
                 raise Failure(["%s: no table %s" % (args.manifest, args.list)])
-            table = make_table(args.list, tables[args.list], templates, args.root, args.manifest)
+            table = make_table(args.list, tables[args.list], templates, args.root, sources[args.list])
+            if sources[args.list] != args.manifest:
+                print("manifest:" + sources[args.list])
             for relative in (table.inputs() if hasattr(table, "inputs") else [table.data]):
                 print("input:" + relative)
             for relative in table.outputs():
@@ -598,7 +623,7 @@ def main(argv):
             return 0
         if args.write_texts:
             for name in args.table or [n for n, t in tables.items() if "language" in t]:
-                table = make_table(name, tables[name], templates, args.root, args.manifest)
+                table = make_table(name, tables[name], templates, args.root, sources[name])
                 table.load(language=False)
                 table.write_language()
             return 0
@@ -610,7 +635,7 @@ def main(argv):
                 raise Failure(["%s: no table %s" % (args.manifest, name)])
         errors = []
         for name in names:
-            table = make_table(name, tables[name], templates, args.root, args.manifest)
+            table = make_table(name, tables[name], templates, args.root, sources[name])
             try:
                 table.load()
                 if args.out_dir:

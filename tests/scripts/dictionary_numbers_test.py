@@ -24,7 +24,6 @@ Usage: dictionary_numbers_test.py <source root>
 """
 
 import importlib
-import json
 import os
 import re
 import sys
@@ -157,9 +156,8 @@ def dictionary_keywords(root=None):
     sys.path.insert(0, os.path.join(root, "scripts"))
     gen_rows = importlib.import_module("gen_rows")
     import id_rows  # noqa: E402
-    with open(os.path.join(root, "scripts", "row_tables.json"), encoding="utf-8") as f:
-        settings = json.load(f)["tables"]["ids"]
-    table = id_rows.IdTable("ids", settings, root, "row_tables.json", gen_rows.Failure)
+    manifest = gen_rows.load_manifest(os.path.join(root, "scripts", "row_tables.json"), root)
+    table = id_rows.IdTable("ids", manifest["tables"]["ids"], root, manifest["sources"]["ids"], gen_rows.Failure)
     table.load()
     keywords = {number: keyword for _, number, keyword in table.features}
     keywords.update({number: keyword for _, number, _, keyword in table.values})

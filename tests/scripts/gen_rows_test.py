@@ -178,6 +178,35 @@ class GenRowsTest(unittest.TestCase):
                 self.assertEqual(status, 1, err)
                 self.assertIn(message, err)
 
+    def test_the_libraries_manifests_are_merged_and_their_faults_named(self):
+        self.write("tiny.tsv", TINY)
+        tiny = MANIFEST["tables"]["tiny"]
+        cases = [
+            ("each library's tables", {"a/rows.json": {"tables": {"tiny": tiny}}}, ["a/rows.json"], None),
+            ("a table in two manifests", {"a/rows.json": {"tables": {"tiny": tiny}}, "b/rows.json": {"tables": {"tiny": tiny}}},
+             ["a/rows.json", "b/rows.json"], "b/rows.json: table tiny is in a/rows.json already"),
+            ("a library's manifest with templates", {"a/rows.json": {"tables": {"tiny": tiny}, "templates": {}}},
+             ["a/rows.json"], "a/rows.json: a library's manifest holds one \"tables\" object"),
+            ("a listed manifest missing", {}, ["a/rows.json"], "a/rows.json: cannot read"),
+        ]
+        for name, manifests, listed, message in cases:
+            with self.subTest(name):
+                for relative, content in manifests.items():
+                    os.makedirs(os.path.join(self.folder, os.path.dirname(relative)), exist_ok=True)
+                    with open(os.path.join(self.folder, relative), "w") as f:
+                        json.dump(content, f)
+                with open(os.path.join(self.folder, "rows.json"), "w") as f:
+                    json.dump({"templates": MANIFEST.get("templates", {}), "manifests": listed}, f)
+                status, out, err = self.run_generator("--list", "tiny")
+                if message is None:
+                    self.assertEqual(status, 0, err)
+                    self.assertIn("manifest:a/rows.json", out)
+                else:
+                    self.assertEqual(status, 1, err)
+                    self.assertIn(message, err)
+                for relative in manifests:
+                    os.remove(os.path.join(self.folder, relative))
+
     def test_tallies_and_decimals(self):
         manifest = json.loads(json.dumps(MANIFEST))
         manifest["tables"]["sizes"] = {

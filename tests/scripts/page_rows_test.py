@@ -406,8 +406,7 @@ root
 
     def copy_library(self):
         """The library's page table copied into the scratch folder; its settings."""
-        with open(os.path.join(SOURCE_ROOT, "scripts", "row_tables.json")) as f:
-            settings = json.load(f)["tables"]["ui-pages"]
+        settings = generator.load_manifest(os.path.join(SOURCE_ROOT, "scripts", "row_tables.json"))["tables"]["ui-pages"]
         shutil.rmtree(self.root, ignore_errors=True)
         d = settings["dictionaries"]
         files = [d["features"], d["values"], settings["texts"]] + d["private-features"] + d["private-values"]

@@ -37,8 +37,7 @@ class RuleTableCase(unittest.TestCase):
     def setUp(self):
         self.root = os.path.abspath("rule_rows_test.%s" % self.id().rsplit(".", 1)[-1])
         shutil.rmtree(self.root, ignore_errors=True)
-        with open(os.path.join(SOURCE_ROOT, "scripts/row_tables.json")) as f:
-            self.settings = json.load(f)["tables"][self.table]
+        self.settings = generator.load_manifest(os.path.join(SOURCE_ROOT, "scripts/row_tables.json"))["tables"][self.table]
         dictionaries = []
         for files in self.settings["dictionaries"].values():
             dictionaries += files if isinstance(files, list) else [files]
