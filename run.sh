@@ -29,7 +29,11 @@ two-sided printing, installable options), opens its document property sheet, whe
 and presses OK, changes two more job settings (copies, the secure-print job
 type, whose rule holds the job) and writes the settings file, the job
 ticket, the capability document and a PNG of each page of the sheet into
-build-example/output/, naming the changed features each document holds.
+build-example/output/, naming the changed features each document holds;
+print_dialog is a print dialog's plug-in hosting the data model and the
+sheet: its paper and tray services answer from the product data, and the
+saved settings the sheet asks it to store (Save As "Duplex", twice, the
+second time replacing it) go into build-example/saved-settings/.
 Last, examples/installer/run-installer.sh builds a sample installation
 medium from dist/bin's ZDriverInstaller, a silent configuration and the
 Quenta product cabinet (the medium's product data and the driver package's
@@ -82,4 +86,7 @@ KQ_MACHINE_ROOT="$machine" KQ_MACHINE_SEED="$PWD/examples/machine.txt" KQ_IDENTI
 rm -rf build-example/output
 KQ_MACHINE_ROOT="$machine" KQ_MACHINE_SEED="$PWD/examples/machine.txt" KQ_IDENTITY="operator,admin" \
   ./build-example/print_settings build-example/output Example
+rm -rf build-example/saved-settings
+KQ_MACHINE_ROOT="$machine" KQ_MACHINE_SEED="$PWD/examples/machine.txt" KQ_IDENTITY="operator,admin" \
+  ./build-example/print_dialog build-example/saved-settings Example
 bash examples/installer/run-installer.sh "$PWD/dist" ./build-example/show_queues

@@ -39,9 +39,10 @@ Settings (environment):
   KQ_JOBS           build jobs, parallel benchmarks and fuzzers; tests run
                     one and a half times as many at once
                     (default: nproc)
-  KQ_FUZZ_SECONDS   seconds of fuzzing in all, shared evenly between the
-                    targets, at least 5 each (default 1200; 0 skips fuzzing,
-                    the corpora still run in the test suite)
+  KQ_FUZZ_SECONDS   seconds of fuzzing in all, shared between the targets,
+                    at least 5 each before the slowest take several shares
+                    of that total (scripts/fuzz.sh; default 1200; 0 skips
+                    fuzzing, the corpora still run in the test suite)
   KQ_BENCH_MIN_TIME minimum seconds per benchmark case (default 0.01)
   KQ_RULE_DOCUMENTS the Markdown documents the device and UI rule tables are
                     converted from, in order, separated by ";" (unset: the test that the

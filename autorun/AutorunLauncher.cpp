@@ -1,8 +1,11 @@
 #include "autorun/AutorunLauncher.h"
 
+#include <cstdio>
 #include <string>
 
+#include "platform/system/WinError.h"
 #include "platform/files/WinFile.h"
+#include "platform/system/WinFormatMessage.h"
 #include "platform/process/WinLibrary.h"
 #include "platform/process/WinProcess.h"
 #include "platform/shell/WinShell.h"
@@ -13,13 +16,44 @@ namespace {
 
 bool AutorunFileExists(const std::u16string& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
+std::string AutorunNarrow(const std::u16string& text) {
+    std::string narrow;
+    for (char16_t c : text) narrow += c < 0x80 ? static_cast<char>(c) : '?';
+    return narrow;
+}
+
+// The launcher has no window: why nothing started goes to standard error.
+void TellWhy(const std::string& line) { std::fprintf(stderr, "Setup: %s\n", line.c_str()); }
+
+// The system's text of an error, on one line.
+std::string SystemText(DWORD error) {
+    WCHAR text[512] = {};
+    if (FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text, 512,
+                       nullptr) == 0)
+        return std::string();
+    std::string line = AutorunNarrow(text);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    return line;
+}
+
 int OpenThroughShell(const std::u16string& path) {
     const HINSTANCE result = ShellExecuteW(nullptr, u"open", path.c_str(), u"", nullptr, SW_SHOWNORMAL);
-    return static_cast<int>(reinterpret_cast<INT_PTR>(result));
+    const int status = static_cast<int>(reinterpret_cast<INT_PTR>(result));
+    if (status <= 32) TellWhy("\"" + AutorunNarrow(path) + "\" could not be opened.");
+    return status;
 }
 
 int StartAndWait(const std::u16string& path, bool showNormal) {
-    return RunProgramAndWait(path.c_str(), showNormal) ? 1 : 0;
+    if (RunProgramAndWait(path.c_str(), showNormal)) return 1;
+    const std::string cause = SystemText(GetLastError());
+    TellWhy("\"" + AutorunNarrow(path) + "\" could not be started" + (cause.empty() ? "." : ": " + cause));
+    return 0;
+}
+
+int NothingToStart(const std::u16string& installers) {
+    TellWhy("this folder holds no installer for this computer (\"" +
+            AutorunNarrow(installers.substr(0, installers.size() - 1)) + "\").");
+    return -1;
 }
 
 }  // namespace
@@ -66,11 +100,11 @@ int LaunchFromCurrentFolder() {
         const std::u16string menu = installers + u"Install.exe";
         if (AutorunFileExists(manager) || AutorunFileExists(driver)) return OpenThroughShell(menu);
         if (AutorunFileExists(relay)) return OpenThroughShell(relay);
-        return -1;
+        return NothingToStart(installers);
     }
     for (const std::u16string* installer : {&manager, &driver, &relay}) {
         if (AutorunFileExists(*installer)) return StartAndWait(*installer, false);
     }
     if (AutorunFileExists(support)) return StartAndWait(support, true);
-    return -1;
+    return NothingToStart(installers);
 }

@@ -4,6 +4,9 @@
 // import reads them), against libcups writing and reading an ipp_t that holds
 // the same attributes (ippReadIO parses every collection member). The two
 // sides of each row run in turn (bench/PairedRows.h).
+// The IPP attributes are named by the features' own keywords: the
+// dictionary's features in number order, one a record (a feature number
+// takes the same four bytes here whichever feature it is).
 #include <benchmark/benchmark.h>
 #include <cups/ipp.h>
 
@@ -11,6 +14,7 @@
 #include <string>
 #include <vector>
 #include "bench/PairedRows.h"
+#include "datamodel/datamodeldll/dictionaries/DataModelDictionaries.h"
 #include "tests/kqutil/AttributeBytesSettingsSet.h"
 #include "utilities/attributebytes/AttributeBytesIndexedList.h"
 #include "utilities/attributebytes/AttributeBytesNameSpaces.h"
@@ -18,14 +22,34 @@
 
 namespace {
 
-std::string IppName(const AttributeBytesId& id) {
-    return "f" + std::to_string(static_cast<const AttributeBytesFeatureId&>(id).GetFeatureId());
-}
-
 std::string Utf8(const CZString& text) {
     std::string out;
     for (int i = 0; i < text.GetLength(); ++i) out += static_cast<char>(text.c_str()[i]);
     return out;
+}
+
+// The keywords of the dictionary's features, in number order.
+const std::vector<std::string>& FeatureKeywords() {
+    static const std::vector<std::string> keywords = [] {
+        std::vector<std::string> out;
+        const FeatureDictionaryInterface& dictionary = DataModelDictionaries::GetFeatureDictionary();
+        for (int number = 1; number < 100000 && out.size() < static_cast<size_t>(abtest::kSettingsSetSize); ++number)
+            if (const FeatureDictionaryRow* row = dictionary.FindFeature(static_cast<DataModelIds::tagFeatureEnum>(number)))
+                out.push_back(Utf8(row->GetUniqueName()));
+        if (out.empty()) std::abort();
+        return out;
+    }();
+    return keywords;
+}
+
+// The set's feature numbers are 1000 + 3 i, the nested members' 1 to 3: each
+// its own keyword, taken in turn from the dictionary's.
+std::string IppName(const AttributeBytesId& id) {
+    const LONG feature = static_cast<const AttributeBytesFeatureId&>(id).GetFeatureId();
+    const std::vector<std::string>& keywords = FeatureKeywords();
+    const size_t index = feature >= abtest::SettingsFeature(0) ? static_cast<size_t>((feature - abtest::SettingsFeature(0)) / 3)
+                                                               : static_cast<size_t>(feature);
+    return keywords[index % keywords.size()];
 }
 
 void AddToIpp(ipp_t* ipp, ipp_tag_t group, const AttributeBytes& record);

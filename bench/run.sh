@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the benchmarks in a Release build of their own, runs every *_bench
+# Builds the benchmarks at the package's default optimisation (RelWithDebInfo,
+# -O2 -g) in a tree of their own, runs every *_bench
 # program and prints one table: case | ours | peer | ratio (ours / peer, CPU
 # time per iteration; real time for cases timed so). Where valgrind is
 # installed, the cases of bench/goals.txt are also counted in callgrind
@@ -41,7 +42,7 @@ if $smoke; then
   fi
 else
   # ccache, when installed, is used by the build itself (CMakeLists.txt).
-  cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKQ_BUILD_TESTS=OFF \
+  cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKQ_BUILD_TESTS=OFF \
     -DKQ_SANITIZE=OFF -DKQ_FUZZ=OFF -DKQ_BUILD_BENCH=ON >/dev/null
   cmake --build "$build_dir" -j "$jobs" >/dev/null
 fi

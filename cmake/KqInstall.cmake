@@ -129,9 +129,22 @@ endfunction()
 kq_quoted_list(roots ${KQ_HEADER_ROOTS})
 kq_quoted_list(owners ${KQ_HEADER_OWNERS})
 kq_quoted_list(libraries ${KQ_PACKAGE_LIBRARIES})
+# The headers a host uses besides what the programs and examples include.
+set(KQ_HOST_HEADERS_FILE ${CMAKE_CURRENT_LIST_DIR}/HostHeaders.txt)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${KQ_HOST_HEADERS_FILE})
+file(STRINGS ${KQ_HOST_HEADERS_FILE} kq_host_lines)
+set(kq_host_headers)
+foreach(line IN LISTS kq_host_lines)
+  string(REGEX REPLACE "#.*" "" line "${line}")
+  string(STRIP "${line}" line)
+  if(line)
+    list(APPEND kq_host_headers "${line}")
+  endif()
+endforeach()
+kq_quoted_list(seeds ${kq_host_headers})
 install(CODE "include([==[${CMAKE_CURRENT_LIST_DIR}/KqPublicHeaders.cmake]==])
 kq_install_public_headers(\"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_INCLUDEDIR}\"
-  ROOTS${roots} SOURCE [==[${PROJECT_SOURCE_DIR}]==] OWNERS${owners} LIBRARIES${libraries})")
+  ROOTS${roots} SOURCE [==[${PROJECT_SOURCE_DIR}]==] OWNERS${owners} LIBRARIES${libraries} SEEDS${seeds})")
 
 install(EXPORT kqTargets NAMESPACE kq:: FILE kqTargets.cmake DESTINATION ${KQ_PACKAGE_CMAKEDIR})
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/kqConfig.cmake.in
@@ -188,6 +201,7 @@ if(KQ_BUILD_TESTS)
     COMMAND ${CMAKE_COMMAND} -DBUILD=${PROJECT_BINARY_DIR} -DWORK=${PROJECT_BINARY_DIR}/package-installed-test
             -DSOURCE=${PROJECT_SOURCE_DIR} -DCXX=${CMAKE_CXX_COMPILER} -DGENERATOR=${CMAKE_GENERATOR}
             -DCXX_FLAGS=${example_flags} -DPKG_CONFIG=${KQ_PKG_CONFIG} -DLIBRARIES=${KQ_PACKAGE_LIBRARY_NAMES}
+            -DPYTHON=${Python3_EXECUTABLE}
             -P ${CMAKE_CURRENT_LIST_DIR}/tests/InstalledPackageTest.cmake)
   set_tests_properties(PackageInstalled PROPERTIES TIMEOUT 300)
 endif()

@@ -51,6 +51,12 @@ foreach(target IN LISTS kq_product)
   # type's flags and no coverage, which nothing reads there.
   if(KQ_FUZZ)
     target_compile_options(${target} PRIVATE -O1 -fsanitize=fuzzer-no-link)
+    # The pixel loops of the platform and of kqgui's pictures without
+    # coverage (fuzz-coverage-ignore.txt).
+    if(target MATCHES "^(kqplatform|kqgui_objects)$")
+      target_compile_options(${target} PRIVATE
+                             -fsanitize-coverage-ignorelist=${CMAKE_CURRENT_LIST_DIR}/fuzz-coverage-ignore.txt)
+    endif()
   endif()
   # A shared library's calls of its own functions bind to them when it is
   # linked, not by a look-up over every library loaded when it loads.

@@ -1,20 +1,22 @@
 # The public headers of the packaged libraries: every header of a library
-# that the code of another deliverable includes (another library, a program,
-# an example), and every project header those include, followed through
-# quoted includes. The rest of a library's headers stays in the source tree.
+# that the code of a deliverable other than a library includes (a program,
+# an example), every header a host of the libraries uses (SEEDS), and every
+# project header those include, followed through quoted includes. A library
+# including another's header makes it no more public. The rest of a
+# library's headers stays in the source tree.
 # Includes are written from an include root, so an include's text is also
 # the path the header is installed under, and its folder names the
 # deliverable it belongs to. Used at install time, so moved or added headers
 # need no list edits.
 #
 #   kq_public_headers(<out> ROOTS <dir>... SOURCE <dir> OWNERS <owner>|<folder>...
-#                     LIBRARIES <owner>...)
+#                     LIBRARIES <owner>... [SEEDS <header>...])
 #
 # ROOTS are the include roots in look-up order; SOURCE is the source root
 # whose folders OWNERS give to the deliverables (a folder below SOURCE, as
 # an include path names it: "platform", "platform/afx"; a file belongs to
 # the longest folder it lies in); LIBRARIES are the owners whose headers are
-# installed. <out> receives "<root-relative path>|<file>" entries, sorted.
+# installed; SEEDS are headers named by their include paths. <out> receives "<root-relative path>|<file>" entries, sorted.
 # An include that no root holds is an error.
 cmake_policy(VERSION 3.20)
 
@@ -31,7 +33,7 @@ function(kq_find_include out name)
 endfunction()
 
 function(kq_public_headers out)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "SOURCE" "ROOTS;OWNERS;LIBRARIES")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "SOURCE" "ROOTS;OWNERS;LIBRARIES;SEEDS")
   if(NOT arg_ROOTS OR NOT arg_SOURCE OR NOT arg_OWNERS OR NOT arg_LIBRARIES)
     message(FATAL_ERROR "kq_public_headers: ROOTS, SOURCE, OWNERS and LIBRARIES are required")
   endif()
@@ -68,7 +70,7 @@ function(kq_public_headers out)
     set(${result} "${kq_owner_of_${kq_directory}}")
   endmacro()
 
-  # The headers of a library that another deliverable's code includes.
+  # The headers of a library that a program's or an example's code includes.
   set(pending)
   set(include_regex "^[ \t]*#[ \t]*include[ \t]*\"")
   foreach(top IN LISTS tops)
@@ -77,7 +79,7 @@ function(kq_public_headers out)
          "${arg_SOURCE}/${top}/*.inc")
     foreach(source IN LISTS sources)
       kq_owner_of(owner "${source}")
-      if(owner STREQUAL "")
+      if(owner STREQUAL "" OR owner IN_LIST arg_LIBRARIES)
         continue()
       endif()
       file(STRINGS "${arg_SOURCE}/${source}" includes REGEX "${include_regex}")
@@ -87,7 +89,7 @@ function(kq_public_headers out)
           continue()
         endif()
         kq_owner_of(used_owner "${name}")
-        if(used_owner STREQUAL "" OR used_owner STREQUAL owner OR NOT used_owner IN_LIST arg_LIBRARIES)
+        if(used_owner STREQUAL "" OR NOT used_owner IN_LIST arg_LIBRARIES)
           continue()
         endif()
         kq_find_include(found "${name}" ${arg_ROOTS})
@@ -97,6 +99,13 @@ function(kq_public_headers out)
         list(APPEND pending "${name}|${found}")
       endforeach()
     endforeach()
+  endforeach()
+  foreach(name IN LISTS arg_SEEDS)
+    kq_find_include(found "${name}" ${arg_ROOTS})
+    if(found STREQUAL "")
+      message(FATAL_ERROR "host header \"${name}\" is under no include root")
+    endif()
+    list(APPEND pending "${name}|${found}")
   endforeach()
   list(REMOVE_DUPLICATES pending)
 

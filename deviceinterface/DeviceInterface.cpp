@@ -197,71 +197,6 @@ void ForEachNotification(const INotification& notification, Visit visit) {
     }
 }
 
-// What the sources before the device interface declared supported: each
-// supported feature below the root (collections to kCapabilityDepth), with
-// its supported values or integer range. Importing the capability document
-// resets the collections the feature policies manage (media-col and the
-// like) to the document's members; Restore declares again what the import
-// took away, so that the document adds to the earlier sources.
-class DeclaredCapabilities {
-public:
-    explicit DeclaredCapabilities(ICapabilitiesIntegrator& caps) : m_caps(caps) { Take(FeatureIdWithContext(), m_root, 0); }
-
-    void Restore() { Put(FeatureIdWithContext(), m_root); }
-
-private:
-    static constexpr int kCapabilityDepth = 4;
-    struct Node {
-        FeatureId feature;
-        std::vector<ValueId> values;
-        bool ranged = false;
-        int lower = 0, upper = 0;
-        std::vector<Node> members;
-    };
-
-    static FeatureIdWithContext Below(const FeatureIdWithContext& parent, const FeatureId& feature) {
-        FeatureIdWithContext path = parent;
-        path.PushFeature(feature);
-        return path;
-    }
-
-    void Take(const FeatureIdWithContext& parent, std::vector<Node>& into, int depth) {
-        const SharedFeatureIdSet supported = m_caps.GetSupportedFeatures(parent);
-        for (const SharedFeatureIdSet::FeatureIdPtr& feature : supported.GetFeatureIds()) {
-            Node node{*feature, {}, false, 0, 0, {}};
-            const FeatureIdWithContext path = Below(parent, *feature);
-            m_caps.GetSupportedValues(path, node.values);
-            node.ranged = m_caps.GetIntRange(path, node.lower, node.upper);
-            if (depth + 1 < kCapabilityDepth) Take(path, node.members, depth + 1);
-            into.push_back(std::move(node));
-        }
-    }
-
-    void Put(const FeatureIdWithContext& parent, const std::vector<Node>& nodes) {
-        if (nodes.empty()) return;
-        const SharedFeatureIdSet now = m_caps.GetSupportedFeatures(parent);
-        std::vector<FeatureId> lost;
-        for (const Node& node : nodes)
-            if (!now.IsFeatureIdInSet(node.feature)) lost.push_back(node.feature);
-        if (!lost.empty()) m_caps.AddSupportedFeatures(parent, lost, true);
-        for (const Node& node : nodes) {
-            const FeatureIdWithContext path = Below(parent, node.feature);
-            std::vector<ValueId> values;
-            m_caps.GetSupportedValues(path, values);
-            std::vector<ValueId> missing;
-            for (const ValueId& value : node.values)
-                if (std::find(values.begin(), values.end(), value) == values.end()) missing.push_back(value);
-            if (!missing.empty()) m_caps.SetSupportedValues(path, missing, true);
-            int lower = 0, upper = 0;
-            if (node.ranged && !m_caps.GetIntRange(path, lower, upper)) m_caps.SetIntRange(path, node.lower, node.upper);
-            Put(path, node.members);
-        }
-    }
-
-    ICapabilitiesIntegrator& m_caps;
-    std::vector<Node> m_root;
-};
-
 }  // namespace
 
 // ---- Construction ------------------------------------------------------------------------------------------
@@ -548,11 +483,8 @@ void DeviceInterface::IntegrateSourceData(SourceDataIntegratorInterfaces& integr
     if (!m_capabilitiesDocument.empty()) {
         std::unique_ptr<ZcapTranslator> translator = integrators.GetZcapTranslator(ZcapTranslator::EZCAP_DRIVER);
         ZLR_EXECUTION_CONTEXT(ECIE_INTEGRATE_SOURCE_DATA, CZString(u"DeviceInterface::IntegrateSourceData"));
-        // The document adds to what the sources before this one declared.
-        DeclaredCapabilities declared(caps);
         translator->ImportFromBuffer(m_capabilitiesDocument, AttributeTranslator::E_INTERNAL_DATA_CURRENT_VERSION,
                                      AttributeTranslator::E_ACTION_MERGE);
-        declared.Restore();
     }
 
     if (m_deviceState == DEVICE_KNOWN) {

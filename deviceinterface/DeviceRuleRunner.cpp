@@ -17,6 +17,7 @@
 #include "constraintengine/features/ValSet.h"
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/capabilities/RangeOfInteger.h"
+#include "datamodel/datamodeldll/handlers/MediaHandler.h"
 #include "deviceinterface/GateFacts.h"
 #include "utilities/utilitiesdll/strings/Number.h"
 #include "utilities/utilitiesdll/texts/TextResourceLoader.h"

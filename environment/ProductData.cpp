@@ -194,6 +194,7 @@ void ProductData::CopyFromAnother(const ProductData& other, bool reopen, bool gr
     m_bInitialized = other.m_bInitialized;
     m_bValidated = other.m_bValidated;
     m_bTransient = other.m_bTransient;
+    m_sDamagedCabinet = other.m_sDamagedCabinet;
 }
 
 CZString ProductData::GetPrinterProductUniqueId() const {

@@ -139,6 +139,10 @@ public:
     bool IsInitialized() const { return m_bInitialized; }
     bool IsValidated() const { return m_bValidated; }
     bool IsTransient() const { return m_bTransient; }
+    // The product cabinet that the last unpacking found but could not read
+    // as a cabinet (empty, cut short, or not one); empty when there was none
+    // or it read whole. A missing cabinet is not damaged.
+    const CZString& GetDamagedCabinet() const { return m_sDamagedCabinet; }
     HANDLE GetAssociatedPrinterHandle() const;
     // With reopen, opens the other's queue again by name (and owns that
     // handle); otherwise shares the other's handle. Copies the mapping, the
@@ -284,4 +288,5 @@ private:
     MappingData m_mapping;
     mutable CZString m_sLastKey;
     bool m_bTransient;
+    CZString m_sDamagedCabinet;
 };

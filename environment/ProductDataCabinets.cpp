@@ -41,10 +41,12 @@ bool IsFolder(const CZString& path) {
 bool IsSpoolerProcess() { return DriverLoadedContext().IsSpoolerContext(); }
 
 // Extraction failures leave the files as they are; the callers go on.
-void Extract(const CZString& cabinet, const CZString& folder) {
+// False when the cabinet exists but its bytes are no whole cabinet.
+bool Extract(const CZString& cabinet, const CZString& folder) {
     CCabFileMpt cab;
     DWORD result = 0;
-    cab.ExtractCabFile(cabinet, folder, result, CAB_OverwriteIfDifferentTime);
+    if (cab.ExtractCabFile(cabinet, folder, result, CAB_OverwriteIfDifferentTime)) return true;
+    return result != ERROR_INVALID_DATA && result != ERROR_NOT_SUPPORTED && result != ERROR_HANDLE_EOF;
 }
 
 // The printers of an enumeration at level 2 or 4 (names, and for level 2
@@ -95,8 +97,10 @@ bool ProductData::UnpackProductCabFile(DWORD reason) {
     CZString details;
     if (!Printer::TestPrinterHandle(m_hPrinter, details)) return false;
     const CZString packageFolder = GetProductDataFolderWithoutVersion();
+    m_sDamagedCabinet.Empty();
     try {
-        Extract(PrintDriver().GetDriverFiles(m_hPrinter, PrintDriver::FT_PRODUCT_CAB, CZString()), packageFolder);
+        const CZString cabinet = PrintDriver().GetDriverFiles(m_hPrinter, PrintDriver::FT_PRODUCT_CAB, CZString());
+        if (!Extract(cabinet, packageFolder)) m_sDamagedCabinet = cabinet;
     } catch (const ZelorException&) {
         // No cabinet path: whatever was unpacked before is used.
     }
@@ -173,7 +177,8 @@ bool ProductData::UnpackProductCabFile(const CZString& cabinetPath, const CZStri
     ZLR_OWN_RESOURCE(m_CriticalStaticResource);
     m_bTransient = true;
     m_sTransientPath = folder;
-    Extract(cabinetPath, folder);
+    m_sDamagedCabinet.Empty();
+    if (!Extract(cabinetPath, folder)) m_sDamagedCabinet = cabinetPath;
     UpdateRegistryMappings(GetProductDataFolderWithVersion());
     return true;
 }

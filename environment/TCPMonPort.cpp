@@ -68,7 +68,10 @@ CZString TCPMonPort::GetPortAddress() const { return FieldText(m_portData.sztHos
 bool TCPMonPort::AddTCPPort(const CZString& name, const CZString& address, PortType type) {
     m_portType = type;
     // A cut address would name another host.
-    if (name.IsEmpty() || address.IsEmpty() || address.GetLength() > kMaxAddressLength) return false;
+    if (name.IsEmpty() || address.IsEmpty() || address.GetLength() > kMaxAddressLength) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
     CZString candidate = name.GetLength() > kMaxNameLength ? name.Left(kMaxNameLength) : name;
     for (unsigned counter = 1;; ++counter) {
         TCPMonPort existing;
@@ -108,6 +111,8 @@ bool TCPMonPort::AddTCPPort(const CZString& name, const CZString& address, PortT
                           &needed, &status) &&
                  status == ERROR_SUCCESS;
     ClosePrinter(monitor);
+    // The monitor's refusal is the caller's last error, not an older one.
+    if (!added && status != ERROR_SUCCESS) SetLastError(status);
     return added;
 }
 

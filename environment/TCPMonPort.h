@@ -20,7 +20,9 @@ public:
 
     // True when a port for the address exists under the name or a numbered
     // variant ("name_1", ...), or was created. Names are kept within 63
-    // characters; an address longer than 48 characters is refused.
+    // characters; an address longer than 48 characters is refused. On
+    // failure the last error says why (ERROR_INVALID_PARAMETER for an empty
+    // name or address or an address too long, else the monitor's status).
     bool AddTCPPort(const CZString& name, const CZString& address, PortType type);
     // The same with the name "Z_<address>", dots made underscores.
     bool AddTCPPort(const CZString& address, PortType type);

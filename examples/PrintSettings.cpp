@@ -461,6 +461,10 @@ int Run(const std::string& folder, const CZString& queue, bool cancel) {
     HANDLE handle = printer->GetPrinterHandle(false);
     ProductData product(handle, CZString(), ProductData::ModelTypeQueueModel, CZString());
     if (!product.IsValidated()) {
+        if (!product.GetDamagedCabinet().IsEmpty())
+            throw std::runtime_error("queue \"" + queueName + "\": the product cabinet of its driver (" +
+                                     Text(product.GetDamagedCabinet()).data() +
+                                     ") is damaged: it cannot be read as a cabinet file");
         const std::string model = Text(printer->GetPrinterModelIdFromIniFile()).data();
         const std::string cabinet = Text(PrintDriver().GetDriverFiles(handle, PrintDriver::FT_PRODUCT_CAB, CZString())).data();
         throw std::runtime_error("queue \"" + queueName + "\": its model \"" + model +

@@ -9,13 +9,13 @@ and with --apply takes the library's marker off every other header of its
 folders (one library may be made of several, as kqcore is).
 
   export_markers.py <source root> <marker> <folder>... [--keep <header>]...
-                    [--keep-list <file>] [--apply | --check]
+                    [--keep-list <file>]... [--apply | --check]
 
-A header named by --keep, or on a line of the --keep-list file (below the
+A header named by --keep, or on a line of a --keep-list file (below the
 source root; # starts a comment), keeps its marker too: one whose classes
-another deliverable reaches through an included header's inline code, or
-that the tests of a library above call through its shared form, as the link
-shows. Prints the headers that keep the marker, one a line, and a count of
+another deliverable reaches through an included header's inline code, that
+the tests of a library above call through its shared form, as the link
+shows, or that a host of the libraries uses (cmake/HostHeaders.txt). Prints the headers that keep the marker, one a line, and a count of
 the marked headers before and after on stderr. --check fails (status 1),
 naming them, when headers carry the marker that no other deliverable uses.
 """
@@ -52,7 +52,7 @@ def main():
     parser.add_argument("marker")
     parser.add_argument("folders", nargs="+")
     parser.add_argument("--keep", action="append", default=[])
-    parser.add_argument("--keep-list")
+    parser.add_argument("--keep-list", action="append", default=[])
     parser.add_argument("--apply", action="store_true")
     parser.add_argument("--check", action="store_true")
     args = parser.parse_args()
@@ -64,8 +64,8 @@ def main():
             and name not in folders]
 
     used = set(args.keep)
-    if args.keep_list:
-        for line in read(os.path.join(root, args.keep_list)).splitlines():
+    for keep_list in args.keep_list:
+        for line in read(os.path.join(root, keep_list)).splitlines():
             line = line.split("#", 1)[0].strip()
             if line:
                 used.add(line)

@@ -5,7 +5,10 @@
 # committed corpus (tests/fuzz/<library>/corpus/<name>/), one run per input,
 # whatever the budget, so every regression input runs every time; then it
 # fuzzes for its share of KQ_FUZZ_SECONDS (the total, default 1200, shared
-# evenly, at least 5 s each), KQ_JOBS (default nproc) targets at a time.
+# evenly, at least 5 s each), KQ_JOBS (default nproc) targets at a time. The
+# targets of the weights below, whose inputs cost many times a typical
+# one's, take that many shares out of the same total (the others' shares
+# shrink to match), and start first.
 # New inputs go to <build>/fuzz-work/<name>/new, never into the committed
 # corpus; a crashing input is kept in <build>/fuzz-artifacts/<name>/.
 # Prints each target's executions and the total; exits non-zero when any
@@ -31,9 +34,19 @@ if [ ${#targets[@]} -eq 0 ]; then
   echo "fuzz.sh: no fuzz targets in $build_dir/tests/fuzz (configure with -DKQ_FUZZ=ON)" >&2
   exit 1
 fi
-share=$((budget / ${#targets[@]}))
-if [ "$share" -lt 5 ]; then share=5; fi
-echo "fuzzing ${#targets[@]} targets, ${share}s each after their corpus, ${jobs} at a time" \
+even=$((budget / ${#targets[@]}))
+if [ "$even" -lt 5 ]; then even=5; fi
+# Shares of the fuzzing time: a target's inputs that cost so many times a
+# typical one's (an animation played, a modem's waits) get so many shares.
+declare -A weight=([animatedgif]=6 [hayesanswer]=6)
+shares=0
+for exe in "${targets[@]}"; do shares=$((shares + ${weight[$(basename "$exe" _fuzzer)]:-1})); done
+unit=$((even * ${#targets[@]} / shares))
+if [ "$unit" -lt 1 ]; then unit=1; fi
+share_of() { echo $((unit * ${weight[$1]:-1})); }
+heavy=""
+for name in $(printf '%s\n' "${!weight[@]}" | sort); do heavy+="${heavy:+, }$name $(share_of "$name")s"; done
+echo "fuzzing ${#targets[@]} targets, ${unit}s each after their corpus (${heavy}), ${jobs} at a time" \
   "(KQ_FUZZ_SECONDS=${budget} in all)"
 
 work="$build_dir/fuzz-work"
@@ -56,8 +69,9 @@ corpus_of() {
 # One target: the replay of its corpus, then the fuzzing. The outcome goes
 # to <work>/<name>.result: "ok <inputs> <executions>" or "failed".
 fuzz_one() {
-  local exe=$1 name corpus log inputs=()
+  local exe=$1 name corpus log share inputs=()
   name=$(basename "$exe" _fuzzer)
+  share=$(share_of "$name")
   corpus=$(corpus_of "$name")
   log="$work/$name.log"
   mkdir -p "$work/$name/new" "$work/$name/tmp" "$artifacts/$name"
@@ -83,7 +97,8 @@ fuzz_one() {
 }
 
 report() {
-  local name=$1 result corpus
+  local name=$1 result corpus share
+  share=$(share_of "$name")
   read -r -a result <"$work/$name.result"
   if [ "${result[0]}" = ok ]; then
     printf 'fuzz %-22s %4d corpus inputs, %10d executions in %ds, no crash\n' \
@@ -97,7 +112,11 @@ report() {
   fi
 }
 
-for exe in "${targets[@]}"; do
+# The weighted targets first, so that none of them is left running alone.
+ordered=()
+for exe in "${targets[@]}"; do [ -z "${weight[$(basename "$exe" _fuzzer)]:-}" ] || ordered+=("$exe"); done
+for exe in "${targets[@]}"; do [ -n "${weight[$(basename "$exe" _fuzzer)]:-}" ] || ordered+=("$exe"); done
+for exe in "${ordered[@]}"; do
   while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
   fuzz_one "$exe" &
 done

@@ -6,8 +6,8 @@ family's printer model, from resources/products/<family>.tsv.
 
 A family's table has one row per feature path: the path (keywords joined by
 "/", the collections first), what the printer supports (the value keywords
-joined by ",", "lower..upper" for an integer range, "-" for the feature
-alone), the default ("-" for none) and what the document offers: "feature"
+joined by ",", "lower..upper" for an integer range, "crossxfeedxunits" for
+a resolution, "-" for the feature alone), the default ("-" for none) and what the document offers: "feature"
 (the feature is supported, with its values) or "values" (its values alone:
 whether the feature is supported is the model's own fact, which the rule
 tables' gates ask). Every keyword is checked against the
@@ -20,7 +20,7 @@ import os
 import sys
 from xml.sax.saxutils import escape
 
-SYNTAX_OPTION, SYNTAX_INTEGER, SYNTAX_BOOLEAN, SYNTAX_COLLECTION = 2, 3, 6, 12
+SYNTAX_OPTION, SYNTAX_INTEGER, SYNTAX_BOOLEAN, SYNTAX_RESOLUTION, SYNTAX_COLLECTION = 2, 3, 6, 10, 12
 
 
 def read_rows(path):
@@ -107,6 +107,14 @@ def build(table, dictionaries):
                     if value not in known:
                         raise SystemExit("%s: %s has no value %s" % (where, leaf, value))
                 node.supported[leaf] = ("values", values)
+            elif syntax == SYNTAX_RESOLUTION:
+                resolutions = []
+                for value in supported.split(","):
+                    parts = value.split("x")
+                    if len(parts) != 3 or not all(part.isdigit() for part in parts):
+                        raise SystemExit("%s: a resolution is crossxfeedxunits, not %s" % (where, value))
+                    resolutions.append(tuple(int(part) for part in parts))
+                node.supported[leaf] = ("resolutions", resolutions)
             else:
                 raise SystemExit("%s: %s takes no supported values" % (where, leaf))
         if default != "-":
@@ -150,6 +158,12 @@ def capabilities(node, depth, top):
                 lines.append('%s<%s-supported syntax="rangeOfInteger">' % (tab, member))
                 lines.append('%s\t<lower-bound syntax="integer">%d</lower-bound>' % (tab, kind[1]))
                 lines.append('%s\t<upper-bound syntax="integer">%d</upper-bound>' % (tab, kind[2]))
+            elif kind[0] == "resolutions":
+                lines.append('%s<%s-supported syntax="1setOf">' % (tab, member))
+                for cross, feed, units in kind[1]:
+                    lines.append('%s\t<value syntax="resolution"><cross-feed syntax="integer">%d</cross-feed>'
+                                 '<feed-direction syntax="integer">%d</feed-direction>'
+                                 '<units syntax="integer">%d</units></value>' % (tab, cross, feed, units))
             else:
                 lines.append('%s<%s-supported syntax="1setOf">' % (tab, member))
                 for value in kind[1]:

@@ -297,6 +297,69 @@ def read_page_file(path, shown):
     return top
 
 
+# ---- labels made from keywords ----
+
+# Keyword words that name where a feature lives, not what it is.
+KEYWORD_NOISE = {"zdrv", "priv", "ui", "dev", "device", "drv", "col", "fax", "lanfax"}
+# Keyword words a made-up label spells out.
+KEYWORD_SPELLED = {"ldap": "directory", "bw": "blackandwhite", "jt": "jobticket", "mru": "recent",
+                   "finshing": "finishing"}
+# Words that make a keyword's own words a phrase ("Text and graphics").
+PHRASE_WORDS = {"a", "all", "an", "and", "at", "by", "first", "for", "from", "in", "last", "not", "of", "on", "or",
+                "per", "than", "the", "to", "when", "with"}
+
+
+def label_words(text):
+    return re.findall(r"[a-z0-9]+", text.lower().replace("&", ""))
+
+
+def made_from_keyword(text, keyword):
+    """True when TEXT is KEYWORD dressed as words: three words or more, no
+    punctuation of their own, that are the keyword's words (unless they read
+    as a phrase), or the keyword's without the words that say where it
+    lives, spelled out."""
+    body = text.strip().rstrip(":.").strip()
+    words = label_words(body)
+    if len(words) < 3 or re.search(r"[,;:()/]", body):
+        return False
+    parts = [p for p in keyword.lower().split("-") if p]
+    meaning = "".join(KEYWORD_SPELLED.get(p, p) for p in parts if p not in KEYWORD_NOISE)
+    if words == parts:
+        return not PHRASE_WORDS.intersection(words)
+    return "".join(words) == meaning
+
+
+def keyword_made_labels(lines, texts):
+    """The faults of the labels and captions of each molecule's controls
+    that are made from the keyword of a feature the molecule shows."""
+    faults = []
+
+    def walk(line):
+        if line.kind == "molecule":
+            keywords = []
+            for control in line.children:
+                for part in control.fields.get("feature", "").split("/"):
+                    if part.startswith("`") and part.endswith("`"):
+                        keywords.append(part[1:-1])
+            for control in line.children:
+                for field in ("label", "caption"):
+                    raw = control.fields.get(field)
+                    if raw is None:
+                        continue
+                    text = raw[1:-1] if raw.startswith('"') else texts.get(int(raw, 0), "") \
+                        if re.fullmatch(r"\d+", raw) else ""
+                    for keyword in keywords:
+                        if made_from_keyword(text, keyword):
+                            faults.append("%s: %s %s '%s' is made from the keyword `%s`; give it the product's words"
+                                          % (control.where, field, raw, text, keyword))
+        for child in line.children:
+            walk(child)
+
+    for line in lines:
+        walk(line)
+    return faults
+
+
 class Writer:
     """Lays the records of one table set out and writes them as words."""
 
@@ -758,13 +821,13 @@ class PageTable:
                 self.values.setdefault(cells[2], []).append((int(cells[1]), {int(cells[0])}))
         if errors:
             raise self.failure(errors)
-        self.english = set()
+        self.english = {}  # number: text
         path = os.path.join(self.root, self.settings["texts"])
         with open(path, encoding="utf-8") as f:
             for line in f:
-                m = re.match(r"(\d+)\t", line)
+                m = re.match(r"(\d+)\t(.*)", line.rstrip("\n"))
                 if m:
-                    self.english.add(int(m.group(1)))
+                    self.english[int(m.group(1))] = m.group(2)
 
     def load(self):
         self.load_sources()
@@ -775,6 +838,7 @@ class PageTable:
         files = self.read_files(errors, writer)
         for shown, lines in files:
             stem = os.path.splitext(os.path.basename(shown))[0]
+            errors += keyword_made_labels(lines, self.english)
             current = Writer(self, True) if each else writer
             try:
                 current.file(shown, lines)
@@ -1075,8 +1139,9 @@ class PageTable:
                             shown, action, key))
         return errors
 
-    def named_keys(self, writer, root):
-        """(action, key) pairs the root's records name."""
+    def named_keys(self, writer, root, popups=False):
+        """(action, key) pairs the root's records name; with popups, also
+        those its popups' records name."""
         found = set()
         kinds = writer.kinds
 
@@ -1128,6 +1193,8 @@ class PageTable:
         for entry in self.span(writer, "tabbed", root[11], root[12]):
             held += self.span(writer, "container", entry[2], entry[3]) + \
                 self.span(writer, "container", entry[4], entry[5])
+        if popups:
+            held += self.span(writer, "container", root[13], root[14])
         for record in held:
             container(record)
         for row in self.span(writer, "row", root[8], root[9]):

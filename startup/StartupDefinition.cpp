@@ -1,6 +1,8 @@
 #include "startup/StartupDefinition.h"
 
 #include <fstream>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "platform/windows/WinDialog.h"
@@ -197,6 +199,22 @@ bool StartupDocument::GlobalText(const WCHAR* name, CZString& text, int most) {
     return TextBelow(*m_root, name, text, most);
 }
 
+namespace {
+
+// Once per class and process: the user learns that the menu lacks entries.
+void TellEntriesLeftOff(const DataBin& bin, int count) {
+    static std::set<std::u16string> told;
+    if (!told.insert(std::u16string(bin.menuClass.c_str())).second) return;
+    CZString format = TextResourceLoader::LoadStringW(49709);
+    if (format.IsEmpty()) format = u"This menu has %d items; only the first %d fit in the window and are shown.";
+    CZString text;
+    text.Format(format.c_str(), count, kStartupMostEntries);
+    CZString caption = TextResourceLoader::LoadStringW(42500);
+    MessageBoxW(bin.mainWindow, text.c_str(), caption.IsEmpty() ? nullptr : caption.c_str(), MB_OK | MB_ICONINFORMATION);
+}
+
+}  // namespace
+
 void ReportStartupError(const StartupStartError& error) {
     const bool languageLoaded = !TextResourceLoader::GetCurrentLanguage().IsEmpty();
     CZString text;
@@ -267,6 +285,7 @@ bool ReadStartupDefinition(DataBin& bin, StartupDocument& document) {
         line.Format(u"the menu class %s has %d entries; only the first %d fit above the description and are shown",
                     bin.menuClass.c_str(), count, kStartupMostEntries);
         Debug(line);
+        TellEntriesLeftOff(bin, count);
         count = kStartupMostEntries;
     }
     std::unique_ptr<XmlDomNode> menuClass = Below(root, u"LinkMenuClass", chosen);

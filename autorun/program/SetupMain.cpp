@@ -1,5 +1,5 @@
 // The autorun launcher's WinMain, on the platform's main: no window, no
-// message, no arguments read; the launch result is the exit status.
+// arguments read; the launch result is the exit status.
 #include "autorun/AutorunLauncher.h"
 #include "platform/windows/WinMain.h"
 #include "platform/process/WinThread.h"

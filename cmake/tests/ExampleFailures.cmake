@@ -3,6 +3,7 @@
 # document and leaves no half-seeded machine root (the corrected seed then
 # works on the same root). Included by InstalledPackageTest.cmake:
 #   kq_example_failures(<example build folder> <source root> <scratch folder> <product cabinet>)
+# (PYTHON names the interpreter that makes the damaged cabinets.)
 # The product cabinet is the example queue's model's (kqOBYCQD.cab), which a
 # root's driver folder gets as an installed driver carries it.
 
@@ -127,6 +128,30 @@ function(kq_example_failures example source work cabinet)
   kq_expect_failure("no product cabinet" OUTPUT "${work}/out-cabinet"
     ENV KQ_MACHINE_ROOT=${work}/no-cabinet KQ_MACHINE_SEED=${seed} ${admin} COMMAND ${printing} ${work}/out-cabinet
     SAYS "queue \"Example\": its model \"Zelor Velora 4500\" \\(zModelId\\) is not in the product data of its driver \\(C:.*kqOBYCQD\\.cab\\)")
+
+  # Damaged product cabinets: each named as damaged, with its file, not
+  # taken for a model the product data lacks; nothing written.
+  execute_process(COMMAND ${PYTHON} "${source}/tests/scripts/damaged_cabinets.py" "${cabinet}" "${work}/damaged"
+                  RESULT_VARIABLE result OUTPUT_VARIABLE forms ERROR_VARIABLE error)
+  string(REGEX MATCHALL "[^\n]+" forms "${forms}")
+  list(LENGTH forms count)
+  if(NOT result EQUAL 0 OR NOT count EQUAL 7)
+    message(FATAL_ERROR "the damaged cabinets were not made (${result}, ${count}):\n${error}")
+  endif()
+  foreach(form IN LISTS forms)
+    set(root "${work}/damaged-${form}")
+    set(drivers "${root}/drive_c/Windows/System32/spool/DRIVERS/x64/3")
+    file(MAKE_DIRECTORY "${drivers}")
+    file(COPY_FILE "${work}/damaged/${form}" "${drivers}/kqOBYCQD.cab")
+    foreach(program ${printing} ${example}/print_dialog)
+      kq_expect_failure("damaged product cabinet ${form}" OUTPUT "${work}/out-damaged"
+        ENV KQ_MACHINE_ROOT=${root} KQ_MACHINE_SEED=${seed} ${admin} COMMAND ${program} ${work}/out-damaged
+        SAYS "queue \"Example\": the product cabinet of its driver \\(C:.*kqOBYCQD\\.cab\\) is damaged")
+      if(run_output MATCHES "is not in the product data")
+        message(FATAL_ERROR "damaged product cabinet ${form}: taken for a missing model:\n${run_output}")
+      endif()
+    endforeach()
+  endforeach()
 
   # Queues: missing, empty, blank.
   kq_example_driver("${work}/machine" "${cabinet}")

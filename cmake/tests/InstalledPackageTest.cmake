@@ -1,13 +1,17 @@
 # Installs the build into a fresh prefix and uses it as a program would:
 #   cmake -DBUILD=<build dir> -DWORK=<scratch folder> -DSOURCE=<source root>
 #         -DCXX=<compiler> -DGENERATOR=<generator> [-DCXX_FLAGS=<flags>]
-#         [-DPKG_CONFIG=<pkg-config>] -DLIBRARIES="<lowest> ... <highest>"
+#         [-DPKG_CONFIG=<pkg-config>] -DLIBRARIES="<lowest> ... <highest>" -DPYTHON=<python>
 #         -P InstalledPackageTest.cmake
-# Every installed header compiles with the prefix as the only include folder;
+# Every installed header compiles with the prefix as the only include folder
+# and completes each type an exported class's public members name (also
+# failing with the SNMP error records left out);
 # the pkg-config files give the prefix's folders and the libraries beneath;
-# the examples build through find_package(kq) and run on a seeded machine.
+# the examples build through find_package(kq) and run on a seeded machine,
+# README.md's by-hand steps too, and fail as they should (damaged product
+# cabinets among the causes: ExampleFailures.cmake).
 cmake_minimum_required(VERSION 3.20)
-foreach(required BUILD WORK SOURCE CXX GENERATOR LIBRARIES)
+foreach(required BUILD WORK SOURCE CXX GENERATOR LIBRARIES PYTHON)
   if(NOT ${required})
     message(FATAL_ERROR "${required} is not set")
   endif()
@@ -54,6 +58,18 @@ file(WRITE "${WORK}/unit/AllHeaders.cpp" "${unit}")
 separate_arguments(flags UNIX_COMMAND "${CXX_FLAGS}")
 run("compiling the installed headers" ${CXX} ${flags} -std=c++17 -fsyntax-only -Wall -Wextra -Wno-unused-parameter -Werror
     -I "${prefix}/include" "${WORK}/unit/AllHeaders.cpp")
+
+# Every exported class and function usable from the headers alone; the
+# check fails when the header completing a named type is not installed.
+run("checking the exports' public members" ${PYTHON} "${SOURCE}/scripts/public_surface.py" "${prefix}/include"
+    "${SOURCE}")
+message(STATUS "${run_output}")
+execute_process(COMMAND ${PYTHON} "${SOURCE}/scripts/public_surface.py" "${prefix}/include" "${SOURCE}"
+                        --without communications/commdll/CErrorMap.h
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(result EQUAL 0 OR NOT output MATCHES "CSNMPTransaction: a public member names SXError, which no installed header")
+  message(FATAL_ERROR "the installed headers without CErrorMap.h pass the check (${result}):\n${output}")
+endif()
 
 if(PKG_CONFIG)
   # Each library's answer names it and every packaged library it requires,
@@ -197,6 +213,64 @@ foreach(picture IN LISTS pictures)
     message(FATAL_ERROR "${picture} is not a PNG")
   endif()
 endforeach()
+
+# The print dialog's plug-in: the host of the data model and the sheet. OK
+# keeps the sheet's change and the host stores, lists and deletes the saved
+# set the sheet asks for; a new process finds the set, and Cancel there
+# discards the change (exit status 3).
+set(saved "${WORK}/saved-settings")
+run("running the host example" "${WORK}/example/print_dialog" "${saved}" Example)
+foreach(expected "saved settings in [^\n]*: none\n" "page sizes: na-letter 216 x 279 mm, " "trays: automatic -> bin 7, tray-1 -> bin 257, [^\n]*; disabled by the rules: "
+                 "stored \"Duplex\" as [^\n]*/set-4475706c6578\\.zpf\nsaved settings: deleted \"Duplex\"\nsaved settings: stored \"Duplex\""
+                 "menu: 1 item\\(s\\) more after the first store; its button shows \"Duplex\""
+                 "OK: the sheet's changes are kept \\(sides two-sided-long-edge\\)")
+  if(NOT run_output MATCHES "${expected}")
+    message(FATAL_ERROR "the host example does not say \"${expected}\":\n${run_output}")
+  endif()
+endforeach()
+file(READ "${saved}/set-4475706c6578.zpf" stored)
+if(NOT stored MATCHES ">two-sided-long-edge</sides>")
+  message(FATAL_ERROR "the saved set lacks the sheet's sides choice:\n${stored}")
+endif()
+execute_process(COMMAND "${WORK}/example/print_dialog" --cancel "${saved}" Example
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT result EQUAL 3 OR NOT output MATCHES "saved settings in [^\n]*: Duplex\n" OR
+   NOT output MATCHES "Cancel: the sheet's changes are discarded \\(sides one-sided\\)")
+  message(FATAL_ERROR "the host example with Cancel (${result}):\n${output}")
+endif()
+
+# README.md's by-hand steps, as written, in a folder laid out as the source
+# folder after ./run.sh (dist/, build-example/, examples/machine.txt) on a
+# fresh machine root.
+file(READ "${SOURCE}/README.md" readme)
+string(FIND "${readme}" "\nBy hand" at)
+if(at LESS 0)
+  message(FATAL_ERROR "README.md has no by-hand steps")
+endif()
+string(SUBSTRING "${readme}" ${at} -1 readme)
+if(NOT readme MATCHES "\n\n((    [^\n]*\n)+)")
+  message(FATAL_ERROR "README.md's by-hand steps are not an indented block")
+endif()
+string(REGEX REPLACE "(^|\n)    " "\\1" steps "${CMAKE_MATCH_1}")
+set(by_hand "${WORK}/by-hand")
+file(MAKE_DIRECTORY "${by_hand}/examples" "${by_hand}/tmp")
+file(CREATE_LINK "${prefix}" "${by_hand}/dist" SYMBOLIC)
+file(CREATE_LINK "${WORK}/example" "${by_hand}/build-example" SYMBOLIC)
+file(COPY "${SOURCE}/examples/machine.txt" DESTINATION "${by_hand}/examples")
+file(WRITE "${by_hand}/steps.sh" "set -euo pipefail\n${steps}")
+execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=KQ_MACHINE_ROOT --unset=KQ_MACHINE_SEED --unset=KQ_IDENTITY
+                        "TMPDIR=${by_hand}/tmp" "HOME=${by_hand}" bash steps.sh
+                WORKING_DIRECTORY "${by_hand}" RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT result EQUAL 0 OR NOT output MATCHES "read device setting 257 back" OR
+   NOT output MATCHES "hold personal-release" OR NOT output MATCHES "saved settings: stored \"Duplex\"")
+  message(FATAL_ERROR "README.md's by-hand steps failed (${result}):\n${steps}\n${output}")
+endif()
+file(GLOB roots "${by_hand}/tmp/*")
+file(GLOB_RECURSE settings "${by_hand}/tmp/*/output/settings.zpf")
+if(NOT settings)
+  message(FATAL_ERROR "README.md's by-hand steps wrote no settings file under ${roots}:\n${output}")
+endif()
+message(STATUS "README.md's by-hand steps: ok")
 
 include(${CMAKE_CURRENT_LIST_DIR}/ExampleFailures.cmake)
 kq_example_failures("${WORK}/example" "${SOURCE}" "${WORK}/failures" "${prefix}/lib/Zelor/Product Data/kqOBYCQD.cab")

@@ -1,10 +1,11 @@
 # Checks the public header selection on a small tree:
 #   cmake -DWORK=<empty folder> -P PublicHeadersTest.cmake
-# A library's header that another deliverable includes, and what it includes
-# (through a nested include root and a .def table), are chosen and installed
-# at their include paths; headers only their own library includes, headers
-# of a folder another deliverable owns and the programs' own headers are
-# not; an include no root holds fails the install.
+# A library's header that a program includes, a host's header (SEEDS), and
+# what they include (through a nested include root and a .def table), are
+# chosen and installed at their include paths; headers only libraries
+# include (their own or another), headers of a folder another deliverable
+# owns and the programs' own headers are not; an include or a host header no
+# root holds fails the install.
 cmake_minimum_required(VERSION 3.20)
 include(${CMAKE_CURRENT_LIST_DIR}/../KqPublicHeaders.cmake)
 
@@ -31,6 +32,10 @@ if(CASE STREQUAL "missing")
   write(c/Main.cpp "#include \"a/Broken.h\"")
   kq_public_headers(headers ROOTS "${tree}" SOURCE "${tree}" OWNERS ${owners} LIBRARIES liba)
   return()
+elseif(CASE STREQUAL "missing seed")
+  write(c/Main.cpp "int main() {}")
+  kq_public_headers(headers ROOTS "${tree}" SOURCE "${tree}" OWNERS ${owners} LIBRARIES liba SEEDS a/Gone.h)
+  return()
 endif()
 
 write(a/Exported.h "#pragma once" "#include <vector>" "  #  include \"a/Helper.h\" // inline"
@@ -48,11 +53,18 @@ write(p/include/p/Types.h "#pragma once" "typedef unsigned DWORD;")
 write(p/include/p/Used.h "#pragma once")
 write(p/include/p/Unused.h "#pragma once")
 write(p/Source.cpp "#include \"p/Unused.h\"")
-write(c/Main.cpp "#include \"a/Exported.h\"" "#include \"c/Local.h\"")
+# Another library's header that only a library includes stays in the tree.
+write(p/include/p/Internal.h "#pragma once")
+write(a/Other.cpp "#include \"p/Internal.h\"")
+# What a host implements: no program includes it.
+write(p/include/p/Host.h "#pragma once" "#include \"p/HostTypes.h\"")
+write(p/include/p/HostTypes.h "#pragma once")
+write(c/Main.cpp "#include \"a/Exported.h\"" "#include \"c/Local.h\"" "#include \"p/Used.h\"")
 write(c/Local.h "#pragma once" "#include \"c/Other.h\"")
 write(c/Other.h "#pragma once")
 
-set(arguments ROOTS "${tree}" "${tree}/p/include" SOURCE "${tree}" OWNERS ${owners} LIBRARIES liba libp)
+set(arguments ROOTS "${tree}" "${tree}/p/include" SOURCE "${tree}" OWNERS ${owners} LIBRARIES liba libp
+    SEEDS p/Host.h)
 kq_public_headers(headers ${arguments})
 set(paths)
 foreach(entry IN LISTS headers)
@@ -60,7 +72,7 @@ foreach(entry IN LISTS headers)
   list(APPEND paths "${relative}")
 endforeach()
 expect_equal("chosen headers" "${paths}"
-  "a/Exported.h;a/Helper.h;a/Table.def;a/deep/Free.h;p/Types.h;p/Used.h")
+  "a/Exported.h;a/Helper.h;a/Table.def;a/deep/Free.h;p/Host.h;p/HostTypes.h;p/Types.h;p/Used.h")
 
 kq_install_public_headers("${WORK}/prefix/include" ${arguments})
 file(GLOB_RECURSE installed RELATIVE "${WORK}/prefix/include" "${WORK}/prefix/include/*")
@@ -72,6 +84,12 @@ execute_process(COMMAND ${CMAKE_COMMAND} -DWORK=${WORK}/missing -DCASE=missing -
 string(REGEX REPLACE "[ \t\r\n]+" " " error "${error}")
 if(result EQUAL 0 OR NOT error MATCHES "Broken.h: include \"a/Missing.h\" is under no include root")
   message(FATAL_ERROR "an unresolved include was not refused (${result}):\n${error}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -DWORK=${WORK}/missing-seed "-DCASE=missing seed" -P ${CMAKE_CURRENT_LIST_FILE}
+  RESULT_VARIABLE result ERROR_VARIABLE error OUTPUT_QUIET)
+string(REGEX REPLACE "[ \t\r\n]+" " " error "${error}")
+if(result EQUAL 0 OR NOT error MATCHES "host header \"a/Gone.h\" is under no include root")
+  message(FATAL_ERROR "a host header no root holds was not refused (${result}):\n${error}")
 endif()
 file(REMOVE_RECURSE "${WORK}")
 message(STATUS "public header selection: ok")

@@ -74,10 +74,10 @@ int CSNMPMediator::SendRequest(const CZString& deviceAddress, CUtilBase& request
 int CSNMPMediator::GetResponse(CUtilBase& request, INT32* responseId, CZString* sender) {
     if (sender != nullptr) sender->Empty();
     if (!m_initialized) return -1;
-    // A request of ours is answered only by a response of its request id
-    // (callers that ask for the id match it themselves): a late or repeated
-    // answer to an earlier request, or anything else, is dropped and the
-    // wait goes on for the rest of its time.
+    // A response to another request of ours (a late or repeated answer to an
+    // earlier one) is dropped and the wait goes on for the rest of its time;
+    // callers that ask for the id match it themselves. Any other datagram is
+    // the request's to judge.
     const auto* own = responseId == nullptr ? dynamic_cast<const CSNMPUtilBase*>(&request) : nullptr;
     const ULONGLONG deadline = GetTickCount64() + kResponseWaitMs;
     for (;;) {
@@ -101,7 +101,7 @@ int CSNMPMediator::GetResponse(CUtilBase& request, INT32* responseId, CZString* 
         info.GetData(data.data(), received);
         if (own != nullptr) {
             INT32 id = 0;
-            if (!CSNMPWrapper::ResponseRequestId(data.data(), received, id) || id != own->GetRequestId()) continue;
+            if (CSNMPWrapper::ResponseRequestId(data.data(), received, id) && id != own->GetRequestId()) continue;
         }
         if (sender != nullptr) *sender = info.GetSender().GetAddrStr(nullptr, CIPAddress::ADDR_NUMERIC);
         return request.ParseResponse(data.data(), received, responseId);

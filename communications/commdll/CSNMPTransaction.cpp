@@ -256,14 +256,21 @@ bool CSNMPTransaction::RunAllVersions(const CZString& deviceAddress, Operation o
     // authentication: the other variant's refused digest that follows does
     // not hide that the privacy pass phrase or protocol failed.
     bool undecrypted = false;
+    // Likewise a variant the device answered with an error status: the
+    // time-out or refusal of a later variant does not make it silent.
+    bool answered = false;
     auto run = [&](SNMP_VERSION_SUPPORTED version) {
         const int result = RunVersion(deviceAddress, operation, list, startOid, version);
-        if (result == -1 && (version == SNMP_V3_SHA || version == SNMP_V3_MD5)) {
-            const DWORD error = PeekLastError();
+        if (result != -1) return result;
+        const DWORD error = PeekLastError();
+        if (version == SNMP_V3_SHA || version == SNMP_V3_MD5) {
             if (error == ZLR_SNMPV3_DECRYPTION_FAILURE) undecrypted = true;
-            if (error == ZLR_SNMPV3_AUTHENTICATION_FAILURE && undecrypted) {
-                CErrorMap::GetInstance()->SetErrorCode(ZLR_SNMPV3_DECRYPTION_FAILURE);
-            }
+            if (error == ZLR_SNMP_NO_USABLE_RESPONSE) answered = true;
+        }
+        if (answered) {
+            CErrorMap::GetInstance()->SetErrorCode(ZLR_SNMP_NO_USABLE_RESPONSE);
+        } else if (error == ZLR_SNMPV3_AUTHENTICATION_FAILURE && undecrypted) {
+            CErrorMap::GetInstance()->SetErrorCode(ZLR_SNMPV3_DECRYPTION_FAILURE);
         }
         return result;
     };

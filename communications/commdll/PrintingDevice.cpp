@@ -1,6 +1,7 @@
 #include "communications/commdll/PrintingDevice.h"
 
 #include <vector>
+#include "communications/commdll/CErrorMap.h"
 #include "communications/commdll/CIPAddress.h"
 #include "communications/commdll/CSNMPTransaction.h"
 #include "communications/commdll/DeviceText.h"
@@ -76,6 +77,9 @@ bool PrintingDevice::GetIdentification(const CZString& address, bool pingFirst, 
 }
 
 bool PrintingDevice::GetIdentification(bool pingFirst, bool askSubnet, bool, const CZString& community) {
+    // The thread's last error is this identification's, none when the
+    // device did not answer the ping.
+    CErrorMap::GetInstance()->SetErrorCode(0);
     if (m_IPAddress.IsBlank()) return false;
     if (pingFirst) {
         CIPAddress address(m_IPAddress);

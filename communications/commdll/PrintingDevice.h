@@ -32,7 +32,10 @@ public:
     bool GetIdentification(const CZString& address, bool pingFirst, bool askSubnet, bool useBasicDeviceService,
                            const CZString& community);
     // True when the device answered and reported a model. The basic device
-    // service flag has no effect.
+    // service flag has no effect. When the object id was not read, the
+    // thread's last error (CSNMPTransaction::GetLastError) says why: 14000
+    // the device answered with an error status or an unusable answer, 0 no
+    // answer to the ping, else the last attempt's no-answer code.
     bool GetIdentification(bool pingFirst, bool askSubnet, bool useBasicDeviceService, const CZString& community);
     bool IsPrinter(const CZString& community);
     bool CanDuplex(const CZString& community);

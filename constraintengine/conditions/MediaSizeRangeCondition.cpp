@@ -1,14 +1,14 @@
 #include "constraintengine/conditions/MediaSizeRangeCondition.h"
 
 #include "constraintengine/conditions/MediaSizeConditionKey.h"
-#include "datamodel/datamodeldll/handlers/MediaHandler.h"
+#include "constraintengine/conditions/IMediaSizeConditionHost.h"
 
 using namespace DataModelIds;
 
 MediaSizeRangeCondition::MediaSizeRangeCondition(const ConstrainableFeature& feature, tagComparisonEnum comparison,
                                                  const Dimension& minProcess, const Dimension& maxProcess,
                                                  const Dimension& minCrossProcess, const Dimension& maxCrossProcess,
-                                                 MediaHandler& handler, const ConditionOptions& options,
+                                                 IMediaSizeConditionHost& handler, const ConditionOptions& options,
                                                  DerivedClassEnum derivedClass)
     : MultiValueCondition(feature, comparison, ValSet(), options, derivedClass),
       m_minProcess(minProcess),

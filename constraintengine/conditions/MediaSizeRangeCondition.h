@@ -3,13 +3,13 @@
 // (NOT_EQUAL_TO) one of the printer's supported sizes that fit a rectangle,
 // straight or turned. The value set is not written into a row: the media
 // handler computes it when the condition is specialised and keeps it
-// current (MediaHandler::RegisterMediaSizeRangeCondition).
+// current (IMediaSizeConditionHost::RegisterMediaSizeRangeCondition).
 #include <memory>
 #include "constraintengine/conditions/MultiValueCondition.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "utilities/utilitiesdll/strings/Dimension.h"
 
-class MediaHandler;
+class IMediaSizeConditionHost;
 
 class MediaSizeRangeCondition : public MultiValueCondition {
 public:
@@ -18,7 +18,7 @@ public:
     // must outlive the condition. Callers pass DCE_MEDIA_SIZE_RANGE_CONDITION.
     MediaSizeRangeCondition(const ConstrainableFeature& feature, DataModelIds::tagComparisonEnum comparison,
                             const Dimension& minProcess, const Dimension& maxProcess, const Dimension& minCrossProcess,
-                            const Dimension& maxCrossProcess, MediaHandler& handler, const ConditionOptions& options,
+                            const Dimension& maxCrossProcess, IMediaSizeConditionHost& handler, const ConditionOptions& options,
                             DerivedClassEnum derivedClass);
     MediaSizeRangeCondition(const MediaSizeRangeCondition& other);
     ~MediaSizeRangeCondition() override;
@@ -27,7 +27,7 @@ public:
     const Dimension& GetMaxProcessDimension() const { return m_maxProcess; }
     const Dimension& GetMinCrossProcessDimension() const { return m_minCrossProcess; }
     const Dimension& GetMaxCrossProcessDimension() const { return m_maxCrossProcess; }
-    MediaHandler& GetMediaHandler() const { return m_handler; }
+    IMediaSizeConditionHost& GetMediaHandler() const { return m_handler; }
     std::shared_ptr<FeatureIdWithContext> GetMediaSizeOptionFeature() const;
 
     // Specialises as a multi-value condition, then registers with the
@@ -51,5 +51,5 @@ private:
     Dimension m_maxProcess;
     Dimension m_minCrossProcess;
     Dimension m_maxCrossProcess;
-    MediaHandler& m_handler;
+    IMediaSizeConditionHost& m_handler;
 };

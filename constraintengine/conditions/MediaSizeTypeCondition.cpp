@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include "constraintengine/conditions/MediaSizeConditionKey.h"
-#include "datamodel/datamodeldll/handlers/MediaHandler.h"
+#include "constraintengine/conditions/IMediaSizeConditionHost.h"
 
 using namespace DataModelIds;
 
@@ -16,12 +16,12 @@ std::vector<PageSizeTypeEnum> Expand(PageSizeTypeEnum type) {
 }  // namespace
 
 MediaSizeTypeCondition::MediaSizeTypeCondition(const ConstrainableFeature& feature, tagComparisonEnum comparison,
-                                               PageSizeTypeEnum type, MediaHandler& handler,
+                                               PageSizeTypeEnum type, IMediaSizeConditionHost& handler,
                                                const ConditionOptions& options, DerivedClassEnum derivedClass)
     : MediaSizeTypeCondition(feature, comparison, Expand(type), handler, options, derivedClass) {}
 
 MediaSizeTypeCondition::MediaSizeTypeCondition(const ConstrainableFeature& feature, tagComparisonEnum comparison,
-                                               const std::vector<PageSizeTypeEnum>& types, MediaHandler& handler,
+                                               const std::vector<PageSizeTypeEnum>& types, IMediaSizeConditionHost& handler,
                                                const ConditionOptions& options, DerivedClassEnum derivedClass)
     : MultiValueCondition(feature, comparison, ValSet(), options, derivedClass), m_types(types), m_handler(handler) {}
 

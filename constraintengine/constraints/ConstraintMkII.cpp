@@ -2,7 +2,7 @@
 
 #include "constraintengine/engines/ConstraintEngineMkII.h"
 #include "constraintengine/engines/IConstraintEngineMkIIHost.h"
-#include "datamodel/datamodeldll/events/SettingsNotificationManager.h"
+#include "constraintengine/features/NotificationDeferral.h"
 #include "utilities/debuggingandexceptions/ExecutionContext.h"
 #include "utilities/debuggingandexceptions/ExecutionContextIds.h"
 #include "utilities/utilitiesdll/library/UtilitiesDllPerThreadStorage.h"
@@ -328,7 +328,7 @@ void ConstraintMkII::ResolveConflict(bool& triggered, bool& corrected) {
 }
 
 void ConstraintMkII::RunPreference(bool& triggered) {
-    std::unique_ptr<DeferSettingsNotifications> defer;
+    std::unique_ptr<NotificationDeferral> defer;
     if (m_engine) defer = m_engine->GetHost().GetDeferSettingsNotifications();
     FeaturePriority b;
     IConditionMkIISharedPtr p;

@@ -17,13 +17,13 @@
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/events/FeatureChangeId.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
-#include "datamodel/datamodeldll/settings/ListOfValuesSettingsReference.h"
+#include "datamodel/attributes/ListOfValuesSettingsReference.h"
 #include "datamodel/datamodeldll/capabilities/RangeOfInteger.h"
 #include "utilities/utilitiesdll/strings/Dimension.h"
 #include "utilities/utilitiesdll/memory/SharedPtr.h"
 
 class ConstraintEngineMkII;
-class DeferSettingsNotifications;
+class NotificationDeferral;
 
 class IConstraintEngineMkIIHost {
 public:
@@ -74,7 +74,7 @@ public:
     virtual ListOfValuesSettingsReference GetSupportedValues(const FeatureIdWithContext& feature) = 0;
     virtual void GetIntegerRanges(const FeatureIdWithContext& feature, std::vector<RangeOfInteger>& ranges) = 0;
     virtual void GetDimensionRange(const FeatureIdWithContext& feature, Dimension& minimum, Dimension& maximum) = 0;
-    virtual std::unique_ptr<DeferSettingsNotifications> GetDeferSettingsNotifications() = 0;
+    virtual std::unique_ptr<NotificationDeferral> GetDeferSettingsNotifications() = 0;
     // The constraint id is for the host's trace text.
     virtual void SetValue(const FeatureIdWithContext& feature, const AttributeValue& value, unsigned constraintId) = 0;
     virtual void SetIsSpecified(const FeatureIdWithContext& feature, bool specified, unsigned constraintId,

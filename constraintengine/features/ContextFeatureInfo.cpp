@@ -2,7 +2,7 @@
 
 #include "constraintengine/constraints/ConstraintMkII.h"
 #include "constraintengine/engines/IConstraintEngineMkIIHost.h"
-#include "datamodel/datamodeldll/events/SettingsNotificationManager.h"
+#include "constraintengine/features/NotificationDeferral.h"
 #include "datamodel/attributes/BooleanValue.h"
 #include "datamodel/attributes/ListValue.h"
 #include "datamodel/attributes/OptionValue.h"
@@ -117,7 +117,7 @@ bool ContextFeatureInfo::AttemptToRectify(ConditionStateEnum wanted, tagComparis
             if ((!owning || owning->IsValueSpecified()) &&
                 options.GetAllowOrPreventRollbackEnum() == ConstraintMkIIOptions::RB_ALLOW_ROLLBACK && remembered &&
                 !IsValueChanged()) {
-                std::unique_ptr<DeferSettingsNotifications> defer = GetHost().GetDeferSettingsNotifications();
+                std::unique_ptr<NotificationDeferral> defer = GetHost().GetDeferSettingsNotifications();
                 bool specified = IsValueSpecified();
                 AttributeValueSharedPtr value = GetValue();
                 bool list = value && value->IsList();

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include "datamodel/attributes/FeatureId.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
-#include "datamodel/datamodeldll/manager/CoreDllPerThreadStorage.h"
+#include "constraintengine/features/ContextSetCache.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 
 ContextSet::ContextSet() : m_hasWildcards(false) {}
@@ -176,7 +176,7 @@ Paths Members(int index) {
 }  // namespace
 
 const ContextSet& ContextSet::Named(int index) {
-    CoreDllPerThreadStorage& storage = CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObject();
+    ContextSetCache& storage = ContextSetCache::Get();
     std::shared_ptr<const ContextSet> cached = storage.GetConstantContextSet(index);
     if (!cached) {
         auto built = std::make_shared<ContextSet>();

@@ -5,7 +5,7 @@
 #include "constraintengine/engines/IConstraintEngineMkIIHost.h"
 #include "datamodel/attributes/ListOfValues.h"
 #include "datamodel/attributes/OptionValue.h"
-#include "datamodel/datamodeldll/events/SettingsNotificationManager.h"
+#include "constraintengine/features/NotificationDeferral.h"
 
 using namespace DataModelIds;
 
@@ -357,7 +357,7 @@ bool MultiOptionFeatureInfo::ChooseValueSet(ConditionStateEnum wanted, tagCompar
                     rememberedSet = ValSet(static_cast<const ListOfValues&>(*remembered));
                 if (!keep && ClassifySet(rememberedSet, values, InvertComparison(comparison),
                                          SwapTreatment(treatment)) == 1) {
-                    std::unique_ptr<DeferSettingsNotifications> defer = GetHost().GetDeferSettingsNotifications();
+                    std::unique_ptr<NotificationDeferral> defer = GetHost().GetDeferSettingsNotifications();
                     GetHost().SetValue(GetKey(), *remembered, constraint->GetConstraintId());
                     InvalidateValue();
                     if (recordRectifier) AddRectifyingConstraint(constraint);

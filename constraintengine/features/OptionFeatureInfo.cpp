@@ -4,7 +4,7 @@
 
 #include "constraintengine/constraints/ConstraintMkII.h"
 #include "constraintengine/engines/IConstraintEngineMkIIHost.h"
-#include "datamodel/datamodeldll/events/SettingsNotificationManager.h"
+#include "constraintengine/features/NotificationDeferral.h"
 #include "datamodel/attributes/OptionValue.h"
 
 using namespace DataModelIds;
@@ -364,7 +364,7 @@ FeaturePriority OptionFeatureInfo::GetCandidatePriority(const ValueId& candidate
 }
 
 void OptionFeatureInfo::SetOption(const ValueId& option, const ConstraintMkII* constraint, bool recordRectifier) {
-    std::unique_ptr<DeferSettingsNotifications> defer = GetHost().GetDeferSettingsNotifications();
+    std::unique_ptr<NotificationDeferral> defer = GetHost().GetDeferSettingsNotifications();
     GetHost().SetValue(GetKey(), OptionValue(option), constraint->GetConstraintId());
     InvalidateValue();
     if (recordRectifier) AddRectifyingConstraint(constraint);

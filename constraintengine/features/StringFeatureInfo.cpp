@@ -1,7 +1,7 @@
 #include "constraintengine/features/StringFeatureInfo.h"
 #include "constraintengine/constraints/ConstraintMkII.h"
 #include "constraintengine/engines/IConstraintEngineMkIIHost.h"
-#include "datamodel/datamodeldll/events/SettingsNotificationManager.h"
+#include "constraintengine/features/NotificationDeferral.h"
 
 using namespace DataModelIds;
 
@@ -38,7 +38,7 @@ void StringFeatureInfo::ApplyDisableOutcome(ConditionStateEnum wanted, const Con
     // empty text first.
     const AttributeValueSharedPtr current = GetValue();
     if (!current || (!current->IsSpecified() && StringOf(current.get()).GetLength() == 0)) return;
-    std::unique_ptr<DeferSettingsNotifications> defer = GetHost().GetDeferSettingsNotifications();
+    std::unique_ptr<NotificationDeferral> defer = GetHost().GetDeferSettingsNotifications();
     GetHost().SetValue(GetKey(), StringValue(CZString()), constraint->GetConstraintId());
     GetHost().SetIsSpecified(GetKey(), false, constraint->GetConstraintId(), true);
     InvalidateValue();

@@ -3,7 +3,7 @@
 #include "constraintengine/constraints/ConstraintMkII.h"
 #include "constraintengine/engines/IConstraintEngineMkIIHost.h"
 #include "datamodel/attributes/OptionValue.h"
-#include "datamodel/datamodeldll/events/SettingsNotificationManager.h"
+#include "constraintengine/features/NotificationDeferral.h"
 
 using namespace DataModelIds;
 
@@ -187,7 +187,7 @@ void ValueFeatureInfo::RollBack(const AttributeValueSharedPtr& value, tagCompari
     if (!remembered || IsValueChanged()) return;
     if (IsValueSpecified() ? IsCurrentValuePreferred() : IsUnspecifiedPreferred()) return;
     if (EvaluateCandidate(remembered, value, InvertComparison(comparison), 1 - treatment) != 1) return;
-    std::unique_ptr<DeferSettingsNotifications> defer = GetHost().GetDeferSettingsNotifications();
+    std::unique_ptr<NotificationDeferral> defer = GetHost().GetDeferSettingsNotifications();
     GetHost().SetValue(GetKey(), *remembered, constraint->GetConstraintId());
     InvalidateValue();
     if (recordRectifier) AddRectifyingConstraint(constraint);

@@ -10,7 +10,7 @@
 #include "datamodel/datamodeldll/KqCoreApi.h"
 #include "utilities/utilitiesdll/strings/CZString.h"
 
-class IStateInfoManager {
+class KQCORE_API IStateInfoManager {
 public:
     virtual ~IStateInfoManager();
     virtual std::shared_ptr<InterpretedState> GetInterpretedState(const FeatureIdWithContext& feature) const = 0;

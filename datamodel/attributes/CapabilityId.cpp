@@ -1,10 +1,9 @@
 #include "datamodel/attributes/CapabilityId.h"
 
-#include "datamodel/datamodeldll/manager/CoreDllPerThreadStorage.h"
 #include <map>
 #include <utility>
 
-#include "datamodel/datamodeldll/dictionaries/DataModelDictionaries.h"
+#include "datamodel/attributes/IdDictionaryAccess.h"
 #include "datamodel/attributes/DebugNames.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "utilities/utilitiesdll/strings/ZelorUtilities.h"
@@ -23,8 +22,8 @@ CapabilityId::CapabilityId(tagFeatureEnum feature, CapabilityTypeEnum type)
 
 CapabilityId::CapabilityId(const CZString& uniqueName)
     : SettingId(AIDE_CAPABILITY), m_eFeature(FEATURE_ANY), m_eCapabilityType(CAPTYPE_ANY) {
-    const std::uint64_t serial = DataModelDictionaries::GetCapabilityDictionarySerial();
-    const CapabilityDictionaryRow* row = DataModelDictionaries::GetCapabilityDictionary().FindCapability(uniqueName);
+    const std::uint64_t serial = IdDictionaryAccess::Get().GetCapabilityDictionarySerial();
+    const CapabilityDictionaryRow* row = IdDictionaryAccess::Get().GetCapabilityDictionary().FindCapability(uniqueName);
     if (!row) ZLR_THROW(ExceptionUnknownKeyRequest, u"no capability has the name \"%s\"", uniqueName.c_str());
     m_eFeature = row->GetFeatureEnum();
     m_eCapabilityType = row->GetCapabilityTypeEnum();
@@ -50,10 +49,10 @@ CapabilityId& CapabilityId::operator=(const CapabilityId& other) {
 CapabilityId::~CapabilityId() = default;
 
 const CapabilityDictionaryRow& CapabilityId::GetRow() const {
-    const std::uint64_t serial = DataModelDictionaries::GetCapabilityDictionarySerial();
+    const std::uint64_t serial = IdDictionaryAccess::Get().GetCapabilityDictionarySerial();
     if (const void* cached = GetCachedRow(serial)) return *static_cast<const CapabilityDictionaryRow*>(cached);
     const CapabilityDictionaryRow* row =
-        DataModelDictionaries::GetCapabilityDictionary().FindCapability(m_eFeature, m_eCapabilityType);
+        IdDictionaryAccess::Get().GetCapabilityDictionary().FindCapability(m_eFeature, m_eCapabilityType);
     if (!row) {
         ZLR_THROW(ExceptionUnknownKeyRequest, u"the feature number %ld has no capability of the type %s",
                   static_cast<LONG>(m_eFeature), GetCapTypeDebugDisplayString().c_str());
@@ -126,9 +125,9 @@ CZString CapabilityId::GetDumpDisplayString(bool verbose) const {
 void CapabilityId::Dump(bool) const {}
 
 bool CapabilityId::IsInDictionary() const {
-    const std::uint64_t serial = DataModelDictionaries::GetCapabilityDictionarySerial();
+    const std::uint64_t serial = IdDictionaryAccess::Get().GetCapabilityDictionarySerial();
     return GetCachedRow(serial) != nullptr ||
-           DataModelDictionaries::GetCapabilityDictionary().FindCapability(m_eFeature, m_eCapabilityType) != nullptr;
+           IdDictionaryAccess::Get().GetCapabilityDictionary().FindCapability(m_eFeature, m_eCapabilityType) != nullptr;
 }
 
 const AttributeId& CapabilityId::GetAttributeId() const { return GetRow().GetNestedResolvedAttributeId(); }
@@ -196,17 +195,17 @@ CapabilityTypeEnum CapabilityId::GetCapabilityTypeFromString(const CZString& wor
 }
 
 bool CapabilityId::DoesCapabilityIdExist(const FeatureId& feature, CapabilityTypeEnum type) {
-    return DataModelDictionaries::GetCapabilityDictionary().FindCapability(feature.GetFeatureEnum(), type) !=
+    return IdDictionaryAccess::Get().GetCapabilityDictionary().FindCapability(feature.GetFeatureEnum(), type) !=
            nullptr;
 }
 
 bool CapabilityId::DoesCapabilityIdExist(const CZString& uniqueName) {
-    return DataModelDictionaries::GetCapabilityDictionary().FindCapability(uniqueName) != nullptr;
+    return IdDictionaryAccess::Get().GetCapabilityDictionary().FindCapability(uniqueName) != nullptr;
 }
 
 std::vector<CapabilityTypeEnum> CapabilityId::GetCapabilityTypes(tagFeatureEnum feature) {
     std::vector<CapabilityTypeEnum> types;
-    for (const CapabilityDictionaryRow* row : DataModelDictionaries::GetCapabilityDictionary().GetCapabilities(feature)) {
+    for (const CapabilityDictionaryRow* row : IdDictionaryAccess::Get().GetCapabilityDictionary().GetCapabilities(feature)) {
         types.push_back(row->GetCapabilityTypeEnum());
     }
     return types;
@@ -214,10 +213,10 @@ std::vector<CapabilityTypeEnum> CapabilityId::GetCapabilityTypes(tagFeatureEnum 
 
 void CapabilityId::EnsureCapabilityIdsExistForFeature(const FeatureId& feature) {
     std::vector<CZString> suggestions;  // not asked for: create mode
-    DataModelDictionaries::GetCapabilityDictionaryForChange().AnalyzeFeatureAndValidateSuggestOrCreateCapability(
+    IdDictionaryAccess::Get().GetCapabilityDictionaryForChange().AnalyzeFeatureAndValidateSuggestOrCreateCapability(
         feature, true, suggestions);
 }
 
 const CapabilityId& CapabilityId::GetConstantCapabilityId(tagFeatureEnum feature, CapabilityTypeEnum type) {
-    return CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObject().GetConstantCapabilityId(feature, type);
+    return IdDictionaryAccess::Get().GetConstantCapabilityId(feature, type);
 }

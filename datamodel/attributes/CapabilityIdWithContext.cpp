@@ -1,7 +1,7 @@
 #include "datamodel/attributes/CapabilityIdWithContext.h"
-#include "datamodel/datamodeldll/manager/CoreDllPerThreadStorage.h"
 #include <algorithm>
 #include <iterator>
+#include "datamodel/attributes/IdDictionaryAccess.h"
 #include "datamodel/attributes/SettingIdWithContextSupport.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 
@@ -56,7 +56,7 @@ std::unique_ptr<SettingIdWithContext> CapabilityIdWithContext::CreateDefaultObje
 
 const CapabilityIdWithContext& CapabilityIdWithContext::GetConstantCapabilityIdWithContext(
     DataModelIds::tagFeatureEnum feature, DataModelIds::CapabilityTypeEnum type) {
-    return CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObject().GetConstantCapabilityIdWithContext(feature, type);
+    return IdDictionaryAccess::Get().GetConstantCapabilityIdWithContext(feature, type);
 }
 
 CapabilityIdWithContext& CapabilityIdWithContext::SetCapabilityId(const CapabilityId& capability) {

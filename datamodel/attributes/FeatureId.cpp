@@ -1,9 +1,8 @@
 #include "datamodel/attributes/FeatureId.h"
 
-#include "datamodel/datamodeldll/manager/CoreDllPerThreadStorage.h"
 #include <map>
 
-#include "datamodel/datamodeldll/dictionaries/DataModelDictionaries.h"
+#include "datamodel/attributes/IdDictionaryAccess.h"
 #include "datamodel/attributes/DebugNames.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "utilities/utilitiesdll/strings/ZelorUtilities.h"
@@ -17,7 +16,7 @@ const int kLastGeneratedFeature = 925;
 const int kContextSuffixLength = 8;  // "-context"
 
 const FeatureDictionaryRow* FindRowByName(const CZString& name) {
-    return DataModelDictionaries::GetFeatureDictionary().FindFeature(name);
+    return IdDictionaryAccess::Get().GetFeatureDictionary().FindFeature(name);
 }
 
 bool EndsWithContextSuffix(const CZString& name) {
@@ -31,7 +30,7 @@ FeatureId::FeatureId() : FeatureId(FEATURE_ANY) {}
 FeatureId::FeatureId(tagFeatureEnum feature) : SettingId(AIDE_FEATURE), m_eFeature(feature) {}
 
 FeatureId::FeatureId(const CZString& name) : SettingId(AIDE_FEATURE), m_eFeature(FEATURE_ANY) {
-    const std::uint64_t serial = DataModelDictionaries::GetFeatureDictionarySerial();
+    const std::uint64_t serial = IdDictionaryAccess::Get().GetFeatureDictionarySerial();
     const FeatureDictionaryRow* row = FindRowByName(name);
     if (!row) ZLR_THROW(ExceptionUnknownKeyRequest, u"no feature has the keyword \"%s\"", name.c_str());
     m_eFeature = row->GetFeatureEnum();
@@ -51,9 +50,9 @@ FeatureId& FeatureId::operator=(const FeatureId& other) {
 FeatureId::~FeatureId() = default;
 
 const FeatureDictionaryRow& FeatureId::GetRow() const {
-    const std::uint64_t serial = DataModelDictionaries::GetFeatureDictionarySerial();
+    const std::uint64_t serial = IdDictionaryAccess::Get().GetFeatureDictionarySerial();
     if (const void* cached = GetCachedRow(serial)) return *static_cast<const FeatureDictionaryRow*>(cached);
-    const FeatureDictionaryRow* row = DataModelDictionaries::GetFeatureDictionary().FindFeature(m_eFeature);
+    const FeatureDictionaryRow* row = IdDictionaryAccess::Get().GetFeatureDictionary().FindFeature(m_eFeature);
     if (!row) {
         ZLR_THROW(ExceptionUnknownKeyRequest, u"no feature has the number %ld", static_cast<LONG>(m_eFeature));
     }
@@ -250,15 +249,15 @@ CZString FeatureId::GetUniqueNameForCpssContextFeatureCorrespondingToThisFeature
 bool FeatureId::DoesFeatureIdExist(const CZString& name) { return FindRowByName(name) != nullptr; }
 
 bool FeatureId::DoesFeatureIdExist(tagFeatureEnum feature) {
-    return DataModelDictionaries::GetFeatureDictionary().FindFeature(feature) != nullptr;
+    return IdDictionaryAccess::Get().GetFeatureDictionary().FindFeature(feature) != nullptr;
 }
 
 bool FeatureId::IsDeprecatedFeature(tagFeatureEnum feature) {
-    return DataModelDictionaries::GetFeatureDictionary().IsDeprecatedFeature(feature);
+    return IdDictionaryAccess::Get().GetFeatureDictionary().IsDeprecatedFeature(feature);
 }
 
 const FeatureId& FeatureId::GetConstantFeatureId(tagFeatureEnum feature) {
-    return CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObject().GetConstantFeatureId(feature);
+    return IdDictionaryAccess::Get().GetConstantFeatureId(feature);
 }
 
 CZString FeatureId::GetCpssDisplayStringForFeatureList(const std::vector<FeatureId>& features) {

@@ -1,8 +1,8 @@
 #include "datamodel/attributes/FeatureIdWithContext.h"
-#include "datamodel/datamodeldll/manager/CoreDllPerThreadStorage.h"
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include "datamodel/attributes/IdDictionaryAccess.h"
 #include "datamodel/attributes/SettingIdWithContextSupport.h"
 
 using namespace SettingIdWithContextSupport;
@@ -55,7 +55,7 @@ std::unique_ptr<FeatureIdWithContext> FeatureIdWithContext::CloneFeature() const
 }
 
 const FeatureIdWithContext& FeatureIdWithContext::GetConstantFeatureIdWithContext(DataModelIds::tagFeatureEnum feature) {
-    return CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObject().GetConstantFeatureIdWithContext(feature);
+    return IdDictionaryAccess::Get().GetConstantFeatureIdWithContext(feature);
 }
 
 FeatureIdWithContext& FeatureIdWithContext::SetFeatureId(const FeatureId& feature) {

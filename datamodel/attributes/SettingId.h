@@ -41,7 +41,7 @@ protected:
     bool operator==(const SettingId& other) const { return AttributeId::operator==(other); }
 
     // The cached row when it belongs to the dictionary instance with this
-    // serial (see DataModelDictionaries), else null.
+    // serial (see IdDictionaryAccess), else null.
     const void* GetCachedRow(std::uint64_t dictionarySerial) const {
         return m_cachedRowSerial == dictionarySerial ? m_pCachedRow : nullptr;
     }

@@ -5,8 +5,7 @@
 #include "datamodel/attributes/FeatureId.h"
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "datamodel/attributes/SettingIdWithContext.h"
-#include "datamodel/datamodeldll/featureservices/FeaturePolicies.h"
-#include "datamodel/datamodeldll/settings/TransactionManager.h"
+#include "datamodel/attributes/TransactionRecorder.h"
 #include "utilities/debuggingandexceptions/ZelorException.h"
 
 std::atomic<UINT32> Transactor::s_uiLastTransactorId{0};
@@ -19,7 +18,8 @@ CZString PathText(const SettingIdWithContext* path) {
 }
 }  // namespace
 
-Transactor::Transactor(TransactionManager* manager, const FeaturePolicies* policies, const SettingIdWithContext* path)
+Transactor::Transactor(TransactionRecorder* manager, const TransactablePolicy* policies,
+                       const SettingIdWithContext* path)
     : m_pTransactionManager(manager),
       m_pFeaturePolicies(policies),
       m_eTransactable(TE_UNDETERMINED),

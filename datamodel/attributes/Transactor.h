@@ -13,9 +13,9 @@
 #include "utilities/utilitiesdll/memory/SharedPtr.h"
 
 class AttributeId;
-class FeaturePolicies;
 class SettingIdWithContext;
-class TransactionManager;
+class TransactablePolicy;
+class TransactionRecorder;
 
 class Transactor {
 public:
@@ -26,7 +26,7 @@ public:
     };
 
     // A given path is cloned (the root transactor gets its path here).
-    Transactor(TransactionManager* manager, const FeaturePolicies* policies, const SettingIdWithContext* path);
+    Transactor(TransactionRecorder* manager, const TransactablePolicy* policies, const SettingIdWithContext* path);
     // A new transactor: no manager, policies, path or parent.
     Transactor(const Transactor& other);
     // Shares the other's backup copies; the state is decided again.
@@ -52,8 +52,8 @@ public:
     const SettingIdWithContext* GetSettingIdWithContext() const { return m_spSettingIdWithContext.Get(); }
     Transactor* GetParentTransactorPtr() const { return m_pParentTransactor; }
     Transactor* GetParentTransactor() const { return m_pParentTransactor; }
-    const FeaturePolicies* GetFeaturePoliciesPtr() const { return m_pFeaturePolicies; }
-    TransactionManager* GetTransactionManager() const { return m_pTransactionManager; }
+    const TransactablePolicy* GetFeaturePoliciesPtr() const { return m_pFeaturePolicies; }
+    TransactionRecorder* GetTransactionManager() const { return m_pTransactionManager; }
     UINT32 GetTransactorId() const { return m_uiTransactorId; }
     TransactableEnum GetTransactableState() const { return m_eTransactable; }
     int GetChangeNestingCount() const { return m_iChangeDepth; }
@@ -69,8 +69,8 @@ protected:
 private:
     bool CanBeTransacted();
 
-    TransactionManager* m_pTransactionManager;
-    const FeaturePolicies* m_pFeaturePolicies;
+    TransactionRecorder* m_pTransactionManager;
+    const TransactablePolicy* m_pFeaturePolicies;
     TransactableEnum m_eTransactable;
     SharedPtr<Transactor> m_spBackupCopy;
     SharedPtr<SettingIdWithContext> m_spSettingIdWithContext;

@@ -1,6 +1,6 @@
 #include "datamodel/attributes/ValueId.h"
 
-#include "datamodel/datamodeldll/dictionaries/DataModelDictionaries.h"
+#include "datamodel/attributes/IdDictionaryAccess.h"
 #include "datamodel/attributes/FeatureId.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "utilities/utilitiesdll/strings/ZelorUtilities.h"
@@ -23,7 +23,7 @@ ValueId::ValueId(tagValueEnum value) : AttributeId(AIDE_VALUE), m_eValue(value) 
 
 ValueId::ValueId(const FeatureId& feature, const CZString& keyword) : AttributeId(AIDE_VALUE), m_eValue(VALUE_ANY) {
     const ValueDictionaryRow* row =
-        DataModelDictionaries::GetValueDictionary().FindValue(feature.GetFeatureEnum(), keyword);
+        IdDictionaryAccess::Get().GetValueDictionary().FindValue(feature.GetFeatureEnum(), keyword);
     if (!row) {
         ZLR_THROW(ExceptionUnknownKeyRequest, u"the feature %s has no value \"%s\"", FeatureText(feature).c_str(),
                   keyword.c_str());
@@ -39,7 +39,7 @@ ValueId& ValueId::operator=(const ValueId& other) {
 ValueId::~ValueId() = default;
 
 const ValueDictionaryRow& ValueId::GetRow() const {
-    const ValueDictionaryRow* row = DataModelDictionaries::GetValueDictionary().FindValue(m_eValue);
+    const ValueDictionaryRow* row = IdDictionaryAccess::Get().GetValueDictionary().FindValue(m_eValue);
     if (!row) ZLR_THROW(ExceptionUnknownKeyRequest, u"no value has the number %ld", static_cast<LONG>(m_eValue));
     return *row;
 }
@@ -107,11 +107,11 @@ bool ValueId::IsAssociatedWithThisFeature(const FeatureId& feature) const {
 bool ValueId::IsAssociatedWithAnyFeature() const { return GetRow().IsAssociatedWith(FEATURE_ANY); }
 
 bool ValueId::DoesValueIdExist(const FeatureId& feature, const CZString& keyword) {
-    return DataModelDictionaries::GetValueDictionary().FindValue(feature.GetFeatureEnum(), keyword) != nullptr;
+    return IdDictionaryAccess::Get().GetValueDictionary().FindValue(feature.GetFeatureEnum(), keyword) != nullptr;
 }
 
 bool ValueId::DoesValueIdExist(tagValueEnum value) {
-    return DataModelDictionaries::GetValueDictionary().FindValue(value) != nullptr;
+    return IdDictionaryAccess::Get().GetValueDictionary().FindValue(value) != nullptr;
 }
 
 CZString ValueId::GetCpssDisplayStringForValueList(const std::vector<ValueId>& values) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 #include "datamodel/cbrs/CbrConstraintServices.h"
-#include "datamodel/datamodeldll/settings/ListOfValuesSettingsReference.h"
+#include "datamodel/attributes/ListOfValuesSettingsReference.h"
 #include "datamodel/datamodeldll/settings/Settings.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 #include "datamodel/datamodeldll/ValueIds.h"

@@ -272,6 +272,19 @@ void AttributeTranslatorForXml::ImportDomNodeInstance(const AttributeFilter& fil
         }
         AttributeValue::AttributeValueEnum type = AttributeValue::AVTE_UNSPECIFIED;
         if (!ConvertToAttributeValueSyntax(setting, syntax, type)) return;
+        if (type != AttributeValue::AVTE_LISTOFVALUES && id->GetAttributeIdType() != AttributeId::AIDE_LISTITEM &&
+            setting.GetUniqueSyntax() == AttributeValue::AVTE_LISTOFVALUES) {
+            // A lone value or collection where the setting is a set of them:
+            // the set of that one. The element keeps its syntax, so a second
+            // destination finds it wrapped already.
+            std::unique_ptr<XmlDomNode> wrapped = element.FindNamedChildElementNode(CZString(u"value"));
+            if (!(element.GetNumberOfElementNodes(nullptr) == 1 && wrapped && *wrapped)) {
+                std::unique_ptr<XmlDomElement> item = document.createElement(CZString(u"value"));
+                item->setAttribute(SyntaxName(), syntax);
+                element.insertNodeBetweenThisAndItsChildren(*item->getAsDomNode());
+            }
+            type = AttributeValue::AVTE_LISTOFVALUES;
+        }
         const bool isList = type == AttributeValue::AVTE_LISTOFVALUES || type == AttributeValue::AVTE_LISTOFATTRIBUTES;
         if (!filter.IsPassAll() && !filter.IsIncludedInImport(*context, isList)) return;
         Settings& settings = state.GetSettings();

@@ -54,11 +54,12 @@ CZString QueueNameFromSystemName(const CZString& systemName, const CZString& suf
 
 }  // namespace
 
-void InstallerDataModule::UnpackMediumProductData() const {
+bool InstallerDataModule::UnpackMediumProductData() const {
     const CZString cabinet = pathVariables.GetValue(CZString(u"!INSTALLERDIR!")) + u"\\ProductData.cab";
-    if (!OperatingSystem::FileExists(cabinet)) return;
+    if (!OperatingSystem::FileExists(cabinet)) return true;
     ProductData product;
     product.UnpackProductCabFile(cabinet, pathVariables.GetValue(CZString(u"!INSTALLERTEMPDIR!")));
+    return product.GetDamagedCabinet().IsEmpty();
 }
 
 CZString InstallerDataModule::FindSysObjectIdOfModel(const CZString& model) const {

@@ -24,6 +24,9 @@ struct ElementToInstall {
     int result = 0;  // 0 not tried, 1 installed, 2 failed
     CZString resultText;
     CZString errorText;
+    // The report's advice for the failure (a text number); 0 for the
+    // printer's address and cable.
+    UINT adviceText = 0;
 };
 
 class ElementsToInstall {

@@ -199,8 +199,8 @@ public:
     bool BuildDefaultDriverLists();
     // "ProductData.cab" of !INSTALLERDIR! unpacked into !INSTALLERTEMPDIR!
     // when it exists; without it (or when unpacking fails) the model data
-    // stays as it is.
-    void UnpackMediumProductData() const;
+    // stays as it is. True unless it exists and is damaged.
+    bool UnpackMediumProductData() const;
     // The SysObjectID of the first discovery record of that model name that
     // has one; empty for a blank or unknown name.
     CZString FindSysObjectIdOfModel(const CZString& model) const;

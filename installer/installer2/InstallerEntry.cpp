@@ -48,11 +48,17 @@ LSTATUS StoreWriteError() {
 bool StoreWritable() {
     const LSTATUS error = StoreWriteError();
     if (error == ERROR_SUCCESS) return true;
-    const CZString cause = error == ERROR_DISK_FULL
-                               ? CZString(u"the disk of this computer's settings store is full")
-                               : CZString(u"this computer's settings store could not be written");
-    CZString text = CZString(u"The installation cannot start: ") + cause + u". " +
-                    ZelorUtilities::FormatLastErrorDisplayString(static_cast<DWORD>(error));
+    // A read-only or full store is the whole cause; any other refusal is
+    // followed by the system's text of it.
+    CZString text = CZString(u"The installation cannot start: ");
+    if (error == ERROR_WRITE_PROTECT) {
+        text += u"this computer's settings store is read-only.";
+    } else if (error == ERROR_DISK_FULL) {
+        text += u"the disk of this computer's settings store is full.";
+    } else {
+        text += CZString(u"this computer's settings store could not be written. ") +
+                ZelorUtilities::FormatLastErrorDisplayString(static_cast<DWORD>(error));
+    }
     text.TrimRight();
     const ByteBuffer utf8 = ZelorUtilities::UTF8_Encode(text.c_str(), text.GetLength());
     std::string line(utf8.begin(), utf8.end());

@@ -98,6 +98,16 @@ void RecordTheModel(Printer& printer, const ProductData& product) {
     if (model.GetLength() >= 2) printer.SetPrinterDataString(u"zModelId", model);
 }
 
+// The report's advice for a failure of text number text with the system's
+// error: the medium, the machine's store or (0) the printer's connection.
+UINT AdviceFor(UINT text, DWORD error) {
+    if (text == 41432) return 49706;
+    if (text == 41402) return 49707;
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return 49707;
+    if (error == ERROR_WRITE_PROTECT || error == ERROR_ACCESS_DENIED || error == ERROR_DISK_FULL) return 49708;
+    return 0;
+}
+
 // False when the element failed (its failure recorded).
 bool InstallOne(InstallerDataModule& module, int index) {
     ElementToInstall& element = module.elementsToInstall.At(index);
@@ -106,6 +116,10 @@ bool InstallOne(InstallerDataModule& module, int index) {
     auto failWith = [&](UINT text, DWORD error, const CZString& subject) {
         added.TakeBack();
         FailElement(module, index, LanguageText(text), &error);
+        element.adviceText = AdviceFor(text, error);
+        // Only the machine's own store is write-protected: said in words.
+        if (error == ERROR_WRITE_PROTECT)
+            element.errorText = LanguageTextOr(49710, u"This computer's printer settings are read-only.");
         if (!subject.IsEmpty()) {
             element.errorText.TrimRight();
             element.errorText += CZString(u" \"") + subject + u"\"";
@@ -117,6 +131,7 @@ bool InstallOne(InstallerDataModule& module, int index) {
         if (withError) return failWith(text, error, CZString());
         added.TakeBack();
         FailElement(module, index, LanguageText(text), nullptr);
+        element.adviceText = AdviceFor(text, ERROR_SUCCESS);
         return false;
     };
 
@@ -147,14 +162,25 @@ bool InstallOne(InstallerDataModule& module, int index) {
         if (!PrintDriver::AddPrintDriver(element.target.inf, element.driver.name, element.target.tempPath)) {
             const DWORD error = GetLastError();
             CZString subject = DriverErrorSubject();
-            if (subject.IsEmpty()) subject = element.target.tempPath + u"\\" + element.target.inf;
+            // A failure of the store itself names no file.
+            if (subject.IsEmpty() && error != ERROR_WRITE_PROTECT && error != ERROR_DISK_FULL)
+                subject = element.target.tempPath + u"\\" + element.target.inf;
             return failWith(41403, error, subject);
         }
         if (!driverThere) added.driver = element.driver.name;
         progress.AdvanceToStep(CZString());
         TCPMonPort port;
         const std::vector<CZString> portsBefore = PortNames();
-        if (!port.AddTCPPort(element.address, TCPMonPort::PortTypeRaw)) return fail(41404, true);
+        if (!port.AddTCPPort(element.address, TCPMonPort::PortTypeRaw)) {
+            fail(41404, true);
+            // The port's record holds no longer address: said in words, with
+            // the address cut so that it stays within the report's width.
+            if (element.address.GetLength() > TCPMonPort::kMaxAddressLength)
+                element.errorText = WithValue(LanguageTextOr(49722, u"The printer's address %s is longer than the 48 "
+                                                                    u"characters a printer port can hold."),
+                                              element.address.Left(TCPMonPort::kMaxAddressLength) + u"...");
+            return false;
+        }
         element.portName = port.GetPortName();
         const bool portThere = std::any_of(portsBefore.begin(), portsBefore.end(), [&](const CZString& before) {
             return before.CompareNoCase(element.portName.c_str()) == 0;

@@ -107,8 +107,17 @@ CZString TextCell(const PathVariableTable& variables, int outcome, int installTy
     return Wrapped(ReportText(variables, 41422, model));
 }
 
-CZString HelpBlock(const PathVariableTable& variables, const ElementToInstall& first) {
-    CZString help = CZString(u"\t\t\t<p class=\"style9\">") + ReportText(variables, 41430) + u"</p>" + kEnd;
+// The advice that fits the first failure.
+CZString HelpBlock(const PathVariableTable& variables, ElementsToInstall& elements) {
+    const ElementToInstall& first = elements.At(0);
+    UINT advice = 41430;
+    for (int i = 0; i < elements.GetCount(); ++i) {
+        const ElementToInstall& element = elements.At(i);
+        if (element.result != 2) continue;
+        if (element.adviceText != 0) advice = element.adviceText;
+        break;
+    }
+    CZString help = CZString(u"\t\t\t<p class=\"style9\">") + ReportText(variables, advice) + u"</p>" + kEnd;
     if (!first.modelInfo.failedUrl.IsEmpty()) {
         help += CZString(u"\t\t\t<p class=\"style9\">") + kEnd + u"\t\t\t\t" + ReportText(variables, 41431) + u"<br />" + kEnd +
                 u"\t\t\t\t<a href=\"" + EscapeXhtml(Expanded(variables, first.modelInfo.failedUrl)) + u"\" TARGET=\"_blank\">" +
@@ -159,7 +168,7 @@ std::vector<CZString> Pieces(const PathVariableTable& variables, int outcome, In
     if (outcome != 1) {
         if (!failed.IsEmpty()) table += Block(ReportText(variables, 41428), failed);
         if (!errors.IsEmpty()) table += Block(ReportText(variables, 41429), errors);
-        table += HelpBlock(variables, first);
+        table += HelpBlock(variables, module.elementsToInstall);
     }
     table += CZString(u"\t\t</td>") + kEnd + u"\t</tr>" + kEnd + u"</table>" + kEnd;
 

@@ -150,6 +150,54 @@ std::string CookieDomain(const std::string& line, const char* name, const char* 
     return domain;
 }
 
+// One cookie of an Internet Explorer cookie file: its lines (name, value,
+// host and path, flags and times) through the line "*" that ends it.
+struct IeRecord {
+    size_t start = 0, end = 0;  // end: after the "*" line, or the file's end
+    bool hostLineEnded = false;  // a line feed follows the host line
+    std::string host;
+};
+
+// The first whole cookie of the file with that name and value (and, given
+// a model, naming it): a record from the file's start or after a "*" line,
+// its first two lines the name and value exactly, its third line the host
+// up to a '/', the host not empty. False when there is none.
+bool FindIeRecord(const std::string& text, const char* name, const char* value, const std::string* model,
+                  IeRecord& record) {
+    for (size_t start = 0; start < text.size();) {
+        size_t end = start;
+        std::vector<std::string> lines;
+        bool lastEnded = false;
+        while (end < text.size()) {
+            const size_t feed = text.find('\n', end);
+            const size_t stop = feed == std::string::npos ? text.size() : feed;
+            lines.push_back(text.substr(end, stop - end));
+            lastEnded = feed != std::string::npos;
+            end = lastEnded ? feed + 1 : text.size();
+            if (lines.back() == "*") break;
+        }
+        const size_t slash = lines.size() > 2 ? lines[2].find('/') : std::string::npos;
+        if (slash != std::string::npos && slash > 0 && lines[0] == name && lines[1] == value &&
+            (model == nullptr || text.substr(start, end - start).find(*model) != std::string::npos)) {
+            record.start = start;
+            record.end = end;
+            record.hostLineEnded = lines.size() > 3 || lastEnded;
+            record.host = lines[2].substr(0, slash);
+            return true;
+        }
+        start = end;
+    }
+    return false;
+}
+
+// The file without the record; a file left empty is deleted.
+void RemoveIeRecord(const CZString& file, const std::string& text, const IeRecord& record) {
+    std::string kept = text;
+    kept.erase(record.start, record.end - record.start);
+    if (kept.empty()) DeleteFileW(file.c_str());
+    else WriteBytes(file, kept);
+}
+
 struct NetscapeLines {
     bool found = false;
     size_t infoStart = 0, infoEnd = 0, printerStart = 0, printerEnd = 0;
@@ -297,19 +345,18 @@ bool ScanInternetExplorerCookies(const CZString& model, const CZString& given, P
     }
     const Listing listing = ListFolder(folder, nullptr);
     const std::string modelText = Narrow(model);
-    const std::string info = std::string(kInfoName) + "\n" + kInfoValue + "\n";
-    const std::string printer = std::string(kPrinterName) + "\n" + kPrinterValue + "\n";
+    // Only whole cookies of a named host are taken, and of a file only the
+    // cookie taken goes; the file goes when nothing else is left in it.
     std::string infoHost;
     bool haveInfo = false;
     for (const CZString& file : listing.files) {
         std::string text;
-        if (!ReadBytes(file, text) || text.find(modelText) == std::string::npos) continue;
-        const size_t at = text.find(info);
-        if (at == std::string::npos) continue;
-        if (!HostAfter(text, at, info.size(), infoHost)) continue;
+        IeRecord record;
+        if (!ReadBytes(file, text) || !FindIeRecord(text, kInfoName, kInfoValue, &modelText, record)) continue;
+        infoHost = record.host;
         haveInfo = true;
-        if (text.find('\n', at + info.size()) != std::string::npos) {
-            DeleteFileW(file.c_str());
+        if (record.hostLineEnded) {
+            RemoveIeRecord(file, text, record);
             break;
         }
     }
@@ -317,11 +364,11 @@ bool ScanInternetExplorerCookies(const CZString& model, const CZString& given, P
         for (const CZString& file : listing.files) {
             if (!EndsWithTxt(file)) continue;
             std::string text;
-            if (!ReadBytes(file, text)) continue;
-            const size_t at = text.find(printer);
-            std::string host;
-            if (at == std::string::npos || !HostAfter(text, at, printer.size(), host) || host != infoHost) continue;
-            DeleteFileW(file.c_str());
+            IeRecord record;
+            if (!ReadBytes(file, text) || !FindIeRecord(text, kPrinterName, kPrinterValue, nullptr, record) ||
+                record.host != infoHost)
+                continue;
+            RemoveIeRecord(file, text, record);
             return identify(Wide(infoHost), device);
         }
     }

@@ -7,6 +7,12 @@
 // them in the Internet Explorer, Mozilla and Netscape stores, removes them
 // and identifies the printer at their host.
 //
+// In the Internet Explorer and Netscape stores one rule takes a cookie: a
+// whole cookie (a record of a cookie file, a line of cookies.txt) of the
+// exact name and value, of a host that is not empty, the info cookie naming
+// the model; the cookies taken go and every other line stays (a cookie file
+// left empty is deleted).
+//
 // The Mozilla store (cookies.sqlite) is searched in its bytes as the other
 // stores are in their text, but its two rows are deleted through SQLite in
 // one transaction (deleted content zeroed), so the database and its indexes

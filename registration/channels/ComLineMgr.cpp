@@ -70,6 +70,11 @@ void ComLineMgr::ReportStatus(const WCHAR* text) {
     if (TheStatusCallback().callback != nullptr) TheStatusCallback().callback(text, TheStatusCallback().device);
 }
 
+void ComLineMgr::ReportEnd(const PmString& reason) {
+    if (m_endReason.IsEmpty()) m_endReason = reason;
+    ReportStatus(reason.c_str());
+}
+
 LINECALLPARAMS* ComLineMgr::CallParams() {
     if (!m_callParams) {
         m_callParams.reset(new BYTE[kCallParamsSize]());
@@ -188,9 +193,10 @@ bool ComLineMgr::OpenLine(LONG& status, LONG lineId) {
 bool ComLineMgr::MakeCall(const char* number, LONG lineId) {
     Trace(u"Checking Line Available");
     m_callEnded = false;
+    m_endReason = PmString();
     LONG status = 0;
     if (!OpenLine(status, lineId)) {
-        ReportStatus(Cmgr(29, u"There is no line available. Make sure it is not in use or check modem settings."));
+        ReportEnd(Cmgr(29, u"There is no line available. Make sure it is not in use or check modem settings."));
         return false;
     }
     CallParams()->dwAddressMode = 0;
@@ -219,7 +225,7 @@ bool ComLineMgr::MakeCall(const char* number, LONG lineId) {
     Trace(line);
     if (result < 0) {
         m_call = nullptr;
-        ReportStatus(LineErrorText(result));
+        ReportEnd(LineErrorText(result));
         return false;
     }
     return WaitForConnect();
@@ -237,7 +243,11 @@ bool ComLineMgr::WaitForConnect() {
             // Nothing waiting: give the line's worker a moment.
             Sleep(1);
         }
-        if (ProcessClock() - start > kConnectWaitMs) m_callEnded = true;
+        if (ProcessClock() - start > kConnectWaitMs) {
+            // Nobody answered in time: said as the line says it.
+            m_callEnded = true;
+            ReportEnd(Cmgr(14, u"Disconnected: No answer."));
+        }
     }
     return m_commHandle != nullptr;
 }
@@ -256,7 +266,7 @@ void ComLineMgr::ComCallBack(DWORD device, DWORD message, DWORD_PTR, DWORD_PTR p
     case LINE_CLOSE:
         m_line = nullptr;
         m_call = nullptr;
-        ReportStatus(u"Line was closed");
+        ReportEnd(PmString(u"Line was closed"));
         ReportStatus(nullptr);
         CloseCommHandle();
         m_connected = false;
@@ -277,6 +287,7 @@ void ComLineMgr::OnReply(LONG result) {
         Trace(line);
         Trace(LineErrorText(result));
         m_callEnded = true;
+        if (m_endReason.IsEmpty()) m_endReason = LineErrorText(result);
     }
     m_replyReceived = true;
     m_replyResult = result;
@@ -308,7 +319,7 @@ void ComLineMgr::OnCallState(DWORD state, DWORD detail, DWORD privilege) {
             lineDeallocateCall(m_call);
             m_call = nullptr;
         }
-        ReportStatus(text);
+        ReportEnd(text);
         ReportStatus(nullptr);
         Trace(u"Line idle\n");
         HangUp();
@@ -329,13 +340,14 @@ void ComLineMgr::OnCallState(DWORD state, DWORD detail, DWORD privilege) {
         text = Cmgr(5, u"Line is busy.");
         Trace(u"Line busy, shutting down.\n");
         m_callEnded = true;
-        ReportStatus(text);
+        ReportEnd(text);
         HangUp();
         break;
     case LINECALLSTATE_SPECIALINFO:
         text = Cmgr(7, u"Special Info, probably couldn't dial number.");
         Trace(text + u"\n");
         m_callEnded = true;
+        if (m_endReason.IsEmpty()) m_endReason = text;
         HangUp();
         break;
     case LINECALLSTATE_CONNECTED:
@@ -386,7 +398,7 @@ void ComLineMgr::OnCallState(DWORD state, DWORD detail, DWORD privilege) {
         for (const Detail& known : kDetails)
             if (known.mode == detail) reason = Cmgr(known.entry, known.text);
         Trace(reason + u"\n");
-        ReportStatus(reason);
+        ReportEnd(reason);
         ReportStatus(nullptr);
         m_connected = false;
         m_callEnded = true;

@@ -39,6 +39,9 @@ public:
     static void SetStatusCallback(ComLineStatusCallback callback, void* device);
     void Trace(const PmString& text);
     void ReportStatus(const WCHAR* text);
+    // Reports why the call failed or ended, kept as the first such reason
+    // of the call.
+    void ReportEnd(const PmString& reason);
     void ComCallBack(DWORD device, DWORD message, DWORD_PTR instance, DWORD_PTR param1, DWORD_PTR param2,
                      DWORD_PTR param3);
     void OnReply(LONG result);
@@ -54,6 +57,8 @@ public:
     HANDLE TakeCommHandle();
     bool IsConnected() const { return m_connected; }
     bool CallEnded() const { return m_callEnded; }
+    // Why the last call did not connect or ended; empty while it holds.
+    const PmString& EndReason() const { return m_endReason; }
     DWORD LastCallState() const { return m_callState; }
     LONG LastReply() const { return m_replyResult; }
     HLINE GetLine() const { return m_line; }
@@ -82,6 +87,7 @@ private:
     bool m_callEnded = false;
     bool* m_cancelFlag = nullptr;
     DWORD m_traceFlags = 0;
+    PmString m_endReason;
 };
 
 // The callback given to TAPI: forwards to the current manager.

@@ -48,20 +48,39 @@ int HayesDevice::ReadRaw(BYTE* buffer, LONG count, LONG* read) {
     const int result = TapiSerial::ReadRaw(buffer, count, &got);
     if (read != nullptr) *read = got;
     if (m_connected == 0 || got <= 0) return result;
-    // The modem's verbose report that the carrier is gone, perhaps split
-    // between two reads.
-    static const char kDrop[] = "\r\nNO CARRIER\r";
-    constexpr size_t kDropLength = sizeof(kDrop) - 1;
+    // The modem's verbose reports that the call is gone, perhaps split
+    // between two reads, with the way the line would say it.
+    struct Drop {
+        const char* report;
+        const char* name;
+        DWORD mode;
+    };
+    static const Drop kDrops[] = {{"\r\nNO CARRIER\r", "NO CARRIER", LINEDISCONNECTMODE_NORMAL},
+                                  {"\r\nNO DIALTONE\r", "NO DIALTONE", LINEDISCONNECTMODE_NODIALTONE},
+                                  {"\r\nNO DIAL TONE\r", "NO DIAL TONE", LINEDISCONNECTMODE_NODIALTONE},
+                                  {"\r\nBUSY\r", "BUSY", LINEDISCONNECTMODE_BUSY},
+                                  {"\r\nNO ANSWER\r", "NO ANSWER", LINEDISCONNECTMODE_NOANSWER}};
+    constexpr size_t kLongestDrop = sizeof("\r\nNO DIAL TONE\r") - 1;
     m_lineTail.append(reinterpret_cast<const char*>(buffer), static_cast<size_t>(got));
-    const bool dropped = m_lineTail.find(kDrop) != std::string::npos;
-    if (m_lineTail.size() > kDropLength) m_lineTail.erase(0, m_lineTail.size() - kDropLength);
-    if (!dropped) return result;
-    Trace(u"The modem reports NO CARRIER: the line has dropped");
+    const Drop* dropped = nullptr;
+    for (const Drop& drop : kDrops)
+        if (m_lineTail.find(drop.report) != std::string::npos) dropped = &drop;
+    if (m_lineTail.size() > kLongestDrop) m_lineTail.erase(0, m_lineTail.size() - kLongestDrop);
+    if (dropped == nullptr) return result;
+    Trace(PmString(u"The modem reports ") + HayesWide(dropped->name) + u": the line has dropped");
     m_lineTail.clear();
     m_connected = 0;
-    LineDropped();
+    // As the line's own disconnect: its reason on the status line, then
+    // the line-dead notice that cancels the device.
+    m_lineManager->OnCallState(LINECALLSTATE_DISCONNECTED, dropped->mode, 0);
+    if (m_port != nullptr) LineDropped();
     if (read != nullptr) *read = 0;
     return kCommPortError;
+}
+
+void HayesDevice::LineDropped() {
+    m_connected = 0;
+    TapiSerial::LineDropped();
 }
 
 HayesDevice::~HayesDevice() {

@@ -15,10 +15,13 @@ public:
     // Probe, reset to the speed index (0 to 5) and probe again.
     int ResetDevice(int speedIndex = -1) override { return Reset(speedIndex); }
     virtual bool IsConnected() const { return m_connected != 0; }
-    // While connected, the modem's "NO CARRIER" in the data ends the call as
-    // the line's own drop notice does (LineDropped): the read fails as a
-    // port error (-1) and the waits end at once.
+    // While connected, the modem's report of a dropped call in the data
+    // ("NO CARRIER", "BUSY", "NO DIALTONE", "NO ANSWER") ends the call as the
+    // line's own disconnect does: its reason is reported, the device is
+    // cancelled, the read fails as a port error (-1) and the waits end at once.
     int ReadRaw(BYTE* buffer, LONG count, LONG* read) override;
+    // A dropped line also ends the connection.
+    void LineDropped() override;
 
     void SetDefaults();
     // 'H': prefix "AT"; any other type becomes 'T' with "AAT".

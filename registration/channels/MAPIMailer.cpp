@@ -11,6 +11,7 @@
 #include "platform/windows/WinUser.h"
 #include "platform/afx/CWinApp.h"
 #include "registration/record/FieldTag.h"
+#include "registration/script/PmStringList.h"
 #include "registration/script/PmStringTable.h"
 #include "registration/record/TextConversion.h"
 
@@ -118,7 +119,13 @@ bool MAPIMailer::SendMail() {
 
     if (result == SUCCESS_SUCCESS) return true;
     if (result != MAPI_USER_ABORT && result != MAPI_E_LOGIN_FAILURE) {
-        const PmString text = GetTableText(u"Email submission attempt failed.", 16, FieldTag("RGWN"));
+        PmString text = GetTableText(u"Email submission attempt failed.", 16, FieldTag("RGWN"));
+        // The machine's mail setting that is missing, when one is.
+        WCHAR server[256] = {}, sender[256] = {};
+        GetPrivateProfileStringW(u"MAIL", u"SMTPServer", u"", server, 256, u"WIN.INI");
+        GetPrivateProfileStringW(u"MAIL", u"SMTPSender", u"", sender, 256, u"WIN.INI");
+        if (server[0] == 0) AppendWithSeparator(text, u"This computer's mail setting names no mail server.", u'\n');
+        else if (sender[0] == 0) AppendWithSeparator(text, u"This computer's mail setting names no sender address.", u'\n');
         MessageBoxW(owner, text.c_str(), nullptr, MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST);
     }
     return false;

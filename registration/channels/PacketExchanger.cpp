@@ -59,6 +59,8 @@ void PacketExchanger::WaitForStartNak() {
     for (int i = 0; i < kStartTries; ++i) {
         Packet packet;
         ReceivePacket(packet, false, false, 2);
+        // A line that dropped meanwhile has nothing more to bring.
+        if (m_device->IsCancelled()) Fail();
         Trace(u"Received potential start nak Packet");
         const WCHAR type[2] = {static_cast<WCHAR>(packet.Type()), 0};
         m_device->Trace(type);

@@ -1,8 +1,5 @@
 #include "registration/channels/TransferPump.h"
 
-#include <chrono>
-#include <thread>
-
 #include "platform/system/WinTime.h"
 #include "platform/windows/WinUser.h"
 #include "platform/afx/CWinApp.h"
@@ -56,7 +53,4 @@ bool PumpPendingMessages(bool* cancelled) {
     return false;
 }
 
-void DelayTenths(int tenths) {
-    const LONG end = ProcessClock() + static_cast<LONG>(tenths) * (PROCESS_CLOCKS_PER_SEC / 10);
-    while (ProcessClock() < end) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
+void DelayTenths(int tenths) { ProcessClockSleep(static_cast<LONG>(tenths) * (PROCESS_CLOCKS_PER_SEC / 10)); }

@@ -13,6 +13,7 @@
 #include "registration/channels/Dumper.h"
 #include "registration/channels/Packet.h"
 #include "registration/channels/PacketExchanger.h"
+#include "registration/script/PmStringList.h"
 #include "registration/script/PmStringTable.h"
 #include "registration/wizard/RegWind.h"
 #include "registration/channels/StatusDialog.h"
@@ -69,7 +70,11 @@ bool RegWind::SendByModem(FieldList& fields) {
     if (m_hWnd != nullptr) ::EnableWindow(m_hWnd, FALSE);
     SetIdleCallback(&StatusDialog::TickWindow, status.GetSafeHwnd());
     Displayer* sink = status.CreateStatusSink(StatusDialog::kStatusLine);
-    if (sink != nullptr) sink->SetEnabled(true);
+    if (sink != nullptr) {
+        sink->SetEnabled(true);
+        // The line shows the latest text alone.
+        sink->SetReplaceMode(true);
+    }
 
     FileDisplayer traceFile;
     TapiHayes device(deviceName);
@@ -118,6 +123,8 @@ bool RegWind::SendByModem(FieldList& fields) {
     }
 
     bool result = true;
+    // The channel's failure as the status line said it last.
+    PmString failure = ModemStatusText(u"Connection failed.", 6);
     const auto cancelled = [] { return TransferCancelFlag() != 0; };
     try {
         ShowModemStatus(sink, device, ModemStatusText(u"Checking for modem.", 1));
@@ -144,13 +151,17 @@ bool RegWind::SendByModem(FieldList& fields) {
                     loggedOn = false;
                     result = false;
                     ShowModemStatus(sink, device, PmString(u"X25"));
-                    ShowModemStatus(sink, device, ModemStatusText(u"X25 Connection failed.", 6));
+                    failure = ModemStatusText(u"X25 Connection failed.", 6);
+                    ShowModemStatus(sink, device, failure);
                     DelayTenths(20);
                 } else {
                     status.SetIcon(StatusDialog::kIconControl, kIconLoggedOn);
                 }
             }
             if (loggedOn) {
+                // A line that dropped while settling is not reopened by the
+                // exchange's start.
+                if (!device.IsConnected()) throw PacketExchangeFailure{};
                 exchanger.WaitForStartNak();
                 device.Trace(PmString(u"After Exchg"));
                 local.SetValue(FieldTag("TYPE"), PmString(m_serverAnswered != 0 ? u"Order" : u"Register"));
@@ -205,6 +216,15 @@ bool RegWind::SendByModem(FieldList& fields) {
         SetActiveWindow(m_hWnd);
     }
     if (result) PerformEvent(kEventRegistrationSent);
+    // The status window is gone: a failure the user did not ask for is told
+    // with the line's reason when it gave one.
+    if (!result && !cancelled()) {
+        PmString why = device.LineManager()->EndReason();
+        AppendWithSeparator(why, failure.c_str(), u'\n');
+        WCHAR title[256] = {};
+        if (m_hWnd != nullptr) ::GetWindowTextW(m_hWnd, title, 256);
+        ::MessageBoxW(m_hWnd, why.c_str(), title, MB_OK | MB_ICONEXCLAMATION);
+    }
     return result;
 }
 

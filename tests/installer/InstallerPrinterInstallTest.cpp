@@ -9,8 +9,12 @@
 #include <vector>
 
 #include "environment/ProductData.h"
+#include "installer/installer2/FinishDlg.h"
 #include "installer/installer2/InstallerDataModule.h"
 #include "installer/installer2/PrinterInstallation.h"
+#include "installer/installer2/StatusPage.h"
+#include "platform/PlatformTesting.h"
+#include "platform/system/WinError.h"
 #include "platform/security/WinSecurity.h"
 #include "platform/spooler/WinSpool.h"
 #include "tests/installer/InstallerTestSupport.h"
@@ -53,6 +57,8 @@ protected:
     void SetUp() override {
         ASSERT_EQ(kqtest::SeedMachine(kMachine), "");
         ASSERT_TRUE(PlatformSetProcessIdentity(u"spooladmin", nullptr, TRUE));
+        // A configuration of nothing but defaults: the pages' banners load.
+        folder.Configuration("");
         module = folder.Load();
         kqtest::UseInstallerTexts(kTexts);
         ProductData::ResetMappingsForTesting();
@@ -250,7 +256,7 @@ TEST_F(InstallerPrinterInstallTest, DriverFailuresNameTheirErrorAndFile) {
         {"a full driver folder", u"lobby.inf", nullptr, driverFolder, true, "There is not enough space on the disk.",
          "\\spool\\DRIVERS\\x64\\3\\"},
         {"a read-only spool store", u"lobby.inf", nullptr, kqtest::MachineRoot() + "/spool", false,
-         "Access is denied.", "spooler.db\""},
+         "This computer's printer settings are read-only.", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -273,10 +279,118 @@ TEST_F(InstallerPrinterInstallTest, DriverFailuresNameTheirErrorAndFile) {
             EXPECT_NE(error.find(c.error), std::string::npos) << error;
             EXPECT_NE(error.find(c.subject), std::string::npos) << error;
             EXPECT_EQ(error.find("There are no more files."), std::string::npos) << error;
+            // Paths are the machine's, never the host's.
+            EXPECT_EQ(error.find(kqtest::MachineRoot()), std::string::npos) << error;
+            EXPECT_EQ(error.find("Z:\\"), std::string::npos) << error;
             EXPECT_FALSE(DriverKnown(u"Lobby 5 PS"));
             return ::testing::Test::HasFailure() ? 1 : 0;
         });
         EXPECT_EQ(status, 0);
+    }
+}
+
+// The report's advice fits the failure: the language the printer lacks, a
+// file missing from the medium, a store that takes no writes; the address
+// and cable only where the printer's connection failed.
+TEST_F(InstallerPrinterInstallTest, TheReportAdvisesWhatFitsTheFailure) {
+    // The report's texts are the medium's own.
+    const char kCable[] = "Check the printer's address and cable, then run the installation again.";
+    const char kDisc[] = "Check that the installation disc holds every driver file, then run the installation again.";
+    ElementToInstall missingInf = Network(u"Lobby PS", u"Lobby 5 PS", 0);
+    missingInf.target.inf = u"missing.inf";
+    ElementToInstall noSource = Network(u"Lobby", u"Lobby 5 PS", 0);
+    noSource.target.cdPath = u"D:\\Drivers\\Missing";
+    const struct {
+        const char* name;
+        ElementToInstall element;
+        bool readOnlySpool;
+        const char* advice;
+    } cases[] = {
+        {"a language the printer lacks", Network(u"Lobby PCL6", u"Lobby 5 PCL6", 2), false,
+         "Choose a driver in a language the printer supports, then run the installation again."},
+        {"a missing INF", missingInf, false, kDisc},
+        {"driver files missing from the disc", noSource, false, kDisc},
+        {"a read-only spool store", Network(u"Lobby PS", u"Lobby 5 PS", 0), true,
+         "Make sure this computer's printer settings can be written and its disk has free space, then run the "
+         "installation again."},
+        {"a refused port", Network(u"Lobby Far", u"Lobby 5 PS", 0, u"hhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhh.example"),
+         false, kCable},
+    };
+    const std::u16string report = u"C:\\Temp\\advice.htm";
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.readOnlySpool) KQ_REQUIRE_MOUNT_NAMESPACE();
+        const int status = kqtest::RunInMountNamespace([&] {
+            if (c.readOnlySpool) EXPECT_TRUE(kqtest::MountReadOnly(kqtest::MachineRoot() + "/spool"));
+            module->elementsToInstall.Clear();
+            module->elementsToInstall.Append(c.element);
+            module->installOutcome = 0;
+            InstallPrinterQueues(*module);
+            EXPECT_EQ(module->elementsToInstall.At(0).result, 2);
+            EXPECT_TRUE(WriteStatusPage(module->installOutcome, CZString(report.c_str()), module->pathVariables, *module));
+            const std::string page = kqtest::GetFile(report);
+            EXPECT_NE(page.find(std::string("<p class=\"style9\">") + c.advice + "</p>"), std::string::npos) << page;
+            if (std::string(c.advice) != kCable) EXPECT_EQ(page.find(kCable), std::string::npos) << page;
+            return ::testing::Test::HasFailure() ? 1 : 0;
+        });
+        EXPECT_EQ(status, 0);
+        // The report as the finish page shows it.
+        FinishParameters parameters;
+        parameters.resources = &module->pageResources;
+        parameters.reportPath = CZString(report.c_str());
+        FinishDlg finish(GetModuleHandleW(nullptr));
+        PlatformScriptedUser user([&] {
+            HWND dialog = PlatformWaitForWindow(nullptr, nullptr, u"Installation Report", -1, 5000);
+            ASSERT_NE(dialog, nullptr);
+            ASSERT_TRUE(PlatformWaitForIdle(dialog, 5000));
+            kqtest::PageScreenshot(dialog, "advice-" + std::to_string(++index));
+            PlatformClick(GetDlgItem(dialog, FinishDlg::kFinishId));
+        });
+        EXPECT_EQ(finish.Show(parameters), 0);
+        EXPECT_EQ(user.Finish(), "");
+    }
+}
+
+// An address longer than a port's record holds is named as the cause, on
+// the report and the finish page, not with a stale system error text.
+TEST_F(InstallerPrinterInstallTest, AnAddressTooLongForAPortIsNamed) {
+    const std::string justOver = std::string(41, 'h') + ".example";
+    const std::string far = std::string(200, 'f') + ".example";
+    const std::u16string report = u"C:\\Temp\\long-address.htm";
+    int index = 0;
+    for (const std::string& address : {justOver, far}) {
+        SCOPED_TRACE(address);
+        module->elementsToInstall.Clear();
+        module->elementsToInstall.Append(Network(u"Lobby Far", u"Lobby 5 PS", 0, kqtest::W(address.c_str()).c_str()));
+        module->installOutcome = 0;
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);  // an older call's
+        InstallPrinterQueues(*module);
+        const ElementToInstall& element = module->elementsToInstall.At(0);
+        EXPECT_EQ(element.result, 2);
+        EXPECT_EQ(kqtest::N(element.resultText.c_str()), "No port.");
+        // The address as far as a port would hold it.
+        const std::string cause = "The printer's address " + address.substr(0, 48) +
+                                  "... is longer than the 48 characters a printer port can hold.";
+        EXPECT_EQ(kqtest::N(element.errorText.c_str()), cause);
+        EXPECT_TRUE(WriteStatusPage(module->installOutcome, CZString(report.c_str()), module->pathVariables, *module));
+        const std::string page = kqtest::GetFile(report);
+        EXPECT_NE(page.find(cause), std::string::npos) << page;
+        for (const char* internal : {"data area", "too small", "parameter is incorrect"})
+            EXPECT_EQ(page.find(internal), std::string::npos) << internal << "\n" << page;
+        FinishParameters parameters;
+        parameters.resources = &module->pageResources;
+        parameters.reportPath = CZString(report.c_str());
+        FinishDlg finish(GetModuleHandleW(nullptr));
+        PlatformScriptedUser user([&] {
+            HWND dialog = PlatformWaitForWindow(nullptr, nullptr, u"Installation Report", -1, 5000);
+            ASSERT_NE(dialog, nullptr);
+            ASSERT_TRUE(PlatformWaitForIdle(dialog, 5000));
+            kqtest::PageScreenshot(dialog, "long-address-" + std::to_string(++index));
+            PlatformClick(GetDlgItem(dialog, FinishDlg::kFinishId));
+        });
+        EXPECT_EQ(finish.Show(parameters), 0);
+        EXPECT_EQ(user.Finish(), "");
     }
 }
 

@@ -1,10 +1,13 @@
 // ZDriverInstaller run as a child process from a medium on drive D:.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "datamodel/datamodeldll/manager/DataModelManager.h"
@@ -429,10 +432,12 @@ void PrepareSilentMedium(const InstallerFolder& folder, const kqtest::Medium& me
 std::u16string ReportOfTheRun() { return std::u16string(InstallerTemporaryFolder().c_str()) + u"\\HTML\\status.htm"; }
 
 // A silent run against a simulated printer of that system name at
-// 127.0.0.1 (none when empty), in a namespace of its own; the report is kept
-// as C:\kept-report.htm.
+// 127.0.0.1 (none when empty; the scripted responder in its modes instead
+// when given), in a namespace of its own; the report is kept as
+// C:\kept-report.htm.
 kqtest::ProgramResult SilentRun(const kqtest::Medium& medium, const char* systemName, const std::string& script = "",
-                                const std::string& sysObjectId = ".1.3.6.1.4.1.32473.1.5") {
+                                const std::string& sysObjectId = ".1.3.6.1.4.1.32473.1.5",
+                                const std::string& responderModes = "") {
     kqtest::ProgramResult result;
     std::filesystem::remove(kqtest::LinuxPath(u"C:\\kept-report.htm"));
     const int status = kqtest::RunInNetNamespace([&]() -> int {
@@ -444,6 +449,8 @@ kqtest::ProgramResult SilentRun(const kqtest::Medium& medium, const char* system
         if (systemName != nullptr) {
             EXPECT_TRUE(agent.StartPrinter(agentFolder.Path(), "lobby", "127.0.0.1", lobby)) << agent.Error();
         }
+        kqtest::SnmpResponder responder;
+        if (!responderModes.empty()) EXPECT_TRUE(responder.Start(agentFolder.Path(), responderModes, "127.0.0.1"));
         kqtest::ProgramRun run = FromMedium(medium)
                                      .Setting("KQ_DEBUG_OUTPUT", "1")
                                      .Setting("KQ_RECORDER_COPY", kqtest::N(ReportOfTheRun().c_str()) + "|C:\\kept-report.htm");
@@ -559,9 +566,13 @@ TEST(InstallerProgramTest, AnUnidentifiedPrinterOfASilentRunIsExplainedOnTheSear
         const char* sysObjectId;
         bool productData;
         const char* reason;
+        const char* responder = "";  // the scripted agent's modes instead
     } cases[] = {
         {"the printer is off", nullptr, ".1.3.6.1.4.1.32473.1.5", true,
          "The printer at 127.0.0.1 did not answer. Choose the printer here."},
+        {"the printer answers with an error status", nullptr, "", true,
+         "The printer at 127.0.0.1 answered with an error, so it could not be identified. Choose the printer here.",
+         "error2"},
         {"an unknown model", "other", ".1.3.6.1.4.1.9999.1", true,
          "The printer at 127.0.0.1 (Zelor Model 9) is not a model this installation installs. Choose the printer here."},
         {"no product data", "lobby", ".1.3.6.1.4.1.32473.1.5", false,
@@ -576,7 +587,7 @@ TEST(InstallerProgramTest, AnUnidentifiedPrinterOfASilentRunIsExplainedOnTheSear
         const kqtest::ProgramResult result =
             SilentRun(medium, c.systemName,
                       "answer 1\nwindow Zelor Printer Driver Install\ncapture fallback-search-page\nanswer 6\nclick 1056\n",
-                      c.sysObjectId);
+                      c.sysObjectId, c.responder);
         EXPECT_EQ(result.status, kExitNothing) << result.standardError;
         const auto boxes = PlatformReadRecords("message-boxes");
         ASSERT_GE(boxes.size(), 2u) << result.standardError;
@@ -584,6 +595,44 @@ TEST(InstallerProgramTest, AnUnidentifiedPrinterOfASilentRunIsExplainedOnTheSear
         EXPECT_EQ(kqtest::N(boxes[0][1].c_str()), c.reason);
         EXPECT_EQ(kqtest::N(boxes[1][0].c_str()), "Cancel Installation");
     }
+}
+
+// Damaged product data on the medium is named as damaged, with its file, in
+// the search page's box, not taken for a model the medium lacks.
+TEST(InstallerProgramTest, DamagedProductDataOfASilentRunIsNamedOnTheSearchPage) {
+    KQ_REQUIRE_NET_NAMESPACE();
+    KQ_REQUIRE_TOOL("gcab");
+    InstallerFolder folder;
+    const kqtest::Medium medium("installer");
+    PrepareSilentMedium(folder, medium);
+    const std::u16string cabinet = u"D:\\Windows Utilities\\Installer64\\ProductData.cab";
+    const std::string good = kqtest::GetFile(cabinet);
+    const std::string forms = kqtest::MachineRoot() + "/damaged";
+    std::filesystem::remove_all(forms);
+    ASSERT_EQ(kqtest::RunCommand(std::string("'") + KQ_PYTHON + "' '" + KQ_DAMAGED_CABINETS + "' '" +
+                                 kqtest::LinuxPath(cabinet) + "' '" + forms + "' > /dev/null"),
+              0);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(forms)) names.push_back(entry.path().string());
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names.size(), 7u);
+    for (const std::string& form : names) {
+        SCOPED_TRACE(form);
+        std::filesystem::copy_file(form, kqtest::LinuxPath(cabinet), std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::remove(kqtest::MachineRoot() + "/records/message-boxes");
+        const kqtest::ProgramResult result = SilentRun(
+            medium, "lobby", "answer 1\nwindow Zelor Printer Driver Install\nanswer 6\nclick 1056\n");
+        EXPECT_EQ(result.status, kExitNothing) << result.standardError;
+        const auto boxes = PlatformReadRecords("message-boxes");
+        ASSERT_GE(boxes.size(), 1u) << result.standardError;
+        EXPECT_EQ(kqtest::N(boxes[0][0].c_str()), "Printer Not Identified");
+        EXPECT_EQ(kqtest::N(boxes[0][1].c_str()),
+                  "The installation's product data " + kqtest::N(cabinet.c_str()) +
+                      " is damaged, so the printer at 127.0.0.1 could not be identified. Choose the printer here.");
+    }
+    // The whole cabinet again: the printer is identified and installed.
+    kqtest::PutFile(cabinet, good);
+    EXPECT_EQ(SilentRun(medium, "lobby").status, kExitInstalled);
 }
 
 // With a temporary folder that takes no writes nothing can be fetched, and
@@ -615,7 +664,8 @@ TEST(InstallerProgramTest, AnUnwritableTemporaryFolderIsSaidOnTheFinishPage) {
 }
 
 // A machine root that takes no writes (read-only, or its disk full): the
-// run names the cause in a box and on standard error and ends as not run.
+// run names the cause in its box and on standard error, in the product's
+// words (no store error number, no host path), and ends as not run.
 TEST(InstallerProgramTest, AMachineRootThatTakesNoWritesIsNamed) {
     KQ_REQUIRE_MOUNT_NAMESPACE();
     InstallerFolder folder;
@@ -626,19 +676,31 @@ TEST(InstallerProgramTest, AMachineRootThatTakesNoWritesIsNamed) {
         bool full;
         const char* cause;
     } cases[] = {
-        {"read-only", false, "this computer's settings store could not be written"},
-        {"full", true, "the disk of this computer's settings store is full"},
+        {"read-only", false, "The installation cannot start: this computer's settings store is read-only."},
+        {"full", true, "The installation cannot start: the disk of this computer's settings store is full."},
     };
+    const std::string records = kqtest::MachineRoot() + "/records";
+    std::filesystem::create_directories(records);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const kqtest::ProgramRun run = FromMedium(medium);
         const int status = kqtest::RunInMountNamespace([&] {
             EXPECT_TRUE(c.full ? kqtest::MountFull(kqtest::MachineRoot()) : kqtest::MountReadOnly(kqtest::MachineRoot()));
+            // The boxes are kept on a small file system of their own.
+            EXPECT_EQ(mount("kqboxes", records.c_str(), "tmpfs", 0, "size=1m"), 0);
             const kqtest::ProgramResult result = run.Run();
             EXPECT_EQ(result.status, kExitNotRun) << result.standardError;
-            EXPECT_NE(result.standardError.find(std::string("ZDriverInstaller: The installation cannot start: ") + c.cause),
-                      std::string::npos)
+            EXPECT_NE(result.standardError.find(std::string("ZDriverInstaller: ") + c.cause), std::string::npos)
                 << result.standardError;
+            for (const char* internal : {"error 1011", "(error", "registry key"})
+                EXPECT_EQ(result.standardError.find(internal), std::string::npos) << internal << "\n" << result.standardError;
+            EXPECT_EQ(result.standardError.find(kqtest::MachineRoot()), std::string::npos) << "no host path";
+            const auto shown = PlatformReadRecords("message-boxes");
+            EXPECT_EQ(shown.size(), 1u);
+            if (!shown.empty()) {
+                EXPECT_EQ(kqtest::N(shown[0][1].c_str()), c.cause);
+                EXPECT_EQ(kqtest::N(shown[0][0].c_str()), "Zelor Print Driver Installer");
+            }
             return ::testing::Test::HasFailure() ? 1 : 0;
         });
         EXPECT_EQ(status, 0);
@@ -826,6 +888,156 @@ TEST(InstallerProgramTest, AQueueMadeFromTheMediumOffersItsFamilysPrinter) {
     ClosePrinter(printer);
     ProductData::ResetMappingsForTesting();
 }
+
+// A family's printer as its product data names it: the table and mapping
+// in resources/products, its model, system object id and product id.
+struct FamilyModel {
+    const char* table;
+    const char* model;
+    const char* objectId;
+    const char* productId;
+    bool pcl6 = false;  // the model's printer language: PCL 6, else PostScript
+};
+
+// The rows of a family's table (resources/products/<table>.tsv) the queue
+// offers as features: the path's keywords and the supported values ("-"
+// for the feature alone, "lower..upper" for a range).
+std::vector<std::pair<std::vector<std::string>, std::string>> OfferedRows(const std::string& table) {
+    std::vector<std::pair<std::vector<std::string>, std::string>> rows;
+    std::ifstream in(std::string(KQ_PRODUCT_TABLES) + "/" + table + ".tsv");
+    std::string line;
+    bool header = true;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        if (header) {
+            header = false;
+            continue;
+        }
+        std::vector<std::string> cells;
+        for (size_t start = 0, end = 0; end != std::string::npos; start = end + 1) {
+            end = line.find('\t', start);
+            cells.push_back(line.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        }
+        if (cells.size() != 4 || cells[3] != "feature") continue;
+        std::vector<std::string> path;
+        for (size_t start = 0, end = 0; end != std::string::npos; start = end + 1) {
+            end = cells[0].find('/', start);
+            path.push_back(cells[0].substr(start, end == std::string::npos ? std::string::npos : end - start));
+        }
+        rows.emplace_back(path, cells[1]);
+    }
+    return rows;
+}
+
+// A medium of the family's model: its driver package carries the family's
+// product cabinet the package ships, named after its data file.
+void PrepareFamilyMedium(const InstallerFolder& folder, const kqtest::Medium& medium, const FamilyModel& family) {
+    const std::string id = family.productId;
+    std::string configuration = SilentConfiguration("127.0.0.1");
+    for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+             {"Zelor Lobby 5", family.model},
+             {"1.3.6.1.4.1.32473.1.5", family.objectId},
+             {"Lobby 5 PS", id + " PS"},
+             {"lobby.inf", "family.inf"},
+             {"\\Drivers\\Lobby", "\\Drivers\\Family"},
+             {"<Name>PostScript</Name>", family.pcl6 ? "<Name>PCL6</Name>" : "<Name>PostScript</Name>"},
+             {"<DriverType>PS</DriverType>", family.pcl6 ? "<DriverType>PCL6</DriverType>" : "<DriverType>PS</DriverType>"}}) {
+        for (size_t at = configuration.find(from); at != std::string::npos; at = configuration.find(from, at + to.size()))
+            configuration.replace(at, from.size(), to);
+    }
+    PrepareSilentMedium(folder, medium, false, configuration);
+    const std::string cabinetName = "kq" + id + "QD.cab";
+    const std::string cabinet = kqtest::GetFile(kqtest::W((std::string(KQ_PRODUCT_CABINETS) + "/" + cabinetName).c_str()));
+    ASSERT_FALSE(cabinet.empty()) << cabinetName;
+    const std::string dataFile = "z" + id + "xqd.gpd";
+    const std::string inf = "[Version]\nSignature=\"$Windows NT$\"\nClass=Printer\n[Manufacturer]\nZelor = Zelor, NTamd64\n"
+                            "[Zelor.NTamd64]\n\"" + id + " PS\" = M, USBPRINT\\Zelor" + id +
+                            "\n[M]\nCopyFiles = Files\nDriverFile = unidrv.dll\nConfigFile = unidrvui.dll\nDataFile = " +
+                            dataFile + "\n[Files]\nunidrv.dll\nunidrvui.dll\n" + dataFile + "\n" + cabinetName +
+                            "\nlibkqutil.so\n";
+    kqtest::PutFile(u"D:\\Drivers\\Family\\family.inf", inf);
+    for (const std::string& file : {std::string("unidrv.dll"), std::string("unidrvui.dll"), dataFile,
+                                    std::string("libkqutil.so")})
+        kqtest::PutFile(u"D:\\Drivers\\Family\\" + W(file.c_str()), "driver file");
+    kqtest::PutFile(u"D:\\Drivers\\Family\\" + W(cabinetName.c_str()), cabinet);
+    folder.Put("ProductData.cab", cabinet);
+}
+
+// Each family's queue made by the installer from a medium of its model,
+// opened afresh after the installer's process ended: its data model offers
+// every feature its family's table offers, with every value the table
+// gives it, from the shipped product data alone.
+class FamilyQueueFromTheMedium : public ::testing::TestWithParam<FamilyModel> {};
+
+TEST_P(FamilyQueueFromTheMedium, OffersWhatItsProductDataSays) {
+    KQ_REQUIRE_NET_NAMESPACE();
+    const FamilyModel& family = GetParam();
+    const std::vector<std::pair<std::vector<std::string>, std::string>> rows = OfferedRows(family.table);
+    ASSERT_GT(rows.size(), 20u) << "the family's table";
+    InstallerFolder folder;
+    const kqtest::Medium medium("installer");
+    PrepareFamilyMedium(folder, medium, family);
+    if (::testing::Test::HasFatalFailure()) return;
+    const std::string system = std::string("Room ") + family.productId;
+    const kqtest::ProgramResult result = SilentRun(medium, system.c_str(), "", std::string(".") + family.objectId);
+    ASSERT_EQ(result.status, kExitInstalled) << result.standardError;
+    const std::u16string queue = W((system + (family.pcl6 ? " PCL6" : " PS")).c_str());
+    HANDLE printer = nullptr;
+    PRINTER_DEFAULTSW access{nullptr, nullptr, PRINTER_ALL_ACCESS};
+    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(queue.c_str()), &printer, &access));
+    {
+        ProductData::ResetMappingsForTesting();
+        ProductData product(printer, CZString(), ProductData::ModelTypeQueueModel, CZString());
+        ASSERT_TRUE(product.IsValidated()) << "the queue's model is not in its driver's product cabinet";
+        EXPECT_EQ(kqtest::N(product.GetPrinterProductUniqueId().c_str()), family.productId);
+        QueueFacts facts(product);
+        ProductStringLoader strings(facts);
+        DeviceInterface device(queue.c_str(), u"127.0.0.1", printer, DeviceInterface::BIDI_NONE, 0, &product, nullptr,
+                               u"public", u"");
+        DataModelManager manager(DataModelIds::DM_MODE_DOCUMENT, PrintDriver::GetZelorDriverDataFilePath(), strings,
+                                 nullptr, false, false);
+        std::vector<DataSource*> sources = {&device};
+        manager.PopulateFromSourceData(sources, true);
+        ICapabilitiesIntegrator& capabilities = manager.GetCapabilitiesManager();
+        for (const auto& [path, supported] : rows) {
+            std::string joined;
+            FeatureIdWithContext feature;
+            bool held = true;  // each member among its collection's supported features
+            for (const std::string& keyword : path) {
+                joined += (joined.empty() ? "" : "/") + keyword;
+                const FeatureId member{CZString(W(keyword.c_str()).c_str())};
+                held = held && capabilities.GetSupportedFeatures(feature).IsFeatureIdInSet(member);
+                feature.PushFeature(member);
+            }
+            SCOPED_TRACE(joined);
+            EXPECT_TRUE(held);
+            if (supported == "-" || supported.find("..") != std::string::npos) continue;
+            // Resolutions are no named values: the option made of them is.
+            if (joined == "printer-resolution") continue;
+            // The trays are those the installed options give (the rule tables).
+            if (joined == "media-col/input-tray") continue;
+            std::vector<ValueId> values;
+            manager.GetCapabilitiesManager().GetSupportedValues(feature, values);
+            std::vector<std::string> names;
+            for (const ValueId& value : values) names.push_back(kqtest::N(value.GetValueName().c_str()));
+            for (size_t start = 0, end = 0; end != std::string::npos; start = end + 1) {
+                end = supported.find(',', start);
+                const std::string value = supported.substr(start, end == std::string::npos ? std::string::npos : end - start);
+                EXPECT_EQ(std::count(names.begin(), names.end(), value), 1) << value;
+            }
+        }
+    }
+    ClosePrinter(printer);
+    ProductData::ResetMappingsForTesting();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFamily, FamilyQueueFromTheMedium,
+                         ::testing::Values(FamilyModel{"quenta", "Zelor Velora 4500", "1.3.6.1.4.1.32473.2.45", "OBYC"},
+                                           FamilyModel{"ostrel", "Zelor Ostra 7000", "1.3.6.1.4.1.32473.2.70", "DG48"},
+                                           FamilyModel{"fennic", "Zelor Fenna 500", "1.3.6.1.4.1.32473.2.50", "PUKL", true},
+                                           FamilyModel{"quillsp", "Zelor 433", "1.3.6.1.4.1.32473.2.43", "XALU"},
+                                           FamilyModel{"caldris", "Zelor Caldra 60", "1.3.6.1.4.1.32473.2.60", "VSJG", true}),
+                         [](const ::testing::TestParamInfo<FamilyModel>& info) { return std::string(info.param.productId); });
 
 }  // namespace
 

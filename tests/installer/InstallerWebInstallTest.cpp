@@ -250,6 +250,76 @@ TEST_F(InstallerWebInstallTest, OnlyWholeCookieLinesOfAHostAreUsed) {
     EXPECT_EQ(GetFile(store), "\n\n");
 }
 
+// One rule for both stores of lines, on one table: each case's two cookies
+// are written as Internet Explorer cookie files and as cookies.txt lines,
+// each among a cookie of the user's that names the model too. Only whole
+// cookies of a named host are taken; the user's cookie stays in both, and
+// what is not taken stays byte for byte. (The Internet Explorer scanner
+// takes the info cookie in a pass of its own, so it goes there whenever it
+// is whole, even when no printer cookie matches it.)
+TEST_F(InstallerWebInstallTest, BothStoresOfLinesTakeCookiesByOneRule) {
+    struct Cookie {
+        std::string host, path, name, value;
+    };
+    const Cookie user{"example.com", "/", "fan", "Lobby5"};
+    const auto info = [](const std::string& host, const std::string& path = "/disk0/vntrhd/Lobby5/",
+                         const std::string& name = "printerinstallinfo",
+                         const std::string& value = "thisprinterhasthedata") { return Cookie{host, path, name, value}; };
+    const auto printerCookie = [](const std::string& host, const std::string& value = "thisistheprinter") {
+        return Cookie{host, "/", "printer2install", value};
+    };
+    const auto ie = [](const Cookie& c) { return c.name + "\n" + c.value + "\n" + c.host + c.path + "\n1024\n0\n0\n*\n"; };
+    const auto ns = [](const Cookie& c) {
+        return c.host + "\tFALSE\t" + c.path + "\tFALSE\t0\t" + c.name + "\t" + c.value + "\n";
+    };
+    const struct {
+        const char* name;
+        Cookie info, printer;
+        std::vector<std::string> asked;  // a host asked: both cookies were taken
+        bool infoWhole;
+    } cases[] = {
+        {"whole cookies of one host", info("10.0.0.7"), printerCookie("10.0.0.7"), {"10.0.0.7"}, true},
+        {"a host nobody answers", info("10.0.0.9"), printerCookie("10.0.0.9"), {"10.0.0.9"}, true},
+        {"no host", info(""), printerCookie(""), {}, false},
+        {"an info cookie without a host", info(""), printerCookie("10.0.0.7"), {}, false},
+        {"another model's info", info("10.0.0.7", "/disk0/vntrhd/Quenta300/"), printerCookie("10.0.0.7"), {}, false},
+        {"the info name running on", info("10.0.0.7", "/disk0/vntrhd/Lobby5/", "xprinterinstallinfo"),
+         printerCookie("10.0.0.7"), {}, false},
+        {"the info value running on",
+         info("10.0.0.7", "/disk0/vntrhd/Lobby5/", "printerinstallinfo", "thisprinterhasthedataX"),
+         printerCookie("10.0.0.7"), {}, false},
+        {"an info path without a slash", info("10.0.0.7", "disk0-vntrhd-Lobby5"), printerCookie("10.0.0.7"), {}, false},
+        {"a printer cookie without a host", info("10.0.0.7"), printerCookie(""), {}, true},
+        {"the printer cookie of another host", info("10.0.0.7"), printerCookie("10.0.0.8"), {}, true},
+        {"the printer value running on", info("10.0.0.7"), printerCookie("10.0.0.7", "thisistheprinterX"), {}, true},
+    };
+    const std::u16string ieInfo = cookies + u"user@disk0[1].txt", iePrinter = cookies + u"user@lobby[2].txt";
+    const std::u16string netscape = roaming + u"\\Mozilla\\Firefox\\Profiles\\x1.default\\cookies.txt";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool taken = !c.asked.empty();
+        // Internet Explorer: the info cookie after the user's in one file,
+        // the printer cookie before it in another.
+        std::filesystem::remove_all(LinuxPath(cookies));
+        PutFile(ieInfo, ie(user) + ie(c.info));
+        PutFile(iePrinter, ie(c.printer) + ie(user));
+        printer.asked.clear();
+        EXPECT_EQ(Find({u"Lobby5"}), taken && c.asked.front() == "10.0.0.7") << "Internet Explorer";
+        EXPECT_EQ(printer.asked, c.asked) << "Internet Explorer";
+        EXPECT_EQ(GetFile(ieInfo), ie(user) + (c.infoWhole ? "" : ie(c.info)));
+        EXPECT_EQ(GetFile(iePrinter), (taken ? "" : ie(c.printer)) + ie(user));
+        std::filesystem::remove_all(LinuxPath(cookies));
+        // Netscape: the two lines between two of the user's.
+        const std::string text = ns(user) + ns(c.info) + ns(c.printer) + ns(user);
+        PutFile(netscape, text);
+        printer.asked.clear();
+        EXPECT_EQ(Find({u"Lobby5"}), taken && c.asked.front() == "10.0.0.7") << "Netscape";
+        EXPECT_EQ(printer.asked, c.asked) << "Netscape";
+        EXPECT_EQ(GetFile(netscape), taken ? ns(user) + "\n\n" + ns(user) : text);
+        std::filesystem::remove(LinuxPath(netscape));
+    }
+}
+
 // The mend: the two rows go through SQLite, so the store passes its
 // integrity check and keeps its other cookies; a busy store stays as it is.
 TEST_F(InstallerWebInstallTest, MozillaStoresStayWhole) {

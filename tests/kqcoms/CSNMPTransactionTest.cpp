@@ -262,7 +262,7 @@ TEST(CSNMPTransactionTest, StaleAnswerIsDrainedBeforeTheNextRequest) {
 
 // Each answer is matched to its request by request id: 200 copies of an
 // answer do not answer the requests after it, and answers to other
-// requests or noise before the real one are dropped while the wait goes on.
+// requests before the real one are dropped while the wait goes on.
 TEST(CSNMPTransactionTest, OnlyTheAnswerOfItsRequestIsTaken) {
     KQ_IN_NAMESPACE({
         kqtest::TempFolder folder;
@@ -293,12 +293,17 @@ TEST(CSNMPTransactionTest, UnusableAnswersAreRefused) {
         kqtest::TempFolder folder;
         START_RESPONDER(responder, folder, "foreign,truncated,v2c,pdu_a8,null,wrongoid2");
         CSNMPTransaction transaction(static_cast<HANDLE>(nullptr));
-        // Not an answer to the request (another request id, unreadable, not
-        // SNMPv1, another PDU): dropped, so no answer came within the wait.
-        for (const char* mode : {"foreign", "truncated", "v2c", "pdu_a8"}) {
+        // An answer to another request is dropped, so none came within the
+        // wait; a cut, SNMPv2c or other-PDU answer is no usable response.
+        const struct {
+            const char* mode;
+            int result;
+            unsigned error;
+        } answers[] = {{"foreign", -1, 14005u}, {"truncated", -2, 14000u}, {"v2c", -2, 14000u}, {"pdu_a8", -2, 14000u}};
+        for (const auto& a : answers) {
             SimpleOID record = Record(kqtest::kAgentText);
-            EXPECT_EQ(-1, transaction.ExecuteOneOID(u"127.0.0.2", &record, SNMP_V1)) << mode;
-            EXPECT_EQ(14005u, LastError()) << mode;
+            EXPECT_EQ(a.result, transaction.ExecuteOneOID(u"127.0.0.2", &record, SNMP_V1)) << a.mode;
+            EXPECT_EQ(a.error, LastError()) << a.mode;
         }
         // The answer, but with a NULL value.
         SimpleOID record = Record(kqtest::kAgentText);
@@ -386,6 +391,38 @@ TEST(CSNMPTransactionTest, AnSnmpV3AnswerIsMatchedByItsMessageId) {
             SimpleOID record = Record(kqtest::kAgentText);
             ASSERT_EQ(1, transaction.ExecuteOneOID(u"127.0.0.3", &record, SNMP_V3_SHA)) << "request " << request;
             EXPECT_EQ("copy", Value(record));
+        }
+    });
+}
+
+// An SNMPv3 variant the agent answered with an error status stays the
+// reason: the other variant's silence or refusal that follows in the
+// fall-back does not turn it into no answer.
+TEST(CSNMPTransactionTest, AnSnmpV3ErrorStatusOutlastsTheOtherVariant) {
+    KQ_IN_NAMESPACE({
+        namespace v3 = kqtest::snmpv3wire;
+        const struct {
+            const char* name;
+            bool reportsUnknownUser;  // else silent
+        } cases[] = {{"then no answer", false}, {"then an unknown user", true}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            std::atomic<int> requests{0};
+            const bool reports = c.reportsUnknownUser;
+            v3::Agent agent(v3::AfterDiscovery([&requests, reports](const v3::Request& request) {
+                                if (requests++ == 0)
+                                    return v3::Message(request, 0xA2, 5,  // genErr
+                                                       v3::Binding(kqtest::kAgentText, v3::Tlv(0x05, "")));
+                                return reports ? v3::Report(request, v3::kUnknownUserNames) : std::string();
+                            }),
+                            161, "127.0.0.3");
+            ASSERT_TRUE(agent.Ok());
+            UseUser(kqtest::AgentUsers()[0], "noAuthNoPriv", "DES");
+            CSNMPTransaction transaction(static_cast<HANDLE>(nullptr));
+            SimpleOID record = Record(kqtest::kAgentText);
+            EXPECT_FALSE(transaction.ExecuteOneOID(u"127.0.0.3", &record));
+            EXPECT_EQ(ZLR_SNMP_NO_USABLE_RESPONSE, LastError());
+            EXPECT_GE(requests.load(), 2) << "both variants were tried";
         }
     });
 }

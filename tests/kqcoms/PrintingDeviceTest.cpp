@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "communications/commdll/CErrorMap.h"
+#include "communications/commdll/CSNMPTransaction.h"
 #include "communications/commdll/PrintingDevice.h"
 #include "communications/commdll/SnmpWalk.h"
 #include "tests/support/SnmpPeers.h"
@@ -191,6 +193,41 @@ TEST(PrintingDeviceTest, PingFirstToAnUnreachableAddressSendsNoSnmp) {
         EXPECT_GE(elapsed.count(), 250);
         EXPECT_LT(elapsed.count(), 1500);  // no SNMP wait of 2 s followed
         EXPECT_TRUE(device.m_SysObjectID.IsEmpty());
+    }));
+}
+
+// A failed identification leaves its own reason as the thread's last error:
+// an agent's error status is an answer (14000), not a time-out; a device
+// that does not answer the ping leaves no older reason behind.
+TEST(PrintingDeviceTest, AFailedIdentificationLeavesItsReason) {
+    KQ_REQUIRE_NET_NAMESPACE();
+    EXPECT_EQ(0, InNamespace([](const std::string& folder) {
+        ASSERT_EQ(0, kqtest::RunCommand("ip link add d0 type veth peer name d1 && ip addr add 10.99.0.1/24 dev d0 && "
+                                        "ip link set d0 up && ip link set d1 up"));
+        kqtest::SnmpResponder responder;
+        ASSERT_TRUE(responder.Start(folder, "error2"));
+        const struct {
+            const char* name;
+            const char* address;
+            bool pingFirst;
+            DWORD reason;
+        } cases[] = {
+            {"an error status", "127.0.0.2", false, ZLR_SNMP_NO_USABLE_RESPONSE},
+            {"an error status after the ping", "127.0.0.2", true, ZLR_SNMP_NO_USABLE_RESPONSE},
+            {"no answer to the ping", "10.99.0.5", true, 0},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            CErrorMap::GetInstance()->SetErrorCode(ZLR_SNMP_TIMEOUT);  // an older exchange's
+            PrintingDevice device;
+            EXPECT_FALSE(device.GetIdentification(CZString(c.address), c.pingFirst, false, false, CZString()));
+            EXPECT_TRUE(device.m_SysObjectID.IsEmpty());
+            SXError error;
+            CSNMPTransaction::GetLastError(error);
+            EXPECT_EQ(error.code, c.reason);
+        }
+        // One request each: the error status ended the exchange, no SNMPv3.
+        EXPECT_EQ(responder.Log().size(), 2u);
     }));
 }
 

@@ -94,14 +94,17 @@ public:
     // PRODUCTDATA (kFamilyProduct, the default): the product data also
     // carries what a printer of the case's family offers and its colour
     // (ProductDocument), after what the case and MORE declare; a bare queue
-    // (kBareProduct) offers only what the case and MORE declare.
+    // (kBareProduct) offers only what the case and MORE declare. DOCUMENT,
+    // when given, is the capability document of the queue's product data
+    // instead of its family's (a printer that offers less or more).
     explicit DeviceRuleQueue(const std::string& caseName, Capabilities more = nullptr,
                              const std::string& familyKey = std::string(), Sources sources = nullptr,
-                             bool productData = kFamilyProduct)
+                             bool productData = kFamilyProduct, const std::string& document = std::string())
         : m_sources(std::move(sources)),
           m_case(ReadEndToEndCase(caseName)),
           m_machine(ModelsMap(m_case, familyKey, productData), {{"Queue", Model(m_case)}}, Language(m_case.pdl),
-                    m_case.id.empty() ? "OBYC" : m_case.id, ProductDocument(m_case, productData)),
+                    m_case.id.empty() ? "OBYC" : m_case.id,
+                    document.empty() ? ProductDocument(m_case, productData) : document),
           m_capabilities("capabilities", m_log),
           m_after("after", m_log) {
         if (!m_case.mono && m_case.colorChange)

@@ -98,7 +98,7 @@ public:
         lower = At(f).lowerLength;
         upper = At(f).upperLength;
     }
-    std::unique_ptr<DeferSettingsNotifications> GetDeferSettingsNotifications() override {
+    std::unique_ptr<NotificationDeferral> GetDeferSettingsNotifications() override {
         ++deferrals;
         return nullptr;
     }

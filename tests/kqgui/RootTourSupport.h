@@ -323,6 +323,73 @@ inline std::string OrphanHeadings(HWND page) {
     return orphans;
 }
 
+// ---- What a window shows a user: the screen, captions and pictures ----
+
+constexpr LONG kScreenWidth = 1024;
+constexpr LONG kScreenHeight = 768;
+
+// The window itself, or the top-level window it sits in, when it reaches
+// beyond the screen (its buttons out of reach); empty when it fits.
+inline std::string BeyondTheScreen(HWND window) {
+    HWND top = GetAncestor(window, GA_ROOT);
+    if (top == nullptr) top = window;
+    RECT rect{};
+    GetWindowRect(top, &rect);
+    if (rect.left >= 0 && rect.top >= 0 && rect.right <= kScreenWidth && rect.bottom <= kScreenHeight)
+        return std::string();
+    return "'" + Narrow(WindowText(top)) + "' at " + std::to_string(rect.left) + "," + std::to_string(rect.top) +
+           "-" + std::to_string(rect.right) + "," + std::to_string(rect.bottom) + " reaches beyond the " +
+           std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + " screen";
+}
+
+// The shown push buttons and group boxes under window (at any depth) with
+// no caption: a button that says nothing, a frame with no heading; buttons
+// that draw a picture or draw themselves do not count.
+inline std::string BlankCaptions(HWND window) {
+    struct Search {
+        HWND window;
+        std::string faults;
+    } search{window, {}};
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM lParam) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(lParam);
+            WCHAR name[32] = {};
+            GetClassNameW(child, name, 32);
+            if (CZString(name).CompareNoCase(u"Button") != 0 || !IsWindowVisible(child)) return TRUE;
+            const LONG style = GetWindowLongW(child, GWL_STYLE);
+            const LONG kind = style & 0xF;
+            if (kind != BS_PUSHBUTTON && kind != BS_DEFPUSHBUTTON && kind != BS_GROUPBOX) return TRUE;
+            if ((style & (BS_BITMAP | BS_ICON)) != 0) return TRUE;
+            const std::u16string caption = WindowText(child);
+            if (caption.find_first_not_of(u" \t&") != std::u16string::npos) return TRUE;
+            RECT rect{};
+            GetWindowRect(child, &rect);
+            MapWindowPoints(nullptr, s->window, reinterpret_cast<POINT*>(&rect), 2);
+            if (rect.right <= rect.left || rect.bottom <= rect.top) return TRUE;
+            s->faults += std::string(kind == BS_GROUPBOX ? "group box" : "button") + " " +
+                         std::to_string(GetDlgCtrlID(child)) + " at " + std::to_string(rect.left) + "," +
+                         std::to_string(rect.top) + " has no caption; ";
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.faults;
+}
+
+// What every page and popup of the tour must not show beside its words: a
+// window beyond the screen, a blank caption, a picture that draws nothing
+// or a number; empty when none.
+inline std::string ShownFaults(HWND window) {
+    std::string faults;
+    const std::string beyond = BeyondTheScreen(window);
+    if (!beyond.empty()) faults += "beyond the screen: " + beyond + "\n";
+    const std::string captions = BlankCaptions(window);
+    if (!captions.empty()) faults += "blank captions: " + captions + "\n";
+    const std::string pictures = PictureFaults(window);
+    if (!pictures.empty()) faults += "pictures: " + pictures + "\n";
+    return faults;
+}
+
 // What is wrong with a page a user sees: controls outside it or over one
 // another, no setting to change, a heading over nothing, a picture that
 // draws nothing or a number; empty when none.

@@ -111,7 +111,7 @@ class ProductTreeTest(unittest.TestCase):
             ("KQGUI_API", ["uicomponent"]),
             ("KQCOMS_API", ["communications"]),
             ("KQCORE_API", ["datamodel", "constraintengine", "deviceinterface", "lanfax",
-                            "--keep-list", "datamodel/ExportMarkersKept.txt"]),
+                            "--keep-list", "datamodel/ExportMarkersKept.txt", "--keep-list", "cmake/HostHeaders.txt"]),
         ]
         for marker, arguments in libraries:
             with self.subTest(marker=marker):

@@ -5,6 +5,11 @@ headers of a folder's public face) its code may include. The includes not yet
 mended are listed, with their reason, in scripts/include_rules_pending.tsv;
 a listed include that is gone fails too, so the list only shrinks.
 
+Inside a library, scripts/area_floors.tsv puts the areas (the sub-folders of
+a library folder) in floors, lowest first: an area includes only the areas
+below it, and the library's ground headers the table names. The exceptions, each with its reason, are in
+scripts/area_floors_exceptions.tsv, which only shrinks in the same way.
+
 Usage: include_rules_test.py <source root>
 """
 
@@ -16,6 +21,8 @@ import unittest
 ROOT = None
 RULES = "scripts/include_rules.tsv"
 PENDING = "scripts/include_rules_pending.tsv"
+FLOORS = "scripts/area_floors.tsv"
+FLOOR_EXCEPTIONS = "scripts/area_floors_exceptions.tsv"
 # Not product code: the tests, benchmarks, generators and build files.
 FOLDERS_SKIPPED = {"tests", "bench", "scripts", "cmake", "docs", "resources", "dist", "node_modules"}
 SOURCE_ENDINGS = (".h", ".hpp", ".c", ".cc", ".cpp", ".cxx", ".inc", ".inl")
@@ -102,6 +109,88 @@ class Rules:
         return found
 
 
+class Floors:
+    """The areas of each library folder in floors, lowest first."""
+
+    def __init__(self, root, floors_path):
+        self.root = root
+        self.floors = {}
+        self.ground = {}
+        if not os.path.exists(floors_path):
+            return
+        for number, cells in read_table(floors_path):
+            library = cells[0].strip("/")
+            areas = cells[1].split()
+            if library in self.floors:
+                raise ValueError(f"{floors_path}:{number}: library {library} has its floors twice")
+            if len(set(areas)) != len(areas):
+                raise ValueError(f"{floors_path}:{number}: an area of {library} is on two floors")
+            folder = os.path.join(root, library)
+            present = sorted(name for name in os.listdir(folder) if os.path.isdir(os.path.join(folder, name))
+                             and not name.startswith(".") and has_sources(os.path.join(folder, name)))
+            missing = [name for name in present if name not in areas]
+            if missing:
+                raise ValueError(f"{floors_path}:{number}: {library} has areas on no floor: {' '.join(missing)}")
+            self.floors[library] = {area: level for level, area in enumerate(areas)}
+            self.ground[library] = set(cells[2].split()) if len(cells) > 2 else set()
+            for header in self.ground[library]:
+                if not header.startswith(library + "/"):
+                    raise ValueError(f"{floors_path}:{number}: {header} is not a header of {library}")
+
+    def area_of(self, relative):
+        """(library, area) of a path below the root, or None outside the floors."""
+        parts = relative.split("/")
+        for length in range(len(parts) - 2, 0, -1):
+            library = "/".join(parts[:length])
+            if library in self.floors:
+                area = parts[length]
+                return (library, area) if area in self.floors[library] else None
+        return None
+
+    def violations(self, rules):
+        """(source, line number, included path) of every include of an area above the includer's."""
+        found = []
+        for library in sorted(self.floors):
+            for directory, folders, files in os.walk(os.path.join(self.root, library)):
+                folders[:] = sorted(f for f in folders if not f.startswith("."))
+                for file_name in sorted(files):
+                    if not file_name.endswith(SOURCE_ENDINGS):
+                        continue
+                    relative = os.path.relpath(os.path.join(directory, file_name), self.root).replace(os.sep, "/")
+                    own = self.area_of(relative)
+                    if own is None:
+                        continue
+                    for number, name in includes(os.path.join(self.root, relative)):
+                        target = rules.target_of(relative, name)
+                        other = self.area_of(target) if target is not None else None
+                        if other is None or other[0] != own[0] or other[1] == own[1]:
+                            continue
+                        if target in self.ground[own[0]]:
+                            continue
+                        levels = self.floors[own[0]]
+                        if levels[other[1]] > levels[own[1]]:
+                            found.append((relative, number, target))
+        return found
+
+
+def has_sources(folder):
+    for _, _, files in os.walk(folder):
+        if any(name.endswith(SOURCE_ENDINGS) for name in files):
+            return True
+    return False
+
+
+def includes(path):
+    """(line number, included name) of a source's includes."""
+    found = []
+    with open(path, encoding="utf-8", errors="replace") as source:
+        for number, line in enumerate(source, 1):
+            match = INCLUDE.match(line)
+            if match:
+                found.append((number, match.group(1)))
+    return found
+
+
 def read_pending(path):
     pending = {}
     if not os.path.exists(path):
@@ -127,17 +216,32 @@ def check(root):
                           f" ({RULES})")
     for key in sorted(set(pending) - seen):
         complaints.append(f"{PENDING}:{pending[key]}: {key[0]} no longer includes {key[1]}: remove the line")
+    floors = Floors(root, os.path.join(root, FLOORS))
+    excepted = read_pending(os.path.join(root, FLOOR_EXCEPTIONS))
+    seen = set()
+    for source, number, target in floors.violations(rules):
+        if (source, target) in excepted:
+            seen.add((source, target))
+            continue
+        library, area = floors.area_of(source)
+        complaints.append(f"{source}:{number}: includes {target}, above the floor of {library}/{area}/ ({FLOORS})")
+    for key in sorted(set(excepted) - seen):
+        complaints.append(f"{FLOOR_EXCEPTIONS}:{excepted[key]}: {key[0]} no longer includes {key[1]} against the "
+                          f"floors: remove the line")
     return complaints
 
 
 class PlantedTree(unittest.TestCase):
     """The checker on a small tree of its own."""
 
-    def make_tree(self, files, rules, pending=""):
+    def make_tree(self, files, rules, pending="", floors=None, exceptions=""):
         import tempfile
         self.directory = tempfile.TemporaryDirectory()
         root = self.directory.name
-        for relative, text in list(files.items()) + [(RULES, rules), (PENDING, pending)]:
+        tables = [(RULES, rules), (PENDING, pending)]
+        if floors is not None:
+            tables += [(FLOORS, floors), (FLOOR_EXCEPTIONS, exceptions)]
+        for relative, text in list(files.items()) + tables:
             path = os.path.join(root, relative)
             os.makedirs(os.path.dirname(path), exist_ok=True)
             with open(path, "w", encoding="utf-8") as out:
@@ -190,10 +294,76 @@ class PlantedTree(unittest.TestCase):
             check(root)
 
 
+    FLOORS_TEXT = "lib\tbase mid top\tlib/top/Ground.h\n"
+
+    def test_floor_cases(self):
+        cases = [
+            # (name, files, complaints expected as (file, included) pairs)
+            ("down a floor and in the own area",
+             {"lib/mid/M.cpp": '#include "lib/base/B.h"\n#include "lib/mid/N.h"\n', "lib/base/B.h": "",
+              "lib/mid/N.h": ""}, []),
+            ("up a floor", {"lib/base/B.cpp": '#include "lib/top/T.h"\n', "lib/top/T.h": ""},
+             [("lib/base/B.cpp", "lib/top/T.h")]),
+            ("up two floors from a sub-folder",
+             {"lib/base/inner/I.cpp": '#include "lib/top/T.h"\n', "lib/top/T.h": ""},
+             [("lib/base/inner/I.cpp", "lib/top/T.h")]),
+            ("another library is not a floor", {"lib/base/B.cpp": '#include "low/A.h"\n', "low/A.h": ""}, []),
+            ("a ground header", {"lib/base/B.cpp": '#include "lib/top/Ground.h"\n', "lib/top/Ground.h": ""}, []),
+        ]
+        for name, files, expected in cases:
+            with self.subTest(name):
+                root = self.make_tree(files, "low\t-\nlib\tlow\n", floors=self.FLOORS_TEXT)
+                rules = Rules(root, os.path.join(root, RULES))
+                got = [(s, t) for s, _, t in Floors(root, os.path.join(root, FLOORS)).violations(rules)]
+                self.assertEqual(expected, got)
+
+    def test_floor_exception_is_tolerated_and_must_still_exist(self):
+        files = {"lib/base/B.cpp": '#include "lib/top/T.h"\n', "lib/top/T.h": ""}
+        exception = "lib/base/B.cpp\tlib/top/T.h\tnot mended yet\n"
+        root = self.make_tree(files, "lib\t-\n", floors=self.FLOORS_TEXT, exceptions=exception)
+        self.assertEqual([], check(root))
+        root = self.make_tree({"lib/base/B.cpp": "", "lib/top/T.h": ""}, "lib\t-\n", floors=self.FLOORS_TEXT,
+                              exceptions=exception)
+        self.assertEqual(1, len(check(root)))
+        self.assertIn("no longer includes lib/top/T.h", check(root)[0])
+
+    def test_area_on_no_floor_is_an_error(self):
+        root = self.make_tree({"lib/base/B.h": "", "lib/side/S.h": ""}, "lib\t-\n", floors="lib\tbase\n")
+        with self.assertRaises(ValueError):
+            check(root)
+
+
 class ProductTree(unittest.TestCase):
     def test_every_include_keeps_the_table(self):
         complaints = check(ROOT)
         self.assertEqual([], complaints, "\n" + "\n".join(complaints))
+
+    def test_planted_upward_includes_fail(self):
+        """The product's tables on a copy of the tree's sources with one include planted."""
+        import shutil
+        import tempfile
+        planted = [
+            ("datamodel/attributes/FeatureId.cpp", "datamodel/datamodeldll/dictionaries/DataModelDictionaries.h"),
+            ("constraintengine/features/FeatureInfo.cpp", "datamodel/datamodeldll/manager/CoreDllPerThreadStorage.h"),
+            ("constraintengine/features/ContextSet.cpp", "constraintengine/engines/ConstraintEngineMkII.h"),
+            ("utilities/utilitiesdll/strings/CZString.cpp", "utilities/xmlparser/ZelorXmlParser.h"),
+        ]
+        for source, header in planted:
+            with self.subTest(source):
+                with tempfile.TemporaryDirectory() as root:
+                    # The folders the tables speak of; the other folders' includes are checked above.
+                    tops = {library.split("/")[0] for library in Floors(ROOT, os.path.join(ROOT, FLOORS)).floors}
+                    tops |= {key[0].split("/")[0] for key in read_pending(os.path.join(ROOT, PENDING))}
+                    for top in sorted(tops) + ["scripts"]:
+                        shutil.copytree(os.path.join(ROOT, top), os.path.join(root, top),
+                                        ignore=shutil.ignore_patterns(".*", "*.png", "*.bmp", "*.ico", "*.cab"))
+                    with open(os.path.join(root, source), "a", encoding="utf-8") as out:
+                        out.write(f'#include "{header}"\n')
+                    complaints = check(root)
+                    self.assertTrue(complaints)
+                    for complaint in complaints:
+                        self.assertTrue(complaint.startswith(f"{source}:"), complaint)
+                        self.assertIn(header, complaint)
 
 
 if __name__ == "__main__":

@@ -46,10 +46,22 @@ class CommittedTablesTest(unittest.TestCase):
                 self.assertIn("input-tray", media, name)
                 trays = [v.text for v in caps.find("media-col").find("input-tray-supported")]
                 self.assertIn("tray-1", trays, name)
-                # Values alone for the gated colour mode: not a supported feature.
-                self.assertNotIn("color-effects-type", features, name)
+                # The media collection names every member the pages and the
+                # rule tables read: its type beside the trays and sizes.
+                self.assertIn("media-type", media, name)
+                # The colour mode is a supported feature of the families whose
+                # pages offer it; the others give its values alone.
+                colour_mode = {"quenta.xml": True, "ostrel.xml": True, "caldris.xml": False,
+                               "fennic.xml": False, "quillsp.xml": False}
+                self.assertEqual("color-effects-type" in features, colour_mode[name], name)
                 defaults = root.find("default-settings-attributes")
                 self.assertEqual(defaults.find("sides").text, "one-sided", name)
+            # A resolution is written with its three members, as the
+            # settings file has it.
+            caps = ElementTree.parse(os.path.join(out, "quillsp.xml")).getroot().find("capabilities-attributes")
+            resolutions = caps.find("printer-resolution-supported")
+            self.assertEqual([(v.get("syntax"), v.find("cross-feed").text, v.find("units").text)
+                              for v in resolutions][0], ("resolution", "600", "3"))
 
     def test_an_unchanged_document_is_not_written_again(self):
         with tempfile.TemporaryDirectory() as out:
@@ -81,6 +93,7 @@ class RefusalsTest(unittest.TestCase):
             ("sides/media-type\t-\t-\tfeature", ["sides is no collection"]),
             ("sides\tone-sided\t-\tsometimes", ["offered is feature or values"]),
             ("sides\tone-sided", ["2 cells"]),
+            ("printer-resolution\t600x600\t-\tfeature", ["crossxfeedxunits, not 600x600"]),
         ]
         for row, words in cases:
             with self.subTest(row=row):

@@ -153,6 +153,12 @@ class PageRowsTest(unittest.TestCase):
              10, r"the branches of one molecule name one feature"),
             ("small.txt", "root title=104", "root title=65000", 2, r"text 65000 is not in the English table"),
             ("small.txt", "control kind=12 label", "control kind=12 sorted=1 label", 9, r"takes no field sorted"),
+            # A label that is its feature's keyword dressed as words.
+            ("small.txt", 'label="Side" feature=`zdrv-effective-col`/`media-col`/`media-type`',
+             'label="Media size option" feature=`zdrv-effective-col`/`media-col`/`zdrv-media-size-option`', 9,
+             r"label \"Media size option\" 'Media size option' is made from the keyword `zdrv-media-size-option`"),
+            ("small.txt", 'label="Side"', 'label="Zdrv effective col:"', 9,
+             r"is made from the keyword `zdrv-effective-col`"),
             ("expect/containers.tsv", "\t374\t218\t", "\t374\t219\t", 2, r"height is 218, expected 219"),
             ("expect/roots.tsv", "small\t104\t6", "small\t104\t6,7", 2, r"pages is 6, expected 6,7"),
         ]

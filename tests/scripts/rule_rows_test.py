@@ -261,7 +261,7 @@ class RuleRowsTest(RuleTableCase):
                                 "AddVantraConstraintsOutputDestination", "AddVantraConstraints",
                                 "AddNewColorUIConstraints1", "AddNewColorUIConstraints2", "AddNewColorUIConstraints3",
                                 "AddUniversalConstraints"])
-        self.assertEqual(len(rows), 343)
+        self.assertEqual(len(rows), 345)
         self.assertEqual([row for row in rows if row[0] == "AddUniversalConstraints"],
                          [["AddUniversalConstraints", str(n), "-"] for n in range(1, 6)])
         self.assertIn(["AddCollationFeatureSyncConstraints", "5", "-"], rows, "a call of AddCommonConstraints")

@@ -163,6 +163,11 @@ TEST(AutorunLauncherTest, TheProgramEndsWithTheLaunchResult) {
     const kqtest::ProgramResult elsewhere =
         kqtest::ProgramRun(setup).Folder(kqtest::MachineRoot()).Setting("KQ_WINDOWS_VERSION", kVistaX64).Run();
     EXPECT_EQ(elsewhere.status, 255) << "-1: nothing found from another working folder";
+    EXPECT_NE(elsewhere.standardError.find(
+                  "Setup: this folder holds no installer for this computer (\"Windows Utilities\\Installer64\")."),
+              std::string::npos)
+        << elsewhere.standardError;
+    EXPECT_EQ(elsewhere.standardError.find(kqtest::MachineRoot()), std::string::npos) << "no host path";
     const kqtest::ProgramResult thirtyTwo =
         kqtest::ProgramRun(setup).Folder(root).Setting("KQ_WINDOWS_VERSION", kWindows98).Run();
     EXPECT_EQ(thirtyTwo.status, 255) << "the 32-bit folders are empty";

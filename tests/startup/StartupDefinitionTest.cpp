@@ -219,6 +219,13 @@ TEST(StartupDefinitionTest, ListsAndClassesThatDoNotFitKeepTheirFirstItems) {
         if (line.find(u"IfWindowIsRunningShutDown is 6") != std::u16string::npos) named = true;
     }
     EXPECT_TRUE(named);
+    // The user is told what was left off, once for the class.
+    std::vector<PlatformMessageBoxRecord> boxes = PlatformMessageBoxRecords();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, u"This menu has 20 items; only the first 7 fit in the window and are shown.");
+    EXPECT_TRUE(boxes[0].type & MB_ICONINFORMATION);
+    folder.Read("Startup", &complete);
+    EXPECT_EQ(PlatformMessageBoxRecords().size(), 1u) << "told once";
 
     // No class of the current name: an empty menu titled by class 0.
     bin = folder.Read("Nowhere", &complete);

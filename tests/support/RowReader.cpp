@@ -21,6 +21,7 @@
 #include "constraintengine/conditions/MediaSizeRangeCondition.h"
 #include "constraintengine/conditions/MediaSizeTypeCondition.h"
 #include "datamodel/datamodeldll/capabilities/RangeOfInteger.h"
+#include "datamodel/datamodeldll/handlers/MediaHandler.h"
 #include "utilities/utilitiesdll/strings/Dimension.h"
 #include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 

@@ -575,7 +575,22 @@ CZString UIDataDrivenStringGenerator::valueText(DataModelIds::tagValueEnum value
     if (!product.IsEmpty()) return product;
     // No value: the words of the setting left to the printer, not the keyword.
     if (value == kGeneratorNone) return getFamilyText(m_features.GetFeatures());
+    // A tray of the UI's own list reads as the printer's tray it stands for.
+    if (ValueId(value).IsAssociatedWithThisFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(
+            FeatureIds::kZdrvPrivUiTray)))) {
+        if (GeneratorSupports(m_features, GeneratorPath({FeatureIds::kZdrvPrivUiTray}), value)) return getTrayText(value);
+        return printerTrayText(value);
+    }
     return ValueId(value).GetDisplayString();
+}
+
+CZString UIDataDrivenStringGenerator::printerTrayText(DataModelIds::tagValueEnum uiTray) const {
+    const int tray = UIData::MapUITrayValueToTrayValue(uiTray);
+    if (tray != ValueIds::kAny_Unspecified && tray != uiTray) {
+        CZString words = getStringForValue(static_cast<DataModelIds::tagValueEnum>(tray));
+        if (!words.IsEmpty()) return words;
+    }
+    return ValueId(uiTray).GetDisplayString();
 }
 
 CZString UIDataDrivenStringGenerator::getTrayText(const DataModelIds::tagValueEnum& tray) const {
@@ -620,6 +635,11 @@ CZString UIDataDrivenStringGenerator::getTrayText(const DataModelIds::tagValueEn
     const int five = uiBranch ? 20154 : 7157;
     if (tray == one) return trayOne();
     if (tray == five) return text(path == 9854 ? 388 : 10353);
+    // A numbered tray of the UI's list reads as the printer's tray of that number.
+    if (uiBranch && tray >= ValueIds::kZdrvPrivUiTray_ZdrvPrivUiTray_1 &&
+        tray <= ValueIds::kZdrvPrivUiTray_ZdrvPrivUiTray_9ManualFeed)
+        return valueText(static_cast<DataModelIds::tagValueEnum>(target));
+    if (uiBranch) return printerTrayText(tray);
     return valueText(tray);
 }
 

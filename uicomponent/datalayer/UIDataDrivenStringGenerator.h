@@ -48,6 +48,9 @@ public:
     // The name of an input tray, a data-model tray or a UI tray value, from
     // its feed, paper path and fuser position in the tray list.
     CZString getTrayText(const DataModelIds::tagValueEnum& tray) const;
+    // The product words of the printer's tray a tray of the UI's list stands
+    // for (its keyword when there are none).
+    CZString printerTrayText(DataModelIds::tagValueEnum uiTray) const;
     // The media-type name with text 40047 behind it for ordered stock, and
     // for pre-cut tabs when the list supports an image shift, an order count
     // or a tab margin.

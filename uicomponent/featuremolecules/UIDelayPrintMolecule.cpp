@@ -223,9 +223,7 @@ void UIDelayPrintMolecule::initialize(HWND dialog, HFONT font, HFONT boldFont, U
     if (m_minute != nullptr) {
         CZString stored;
         m_featureServices->GetStringFeature(m_minuteFeature).GetValue(stored);
-        // No minute stored yet reads as the hour's start, as the box shows
-        // an emptied entry once it loses the focus.
-        m_minute->setText(stored.IsEmpty() ? CZString(u"00") : stored);
+        m_minute->setText(stored);
     }
     m_writingBox = false;
     if (m_hour != nullptr) {

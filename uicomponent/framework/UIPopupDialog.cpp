@@ -1,5 +1,7 @@
 #include "uicomponent/framework/UIPopupDialog.h"
 
+#include <algorithm>
+
 #include "uicomponent/framework/UIDialogProcedures.h"
 #include "uicomponent/framework/UIEventProcessor.h"
 #include "uicomponent/framework/UILayoutManager.h"
@@ -95,6 +97,15 @@ bool UIPopupDialog::handleMessage(const _UIWindowsMessage& message) {
             const int height = client.cy + (outer.bottom - outer.top) - (inner.bottom - inner.top);
             POINT origin{0, 0};
             if (HWND owner = GetParent(window)) ClientToScreen(owner, &origin);
+            // Moved back onto the screen where it would reach past it, so
+            // that its buttons stay in reach; never past its left or top.
+            RECT screen{0, 0, 0, 0};
+            GetWindowRect(GetDesktopWindow(), &screen);
+            const auto inside = [](LONG from, LONG size, LONG low, LONG high) {
+                return from + size <= high ? from : std::max(low, high - size);
+            };
+            origin.x = inside(origin.x, width, screen.left, screen.right);
+            origin.y = inside(origin.y, height, screen.top, screen.bottom);
             MoveWindow(window, origin.x, origin.y, width, height, TRUE);
             m_dialog = window;
             try {

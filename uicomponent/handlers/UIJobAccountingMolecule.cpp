@@ -37,7 +37,7 @@ constexpr int kJaSystem = FeatureIds::kJobAccountingSystem,
               kJaFdi = FeatureIds::kJobAccountingFdiOption;
 constexpr int kJaMoleculeType = 39;
 constexpr int kJaTextKind = 12;
-constexpr int kJaNoteText = 10385, kJaPromptNeverText = 36020, kJaPromptText = 36019, kJaClearUserText = 321;
+constexpr int kJaNoteText = 10385, kJaPromptNeverText = 36020, kJaPromptText = 36019;
 constexpr int kJaWideLimit = 64, kJaNarrowLimit = 32;
 constexpr unsigned kJaOrderKey = 26017;
 // The six features whose changes refresh the group, in order.
@@ -440,13 +440,8 @@ void UIFeJobAccountingMolecule::refreshVariant(int) {
                                                                                                     : kJaPromptText;
         m_idsLabel->ITextControl::setText(m_idsDefinition->getLabel() + u" " + JaText(prompt));
     }
-    if (m_userIdEdit != nullptr) {
-        CZString user;
-        m_featureServices->GetStringFeature(feature(kJaUserId)).GetValue(user);
-        const bool masked = optionValue(kJaMaskUser) == ValueIds::kZdrvDevAccountingMaskUserId_On &&
-                            user.Compare(JaText(kJaClearUserText)) != 0;
-        mask(m_userIdEdit, masked);
-    }
+    // The user id follows its mask option alone (refresh): the lock of its
+    // editing writes no text into it, so whatever it reads is the user's.
     mask(m_userPasscodeEdit, true);
     mask(m_billingPasscodeEdit, true);
 }

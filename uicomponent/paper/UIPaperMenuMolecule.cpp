@@ -20,6 +20,7 @@
 #include "datamodel/datamodeldll/dictionaries/PageSize.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "utilities/utilitiesdll/texts/TextResourceLoader.h"
+#include "platform/windows/WinMessageBox.h"
 #include "platform/windows/WinUser.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 #include "datamodel/datamodeldll/ValueIds.h"
@@ -51,6 +52,19 @@ int OptionValue(FeatureServices& services, const FeatureIdWithContext& feature) 
 
 FeatureIdWithContext Wildcard(const ListOfFeaturesRef& features) {
     return UIData::makeDataModelFeatureContext(DataModelIds::FEATURE_ANY, features);
+}
+
+constexpr int kDeleteSizeQuestion = 48117, kDeleteSizeCaption = 48118;
+
+// The user agrees to delete the custom size in effect, named in the question.
+bool AgreesToDeleteTheSize(FeatureServices& services, const FeatureIdWithContext& size, HWND owner) {
+    ValueId value;
+    services.GetOptionFeature(size).GetValue(value, FeatureRef::UFAE_NO_ASSERT);
+    const CZString name = UIOptionFeatureState::pageSizeText(services, value);
+    CZString question;
+    question.Format(TextResourceLoader::LoadStringW(kDeleteSizeQuestion).c_str(), name.c_str());
+    return MessageBoxW(owner, question.c_str(), TextResourceLoader::LoadStringW(kDeleteSizeCaption).c_str(),
+                       MB_YESNO | MB_ICONQUESTION) != IDNO;
 }
 }  // namespace papermenu
 
@@ -421,6 +435,12 @@ void UIPaperMenuMolecule::handleMenuSelection(HWND owner, const UIMenuItemBaseDa
          chosen == FeatureIds::kMediaType || chosen == FeatureIds::kInputTray || chosen == papermenu::kUITray)) {
         m_dataUpdater->setOptionValue(papermenu::Top({papermenu::kAdvancedPaperState}),
                                       ValueIds::kZdrvPrivUiAdvancedPaperState_ZdrvPrivUiApsNormal);
+    }
+    // Deleting the custom size in effect is asked first.
+    if (item.getItemKind() == 1 && item.getActionCode() == kButtonRemoveAfterQuestion &&
+        item.getItemFeatureIdWithContext(features) == effectiveSize() &&
+        !papermenu::AgreesToDeleteTheSize(*m_featureServices, effectiveSize(), owner)) {
+        return;
     }
     const auto* paper = dynamic_cast<const UIMenuItemPaperTrayData*>(&item);
     if (!trayItem || paper == nullptr) {

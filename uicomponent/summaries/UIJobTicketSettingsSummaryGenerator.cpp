@@ -119,6 +119,12 @@ void CollectListedFeatures(const JobTicketSummaryGroup& group, std::set<int>& ou
     }
 }
 
+bool ListsSpecialPages(const JobTicketSummaryGroup& group) {
+    for (int r = 0; r < group.rowCount; ++r)
+        if (group.rows[r].kind == 24 || group.rows[r].kind == 25) return true;
+    return false;
+}
+
 // Per top group, in order, the sorted features it reads.
 const std::vector<std::vector<int>>& ListedFeatures() {
     static const std::vector<std::vector<int>> listed = [] {
@@ -174,7 +180,7 @@ CZString UIJobTicketSettingsSummaryGenerator::generate() {
 
 bool UIJobTicketSettingsSummaryGenerator::noteChange(const SettingIdWithContext& changed) {
     const std::vector<std::vector<int>>& listed = ListedFeatures();
-    bool named = false, read = false;
+    bool named = false, read = false, readBySpecialPages = false;
     for (SettingIdWithContextIterator at = changed.GetIterator(); at.MoreAttributeIds();) {
         const auto* setting = dynamic_cast<const SettingId*>(&at.GetNext());
         if (setting == nullptr) continue;
@@ -184,15 +190,28 @@ bool UIJobTicketSettingsSummaryGenerator::noteChange(const SettingIdWithContext&
             if (!std::binary_search(listed[i].begin(), listed[i].end(), number)) continue;
             kept[i].fresh = false;
             read = true;
+            if (ListsSpecialPages(*JobTicketSummaryRows::kTopGroups[i])) readBySpecialPages = true;
         }
     }
-    if (named) return read;
-    forgetText();
-    return true;
+    if (!named) {
+        forgetText();
+        return true;
+    }
+    if (readBySpecialPages) {
+        // A change inside one item rebuilds that item; any other the lot.
+        auto item = std::find_if(keptItems.begin(), keptItems.end(),
+                                 [&](const auto& entry) { return changed.StartsWith(entry.first); });
+        if (item != keptItems.end())
+            item->second.fresh = false;
+        else
+            keptItems.clear();
+    }
+    return read;
 }
 
 void UIJobTicketSettingsSummaryGenerator::forgetText() {
     for (KeptGroup& group : kept) group.fresh = false;
+    keptItems.clear();
 }
 
 CZString UIJobTicketSettingsSummaryGenerator::joinSettingGroups(const ListOfFeaturesRef& list,
@@ -284,7 +303,7 @@ CZString UIJobTicketSettingsSummaryGenerator::settingRowText(const ListOfFeature
     // path of the row is made.
     if (row.unfiltered != 1) {
         const ListOfFeaturesCapability* capability =
-            row.pathLength == 1 ? membersOf(list) : membersOf(featureServices->GetListOfFeatures(parentOf()));
+            row.pathLength == 1 ? membersOf(list) : membersOf(parentOf());
         const FeatureId last = TicketFeature(number);
         if (!capability || !(loadedFromTicket ? capability->IsLoadedFromZpif(last) : capability->IsSavedInZpif(last)))
             return CZString();
@@ -530,10 +549,17 @@ CZString UIJobTicketSettingsSummaryGenerator::specialPagesRowText(SpecialPagesSe
         const SpecialPageSummaryItem& item = *shared;
         if (item.GetSamePageOrderEnum() == kTicketOrderInsert)
             insertQuantity = static_cast<int>(static_cast<const InsertSummaryItem&>(item).GetQuantity());
-        members.clear();
-        CZString text = buildSettingGroup(services.GetSpecialPageFeatureRef(item), group.title, group.rows,
-                                          group.rowCount, 1, false, &item);
-        if (!text.IsEmpty()) kept.push_back(text);
+        const ListOfFeaturesRef itemList = services.GetSpecialPageFeatureRef(item);
+        const CZString pages = item.GetPagesControlString();
+        KeptItem& itemText = keptItems[itemList.GetFeatureIdWithContextRef()];
+        if (!itemText.fresh || itemText.pages != pages || itemText.quantity != insertQuantity) {
+            members.clear();
+            itemText.text = buildSettingGroup(itemList, group.title, group.rows, group.rowCount, 1, false, &item);
+            itemText.pages = pages;
+            itemText.quantity = insertQuantity;
+            itemText.fresh = true;
+        }
+        if (!itemText.text.IsEmpty()) kept.push_back(itemText.text);
     }
     members.swap(outer);
     CZString text;
@@ -555,6 +581,13 @@ const ListOfFeaturesCapability* UIJobTicketSettingsSummaryGenerator::membersOf(c
     const FeatureIdWithContext& key = list.GetFeatureIdWithContextRef();
     auto found = members.find(key);
     if (found == members.end()) found = members.emplace(key, list.GetListOfFeaturesCapabilities()).first;
+    return found->second.get();
+}
+
+const ListOfFeaturesCapability* UIJobTicketSettingsSummaryGenerator::membersOf(const FeatureIdWithContext& path) {
+    auto found = members.find(path);
+    if (found == members.end())
+        found = members.emplace(path, featureServices->GetListOfFeatures(path).GetListOfFeaturesCapabilities()).first;
     return found->second.get();
 }
 

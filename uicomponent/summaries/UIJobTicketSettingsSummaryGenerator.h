@@ -5,7 +5,9 @@
 // their rows are compiled in (uicomponent/rows/JobTicketSummaryGroups.tsv);
 // covers, page exceptions and inserts are listed item by item. Each top
 // group's text is kept between calls: a change noted through noteChange
-// rebuilds only the groups that read a feature of the changed path.
+// rebuilds only the groups that read a feature of the changed path. The
+// text of each page exception and insert is kept too: a change inside one
+// item rebuilds that item alone.
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -84,6 +86,8 @@ private:
     // The members of a collection and what a ticket loads or saves of them,
     // read once per listing.
     const ListOfFeaturesCapability* membersOf(const ListOfFeaturesRef& list);
+    // The same for the collection at path, its reference made only when first read.
+    const ListOfFeaturesCapability* membersOf(const FeatureIdWithContext& path);
 
     // A top group's text, and whether it is still the group's.
     struct KeptGroup {
@@ -91,8 +95,18 @@ private:
         bool fresh = false;
     };
 
+    // A special page's text, with its pages and insert quantity then.
+    struct KeptItem {
+        CZString pages;
+        int quantity = 0;
+        CZString text;
+        bool fresh = false;
+    };
+
     bool loadedFromTicket;
     int insertQuantity = 1;
     std::vector<KeptGroup> kept;
+    // By the item's collection path.
+    std::map<FeatureIdWithContext, KeptItem> keptItems;
     std::map<FeatureIdWithContext, std::unique_ptr<ListOfFeaturesCapability>> members;
 };

@@ -33,6 +33,17 @@ constexpr int kSharedFlag = FeatureIds::kZdrvPrivUiSharedSavedSetting;
 constexpr int kApplicationSettings = 7283;
 constexpr int kFirstRunTimeValue = 10146;
 constexpr int kApplicationSettingsText = 10033;
+// The built-in sets the menu may not list, by the texts that name them; no
+// set chosen leaves the defaults in effect.
+constexpr struct {
+    int value;
+    int text;
+} kBuiltInSets[] = {
+    {ValueIds::kAny_Unspecified, 10032},
+    {ValueIds::kZdrvSavedSettings_DrvSavedSettingsDefaultSettings, 10032},
+    {ValueIds::kZdrvSavedSettings_DrvSavedSettingsAdminSettings, 40679},
+    {ValueIds::kZdrvSavedSettings_DrvSavedSettingsUserSettings, 40680},
+};
 constexpr int kLabelKind = 12;
 constexpr int kTextButtonKind = 14;
 constexpr unsigned kEventOrderKey = 26022;
@@ -181,6 +192,10 @@ void UISavedSettingsMolecule::updateSavedSettingString(int feature) {
         if (m_stringGenerator != nullptr) name = m_stringGenerator->substituteToken(L'%', name);
     } else if (!m_menu || !m_menu->findItemByFeature(AtJob(feature), value, name)) {
         name.Empty();
+    }
+    // The button always names the set in effect, also one the menu lacks.
+    for (const auto& set : kBuiltInSets) {
+        if (name.IsEmpty() && value == set.value) name = TextResourceLoader::LoadStringW(set.text);
     }
     if (m_modified) name += u" *";
     if (m_stringGenerator != nullptr) name = m_stringGenerator->substituteToken(L'%', name);

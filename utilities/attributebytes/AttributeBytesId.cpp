@@ -37,6 +37,8 @@ CZString AttributeBytesId::GetDumpDisplayString(bool) const {
 
 void AttributeBytesId::AppendIdentifierState(ByteBuffer& out) const { out.append(GetIdentifierState()); }
 
+std::size_t AttributeBytesId::StoreTypeAndIdentifierState(unsigned char*, std::size_t) const { return 0; }
+
 void AttributeBytesId::AppendTypeAndIdentifierState(ByteBuffer& out) const {
     AppendByte(out, static_cast<unsigned char>(GetAttributeBytesIdType()));
     AppendIdentifierState(out);
@@ -127,6 +129,12 @@ void AttributeBytesFeatureId::AppendTypeAndIdentifierState(ByteBuffer& out) cons
     AppendByte(out, static_cast<unsigned char>(ABIDE_FEATURE));
     AppendLong(out, m_lFeatureId);
 }
+std::size_t AttributeBytesFeatureId::StoreTypeAndIdentifierState(unsigned char* to, std::size_t room) const {
+    if (room < 5) return 0;
+    *to = static_cast<unsigned char>(ABIDE_FEATURE);
+    StoreLong(to + 1, m_lFeatureId);
+    return 5;
+}
 void AttributeBytesFeatureId::WalkBufferToSetIdentifier(unsigned char*& cursor, unsigned int& remaining) {
     m_lFeatureId = ByteBuffer::WalkBufferToGetLong(cursor, remaining);
 }
@@ -190,6 +198,12 @@ ByteBuffer AttributeBytesValueId::GetIdentifierState() const {
 }
 void AttributeBytesValueId::AppendIdentifierState(ByteBuffer& out) const {
     AppendLong(out, m_lValueId);
+}
+std::size_t AttributeBytesValueId::StoreTypeAndIdentifierState(unsigned char* to, std::size_t room) const {
+    if (room < 5) return 0;
+    *to = static_cast<unsigned char>(ABIDE_VALUE);
+    StoreLong(to + 1, m_lValueId);
+    return 5;
 }
 void AttributeBytesValueId::WalkBufferToSetIdentifier(unsigned char*& cursor, unsigned int& remaining) {
     m_lValueId = ByteBuffer::WalkBufferToGetLong(cursor, remaining);

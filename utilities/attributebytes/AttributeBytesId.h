@@ -2,6 +2,7 @@
 // Identifiers of attribute records. A serialised identifier is one type byte
 // followed by the payload of its kind; the order defined by LessThan (type
 // code first, then the fields) is the key order of the indexed list.
+#include <cstddef>
 #include <memory>
 #include "utilities/attributebytes/AttributeBytesBlockCache.h"
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
@@ -45,6 +46,9 @@ public:
     ByteBuffer GetTypeAndIdentifierState() const;
     // Appends type byte and payload to out.
     virtual void AppendTypeAndIdentifierState(ByteBuffer& out) const;
+    // Stores type byte and payload at to when they fit in room; the number
+    // of bytes stored, 0 when they do not fit or the kind is only appended.
+    virtual std::size_t StoreTypeAndIdentifierState(unsigned char* to, std::size_t room) const;
     void GetTypeAndIdentifierState(ByteBuffer& out) const;
     // Copies the state into bytes; raises ExceptionNotEnoughBytesForDesiredDataType
     // when capacity is too small. Returns the number of bytes written.
@@ -93,6 +97,7 @@ public:
     void AppendIdentifierState(ByteBuffer& out) const override;
     // The same bytes in one call: the most written identifier.
     void AppendTypeAndIdentifierState(ByteBuffer& out) const override;
+    std::size_t StoreTypeAndIdentifierState(unsigned char* to, std::size_t room) const override;
     void WalkBufferToSetIdentifier(unsigned char*& cursor, unsigned int& remaining) override;
 
 private:
@@ -150,6 +155,7 @@ public:
     void Dump(bool verbose = false) const override {}
     ByteBuffer GetIdentifierState() const override;
     void AppendIdentifierState(ByteBuffer& out) const override;
+    std::size_t StoreTypeAndIdentifierState(unsigned char* to, std::size_t room) const override;
     void WalkBufferToSetIdentifier(unsigned char*& cursor, unsigned int& remaining) override;
 
 private:

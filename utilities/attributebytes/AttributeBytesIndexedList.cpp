@@ -216,17 +216,46 @@ void AttributeBytesIndexedList::AppendAttributeBytesIndexedListState(ByteBuffer&
 }
 
 void AttributeBytesIndexedList::AppendAttributeBytesRecords(ByteBuffer& out) const {
+    // Records of fixed-size kinds are stored into a block on the stack, which
+    // goes onto out in one insert when full; the other kinds are appended
+    // after it.
+    unsigned char block[512];
+    std::size_t used = 0;
     for (const auto& entry : m_oRecords) {
+        const AttributeBytesId& id = entry.second->GetAttributeBytesId();
+        const AttributeBytesValue& value = entry.second->GetAttributeBytesValue();
+        const std::size_t idSize = id.StoreTypeAndIdentifierState(block + used, sizeof(block) - used);
+        if (idSize != 0) {
+            const std::size_t valueSize =
+                value.StoreTypeAndValueState(block + used + idSize, sizeof(block) - used - idSize);
+            if (valueSize != 0) {
+                used += idSize + valueSize;
+                continue;
+            }
+        }
+        const bool retry = used != 0;
+        out.insert(out.end(), block, block + used);
+        used = 0;
+        // Stored again when it only lacked room, else appended.
+        const std::size_t storedId = retry ? id.StoreTypeAndIdentifierState(block, sizeof(block)) : 0;
+        if (storedId != 0) {
+            const std::size_t storedValue = value.StoreTypeAndValueState(block + storedId, sizeof(block) - storedId);
+            if (storedValue != 0) {
+                used = storedId + storedValue;
+                continue;
+            }
+        }
         const size_t before = out.size();
         try {
             // AppendAttributeBytesState's two parts, without a call per record.
-            entry.second->GetAttributeBytesId().AppendTypeAndIdentifierState(out);
-            entry.second->GetAttributeBytesValue().AppendTypeAndValueState(out);
+            id.AppendTypeAndIdentifierState(out);
+            value.AppendTypeAndValueState(out);
         } catch (...) {
             out.resize(before);
             throw;
         }
     }
+    out.insert(out.end(), block, block + used);
 }
 
 void AttributeBytesIndexedList::ImportAttributeBytesIndexedListState(const ByteBuffer& state) {

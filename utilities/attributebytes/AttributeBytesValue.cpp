@@ -43,6 +43,14 @@ void AppendTypeAndFlag(ByteBuffer& out, AttributeBytesValue::AttributeBytesValue
     AppendByte(out, value.IsSpecified() ? 0 : 1);
 }
 
+// The same two bytes stored at to; the place after them.
+unsigned char* StoreTypeAndFlag(unsigned char* to, AttributeBytesValue::AttributeBytesValueEnum type,
+                                const AttributeBytesValue& value) {
+    to[0] = static_cast<unsigned char>(type);
+    to[1] = value.IsSpecified() ? 0 : 1;
+    return to + 2;
+}
+
 // Payloads written by both appends of their kind, inlined there (a call of
 // the exported append is not).
 void AppendRangePayload(ByteBuffer& out, LONG low, LONG high) {
@@ -75,6 +83,8 @@ void AttributeBytesValue::AppendTypeAndValueState(ByteBuffer& out) const {
     AppendTypeAndFlag(out, GetAttributeBytesValueType(), *this);
     AppendValueState(out);
 }
+
+std::size_t AttributeBytesValue::StoreTypeAndValueState(unsigned char*, std::size_t) const { return 0; }
 
 ByteBuffer AttributeBytesValue::GetTypeAndValueState() const {
     ByteBuffer state;
@@ -219,6 +229,13 @@ void AttributeBytesOptionValue::AppendTypeAndValueState(ByteBuffer& out) const {
     AppendTypeAndFlag(out, AttributeBytesOptionValue::GetAttributeBytesValueType(), *this);
     m_pId->AppendTypeAndIdentifierState(out);
 }
+std::size_t AttributeBytesOptionValue::StoreTypeAndValueState(unsigned char* to, std::size_t room) const {
+    if (room < 2) return 0;
+    const std::size_t id = m_pId->StoreTypeAndIdentifierState(to + 2, room - 2);
+    if (id == 0) return 0;
+    StoreTypeAndFlag(to, AttributeBytesOptionValue::GetAttributeBytesValueType(), *this);
+    return 2 + id;
+}
 void AttributeBytesOptionValue::WalkBufferToSetValue(unsigned char*& cursor, unsigned int& remaining) {
     m_pId = AttributeBytesId::WalkBufferToGetTypeAndCreateIdentifier(cursor, remaining);
 }
@@ -256,6 +273,11 @@ void AttributeBytesIntegerValue::AppendTypeAndValueState(ByteBuffer& out) const 
     AppendTypeAndFlag(out, AttributeBytesIntegerValue::GetAttributeBytesValueType(), *this);
     AppendLong(out, m_lValue);
 }
+std::size_t AttributeBytesIntegerValue::StoreTypeAndValueState(unsigned char* to, std::size_t room) const {
+    if (room < 6) return 0;
+    StoreLong(StoreTypeAndFlag(to, AttributeBytesIntegerValue::GetAttributeBytesValueType(), *this), m_lValue);
+    return 6;
+}
 void AttributeBytesIntegerValue::WalkBufferToSetValue(unsigned char*& cursor, unsigned int& remaining) {
     m_lValue = ByteBuffer::WalkBufferToGetLong(cursor, remaining);
 }
@@ -291,6 +313,17 @@ void AttributeBytesStringValue::AppendValueState(ByteBuffer& out) const {
 void AttributeBytesStringValue::AppendTypeAndValueState(ByteBuffer& out) const {
     AppendTypeAndFlag(out, AttributeBytesStringValue::GetAttributeBytesValueType(), *this);
     AppendCountedString(out, m_sValue);
+}
+std::size_t AttributeBytesStringValue::StoreTypeAndValueState(unsigned char* to, std::size_t room) const {
+    const int length = m_sValue.GetLength();
+    const std::size_t size = 4 + 2 * static_cast<std::size_t>(length);
+    // Longer texts take the append, which raises for a count too large.
+    if (length > 32767 || room < size) return 0;
+    to = StoreShort(StoreTypeAndFlag(to, AttributeBytesStringValue::GetAttributeBytesValueType(), *this),
+                    static_cast<short>(length));
+    const WCHAR* from = m_sValue.c_str();
+    for (int i = 0; i < length; ++i) to = StoreLittleEndian<std::uint16_t>(to, static_cast<std::uint16_t>(from[i]));
+    return size;
 }
 void AttributeBytesStringValue::WalkBufferToSetValue(unsigned char*& cursor, unsigned int& remaining) {
     m_sValue = ByteBuffer::WalkBufferToGetCountedString(cursor, remaining);
@@ -329,6 +362,11 @@ void AttributeBytesBooleanValue::AppendTypeAndValueState(ByteBuffer& out) const 
     AppendTypeAndFlag(out, AttributeBytesBooleanValue::GetAttributeBytesValueType(), *this);
     AppendByte(out, m_bValue ? 1 : 0);
 }
+std::size_t AttributeBytesBooleanValue::StoreTypeAndValueState(unsigned char* to, std::size_t room) const {
+    if (room < 3) return 0;
+    *StoreTypeAndFlag(to, AttributeBytesBooleanValue::GetAttributeBytesValueType(), *this) = m_bValue ? 1 : 0;
+    return 3;
+}
 void AttributeBytesBooleanValue::WalkBufferToSetValue(unsigned char*& cursor, unsigned int& remaining) {
     m_bValue = ByteBuffer::WalkBufferToGetBool(cursor, remaining);
 }
@@ -364,6 +402,12 @@ void AttributeBytesRangeValue::AppendValueState(ByteBuffer& out) const { AppendR
 void AttributeBytesRangeValue::AppendTypeAndValueState(ByteBuffer& out) const {
     AppendTypeAndFlag(out, AttributeBytesRangeValue::GetAttributeBytesValueType(), *this);
     AppendRangePayload(out, m_lLow, m_lHigh);
+}
+std::size_t AttributeBytesRangeValue::StoreTypeAndValueState(unsigned char* to, std::size_t room) const {
+    if (room < 10) return 0;
+    StoreLong(StoreLong(StoreTypeAndFlag(to, AttributeBytesRangeValue::GetAttributeBytesValueType(), *this), m_lLow),
+              m_lHigh);
+    return 10;
 }
 void AttributeBytesRangeValue::WalkBufferToSetValue(unsigned char*& cursor, unsigned int& remaining) {
     LONG low = ByteBuffer::WalkBufferToGetLong(cursor, remaining);
@@ -486,6 +530,12 @@ void AttributeBytesResolutionValue::AppendValueState(ByteBuffer& out) const {
 void AttributeBytesResolutionValue::AppendTypeAndValueState(ByteBuffer& out) const {
     AppendTypeAndFlag(out, AttributeBytesResolutionValue::GetAttributeBytesValueType(), *this);
     AppendResolutionPayload(out, m_lFeed, m_lCrossFeed, m_sUnits);
+}
+std::size_t AttributeBytesResolutionValue::StoreTypeAndValueState(unsigned char* to, std::size_t room) const {
+    if (room < 12) return 0;
+    to = StoreTypeAndFlag(to, AttributeBytesResolutionValue::GetAttributeBytesValueType(), *this);
+    StoreShort(StoreLong(StoreLong(to, m_lFeed), m_lCrossFeed), m_sUnits);
+    return 12;
 }
 void AttributeBytesResolutionValue::WalkBufferToSetValue(unsigned char*& cursor, unsigned int& remaining) {
     LONG feed = ByteBuffer::WalkBufferToGetLong(cursor, remaining);

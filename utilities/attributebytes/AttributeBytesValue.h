@@ -2,6 +2,7 @@
 // Values of attribute records. A serialised value is its type byte, a byte
 // that is 0 when the value is specified (any other byte: unspecified) and
 // the payload of its kind. The list kind nests a whole raw attribute list.
+#include <cstddef>
 #include <memory>
 #include "utilities/attributebytes/AttributeBytesBlockCache.h"
 #include "utilities/attributebytes/AttributeBytesId.h"
@@ -60,6 +61,10 @@ public:
     // Appends type byte, flag byte and payload to out; the kinds most written
     // do it in one call.
     virtual void AppendTypeAndValueState(ByteBuffer& out) const;
+    // Stores type byte, flag byte and payload at to when they fit in room;
+    // the number of bytes stored, 0 when they do not fit or the kind is only
+    // appended.
+    virtual std::size_t StoreTypeAndValueState(unsigned char* to, std::size_t room) const;
     void GetTypeAndValueState(ByteBuffer& out) const;
     // Raises ExceptionNotEnoughBytesForDesiredDataType when capacity is too
     // small. Returns the number of bytes written.
@@ -120,6 +125,7 @@ public:
     ByteBuffer GetValueState() const override;
     void AppendValueState(ByteBuffer& out) const override;
     void AppendTypeAndValueState(ByteBuffer& out) const override;
+    std::size_t StoreTypeAndValueState(unsigned char* to, std::size_t room) const override;
     void WalkBufferToSetValue(unsigned char*& cursor, unsigned int& remaining) override;
 
 private:
@@ -150,6 +156,7 @@ public:
     ByteBuffer GetValueState() const override;
     void AppendValueState(ByteBuffer& out) const override;
     void AppendTypeAndValueState(ByteBuffer& out) const override;
+    std::size_t StoreTypeAndValueState(unsigned char* to, std::size_t room) const override;
     void WalkBufferToSetValue(unsigned char*& cursor, unsigned int& remaining) override;
 
 private:
@@ -180,6 +187,7 @@ public:
     ByteBuffer GetValueState() const override;
     void AppendValueState(ByteBuffer& out) const override;
     void AppendTypeAndValueState(ByteBuffer& out) const override;
+    std::size_t StoreTypeAndValueState(unsigned char* to, std::size_t room) const override;
     void WalkBufferToSetValue(unsigned char*& cursor, unsigned int& remaining) override;
 
 private:
@@ -210,6 +218,7 @@ public:
     ByteBuffer GetValueState() const override;
     void AppendValueState(ByteBuffer& out) const override;
     void AppendTypeAndValueState(ByteBuffer& out) const override;
+    std::size_t StoreTypeAndValueState(unsigned char* to, std::size_t room) const override;
     void WalkBufferToSetValue(unsigned char*& cursor, unsigned int& remaining) override;
 
 private:
@@ -246,6 +255,7 @@ public:
     ByteBuffer GetValueState() const override;
     void AppendValueState(ByteBuffer& out) const override;
     void AppendTypeAndValueState(ByteBuffer& out) const override;
+    std::size_t StoreTypeAndValueState(unsigned char* to, std::size_t room) const override;
     void WalkBufferToSetValue(unsigned char*& cursor, unsigned int& remaining) override;
 
 private:
@@ -354,6 +364,7 @@ public:
     ByteBuffer GetValueState() const override;
     void AppendValueState(ByteBuffer& out) const override;
     void AppendTypeAndValueState(ByteBuffer& out) const override;
+    std::size_t StoreTypeAndValueState(unsigned char* to, std::size_t room) const override;
     void WalkBufferToSetValue(unsigned char*& cursor, unsigned int& remaining) override;
 
 private:

@@ -40,6 +40,22 @@ inline void AppendCountedString(ByteBuffer& out, const CZString& text) {
     }
 }
 
+// The same little-endian fields stored at a place the caller has room at;
+// each returns the place after it.
+template <class T>
+inline unsigned char* StoreLittleEndian(unsigned char* to, T value) {
+    const std::uint64_t bits = static_cast<std::uint64_t>(value);
+    for (std::size_t i = 0; i < sizeof(T); ++i) to[i] = static_cast<unsigned char>(bits >> (8 * i));
+    return to + sizeof(T);
+}
+
+inline unsigned char* StoreLong(unsigned char* to, LONG value) {
+    return StoreLittleEndian<std::uint32_t>(to, static_cast<std::uint32_t>(value));
+}
+inline unsigned char* StoreShort(unsigned char* to, short value) {
+    return StoreLittleEndian<std::uint16_t>(to, static_cast<std::uint16_t>(value));
+}
+
 // 32-bit length, then the bytes.
 inline void AppendCountedBytes(ByteBuffer& out, const ByteBuffer& bytes) {
     AppendLittleEndian<std::uint32_t>(out, static_cast<std::uint32_t>(bytes.size()));

@@ -57,8 +57,12 @@ void NotificationStagingArea::EndNotificationReplacement() {
 
 void NotificationStagingArea::NotifyObservers() {
     // Nothing staged, or only entries of an outer delivery: left at once
-    // (nested calls mostly end here).
+    // (nested calls mostly end here), before the delivery loop's frame.
     if (m_staged.empty() || (!m_delivering.empty() && !(m_staged.begin()->first < m_delivering.back()))) return;
+    DeliverStaged();
+}
+
+void NotificationStagingArea::DeliverStaged() {
     bool havePrevious = false;
     SharedPtr<ObserverRef> previousReference;
     SharedPtr<NotificationBundle> previousBundle;

@@ -51,6 +51,8 @@ public:
     UINT64 GetRemovalCount() const { return m_removals; }
 
 private:
+    // The loop of NotifyObservers, once something is there to deliver.
+    void DeliverStaged();
     template <typename Held>
     void Stage(const SharedPtr<ObserverRef>& reference, const Held& notification);
 

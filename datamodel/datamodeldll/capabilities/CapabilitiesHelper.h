@@ -9,7 +9,7 @@
 #include "datamodel/datamodeldll/DataModelIds.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
 #include "datamodel/datamodeldll/settings/ListOfFeaturesSettingsReference.h"
-#include "datamodel/datamodeldll/settings/ListOfValuesSettingsReference.h"
+#include "datamodel/attributes/ListOfValuesSettingsReference.h"
 #include "datamodel/datamodeldll/capabilities/RangeOfInteger.h"
 #include "datamodel/datamodeldll/handlers/Resolution.h"
 #include "utilities/utilitiesdll/strings/CZString.h"

@@ -13,26 +13,32 @@ ListOfFeaturesCapability::ListOfFeaturesCapability(const FeatureIdWithContext& f
                                                    const FeaturePolicies& policies,
                                                    const CapabilitiesManager& capabilities,
                                                    const IStateInfoManager* states)
-    : CapabilitiesNode(feature, policies, capabilities, states) {
-    // The look-ups change only the manager's caches.
-    auto& manager = const_cast<CapabilitiesManager&>(capabilities);
-    m_supported = SharedFeatureIdSet::CreateDeepCopy(manager.GetSupportedFeatures(feature));
-    if (!manager.IsFeatureSupported(FeatureIdWithContext(FeatureId(kPrintZpif)), true, true)) return;
-    SharedFeatureIdSet::Set loaded, saved, printed;
-    const bool parent = feature.GetFeatureId().IsContextParentFeature();
-    for (const auto& member : m_supported.GetFeatureIds()) {
-        FeatureIdWithContext context(feature);
-        if (parent)
-            context.PushFeature(*member);
+    : CapabilitiesNode(feature, policies, capabilities, states),
+      m_collection(feature),
+      // The look-ups change only the manager's caches.
+      m_manager(&const_cast<CapabilitiesManager&>(capabilities)) {
+    // A set of its own, made for this call.
+    m_supported = m_manager->GetSupportedFeatures(feature);
+    m_zpif = m_manager->IsFeatureSupported(FeatureIdWithContext(FeatureId(kPrintZpif)), true, true);
+}
+
+const ListOfFeaturesCapability::ZpifUse& ListOfFeaturesCapability::ZpifUseOf(const FeatureId& member) const {
+    auto found = m_zpifUse.find(member);
+    if (found != m_zpifUse.end()) return found->second;
+    ZpifUse use;
+    const SharedFeatureIdSet::Set& supported = m_supported.GetFeatureIds();
+    const auto listed = m_zpif ? supported.find(SharedFeatureIdSet::FeatureIdPtr(&member, false)) : supported.end();
+    if (listed != supported.end()) {
+        FeatureIdWithContext context(m_collection);
+        if (m_collection.GetFeatureId().IsContextParentFeature())
+            context.PushFeature(**listed);
         else
-            context.SetFeatureId(*member);
-        if (manager.IsZpifImportable(context)) loaded.insert(member);
-        if (manager.IsZpifExportable(context)) saved.insert(member);
-        if (manager.IsPrintedZpifCapable(context)) printed.insert(member);
+            context.SetFeatureId(**listed);
+        use.loaded = m_manager->IsZpifImportable(context);
+        use.saved = m_manager->IsZpifExportable(context);
+        use.printed = m_manager->IsPrintedZpifCapable(context);
     }
-    m_loaded = SharedFeatureIdSet::CreateFromSet(loaded);
-    m_saved = SharedFeatureIdSet::CreateFromSet(saved);
-    m_printed = SharedFeatureIdSet::CreateFromSet(printed);
+    return m_zpifUse.emplace(member, use).first->second;
 }
 
 ListOfFeaturesCapability::~ListOfFeaturesCapability() = default;

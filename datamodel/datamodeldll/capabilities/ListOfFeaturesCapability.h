@@ -1,6 +1,9 @@
 #pragma once
 // ListOfFeaturesCapability: the members a collection supports, and which of
-// them a ZPIF ticket loads, saves and prints.
+// them a ZPIF ticket loads, saves and prints. Those three are asked of the
+// capabilities manager the node was made from (which outlives it) for a
+// member the first time it is asked about, not for every member at once.
+#include <map>
 #include "datamodel/attributes/SharedFeatureIdSet.h"
 #include "datamodel/datamodeldll/capabilities/CapabilitiesNode.h"
 
@@ -15,13 +18,24 @@ public:
     unsigned GetNumberOfFeatures() const { return m_supported.GetSize(); }
     // In the set's order; ExceptionIndexOutOfBounds for an index not below the count.
     const FeatureId& GetFeatureId(unsigned index) const;
-    bool IsLoadedFromZpif(const FeatureId& feature) const { return m_loaded.IsFeatureIdInSet(feature); }
-    bool IsSavedInZpif(const FeatureId& feature) const { return m_saved.IsFeatureIdInSet(feature); }
-    bool IsPrintedInZpif(const FeatureId& feature) const { return m_printed.IsFeatureIdInSet(feature); }
+    // False for a member the collection does not support.
+    bool IsLoadedFromZpif(const FeatureId& feature) const { return ZpifUseOf(feature).loaded; }
+    bool IsSavedInZpif(const FeatureId& feature) const { return ZpifUseOf(feature).saved; }
+    bool IsPrintedInZpif(const FeatureId& feature) const { return ZpifUseOf(feature).printed; }
 
 private:
+    struct ZpifUse {
+        bool loaded = false;
+        bool saved = false;
+        bool printed = false;
+    };
+    const ZpifUse& ZpifUseOf(const FeatureId& feature) const;
+
+    // The collection as given, its context settings kept.
+    FeatureIdWithContext m_collection;
     SharedFeatureIdSet m_supported;
-    SharedFeatureIdSet m_loaded;
-    SharedFeatureIdSet m_saved;
-    SharedFeatureIdSet m_printed;
+    CapabilitiesManager* m_manager;
+    // Whether the ZPIF ticket is supported at all.
+    bool m_zpif = false;
+    mutable std::map<FeatureId, ZpifUse> m_zpifUse;
 };

@@ -9,6 +9,7 @@
 // renumbered.
 #include <map>
 #include <vector>
+#include "constraintengine/features/NotificationDeferral.h"
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "datamodel/attributes/SetOfSettingIds.h"
 #include "datamodel/attributes/SettingIdWithContextOperator.h"
@@ -163,10 +164,10 @@ private:
 };
 
 // Defers the notifications of a settings instance for its lifetime.
-class DeferSettingsNotifications {
+class DeferSettingsNotifications : public NotificationDeferral {
 public:
     explicit DeferSettingsNotifications(SettingsNotificationManager& settings);
-    ~DeferSettingsNotifications();
+    ~DeferSettingsNotifications() override;
     DeferSettingsNotifications(const DeferSettingsNotifications&) = delete;
     DeferSettingsNotifications& operator=(const DeferSettingsNotifications&) = delete;
 

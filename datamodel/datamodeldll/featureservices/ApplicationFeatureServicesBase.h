@@ -22,7 +22,7 @@ class PageSizeDictionary;
 class SourceDataIntegratorInterfaces;
 class ValueId;
 
-class ApplicationFeatureServicesBase {
+class KQCORE_API ApplicationFeatureServicesBase {
 public:
     virtual ~ApplicationFeatureServicesBase();
 

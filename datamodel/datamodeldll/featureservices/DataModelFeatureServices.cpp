@@ -193,9 +193,12 @@ void DataModelFeatureServices::UnregisterForUpgradeEvent(IObserver& observer, un
 
 void DataModelFeatureServices::BeginMassSet() { GetFeatureChangeObserverManagerRef().DisableObserverNotification(); }
 
-// The enable that ends the outermost mass set delivers; a second delivery
-// after it would find nothing it may deliver.
-void DataModelFeatureServices::EndMassSet() { GetFeatureChangeObserverManagerRef().EnableObserverNotification(); }
+// The enable that ends the outermost mass set delivers; NotifyObservers
+// follows it as the last step, for a data model that overrides it.
+void DataModelFeatureServices::EndMassSet() {
+    GetFeatureChangeObserverManagerRef().EnableObserverNotification();
+    NotifyObservers();
+}
 
 void DataModelFeatureServices::NotifyObservers() { GetFeatureChangeObserverManagerRef().NotifyObservers(); }
 

@@ -4,6 +4,7 @@
 // lists, ZPIF), read from the feature's dictionary properties and the data
 // model's mode. The capabilities manager derives from it and answers the
 // capability-dependent questions.
+#include "datamodel/attributes/TransactionRecorder.h"
 #include "datamodel/datamodeldll/DataModelIds.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
 
@@ -11,12 +12,12 @@ class FeatureId;
 class FeatureIdWithContext;
 class SettingIdWithContext;
 
-class FeaturePolicies {
+class FeaturePolicies : public TransactablePolicy {
 public:
     explicit FeaturePolicies(DataModelIds::DataModelModeEnum mode) : m_eMode(mode) {}
     FeaturePolicies(const FeaturePolicies& other) = default;
     FeaturePolicies& operator=(const FeaturePolicies& other) = default;
-    virtual ~FeaturePolicies();
+    ~FeaturePolicies() override;
 
     virtual bool IsRequired(const FeatureIdWithContext& feature, bool flag) const = 0;
     virtual bool IsReadOnly(const FeatureIdWithContext& feature, bool flag) const = 0;
@@ -50,7 +51,7 @@ public:
     bool AreConstraintsInvolvingFeatureAllowed(const FeatureIdWithContext& feature) const;
     // Only feature paths are; the job always; status, state-only and
     // code-driven features never.
-    bool IsTransactable(const SettingIdWithContext& setting) const;
+    bool IsTransactable(const SettingIdWithContext& setting) const override;
     bool IsSavedInCbrs(const SettingIdWithContext& setting) const;
     bool IsLoadedFromCbrs(const SettingIdWithContext& setting) const { return IsSavedInCbrs(setting); }
     bool IsParticipatingInStockList(const FeatureIdWithContext& feature,

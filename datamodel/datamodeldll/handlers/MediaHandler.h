@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <vector>
+#include "constraintengine/conditions/IMediaSizeConditionHost.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/DataModelIds.h"
@@ -36,7 +37,7 @@ class ProductStringLoader;
 class SourceDataIntegratorInterfaces;
 class ValSet;
 
-class KQCORE_API MediaHandler : public DataSource, public IObserver {
+class KQCORE_API MediaHandler : public DataSource, public IObserver, public IMediaSizeConditionHost {
 public:
     // Paths compared by path; one copy of each.
     using SettingSet = std::set<FeatureIdWithContext>;
@@ -145,8 +146,8 @@ public:
     // Keeps a copy of the condition with a value set of its own, fills the
     // set and gives it to the condition; the set is refilled whenever the
     // supported values of the condition's size option change.
-    void RegisterMediaSizeRangeCondition(MediaSizeRangeCondition& condition);
-    void RegisterMediaSizeTypeCondition(MediaSizeTypeCondition& condition);
+    void RegisterMediaSizeRangeCondition(MediaSizeRangeCondition& condition) override;
+    void RegisterMediaSizeTypeCondition(MediaSizeTypeCondition& condition) override;
 
     // Named paper import: fills in the derived choices of every stock of the
     // printer's list (true) or the user's (effective size and media type,

@@ -186,7 +186,7 @@ void ConstraintEngineMkIIHost::GetDimensionRange(const FeatureIdWithContext& fea
     }
 }
 
-std::unique_ptr<DeferSettingsNotifications> ConstraintEngineMkIIHost::GetDeferSettingsNotifications() {
+std::unique_ptr<NotificationDeferral> ConstraintEngineMkIIHost::GetDeferSettingsNotifications() {
     return m_services.GetDeferSettingsNotificationsAutoPtr(kCurrent);
 }
 

@@ -63,7 +63,7 @@ public:
     void GetIntegerRanges(const FeatureIdWithContext& feature, std::vector<RangeOfInteger>& ranges) override;
     // A zero capability range stands for -1000 mm to 1000 mm.
     void GetDimensionRange(const FeatureIdWithContext& feature, Dimension& minimum, Dimension& maximum) override;
-    std::unique_ptr<DeferSettingsNotifications> GetDeferSettingsNotifications() override;
+    std::unique_ptr<NotificationDeferral> GetDeferSettingsNotifications() override;
     void SetValue(const FeatureIdWithContext& feature, const AttributeValue& value, unsigned constraintId) override;
     void SetIsSpecified(const FeatureIdWithContext& feature, bool specified, unsigned constraintId,
                         bool notify) override;

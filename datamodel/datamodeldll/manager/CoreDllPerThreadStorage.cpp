@@ -5,10 +5,12 @@
 #include <new>
 #include <utility>
 #include <vector>
+#include "constraintengine/features/ContextSetCache.h"
 #include "datamodel/attributes/CapabilityId.h"
 #include "datamodel/attributes/CapabilityIdWithContext.h"
 #include "utilities/utilitiesdll/threads/CriticalResource.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
+#include "datamodel/attributes/IdDictionaryAccess.h"
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "platform/process/WinThread.h"
@@ -289,3 +291,73 @@ std::shared_ptr<const ContextSet> CoreDllPerThreadStorage::GetConstantContextSet
 void CoreDllPerThreadStorage::SetConstantContextSet(int index, std::shared_ptr<const ContextSet> set) {
     m_constantContextSets.emplace(index, std::move(set));
 }
+
+// ---- The answers to the ids and the engine -------------------------------------
+// Beside the storage, so that the ids' most frequent question (the serial of
+// the thread's feature dictionary) is answered in one call.
+
+namespace {
+
+class PerThreadIdDictionaries : public IdDictionaryAccess {
+public:
+    const FeatureDictionaryInterface& GetFeatureDictionary() override { return Storage().GetFeatureDictionary(); }
+    const ValueDictionaryInterface& GetValueDictionary() override { return Storage().GetValueDictionary(); }
+    const CapabilityDictionaryInterface& GetCapabilityDictionary() override {
+        return Storage().GetCapabilityDictionary();
+    }
+    CapabilityDictionaryInterface& GetCapabilityDictionaryForChange() override {
+        return Storage().GetCapabilityDictionaryForChange();
+    }
+    std::uint64_t GetFeatureDictionarySerial() override { return Storage().GetFeatureDictionarySerial(); }
+    std::uint64_t GetCapabilityDictionarySerial() override { return Storage().GetCapabilityDictionarySerial(); }
+
+    const FeatureId& GetConstantFeatureId(DataModelIds::tagFeatureEnum feature) override {
+        return Storage().GetConstantFeatureId(feature);
+    }
+    const FeatureIdWithContext& GetConstantFeatureIdWithContext(DataModelIds::tagFeatureEnum feature) override {
+        return Storage().GetConstantFeatureIdWithContext(feature);
+    }
+    CapabilityId& GetConstantCapabilityId(DataModelIds::tagFeatureEnum feature,
+                                          DataModelIds::CapabilityTypeEnum type) override {
+        return Storage().GetConstantCapabilityId(feature, type);
+    }
+    const CapabilityIdWithContext& GetConstantCapabilityIdWithContext(DataModelIds::tagFeatureEnum feature,
+                                                                      DataModelIds::CapabilityTypeEnum type) override {
+        return Storage().GetConstantCapabilityIdWithContext(feature, type);
+    }
+
+private:
+    static CoreDllPerThreadStorage& Storage() { return CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObject(); }
+};
+
+// Installed by the run-time start-up code when the library loads and never
+// destroyed: threads may still ask while the process ends.
+struct PerThreadIdDictionariesInstallation {
+    PerThreadIdDictionariesInstallation() { IdDictionaryAccess::Install(new PerThreadIdDictionaries); }
+};
+
+PerThreadIdDictionariesInstallation g_perThreadIdDictionariesInstallation;
+
+}  // namespace
+
+namespace {
+
+class PerThreadContextSets : public ContextSetCache {
+public:
+    std::shared_ptr<const ContextSet> GetConstantContextSet(int index) override {
+        return CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObject().GetConstantContextSet(index);
+    }
+    void SetConstantContextSet(int index, std::shared_ptr<const ContextSet> set) override {
+        CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObject().SetConstantContextSet(index, std::move(set));
+    }
+};
+
+// Installed by the run-time start-up code when the library loads and never
+// destroyed: threads may still ask while the process ends.
+struct PerThreadContextSetsInstallation {
+    PerThreadContextSetsInstallation() { ContextSetCache::Install(new PerThreadContextSets); }
+};
+
+PerThreadContextSetsInstallation g_perThreadContextSetsInstallation;
+
+}  // namespace

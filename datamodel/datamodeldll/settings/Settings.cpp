@@ -22,7 +22,7 @@
 #include "datamodel/attributes/StringValue.h"
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/settings/ListOfFeaturesSettingsReference.h"
-#include "datamodel/datamodeldll/settings/ListOfValuesSettingsReference.h"
+#include "datamodel/attributes/ListOfValuesSettingsReference.h"
 #include "utilities/debuggingandexceptions/ExecutionContext.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "datamodel/datamodeldll/FeatureIds.h"

@@ -10,7 +10,7 @@
 #include "datamodel/attributes/StringValue.h"
 #include "datamodel/datamodeldll/capabilities/IdenticalItemGroups.h"
 #include "datamodel/datamodeldll/settings/ListOfFeaturesSettingsReference.h"
-#include "datamodel/datamodeldll/settings/ListOfValuesSettingsReference.h"
+#include "datamodel/attributes/ListOfValuesSettingsReference.h"
 #include "datamodel/datamodeldll/settings/Settings.h"
 #include "datamodel/attributes/ListOfAttributes.h"
 #include "datamodel/translators/SettingsImporter.h"

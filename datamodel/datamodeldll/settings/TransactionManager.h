@@ -7,6 +7,7 @@
 #include <list>
 #include <set>
 #include <vector>
+#include "datamodel/attributes/TransactionRecorder.h"
 #include "datamodel/attributes/Transactor.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
 #include "datamodel/datamodeldll/settings/Transaction.h"
@@ -15,16 +16,16 @@
 
 class DataModelFeatureServices;
 
-class TransactionManager {
+class TransactionManager : public TransactionRecorder {
 public:
     TransactionManager(DataModelFeatureServices& services, unsigned undoLimit);
     TransactionManager(const TransactionManager&) = delete;
     TransactionManager& operator=(const TransactionManager&) = delete;
-    virtual ~TransactionManager();
+    ~TransactionManager() override;
     virtual void Dump() const {}
 
     void RecordTransactions();
-    bool IsRecording() const { return m_bRecording; }
+    bool IsRecording() const override { return m_bRecording; }
     bool CanUndo() const { return m_bCanUndo; }
 
     void BeginTransaction();
@@ -35,10 +36,10 @@ public:
     void UndoLastTransaction();
 
     // From the transactors.
-    void RecordTransactorState(Transactor* transactor);
-    void TransactorParentChange(Transactor* transactor, Transactor* parent);
-    void TransactorDestroyed(Transactor* transactor);
-    void PostTransactorForDelayedActivation(Transactor* transactor);
+    void RecordTransactorState(Transactor* transactor) override;
+    void TransactorParentChange(Transactor* transactor, Transactor* parent) override;
+    void TransactorDestroyed(Transactor* transactor) override;
+    void PostTransactorForDelayedActivation(Transactor* transactor) override;
     void SetRootTransactor(const SharedPtr<Transactor>& root) { m_spRootTransactor = root; }
     const SharedPtr<Transactor>& GetRootTransactor() const { return m_spRootTransactor; }
 

@@ -46,7 +46,8 @@ constexpr int64_t kMaxPixels = int64_t(1) << 26;
 // A picture of up to 2048 x 2048 pixels may come in any number of bytes; a
 // larger one only in as many bytes as its format needs to code its pixels.
 constexpr int64_t kFreePixels = int64_t(1) << 22;
-// Huffman-coded JPEG spends at least one bit on each 8 x 8 block of a scan.
+// Huffman-coded JPEG spends at least one bit on each 8 x 8 block of a scan,
+// so the budget counts the bytes of the largest scan, not the file's.
 constexpr int64_t kJpegPixelsPerByte = 512;
 constexpr HRESULT kInvalidPicture = static_cast<HRESULT>(0x800A01E1L);
 
@@ -376,8 +377,9 @@ std::shared_ptr<Bitmap> DecodeBmp(const uint8_t* d, size_t n) {
 
 std::shared_ptr<Bitmap> DecodeJpeg(const uint8_t* d, size_t n) {
     kqplatform::gdi::JpegImage image;
-    const int64_t most = std::min(kMaxPixels, std::max(kFreePixels, static_cast<int64_t>(n) * kJpegPixelsPerByte));
-    if (!kqplatform::gdi::DecodeJpegBytes(d, n, most, image)) return nullptr;
+    const int64_t scan = static_cast<int64_t>(kqplatform::gdi::JpegLargestScanBytes(d, n));
+    const int64_t most = std::min(kMaxPixels, std::max(kFreePixels, scan * kJpegPixelsPerByte));
+    if (!kqplatform::gdi::DecodeJpegBytes(d, n, most, image, &NoteCanvas)) return nullptr;
     auto b = NewBitmap(image.width, image.height);
     if (!b) return nullptr;
     b->bitCount = 24;

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -273,22 +274,31 @@ void Dial(std::shared_ptr<TapiCall> call, std::string number, LONG request) {
             SetState(*call, LINECALLSTATE_DISCONNECTED, LINEDISCONNECTMODE_UNAVAIL);
             return;
         }
-        char buffer[256];
-        const ssize_t n = read(call->fd, buffer, sizeof(buffer));
-        if (n <= 0) continue;
-        pending.append(buffer, static_cast<size_t>(n));
-        for (size_t end; !connected && (end = pending.find_first_of("\r\n")) != std::string::npos;) {
-            const std::string line = pending.substr(0, end);
-            pending.erase(0, end + 1);
-            if (line.empty()) continue;
-            DWORD mode = 0;
-            const DWORD state = Answer(line, mode);
-            if (state == LINECALLSTATE_DISCONNECTED) {
-                SetState(*call, state, mode);
-                return;
-            }
-            connected = state == LINECALLSTATE_CONNECTED;
+        // One byte at a time: what follows the connect line (the far end's
+        // data, or the modem's report that the carrier is gone) stays queued
+        // for the call's data handle.
+        char byte = 0;
+        const ssize_t n = read(call->fd, &byte, 1);
+        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) {
+            // The line went away while dialling.
+            SetState(*call, LINECALLSTATE_DISCONNECTED, LINEDISCONNECTMODE_UNAVAIL);
+            return;
         }
+        if (n != 1) continue;
+        if (byte != '\r' && byte != '\n') {
+            if (pending.size() < 256) pending += byte;
+            continue;
+        }
+        std::string line;
+        line.swap(pending);
+        if (line.empty()) continue;
+        DWORD mode = 0;
+        const DWORD state = Answer(line, mode);
+        if (state == LINECALLSTATE_DISCONNECTED) {
+            SetState(*call, state, mode);
+            return;
+        }
+        connected = state == LINECALLSTATE_CONNECTED;
     }
     if (!connected) return;
     // The data handle takes the port over: the worker only watches the line.

@@ -19,11 +19,33 @@ struct Module {
     std::string path;  // the program's is resolved through /proc/self/exe
 };
 
+// The program's load base: the start of its lowest segment, from its own
+// program headers.
+HMODULE ProgramBase() {
+    static const HMODULE base = [] {
+        const auto* headers = reinterpret_cast<const ElfW(Phdr)*>(getauxval(AT_PHDR));
+        const size_t count = getauxval(AT_PHNUM);
+        ElfW(Addr) bias = 0;
+        ElfW(Addr) lowest = ~static_cast<ElfW(Addr)>(0);
+        for (size_t i = 0; headers != nullptr && i < count; ++i) {
+            if (headers[i].p_type == PT_PHDR) bias = reinterpret_cast<ElfW(Addr)>(headers) - headers[i].p_vaddr;
+            if (headers[i].p_type == PT_LOAD && headers[i].p_vaddr < lowest) lowest = headers[i].p_vaddr;
+        }
+        const ElfW(Addr) page = static_cast<ElfW(Addr)>(sysconf(_SC_PAGESIZE));
+        return lowest == ~static_cast<ElfW(Addr)>(0) ? nullptr
+                                                      : reinterpret_cast<HMODULE>((bias + lowest) & ~(page - 1));
+    }();
+    return base;
+}
+
 // The start of the module's mapping (dladdr's base), found without
-// dladdr's search for the nearest symbol.
+// dladdr's search for the nearest symbol. A program whose segments leave a
+// hole between them is reported by segment: its base is its lowest one's.
 HMODULE BaseOf(const void* address) {
     dl_find_object found;
     if (address == nullptr || _dl_find_object(const_cast<void*>(address), &found) != 0) return nullptr;
+    if (found.dlfo_link_map != nullptr && found.dlfo_link_map == _r_debug.r_map && ProgramBase() != nullptr)
+        return ProgramBase();
     return static_cast<HMODULE>(found.dlfo_map_start);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/src/registry/RegistrySql.h"
 
+#include <sys/statvfs.h>
+
 #include <chrono>
 #include <thread>
 
@@ -17,8 +19,35 @@ constexpr int kJournalRetryMs = 5;
 constexpr size_t kMaxCachedTexts = 256;
 constexpr size_t kMaxIdlePerText = 4;
 
+// The file system of a store file (or of the folder it would be made in)
+// takes no writes.
+// The nearest folder of it that exists decides.
+bool OnReadOnlyFileSystem(const std::string& path) {
+    std::string folder = path;
+    for (int depth = 0; depth < 64; ++depth) {
+        const size_t slash = folder.find_last_of('/');
+        if (slash == std::string::npos) return false;
+        folder.erase(slash == 0 ? 1 : slash);
+        struct statvfs about {};
+        if (statvfs(folder.c_str(), &about) == 0) return (about.f_flag & ST_RDONLY) != 0;
+        if (folder == "/") return false;
+    }
+    return false;
+}
+
+// A store refused on a read-only file system says so (ERROR_WRITE_PROTECT)
+// rather than naming what failed inside it.
+LONG StoreError(sqlite3* db, int rc) {
+    const int primary = rc & 0xFF;
+    if ((primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR) && db != nullptr) {
+        const char* file = sqlite3_db_filename(db, "main");
+        if (file != nullptr && OnReadOnlyFileSystem(file)) return ERROR_WRITE_PROTECT;
+    }
+    return WindowsErrorFromSqlite(rc);
+}
+
 void Check(sqlite3* db, int rc) {
-    if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE) throw RegistryError(WindowsErrorFromSqlite(rc));
+    if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE) throw RegistryError(StoreError(db, rc));
 }
 
 }  // namespace
@@ -53,6 +82,9 @@ SqlConnection::SqlConnection(const std::string& path) {
     if (rc != SQLITE_OK) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
+        const int primary = rc & 0xFF;
+        if ((primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY) && OnReadOnlyFileSystem(path))
+            throw RegistryError(ERROR_WRITE_PROTECT);
         throw RegistryError(WindowsErrorFromSqlite(rc));
     }
     sqlite3_extended_result_codes(m_db, 1);
@@ -222,7 +254,7 @@ bool SqlStatement::Step() {
     int rc = sqlite3_step(m_statement);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
-    throw RegistryError(WindowsErrorFromSqlite(rc));
+    throw RegistryError(StoreError(m_connection.Handle(), rc));
 }
 
 void SqlStatement::Run() {
@@ -235,7 +267,7 @@ bool SqlStatement::TryRun() {
         int rc = sqlite3_step(m_statement);
         if (rc == SQLITE_DONE) return true;
         if ((rc & 0xFF) == SQLITE_CONSTRAINT) return false;
-        if (rc != SQLITE_ROW) throw RegistryError(WindowsErrorFromSqlite(rc));
+        if (rc != SQLITE_ROW) throw RegistryError(StoreError(m_connection.Handle(), rc));
     }
 }
 

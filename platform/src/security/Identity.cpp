@@ -129,8 +129,22 @@ std::shared_ptr<const Identity> EnvironmentIdentity() {
     try {
         return UserIdentity(name, domain, admin);
     } catch (const RegistryError& error) {
-        std::fprintf(stderr, "kqplatform: the machine store has no user account for the process (error %ld)\n",
-                     static_cast<long>(error.Code()));
+        // The cause in words where there are some; the process then acts as
+        // a user without an account in the store.
+        switch (error.Code()) {
+        case ERROR_WRITE_PROTECT:
+            std::fprintf(stderr, "kqplatform: the machine store is read-only, so it holds no user account for the "
+                                 "process\n");
+            break;
+        case ERROR_DISK_FULL:
+            std::fprintf(stderr, "kqplatform: the disk of the machine store is full, so it holds no user account for "
+                                 "the process\n");
+            break;
+        default:
+            std::fprintf(stderr, "kqplatform: the machine store has no user account for the process (error %ld)\n",
+                         static_cast<long>(error.Code()));
+            break;
+        }
         return DetachedIdentity(name, admin);
     }
 }

@@ -213,7 +213,9 @@ DWORD InstallDriver(const Options& options) {
     try {
         SpoolStore::Current()->Write([&](SqlConnection& db) { SaveDriver(db, driver); });
     } catch (const RegistryError& error) {
-        return Failed(static_cast<DWORD>(error.Code()), PlatformLinuxPathToWindows(SpoolStorePath()));
+        // The print system's store is no file of the machine's drives: its
+        // error alone says what failed.
+        return Failed(static_cast<DWORD>(error.Code()), std::u16string());
     }
     return ERROR_SUCCESS;
 }

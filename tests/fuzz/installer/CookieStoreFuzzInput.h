@@ -5,8 +5,9 @@
 // Mozilla cookies.sqlite, searched for the model "Lobby5" with an
 // identification that answers for hosts of even length. A Netscape file is
 // rewritten only for the host its text names, and then shorter; the hosts
-// asked must be those the byte searches name. A breach aborts. Needs a
-// machine root.
+// asked must be those the byte searches name; an Internet Explorer file
+// only loses cookies, and no empty host is asked of it. A breach aborts.
+// Needs a machine root.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -56,7 +57,11 @@ inline int Run(const std::uint8_t* data, std::size_t size) {
     Write(u"C:\\fuzzcookies\\ie\\a.txt", bytes);
     Write(u"C:\\fuzzcookies\\ie\\b.txt", bytes);
     ScanInternetExplorerCookies(model, CZString(u"C:\\fuzzcookies\\ie\\"), device, identify);
-    if (asked.size() > 1) std::abort();
+    if (asked.size() > 1 || (!asked.empty() && asked.front().empty())) std::abort();
+    for (const char16_t* file : {u"C:\\fuzzcookies\\ie\\a.txt", u"C:\\fuzzcookies\\ie\\b.txt"}) {
+        std::error_code missing;
+        if (std::filesystem::exists(LinuxOf(file), missing) && Read(file).size() > bytes.size()) std::abort();
+    }
     int count = static_cast<int>(asked.size());
 
     asked.clear();

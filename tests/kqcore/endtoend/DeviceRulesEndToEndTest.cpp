@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 #include "constraintengine/constraints/ConstraintMkII.h"
 #include "constraintengine/state/InterpretedState.h"
 #include "datamodel/datamodeldll/featureservices/ListOfValuesRef.h"
@@ -98,11 +100,20 @@ TEST(DeviceRulesEndToEndTest, TheJobTicketSwitchAndTheJobType) {
     EXPECT_EQ(Narrow(jobType->GetInfoBtnMsg()), Narrow(text));
 }
 
+// The supported values of PATH on the queue, by keyword.
+std::vector<std::string> SupportedValues(kqrules::DeviceRuleQueue& queue, const FeatureIdWithContext& path) {
+    std::vector<ValueId> supported;
+    queue.Model().GetCapabilitiesManager().GetSupportedValues(path, supported);
+    std::vector<std::string> keywords;
+    for (const ValueId& value : supported) keywords.push_back(Narrow(value.GetValueName()));
+    std::sort(keywords.begin(), keywords.end());
+    return keywords;
+}
+
 // The queue's capability document (its family's printer: the media
-// collection's trays and sizes) adds to what the source before the device
-// interface declared: the media collection keeps its declared media type and
-// values beside the document's members, and the document's own values stand.
-TEST(DeviceRulesEndToEndTest, TheCapabilityDocumentAddsToTheDeclaredCollections) {
+// collection's type, trays and sizes) gives the collections the pages and
+// the rule tables read, with no other source declaring them.
+TEST(DeviceRulesEndToEndTest, TheFamilysDocumentGivesTheQueuesCollections) {
     const struct {
         std::initializer_list<const char*> path;
         std::vector<const char*> values;
@@ -113,17 +124,61 @@ TEST(DeviceRulesEndToEndTest, TheCapabilityDocumentAddsToTheDeclaredCollections)
         {{"sides"}, {"one-sided", "two-sided-long-edge", "two-sided-short-edge"}},
         {{"output-bin"}, {"automatic", "right-middle"}},
     };
-    kqrules::DeviceRuleQueue queue("OBYC", Behaviours);
+    kqrules::DeviceRuleQueue queue("OBYC");
     for (const auto& c : cases) {
         SCOPED_TRACE(*(c.path.end() - 1));
         const FeatureIdWithContext path = At(Path(c.path));
         EXPECT_TRUE(queue.Services().IsFeatureSupported(path, false));
-        std::vector<ValueId> supported;
-        queue.Model().GetCapabilitiesManager().GetSupportedValues(path, supported);
+        const std::vector<std::string> supported = SupportedValues(queue, path);
         for (const char* value : c.values)
-            EXPECT_NE(std::find(supported.begin(), supported.end(), ValueId(path.GetFeatureId(), CZString(value))),
-                      supported.end())
-                << value;
+            EXPECT_NE(std::find(supported.begin(), supported.end(), value), supported.end()) << value;
+    }
+}
+
+// A printer whose capability document offers less than its family's product
+// table: the queue's media collection holds what the document gives, though
+// the source before the device interface declared the table's type, trays
+// and sizes.
+TEST(DeviceRulesEndToEndTest, ACapabilityDocumentThatOffersLessNarrowsTheQueuesCollections) {
+    const std::string document =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+        "<zcap version=\"2.0\" cpss-version=\"2.05\" xml:lang=\"en-US\"><capabilities-attributes>"
+        "<job-creation-attributes-supported syntax=\"1setOf\"><value syntax=\"keyword\">media-col</value>"
+        "</job-creation-attributes-supported>"
+        "<media-col-supported syntax=\"1setOf\"><value syntax=\"keyword\">input-tray</value>"
+        "<value syntax=\"keyword\">zdrv-media-size-option</value></media-col-supported>"
+        "<media-col syntax=\"collection\">"
+        "<input-tray-supported syntax=\"1setOf\"><value syntax=\"keyword\">automatic</value>"
+        "<value syntax=\"keyword\">tray-1</value></input-tray-supported>"
+        "<zdrv-media-size-option-supported syntax=\"1setOf\"><value syntax=\"keyword\">na-letter</value>"
+        "</zdrv-media-size-option-supported></media-col></capabilities-attributes></zcap>\r\n";
+    const auto tableCollections = [](SourceDataIntegratorInterfaces& integrators) {
+        Behaviours(integrators);
+        ICapabilitiesIntegrator& caps = integrators.GetCapabilitiesIntegrator();
+        caps.AddSupportedFeatures(Top("media-col"),
+                                  {FeatureId(CZString(u"input-tray")), FeatureId(CZString(u"zdrv-media-size-option"))},
+                                  true);
+        caps.SetSupportedValues(At(Path({"media-col", "input-tray"})),
+                                Values("input-tray", {"automatic", "tray-1", "tray-4", "bypass-tray"}), false);
+        caps.SetSupportedValues(At(Path({"media-col", "zdrv-media-size-option"})),
+                                Values("zdrv-media-size-option", {"na-letter", "iso-a4"}), false);
+    };
+    kqrules::DeviceRuleQueue queue("OBYC", tableCollections, std::string(), nullptr, kqrules::kFamilyProduct,
+                                   document);
+    const struct {
+        std::initializer_list<const char*> path;
+        std::vector<const char*> kept;  // the document's
+        std::vector<const char*> gone;  // the earlier source's and the table's alone
+    } cases[] = {
+        {{"media-col", "input-tray"}, {"automatic", "tray-1"}, {"tray-4", "bypass-tray"}},
+        {{"media-col", "zdrv-media-size-option"}, {"na-letter"}, {"iso-a4"}},
+        {{"media-col", "media-type"}, {}, {"stationery", "labels"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(*(c.path.end() - 1));
+        const std::vector<std::string> supported = SupportedValues(queue, At(Path(c.path)));
+        for (const char* value : c.kept) EXPECT_EQ(std::count(supported.begin(), supported.end(), value), 1) << value;
+        for (const char* value : c.gone) EXPECT_EQ(std::count(supported.begin(), supported.end(), value), 0) << value;
     }
 }
 

@@ -225,7 +225,9 @@ TEST(DocumentRootsTest, TheQuentaPaperPageNamesTheJobTypesAndShowsTheSizeMenuOnl
             shown = ShownControls(CurrentPage(sheet));
             jobTypes = ComboListing(CurrentPage(sheet), u"Normal print");
         });
-        EXPECT_EQ(jobTypes, (std::vector<std::u16string>{u"Normal print"}));
+        // The family's printer faxes (its product data offers the fax job).
+        EXPECT_EQ(jobTypes, sizes ? (std::vector<std::u16string>{u"Normal print", u"Fax"})
+                                  : (std::vector<std::u16string>{u"Normal print"}));
         std::size_t label = shown.size();
         for (std::size_t i = 0; i < shown.size(); ++i)
             if (shown[i].second == u"Paper size:") label = i;

@@ -3,10 +3,14 @@
 // every page, off-tab area, tree-view tab and tabbed popup of each root and
 // every popup of both catalogues by its key through the event processor.
 // Each leaves its picture; the layout, not the pixels, says that every shown
-// control and every molecule lies inside its page, area or popup.
+// control and every molecule lies inside its page, area or popup, and one
+// check (TourFaults) that each shows words, not keywords, edits nothing the
+// UI only counts with, fits the screen and has no blank caption or picture.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -23,11 +27,16 @@
 #include "uicomponent/framework/UIPopupLauncher.h"
 #include "uicomponent/framework/UITab.h"
 #include "uicomponent/framework/UITabManager.h"
+#include "uicomponent/controls/UIButtonControl.h"
+#include "uicomponent/molecules/UIMenuMolecule.h"
+#include "uicomponent/molecules/UIPopupMenu.h"
+#include "uicomponent/datalayer/UIMenuItemBaseData.h"
 #include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
 #include "datamodel/datamodeldll/manager/DataModelManager.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/featureservices/RangeFeatureRefs.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
+#include "datamodel/translators/ZpifTranslator.h"
 #include "tests/kqgui/CancelTestSupport.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"
@@ -45,6 +54,8 @@
 #include "platform/controls/WinListBox.h"
 #include "platform/controls/WinListView.h"
 #include "platform/controls/WinPropSheet.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/windows/WinMenu.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace page_tour_test {
@@ -152,9 +163,23 @@ std::vector<DialogId> PopupKeys(const UIData& model) {
     return keys;
 }
 
+// The tab titles of the sheet's pages that offer the user nothing
+// (IsEmptyPage), each page shown in turn; empty when every page offers a
+// setting.
+std::string EmptyPages(HWND sheet) {
+    std::string empty;
+    const int tabs = kqguitest::TabCount(sheet);
+    for (int tab = 0; tab < tabs; ++tab) {
+        PostMessageW(sheet, PSM_SETCURSEL, static_cast<WPARAM>(tab), 0);
+        PlatformWaitForIdle(sheet, kUserWait);
+        if (kqguitest::IsEmptyPage(kqguitest::CurrentPage(sheet))) empty += "page " + std::to_string(tab + 1) + "; ";
+    }
+    return empty;
+}
+
 // Each tabbed popup of the manager's root opened through its event
-// processor, every page visited (a picture each, its controls inside it)
-// and cancelled; the number opened.
+// processor, every page visited (a picture each, its controls inside it,
+// none offering nothing) and cancelled; the number opened.
 size_t TourTabbedPopups(UIManager& manager, FeatureServices& features) {
     size_t opened = 0;
     for (const DialogId key : TabbedKeys(*manager.getPageModel())) {
@@ -162,12 +187,14 @@ size_t TourTabbedPopups(UIManager& manager, FeatureServices& features) {
         const std::u16string title = manager.getPageModel()->getTabbedPopupTitle(key).c_str();
         std::vector<SeenPage> seen;
         std::string keywords = "not shown";
+        std::string empty = "not shown";
         PlatformScriptedUser user([&] {
             HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", title.c_str(), -1, kUserWait);
             ASSERT_NE(sheet, nullptr);
             PlatformWaitForIdle(sheet, kUserWait);
             seen = VisitEveryPage(sheet, "tabbed-" + std::to_string(key));
-            keywords = kqguitest::KeywordsOnEveryPage(sheet);
+            keywords = kqguitest::TourFaultsOnEveryPage(sheet);
+            empty = EmptyPages(sheet);
             PostMessageW(sheet, WM_COMMAND, IDCANCEL, 0);
         });
         manager.getEventProcessor()->displayPropertySheet(key, features.GetFeatures(), nullptr, nullptr);
@@ -175,6 +202,7 @@ size_t TourTabbedPopups(UIManager& manager, FeatureServices& features) {
         EXPECT_FALSE(seen.empty());
         for (const SeenPage& page : seen) EXPECT_EQ(page.outside, "") << Narrow(page.title);
         EXPECT_EQ(keywords, "");
+        EXPECT_EQ(empty, "") << "pages that offer nothing";
         ++opened;
     }
     return opened;
@@ -204,9 +232,9 @@ std::string TourCatalogue(kqguitest::Frame& frame, FeatureServices& features, si
         const std::string found =
             ControlsOutsidePopup(caption, [&] { frame.events.displayDialog(key, features.GetFeatures(), nullptr); });
         if (!found.empty()) outside += std::to_string(key) + ": " + found + "\n";
-        const std::string keywords =
-            kqguitest::KeywordsInPopup(caption, [&] { frame.events.displayDialog(key, features.GetFeatures(), nullptr); });
-        if (!keywords.empty()) outside += std::to_string(key) + " shows keywords: " + keywords + "\n";
+        const std::string faults =
+            kqguitest::TourFaultsInPopup(caption, [&] { frame.events.displayDialog(key, features.GetFeatures(), nullptr); });
+        if (!faults.empty()) outside += std::to_string(key) + " shows: " + faults + "\n";
         const std::string pictures = kqguitest::PictureFaultsInPopup(
             caption, [&] { frame.events.displayDialog(key, features.GetFeatures(), nullptr); });
         if (!pictures.empty()) outside += std::to_string(key) + " pictures: " + pictures + "\n";
@@ -214,13 +242,13 @@ std::string TourCatalogue(kqguitest::Frame& frame, FeatureServices& features, si
     return outside;
 }
 
-// A seeded queue's document root, its product data offering what its
-// family's printer offers, in the common sheet: every page and the
-// tree-view tab, each area, then every tabbed popup; no page shows a fault
-// (PageFaults) and no area a picture that draws nothing or a number.
+// A seeded queue's document root, offering only what its family's product
+// data offers, in the common sheet: every page and the tree-view tab, each
+// area, then every tabbed popup; no page shows a fault (PageFaults) and no
+// area a picture that draws nothing or a number.
 void TourDocumentRoot(const char* queueName, size_t pages, size_t tabbed) {
     kqguitest::RegisterPrivateFeatures();
-    kqguitest::UIRuleQueue queue(queueName, OfferThePagesAndFax, nullptr, kTopAndBottomAreas, queueName, true);
+    kqguitest::UIRuleQueue queue(queueName, nullptr, nullptr, kTopAndBottomAreas, queueName, kqrules::kFamilyProduct);
     kqguitest::SeedPrinterPictures(queue.Queue().Product());
     UIManager& manager = queue.Manager();
     kqguitest::CommonSheetRun run{&manager, &queue.Queue().Model(), &queue.Queue().Strings()};
@@ -234,7 +262,7 @@ void TourDocumentRoot(const char* queueName, size_t pages, size_t tabbed) {
         ASSERT_NE(sheet, nullptr);
         PlatformWaitForIdle(sheet, kUserWait);
         seen = VisitEveryPage(sheet, "page");
-        keywords = kqguitest::KeywordsOnEveryPage(sheet);
+        keywords = kqguitest::TourFaultsOnEveryPage(sheet);
         pageFaults = kqguitest::FaultsOfEveryPage(sheet);
         areaPictures = AreaPictureFaults(manager, sheet);
         CaptureAreas(manager, sheet);
@@ -265,7 +293,7 @@ protected:
         std::string pageFaults = "not shown";
         const std::vector<SeenPage> seen = RunCommonSheet("page", [&](HWND sheet) {
             moleculesOutside = MoleculesOutsideTheirPages(*manager);
-            keywords = kqguitest::KeywordsOnEveryPage(sheet);
+            keywords = kqguitest::TourFaultsOnEveryPage(sheet);
             pageFaults = kqguitest::FaultsOfEveryPage(sheet);
         });
         EXPECT_EQ(pageFaults, "");
@@ -280,18 +308,21 @@ protected:
     void TourOwnSheet(const std::u16string& caption, size_t pages, size_t tabbed) {
         std::vector<SeenPage> seen;
         std::string moleculesOutside = "not shown";
+        std::string faults = "not shown";
         PlatformScriptedUser user([&] {
             HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", caption.c_str(), -1, kUserWait);
             ASSERT_NE(sheet, nullptr);
             PlatformWaitForIdle(sheet, kUserWait);
             seen = VisitEveryPage(sheet, "page");
             moleculesOutside = MoleculesOutsideTheirPages(*manager);
+            faults = kqguitest::TourFaultsOnEveryPage(sheet);
             PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
         });
         EXPECT_FALSE(kqguitest::RunSheetAsHost(*manager, *model, strings));
         EXPECT_EQ(user.Finish(), "");
         ExpectEveryPageShown(seen, pages);
         EXPECT_EQ(moleculesOutside, "");
+        EXPECT_EQ(faults, "");
         EXPECT_EQ(TourTabbedPopups(*manager, *model), tabbed);
     }
 };
@@ -459,7 +490,7 @@ TEST_F(PageTour, TheFamiliesListsShowTheWordsOfTheirValues) {
                 for (const std::string& entry : kqguitest::EntriesOf(child)) entries.push_back(entry);
             }
             kqguitest::CaptureState(sheet, std::string("lists-") + queueName);
-            keywords = kqguitest::KeywordsOnEveryPage(sheet);
+            keywords = kqguitest::TourFaultsOnEveryPage(sheet);
             PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
         });
         DWORD result = 0;
@@ -512,11 +543,12 @@ TEST_F(PageTour, PaperSummaryText) {
     }
 }
 
-// Without fax the LAN-fax features are not declared: the LAN-fax sheet
-// cannot be made and says so, and the pages made for it are not left
-// behind (the leak check of the sanitizer run sees them).
+// Without fax (a queue without its family's product data) the LAN-fax
+// features are not declared: the LAN-fax sheet cannot be made and says so,
+// and the pages made for it are not left behind (the leak check of the
+// sanitizer run sees them).
 TEST_F(PageTour, ATabbedPopupWhosePagesRaiseLeavesNothingBehind) {
-    kqguitest::UIRuleQueue queue("OBYC", kqguitest::OfferThePagesFeatures);
+    kqguitest::BareUIRuleQueue queue("OBYC", kqguitest::OfferThePagesFeatures);
     UIManager& manager = queue.Manager();
     kqguitest::CommonSheetRun run{&manager, &queue.Queue().Model(), &queue.Queue().Strings()};
     PlatformScriptedUser user([&] {
@@ -923,6 +955,7 @@ struct MetPopup {
     std::set<int> types;               // the molecules it made
     std::vector<std::string> entries;  // the texts of its visible edit boxes, in window order
     bool closedByEscape = false;       // Escape closed it
+    std::string faults = "not read";   // what is wrong with it as shown (TourFaults)
 };
 
 // The first visible child of window of the class.
@@ -960,6 +993,7 @@ MetPopup MeetPopup(const UIPopupLauncher& launcher, HWND owner, const std::u16st
     met.shown = true;
     met.types = RunningPopupTypes(launcher, popup);
     met.entries = VisibleEntries(popup);
+    met.faults = kqguitest::TourFaults(popup);
     kqguitest::CaptureState(popup, "opened-" + std::to_string(key));
     if (act) {
         act(popup);
@@ -1027,6 +1061,7 @@ void ExpectMet(const std::map<DialogId, MetPopup>& met, const std::vector<Contro
         const auto found = met.find(opener.key);
         ASSERT_NE(found, met.end()) << "no control opens it";
         EXPECT_TRUE(found->second.shown);
+        EXPECT_EQ(found->second.faults, "");
         if (!opener.actConfirms) EXPECT_TRUE(found->second.closedByEscape);
         for (int type : opener.types) EXPECT_EQ(found->second.types.count(type), 1u) << "type " << type;
         if (!opener.entries.empty()) EXPECT_EQ(found->second.entries, opener.entries);
@@ -1037,10 +1072,12 @@ void ExpectMet(const std::map<DialogId, MetPopup>& met, const std::vector<Contro
 FeatureServices* g_tourFeatures = nullptr;
 
 // A seeded queue's document sheet, the openers' popups opened from their
-// controls.
-void OpenOnTheDocumentSheet(const char* queueName, const std::vector<ControlOpener>& openers) {
+// controls; MORE declares what the printer offers beyond its product data
+// (none: the product data alone).
+void OpenOnTheDocumentSheet(const char* queueName, const std::vector<ControlOpener>& openers,
+                            const std::function<void(ICapabilitiesIntegrator&)>& more = OfferThePopupsFeatures) {
     kqguitest::RegisterPrivateFeatures();
-    kqguitest::UIRuleQueue queue(queueName, OfferThePopupsFeatures, OfferThePageRange, kTopAndBottomAreas, queueName);
+    kqguitest::UIRuleQueue queue(queueName, more, more ? OfferThePageRange : nullptr, kTopAndBottomAreas, queueName);
     g_tourFeatures = &queue.Queue().Model();
     ChooseBeforeThePopups(queue.Queue().Model());
     UIManager& manager = queue.Manager();
@@ -1126,6 +1163,39 @@ TEST_F(PageTour, PopupsOpenFromTheControlsThatOpenThem) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.queue);
         OpenOnTheDocumentSheet(c.queue, c.openers);
+    }
+}
+
+namespace {
+
+// The enabled, visible controls of a popup that show a setting a user can
+// change (its buttons aside).
+int EnabledSettings(HWND popup) {
+    int count = 0;
+    for (const kqguitest::ShownControl& control : kqguitest::ShownControls(popup))
+        if (IsWindowEnabled(control.window) && kqguitest::ShowsASetting(control)) ++count;
+    return count;
+}
+
+}  // namespace
+
+// On a queue of each family offering only what its product data offers,
+// the colour page's buttons open popups that hold settings a user can
+// change, not OK and Cancel alone.
+TEST_F(PageTour, TheColourButtonsOpenPopupsWithSettingsFromTheProductData) {
+    const auto holdsSettings = [](HWND popup) { EXPECT_GT(EnabledSettings(popup), 0); };
+    const struct {
+        const char* queue;
+        std::vector<ControlOpener> openers;
+    } cases[] = {
+        {"DG48",
+         {{u"Color options...", false, 186, u"Color Options", {5}, {}, holdsSettings},
+          {u"Color adjustments...", false, 187, u"Color Adjustments", {12}, {}, holdsSettings}}},
+        {"PUKL", {{u"Color options...", false, 186, u"Color Options", {5}, {}, holdsSettings}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.queue);
+        OpenOnTheDocumentSheet(c.queue, c.openers, nullptr);
     }
 }
 
@@ -1296,8 +1366,9 @@ TEST_F(PageTour, ThePrinterPagesAccountingButtonOpensTheAccountingPopup) {
 }
 
 // Delay print (no control of these roots opens it): with no time stored the
-// hour reads 12 and the minute 00, and OK stores what the boxes show.
-TEST_F(PageTour, TheDelayPrintPopupShowsAndKeepsAWholeTime) {
+// hour reads 12 and the minute box shows the stored minute, none; OK stores
+// what the boxes show.
+TEST_F(PageTour, TheDelayPrintPopupShowsAndKeepsTheStoredTime) {
     kqguitest::RegisterPrivateFeatures();
     kqguitest::UIRuleQueue queue("XALU", OfferThePopupsFeatures, OfferThePageRange);
     FeatureServices& features = queue.Queue().Model();
@@ -1307,19 +1378,18 @@ TEST_F(PageTour, TheDelayPrintPopupShowsAndKeepsAWholeTime) {
         for (HWND child = GetWindow(popup, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
             WCHAR kind[16] = {};
             GetClassNameW(child, kind, 16);
-            // The frame and the separator are edit controls too.
-            const std::string text = Narrow(kqguitest::WindowText(child));
-            if (IsWindowVisible(child) && CZString(kind).CompareNoCase(u"Edit") == 0 && text.size() == 2) {
-                shown.push_back(text);
+            // Frame, hour, separator and minute are edit controls.
+            if (IsWindowVisible(child) && CZString(kind).CompareNoCase(u"Edit") == 0) {
+                shown.push_back(Narrow(kqguitest::WindowText(child)));
             }
         }
         PlatformClick(ControlCaptioned(popup, u"OK"));
     });
     EXPECT_TRUE(confirmed);
-    EXPECT_EQ(shown, (std::vector<std::string>{"12", "00"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"", "12", ":", ""}));
     CZString minute;
     features.GetStringFeature(kqguitest::Numbered(2325)).GetValue(minute);
-    EXPECT_EQ(Narrow(minute.c_str()), "00");
+    EXPECT_EQ(Narrow(minute.c_str()), "");
 }
 
 // Custom colour (no control of these roots opens it): a colour with no type
@@ -1340,6 +1410,480 @@ TEST_F(PageTour, TheCustomColourPopupShowsAnUntypedColourAsSrgb) {
     });
     EXPECT_EQ(type, "sRGB");
     EXPECT_EQ(labels, (std::vector<std::string>{"R:", "G:", "B:"}));
+}
+
+}  // namespace page_tour_test
+
+// ---- The popups the menus open ----------------------------------------------------------
+
+namespace page_tour_test {
+
+namespace {
+
+constexpr int kPaperMenuType = 40;
+constexpr int kSavedSettingsType = 33;
+
+// What the seeded queues do not offer of the features the paper menus'
+// entries stand for: covers, the separators, the image overlay, the paper
+// colour and the named papers with their weights.
+void OfferThePaperMenusFeatures(ICapabilitiesIntegrator& caps) {
+    OfferThePopupsFeatures(caps);
+    const auto path = [](std::initializer_list<const char16_t*> keywords) {
+        FeatureIdWithContext at;
+        for (const char16_t* keyword : keywords) at.PushFeature(FeatureId(CZString(keyword)));
+        return at;
+    };
+    const FeatureIdWithContext job;
+    for (const char16_t* keyword : {u"zdrv-cover-options", u"zdrv-separator-col", u"image-overlay",
+                                    u"zdrv-ui-image-overlay-name", u"zdrv-media-or-media-key-name",
+                                    u"zdrv-use-media-by-name", u"media-col"})
+        caps.AddSupportedFeatures(job, {FeatureId(CZString(keyword))}, true);
+    caps.AddSupportedFeatures(path({u"zdrv-separator-col"}),
+                              {FeatureId(CZString(u"zdrv-vantra-separator")),
+                               FeatureId(CZString(u"zdrv-transparency-separator"))},
+                              true);
+    caps.AddSupportedFeatures(path({u"media-col"}),
+                              {FeatureId(CZString(u"media-color")), FeatureId(CZString(u"zdrv-media-weight-option"))},
+                              true);
+    const struct {
+        FeatureIdWithContext feature;
+        std::vector<const char16_t*> values;
+    } offered[] = {
+        {path({u"zdrv-cover-options"}),
+         {u"cover-none", u"cover-front-only", u"cover-back-only", u"cover-both-same", u"cover-both-different"}},
+        {path({u"zdrv-separator-col", u"zdrv-vantra-separator"}),
+         {u"separator-end-of-job", u"separator-end-of-set", u"separator-end-of-page"}},
+        {path({u"zdrv-separator-col", u"zdrv-transparency-separator"}),
+         {u"transparency-separator-blank", u"transparency-separator-printed"}},
+    };
+    for (const auto& offer : offered) {
+        std::vector<ValueId> values;
+        for (const char16_t* value : offer.values) values.emplace_back(offer.feature.GetFeatureId(), CZString(value));
+        caps.SetSupportedValues(offer.feature, values, false);
+    }
+}
+
+// The paper menus' features, and the saved settings as the host offers
+// them: the user's list with its four built-in entries and the shared list.
+void OfferTheMenusFeatures(ICapabilitiesIntegrator& caps) {
+    OfferThePaperMenusFeatures(caps);
+    const FeatureId saved(FeatureIds::kZdrvSavedSettings), shared(FeatureIds::kZdrvSharedSavedSettings);
+    caps.AddSupportedFeatures(FeatureIdWithContext(), {saved, shared}, true);
+    std::vector<ValueId> builtIns;
+    for (int value : {7280, 7281, 7282, 7283}) builtIns.emplace_back(static_cast<DataModelIds::tagValueEnum>(value));
+    caps.SetSupportedValues(FeatureIdWithContext(saved), builtIns, false);
+}
+
+// A family printer with the device options its product offers, and the
+// print engine of the production printers.
+class InstallablePrinter : public PopupsPrinter {
+public:
+    void IntegrateSourceData(SourceDataIntegratorInterfaces& integrators) override {
+        PopupsPrinter::IntegrateSourceData(integrators);
+        ICapabilitiesIntegrator& caps = integrators.GetCapabilitiesIntegrator();
+        const struct {
+            const char16_t* feature;
+            std::vector<const char16_t*> values;
+        } offered[] = {
+            {u"zdrv-device-optional-trays", {u"optional-trays-not-installed", u"optional-trays-1-paper-trays",
+                                             u"optional-trays-2-paper-trays"}},
+            {u"zdrv-device-optional-finisher", {u"optional-finisher-not-installed", u"optional-finisher-installed"}},
+            {u"zdrv-device-optional-duplex-unit",
+             {u"optional-duplex-unit-not-installed", u"optional-duplex-unit-installed"}},
+            {u"zdrv-device-optional-hard-drive",
+             {u"optional-hard-drive-not-installed", u"optional-hard-drive-installed"}},
+            {u"zdrv-device-optional-printengine", {u"optional-printengine-single", u"optional-printengine-dual"}},
+        };
+        for (const auto& offer : offered) {
+            const FeatureId feature{CZString(offer.feature)};
+            caps.AddSupportedFeature(FeatureIdWithContext(), feature, true);
+            std::vector<ValueId> values;
+            for (const char16_t* value : offer.values) values.emplace_back(feature, CZString(value));
+            caps.SetSupportedValues(FeatureIdWithContext(feature), values, false);
+        }
+    }
+};
+
+
+// The shown item, at any depth of menu, whose action opens key: its
+// command and its text; command 0 when no such item is there.
+std::pair<int, std::u16string> ItemOpening(const UIPopupMenu& menu, DialogId key) {
+    for (const auto& item : menu.getItems()) {
+        if (const auto* submenu = dynamic_cast<const UIPopupMenuSubMenuItem*>(item.get())) {
+            if (submenu->getChild() == nullptr || (submenu->getFlags() & MF_GRAYED) != 0) continue;
+            const std::pair<int, std::u16string> found = ItemOpening(*submenu->getChild(), key);
+            if (found.first != 0) return found;
+            continue;
+        }
+        const UIMenuItemBaseData* definition = item->getDefinition();
+        if (definition == nullptr || (item->getFlags() & MF_GRAYED) != 0) continue;
+        const int action = definition->getActionCode();
+        if ((action == 25 || action == 27 || action == 28) && definition->getActionParameter() == key)
+            return {item->getCommandId(), std::u16string(item->getText().c_str())};
+    }
+    return {0, u""};
+}
+
+// The menu molecule of the type on the sheet's pages and areas made so far.
+UIMenuMolecule* MenuMoleculeOfType(UIManager& manager, int type) {
+    std::vector<UIMolecule*> molecules;
+    for (UITab* page : manager.getTabManager()->getPages())
+        molecules.insert(molecules.end(), page->getMolecules().begin(), page->getMolecules().end());
+    for (UIOffTab* area : manager.getTabManager()->getOffTabs())
+        molecules.insert(molecules.end(), area->getMolecules().begin(), area->getMolecules().end());
+    for (UIMolecule* molecule : molecules) {
+        auto* menu = dynamic_cast<UIMenuMolecule*>(molecule);
+        if (menu != nullptr && molecule->getDefinition().getType() == type) return menu;
+    }
+    return nullptr;
+}
+
+// The drawing of the last menu shown, kept beside the test's pictures.
+void KeepTheLastMenu(const std::string& name) {
+    const char* shots = std::getenv("KQ_SCREENSHOTS");
+    if (shots == nullptr || *shots == '\0' || PlatformLastMenuDC() == nullptr) return;
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    const std::string folder = std::string(shots) + "/" + test->test_suite_name() + "." + test->name();
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "/" + name + ".png";
+    const std::u16string wide(path.begin(), path.end());
+    EXPECT_TRUE(PlatformGdiWritePng(PlatformLastMenuDC(), wide.c_str())) << path;
+}
+
+// On the sheet, the menu of the molecule's button shown (the user looks
+// at it, and at its entries), then for each opener the entry whose text
+// is the opener's caption chosen and the popup met; by key.
+std::map<DialogId, MetPopup> OpenFromTheMenu(UIManager& manager, HWND sheet, int type,
+                                             const std::vector<ControlOpener>& openers) {
+    std::map<DialogId, MetPopup> met;
+    UIMenuMolecule* molecule = nullptr;
+    HWND button = nullptr;
+    kqguitest::UIThreadCall::Run(sheet, [&] {
+        molecule = MenuMoleculeOfType(manager, type);
+        if (molecule != nullptr && molecule->getTextButton() != nullptr) button = molecule->getTextButton()->getHwnd();
+    });
+    EXPECT_NE(button, nullptr) << "no menu button of molecule type " << type;
+    if (button == nullptr) return met;
+    for (const ControlOpener& opener : openers) {
+        SCOPED_TRACE("popup " + std::to_string(opener.key));
+        PlatformClick(button);
+        PlatformWaitForIdle(sheet, kUserWait);
+        KeepTheLastMenu("menu-" + std::to_string(type) + "-before-" + std::to_string(opener.key));
+        std::pair<int, std::u16string> item{0, u""};
+        kqguitest::UIThreadCall::Run(sheet, [&] {
+            if (molecule->getMenu() != nullptr) item = ItemOpening(*molecule->getMenu(), opener.key);
+        });
+        if (item.first == 0) continue;
+        EXPECT_EQ(Narrow(item.second), Narrow(opener.caption)) << "the entry's text";
+        PlatformQueueMenuPick(static_cast<UINT>(item.first));
+        PlatformClick(button);
+        met[opener.key] = MeetPopup(*manager.getPopupLauncher(), sheet, opener.title, opener.key, opener.act);
+    }
+    return met;
+}
+
+// A seeded queue's document sheet, the openers' popups opened from the menu
+// of the molecule type on its first page or its areas.
+void OpenFromTheMenuOnTheDocumentSheet(const char* queueName, int type, const std::vector<ControlOpener>& openers) {
+    kqguitest::RegisterPrivateFeatures();
+    kqguitest::UIRuleQueue queue(queueName, OfferTheMenusFeatures, OfferThePageRange, kTopAndBottomAreas, queueName);
+    g_tourFeatures = &queue.Queue().Model();
+    UIManager& manager = queue.Manager();
+    kqguitest::CommonSheetRun run{&manager, &queue.Queue().Model(), &queue.Queue().Strings()};
+    std::map<DialogId, MetPopup> met;
+    PlatformScriptedUser user(
+        [&] {
+            HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
+            ASSERT_NE(sheet, nullptr);
+            PlatformWaitForIdle(sheet, kUserWait);
+            met = OpenFromTheMenu(manager, sheet, type, openers);
+            PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
+        },
+        60000);
+    DWORD result = 0;
+    CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
+    EXPECT_EQ(user.Finish(), "");
+    ExpectMet(met, openers);
+}
+
+}  // namespace
+
+// The paper page's menu of each family opens its dialogs: other size, the
+// custom paper type, the paper mismatch, the separators and the covers of
+// the family's page set, and on QuillSP the named papers and the advanced
+// paper; Escape closes each.
+TEST_F(PageTour, ThePaperMenusOpenTheirDialogs) {
+    const struct {
+        const char* queue;
+        std::vector<ControlOpener> openers;
+    } cases[] = {
+        {"OBYC",
+         {{u"Other Size...", false, 40, u"Fit to Paper", {5}},
+          {u"Other Type...", false, 58, u"Custom Paper Type", {}},
+          {u"Paper Mismatch...", false, 42, u"Paper", {5}},
+          {u"Separators...", false, 144, u"Separators", {}},
+          {u"Covers...", false, 143, u"Covers", {5}}}},
+        {"DG48",
+         {{u"Other Size...", false, 40, u"Fit to Paper", {5}},
+          {u"Other Type...", false, 58, u"Custom Paper Type", {}},
+          {u"Paper Mismatch...", false, 44, u"Paper", {5}},
+          {u"Transparency Separators...", false, 146, u"Transparency Separators", {}},
+          {u"Covers...", false, 145, u"Covers", {5}}}},
+        {"VSJG",
+         {{u"Other Size...", false, 40, u"Fit to Paper", {5}},
+          {u"Paper Mismatch...", false, 44, u"Paper", {5}},
+          {u"Covers...", false, 145, u"Covers", {5}}}},
+        {"PUKL",
+         {{u"Other Size...", false, 40, u"Fit to Paper", {5}},
+          {u"Paper Mismatch...", false, 46, u"Paper", {}},
+          {u"Transparency Separators...", false, 148, u"Transparency Separators", {}},
+          {u"Covers...", false, 147, u"Covers", {5}}}},
+        {"XALU",
+         {{u"Named Papers...", false, 50, u"Named Paper List", {69}},
+          {u"Other Size...", false, 40, u"Fit to Paper", {5}},
+          {u"Advanced Paper...", false, 47, u"Paper", {}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.queue);
+        OpenFromTheMenuOnTheDocumentSheet(c.queue, kPaperMenuType, c.openers);
+    }
+}
+
+// The saved-settings menu of the sheet's bottom strip opens Save As (the
+// name and the share check box), Rename and Share.
+TEST_F(PageTour, TheSavedSettingsMenuOpensItsDialogs) {
+    OpenFromTheMenuOnTheDocumentSheet("OBYC", kSavedSettingsType,
+                                      {{u"Save As...", false, 110, u"Save Settings As", {13, 11}},
+                                       {u"Rename...", false, 111, u"Rename Saved Settings", {13}},
+                                       {u"Share...", false, 112, u"Share Saved Settings", {75}}});
+}
+
+// The installable options button of each family's printer page opens the
+// family's installable options.
+TEST_F(PageTour, ThePrinterPagesInstallableOptionsButtonOpensTheFamilysOptions) {
+    const struct {
+        int family;
+        DialogId key;
+    } cases[] = {{8430, 150}, {8431, 151}, {8432, 149}, {8433, 152}, {8434, 153}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.family);
+        const std::vector<ControlOpener> openers{
+            {u"Installable options...", false, c.key, u"Installable Options", {5}}};
+        InstallablePrinter printer;
+        printer.family = c.family;
+        printer.name = kFamilyPrinterName;
+        manager = std::make_unique<UIManager>(product, &hostHandle, UI_MODE_PRINTER, 0, 1);
+        model = std::make_unique<DataModelManager>(DataModelIds::DM_MODE_DOCUMENT, CZString(u"/data/files"), strings,
+                                                   nullptr, false, false);
+        manager->addDataSources(sources);
+        sources.push_back(&printer);
+        model->PopulateFromSourceData(sources, true);
+        std::map<DialogId, MetPopup> met;
+        RunCommonSheet("printer-installable-" + std::to_string(c.family), [&](HWND sheet) {
+            met = OpenFromTheControls(*manager->getPopupLauncher(), sheet, openers);
+        });
+        ExpectMet(met, openers);
+        Reset();  // the model goes before its printer
+    }
+}
+
+// The LAN-fax recipients page's Add button opens the new recipient; a name
+// and a number typed there and confirmed are the job's recipient, listed.
+TEST_F(PageTour, TheLanFaxRecipientsPagesAddButtonAddsATypedRecipient) {
+    Populate(UI_MODE_LANFAX, 8431);
+    const FeatureIdWithContext maximum{FeatureId(FeatureIds::kMaxRecipientsColSupported)};
+    model->GetCapabilitiesRef().AddSupportedFeature(FeatureIdWithContext(), maximum.GetFeatureId(), true);
+    model->GetIntegerFeature(maximum).SetValue(20);
+    const std::vector<ControlOpener> openers{
+        {u"Add...", false, 91, u"New Recipient", {13, 12}, {},
+         [](HWND popup) {
+             HWND owner = GetWindow(popup, GW_OWNER);
+             std::vector<HWND> boxes;
+             for (HWND child = GetWindow(popup, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+                 WCHAR kind[16] = {};
+                 GetClassNameW(child, kind, 16);
+                 if (IsWindowVisible(child) && CZString(kind).CompareNoCase(u"Edit") == 0) boxes.push_back(child);
+             }
+             ASSERT_GE(boxes.size(), 2u) << "the name and the fax number";
+             const LPCWSTR typed[] = {u"Ada Byron", u"5550100"};
+             for (size_t i = 0; i < 2; ++i) {
+                 PlatformClick(boxes[i]);
+                 PlatformType(boxes[i], typed[i]);
+                 PlatformWaitForIdle(popup, kUserWait);
+             }
+             kqguitest::CaptureState(popup, "typed-91");
+             PlatformClick(ControlCaptioned(popup, u"OK"));
+             PlatformWaitForIdle(owner, kUserWait);
+             EXPECT_FALSE(IsWindow(popup));
+         },
+         true}};
+    std::map<DialogId, MetPopup> met;
+    std::vector<std::string> rows;
+    PlatformScriptedUser user(
+        [&] {
+            HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"LAN fax", -1, kUserWait);
+            ASSERT_NE(sheet, nullptr);
+            PlatformWaitForIdle(sheet, kUserWait);
+            met = OpenFromTheControls(*manager->getPopupLauncher(), sheet, openers);
+            PlatformWaitForIdle(sheet, kUserWait);
+            HWND list = FirstChildOfClass(kqguitest::CurrentPage(sheet), u"SysListView32");
+            ASSERT_NE(list, nullptr);
+            kqguitest::CaptureState(sheet, "recipient-added");
+            const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+            for (int row = 0; row < count; ++row) {
+                WCHAR text[64] = {};
+                LVITEMW item{};
+                item.pszText = text;
+                item.cchTextMax = 64;
+                SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+                rows.push_back(Narrow(text));
+            }
+            PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
+        },
+        30000);
+    EXPECT_FALSE(kqguitest::RunSheetAsHost(*manager, *model, strings));
+    EXPECT_EQ(user.Finish(), "");
+    ExpectMet(met, openers);
+    EXPECT_EQ(rows, std::vector<std::string>{"Ada Byron"});
+}
+
+// A cover chosen through the paper menu's dialog (its combo box set to
+// covering the front, OK) and the sheet confirmed: the job's settings keep it.
+TEST_F(PageTour, ACoverChosenFromThePaperMenuIsTheJobsAfterOk) {
+    const std::vector<ControlOpener> openers{
+        {u"Covers...", false, 143, u"Covers", {5}, {},
+         [](HWND popup) {
+             HWND owner = GetWindow(popup, GW_OWNER);
+             HWND combo = FirstChildOfClass(popup, u"ComboBox");
+             ASSERT_NE(combo, nullptr);
+             const int entry = kqguitest::EntryOfValue(combo, ValueIds::kZdrvCoverOptions_CoverFrontOnly);
+             ASSERT_GE(entry, 0) << "covering the front is not listed";
+             PlatformChooseItem(combo, entry);
+             PlatformWaitForIdle(popup, kUserWait);
+             kqguitest::CaptureState(popup, "front-cover-chosen");
+             PlatformClick(ControlCaptioned(popup, u"OK"));
+             PlatformWaitForIdle(owner, kUserWait);
+             EXPECT_FALSE(IsWindow(popup));
+         },
+         true}};
+    kqguitest::RegisterPrivateFeatures();
+    kqguitest::UIRuleQueue queue("OBYC", OfferTheMenusFeatures, OfferThePageRange, kTopAndBottomAreas, "OBYC");
+    UIManager& manager = queue.Manager();
+    kqguitest::CommonSheetRun run{&manager, &queue.Queue().Model(), &queue.Queue().Strings()};
+    std::map<DialogId, MetPopup> met;
+    bool closed = false;
+    PlatformScriptedUser user(
+        [&] {
+            HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
+            ASSERT_NE(sheet, nullptr);
+            PlatformWaitForIdle(sheet, kUserWait);
+            met = OpenFromTheMenu(manager, sheet, kPaperMenuType, openers);
+            PlatformClickButton(GetDlgItem(sheet, IDOK));
+            for (int i = 0; i < 300 && IsWindow(sheet); ++i) Sleep(10);
+            closed = !IsWindow(sheet);
+            if (!closed) PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
+        },
+        60000);
+    DWORD result = 0;
+    CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
+    EXPECT_EQ(user.Finish(), "");
+    ExpectMet(met, openers);
+    EXPECT_TRUE(closed) << "OK did not close the sheet";
+    const FeatureIdWithContext covers{FeatureId(CZString(u"zdrv-cover-options"))};
+    EXPECT_EQ(queue.Queue().Model().GetOptionFeature(covers).GetValue().GetValueEnum(),
+              ValueIds::kZdrvCoverOptions_CoverFrontOnly);
+}
+
+namespace {
+
+// The paper menus' features, with what a printer that takes covers offers
+// beside them: the two covers and the tray of each.
+void OfferCovers(ICapabilitiesIntegrator& caps) {
+    OfferTheMenusFeatures(caps);
+    const FeatureId input(CZString(u"input-tray")), media(CZString(u"media-col"));
+    std::vector<ValueId> trays;
+    for (const char16_t* tray : {u"automatic", u"tray-1", u"tray-2", u"tray-3", u"tray-4", u"bypass-tray"})
+        trays.emplace_back(input, CZString(tray));
+    caps.AddSupportedFeatures(FeatureIdWithContext(),
+                              {FeatureId(CZString(u"cover-front")), FeatureId(CZString(u"cover-back"))}, true);
+    for (const char16_t* cover : {u"cover-front", u"cover-back"}) {
+        FeatureIdWithContext at{FeatureId(CZString(cover))};
+        caps.AddSupportedFeatures(at, {media}, true);
+        at.PushFeature(media);
+        caps.AddSupportedFeatures(at, {input}, true);
+        at.PushFeature(input);
+        caps.SetSupportedValues(at, trays, false);
+    }
+}
+
+// The settings file as the sheet's export writes it.
+std::string SettingsFile(DataModelFeatureServices& model) {
+    ByteBuffer out;
+    model.GetZpifTranslator(DataModelIds::FPE_ZPIF_FILE_FEATURES)
+        ->ExportToBuffer(out, AttributeTranslatorForXml::E_RAW_XML_OUTPUT, true);
+    return std::string(out.begin(), out.end());
+}
+
+}  // namespace
+
+// A cover chosen through the paper menu's dialog (its combo box set to
+// covering the front, OK) on a printer that takes covers, and the sheet
+// confirmed: the settings file written then carries the front cover with
+// the tray the dialog filled in.
+TEST_F(PageTour, ACoverChosenFromThePaperMenuIsInTheSettingsFileAfterOk) {
+    const std::vector<ControlOpener> openers{
+        {u"Covers...", false, 143, u"Covers", {5}, {},
+         [](HWND popup) {
+             HWND owner = GetWindow(popup, GW_OWNER);
+             HWND combo = FirstChildOfClass(popup, u"ComboBox");
+             ASSERT_NE(combo, nullptr);
+             const int entry = kqguitest::EntryOfValue(combo, ValueIds::kZdrvCoverOptions_CoverFrontOnly);
+             ASSERT_GE(entry, 0) << "covering the front is not listed";
+             PlatformChooseItem(combo, entry);
+             PlatformWaitForIdle(popup, kUserWait);
+             kqguitest::CaptureState(popup, "front-cover-chosen");
+             PlatformClick(ControlCaptioned(popup, u"OK"));
+             PlatformWaitForIdle(owner, kUserWait);
+             EXPECT_FALSE(IsWindow(popup));
+         },
+         true}};
+    kqguitest::RegisterPrivateFeatures();
+    kqguitest::UIRuleQueue queue("OBYC", OfferCovers, OfferThePageRange, kTopAndBottomAreas, "OBYC");
+    UIManager& manager = queue.Manager();
+    DataModelFeatureServices& model = queue.Queue().Model();
+    EXPECT_EQ(SettingsFile(model).find("<cover-front"), std::string::npos) << "a cover before any was chosen";
+    kqguitest::CommonSheetRun run{&manager, &model, &queue.Queue().Strings()};
+    std::map<DialogId, MetPopup> met;
+    bool closed = false;
+    PlatformScriptedUser user(
+        [&] {
+            HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
+            ASSERT_NE(sheet, nullptr);
+            PlatformWaitForIdle(sheet, kUserWait);
+            met = OpenFromTheMenu(manager, sheet, kPaperMenuType, openers);
+            PlatformClickButton(GetDlgItem(sheet, IDOK));
+            for (int i = 0; i < 300 && IsWindow(sheet); ++i) Sleep(10);
+            closed = !IsWindow(sheet);
+            if (!closed) PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
+        },
+        60000);
+    DWORD result = 0;
+    CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
+    EXPECT_EQ(user.Finish(), "");
+    ExpectMet(met, openers);
+    ASSERT_TRUE(closed) << "OK did not close the sheet";
+    EXPECT_EQ(model.GetOptionFeature(FeatureIdWithContext{FeatureId(CZString(u"zdrv-cover-options"))}).GetValue().GetValueEnum(),
+              ValueIds::kZdrvCoverOptions_CoverFrontOnly);
+    std::string file;
+    ASSERT_NO_THROW(file = SettingsFile(model));
+    const std::size_t front = file.find("<cover-front");
+    ASSERT_NE(front, std::string::npos) << file;
+    const std::size_t end = file.find("</cover-front>", front);
+    ASSERT_NE(end, std::string::npos) << file;
+    EXPECT_NE(file.substr(front, end - front).find("<input-tray syntax=\"keyword\">tray-1</input-tray>"),
+              std::string::npos)
+        << file;
+    EXPECT_EQ(file.find("<cover-back"), std::string::npos) << file;
 }
 
 }  // namespace page_tour_test

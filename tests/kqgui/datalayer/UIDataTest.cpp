@@ -160,7 +160,7 @@ bool Shows(const UIContainerData& container, int feature) {
 
 // The printer root of every family: page 36 (250 by 240), the one tree of 13
 // rows without a container, the printer catalogue; only Quenta's page leaves
-// the accounting out, only QuillSP's shows the installable options.
+// the accounting out; every family's page opens its installable options.
 TEST(UIDataTest, EachFamilysPrinterRootShowsPage36AndTheAdministratorsTree) {
     for (const int family : kFamilies) {
         const UIData data(UI_MODE_PRINTER, family, 1);
@@ -175,7 +175,7 @@ TEST(UIDataTest, EachFamilysPrinterRootShowsPage36AndTheAdministratorsTree) {
         EXPECT_TRUE(Shows(page, FeatureIds::kZdrvDeviceBidiCommunication)) << family;
         EXPECT_EQ(Shows(page, FeatureIds::kJobAccountingSystem), family != 8430) << family;
         EXPECT_EQ(Shows(page, FeatureIds::kZdrvDevAccountingPromptOption), family != 8430) << family;
-        EXPECT_EQ(Shows(page, FeatureIds::kZdrvPrivUiInstallableOptionsSupported), family == 8432) << family;
+        EXPECT_TRUE(Shows(page, FeatureIds::kZdrvPrivUiInstallableOptionsSupported)) << family;
         ASSERT_NE(data.getTvTabData(), nullptr) << family;
         EXPECT_EQ(data.getTvTabData()->getContainer(), nullptr) << family;
         const auto& rows = data.getTvTabData()->getControls();

@@ -121,6 +121,30 @@ TEST_F(UIDelayPrintMoleculeTest, TheHourShowsInTheUsersClockAndIsStoredInTwentyF
     }
 }
 
+// The minute box, and the hour box in a 24-hour clock, show the stored text
+// as it is, and OK stores it back as shown.
+TEST_F(UIDelayPrintMoleculeTest, StoredTextIsShownUnchanged) {
+    const struct {
+        bool twentyFourHour;
+        const char16_t* hour;
+        const char16_t* minute;
+        const char16_t* hourShown;
+    } cases[] = {
+        {false, u"07", u"", u"07"}, {false, u"07", u"5", u"07"}, {false, u"19", u"00", u"07"},
+        {true, u"", u"", u""},      {true, u"7", u"5", u"7"},    {true, u"19", u"45", u"19"},
+    };
+    for (const auto& c : cases) {
+        PlatformSetUserTwentyFourHourClock(c.twentyFourHour);
+        Stored(c.hour, c.minute, c.hour[0] == u'1' ? 20319 : 20318);
+        Play(148, [&](HWND popup) {
+            EXPECT_EQ(WindowText(GetDlgItem(popup, kHour)), c.hourShown) << c.hour;
+            EXPECT_EQ(WindowText(GetDlgItem(popup, kMinute)), c.minute) << c.minute;
+        });
+        EXPECT_EQ(Text(2325), c.minute);
+        if (c.twentyFourHour) EXPECT_EQ(Text(2324), c.hour);
+    }
+}
+
 TEST_F(UIDelayPrintMoleculeTest, TypingIsCutBackAsItHappensAndTidiedOnLeaving) {
     const struct {
         bool twentyFourHour;

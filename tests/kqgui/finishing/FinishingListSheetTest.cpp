@@ -1,7 +1,6 @@
 // The finishing lists of the paper page in the common sheet of a seeded
-// queue of each family whose paper page shows them. The families' shipped
-// product data offer no finishing, so the queue adds the "finishings"
-// entries a stapling and punching finisher reports. With nothing chosen
+// queue of each family whose paper page shows them, made from the family's
+// shipped product data (its finisher's "finishings"). With nothing chosen
 // the lists show "None" and neither the settings file nor the ticket
 // carries a finishing; a value chosen from the first list reaches both, a
 // new process that reads the settings file back shows it, and choosing
@@ -40,15 +39,6 @@ const char* const kQueues[] = {"OBYC", "DG48", "VSJG", "PUKL"};
 constexpr char16_t kNone[] = u"None";
 // The finishing lists by their labels.
 const char16_t* const kLists[] = {u"Stapling:", u"Hole punching:", u"Folding:"};
-
-// A finisher that staples once or twice and punches two or three holes.
-void OfferStaplesAndPunches(ICapabilitiesIntegrator& caps) {
-    const FeatureId finishings(CZString(u"finishings"));
-    caps.AddSupportedFeatures(FeatureIdWithContext(), {finishings}, true);
-    std::vector<ValueId> values;
-    for (const char16_t* entry : {u"3", u"20", u"28", u"90", u"91"}) values.emplace_back(finishings, CZString(entry));
-    caps.SetSupportedValues(FeatureIdWithContext(finishings), values, false);
-}
 
 std::vector<HWND> Descendants(HWND window, const char16_t* className) {
     struct Search {
@@ -149,7 +139,7 @@ int OpenAgain(const char* queueName, const std::string& settingsFile, const std:
     std::thread([&] {
         try {
             kqguitest::RegisterPrivateFeatures();
-            kqguitest::UIRuleQueue queue(queueName, OfferStaplesAndPunches, nullptr, 0, queueName);
+            kqguitest::UIRuleQueue queue(queueName, nullptr, nullptr, 0, queueName);
             DataModelFeatureServices& model = queue.Queue().Model();
             model.GetZpifTranslator(DataModelIds::FPE_ZPIF_FILE_FEATURES)
                 ->ImportFromBuffer(ByteBuffer(reinterpret_cast<const unsigned char*>(settingsFile.data()),
@@ -190,7 +180,7 @@ TEST_P(FinishingListSheet, NothingChosenShowsNoneAndAChosenStapleIsWrittenAndSho
     const char* const queueName = GetParam();
     kqguitest::RegisterPrivateFeatures();
     {
-        kqguitest::UIRuleQueue queue(queueName, OfferStaplesAndPunches, nullptr, 0, queueName);
+        kqguitest::UIRuleQueue queue(queueName, nullptr, nullptr, 0, queueName);
         DataModelFeatureServices& model = queue.Queue().Model();
         bool found = false;
         EXPECT_EQ(RunSheet(queue,
@@ -215,7 +205,7 @@ TEST_P(FinishingListSheet, NothingChosenShowsNoneAndAChosenStapleIsWrittenAndSho
     std::string settingsFile;
     std::u16string staple;  // or punch
     {
-        kqguitest::UIRuleQueue queue(queueName, OfferStaplesAndPunches, nullptr, 0, queueName);
+        kqguitest::UIRuleQueue queue(queueName, nullptr, nullptr, 0, queueName);
         DataModelFeatureServices& model = queue.Queue().Model();
         EXPECT_EQ(RunSheet(queue,
                            [&](HWND sheet) {

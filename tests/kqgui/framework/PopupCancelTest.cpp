@@ -118,16 +118,17 @@ class PopupCancel : public kqguitest::LibraryRootsFixture {};
 // queue whose product data offers its family's printer (the colour ones 188
 // to 204 through their adjustments handler; the paper, tray and finishing
 // ones through what the printer offers; 50, the named paper list, switching
-// off the columns of the paper members the printer lacks): on both queues,
-// then Quenta's own (186) and Ostrel's (118, 119). 50 closes itself as
-// confirmed however it is left.
+// off the columns of the paper members the printer lacks; 60 to 63, the
+// custom sizes, filling the size they make or edit as they open; 186 through
+// the colour options both printers offer): on both queues, then Ostrel's own
+// (118, 119). 50 closes itself as confirmed however it is left.
 const char kBothWriters[] =
-    "40 41 42 43 44 45 46 47 48 49 50 52 53 54 58 66 84 92 94 99 100 101 105 106 110 114 116 %s128 129 130 131 132 133 "
-    "134 135 136 137 138 139 140 141 142 145 146 177 %s188 189 190 191 192 193 194 195 196 197 198 199 200 201 202 "
+    "40 41 42 43 44 45 46 47 48 49 50 52 53 54 58 60 61 62 63 66 84 92 94 99 100 101 105 106 110 114 116 %s128 129 130 131 132 133 "
+    "134 135 136 137 138 139 140 141 142 145 146 177 186 188 189 190 191 192 193 194 195 196 197 198 199 200 201 202 "
     "203 204 206 218 219 227 228 237 238 239 240 241 243 249 250";
-std::string MainWriters(const char* ostrel, const char* quenta) {
+std::string MainWriters(const char* ostrel) {
     char text[sizeof(kBothWriters) + 32];
-    std::snprintf(text, sizeof(text), kBothWriters, ostrel, quenta);
+    std::snprintf(text, sizeof(text), kBothWriters, ostrel);
     return text;
 }
 
@@ -138,7 +139,7 @@ TEST_F(PopupCancel, EveryPopupOfTheMainCatalogueKeepsNothing) {
         const char* queue;
         int family;
         std::string writers;
-    } cases[] = {{"OBYC", 8430, MainWriters("", "186 ")}, {"DG48", 8431, MainWriters("118 119 ", "")}};
+    } cases[] = {{"OBYC", 8430, MainWriters("")}, {"DG48", 8431, MainWriters("118 119 ")}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.queue);
         kqguitest::UIRuleQueue queue(c.queue, OfferThePagesAndFax);

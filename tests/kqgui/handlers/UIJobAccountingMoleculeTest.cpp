@@ -332,17 +332,29 @@ TEST_F(UIJobAccountingMoleculeTest, FeLaysOutItsFieldsAndKeepsPasscodesHidden) {
     });
 }
 
-TEST_F(UIJobAccountingMoleculeTest, AnFeUserIdEqualToTheGuestTextShowsInClear) {
+// The Fe user id follows its mask option whatever it reads, the lock
+// button's text (321, "Guest" here) as well.
+TEST_F(UIJobAccountingMoleculeTest, AnFeUserIdIsMaskedByItsOptionWhateverItReads) {
     Offer(FeatureIds::kJobAccountingSystem,
           {ValueIds::kJobAccountingSystem_None, ValueIds::kJobAccountingSystem_AccountingFennicAll});
     Option(FeatureIds::kJobAccountingSystem, ValueIds::kJobAccountingSystem_AccountingFennicAll);
-    Option(FeatureIds::kZdrvDevAccountingMaskUserId, ValueIds::kZdrvDevAccountingMaskUserId_On);
-    for (const char16_t* id : {u"Guest", u"jsmith"}) {
-        features.GetStringFeature(Numbered(FeatureIds::kZdrvJobAccountingUserId)).SetValue(CZString(id));
+    const struct {
+        const char16_t* id;
+        int mask;
+        WCHAR shown;
+    } cases[] = {
+        {u"Guest", ValueIds::kZdrvDevAccountingMaskUserId_On, u'*'},
+        {u"jsmith", ValueIds::kZdrvDevAccountingMaskUserId_On, u'*'},
+        {u"Guest", ValueIds::kZdrvDevAccountingMaskUserId_Off, 0},
+        {u"jsmith", ValueIds::kZdrvDevAccountingMaskUserId_Off, 0},
+    };
+    for (const auto& c : cases) {
+        Option(FeatureIds::kZdrvDevAccountingMaskUserId, c.mask);
+        features.GetStringFeature(Numbered(FeatureIds::kZdrvJobAccountingUserId)).SetValue(CZString(c.id));
         Play(953, [&](HWND popup) {
             HWND box = nullptr;
             OnUI(popup, [&] { box = BoxOf(Edits().at(0)); });
-            EXPECT_EQ(PasswordChar(box), std::u16string(id) == u"Guest" ? 0 : u'*') << kqtest::N(id);
+            EXPECT_EQ(PasswordChar(box), c.shown) << kqtest::N(c.id) << " " << c.mask;
         });
     }
 }

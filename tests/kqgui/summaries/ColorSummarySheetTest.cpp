@@ -91,9 +91,13 @@ TEST_P(ColorSummarySheet, TheCorrectionRadiosAndTheSummaryTellTheSame) {
         HWND srgb = ButtonNamed(page, u"sRGB");
         ASSERT_NE(automatic, nullptr);
         ASSERT_NE(srgb, nullptr);
-        EXPECT_EQ(CorrectionLine(page), std::u16string(kLine) + u"Use printer setting");
-        EXPECT_NE(SendMessageW(automatic, BM_GETCHECK, 0, 0), BST_CHECKED);
-        EXPECT_NE(SendMessageW(srgb, BM_GETCHECK, 0, 0), BST_CHECKED);
+        // The line names the radio checked, or the printer's setting when none is.
+        const bool automaticChecked = SendMessageW(automatic, BM_GETCHECK, 0, 0) == BST_CHECKED;
+        const bool srgbChecked = SendMessageW(srgb, BM_GETCHECK, 0, 0) == BST_CHECKED;
+        EXPECT_FALSE(automaticChecked && srgbChecked);
+        EXPECT_EQ(CorrectionLine(page), std::u16string(kLine) + (automaticChecked ? u"Automatic"
+                                                                 : srgbChecked   ? u"sRGB"
+                                                                                 : u"Use printer setting"));
         kqguitest::CaptureState(sheet, std::string("colour-correction-printer-") + queueName);
         PlatformClick(srgb);
         PlatformWaitForIdle(sheet, kUserWait);

@@ -114,12 +114,16 @@ public:
         m_caps = &caps;
         for (int feature : {FeatureIds::kZdrvSavedSettings, FeatureIds::kZdrvSharedSavedSettings})
             caps.AddSupportedFeature(FeatureIdWithContext(), Feature(feature).GetFeatureId(), true);
+        if (applicationSettings)
+            caps.AddSupportedFeature(FeatureIdWithContext(),
+                                     Feature(FeatureIds::kZdrvApplicationSavedSettingsAllowed).GetFeatureId(), true);
         offerLists();
     }
     void Watch(FeatureServices& features) {
         m_features = &features;
         for (EventEnum event : {EVENT_DRIVER_UI_ADD, EVENT_DRIVER_UI_MODIFY, EVENT_DRIVER_UI_LOAD,
-                                EVENT_SHARE_SAVED_SETTING, EVENT_UNSHARE_SAVED_SETTING})
+                                EVENT_SHARE_SAVED_SETTING, EVENT_UNSHARE_SAVED_SETTING, EVENT_DRIVER_UI_REMOVE,
+                                EVENT_SAVE_AS_APPLICATION_SETTINGS})
             features.RegisterObserver(*this, EventId(event), 1);
     }
     void ProcessNotification(const INotification& notification, unsigned) override {
@@ -182,12 +186,31 @@ public:
                 moved.push_back((share ? "share " : "unshare ") + Narrow(name));
                 break;
             }
+            case EVENT_DRIVER_UI_REMOVE: {
+                // The set in effect of the list named goes; the default settings follow.
+                if (feature != FeatureIds::kZdrvSavedSettings && feature != FeatureIds::kZdrvSharedSavedSettings)
+                    return;
+                const std::u16string name =
+                    m_features->GetOptionFeature(Feature(feature)).GetValue().GetDisplayString().c_str();
+                if (StoredSets(feature).count(name) == 0) return;
+                ForgetSet(feature, name);
+                offerLists();
+                m_features->GetOptionFeature(Feature(FeatureIds::kZdrvSavedSettings))
+                    .SetValue(ValueId(static_cast<tagValueEnum>(kBuiltIns[0])));
+                moved.push_back("remove " + Narrow(name));
+                break;
+            }
+            case EVENT_SAVE_AS_APPLICATION_SETTINGS:
+                if (feature == FeatureIds::kZdrvSavedSettings) moved.push_back("application settings");
+                break;
             default: break;
         }
     }
 
     int added = 0;
     std::vector<std::string> loaded, moved;
+    // The host keeps the application's own settings too.
+    bool applicationSettings = false;
 
 private:
     void offerLists() {
@@ -360,8 +383,10 @@ int SaveAsQuarterly() {
         HWND button = molecule.getTextButton()->getHwnd();
         EXPECT_EQ(Narrow(WindowText(button)), "Default Settings");
         const PlatformMenuRecord shown = OpenMenu(frame, molecule, 0);
-        // Default Settings, Save As..., Rename..., Share...: each item paints its text.
-        EXPECT_EQ(TextBandsOfLastMenu("saved-settings-menu.png"), 4);
+        // Default Settings, the other three built-in entries, Save As...,
+        // Rename..., Delete (both greyed while the default settings are in
+        // effect) and Share...: each item paints its text.
+        EXPECT_EQ(TextBandsOfLastMenu("saved-settings-menu.png"), 8);
         const UINT saveAs = ActionCommand(molecule, shown, kSaveAsCommand);
         ASSERT_NE(saveAs, 0u);
         OpenMenu(frame, molecule, saveAs);
@@ -395,7 +420,9 @@ int ChooseShareUnshareAndRenameQuarterly() {
     sheet.Model().GetIntegerFeature(Copies()).SetValue(1);
     sheet.Run([&](HWND frame, UISavedSettingsMolecule& molecule) {
         const PlatformMenuRecord shown = OpenMenu(frame, molecule, 0);
-        EXPECT_EQ(TextBandsOfLastMenu("saved-settings-menu-reopened.png"), 5);
+        // The same with the stored set; no set is in effect yet, so both
+        // Delete entries (the user's and the shared list's) are offered.
+        EXPECT_EQ(TextBandsOfLastMenu("saved-settings-menu-reopened.png"), 10);
         const UINT quarterly = CommandOf(molecule, shown, [](const UIMenuItemBaseData& item) {
             return item.getItemKind() == 0 && Narrow(item.getLabel().c_str()) == "Quarterly";
         });
@@ -468,7 +495,60 @@ int ChooseShareUnshareAndRenameQuarterly() {
     return ::testing::Test::HasFailure() ? 1 : 0;
 }
 
+// Opens the sheet again: "Quarterly" chosen from the menu, then deleted
+// through the menu's Delete, the question answered Yes; the menu's Save as
+// Application Settings asks the host to keep the application's settings.
+int ChooseAndDeleteQuarterly() {
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    PlatformSetRunningTestName((std::string(test->test_suite_name()) + "." + test->name() + "-deleted").c_str());
+    SavedSettingsHost host;
+    host.applicationSettings = true;
+    Sheet sheet(host);
+    sheet.Run([&](HWND frame, UISavedSettingsMolecule& molecule) {
+        const PlatformMenuRecord shown = OpenMenu(frame, molecule, 0);
+        TextBandsOfLastMenu("saved-settings-menu-to-delete.png");
+        const UINT quarterly = CommandOf(molecule, shown, [](const UIMenuItemBaseData& item) {
+            return item.getItemKind() == 0 && Narrow(item.getLabel().c_str()) == "Quarterly";
+        });
+        ASSERT_NE(quarterly, 0u) << "the stored set is not in the menu";
+        OpenMenu(frame, molecule, quarterly);
+        HWND button = molecule.getTextButton()->getHwnd();
+        EXPECT_EQ(ButtonTextAfterWait(button, u"Quarterly"), "Quarterly");
+
+        const UINT application =
+            ActionCommand(molecule, shown, FeatureIds::kZdrvApplicationSavedSettingsAllowed);
+        ASSERT_NE(application, 0u) << "no Save as Application Settings";
+        OpenMenu(frame, molecule, application);
+
+        const UINT remove = ActionCommand(molecule, shown, FeatureIds::kZdrvPrivUiSelectSavedSettingsDelete);
+        ASSERT_NE(remove, 0u) << "no Delete";
+        PlatformQueueMessageBoxAnswer(IDYES);
+        OpenMenu(frame, molecule, remove);
+        EXPECT_EQ(ButtonTextAfterWait(button, u"Default Settings"), "Default Settings");
+        // The set is gone from the menu.
+        const PlatformMenuRecord after = OpenMenu(frame, molecule, 0);
+        EXPECT_EQ(CommandOf(molecule, after,
+                            [](const UIMenuItemBaseData& item) {
+                                return item.getItemKind() == 0 && Narrow(item.getLabel().c_str()) == "Quarterly";
+                            }),
+                  0u);
+        PlatformClickButton(GetDlgItem(frame, IDOK));
+    });
+    EXPECT_EQ(host.moved, (std::vector<std::string>{"application settings", "remove Quarterly"}));
+    return ::testing::Test::HasFailure() ? 1 : 0;
+}
+
 }  // namespace
+
+// A set saved in one process, deleted through the menu in another: the
+// host's store no longer holds it.
+TEST(SavedSettingsSheetTest, ASetDeletedThroughTheMenuIsGoneFromTheStore) {
+    PlatformResetMenus();
+    ASSERT_EQ(kqtest::RunInChildren(1, [](int) { return SaveAsQuarterly(); }), std::vector<int>{0});
+    ASSERT_EQ(StoredSets(FeatureIds::kZdrvSavedSettings), (std::map<std::u16string, DWORD>{{u"Quarterly", 3}}));
+    ASSERT_EQ(kqtest::RunInChildren(1, [](int) { return ChooseAndDeleteQuarterly(); }), std::vector<int>{0});
+    EXPECT_TRUE(StoredSets(FeatureIds::kZdrvSavedSettings).empty());
+}
 
 // Each sheet in a process of its own, both on the test's machine root.
 TEST(SavedSettingsSheetTest, ASetSavedUnderANameIsChosenAgainInANewProcessSharedAndRenamed) {

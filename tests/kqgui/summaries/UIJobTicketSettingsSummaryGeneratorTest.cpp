@@ -19,6 +19,7 @@
 #include "uicomponent/summaries/UIJobTicketSettingsSummaryGenerator.h"
 #include "uicomponent/datalayer/UIMoleculeData.h"
 #include "utilities/utilitiesdll/strings/Dimension.h"
+#include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace ui_job_ticket_settings_summary_generator_test {
 
@@ -197,6 +198,40 @@ TEST_F(UIJobTicketSummary, AKeptListingFollowsTheChangesItIsToldOf) {
     features.GetIntegerFeature(Path({u"copies"})).SetValue(6);
     kept.forgetText();
     EXPECT_EQ(T(kept.generate()), Text());
+}
+
+// Page exceptions kept item by item: told of a change inside one exception,
+// the kept listing rebuilds that exception alone; told of a change outside
+// them that they read, it rebuilds every one.
+TEST_F(UIJobTicketSummary, AChangeInsideOneExceptionRebuildsThatExceptionAlone) {
+    Member(u"sides", Path({u"page-overrides"}));
+    Settings& settings = features.GetCurrentSettingsRef();
+    auto sides = [&](int item, const char16_t* value) {
+        const FeatureIdWithContext path = kqcoretest::Path({FeatureIds::kPageOverrides, item, FeatureIds::kSides});
+        features.GetOptionFeature(path).SetValue(Value(u"sides", value));
+        return path;
+    };
+    for (int item : {-1, -2}) {
+        settings.SetListOfRangesOfInteger(kqcoretest::Path({FeatureIds::kPageOverrides, item, FeatureIds::kPages}), {RangeOfInteger(-3 * item, -3 * item)});
+        sides(item, u"one-sided");
+    }
+    features.GetSpecialPagesServices().ReinitializeFromSettings();
+    UIJobTicketSettingsSummaryGenerator kept(control(), &features, &strings, features.GetFeatures(), false);
+    const std::string oneSided = T(kept.generate());
+    ASSERT_EQ(oneSided, Text());
+    const std::string line = "Sides: One", two = "Sides: Long edge";
+    ASSERT_NE(oneSided.find(line), std::string::npos) << oneSided;
+
+    sides(-1, u"two-sided-long-edge");  // not told
+    EXPECT_TRUE(kept.noteChange(sides(-2, u"two-sided-long-edge")));
+    const std::string partly = T(kept.generate());
+    EXPECT_NE(partly, Text()) << "the first exception was not rebuilt";
+    EXPECT_LT(partly.find(line), partly.find(two)) << partly;
+    EXPECT_EQ(partly.find(two), partly.rfind(two)) << partly;
+
+    EXPECT_TRUE(kept.noteChange(Path({u"sides"})));
+    EXPECT_EQ(T(kept.generate()), Text()) << "a change the exceptions read outside them rebuilds them all";
+    EXPECT_EQ(Text().find(line), std::string::npos) << Text();
 }
 
 }  // namespace ui_job_ticket_settings_summary_generator_test

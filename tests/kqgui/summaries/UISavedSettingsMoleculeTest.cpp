@@ -219,6 +219,16 @@ TEST_F(UISavedSettingsMoleculeTest, TheListsNeverHoldTheBuiltInEntriesTheirOwnGr
     });
 }
 
+// No set chosen yet: the defaults are in effect, and the button says so
+// rather than showing nothing.
+TEST_F(UISavedSettingsMoleculeTest, WithNoSetChosenTheButtonNamesTheDefaults) {
+    features.GetOptionFeature(Numbered(FeatureIds::kZdrvSavedSettings)).SetValue(ValueId());
+    Play([&](HWND popup) {
+        EXPECT_EQ(Caption(popup), "Default Settings");
+        EXPECT_EQ(SavedString(popup), "Default Settings");
+    });
+}
+
 TEST_F(UISavedSettingsMoleculeTest, AChosenSetIsLoadedAndTheApplicationsSettingsShowItsName) {
     std::vector<std::pair<int, int>> loads;
     requests.onEvent = [&](EventEnum event) {

@@ -425,6 +425,39 @@ TEST(AttributeBytesIndexedListTest, ImportTakesAnyOrderAndRefusesRepeats) {
 
 // A record that cannot be written (a text too long for its count) leaves
 // the output and the lists as they were.
+// Records of every kind and of sizes around and beyond the writer's stack
+// block (texts of 0 to 300 characters, one of 600) written as one by one.
+TEST(AttributeBytesIndexedListTest, RecordsOfAnySizeAreWrittenAsOneByOne) {
+    AttributeBytesIndexedList list;
+    for (int i = 0; i < 120; ++i) {
+        const int length = i == 77 ? 600 : (i * 37) % 301;
+        list.SetAttributeBytes(F(4 * i + 1), AttributeBytesStringValue(CZString(u'k', length)));
+        list.SetAttributeBytes(F(4 * i + 2), AttributeBytesIntegerValue(i, i % 3 == 0));
+        list.SetAttributeBytes(F(4 * i + 3), AttributeBytesOptionValue(AttributeBytesValueId(i)));
+        if (i % 5 == 0)
+            list.SetAttributeBytes(F(4 * i + 4), AttributeBytesOptionValue(AttributeBytesNewValueId(CZString(u"value"))));
+        else if (i % 5 == 1)
+            list.SetAttributeBytes(F(4 * i + 4), AttributeBytesDimensionValue(Dimension(1.0 * i, Dimension::MILLIMETERS)));
+        else
+            list.SetAttributeBytes(F(4 * i + 4), AttributeBytesResolutionValue(i, 2 * i, 3));
+    }
+    list.SetAttributeBytes(AttributeBytesNewFeatureId(CZString(u"named")), AttributeBytesBooleanValue(true));
+    list.SetAttributeBytes(AttributeBytesListOfValuesItemId(7), AttributeBytesRangeValue(1, 2));
+    ByteBuffer records;
+    AttributeBytesIndexedListIterator iterator = list.GetIndexedListIterator();
+    while (list.IsValidIndexedListIterator(iterator)) {
+        records.append(list.GetAttributeBytesRefFromIndexedListIterator(iterator).GetAttributeBytesState());
+        list.IncrementIndexedListIterator(iterator);
+    }
+    AttributeBytesRawList raw;
+    raw.ImportFromIndexedList(list);
+    const ByteBuffer state = raw.GetAttributeBytesRawListState();
+    ASSERT_EQ(state.size(), records.size() + 4);
+    EXPECT_TRUE(ByteBuffer(state.begin() + 4, state.end()) == records)
+        << "first difference at byte "
+        << (std::mismatch(records.begin(), records.end(), state.begin() + 4).first - records.begin());
+}
+
 TEST(AttributeBytesIndexedListTest, UnwritableRecordChangesNothing) {
     const CZString tooLong(u'a', 40000);
     AttributeBytesIndexedList list;

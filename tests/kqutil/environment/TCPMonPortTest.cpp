@@ -117,7 +117,9 @@ TEST_F(TCPMonPortTest, LongNamesKeepTheirNumberedVariantsApart) {
 TEST_F(TCPMonPortTest, AddressOverFortyEightCharactersIsRefused) {
     const CZString longHost((std::u16string(45, u'h') + u".example").c_str());
     TCPMonPort port;
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);  // an older call's
     EXPECT_FALSE(port.AddTCPPort(CZString(u"Long"), longHost, TCPMonPort::PortTypeRaw));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
     EXPECT_FALSE(Listed(u"Long"));
     const CZString fits(std::u16string(48, u'h').c_str());
     EXPECT_TRUE(port.AddTCPPort(CZString(u"Fits"), fits, TCPMonPort::PortTypeRaw));

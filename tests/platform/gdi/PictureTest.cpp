@@ -2,6 +2,7 @@
 // source rectangle as the image library draws pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -167,6 +168,31 @@ std::vector<BYTE> TinyJpeg(int width, int height) {
     return bytes;
 }
 
+// TinyJpeg with scan bytes of data: all 0 bits, so each byte codes four
+// blocks (DC difference 0, end of block).
+std::vector<BYTE> ScannedJpeg(int width, int height, size_t scan) {
+    std::vector<BYTE> bytes = TinyJpeg(width, height);
+    bytes.resize(bytes.size() - 4);
+    bytes.insert(bytes.end(), scan, 0x00);
+    bytes.insert(bytes.end(), {0xFF, 0xD9});
+    return bytes;
+}
+
+// The picture with padding bytes of segments of the marker given (0xFE a
+// comment, 0xE1 application data) after its start.
+std::vector<BYTE> Padded(std::vector<BYTE> bytes, BYTE marker, size_t padding) {
+    std::vector<BYTE> segments;
+    while (padding > 0) {
+        const size_t part = std::min<size_t>(padding, 65533);
+        segments.insert(segments.end(), {0xFF, marker});
+        Put16Be(segments, static_cast<int>(part + 2));
+        segments.insert(segments.end(), part, 'x');
+        padding -= part;
+    }
+    bytes.insert(bytes.begin() + 2, segments.begin(), segments.end());
+    return bytes;
+}
+
 // A 1-bit BMP of the size given in 62 bytes: the headers and the two-colour
 // table, no rows.
 std::vector<BYTE> RowlessBmp(int width, int height) {
@@ -209,6 +235,44 @@ TEST(PictureTest, HostileHeadersCostNoBitmapOfTheirSize) {
         IPicture* picture = nullptr;
         const HRESULT hr = kqtest::LoadPictureBytes(c.bytes, &picture);
         EXPECT_EQ(PlatformPictureCanvasPeak(), c.pixels);
+        if (c.pixels == 0) {
+            EXPECT_NE(hr, S_OK);
+            EXPECT_EQ(picture, nullptr);
+            if (picture != nullptr) picture->Release();
+        } else {
+            ASSERT_EQ(hr, S_OK);
+            picture->Release();
+        }
+    }
+}
+
+// The JPEG budget counts the bytes of the picture's scan, not of its other
+// segments: the 142-byte 8192 x 8192 header padded with 128 KiB of comment or
+// application data is refused before a pixel is decoded, while a picture
+// whose scan codes its pixels loads whatever precedes it.
+TEST(PictureTest, TheJpegBudgetCountsTheScanNotTheFile) {
+    constexpr size_t kPadding = 128 * 1024;
+    // 2048 x 2056: 256 x 257 blocks, two bits each in 16448 bytes.
+    constexpr LONGLONG kTall = 2048 * 2056;
+    const struct {
+        const char* name;
+        std::vector<BYTE> bytes;
+        LONGLONG pixels;  // 0: refused
+    } cases[] = {
+        {"8192 x 8192 in 142 bytes after 128 KiB of comment", Padded(TinyJpeg(8192, 8192), 0xFE, kPadding), 0},
+        {"8192 x 8192 in 142 bytes after 128 KiB of APP1", Padded(TinyJpeg(8192, 8192), 0xE1, kPadding), 0},
+        {"2048 x 2056 with a scan of 4000 bytes after 128 KiB of comment",
+         Padded(ScannedJpeg(2048, 2056, 4000), 0xFE, kPadding), 0},
+        {"2048 x 2056 with its whole scan", ScannedJpeg(2048, 2056, 16448), kTall},
+        {"2048 x 2056 with its whole scan after 128 KiB of comment", Padded(ScannedJpeg(2048, 2056, 16448), 0xFE, kPadding),
+         kTall},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlatformResetPictureCanvasPeak();
+        IPicture* picture = nullptr;
+        const HRESULT hr = kqtest::LoadPictureBytes(c.bytes, &picture);
+        EXPECT_EQ(PlatformPictureCanvasPeak(), c.pixels) << "the pixels the decoder and the bitmap were made for";
         if (c.pixels == 0) {
             EXPECT_NE(hr, S_OK);
             EXPECT_EQ(picture, nullptr);

@@ -1,6 +1,8 @@
 // The process clock: wall time in milliseconds, and its faster test rate.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
 #include <time.h>
 #include <unistd.h>
 
@@ -39,6 +41,33 @@ TEST(ProcessClockTest, TestRateRunsFasterAndNeverGoesBack) {
     EXPECT_EQ(ProcessClock(), stopped);
     PlatformAdvanceProcessClock(1234);
     EXPECT_EQ(ProcessClock(), stopped + 1234);
+}
+
+// A sleep on the process clock lasts until the clock has moved on by the
+// time asked, whatever its rate; a stopped clock ends it when advanced.
+TEST(ProcessClockTest, ASleepLastsItsTimeOnTheProcessClock) {
+    for (unsigned rate : {1000u, 100000u}) {
+        PlatformSetProcessClockRate(rate);
+        for (LONG asked : {1L, 100L, 2000L}) {
+            const LONG before = ProcessClock();
+            ProcessClockSleep(asked);
+            EXPECT_GE(ProcessClock() - before, asked) << rate << " " << asked;
+        }
+    }
+    PlatformSetProcessClockRate(0);
+    const LONG stopped = ProcessClock();
+    std::atomic<bool> woken{false};
+    std::thread advancer([&woken] {
+        while (!woken) {
+            PlatformAdvanceProcessClock(100);
+            usleep(1000);
+        }
+    });
+    ProcessClockSleep(5000);
+    woken = true;
+    advancer.join();
+    EXPECT_GE(ProcessClock() - stopped, 5000);
+    PlatformSetProcessClockRate(1);
 }
 
 }  // namespace

@@ -168,7 +168,8 @@ TEST(EMailTest, MailFailuresShowTheirBoxes) {
         {"logon cancelled", true, {}, false, {kNotSent}, 1},
         {"logon refused", true, {{true, u"ann", u"wrong"}}, false, {kNotSent}, 1},
         {"send failed", false, {}, false, {kFailed, kNotSent}, 0},
-        {"no sender address", false, {}, false, {kFailed, kNotSent}, 0},
+        {"no sender address", false, {}, false,
+         {std::u16string(kFailed) + u"\nThis computer's mail setting names no sender address.", kNotSent}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

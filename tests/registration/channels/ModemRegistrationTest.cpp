@@ -3,6 +3,9 @@
 // and cancels, the trace file and what it keeps out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +17,7 @@
 #include "platform/network/WinTapi.h"
 #include "platform/windows/WinUser.h"
 #include "platform/afx/CWinApp.h"
+#include "registration/channels/ComLineMgr.h"
 #include "registration/channels/CommDevice.h"
 #include "registration/channels/Displayer.h"
 #include "registration/channels/Packet.h"
@@ -65,6 +69,7 @@ struct StatusWatch {
     std::function<void()> onTick;
     int count = 0;
     bool capture = false;
+    std::string prefix = "modem-status-";
 };
 StatusWatch& Watch() {
     static StatusWatch watch;
@@ -84,7 +89,7 @@ void CALLBACK WatchStatus(HWND, UINT, UINT_PTR, DWORD) {
                     std::error_code ignored;
                     std::filesystem::create_directories(folder, ignored);
                     PlatformCaptureWindow(
-                        status, kqtest::WidePath(folder / ("modem-status-" + std::to_string(++watch.count) + ".png")).c_str());
+                        status, kqtest::WidePath(folder / (watch.prefix + std::to_string(++watch.count) + ".png")).c_str());
                 }
             }
         }
@@ -217,6 +222,11 @@ TEST_F(ModemRegistrationTest, ARegistrationEndToEnd) {
     EXPECT_EQ(m_events.events, std::vector<int>{kEventRegistrationSent});
     EXPECT_TRUE(Saw(u"Checking for modem."));
     EXPECT_TRUE(Saw(u"Sending your information."));
+    // The status line itself shows the call's states, one text at a time.
+    for (const char16_t* shown : {u"Connected.", u"Sending product information.", u"Sending your information."})
+        EXPECT_TRUE(std::find(Watch().texts.begin(), Watch().texts.end(), shown) != Watch().texts.end()) << kqtest::N(shown);
+    for (const std::u16string& shown : Watch().texts)
+        EXPECT_NE(shown.find_first_not_of(u" \r\n"), std::u16string::npos) << "a blank status line";
     EXPECT_TRUE(IsWindowEnabled(w.wizard->GetHwnd()));
 }
 
@@ -307,6 +317,7 @@ TEST_F(ModemRegistrationTest, AMissingX25PromptFailsTheLogon) {
         Watch().texts.clear();
         Traced().kept.clear();
         m_events.events.clear();
+        PlatformResetMessageBoxes();
         ParsedWizard w(ModemWizardScript());
         Prepare(w, {{"FNAM", u"Ann"}, {"_CAL", u"0201234567"}});
         EXPECT_FALSE(w.wizard->Register(PmString(u";MDR")));
@@ -314,7 +325,11 @@ TEST_F(ModemRegistrationTest, AMissingX25PromptFailsTheLogon) {
         EXPECT_TRUE(Saw(u"X25 Connection failed."));
         EXPECT_TRUE(m_events.events.empty());
         EXPECT_EQ(peer.Count("\"type\": \"D\""), 0) << "nothing of the user's was sent";
-        EXPECT_EQ(PlatformMessageBoxRecords().size(), 0u) << "a missing dialogue is no message box";
+        // A missing dialogue is no message box of its own: the one box is
+        // the failure's.
+        const std::vector<PlatformMessageBoxRecord> boxes = PlatformMessageBoxRecords();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, u"X25 Connection failed.");
     }
 }
 
@@ -392,6 +407,101 @@ TEST_F(ModemRegistrationTest, ALineThatDropsAfterConnectEndsTheExchangeAtOnce) {
     EXPECT_EQ(trace.find(u"only got -999", sent), std::u16string::npos) << "a wait ran out after the drop";
     EXPECT_NE(trace.find(u"NO CARRIER", sent), std::u16string::npos);
     EXPECT_TRUE(IsWindowEnabled(w.wizard->GetHwnd()));
+}
+
+// The monotonic seconds ("t") of the first peer event holding text; -1 for none.
+double PeerStamp(const kqtest::ModemPeer& peer, const std::string& text) {
+    for (const std::string& line : peer.Events()) {
+        if (line.find(text) == std::string::npos) continue;
+        const size_t at = line.find("\"t\": ");
+        if (at != std::string::npos) return std::strtod(line.c_str() + at + 5, nullptr);
+    }
+    return -1;
+}
+
+double MonotonicSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// A modem that lies about the call in each way it can: the registration
+// ends within the line's own bound of the modem's result (the process
+// clock's seconds: one connect wait for a silent line, else only the paced
+// status texts and the failure's pause), shows each call state on the
+// status line in order and tells the user the line's reason.
+TEST_F(ModemRegistrationTest, ALyingModemIsNoticedAtItsResultAndTheUserIsToldWhy) {
+    constexpr unsigned kRate = 5;
+    PlatformSetProcessClockRate(kRate);
+    struct Case {
+        const char* name;
+        std::string modem;        // the peer's "modem" settings
+        const char* result;       // the peer's event the bound counts from
+        bool connected;
+        const char16_t* reason;   // the line's reason, on the status line and in the box
+        double boundSeconds;      // process seconds from the result to the end
+    };
+    const Case cases[] = {
+        {"NO CARRIER after CONNECT, the line kept open", "{\"dial\": \"CONNECT 9600\", \"then\": \"NO CARRIER\"}",
+         "\"text\": \"NO CARRIER\"", true, u"Remote party disconnected.", 12},
+        {"busy", "{\"dial\": \"BUSY\"}", "\"text\": \"BUSY\"", false, u"Disconnected: Busy.", 12},
+        {"no dial tone", "{\"dial\": \"NO DIALTONE\"}", "\"text\": \"NO DIALTONE\"", false,
+         u"Disconnected: No dial tone.", 12},
+        {"a silent line", "{\"dial\": \"silent\"}", "\"text\": \"ATDT", false, u"Disconnected: No answer.",
+         ComLineMgr::kConnectWaitMs / 1000 + 12},
+        {"the line closed after CONNECT", "{\"dial\": \"CONNECT 9600\", \"hangup_after\": 0.05}",
+         "\"event\": \"hangup\"", true, u"Remote party disconnected.", 12},
+        {"the line closed while dialling", "{\"dial\": \"hangup\"}", "\"event\": \"hangup\"", false,
+         u"Disconnected: Unavailable.", 12},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kqtest::PtyPair pty;
+        ASSERT_TRUE(pty.Ok());
+        kqtest::SetModems({{u"0", u"Zen Data Modem", LINEMEDIAMODE_DATAMODEM}}, pty.Tty());
+        kqtest::ModemPeer peer(pty, "{\"max_seconds\": 40, \"modem\": " + c.modem + ", \"steps\": []}");
+        ASSERT_TRUE(peer.Started());
+        Watch() = StatusWatch{};
+        Watch().capture = true;
+        Watch().prefix = "lying-" + std::to_string(++index) + "-";
+        Traced().kept.clear();
+        m_events.events.clear();
+        PlatformResetMessageBoxes();
+        ParsedWizard w(ModemWizardScript());
+        Prepare(w, {{"_CAL", u"5551234"}});
+        EXPECT_FALSE(w.wizard->Register(PmString(u";MDR")));
+        const double ended = MonotonicSeconds();
+        const double result = PeerStamp(peer, c.result);
+        ASSERT_GE(result, 0) << peer.Log();
+        EXPECT_LE((ended - result) * kRate, c.boundSeconds) << "process seconds from the modem's result to the end";
+
+        // Every call state on the status line, in order, from the trace
+        // that keeps each text shown.
+        std::vector<std::u16string> states = {u"Checking for modem.", u"Dialing call.", u"Call is proceeding."};
+        if (c.connected) states.push_back(u"Connected.");
+        states.push_back(c.reason);
+        states.push_back(u"Connection failed.");
+        size_t at = 0;
+        for (const std::u16string& state : states) {
+            const size_t found = Traced().kept.find(state, at);
+            EXPECT_NE(found, std::u16string::npos) << kqtest::N(state.c_str()) << " in order";
+            if (found != std::u16string::npos) at = found + state.size();
+        }
+        for (const std::u16string& shown : Watch().texts)
+            EXPECT_NE(shown.find_first_not_of(u" \r\n"), std::u16string::npos) << "a blank status line";
+        // No wait of the exchange ran out its time after the line was gone.
+        EXPECT_EQ(Traced().kept.find(u"In ReceivePacket only got"), std::u16string::npos);
+
+        const std::vector<PlatformMessageBoxRecord> boxes = PlatformMessageBoxRecords();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, std::u16string(c.reason) + u"\nConnection failed.");
+        WCHAR title[64] = {};
+        GetWindowTextW(w.wizard->GetHwnd(), title, 64);
+        EXPECT_EQ(boxes[0].caption, std::u16string(title));
+        EXPECT_EQ(boxes[0].owner, w.wizard->GetHwnd());
+        EXPECT_EQ(m_events.events, std::vector<int>{kEventRegistrationFailed});
+        EXPECT_EQ(w.wizard->GetStatusLetter(), 'F');
+        EXPECT_TRUE(IsWindowEnabled(w.wizard->GetHwnd()));
+    }
 }
 
 TEST_F(ModemRegistrationTest, APrefixMakingNineOneOneIsRefused) {

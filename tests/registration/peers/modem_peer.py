@@ -7,8 +7,11 @@ service's end of the packet protocol.
 FD is the pty's controlling end (inherited), CONFIG a JSON object:
   "modem":  optional; answer AT commands first: "dial" is what ATDT gets
             ("CONNECT 2400", "BUSY", "NO CARRIER", "NO ANSWER",
-            "NO DIALTONE" or "silent"), "numeric" answers with codes;
-            "hangup_after" seconds after CONNECT closes the line.
+            "NO DIALTONE", "silent" or "hangup", which closes the
+            line), "numeric" answers with codes; "hangup_after" seconds
+            after CONNECT closes the line; "then" is a result the modem
+            gives "then_after" seconds (0.05) after CONNECT, the line
+            kept open.
   "steps":  the service's steps after the connection (or at once without
             "modem"), each an object with "do":
               nak | ack      send a start NAK / an ACK packet
@@ -37,7 +40,8 @@ FD is the pty's controlling end (inherited), CONFIG a JSON object:
             ends with "connected" (17); "omit" names a prompt it leaves
             out, after which it only listens.
   "max_seconds": the peer's whole life (default 30).
-Every event is logged to LOG as one JSON line.
+Every event is logged to LOG as one JSON line; commands, results and
+hang-ups with "t", the monotonic clock's seconds.
 """
 import json
 import os
@@ -309,14 +313,23 @@ def modem(settings):
             text = command.decode("latin-1").strip().upper()
             if not text:
                 continue
-            log("command", text=text)
+            log("command", text=text, t=time.monotonic())
             if text.startswith("ATDT") or text.startswith("ATD"):
                 result = settings.get("dial", "CONNECT 2400")
                 if result == "silent":
                     continue
+                if result == "hangup":
+                    os.close(FD)
+                    log("hangup", t=time.monotonic())
+                    sys.exit(0)
                 time.sleep(settings.get("dial_seconds", 0.05))
                 answer(result)
+                log("result", text=result, t=time.monotonic())
                 if result.startswith("CONNECT"):
+                    if "then" in settings:
+                        time.sleep(settings.get("then_after", 0.05))
+                        answer(settings["then"])
+                        log("result", text=settings["then"], t=time.monotonic())
                     return True
             elif text.startswith("AT"):
                 answer("OK")
@@ -331,7 +344,7 @@ def main():
         if "hangup_after" in CONFIG["modem"]:
             time.sleep(CONFIG["modem"]["hangup_after"])
             os.close(FD)
-            log("hangup")
+            log("hangup", t=time.monotonic())
             return
     if "x25" in CONFIG and not x25(CONFIG["x25"]):
         while time.monotonic() < DEADLINE:

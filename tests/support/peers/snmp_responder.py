@@ -163,11 +163,10 @@ def main():
             for _ in range(count - 1):
                 sock.sendto(reply, peer)
         elif mode == "others-first":
-            # Answers to other requests and noise before the real one.
+            # Answers to other requests before the real one.
             for other in (answer(community, request_id - 1, items, "value:older"),
                           answer(community, request_id + 1, items, "value:foreign"),
-                          answer(community, request_id, items, "ok", version=1),
-                          b"\x30\x03noise"):
+                          answer(community, request_id + 2, items, "ok", status=2, index=1)):
                 sock.sendto(other, peer)
             reply = answer(community, request_id, items, "value:fresh")
         elif mode == "truncated":

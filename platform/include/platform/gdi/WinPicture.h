@@ -80,9 +80,9 @@ protected:
 // E_NOINTERFACE for another interface; E_FAIL (CTL_E_INVALIDPICTURE) for
 // bytes that are no BMP, JPEG or GIF picture.
 KQPLATFORM_API HRESULT OleLoadPicture(IStream* stream, LONG size, BOOL runMode, const IID& riid, void** picture);
-// The most pixels one picture's bitmap was made with by OleLoadPicture or
-// the BMP reader of the bitmap resources since the last reset (0 after it):
-// what decoding a picture cost, for tests.
+// The most pixels one picture's bitmap, or the JPEG decoder's buffer, was
+// made with by OleLoadPicture or the BMP reader of the bitmap resources
+// since the last reset (0 after it): what decoding a picture cost, for tests.
 KQPLATFORM_API LONGLONG PlatformPictureCanvasPeak();
 KQPLATFORM_API void PlatformResetPictureCanvasPeak();
 // The HBITMAP of an OLE_HANDLE.

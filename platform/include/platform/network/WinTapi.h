@@ -7,10 +7,11 @@
 // the number to the tty and turns the modem's answers (verbose or numeric)
 // into LINE_REPLY and LINE_CALLSTATE: CONNECT gives CONNECTED, after which
 // lineGetID "comm/datamodem" hands out a port handle on the tty (the caller
-// closes it); BUSY, NO ANSWER, NO DIALTONE, NO CARRIER and ERROR give
-// DISCONNECTED with the busy, no-answer, no-dial-tone, unavailable and
-// bad-address modes, and a line that goes away later gives DISCONNECTED
-// with the normal mode. Messages are posted to a hidden window of the
+// closes it) and everything after the connect line is the handle's to read;
+// BUSY, NO ANSWER, NO DIALTONE, NO CARRIER and ERROR give DISCONNECTED with
+// the busy, no-answer, no-dial-tone, unavailable and bad-address modes, as
+// does a line that goes away while dialling (unavailable), and a line that
+// goes away later gives DISCONNECTED with the normal mode. Messages are posted to a hidden window of the
 // thread that called lineInitialize: the callback runs only while that
 // thread dispatches messages. There are no dialling rules:
 // lineTranslateAddress gives the number unchanged.

@@ -25,8 +25,8 @@
 
 KQPLATFORM_API DWORD PrintUIEntryW(HWND hwnd, HINSTANCE hinst, LPCWSTR pszCmdLine, int nCmdShow);
 // Not a Windows call: the file or folder the calling thread's last failed
-// /ia command concerned (the INF, a file it names, a file of the driver
-// directory or the print system's store); empty after a success or when the
-// failure concerned none. Copies it with its terminator when size (in
+// /ia command concerned (the INF, a file it names or a file of the driver
+// directory); empty after a success or when the failure concerned none (the
+// print system's own store, whose error says what failed). Copies it with its terminator when size (in
 // characters) allows and answers its length; else answers the size needed.
 KQPLATFORM_API DWORD PrintUIFailedPathW(LPWSTR buffer, DWORD size);

@@ -65,6 +65,10 @@ KQPLATFORM_API BOOL TzSpecificLocalTimeToSystemTime(const TIME_ZONE_INFORMATION*
 // system time.
 #define PROCESS_CLOCKS_PER_SEC 1000
 KQPLATFORM_API LONG ProcessClock();
+// Sleeps until the process clock has moved on by milliseconds: at a test
+// rate the wall time is that much shorter; a stopped clock is waited on
+// until it is advanced.
+KQPLATFORM_API void ProcessClockSleep(LONG milliseconds);
 // Tests: from now on the process clock runs factor times as fast as wall
 // time (1 is real time, 0 stops it). Readings never go back.
 KQPLATFORM_API void PlatformSetProcessClockRate(unsigned factor);

@@ -108,6 +108,32 @@ TEST_F(DataModelFeatureServicesTest, NestedMassSetsDeliverAtTheOutermostEnd) {
     EXPECT_EQ(recorder.changes.size(), 2u);
 }
 
+// Every EndMassSet ends with the overridable NotifyObservers, after the
+// hold it ends is released: a data model that overrides it sees each end,
+// and what it delivers then is the bundle of the outermost end.
+TEST(DataModelFeatureServicesEndMassSetTest, EachEndMassSetCallsTheOverridableNotifyObservers) {
+    struct CountingServices : RefTestServices {
+        void NotifyObservers() override {
+            deliveriesBefore.push_back(recorder.deliveries);
+            RefTestServices::NotifyObservers();
+        }
+        DeliveryRecorder recorder;
+        std::vector<int> deliveriesBefore;  // the recorder's deliveries at each call
+    } services;
+    services.RegisterObserver(services.recorder, SETTINGS_CURRENT, Path({1}), 26002);
+    services.BeginMassSet();
+    services.BeginMassSet();
+    services.GetIntegerFeature(Path({FeatureIds::kCopies})).SetValue(2);
+    services.deliveriesBefore.clear();
+    services.EndMassSet();
+    EXPECT_EQ(services.deliveriesBefore, std::vector<int>{0});
+    EXPECT_EQ(services.recorder.deliveries, 0) << "still held by the outer mass set";
+    services.deliveriesBefore.clear();
+    services.EndMassSet();
+    EXPECT_EQ(services.deliveriesBefore, std::vector<int>{1}) << "called after the outermost end delivered";
+    EXPECT_EQ(services.recorder.deliveries, 1) << "one bundle";
+}
+
 TEST_F(DataModelFeatureServicesTest, RegisteringWithoutAKindNeverDeliversParentSpecifiedOrCreated) {
     DeliveryRecorder everything, kindless;
     services.RegisterObserver(everything, SETTINGS_CURRENT, Path({FeatureIds::kMediaCol}), FEAT_CHANGE_ANY, 0);

@@ -16,7 +16,7 @@
 #include "datamodel/datamodeldll/settings/TransactionRef.h"
 #include "datamodel/datamodeldll/events/FeatureChangeObserverManager.h"
 #include "datamodel/datamodeldll/settings/ListOfFeaturesSettingsReference.h"
-#include "datamodel/datamodeldll/settings/ListOfValuesSettingsReference.h"
+#include "datamodel/attributes/ListOfValuesSettingsReference.h"
 #include "datamodel/datamodeldll/settings/Settings.h"
 #include "datamodel/attributes/ListOfAttributes.h"
 #include "tests/kqcore/PathBuilder.h"

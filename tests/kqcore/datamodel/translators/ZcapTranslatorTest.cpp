@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 #include "datamodel/attributes/CapabilityIdWithContext.h"
@@ -238,6 +239,74 @@ TEST(ZcapTranslatorTest, AFailedImportLeavesEveryDestinationAsItWas) {
     EXPECT_EQ(1, z.capabilities.GetRangeOfIntegerValue(kCopiesSupported, lower, upper));
     EXPECT_EQ(5, upper) << "the capabilities were put back";
     EXPECT_EQ(2, IntegerOf(z.printer, P(u"copies")));
+}
+
+// A product capability document's shapes as the product tables write them:
+// the capabilities of a list collection's member, a lone range for a
+// capability that is a set of ranges (inside the media collection), and a
+// list feature's default of one value. Each imports into fresh settings
+// with nothing declared before it, and reads back.
+TEST(ZcapTranslatorTest, ProductDocumentShapesImportIntoFreshSettings) {
+    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><zcap version=\"2.0\" cpss-version=\"2.05\">";
+    const auto supported = [](const char* feature) {
+        return std::string("<job-creation-attributes-supported syntax=\"1setOf\"><value syntax=\"keyword\">") + feature +
+               "</value></job-creation-attributes-supported>";
+    };
+    struct Case {
+        const char* name;
+        std::string body;
+        std::function<void(Zcap&)> check;
+    };
+    const std::vector<Case> cases = {
+        {"list collection member",
+         "<capabilities-attributes>" + supported("pcl-paper-source-col") +
+             "<pcl-paper-source-col-supported syntax=\"1setOf\"><value syntax=\"keyword\">paper-source-number</value>"
+             "</pcl-paper-source-col-supported><pcl-paper-source-col syntax=\"collection\">"
+             "<paper-source-number-supported syntax=\"1setOf\"><value syntax=\"keyword\">1</value>"
+             "<value syntax=\"keyword\">20</value></paper-source-number-supported></pcl-paper-source-col>"
+             "</capabilities-attributes>",
+         [](Zcap& z) {
+             std::vector<ValueId> values;
+             EXPECT_EQ(1, z.capabilities.GetListOfValuesAsVector(
+                              Cap(P(u"pcl-paper-source-col"), 191, CAPTYPE_SUPPORTED_VALUES), values));
+             ASSERT_EQ(2u, values.size());
+             EXPECT_EQ(CZString(u"20"), values[1].GetValueName());
+         }},
+        {"lone range of a set of ranges",
+         "<capabilities-attributes>" + supported("media-col") +
+             "<media-col-supported syntax=\"1setOf\"><value syntax=\"keyword\">media-weight-metric</value>"
+             "</media-col-supported><media-col syntax=\"collection\"><media-weight-metric-supported "
+             "syntax=\"rangeOfInteger\"><lower-bound syntax=\"integer\">52</lower-bound><upper-bound "
+             "syntax=\"integer\">300</upper-bound></media-weight-metric-supported></media-col>"
+             "</capabilities-attributes>",
+         [](Zcap& z) {
+             std::vector<RangeOfInteger> ranges;
+             EXPECT_EQ(1, z.capabilities.GetListOfRangesOfIntegerValue(
+                              Cap(P(u"media-col"), 179, CAPTYPE_LIST_OF_RANGES), ranges));
+             ASSERT_EQ(1u, ranges.size());
+             EXPECT_EQ(RangeOfInteger(52, 300), ranges[0]);
+         }},
+        {"list feature default of one value",
+         "<capabilities-attributes>" + supported("finishings") +
+             "<finishings-supported syntax=\"1setOf\"><value syntax=\"keyword\">3</value>"
+             "<value syntax=\"keyword\">20</value></finishings-supported></capabilities-attributes>"
+             "<default-settings-attributes><finishings syntax=\"1setOf\"><value syntax=\"keyword\">3</value>"
+             "</finishings></default-settings-attributes>",
+         [](Zcap& z) {
+             std::vector<ValueId> values;
+             EXPECT_EQ(1, z.defaults.GetListOfValuesAsVector(P(u"finishings"), values));
+             ASSERT_EQ(1u, values.size());
+             EXPECT_EQ(CZString(u"3"), values[0].GetValueName());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Zcap z(Z::EZCAP_DRIVER);
+        const std::string xml = head + c.body + "</zcap>";
+        ASSERT_NO_THROW(z.translator.ImportFromBuffer(Bytes(xml), AttributeTranslator::E_INTERNAL_DATA_CURRENT_VERSION,
+                                                      AttributeTranslator::E_ACTION_MERGE));
+        c.check(z);
+    }
 }
 
 }  // namespace zcap_translator_test

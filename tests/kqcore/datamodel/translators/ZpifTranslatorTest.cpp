@@ -162,6 +162,29 @@ TEST(ZpifTranslatorTest, AStrayTopLevelFeatureStopsTheExportAndWritesNothing) {
     EXPECT_EQ(3u, out.size());
 }
 
+// A LAN-fax job's send speed and quality are members of its fax collection:
+// they travel in the ticket inside it, under the job-template attributes.
+TEST(ZpifTranslatorTest, TheFaxSendSpeedAndQualityTravelInsideTheFaxCollection) {
+    Ticket t;
+    FeatureIdWithContext speed = P(u"fax-out-col"), quality = P(u"fax-out-col");
+    speed.PushFeature(F(u"send-speed"));
+    quality.PushFeature(F(u"output-quality"));
+    t.s.settings.SetOptionValue(speed, ValueId(F(u"send-speed"), CZString(u"super-g3")));
+    t.s.settings.SetOptionValue(quality, ValueId(F(u"output-quality"), CZString(u"fine")));
+    std::string xml;
+    ASSERT_NO_THROW(xml = t.Export());
+    const size_t templates = xml.find("<job-template-attributes>");
+    const size_t fax = xml.find("<fax-out-col", templates);
+    ASSERT_NE(std::string::npos, templates) << xml;
+    ASSERT_NE(std::string::npos, fax) << xml;
+    const size_t end = xml.find("</fax-out-col>", fax);
+    for (const char* member : {"<send-speed", "super-g3", "<output-quality", "fine"}) {
+        const size_t at = xml.find(member, fax);
+        EXPECT_TRUE(at != std::string::npos && at < end) << member << "\n" << xml;
+    }
+    ExpectXmllintReads(xml, "fax");
+}
+
 TEST(ZpifTranslatorTest, PjlLinesIntoAnEmptyBufferAndAfterAHeader) {
     Ticket t;
     t.s.settings.SetIntegerValue(P(u"copies"), 2);

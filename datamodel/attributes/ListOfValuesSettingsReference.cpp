@@ -1,4 +1,4 @@
-#include "datamodel/datamodeldll/settings/ListOfValuesSettingsReference.h"
+#include "datamodel/attributes/ListOfValuesSettingsReference.h"
 
 #include "datamodel/attributes/Attribute.h"
 #include "datamodel/attributes/OptionValue.h"

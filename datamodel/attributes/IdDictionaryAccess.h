@@ -1,0 +1,51 @@
+#pragma once
+// IdDictionaryAccess: what the ids ask of the data model, answered by the
+// per-thread storage: the calling thread's dictionaries, their serials and
+// its constant ids. The data model installs its answers when kqcore loads;
+// without them every question raises ExceptionAccessPriorToInitialization.
+#include <atomic>
+#include <cstdint>
+#include "datamodel/attributes/DictionaryLookup.h"
+#include "datamodel/datamodeldll/DataModelIds.h"
+
+class CapabilityId;
+class CapabilityIdWithContext;
+class FeatureId;
+class FeatureIdWithContext;
+
+class IdDictionaryAccess {
+public:
+    virtual ~IdDictionaryAccess();
+
+    // The installed answers; never null. Inline: the ids ask on every
+    // look-up of a row.
+    static IdDictionaryAccess& Get() {
+        IdDictionaryAccess* installed = s_installed.load(std::memory_order_acquire);
+        return installed != nullptr ? *installed : Uninitialised();
+    }
+    // Installed once at library start; null puts back the uninitialised
+    // answers. The object must outlive every caller.
+    static void Install(IdDictionaryAccess* access);
+
+    // The calling thread's instances, built on first use.
+    virtual const FeatureDictionaryInterface& GetFeatureDictionary() = 0;
+    virtual const ValueDictionaryInterface& GetValueDictionary() = 0;
+    virtual const CapabilityDictionaryInterface& GetCapabilityDictionary() = 0;
+    virtual CapabilityDictionaryInterface& GetCapabilityDictionaryForChange() = 0;
+    // Never 0; a rebuilt instance never repeats an earlier serial.
+    virtual std::uint64_t GetFeatureDictionarySerial() = 0;
+    virtual std::uint64_t GetCapabilityDictionarySerial() = 0;
+
+    // The calling thread's constant ids; valid until the thread's storage
+    // is freed.
+    virtual const FeatureId& GetConstantFeatureId(DataModelIds::tagFeatureEnum feature) = 0;
+    virtual const FeatureIdWithContext& GetConstantFeatureIdWithContext(DataModelIds::tagFeatureEnum feature) = 0;
+    virtual CapabilityId& GetConstantCapabilityId(DataModelIds::tagFeatureEnum feature,
+                                                  DataModelIds::CapabilityTypeEnum type) = 0;
+    virtual const CapabilityIdWithContext& GetConstantCapabilityIdWithContext(
+        DataModelIds::tagFeatureEnum feature, DataModelIds::CapabilityTypeEnum type) = 0;
+
+private:
+    static IdDictionaryAccess& Uninitialised();
+    static std::atomic<IdDictionaryAccess*> s_installed;
+};
