@@ -1,11 +1,14 @@
 // The UI rule rows that refuse a value or disable a control with an
-// info-button message, on a seeded queue of their family: with the row's
-// trigger brought about, the refused values or the disabled control carry
-// the message's text; on the queue's sheet, the info buttons by the
-// disabled controls show it in their tips to a user who presses them.
+// info-button message, on a seeded queue of their family made from its
+// shipped product data: with the row's trigger brought about, the refused
+// values or the disabled control carry the message's text; on the queue's
+// sheet, once the user has brought the trigger about through its controls,
+// the info buttons by the refused controls show it in their tips to a user
+// who presses them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -23,11 +26,16 @@
 #include "datamodel/datamodeldll/manager/DataModelManager.h"
 #include "datamodel/datamodeldll/settings/TransactionRef.h"
 #include "platform/PlatformTesting.h"
+#include "platform/controls/WinComPropSheet.h"
+#include "platform/controls/WinListBox.h"
 #include "platform/controls/WinPropSheet.h"
 #include "platform/controls/WinTabControl.h"
+#include "platform/controls/WinTreeView.h"
 #include "platform/windows/WinDialog.h"
 #include "platform/windows/WinUser.h"
 #include "tests/kqgui/GuiTestSupport.h"
+#include "tests/kqgui/RootTourSupport.h"
+#include "tests/kqgui/SheetTestSupport.h"
 #include "tests/kqgui/UIRuleQueue.h"
 #include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 
@@ -114,13 +122,6 @@ const Row kRows[] = {
      {},
      15101},
     {"AddPaperInfoAndTrayUIConstraints",
-     "2",
-     "OBYC",
-     Choose({"media-col", "tray-feed"}, "manual"),
-     {"zdrv-priv-ui-paper-info-button"},
-     {},
-     11023},
-    {"AddPaperInfoAndTrayUIConstraints",
      "4",
      "VSJG",
      Choose({"zdrv-job-type"}, "fax"),
@@ -134,20 +135,6 @@ const Row kRows[] = {
      {"zdrv-priv-ui-finishing-summery"},
      {},
      15032},
-    {"AddQuillSPUIConstraints",
-     "87",
-     "XALU",
-     Choose({"zdrv-send-zelor-job-ticket"}, "Off"),
-     {"zdrv-priv-ui-color-summery"},
-     {},
-     15036},
-    {"AddQuillSPUIConstraints",
-     "88",
-     "763N",
-     Choose({"zdrv-send-zelor-job-ticket"}, "Off"),
-     {"zdrv-priv-ui-highlight-color-summery"},
-     {},
-     15036},
     {"AddQuillSPUIConstraints",
      "89",
      "XALU",
@@ -184,13 +171,6 @@ const Row kRows[] = {
      {},
      15035},
     {"AddQuillSPUIConstraints",
-     "97",
-     "XALU",
-     Choose({"zdrv-send-zelor-job-ticket"}, "Off"),
-     {"forms-col", "form-name"},
-     {},
-     15042},
-    {"AddQuillSPUIConstraints",
      "98",
      "XALU",
      Choose({"zdrv-send-zelor-job-ticket"}, "Off"),
@@ -218,34 +198,6 @@ const Row kRows[] = {
      {"zdrv-priv-ui-recipient-name"},
      {},
      15043},
-    {"AddQuillSPBocUIConstraints",
-     "14",
-     "BOC",
-     Choose({"media-col", "media-type"}, "envelope"),
-     {"sides"},
-     {"two-sided-long-edge", "two-sided-short-edge"},
-     1639},
-    {"AddFamilyDependentUIConstraints",
-     "4",
-     "PUKL",
-     Turn("zdrv-booklet", true),
-     {"zdrv-cover-options"},
-     {"cover-front-only", "cover-back-only"},
-     15103},
-    {"AddFamilyDependentUIConstraints",
-     "12",
-     "OBYC",
-     Turn("zdrv-booklet", true),
-     {"zdrv-cover-options"},
-     {"cover-front-only", "cover-back-only", "cover-both-different"},
-     15104},
-    {"AddFamilyDependentUIConstraints",
-     "12",
-     "DG48",
-     Turn("zdrv-booklet", true),
-     {"zdrv-cover-options"},
-     {"cover-front-only", "cover-back-only", "cover-both-different"},
-     15103},
     {"IntegrateLanFaxSourceData",
      "43",
      "OBYC",
@@ -277,6 +229,17 @@ struct Left {
 };
 
 const Left kLeft[] = {
+    {"AddQuillSPUIConstraints",
+     {"87", "88"},
+     "the colour and highlight-colour summaries belong to a colour printer; the QuillSP family's shipped "
+     "printer prints black and white, so its queue does not offer them"},
+    {"AddQuillSPUIConstraints",
+     {"97"},
+     "the shipped QuillSP data offers no stored forms (`forms-col`)"},
+    {"AddQuillSPBocUIConstraints", {"14"}, "the shipped QuillSP data offers no envelope paper type"},
+    {"AddFamilyDependentUIConstraints",
+     {"4", "12"},
+     "no shipped family's product data offers covers (`zdrv-cover-options`), the choice the rows refuse"},
     {"AddOstrelLineDNJBUIConstraints",
      {"3", "12", "13", "14", "15", "16", "17", "18", "19"},
      "no seeded queue of the product line"},
@@ -288,7 +251,13 @@ const Left kLeft[] = {
     {"AddFamilyDependentUIConstraints",
      {"2", "3", "7", "8"},
      "no shipped family's product data offers a booklet-maker finishing"},
-    {"AddFamilyDependentUIConstraints", {"5", "13"}, "a cover record's cover type, set in the covers popup"},
+    {"AddFamilyDependentUIConstraints",
+     {"5", "13"},
+     "a cover record's cover type, set in the covers popup, which no shipped family's data offers"},
+    {"AddPaperInfoAndTrayUIConstraints",
+     {"2"},
+     "a tray fed by hand is a tray the printer reports with a manual feed (its tray list); no shipped "
+     "family's product data reports one"},
     {"AddPaperInfoAndTrayUIConstraints",
      {"1", "3"},
      "the advanced paper state and paper mismatch are worked out by the paper "
@@ -332,6 +301,14 @@ TEST(UIRuleMessageRowsTest, EveryRowWithAMessageIsCheckedOrLeftOutWithItsReason)
             if (cells.size() < 5 || cells[4].find("info-button message") == std::string::npos) continue;
             carrying.insert(member + " " + cells[0]);
             EXPECT_EQ(named.count(member + " " + cells[0]), 1u) << member << ".tsv row " << cells[0];
+            // A message given by its number has words in the language table.
+            const std::string marker = "info-button message ";
+            const std::size_t at = cells[4].find(marker) + marker.size();
+            if (at < cells[4].size() && std::isdigit(static_cast<unsigned char>(cells[4][at])) != 0) {
+                const unsigned number = static_cast<unsigned>(std::stoul(cells[4].substr(at)));
+                EXPECT_FALSE(TextResourceLoader::LoadStringW(number).IsEmpty())
+                    << member << ".tsv row " << cells[0] << ": message " << number << " has no words";
+            }
         }
     }
     for (const std::string& row : named) EXPECT_EQ(carrying.count(row), 1u) << row << " carries no message";
@@ -339,11 +316,10 @@ TEST(UIRuleMessageRowsTest, EveryRowWithAMessageIsCheckedOrLeftOutWithItsReason)
 
 class UIRuleMessageTest : public ::testing::TestWithParam<Row> {};
 
-// Off: the seeded queues made from the shipped product data do not offer
-// most triggers (the job ticket, page layout, booklet but on PUKL, tray
-// feed, the fax job type), so their rows never act; the offer expectation
-// in Choose and Turn names each.
-TEST_P(UIRuleMessageTest, DISABLED_TheRefusedChoiceCarriesTheRowsMessage) {
+// The queue made from its family's shipped product data offers the
+// trigger; written as a user's change, it refuses the row's target with the
+// message.
+TEST_P(UIRuleMessageTest, TheRefusedChoiceCarriesTheRowsMessage) {
     const Row& row = GetParam();
     kqguitest::UIRuleQueue ui(row.queue);
     kqrules::DeviceRuleQueue& queue = ui.Queue();
@@ -352,6 +328,7 @@ TEST_P(UIRuleMessageTest, DISABLED_TheRefusedChoiceCarriesTheRowsMessage) {
     Write(queue, row.trigger);
     FeatureIdWithContext target;
     for (const char* k : row.target) target.PushFeature(FeatureId(CZString(k)));
+    ASSERT_TRUE(queue.Services().IsFeatureSupported(target, false)) << "the queue does not offer the target";
     if (row.refused.empty()) {
         std::shared_ptr<InterpretedState> state = queue.States().GetInterpretedState(target);
         ASSERT_NE(state, nullptr);
@@ -361,7 +338,7 @@ TEST_P(UIRuleMessageTest, DISABLED_TheRefusedChoiceCarriesTheRowsMessage) {
             << "shown: \"" << shown << "\"\nwanted: \"" << message << "\"";
     } else {
         kqrules::OptionStates states = queue.States(target, row.refused);
-        EXPECT_EQ(states.disabled.size(), row.refused.size());
+        EXPECT_EQ(states.disabled.size(), row.refused.size()) << "the target is " << queue.Option(target);
         EXPECT_NE(states.info.find(message), std::string::npos)
             << "shown: \"" << states.info << "\"\nwanted: \"" << message << "\"";
     }
@@ -459,36 +436,173 @@ std::vector<std::u16string> EveryTip(HWND sheet, const std::string& picture) {
     return tips;
 }
 
-// The rows whose disabled controls stand on the sheet's pages, by queue.
+// ---- The user's steps ----
+
+// The tab of the sheet titled title, made the current page; false when the
+// sheet has none.
+bool TurnTo(HWND sheet, const std::u16string& title) {
+    for (int i = 0; i < TabCount(sheet); ++i) {
+        if (kqguitest::TabTitle(sheet, i) != title) continue;
+        PostMessageW(sheet, PSM_SETCURSEL, static_cast<WPARAM>(i), 0);
+        PlatformWaitForIdle(sheet, kUserWait);
+        return true;
+    }
+    return false;
+}
+
+std::vector<HWND> Children(HWND window, const char16_t* className) {
+    struct Search {
+        const char16_t* className;
+        std::vector<HWND> found;
+    } search{className, {}};
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM lParam) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(lParam);
+            WCHAR name[64] = {};
+            GetClassNameW(child, name, 64);
+            if (std::u16string(name) == s->className && IsWindowVisible(child)) s->found.push_back(child);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// Chooses the entry text of a list: its index as the list holds it.
+bool ChooseEntry(HWND sheet, HWND list, const char16_t* text) {
+    const LRESULT at = SendMessageW(list, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text));
+    if (at < 0 || !PlatformChooseItem(list, static_cast<int>(at))) return false;
+    PlatformWaitForIdle(sheet, kUserWait);
+    return true;
+}
+
+// The radio button captioned caption on the current page, clicked.
+bool ClickRadio(HWND sheet, const char16_t* caption) {
+    for (HWND button : Children(kqguitest::CurrentPage(sheet), u"Button")) {
+        const LONG kind = GetWindowLongW(button, GWL_STYLE) & 0xF;
+        if (TextOf(button) != caption || (kind != BS_AUTORADIOBUTTON && kind != BS_RADIOBUTTON)) continue;
+        if (!IsWindowEnabled(button)) return false;
+        PlatformClick(button);
+        PlatformWaitForIdle(sheet, kUserWait);
+        return SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    }
+    return false;
+}
+
+// Layout: the pages per sheet, the number's button clicked in the row
+// below the "Pages per sheet" radio.
+std::function<bool(HWND)> PagesPerSheet(const char16_t* number) {
+    return [number](HWND sheet) {
+        if (!TurnTo(sheet, u"Layout") || !ClickRadio(sheet, u"Pages per sheet")) return false;
+        for (HWND button : Children(kqguitest::CurrentPage(sheet), u"Button")) {
+            if (TextOf(button) != number || !IsWindowEnabled(button)) continue;
+            PlatformClick(button);
+            PlatformWaitForIdle(sheet, kUserWait);
+            return true;
+        }
+        return false;
+    };
+}
+
+// Layout: the "Booklet" radio.
+bool Booklet(HWND sheet) { return TurnTo(sheet, u"Layout") && ClickRadio(sheet, u"Booklet"); }
+
+// The tree-view tab (the sheet's last): the row labelled label clicked and
+// text chosen from the list that opens beside it.
+std::function<bool(HWND)> InTheTree(const char16_t* label, const char16_t* text) {
+    return [label, text](HWND sheet) {
+        PostMessageW(sheet, PSM_SETCURSEL, static_cast<WPARAM>(TabCount(sheet) - 1), 0);
+        PlatformWaitForIdle(sheet, kUserWait);
+        HWND page = kqguitest::CurrentPage(sheet);
+        HWND tree = GetDlgItem(page, kTreeViewId);
+        if (tree == nullptr) return false;
+        std::vector<HTREEITEM> pending = {
+            reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0))};
+        while (!pending.empty()) {
+            HTREEITEM item = pending.back();
+            pending.pop_back();
+            for (; item != nullptr;
+                 item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT,
+                                                                 reinterpret_cast<LPARAM>(item)))) {
+                SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item));
+                pending.push_back(reinterpret_cast<HTREEITEM>(
+                    SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item))));
+                WCHAR name[256] = {};
+                TVITEMW row{};
+                row.mask = TVIF_TEXT;
+                row.hItem = item;
+                row.pszText = name;
+                row.cchTextMax = 256;
+                SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&row));
+                if (std::u16string(name).rfind(std::u16string(label) + u":", 0) != 0) continue;
+                SendMessageW(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item));
+                RECT place{};
+                *reinterpret_cast<HTREEITEM*>(&place) = item;
+                if (!SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&place))) return false;
+                const POINT middle{(place.left + place.right) / 2, (place.top + place.bottom) / 2};
+                PlatformClick(tree, &middle);
+                PlatformWaitForIdle(sheet, kUserWait);
+                // The chosen row's editor: the page's one list.
+                const std::vector<HWND> editors = Children(page, u"ComboBox");
+                return editors.size() == 1 && ChooseEntry(sheet, editors[0], text);
+            }
+        }
+        return false;
+    };
+}
+
+// The rows whose refused controls stand on the sheet's pages, by queue
+// and trigger: the user's steps that bring the trigger about, the messages
+// the info buttons then show. The other rows of the table above refuse
+// controls no page of their family shows: the finishing, image-shift and
+// paper-information controls of AddQuillSPUIConstraints 86, 89 and 98 and
+// AddPaperInfoAndTrayUIConstraints 4, and the special pages of
+// IntegrateLanFaxSourceData 45 and 46 (Quenta's root has no special-pages
+// page); the finishing summary of IntegrateLanFaxSourceData 43 shows on
+// Quenta's booklet branch without an info button.
 struct SheetCase {
+    const char* name;
     const char* queue;
-    std::function<void(kqrules::DeviceRuleQueue&)> trigger;
+    std::function<bool(HWND)> steps;
     std::vector<unsigned> messages;
 };
 
 const SheetCase kSheetCases[] = {
-    {"XALU", Choose({"zdrv-send-zelor-job-ticket"}, "Off"), {15032, 15036, 15040, 15035, 15080, 15043}},
+    // AddQuillSPUIConstraints 90 to 93, 132 to 136.
+    {"JobTicketOff", "XALU", InTheTree(u"Send the job ticket", u"Off"), {15035, 15043}},
+    // AddSpecialPagesListUIConstraints 16 to 19.
+    {"TwoUp", "DG48", PagesPerSheet(u"2"), {1671}},
+    {"FourUp", "XALU", PagesPerSheet(u"4"), {1670}},
+    {"Booklet", "DG48", Booklet, {15102}},
+    {"Booklet", "XALU", Booklet, {15101}},
 };
 
 class UIRuleMessageSheetTest : public ::testing::TestWithParam<SheetCase> {};
 
-// Off: XALU does not offer the job ticket (the table above).
-TEST_P(UIRuleMessageSheetTest, DISABLED_TheInfoButtonsTipsShowTheRowsMessages) {
+// The queue's sheet from its shipped product data: the user brings the
+// trigger about, then presses every info button of every page.
+TEST_P(UIRuleMessageSheetTest, TheInfoButtonsTipsShowTheRowsMessages) {
     const SheetCase& sheetCase = GetParam();
-    kqguitest::UIRuleQueue ui(sheetCase.queue);
-    Write(ui.Queue(), sheetCase.trigger);
+    kqguitest::UIRuleQueue ui(sheetCase.queue, nullptr, nullptr, 0, sheetCase.queue);
+    DataModelFeatureServices& model = ui.Queue().Model();
+    kqguitest::CommonSheetRun run{&ui.Manager(), &model, &ui.Queue().Strings()};
+    bool triggered = false;
     std::vector<std::u16string> tips;
     PlatformScriptedUser user(
         [&] {
-            HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", nullptr, -1, kUserWait * 2);
+            HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait * 2);
             ASSERT_NE(sheet, nullptr);
             ASSERT_TRUE(PlatformWaitForIdle(sheet, kUserWait));
-            tips = EveryTip(sheet, std::string("tips-") + sheetCase.queue);
+            triggered = sheetCase.steps(sheet);
+            if (!triggered) kqguitest::CaptureState(sheet, std::string("untriggered-") + sheetCase.name);
+            if (triggered) tips = EveryTip(sheet, std::string("tips-") + sheetCase.name + "-" + sheetCase.queue);
             PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
         },
         120000);
-    EXPECT_FALSE(ui.Manager().runAsPropertySheet(ui.Queue().Model(), ui.Queue().Strings(), nullptr));
+    DWORD result = 0;
+    CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
     EXPECT_EQ(user.Finish(), "");
+    ASSERT_TRUE(triggered) << "the user could not bring the trigger about";
     std::string seen;
     for (const std::u16string& tip : tips) seen += "\n  \"" + kqguitest::Narrow(tip) + "\"";
     for (unsigned id : sheetCase.messages) {
@@ -501,7 +615,9 @@ TEST_P(UIRuleMessageSheetTest, DISABLED_TheInfoButtonsTipsShowTheRowsMessages) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Queues, UIRuleMessageSheetTest, ::testing::ValuesIn(kSheetCases),
-                         [](const ::testing::TestParamInfo<SheetCase>& info) { return std::string(info.param.queue); });
+                         [](const ::testing::TestParamInfo<SheetCase>& info) {
+                             return std::string(info.param.name) + "_" + info.param.queue;
+                         });
 
 }  // namespace
 
