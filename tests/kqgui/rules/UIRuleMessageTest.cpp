@@ -231,8 +231,8 @@ struct Left {
 const Left kLeft[] = {
     {"AddQuillSPUIConstraints",
      {"87", "88"},
-     "the colour and highlight-colour summaries belong to a colour printer; the QuillSP family's shipped "
-     "printer prints black and white, so its queue does not offer them"},
+     "a queue made from the shipped QuillSP data does not offer the colour and highlight-colour "
+     "summaries the rows disable"},
     {"AddQuillSPUIConstraints",
      {"97"},
      "the shipped QuillSP data offers no stored forms (`forms-col`)"},
