@@ -32,7 +32,8 @@ A table with "language" ({"texts": file, "section": title, "number": column,
 the language table between "# @begin <title>" and "# @end <title>" must hold
 each number of its rows once, with the row's words, and no line outside the
 section may define one of them. --write-texts rewrites the section from the
-rows.
+rows. With "keyword": column, a row's words may not be made from its
+keyword (page_rows.made_from_keyword): they are the product's words.
 
 A table of "kind": "rules" is a folder of device rule tables instead; its
 settings and data are described in rule_rows.py. A table of "kind": "pages"
@@ -273,6 +274,11 @@ class Table:
         for row in self.rows:
             number = row.cells[language["number"]].key
             text = row.cells[language["words"]].text
+            if "keyword" in language:
+                keyword = row.cells[language["keyword"]].text
+                if page_rows.made_from_keyword(text, keyword):
+                    errors.append("%s:%d: text %d %r is made from the keyword `%s`; give it the product's words"
+                                  % (self.data, row.line, number, text, keyword))
             if number in words and words[number][0] != text:
                 errors.append("%s:%d: text %d is %r here and %r at line %d"
                               % (self.data, row.line, number, text, words[number][0], words[number][1]))

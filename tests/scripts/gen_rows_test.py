@@ -286,6 +286,34 @@ class GenRowsTest(unittest.TestCase):
                 self.assertEqual(status, 1, err)
                 self.assertIn(message, err)
 
+    def test_words_made_from_the_rows_keyword_are_refused(self):
+        manifest = dict(MANIFEST)
+        manifest["tables"] = {"words": {
+            "data": "words.tsv",
+            "columns": {"value": {"type": "int"}, "keyword": {"type": "text"}, "text": {"type": "int"},
+                        "words": {"type": "text"}},
+            "keys": [["value"]],
+            "row": "    {${value}, ${text}},",
+            "language": {"texts": "texts.txt", "section": "Words", "number": "text", "words": "words",
+                         "keyword": "keyword"},
+            "files": {"out/words.cpp": ["@rows@"]}}}
+        with open(os.path.join(self.folder, "rows.json"), "w") as f:
+            json.dump(manifest, f)
+        self.write("texts.txt", "# @begin Words\n# @end Words\n")
+        cases = [
+            ("the keyword's words", "Same order face up", "same-order-face-up", True),
+            ("the keyword's words without where it lives", "Multi z fold on", "zdrv-multi-z-fold-on", True),
+            ("the product's words", "Face up, first page first", "same-order-face-up", False),
+            ("two words", "High capacity", "high-capacity", False),
+        ]
+        for name, words, keyword, refused in cases:
+            with self.subTest(name):
+                self.write("words.tsv", "value\tkeyword\ttext\twords\n5\t%s\t63001\t%s\n" % (keyword, words))
+                status, _, err = self.run_generator("--write-texts")
+                self.assertEqual(status, 1 if refused else 0, err)
+                if refused:
+                    self.assertIn("words.tsv:2: text 63001 %r is made from the keyword `%s`" % (words, keyword), err)
+
     def test_committed_tables_pass(self):
         status, _, err = self.run_generator("--check", manifest=False)
         self.assertEqual(status, 0, err)

@@ -63,6 +63,7 @@ InfoButton::~InfoButton() {
             if (bitmap != nullptr) DeleteObject(bitmap);
         }
     }
+    if (m_control == nullptr) return;
     m_control->move({-kInfoButtonShift, 0}, true);
     InvalidateRect(GetParent(m_control->getHwnd()), nullptr, TRUE);
 }

@@ -16,11 +16,15 @@ class InfoButton : public UIControl {
 public:
     enum Kind { kInformation = 1, kRestriction = 2 };
 
-    // toolTips and control are not owned and must outlive the button; the
-    // bitmaps come from module.
+    // toolTips and control are not owned; the bitmaps come from module.
+    // Deleting the button puts the control back in its place, unless the
+    // control was let go first.
     InfoButton(UIToolTips* toolTips, HINSTANCE module, HWND parent, UIControl* control, int id,
                UIServices* services, int kind);
     ~InfoButton() override;
+    // The control goes before the button (its molecule's teardown): the
+    // button no longer touches it.
+    void releaseControl() { m_control = nullptr; }
 
     // The message shown so far no longer counts as shown.
     void update(int kind);

@@ -63,7 +63,11 @@ UIMolecule::UIMolecule(const _UIMoleculeInitStruct& init)
       m_container(init.container),
       m_features(init.features) {}
 
-UIMolecule::~UIMolecule() { delete m_infoButton; }
+// A derived molecule has deleted its controls by now.
+UIMolecule::~UIMolecule() {
+    if (m_infoButton != nullptr) m_infoButton->releaseControl();
+    delete m_infoButton;
+}
 
 bool UIMolecule::handleMessage(const _UIWindowsMessage&) { return false; }
 void UIMolecule::dump() const {}

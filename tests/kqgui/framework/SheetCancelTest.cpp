@@ -122,9 +122,10 @@ TEST(SheetCancelTest, TheHostsDiscardAfterCancelLeavesTheModelAsBeforeTheSheet) 
     EXPECT_FALSE(kqguitest::RunSheetAsHost(queue.Manager(), model, queue.Queue().Strings()));
     EXPECT_EQ(user.Finish(), "");
     // Each change reached the model while the sheet was open, the paper's
-    // corrections with it.
+    // corrections with it; the printer prints booklets, and the fax job type
+    // turns booklet printing off again (a fax is no booklet).
     EXPECT_EQ(onTheSheet,
-              "sides two-sided-long-edge\nbooklet true\npaper iso-a6\neffective paper iso-a6\n"
+              "sides two-sided-long-edge\nbooklet false\npaper iso-a6\neffective paper iso-a6\n"
               "colour mode monochrome-grayscale\njob type fax\npage exceptions 1\none or more exceptions true\n");
     for (const char* made : {"/zdrv-effective-col/media-col/media-size/x-dimension = 10500",
                              "/page-overrides/"})
