@@ -1,8 +1,10 @@
 # The product data of each controller family's printer model, made at build
 # time from resources/products: the capability documents
-# (<build>/products/<family>.xml, scripts/make_product_data.py) and the
-# product cabinets that carry them with the model's mapping file
-# (<build>/products/cabinets/kq<id>QD.cab, scripts/make_product_cabinets.py).
+# (<build>/products/<family>.xml, scripts/make_product_data.py), the printer
+# pictures with their mimic mapping file (<build>/products/<family>/,
+# scripts/make_printer_pictures.py) and the product cabinets that carry them
+# with the model's mapping file (<build>/products/cabinets/kq<id>QD.cab,
+# scripts/make_product_cabinets.py).
 # The cabinets are installed into <libdir>/Zelor/Product Data/, where an
 # installation medium's driver package takes its model's cabinet from.
 find_package(Python3 COMPONENTS Interpreter REQUIRED)
@@ -10,9 +12,11 @@ set(KQ_PRODUCT_DATA_DIR ${PROJECT_BINARY_DIR}/products)
 file(GLOB kq_product_tables CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/products/*.tsv)
 file(GLOB kq_product_maps CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/products/*.map)
 set(kq_product_documents)
+set(kq_printer_pictures)
 foreach(table IN LISTS kq_product_tables)
   get_filename_component(family ${table} NAME_WE)
   list(APPEND kq_product_documents ${KQ_PRODUCT_DATA_DIR}/${family}.xml)
+  list(APPEND kq_printer_pictures ${KQ_PRODUCT_DATA_DIR}/${family}/printer.pmm)
 endforeach()
 add_custom_command(OUTPUT ${kq_product_documents}
   COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/make_product_data.py
@@ -22,6 +26,13 @@ add_custom_command(OUTPUT ${kq_product_documents}
           ${PROJECT_SOURCE_DIR}/datamodel/datamodeldll/rows/FeatureDictionary.tsv
           ${PROJECT_SOURCE_DIR}/datamodel/datamodeldll/rows/ValueDictionary.tsv
   COMMENT "Product capability documents of the controller families"
+  VERBATIM)
+add_custom_command(OUTPUT ${kq_printer_pictures}
+  COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/make_printer_pictures.py
+          ${PROJECT_SOURCE_DIR}/resources/products ${KQ_PRODUCT_DATA_DIR}
+  DEPENDS ${PROJECT_SOURCE_DIR}/scripts/make_printer_pictures.py ${PROJECT_SOURCE_DIR}/scripts/draw_pictures.py
+          ${kq_product_tables}
+  COMMENT "Printer pictures of the controller families"
   VERBATIM)
 # Each mapping names its product id (FAMPATH), which names its cabinet.
 set(kq_product_cabinets)
@@ -35,7 +46,8 @@ add_custom_command(OUTPUT ${kq_product_cabinets}
   COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/make_product_cabinets.py
           ${PROJECT_SOURCE_DIR}/resources/products ${KQ_PRODUCT_DATA_DIR} ${KQ_PRODUCT_DATA_DIR}/cabinets
   DEPENDS ${PROJECT_SOURCE_DIR}/scripts/make_product_cabinets.py ${kq_product_maps} ${kq_product_documents}
+          ${kq_printer_pictures}
   COMMENT "Product cabinets of the controller families"
   VERBATIM)
-add_custom_target(kqproductdata ALL DEPENDS ${kq_product_documents} ${kq_product_cabinets})
+add_custom_target(kqproductdata ALL DEPENDS ${kq_product_documents} ${kq_printer_pictures} ${kq_product_cabinets})
 install(FILES ${kq_product_cabinets} DESTINATION "${CMAKE_INSTALL_LIBDIR}/Zelor/Product Data")

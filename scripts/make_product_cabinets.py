@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
 """The product cabinet ("kq<id>QD.cab") of each controller family's printer
-model, from its model mapping (resources/products/<family>.map) and its
-capability document (<documents>/<family>.xml, by make_product_data.py).
+model, from its model mapping (resources/products/<family>.map), its
+capability document (<documents>/<family>.xml, by make_product_data.py) and
+its printer picture (<documents>/<family>/, by make_printer_pictures.py).
 
     make_product_cabinets.py <products folder> <documents folder> <output folder>
 
-A cabinet holds "V5.0\\models.map" (the mapping file as committed) and
+A cabinet holds "V5.0\\models.map" (the mapping file as committed),
 "V5.0\\<FAMPATH>\\zcap.xml" (the document), the path the mapping's "ZCAP"
-value names; the mapping's "FAMPATH" is the product id the cabinet is named
-after. The cabinet is stored uncompressed, every entry dated 2025-01-01
+value names, and each file of the printer picture as
+"V5.0\\<FAMPATH>\\<name>", the mimic mapping file "printer.pmm" being the
+path the mapping's "PMM" value names; the mapping's "FAMPATH" is the product
+id the cabinet is named after. The cabinet is stored uncompressed, every entry dated 2025-01-01
 12:00, so that the same inputs give the same bytes; an unchanged cabinet is
 not written again.
 """
@@ -45,6 +48,8 @@ def mapping(path):
         raise SystemExit("%s: FAMPATH %s is not a product id of 3 or 4 letters and digits" % (path, product))
     if values["ZCAP"] != product + "\\zcap.xml":
         raise SystemExit("%s: ZCAP is %s, not %s\\zcap.xml" % (path, values["ZCAP"], product))
+    if values.get("PMM") != product + "\\printer.pmm":
+        raise SystemExit("%s: PMM is %s, not %s\\printer.pmm" % (path, values.get("PMM"), product))
     return data, product
 
 
@@ -83,7 +88,14 @@ def main(argv):
             raise SystemExit("%s: no capability document %s" % (name, document_path))
         with open(document_path, "rb") as f:
             document = f.read()
-        cab = cabinet([("V5.0\\models.map", data), ("V5.0\\%s\\zcap.xml" % product, document)])
+        pictures = os.path.join(documents, family)
+        if not os.path.exists(os.path.join(pictures, "printer.pmm")):
+            raise SystemExit("%s: no printer picture in %s" % (name, pictures))
+        entries = [("V5.0\\models.map", data), ("V5.0\\%s\\zcap.xml" % product, document)]
+        for picture in sorted(os.listdir(pictures)):
+            with open(os.path.join(pictures, picture), "rb") as f:
+                entries.append(("V5.0\\%s\\%s" % (product, picture), f.read()))
+        cab = cabinet(entries)
         target = os.path.join(out, "kq%sQD.cab" % product)
         if os.path.exists(target):
             with open(target, "rb") as f:

@@ -104,7 +104,8 @@ public:
           m_case(ReadEndToEndCase(caseName)),
           m_machine(ModelsMap(m_case, familyKey, productData), {{"Queue", Model(m_case)}}, Language(m_case.pdl),
                     m_case.id.empty() ? "OBYC" : m_case.id,
-                    document.empty() ? ProductDocument(m_case, productData) : document),
+                    document.empty() ? ProductDocument(m_case, productData) : document,
+                    PrinterPictures(m_case, productData)),
           m_capabilities("capabilities", m_log),
           m_after("after", m_log) {
         if (!m_case.mono && m_case.colorChange)
@@ -242,8 +243,8 @@ private:
         map += "PLATFORMVERSION:3.5\r\n";
         for (const auto& info : c.info) map += info.first + ":" + info.second + "\r\n";
         for (const std::string& file : c.files) map += file + ":" + c.id + "\\" + file + ".dat\r\n";
-        // The printer picture's mimic mapping file, which the kqgui tests put
-        // into the family folder (none: the printer shows no picture).
+        // The printer picture's mimic mapping file, which the family's
+        // product data carries (none: the printer shows no picture).
         if (!c.id.empty()) map += "PMM:" + c.id + "\\printer.pmm\r\n";
         if (HasProductDocument(c, productData)) {
             map += "ZCAP:" + c.id + "\\zcap.xml\r\n";
@@ -264,6 +265,12 @@ private:
     static std::string ProductDocument(const EndToEndCase& c, bool productData) {
         return HasProductDocument(c, productData) ? FamilyProductDocument(c.family)
                                                   : std::string("<zcap version=\"1\"/>");
+    }
+    // The printer picture of the same product data, which its cabinet
+    // carries beside the document; none without the document.
+    static std::vector<std::pair<std::string, std::string>> PrinterPictures(const EndToEndCase& c, bool productData) {
+        if (!HasProductDocument(c, productData)) return {};
+        return FamilyPrinterPictures(c.family);
     }
 
     // The case's supported and required paths, with their parents, the

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 #include "environment/PrintDriver.h"
 #include "environment/ProductData.h"
@@ -69,11 +70,13 @@ public:
     // ones; pdl: every queue's driver language ("PostScript", "PCLXL", ...);
     // productId: every queue's product id (the driver's product cabinet is
     // named after its data file, "OBYC", whatever the queue's id);
-    // capabilities: the capability document of the product id's model.
+    // capabilities: the capability document of the product id's model;
+    // files: further files of its product folder, by name.
     explicit DeviceMachine(const std::string& modelsMap = kModelsMap,
                            const std::map<std::string, std::string>& queues = Queues(), const std::string& pdl = "",
                            const std::string& productId = "OBYC",
-                           const std::string& capabilities = "<zcap version=\"1\"/>")
+                           const std::string& capabilities = "<zcap version=\"1\"/>",
+                           const std::vector<std::pair<std::string, std::string>>& files = {})
         : m_queues(queues) {
         ProductData::ResetMappingsForTesting();
         PrintDriver::ClearCapabilityCacheForTesting();
@@ -91,9 +94,11 @@ public:
         std::error_code ignored;
         std::filesystem::remove_all(
             kqtest::LinuxPath(u"C:\\WINDOWS\\system32\\spool\\DRIVERS\\x64\\3\\Zelor\\Product Data"), ignored);
+        std::vector<std::pair<std::string, std::string>> entries = {
+            {"V5.0\\models.map", modelsMap}, {"V5.0\\" + productId + "\\zcap.xml", capabilities}};
+        for (const auto& file : files) entries.emplace_back("V5.0\\" + productId + "\\" + file.first, file.second);
         kqtest::PutFile(u"C:\\WINDOWS\\system32\\spool\\DRIVERS\\x64\\3\\kqOBYCQD.cab",
-                        productcab::MakeCabinet({{"V5.0\\models.map", modelsMap},
-                                                 {"V5.0\\" + productId + "\\zcap.xml", capabilities}}));
+                        productcab::MakeCabinet(entries));
         for (const auto& queue : m_queues) Product(queue.first);
         PlatformResetHostContext();
     }

@@ -294,6 +294,24 @@ inline bool IsEmptyPage(HWND page) {
     return buttons < 2;
 }
 
+// The shown, enabled buttons of a page that move or delete the selected
+// entry of a list ("Move up", "Move down", "Delete") while the page shows no
+// list for them to act on; empty when there are none or a list shows.
+inline std::string ButtonsWithoutTheirList(HWND page) {
+    std::string buttons;
+    bool list = false;
+    for (const ShownControl& control : ShownControls(page)) {
+        const CZString kind(control.kind.c_str());
+        for (const char16_t* listKind : {u"ListBox", u"ComboBox", u"SysListView32", u"SysTreeView32"})
+            list = list || kind.CompareNoCase(listKind) == 0;
+        if (!IsButtonKind(control, 0) && !IsButtonKind(control, 1)) continue;
+        if (!IsWindowEnabled(control.window)) continue;
+        if (control.text == "Move up" || control.text == "Move down" || control.text == "Delete")
+            buttons += Described(control) + "; ";
+    }
+    return list ? std::string() : buttons;
+}
+
 // The headings of a page with nothing under them: a group box that holds no
 // visible control, a bold text with no control other than a heading that
 // starts within three of its heights below it and across its width.
@@ -391,8 +409,9 @@ inline std::string ShownFaults(HWND window) {
 }
 
 // What is wrong with a page a user sees: controls outside it or over one
-// another, no setting to change, a heading over nothing, a picture that
-// draws nothing or a number; empty when none.
+// another, no setting to change, a heading over nothing, buttons acting on
+// a list that is not there, a picture that draws nothing or a number; empty
+// when none.
 inline std::string PageFaults(HWND page) {
     std::string faults;
     const std::string outside = ControlsOutside(page);
@@ -402,6 +421,8 @@ inline std::string PageFaults(HWND page) {
     if (IsEmptyPage(page)) faults += "no setting to change\n";
     const std::string orphans = OrphanHeadings(page);
     if (!orphans.empty()) faults += "headings over nothing: " + orphans + "\n";
+    const std::string listless = ButtonsWithoutTheirList(page);
+    if (!listless.empty()) faults += "buttons with no list to act on: " + listless + "\n";
     const std::string pictures = PictureFaults(page);
     if (!pictures.empty()) faults += "pictures: " + pictures + "\n";
     return faults;

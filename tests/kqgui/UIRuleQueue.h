@@ -32,13 +32,15 @@ public:
     // which the sheet's tree and captions show; none when empty. PRODUCTDATA:
     // the queue's product data carries what its family's printer offers
     // (kqrules::kFamilyProduct, the default) or not (kqrules::kBareProduct;
-    // DeviceRuleQueue).
+    // DeviceRuleQueue). MODE: the UI manager's, the document sheet's or the
+    // printer sheet's.
     explicit UIRuleQueue(const std::string& caseName,
                          std::function<void(ICapabilitiesIntegrator&)> more = nullptr,
                          std::function<void(ICapabilitiesIntegrator&)> late = nullptr, unsigned long offTabMask = 0,
-                         const std::string& printerName = std::string(), bool productData = kqrules::kFamilyProduct)
+                         const std::string& printerName = std::string(), bool productData = kqrules::kFamilyProduct,
+                         UIMode mode = UI_MODE_DOCUMENT)
         : m_ui(kqrules::ReadUIEndToEndCase(caseName)), m_more(std::move(more)), m_late(std::move(late)),
-          m_offTabMask(offTabMask), m_printerName(printerName),
+          m_offTabMask(offTabMask), m_mode(mode), m_printerName(printerName),
           m_queue(caseName,
                   [this](SourceDataIntegratorInterfaces& integrators) {
                       SetFamily(integrators);
@@ -94,7 +96,7 @@ public:
     }
 
     kqrules::DeviceRuleQueue& Queue() { return m_queue; }
-    // The UI manager whose sources populated the queue's model (document mode).
+    // The UI manager whose sources populated the queue's model.
     UIManager& Manager() { return *m_manager; }
     const kqrules::EndToEndCase& Case() const { return m_ui; }
 
@@ -114,7 +116,7 @@ private:
     std::vector<DataSource*> UISources(ProductData* product) {
         if (!m_manager) {
             if (!product) throw std::invalid_argument("a UI queue has product data");
-            m_manager.reset(new UIManager(*product, &m_hostHandle, UI_MODE_DOCUMENT, m_offTabMask, 1));
+            m_manager.reset(new UIManager(*product, &m_hostHandle, m_mode, m_offTabMask, 1));
         }
         std::vector<DataSource*> sources;
         m_manager->addDataSources(sources);
@@ -146,6 +148,7 @@ private:
     std::function<void(ICapabilitiesIntegrator&)> m_more;
     std::function<void(ICapabilitiesIntegrator&)> m_late;
     unsigned long m_offTabMask;
+    UIMode m_mode;
     std::string m_printerName;
     LateSource m_lateSource{*this};
     int m_hostHandle = 0;

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Checks of scripts/make_product_cabinets.py: each committed family mapping
 makes a cabinet named after its product id that cabextract reads back to
-the mapping file and the family's capability document, byte for byte; an
-unchanged cabinet is left alone, and a faulty mapping is refused with its
-cause.
+the mapping file, the family's capability document and its printer picture
+(the mimic mapping file the mapping's "PMM" names, and its pictures), byte
+for byte; an unchanged cabinet is left alone, and a faulty mapping is
+refused with its cause.
 
 Usage: make_product_cabinets_test.py <make_product_cabinets.py> <make_product_data.py> <rows folder> <products folder>
 """
@@ -16,7 +17,7 @@ import sys
 import tempfile
 import unittest
 
-cabinets = data = None  # the generator modules, loaded from the paths given
+cabinets = data = pictures = None  # the generator modules, loaded from the paths given
 ROWS = PRODUCTS = None
 FAMILIES = {"caldris": "VSJG", "fennic": "PUKL", "ostrel": "DG48", "quenta": "OBYC", "quillsp": "XALU"}
 
@@ -30,6 +31,7 @@ def load(name, path):
 
 def documents(out):
     data.main(["make_product_data.py", ROWS, PRODUCTS, out])
+    pictures.main(["make_printer_pictures.py", PRODUCTS, out])
 
 
 class CommittedMappingsTest(unittest.TestCase):
@@ -46,12 +48,22 @@ class CommittedMappingsTest(unittest.TestCase):
                     subprocess.run(["cabextract", "-q", "-d", unpacked, cab], check=True)
                     found = sorted(os.path.relpath(os.path.join(d, f), unpacked)
                                    for d, _, files in os.walk(unpacked) for f in files)
-                    self.assertEqual(found, sorted(["V5.0/models.map", "V5.0/%s/zcap.xml" % product]))
+                    drawn = sorted(os.listdir(os.path.join(docs, family)))
+                    self.assertIn("printer.pmm", drawn)
+                    self.assertIn("printer.gif", drawn)
+                    self.assertEqual(found, sorted(["V5.0/models.map", "V5.0/%s/zcap.xml" % product] +
+                                                   ["V5.0/%s/%s" % (product, name) for name in drawn]))
+                    for name in drawn:
+                        with open(os.path.join(unpacked, "V5.0", product, name), "rb") as f:
+                            carried = f.read()
+                        with open(os.path.join(docs, family, name), "rb") as f:
+                            self.assertEqual(carried, f.read(), name)
                     with open(os.path.join(unpacked, "V5.0", "models.map"), "rb") as f:
                         mapping = f.read()
                     with open(os.path.join(PRODUCTS, family + ".map"), "rb") as f:
                         self.assertEqual(mapping, f.read())
                     self.assertIn(b"FAMPATH:%s\r\n" % product.encode(), mapping)
+                    self.assertIn(b"PMM:%s\\printer.pmm\r\n" % product.encode(), mapping)
                     with open(os.path.join(unpacked, "V5.0", product, "zcap.xml"), "rb") as f:
                         document = f.read()
                     with open(os.path.join(docs, family + ".xml"), "rb") as f:
@@ -68,13 +80,17 @@ class CommittedMappingsTest(unittest.TestCase):
 
 
 class RefusalsTest(unittest.TestCase):
-    def refused(self, text, words, document=True):
+    def refused(self, text, words, document=True, picture=False):
         with tempfile.TemporaryDirectory() as folder, tempfile.TemporaryDirectory() as out:
             with open(os.path.join(folder, "family.map"), "wb") as f:
                 f.write(text.encode("ascii"))
             if document:
                 with open(os.path.join(folder, "family.xml"), "wb") as f:
                     f.write(b"<zcap/>")
+            if picture:
+                os.makedirs(os.path.join(folder, "family"))
+                with open(os.path.join(folder, "family", "printer.gif"), "wb") as f:
+                    f.write(b"GIF89a")
             with self.assertRaises(SystemExit) as caught:
                 cabinets.main(["make_product_cabinets.py", folder, folder, out])
             for word in words:
@@ -82,22 +98,29 @@ class RefusalsTest(unittest.TestCase):
             self.assertEqual(os.listdir(out), [])
 
     def test_faults_are_named(self):
-        good = "Model:Zelor X\r\nFAMPATH:ABCD\r\nZCAP:ABCD\\zcap.xml\r\n"
+        good = "Model:Zelor X\r\nFAMPATH:ABCD\r\nZCAP:ABCD\\zcap.xml\r\nPMM:ABCD\\printer.pmm\r\n"
         cases = [
             ("Model:Zelor X\r\nZCAP:ABCD\\zcap.xml\r\n", ["no FAMPATH"], True),
             ("Model:Zelor X\r\nFAMPATH:ABCD\r\nZCAP:EFGH\\zcap.xml\r\n", ["ZCAP is EFGH\\zcap.xml"], True),
             ("Model:Zelor X\r\nFAMPATH:ABCDEF\r\nZCAP:ABCDEF\\zcap.xml\r\n", ["FAMPATH ABCDEF"], True),
             ("Model:Zelor X\r\n; a comment\r\n", ["family.map:2", "comment;"], True),
             ("Model:Zelor X\nFAMPATH:ABCD\r\n", ["CR LF"], True),
+            ("Model:Zelor X\r\nFAMPATH:ABCD\r\nZCAP:ABCD\\zcap.xml\r\n", ["PMM is None"], True),
+            ("Model:Zelor X\r\nFAMPATH:ABCD\r\nZCAP:ABCD\\zcap.xml\r\nPMM:ABCD\\mimic.txt\r\n",
+             ["PMM is ABCD\\mimic.txt"], True),
             (good, ["no capability document"], False),
+            (good, ["no printer picture"], True),
         ]
         for text, words, document in cases:
             with self.subTest(text=text):
                 self.refused(text, words, document)
+        self.refused(good, ["no printer picture"], True, True)
 
 
 if __name__ == "__main__":
     cabinets = load("make_product_cabinets", sys.argv[1])
     data = load("make_product_data", sys.argv[2])
+    pictures = load("make_printer_pictures", os.path.join(os.path.dirname(os.path.abspath(sys.argv[1])),
+                                                          "make_printer_pictures.py"))
     ROWS, PRODUCTS = sys.argv[3], sys.argv[4]
     unittest.main(argv=sys.argv[:1])

@@ -116,15 +116,35 @@ void RecordingTrace::OnRow(const char16_t* member, int row) {
     rows.push_back(name + " " + std::to_string(row));
 }
 
-std::string FamilyProductDocument(int family) {
+namespace {
+// The product data's name of the controller family.
+std::string FamilyName(int family) {
     static const std::map<int, const char*> names = {
         {8430, "quenta"}, {8431, "ostrel"}, {8432, "quillsp"}, {8433, "fennic"}, {8434, "caldris"}};
     const auto name = names.find(family);
     if (name == names.end()) throw std::runtime_error("no product data of family " + std::to_string(family));
-    const std::string path = std::string(KQ_PRODUCT_DATA_DIR) + "/" + name->second + ".xml";
+    return name->second;
+}
+
+std::string FileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + path);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+}  // namespace
+
+std::string FamilyProductDocument(int family) {
+    return FileBytes(std::string(KQ_PRODUCT_DATA_DIR) + "/" + FamilyName(family) + ".xml");
+}
+
+std::vector<std::pair<std::string, std::string>> FamilyPrinterPictures(int family) {
+    const std::filesystem::path folder = std::filesystem::path(KQ_PRODUCT_DATA_DIR) / FamilyName(family);
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        files.emplace_back(entry.path().filename().string(), FileBytes(entry.path().string()));
+    std::sort(files.begin(), files.end());
+    if (files.empty()) throw std::runtime_error("no printer picture in " + folder.string());
+    return files;
 }
 
 namespace {

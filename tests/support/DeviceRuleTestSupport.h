@@ -150,6 +150,12 @@ std::string WithBindings(std::string cell, const std::vector<std::string>& bindi
 // controller family (8430 to 8434), made from resources/products by
 // scripts/make_product_data.py; throws std::runtime_error for another family.
 std::string FamilyProductDocument(int family);
+// The files of the printer picture in the same product data, by name (the
+// mimic mapping file "printer.pmm" and its pictures), as the family's
+// product cabinet carries them in its product folder
+// (scripts/make_printer_pictures.py); throws std::runtime_error for
+// another family.
+std::vector<std::pair<std::string, std::string>> FamilyPrinterPictures(int family);
 
 // Expects GOT (e.g. a trace) to be WANTED line for line; a failure names the
 // first difference with a few lines around it and both counts.

@@ -27,7 +27,9 @@ public:
         kStoring = 4,       // inside one operation only
         kEditing = 5,       // a stored row is selected and edited
     };
-    static constexpr int kHeight = 155;
+    // Dialog units: the list, its three buttons and the preview below them
+    // fit the colour-in-words page (245 high).
+    static constexpr int kHeight = 100;
 
     static UIMolecule* Create(const _UIMoleculeInitStruct& init, int argument);
     explicit UINaturalLanguageListMolecule(const _UIMoleculeInitStruct& init);

@@ -45,7 +45,6 @@
 #include "tests/kqgui/datalayer/KeywordTextSupport.h"
 #include "tests/kqgui/PickOneTestSupport.h"
 #include "tests/kqgui/PictureFaultsSupport.h"
-#include "tests/kqgui/PrinterPicturesSupport.h"
 #include "tests/kqgui/RootTourSupport.h"
 #include "tests/kqgui/SheetTestSupport.h"
 #include "tests/kqgui/UIRuleQueue.h"
@@ -131,6 +130,32 @@ std::string AreaPictureFaults(const UIManager& manager, HWND sheet) {
     return faults;
 }
 
+// What the strip above the pages fails to show of the printer: its
+// picture (a shown picture there holding one that draws), and text in a
+// box it shows (a printer box shown blank); empty when both are sound.
+std::string TopStripFaults(HWND sheet) {
+    RECT tabs{};
+    GetWindowRect(reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETTABCONTROL, 0, 0)), &tabs);
+    bool picture = false;
+    std::string faults;
+    for (HWND child = GetWindow(sheet, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        RECT box{};
+        GetWindowRect(child, &box);
+        if (!IsWindowVisible(child) || box.bottom > tabs.top) continue;
+        WCHAR name[32] = {};
+        GetClassNameW(child, name, 32);
+        const std::u16string kind(name);
+        if (kind == u"Static" && (GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_BITMAP)
+            picture = picture || (UIImageControl::IsValid(UIImageControl::PictureOf(child)) &&
+                                  kqguitest::PictureFault(child, sheet).empty());
+        if (kind == u"Edit" && kqguitest::WindowText(child).empty())
+            faults += "a box above the pages at " + std::to_string(box.left) + "," + std::to_string(box.top) +
+                      " is blank; ";
+    }
+    if (!picture) faults += "the printer picture above the pages draws nothing; ";
+    return faults;
+}
+
 void ExpectEveryPageShown(const std::vector<SeenPage>& seen, size_t pages) {
     EXPECT_EQ(seen.size(), pages);
     for (const SeenPage& page : seen) {
@@ -167,15 +192,19 @@ std::vector<DialogId> PopupKeys(const UIData& model) {
 }
 
 // The tab titles of the sheet's pages that offer the user nothing
-// (IsEmptyPage), each page shown in turn; empty when every page offers a
-// setting.
+// (IsEmptyPage) or buttons acting on a list that is not there
+// (ButtonsWithoutTheirList), each page shown in turn; empty when every page
+// offers a setting and every such button its list.
 std::string EmptyPages(HWND sheet) {
     std::string empty;
     const int tabs = kqguitest::TabCount(sheet);
     for (int tab = 0; tab < tabs; ++tab) {
         PostMessageW(sheet, PSM_SETCURSEL, static_cast<WPARAM>(tab), 0);
         PlatformWaitForIdle(sheet, kUserWait);
-        if (kqguitest::IsEmptyPage(kqguitest::CurrentPage(sheet))) empty += "page " + std::to_string(tab + 1) + "; ";
+        HWND page = kqguitest::CurrentPage(sheet);
+        if (kqguitest::IsEmptyPage(page)) empty += "page " + std::to_string(tab + 1) + "; ";
+        const std::string listless = kqguitest::ButtonsWithoutTheirList(page);
+        if (!listless.empty()) empty += "page " + std::to_string(tab + 1) + " buttons with no list: " + listless;
     }
     return empty;
 }
@@ -251,8 +280,10 @@ std::string TourCatalogue(kqguitest::Frame& frame, FeatureServices& features, si
 // area a picture that draws nothing or a number.
 void TourDocumentRoot(const char* queueName, size_t pages, size_t tabbed) {
     kqguitest::RegisterPrivateFeatures();
+    // The texts in US English, as an installed queue has them: the pages
+    // offered in some languages only (colour in words) show.
+    kqguitest::UseTextTable("en-us", "");
     kqguitest::UIRuleQueue queue(queueName, nullptr, nullptr, kTopAndBottomAreas, queueName, kqrules::kFamilyProduct);
-    kqguitest::SeedPrinterPictures(queue.Queue().Product());
     UIManager& manager = queue.Manager();
     kqguitest::CommonSheetRun run{&manager, &queue.Queue().Model(), &queue.Queue().Strings()};
     std::vector<SeenPage> seen;
@@ -260,6 +291,7 @@ void TourDocumentRoot(const char* queueName, size_t pages, size_t tabbed) {
     std::string keywords = "not shown";
     std::string pageFaults = "not shown";
     std::string areaPictures = "not shown";
+    std::string topStrip = "not shown";
     PlatformScriptedUser user([&] {
         HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
         ASSERT_NE(sheet, nullptr);
@@ -268,6 +300,7 @@ void TourDocumentRoot(const char* queueName, size_t pages, size_t tabbed) {
         keywords = kqguitest::TourFaultsOnEveryPage(sheet);
         pageFaults = kqguitest::FaultsOfEveryPage(sheet);
         areaPictures = AreaPictureFaults(manager, sheet);
+        topStrip = TopStripFaults(sheet);
         CaptureAreas(manager, sheet);
         moleculesOutside = MoleculesOutsideTheirPages(manager);
         PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
@@ -282,30 +315,46 @@ void TourDocumentRoot(const char* queueName, size_t pages, size_t tabbed) {
     EXPECT_EQ(keywords, "");
     EXPECT_EQ(pageFaults, "");
     EXPECT_EQ(areaPictures, "");
+    EXPECT_EQ(topStrip, "");
     EXPECT_EQ(TourTabbedPopups(manager, queue.Queue().Model()), tabbed);
+}
+
+// A seeded queue's printer root, offering only what its family's product
+// data offers, in the common sheet: page 36 and its tree, neither showing a
+// fault (PageFaults, TourFaults).
+void TourPrinterRoot(const char* queueName) {
+    kqguitest::RegisterPrivateFeatures();
+    kqguitest::UIRuleQueue queue(queueName, nullptr, nullptr, 0, queueName, kqrules::kFamilyProduct, UI_MODE_PRINTER);
+    UIManager& manager = queue.Manager();
+    kqguitest::CommonSheetRun run{&manager, &queue.Queue().Model(), &queue.Queue().Strings()};
+    std::vector<SeenPage> seen;
+    std::string moleculesOutside = "not shown";
+    std::string keywords = "not shown";
+    std::string pageFaults = "not shown";
+    PlatformScriptedUser user([&] {
+        HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
+        ASSERT_NE(sheet, nullptr);
+        PlatformWaitForIdle(sheet, kUserWait);
+        seen = VisitEveryPage(sheet, "page");
+        moleculesOutside = MoleculesOutsideTheirPages(manager);
+        keywords = kqguitest::TourFaultsOnEveryPage(sheet);
+        pageFaults = kqguitest::FaultsOfEveryPage(sheet);
+        PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
+    });
+    DWORD result = 0;
+    CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
+    EXPECT_EQ(user.Finish(), "");
+    EXPECT_EQ(pageFaults, "");
+    ExpectEveryPageShown(seen, 2);
+    ExpectTheTreeHeadedBy(seen, queueName);
+    EXPECT_EQ(moleculesOutside, "");
+    EXPECT_EQ(keywords, "");
+    EXPECT_EQ(manager.getPageModel()->getTvTabData()->getControls().size(), 13u);
 }
 
 class PageTour : public kqguitest::LibraryRootsFixture {
 protected:
     PageTour() { printer.name = kFamilyPrinterName; }
-    // The manager's printer root in the common sheet: page 36 and its tree.
-    void TourPrinterRoot(int family) {
-        Populate(UI_MODE_PRINTER, family);
-        std::string moleculesOutside = "not shown";
-        std::string keywords = "not shown";
-        std::string pageFaults = "not shown";
-        const std::vector<SeenPage> seen = RunCommonSheet("page", [&](HWND sheet) {
-            moleculesOutside = MoleculesOutsideTheirPages(*manager);
-            keywords = kqguitest::TourFaultsOnEveryPage(sheet);
-            pageFaults = kqguitest::FaultsOfEveryPage(sheet);
-        });
-        EXPECT_EQ(pageFaults, "");
-        ExpectEveryPageShown(seen, 2);
-        ExpectTheTreeHeadedBy(seen, Narrow(kFamilyPrinterName));
-        EXPECT_EQ(moleculesOutside, "");
-        EXPECT_EQ(keywords, "");
-        EXPECT_EQ(manager->getPageModel()->getTvTabData()->getControls().size(), 13u);
-    }
     // The manager's root as a sheet of its own: its pages, then its tabbed
     // popups.
     void TourOwnSheet(const std::u16string& caption, size_t pages, size_t tabbed) {
@@ -340,11 +389,11 @@ TEST_F(PageTour, DocumentFennic) { TourDocumentRoot("PUKL", 4, 1); }
 // heading shows.
 TEST_F(PageTour, DocumentCaldris) { TourDocumentRoot("VSJG", 4, 4); }
 
-TEST_F(PageTour, PrinterQuenta) { TourPrinterRoot(8430); }
-TEST_F(PageTour, PrinterOstrel) { TourPrinterRoot(8431); }
-TEST_F(PageTour, PrinterQuillSP) { TourPrinterRoot(8432); }
-TEST_F(PageTour, PrinterFennic) { TourPrinterRoot(8433); }
-TEST_F(PageTour, PrinterCaldris) { TourPrinterRoot(8434); }
+TEST_F(PageTour, PrinterQuenta) { TourPrinterRoot("OBYC"); }
+TEST_F(PageTour, PrinterOstrel) { TourPrinterRoot("DG48"); }
+TEST_F(PageTour, PrinterQuillSP) { TourPrinterRoot("XALU"); }
+TEST_F(PageTour, PrinterFennic) { TourPrinterRoot("PUKL"); }
+TEST_F(PageTour, PrinterCaldris) { TourPrinterRoot("VSJG"); }
 
 // The dialog root's page 104 as a sheet, then tabbed popup 35.
 TEST_F(PageTour, Dialog) {

@@ -22,7 +22,6 @@
 #include "tests/kqgui/GuiTestSupport.h"
 #include "tests/kqgui/PickOneTestSupport.h"
 #include "tests/kqgui/PictureFaultsSupport.h"
-#include "tests/kqgui/PrinterPicturesSupport.h"
 #include "tests/kqgui/RootTourSupport.h"
 #include "tests/kqgui/UIRuleQueue.h"
 #include "tests/support/TestSupport.h"
@@ -196,16 +195,6 @@ HWND ShowPage(HWND sheet, const std::u16string& title) {
     return nullptr;
 }
 
-// The printer offers the document pages and three output bins.
-void OfferTheBins(ICapabilitiesIntegrator& caps) {
-    kqguitest::OfferThePagesFeatures(caps);
-    const FeatureId bin{CZString(u"output-bin")};
-    caps.SetSupportedValues(FeatureIdWithContext(bin),
-                            {ValueId(bin, CZString(u"automatic")), ValueId(bin, CZString(u"top")),
-                             ValueId(bin, CZString(u"center"))},
-                            false);
-}
-
 // The seeded queue of a family with the printer's pictures, its document
 // sheet opened through the UI manager; the user looks at it, then cancels.
 // productData: the queue's product data offers what its family's printer
@@ -217,7 +206,6 @@ void OnTheSheet(const char* queueName, const std::function<void(HWND)>& look,
                 const std::function<void(kqguitest::UIRuleQueue&)>& prepare = nullptr) {
     kqguitest::RegisterPrivateFeatures();
     kqguitest::UIRuleQueue queue(queueName, more, nullptr, kTopAndBottomAreas, queueName, productData);
-    kqguitest::SeedPrinterPictures(queue.Queue().Product());
     if (prepare) prepare(queue);
     PlatformScriptedUser user(
         [&] {
@@ -343,14 +331,22 @@ TEST(SheetPicturesTest, ThePrinterPaperAndLayoutPicturesAreDrawn) {
             ASSERT_EQ(printer.size(), 3u) << "the printer and its two overlays";
             const Picture printerPicture = Cut(shot, sheet, printer.front());
             EXPECT_GT(Colours(printerPicture), 4u) << "the printer picture is empty";
-            // The user sends the job to the centre bin: the bin lights up.
+            // The user sends the job to the centre bin (the top one where the
+            // printer has none): the bin lights up.
             HWND bins = nullptr;
-            for (HWND combo : Find(paper, [](HWND w) { return ClassOf(w) == u"ComboBox" && IsWindowVisible(w); }))
-                if (kqguitest::EntryOfValue(combo, ValueIds::kOutputBin_Center) >= 0) bins = combo;
+            int bin = 0;
+            for (HWND combo : Find(paper, [](HWND w) { return ClassOf(w) == u"ComboBox" && IsWindowVisible(w); })) {
+                for (int value : {ValueIds::kOutputBin_Top, ValueIds::kOutputBin_Center}) {
+                    if (kqguitest::EntryOfValue(combo, value) >= 0) {
+                        bins = combo;
+                        bin = value;
+                    }
+                }
+            }
             ASSERT_NE(bins, nullptr) << "no list of the output bins";
-            ASSERT_TRUE(PlatformChooseItem(bins, kqguitest::EntryOfValue(bins, ValueIds::kOutputBin_Center)));
+            ASSERT_TRUE(PlatformChooseItem(bins, kqguitest::EntryOfValue(bins, bin)));
             PlatformWaitForIdle(sheet, kUserWait);
-            const Picture lit = Cut(kqguitest::CaptureState(sheet, std::string("centre-bin-") + family.name), sheet,
+            const Picture lit = Cut(kqguitest::CaptureState(sheet, std::string("lit-bin-") + family.name), sheet,
                                     printer.front());
             EXPECT_NE(lit.pixels, printerPicture.pixels) << "the printer picture does not follow the bin";
             EXPECT_EQ(std::count_if(printerPicture.pixels.begin(), printerPicture.pixels.end(), IsGreen), 0);
@@ -368,7 +364,7 @@ TEST(SheetPicturesTest, ThePrinterPaperAndLayoutPicturesAreDrawn) {
             ASSERT_EQ(layoutPicture.size(), 1u);
             const Picture portrait = Cut(shot, sheet, layoutPicture.front());
             EXPECT_GT(Colours(portrait), 2u) << "the layout picture is empty";
-        }, OfferTheBins);
+        });
     }
 }
 
