@@ -1199,6 +1199,18 @@ TEST_F(PageTour, TheColourButtonsOpenPopupsWithSettingsFromTheProductData) {
     }
 }
 
+// On a QuillSP queue offering only what its product data offers, the
+// finishing, highlight-colour and job-information preference buttons open
+// popups that hold settings a user can change.
+TEST_F(PageTour, TheQuillSPButtonsOpenPopupsWithSettingsFromTheProductData) {
+    const auto holdsSettings = [](HWND popup) { EXPECT_GT(EnabledSettings(popup), 0); };
+    OpenOnTheDocumentSheet("XALU",
+                           {{u"Finishing...", false, 216, u"Multiple Finishing", {51}, {}, holdsSettings},
+                            {u"Highlight color...", false, 174, u"Highlight colour", {5}, {}, holdsSettings},
+                            {u"Preferences...", false, 115, u"Preferences", {11}, {}, holdsSettings}},
+                           nullptr);
+}
+
 namespace {
 
 // A family printer that also offers what the popups show.
