@@ -12,8 +12,10 @@ a resolution, "-" for the feature alone), the default ("-" for none) and what th
 whether the feature is supported is the model's own fact, which the rule
 tables' gates ask). Every keyword is checked against the
 feature and value dictionaries (FeatureDictionary.tsv, ValueDictionary.tsv
-in the rows folder). Each table becomes <output>/<family>.xml: the features
-supported at every level of their paths, their values, and the defaults.
+in the rows folder); an integer range is written under the name of its
+feature's range capability (CapabilityDictionary.tsv). Each table becomes
+<output>/<family>.xml: the features supported at every level of their
+paths, their values, and the defaults.
 """
 
 import os

@@ -13,6 +13,7 @@
 #include "datamodel/datamodeldll/manager/DataModelManager.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 #include "datamodel/datamodeldll/capabilities/ICapabilitiesIntegrator.h"
+#include "datamodel/datamodeldll/capabilities/RangeOfInteger.h"
 #include "deviceinterface/DeviceInterface.h"
 #include "environment/PrintDriver.h"
 #include "environment/ProductData.h"
@@ -1011,7 +1012,17 @@ TEST_P(FamilyQueueFromTheMedium, OffersWhatItsProductDataSays) {
             }
             SCOPED_TRACE(joined);
             EXPECT_TRUE(held);
-            if (supported == "-" || supported.find("..") != std::string::npos) continue;
+            if (const size_t dots = supported.find(".."); dots != std::string::npos) {
+                // An integer range: the one the table gives, its controls' bounds.
+                std::vector<RangeOfInteger> ranges;
+                EXPECT_TRUE(capabilities.GetListOfRanges(feature, ranges));
+                EXPECT_EQ(ranges.size(), 1u);
+                if (ranges.empty()) continue;
+                EXPECT_EQ(ranges[0].GetLowerBound(), std::stoi(supported.substr(0, dots)));
+                EXPECT_EQ(ranges[0].GetUpperBound(), std::stoi(supported.substr(dots + 2)));
+                continue;
+            }
+            if (supported == "-") continue;
             // Resolutions are no named values: the option made of them is.
             if (joined == "printer-resolution") continue;
             // The trays are those the installed options give (the rule tables).
