@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -13,7 +14,9 @@
 #include "datamodel/datamodeldll/manager/DataModelManager.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 #include "datamodel/datamodeldll/capabilities/ICapabilitiesIntegrator.h"
+#include "datamodel/datamodeldll/capabilities/RangeCapability.h"
 #include "datamodel/datamodeldll/capabilities/RangeOfInteger.h"
+#include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "deviceinterface/DeviceInterface.h"
 #include "environment/PrintDriver.h"
 #include "environment/ProductData.h"
@@ -1014,12 +1017,13 @@ TEST_P(FamilyQueueFromTheMedium, OffersWhatItsProductDataSays) {
             EXPECT_TRUE(held);
             if (const size_t dots = supported.find(".."); dots != std::string::npos) {
                 // An integer range: the one the table gives, its controls' bounds.
-                std::vector<RangeOfInteger> ranges;
-                EXPECT_TRUE(capabilities.GetListOfRanges(feature, ranges));
-                EXPECT_EQ(ranges.size(), 1u);
-                if (ranges.empty()) continue;
-                EXPECT_EQ(ranges[0].GetLowerBound(), std::stoi(supported.substr(0, dots)));
-                EXPECT_EQ(ranges[0].GetUpperBound(), std::stoi(supported.substr(dots + 2)));
+                const std::unique_ptr<const RangeCapability> range =
+                    manager.GetFeatureServices().GetIntegerFeature(feature).GetRangeCapabilities();
+                EXPECT_TRUE(range && range->GetNumberOfValues() == 1);
+                if (!range || range->GetNumberOfValues() == 0) continue;
+                const RangeOfInteger bounds = range->GetLargestAndSmallestRangeValues();
+                EXPECT_EQ(bounds.GetLowerBound(), std::stoi(supported.substr(0, dots)));
+                EXPECT_EQ(bounds.GetUpperBound(), std::stoi(supported.substr(dots + 2)));
                 continue;
             }
             if (supported == "-") continue;
