@@ -25,6 +25,7 @@ add_custom_command(OUTPUT ${kq_product_documents}
   DEPENDS ${PROJECT_SOURCE_DIR}/scripts/make_product_data.py ${kq_product_tables}
           ${PROJECT_SOURCE_DIR}/datamodel/datamodeldll/rows/FeatureDictionary.tsv
           ${PROJECT_SOURCE_DIR}/datamodel/datamodeldll/rows/ValueDictionary.tsv
+          ${PROJECT_SOURCE_DIR}/datamodel/datamodeldll/rows/CapabilityDictionary.tsv
   COMMENT "Product capability documents of the controller families"
   VERBATIM)
 add_custom_command(OUTPUT ${kq_printer_pictures}

@@ -12,8 +12,10 @@ a resolution, "-" for the feature alone), the default ("-" for none) and what th
 whether the feature is supported is the model's own fact, which the rule
 tables' gates ask). Every keyword is checked against the
 feature and value dictionaries (FeatureDictionary.tsv, ValueDictionary.tsv
-in the rows folder). Each table becomes <output>/<family>.xml: the features
-supported at every level of their paths, their values, and the defaults.
+in the rows folder); an integer range is written under the name of its
+feature's range capability (CapabilityDictionary.tsv). Each table becomes
+<output>/<family>.xml: the features supported at every level of their
+paths, their values, and the defaults.
 """
 
 import os
@@ -53,6 +55,11 @@ class Dictionaries:
                 self.lists.add(cells["keyword"])
             self.number[cells["keyword"]] = int(cells["number"])
         self.values = {}  # feature number -> value keywords
+        # An integer range's capability name where it is not "<keyword>-supported".
+        self.range_names = {}
+        for _, cells in read_rows(os.path.join(folder, "CapabilityDictionary.tsv")):
+            if cells["type"] == "INT_RANGE" and not cells["name"].endswith("-length"):
+                self.range_names[int(cells["feature"])] = cells["name"]
         for _, cells in read_rows(os.path.join(folder, "ValueDictionary.tsv")):
             for feature in cells["features"].split(","):
                 self.values.setdefault(int(feature), set()).add(cells["keyword"])
@@ -99,7 +106,8 @@ def build(table, dictionaries):
         if supported != "-":
             if syntax == SYNTAX_INTEGER:
                 lower, _, upper = supported.partition("..")
-                node.supported[leaf] = ("range", int(lower), int(upper))
+                name = dictionaries.range_names.get(dictionaries.number[leaf], leaf + "-supported")
+                node.supported[leaf] = ("range", int(lower), int(upper), name)
             elif syntax == SYNTAX_OPTION:
                 values = supported.split(",")
                 known = dictionaries.values.get(dictionaries.number[leaf], set())
@@ -154,21 +162,22 @@ def capabilities(node, depth, top):
             lines.append("%s</%s>" % (tab, member))
         if member in node.supported:
             kind = node.supported[member]
+            capability = kind[3] if kind[0] == "range" else member + "-supported"
             if kind[0] == "range":
-                lines.append('%s<%s-supported syntax="rangeOfInteger">' % (tab, member))
+                lines.append('%s<%s syntax="rangeOfInteger">' % (tab, capability))
                 lines.append('%s\t<lower-bound syntax="integer">%d</lower-bound>' % (tab, kind[1]))
                 lines.append('%s\t<upper-bound syntax="integer">%d</upper-bound>' % (tab, kind[2]))
             elif kind[0] == "resolutions":
-                lines.append('%s<%s-supported syntax="1setOf">' % (tab, member))
+                lines.append('%s<%s syntax="1setOf">' % (tab, capability))
                 for cross, feed, units in kind[1]:
                     lines.append('%s\t<value syntax="resolution"><cross-feed syntax="integer">%d</cross-feed>'
                                  '<feed-direction syntax="integer">%d</feed-direction>'
                                  '<units syntax="integer">%d</units></value>' % (tab, cross, feed, units))
             else:
-                lines.append('%s<%s-supported syntax="1setOf">' % (tab, member))
+                lines.append('%s<%s syntax="1setOf">' % (tab, capability))
                 for value in kind[1]:
                     lines.append('%s\t<value syntax="keyword">%s</value>' % (tab, escape(value)))
-            lines.append("%s</%s-supported>" % (tab, member))
+            lines.append("%s</%s>" % (tab, capability))
     return lines
 
 

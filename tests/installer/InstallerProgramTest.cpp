@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -13,6 +14,9 @@
 #include "datamodel/datamodeldll/manager/DataModelManager.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 #include "datamodel/datamodeldll/capabilities/ICapabilitiesIntegrator.h"
+#include "datamodel/datamodeldll/capabilities/RangeCapability.h"
+#include "datamodel/datamodeldll/capabilities/RangeOfInteger.h"
+#include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "deviceinterface/DeviceInterface.h"
 #include "environment/PrintDriver.h"
 #include "environment/ProductData.h"
@@ -1011,7 +1015,18 @@ TEST_P(FamilyQueueFromTheMedium, OffersWhatItsProductDataSays) {
             }
             SCOPED_TRACE(joined);
             EXPECT_TRUE(held);
-            if (supported == "-" || supported.find("..") != std::string::npos) continue;
+            if (const size_t dots = supported.find(".."); dots != std::string::npos) {
+                // An integer range: the one the table gives, its controls' bounds.
+                const std::unique_ptr<const RangeCapability> range =
+                    manager.GetFeatureServices().GetIntegerFeature(feature).GetRangeCapabilities();
+                EXPECT_TRUE(range && range->GetNumberOfValues() == 1);
+                if (!range || range->GetNumberOfValues() == 0) continue;
+                const RangeOfInteger bounds = range->GetLargestAndSmallestRangeValues();
+                EXPECT_EQ(bounds.GetLowerBound(), std::stoi(supported.substr(0, dots)));
+                EXPECT_EQ(bounds.GetUpperBound(), std::stoi(supported.substr(dots + 2)));
+                continue;
+            }
+            if (supported == "-") continue;
             // Resolutions are no named values: the option made of them is.
             if (joined == "printer-resolution") continue;
             // The trays are those the installed options give (the rule tables).

@@ -4,12 +4,15 @@
 // there, and the manager's own sheet run as a host runs it.
 #include <memory>
 #include <string>
+#include <vector>
 #include "uicomponent/framework/UIManager.h"
 #include "datamodel/datamodeldll/featureservices/FeatureServices.h"
 #include "datamodel/datamodeldll/settings/TransactionRef.h"
+#include "tests/kqgui/GuiTestSupport.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "platform/controls/WinComPropSheet.h"
 #include "platform/controls/WinPropSheet.h"
+#include "platform/windows/WinUser.h"
 
 namespace kqguitest {
 
@@ -48,6 +51,54 @@ inline bool RunSheetAsHost(UIManager& manager, FeatureServices& features, Produc
     const bool accepted = manager.runAsPropertySheet(features, strings, nullptr);
     sheet->Close(accepted);
     return accepted;
+}
+
+// The descendants of window of the window class className.
+inline std::vector<HWND> DescendantsOfClass(HWND window, const char16_t* className) {
+    struct Search {
+        const char16_t* className;
+        std::vector<HWND> found;
+    } search{className, {}};
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM lParam) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(lParam);
+            WCHAR name[64] = {};
+            GetClassNameW(child, name, 64);
+            if (std::u16string(name) == s->className) s->found.push_back(child);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// A combo box's entry, empty for none.
+inline std::u16string ComboItemText(HWND combo, LRESULT item) {
+    WCHAR text[512] = {};
+    if (item < 0 || SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(text)) < 0)
+        return std::u16string();
+    return std::u16string(text);
+}
+
+// The entry a combo box shows.
+inline std::u16string ComboShown(HWND combo) { return ComboItemText(combo, SendMessageW(combo, CB_GETCURSEL, 0, 0)); }
+
+// The visible control of className right below the visible label of text
+// in window, left-aligned with it, or null.
+inline HWND ControlBelow(HWND window, const char16_t* label, const char16_t* className) {
+    for (HWND text : DescendantsOfClass(window, u"Static")) {
+        if (!IsWindowVisible(text) || WindowText(text) != label) continue;
+        RECT above{};
+        GetWindowRect(text, &above);
+        for (HWND control : DescendantsOfClass(window, className)) {
+            RECT box{};
+            GetWindowRect(control, &box);
+            if (IsWindowVisible(control) && box.left == above.left && box.top >= above.bottom &&
+                box.top - above.bottom < 8)
+                return control;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace kqguitest

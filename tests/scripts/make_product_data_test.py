@@ -62,6 +62,13 @@ class CommittedTablesTest(unittest.TestCase):
             resolutions = caps.find("printer-resolution-supported")
             self.assertEqual([(v.get("syntax"), v.find("cross-feed").text, v.find("units").text)
                               for v in resolutions][0], ("resolution", "600", "3"))
+            # An integer range goes under its capability's own name: the
+            # pages per set under "-range", the weight under "-supported".
+            self.assertIsNone(caps.find("pages-per-subset-supported"))
+            subsets = caps.find("pages-per-subset-range")
+            self.assertEqual((subsets.get("syntax"), subsets.find("lower-bound").text), ("rangeOfInteger", "1"))
+            weight = caps.find("media-col").find("media-weight-metric-supported")
+            self.assertEqual((weight.find("lower-bound").text, weight.find("upper-bound").text), ("56", "200"))
 
     def test_an_unchanged_document_is_not_written_again(self):
         with tempfile.TemporaryDirectory() as out:

@@ -557,19 +557,25 @@ TEST_F(PageTour, TheFamiliesListsShowTheWordsOfTheirValues) {
 // The paper summary of page 6: the other families' unlabelled lines under
 // the heading, QuillSP's labelled ones (its printer offers paper colours,
 // so a colour line); an unset colour, type or weight reads as the family's
-// default text, not a keyword.
+// default text, not a keyword; QuillSP's printer's own weight as a weight.
 TEST_F(PageTour, PaperSummaryText) {
     const struct {
         const char* queue;
+        bool weightUnset;
         std::u16string text;
     } cases[] = {
-        {"OBYC", u"-8.5 x 11\r\n-Type: Use printer setting\r\n"},
-        {"XALU", u"Size: 8.5 x 11\r\nColor: Printer default\r\nType: Printer default\r\nWeight: Printer default\r\n"},
+        {"OBYC", false, u"-8.5 x 11\r\n-Type: Use printer setting\r\n"},
+        {"XALU", true, u"Size: 8.5 x 11\r\nColor: Printer default\r\nType: Printer default\r\nWeight: Printer default\r\n"},
+        {"XALU", false, u"Size: 8.5 x 11\r\nColor: Printer default\r\nType: Printer default\r\nWeight: 75 g/m\u00b2\r\n"},
     };
     kqguitest::RegisterPrivateFeatures();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.queue);
         kqguitest::UIRuleQueue queue(c.queue, OfferThePagesAndFax, nullptr, kTopAndBottomAreas);
+        if (c.weightUnset) {
+            const FeatureIdWithContext weight = kqguitest::Path({u"media-col", u"media-weight-metric"});
+            queue.Queue().Model().GetIntegerFeature(weight).SetIsSpecified(false);
+        }
         kqguitest::CommonSheetRun run{&queue.Manager(), &queue.Queue().Model(), &queue.Queue().Strings()};
         std::u16string summary = u"not shown";
         PlatformScriptedUser user([&] {
@@ -1250,6 +1256,18 @@ TEST_F(PageTour, TheColourButtonsOpenPopupsWithSettingsFromTheProductData) {
         SCOPED_TRACE(c.queue);
         OpenOnTheDocumentSheet(c.queue, c.openers, nullptr);
     }
+}
+
+// On a QuillSP queue offering only what its product data offers, the
+// finishing, highlight-colour and job-information preference buttons open
+// popups that hold settings a user can change.
+TEST_F(PageTour, TheQuillSPButtonsOpenPopupsWithSettingsFromTheProductData) {
+    const auto holdsSettings = [](HWND popup) { EXPECT_GT(EnabledSettings(popup), 0); };
+    OpenOnTheDocumentSheet("XALU",
+                           {{u"Finishing...", false, 216, u"Multiple Finishing", {51}, {}, holdsSettings},
+                            {u"Highlight color...", false, 174, u"Highlight colour", {5}, {}, holdsSettings},
+                            {u"Preferences...", false, 115, u"Preferences", {11}, {}, holdsSettings}},
+                           nullptr);
 }
 
 namespace {

@@ -188,9 +188,19 @@ TEST_P(FinishingListSheet, NothingChosenShowsNoneAndAChosenStapleIsWrittenAndSho
                                if (FinishingList(sheet) == nullptr) return;
                                found = true;
                                HWND page = kqguitest::CurrentPage(sheet);
+                               // The lists line up with the column's other lists.
+                               HWND above = ListBelow(page, u"Output destination:");
+                               ASSERT_NE(above, nullptr);
+                               RECT column{};
+                               GetWindowRect(above, &column);
                                for (const char16_t* label : kLists) {
-                                   if (HWND list = ListBelow(page, label))
+                                   if (HWND list = ListBelow(page, label)) {
                                        EXPECT_EQ(Shown(list), kNone) << kqtest::N(label);
+                                       RECT box{};
+                                       GetWindowRect(list, &box);
+                                       EXPECT_EQ(box.left, column.left) << kqtest::N(label);
+                                       EXPECT_EQ(box.right, column.right) << kqtest::N(label);
+                                   }
                                }
                                kqguitest::CaptureState(sheet, std::string("finishing-none-") + queueName);
                            }),
