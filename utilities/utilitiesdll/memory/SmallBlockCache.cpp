@@ -1,6 +1,4 @@
-#include "utilities/attributebytes/AttributeBytesBlockCache.h"
-
-#include <new>
+#include "utilities/utilitiesdll/memory/SmallBlockCache.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -21,34 +19,42 @@
 
 namespace {
 
-constexpr std::size_t kGranule = 16;
-constexpr std::size_t kClasses = AttributeBytesBlockCache::kLargestCached / kGranule;
+constexpr std::size_t kGranule = SmallBlockCache::kGranule;
+constexpr std::size_t kClasses = SmallBlockCache::kLargestCached / kGranule;
 
 struct FreeBlock {
     FreeBlock* next;
 };
 
+// Trivially destroyed, so that it needs no guard: reached on every
+// allocation in the static block of the thread's storage, without a call to
+// find the library's. gone is set once the thread's cache is emptied
+// (objects freed by later destructors go to the heap).
 struct ThreadBlocks {
-    FreeBlock* heads[kClasses] = {};
-    std::size_t counts[kClasses] = {};
-    ~ThreadBlocks();
+    FreeBlock* heads[kClasses];
+    std::size_t counts[kClasses];
+    bool reaperMade;
+    bool gone;
 };
+thread_local ThreadBlocks tlsBlocks __attribute__((tls_model("initial-exec"))) = {};
 
-// Set once the thread's cache is gone (objects freed by later destructors go
-// to the heap).
-thread_local bool tlsCacheGone = false;
-thread_local ThreadBlocks tlsBlocks;
+// Made when the thread first keeps a block: its end returns the kept blocks.
+struct ThreadReaper {
+    ~ThreadReaper();
+};
+thread_local ThreadReaper tlsReaper;
 
-ThreadBlocks::~ThreadBlocks() {
-    tlsCacheGone = true;
+ThreadReaper::~ThreadReaper() {
+    ThreadBlocks& blocks = tlsBlocks;
+    blocks.gone = true;
     for (std::size_t c = 0; c < kClasses; ++c) {
         const std::size_t size = (c + 1) * kGranule;
-        while (FreeBlock* block = heads[c]) {
+        while (FreeBlock* block = blocks.heads[c]) {
             KQ_UNPOISON(block, size);
-            heads[c] = block->next;
+            blocks.heads[c] = block->next;
             ::operator delete(static_cast<void*>(block));
         }
-        counts[c] = 0;
+        blocks.counts[c] = 0;
     }
 }
 
@@ -56,10 +62,10 @@ std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule 
 
 }  // namespace
 
-void* AttributeBytesBlockCache::Allocate(std::size_t size) {
-    if (size == 0 || size > kLargestCached || tlsCacheGone) return ::operator new(size);
-    const std::size_t c = ClassOf(size);
+void* SmallBlockCache::Allocate(std::size_t size) {
     ThreadBlocks& blocks = tlsBlocks;
+    if (size == 0 || size > kLargestCached || blocks.gone) return ::operator new(size);
+    const std::size_t c = ClassOf(size);
     if (FreeBlock* block = blocks.heads[c]) {
         KQ_UNPOISON(block, (c + 1) * kGranule);
         blocks.heads[c] = block->next;
@@ -70,17 +76,22 @@ void* AttributeBytesBlockCache::Allocate(std::size_t size) {
     return ::operator new((c + 1) * kGranule);
 }
 
-void AttributeBytesBlockCache::Release(void* block, std::size_t size) noexcept {
+void SmallBlockCache::Release(void* block, std::size_t size) noexcept {
     if (block == nullptr) return;
-    if (size == 0 || size > kLargestCached || tlsCacheGone) {
+    ThreadBlocks& blocks = tlsBlocks;
+    if (size == 0 || size > kLargestCached || blocks.gone) {
         ::operator delete(block);
         return;
     }
     const std::size_t c = ClassOf(size);
-    ThreadBlocks& blocks = tlsBlocks;
-    if (blocks.counts[c] >= kMostKeptPerClass) {
+    if ((blocks.counts[c] + 1) * (c + 1) * kGranule > kMostKeptBytesPerClass) {
         ::operator delete(block);
         return;
+    }
+    if (!blocks.reaperMade) {
+        blocks.reaperMade = true;
+        ThreadReaper& reaper = tlsReaper;
+        static_cast<void>(reaper);
     }
     FreeBlock* freed = static_cast<FreeBlock*>(block);
     freed->next = blocks.heads[c];
