@@ -1,5 +1,7 @@
 #include "utilities/utilitiesdll/memory/SmallBlockCache.h"
 
+#include <pthread.h>
+
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define KQ_BLOCK_CACHE_ASAN 1
@@ -33,18 +35,17 @@ struct FreeBlock {
 struct ThreadBlocks {
     FreeBlock* heads[kClasses];
     std::size_t counts[kClasses];
-    bool reaperMade;
+    bool reaperSet;
     bool gone;
 };
 thread_local ThreadBlocks tlsBlocks __attribute__((tls_model("initial-exec"))) = {};
 
-// Made when the thread first keeps a block: its end returns the kept blocks.
-struct ThreadReaper {
-    ~ThreadReaper();
-};
-thread_local ThreadReaper tlsReaper;
-
-ThreadReaper::~ThreadReaper() {
+// Returns a thread's kept blocks when it ends. A thread-specific key, not a
+// thread_local object: the per-thread storages free their objects from the
+// keys' destructors, after the thread_local objects are gone, and a key set
+// then is still served in a later round. The main thread's blocks stay
+// reachable from its storage at exit.
+void Reap(void*) {
     ThreadBlocks& blocks = tlsBlocks;
     blocks.gone = true;
     for (std::size_t c = 0; c < kClasses; ++c) {
@@ -56,6 +57,20 @@ ThreadReaper::~ThreadReaper() {
         }
         blocks.counts[c] = 0;
     }
+}
+
+struct ReaperKey {
+    ReaperKey() : made(pthread_key_create(&key, &Reap) == 0) {}
+    pthread_key_t key;
+    bool made;
+};
+
+// False when no key could be had: the thread keeps no blocks.
+bool SetReaper(ThreadBlocks& blocks) {
+    static const ReaperKey reaper;
+    if (!reaper.made || pthread_setspecific(reaper.key, &blocks) != 0) return false;
+    blocks.reaperSet = true;
+    return true;
 }
 
 std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule - 1; }
@@ -88,10 +103,9 @@ void SmallBlockCache::Release(void* block, std::size_t size) noexcept {
         ::operator delete(block);
         return;
     }
-    if (!blocks.reaperMade) {
-        blocks.reaperMade = true;
-        ThreadReaper& reaper = tlsReaper;
-        static_cast<void>(reaper);
+    if (!blocks.reaperSet && !SetReaper(blocks)) {
+        ::operator delete(block);
+        return;
     }
     FreeBlock* freed = static_cast<FreeBlock*>(block);
     freed->next = blocks.heads[c];
