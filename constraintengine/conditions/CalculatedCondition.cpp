@@ -3,6 +3,7 @@
 #include "constraintengine/features/FeatureInfo.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/attributes/OptionValue.h"
+#include "utilities/utilitiesdll/memory/SmallShared.h"
 
 using namespace DataModelIds;
 
@@ -10,7 +11,7 @@ namespace {
 
 // The value, or the option value 5001 ("unspecified") when there is none.
 AttributeValueSharedPtr OrUnspecified(AttributeValueSharedPtr value) {
-    if (!value) return std::make_shared<OptionValue>(ValueId(VALUE_ANY));
+    if (!value) return MakeSmallShared<OptionValue>(ValueId(VALUE_ANY));
     return value;
 }
 

@@ -1,8 +1,9 @@
 #include "constraintengine/conditions/ComplexConditionOptions.h"
+#include "utilities/utilitiesdll/memory/SmallShared.h"
 
 ComplexConditionOptions::ComplexConditionOptions() = default;
 ComplexConditionOptions::ComplexConditionOptions(ChangePreferenceEnum preference)
-    : m_preference(std::make_shared<const ChangePreferenceEnum>(preference)) {}
+    : m_preference(MakeSmallShared<const ChangePreferenceEnum>(preference)) {}
 ComplexConditionOptions::ComplexConditionOptions(const ComplexConditionOptions& other) = default;
 
 ComplexConditionOptions& ComplexConditionOptions::operator=(const ComplexConditionOptions& other) {

@@ -13,6 +13,7 @@
 #include "constraintengine/conditions/SingleValueCondition.h"
 #include "constraintengine/features/ValSetIterator.h"
 #include "datamodel/attributes/OptionValue.h"
+#include "utilities/utilitiesdll/memory/SmallShared.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ bool Explains(const ConstrainableFeature& operand, int comparison, Relation& rel
 std::shared_ptr<DriverStateResult> Join(const DriverStateResult& first, const DriverStateResult& second) {
     std::unique_ptr<IDriverStateResult> a(first.Clone().release());
     std::unique_ptr<IDriverStateResult> b(second.Clone().release());
-    return std::make_shared<FeatureSelectionCombination>(a, b, IDriverStateResult::LOGICAL_AND);
+    return MakeSmallShared<FeatureSelectionCombination>(a, b, IDriverStateResult::LOGICAL_AND);
 }
 
 // The operand's feature in each of its contexts, in iterator order.
@@ -66,7 +67,7 @@ void MultiValueCondition::GetDriverStateResults(DriverStateResults& results) con
     for (const FeatureIdWithContext& feature : FeaturesInContexts(operand)) {
         std::shared_ptr<DriverStateResult> joined;
         for (ValSetIterator values = GetValSet()->GetIterator(); values.MoreValues();) {
-            std::shared_ptr<DriverStateResult> selection = std::make_shared<FeatureSelection>(
+            std::shared_ptr<DriverStateResult> selection = MakeSmallShared<FeatureSelection>(
                 feature, OptionOf(values.GetItemThenIncrement()), relation, CZString(), preferred.Take(), nullptr, 0);
             if (relation != IDriverStateResult::IS_NOT_SET_TO)
                 results.push_back(selection);
@@ -86,7 +87,7 @@ void SingleValueCondition::GetDriverStateResults(DriverStateResults& results) co
     Preferred preferred(GetConditionOptions().get());
     for (const FeatureIdWithContext& feature : FeaturesInContexts(operand)) {
         std::unique_ptr<AttributeValue> value = GetValueToCompare() ? GetValueToCompare()->Clone() : nullptr;
-        results.push_back(std::make_shared<FeatureSelection>(feature, std::move(value), relation, CZString(),
+        results.push_back(MakeSmallShared<FeatureSelection>(feature, std::move(value), relation, CZString(),
                                                              preferred.Take(), nullptr, 0));
     }
 }
@@ -110,7 +111,7 @@ void FeatureRelationCondition::GetDriverStateResults(DriverStateResults& results
     }
     Preferred preferred(GetConditionOptions().get());
     for (const auto& p : pairs)
-        results.push_back(std::make_shared<FeatureSelectionRelation>(lefts[p.first], rights[p.second], relation,
+        results.push_back(MakeSmallShared<FeatureSelectionRelation>(lefts[p.first], rights[p.second], relation,
                                                                      CZString(), preferred.Take(), 0, sign));
 }
 

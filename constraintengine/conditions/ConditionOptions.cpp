@@ -7,12 +7,13 @@
 #include "datamodel/attributes/ListOfValues.h"
 #include "datamodel/attributes/OptionValue.h"
 #include "datamodel/attributes/StringValue.h"
+#include "utilities/utilitiesdll/memory/SmallShared.h"
 
 namespace {
 
 template <class T>
 std::shared_ptr<const T> Share(T value) {
-    return std::make_shared<const T>(value);
+    return MakeSmallShared<const T>(value);
 }
 
 template <class T>
@@ -56,7 +57,7 @@ ConditionOptions::ConditionOptions(DataModelIds::tagValueEnum value) : m_preferr
 ConditionOptions::ConditionOptions(const ValueId& value) : m_preferred(new OptionValue(value)) {}
 
 ConditionOptions::ConditionOptions(const ValSet& values) {
-    auto list = std::make_shared<ListOfValues>(AttributeValue::AVTE_OPTION);
+    auto list = MakeSmallShared<ListOfValues>(AttributeValue::AVTE_OPTION);
     for (ValSetIterator it = values.GetIterator(); it.MoreValues();)
         list->AddAttributeValue(OptionValue(it.GetItemThenIncrement()));
     list->SetIsSpecified(true);

@@ -11,6 +11,7 @@
 #include "datamodel/datamodeldll/KqCoreApi.h"
 #include "utilities/utilitiesdll/strings/CZString.h"
 #include "utilities/utilitiesdll/strings/Dimension.h"
+#include "utilities/utilitiesdll/memory/SmallBlockCache.h"
 
 class ValSet;
 
@@ -58,6 +59,8 @@ public:
     ConditionOptions(const ConditionOptions& other);
     ConditionOptions& operator=(const ConditionOptions& other);
     virtual ~ConditionOptions();
+    // Made and freed by the thousand: blocks of the per-thread cache.
+    KQ_SMALL_BLOCKS
 
     // Empty when unset. Subclasses may compute the value.
     virtual ValuePtr GetPreferredAlternateValue() const;

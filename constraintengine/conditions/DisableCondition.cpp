@@ -4,19 +4,20 @@
 #include "constraintengine/features/FeatureInfo.h"
 #include "constraintengine/engines/IConstraintEngineMkIIHost.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
+#include "utilities/utilitiesdll/memory/SmallShared.h"
 
 using namespace DataModelIds;
 
 DisableCondition::DisableCondition()
     : IConditionMkII(DCE_DISABLE_CONDITION),
-      m_operand(std::make_shared<ConstrainableFeature>()),
+      m_operand(MakeSmallShared<ConstrainableFeature>()),
       m_includeOrExclude(SET_INCLUDE),
       m_isTarget(false) {}
 
 DisableCondition::DisableCondition(const ConstrainableFeature& feature, tagSetIncludeOrExcludeEnum includeOrExclude,
                                    const ValSet& values)
     : IConditionMkII(DCE_DISABLE_CONDITION),
-      m_operand(std::make_shared<ConstrainableFeature>(feature)),
+      m_operand(MakeSmallShared<ConstrainableFeature>(feature)),
       m_includeOrExclude(includeOrExclude),
       m_values(values),
       m_isTarget(false) {}
@@ -88,7 +89,7 @@ FeaturePriority DisableCondition::GetLowestPriority() const {
 }
 
 void DisableCondition::GetRepresentedFeatures(std::vector<RepresentedFeaturesSharedPtr>& entries) const {
-    auto entry = std::make_shared<RepresentedFeatures>();
+    auto entry = MakeSmallShared<RepresentedFeatures>();
     m_operand->GetAllRepresentedFeatures(entry->first);
     entry->second = entry->first.begin();
     entries.push_back(entry);

@@ -7,6 +7,7 @@
 #include "constraintengine/engines/IConstraintEngineMkIIHost.h"
 #include "datamodel/attributes/IntegerValue.h"
 #include "utilities/utilitiesdll/strings/Number.h"
+#include "utilities/utilitiesdll/memory/SmallShared.h"
 
 using namespace DataModelIds;
 
@@ -36,13 +37,13 @@ int IntegerOf(const AttributeValue& v) { return static_cast<const IntegerValue&>
 }  // namespace
 
 Expression::Expression()
-    : m_left(std::make_shared<ConstrainableFeature>()),
-      m_right(std::make_shared<ConstrainableFeature>()),
+    : m_left(MakeSmallShared<ConstrainableFeature>()),
+      m_right(MakeSmallShared<ConstrainableFeature>()),
       m_operator(OPERATOR_ADD) {}
 
 Expression::Expression(const ConstrainableFeature& left, OperatorEnum op, const ConstrainableFeature& right)
-    : m_left(std::make_shared<ConstrainableFeature>(left)),
-      m_right(std::make_shared<ConstrainableFeature>(right)),
+    : m_left(MakeSmallShared<ConstrainableFeature>(left)),
+      m_right(MakeSmallShared<ConstrainableFeature>(right)),
       m_operator(op) {}
 
 Expression::Expression(const Expression& other) = default;
@@ -114,7 +115,7 @@ FeaturePriority Expression::GetLowestPriority() const {
 
 void Expression::GetRepresentedFeatures(std::vector<RepresentedFeaturesSharedPtr>& entries) const {
     for (const auto& operand : {m_left, m_right}) {
-        auto entry = std::make_shared<RepresentedFeatures>();
+        auto entry = MakeSmallShared<RepresentedFeatures>();
         operand->GetAllRepresentedFeatures(entry->first);
         entry->second = entry->first.begin();
         entries.push_back(entry);
@@ -130,10 +131,10 @@ void Expression::Specialize(ConstraintMkII* constraint, const FeatureInfoVector&
     index += 2;
 }
 
-ExpressionSharedPtr Expression::Clone() const { return std::make_shared<Expression>(*this); }
+ExpressionSharedPtr Expression::Clone() const { return MakeSmallShared<Expression>(*this); }
 
 ExpressionSharedPtr Expression::CloneToPreSpecializeState() const {
-    return std::make_shared<Expression>(*m_left, m_operator, *m_right);
+    return MakeSmallShared<Expression>(*m_left, m_operator, *m_right);
 }
 
 bool Expression::IsEqual(const Expression& other) const {
@@ -204,13 +205,13 @@ bool Expression::Solve(OperatorEnum op, bool changeLeft, int t, int k, int& resu
 std::shared_ptr<AttributeValue> Expression::EvaluateExpression() const {
     if (!m_leftRecord || !m_rightRecord || !m_leftRecord->IsSupported() || !m_rightRecord->IsSupported() ||
         !m_leftRecord->IsValueSpecified() || !m_rightRecord->IsValueSpecified())
-        return std::make_shared<IntegerValue>();
+        return MakeSmallShared<IntegerValue>();
     const AttributeValueSharedPtr l = m_leftRecord->GetValue();
     const AttributeValueSharedPtr r = m_rightRecord->GetValue();
-    if (!IsSpecifiedInteger(l.get()) || !IsSpecifiedInteger(r.get())) return std::make_shared<IntegerValue>();
+    if (!IsSpecifiedInteger(l.get()) || !IsSpecifiedInteger(r.get())) return MakeSmallShared<IntegerValue>();
     int result = 0;
     if (!Compute(m_operator, IntegerOf(*l), IntegerOf(*r), result)) return nullptr;
-    return std::make_shared<IntegerValue>(result);
+    return MakeSmallShared<IntegerValue>(result);
 }
 
 bool Expression::AttemptToSatisfyExpression(ConstraintEngineMkII*, ConditionStateEnum wanted,
@@ -238,7 +239,7 @@ bool Expression::AttemptToSatisfyExpression(ConstraintEngineMkII*, ConditionStat
     const int k = keptValue->GetAttributeValueType() == AttributeValue::AVTE_INTEGER ? IntegerOf(*keptValue) : 0;
     int solved = 0;
     if (!Solve(m_operator, changeLeft, t, k, solved)) return false;
-    const AttributeValueSharedPtr newValue = std::make_shared<IntegerValue>(solved);
+    const AttributeValueSharedPtr newValue = MakeSmallShared<IntegerValue>(solved);
     const AttributeValueSharedPtr current = changed.GetValue();
     const bool holds = current && current->IsEqual(*newValue);
     if (!changed.AttemptToRectify(wanted, comparison, newValue, options, constraint, holds, perform, true,

@@ -5,6 +5,7 @@
 #include "constraintengine/engines/IConstraintEngineMkIIHost.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/attributes/OptionValue.h"
+#include "utilities/utilitiesdll/memory/SmallShared.h"
 
 using namespace DataModelIds;
 
@@ -13,7 +14,7 @@ namespace {
 // A clone of the record's value, or the value 5001 when it has none.
 AttributeValueSharedPtr ValueOrUnspecified(const FeatureInfoSharedPtr& record) {
     AttributeValueSharedPtr value = record ? record->GetValue() : nullptr;
-    if (!value) return std::make_shared<OptionValue>(ValueId(VALUE_ANY));
+    if (!value) return MakeSmallShared<OptionValue>(ValueId(VALUE_ANY));
     return AttributeValueSharedPtr(value->Clone());
 }
 
@@ -22,7 +23,7 @@ AttributeValueSharedPtr ValueOrUnspecified(const FeatureInfoSharedPtr& record) {
 FeatureRelationCondition::FeatureRelationCondition(const ConstrainableFeature& left, tagComparisonEnum comparison,
                                                    const ConstrainableFeature& right, const ConditionOptions& options,
                                                    DerivedClassEnum derivedClass)
-    : SimpleCondition(left, comparison, options, derivedClass), m_right(std::make_shared<ConstrainableFeature>(right)) {}
+    : SimpleCondition(left, comparison, options, derivedClass), m_right(MakeSmallShared<ConstrainableFeature>(right)) {}
 
 FeatureRelationCondition::FeatureRelationCondition(const FeatureRelationCondition& other)
     : SimpleCondition(other), m_right(other.m_right), m_rightRecord(other.m_rightRecord) {}
@@ -145,7 +146,7 @@ IConditionMkII::RectifyConditionResultEnum FeatureRelationCondition::AttemptToRe
 
 void FeatureRelationCondition::GetRepresentedFeatures(std::vector<RepresentedFeaturesSharedPtr>& entries) const {
     SimpleCondition::GetRepresentedFeatures(entries);
-    auto entry = std::make_shared<RepresentedFeatures>();
+    auto entry = MakeSmallShared<RepresentedFeatures>();
     m_right->GetAllRepresentedFeatures(entry->first);
     entry->second = entry->first.begin();
     entries.push_back(entry);

@@ -12,6 +12,7 @@
 #include "datamodel/datamodeldll/DataModelIds.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
 #include "utilities/utilitiesdll/memory/SharedPtr.h"
+#include "utilities/utilitiesdll/memory/SmallBlockCache.h"
 
 class Condition;
 class ConstraintEngineMkII;
@@ -55,6 +56,8 @@ public:
     enum ValueChangeEnum : int { VCE_NONE_CHANGED = 50, VCE_SOME_CHANGED = 51, VCE_ALL_CHANGED = 52 };
 
     virtual ~IConditionMkII();
+    // Made and freed by the thousand: blocks of the per-thread cache.
+    KQ_SMALL_BLOCKS
     virtual bool DoesFeatureParticipate(const FeatureIdWithContext& feature) const = 0;
     virtual bool DoesContextParticipate(const FeatureIdWithContext& context) const = 0;
     // The two tests below reset the evaluation override first and may set it.

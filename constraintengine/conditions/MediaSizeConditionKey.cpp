@@ -2,13 +2,14 @@
 
 #include "constraintengine/features/FeatureInfo.h"
 #include "datamodel/attributes/FeatureId.h"
+#include "utilities/utilitiesdll/memory/SmallShared.h"
 
 namespace MediaSizeConditionKey {
 
 std::shared_ptr<FeatureIdWithContext> SizeOptionFeature(const SimpleCondition& condition) {
     if (const FeatureInfoSharedPtr& record = condition.GetFeatureInfo())
-        return std::make_shared<FeatureIdWithContext>(record->GetKey());
-    auto job = std::make_shared<FeatureIdWithContext>(FeatureId(CZString(u"media-col")));
+        return MakeSmallShared<FeatureIdWithContext>(record->GetKey());
+    auto job = MakeSmallShared<FeatureIdWithContext>(FeatureId(CZString(u"media-col")));
     job->PushFeature(FeatureId(CZString(u"zdrv-media-size-option")));
     return job;
 }

@@ -7,6 +7,7 @@
 #include "constraintengine/features/OptionFeatureInfo.h"
 #include "datamodel/attributes/FeatureId.h"
 #include "datamodel/attributes/OptionValue.h"
+#include "utilities/utilitiesdll/memory/SmallShared.h"
 
 using namespace DataModelIds;
 
@@ -81,12 +82,12 @@ IConditionMkII::RectifyConditionResultEnum Rectify(
 
 }  // namespace
 
-MultiValueCondition::MultiValueCondition() : m_values(std::make_shared<ValSet>()) {}
+MultiValueCondition::MultiValueCondition() : m_values(MakeSmallShared<ValSet>()) {}
 
 MultiValueCondition::MultiValueCondition(const ConstrainableFeature& feature, tagComparisonEnum comparison,
                                          const ValSet& values, const ConditionOptions& options,
                                          DerivedClassEnum derivedClass)
-    : SimpleCondition(feature, comparison, options, derivedClass), m_values(std::make_shared<ValSet>(values)) {
+    : SimpleCondition(feature, comparison, options, derivedClass), m_values(MakeSmallShared<ValSet>(values)) {
     auto treatment = GetConditionOptions()->GetTreatmentOfUnspecified();
     if (feature.GetFeatureId().GetUniqueSyntax() != AttributeValue::AVTE_OPTION || !treatment) return;
     if ((comparison == NOT_EQUAL_TO && *treatment == ConditionOptions::AND_VALUE_IS_NOT_UNSPECIFIED) ||
@@ -142,7 +143,7 @@ ConditionStateEnum MultiValueCondition::EvaluateCondition() const {
     const tagComparisonEnum comparison = GetComparisonEnum();
     ConditionStateEnum state = CONDITION_FALSE_FIXED;
     for (ValSetIterator it = m_values->GetIterator(); it.MoreValues();) {
-        AttributeValueSharedPtr value = std::make_shared<OptionValue>(it.GetItemThenIncrement());
+        AttributeValueSharedPtr value = MakeSmallShared<OptionValue>(it.GetItemThenIncrement());
         state = MapOutcome(record->EvaluateComparison(comparison, value, *GetConditionOptions()));
         if (comparison == EQUAL_TO && state != CONDITION_FALSE && state != CONDITION_FALSE_FIXED) break;
         if (comparison == NOT_EQUAL_TO && state == CONDITION_FALSE) break;

@@ -5,6 +5,7 @@
 #include "constraintengine/features/FeatureInfo.h"
 #include "constraintengine/engines/IConstraintEngineMkIIHost.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
+#include "utilities/utilitiesdll/memory/SmallShared.h"
 
 using namespace DataModelIds;
 
@@ -14,7 +15,7 @@ SimpleCondition::SimpleCondition()
 SimpleCondition::SimpleCondition(const ConstrainableFeature& feature, tagComparisonEnum comparison,
                                  const ConditionOptions& options, DerivedClassEnum derivedClass)
     : IConditionMkII(derivedClass),
-      m_operand(std::make_shared<ConstrainableFeature>(feature)),
+      m_operand(MakeSmallShared<ConstrainableFeature>(feature)),
       m_options(options.Clone()),
       m_comparison(comparison) {}
 
@@ -81,7 +82,7 @@ void SimpleCondition::Initialize(ConstraintEngineMkII* engine, ObserverPriorityE
 }
 
 void SimpleCondition::GetRepresentedFeatures(std::vector<RepresentedFeaturesSharedPtr>& entries) const {
-    auto entry = std::make_shared<RepresentedFeatures>();
+    auto entry = MakeSmallShared<RepresentedFeatures>();
     m_operand->GetAllRepresentedFeatures(entry->first);
     entry->second = entry->first.begin();
     entries.push_back(entry);

@@ -10,6 +10,7 @@
 #include "datamodel/attributes/RangeOfDimensionValue.h"
 #include "datamodel/attributes/RangeOfIntegerValue.h"
 #include "datamodel/attributes/StringValue.h"
+#include "utilities/utilitiesdll/memory/SmallShared.h"
 
 using namespace DataModelIds;
 
@@ -29,30 +30,30 @@ bool OptionOf(const AttributeValue& value, ValueId& out) {
 
 SingleValueCondition::SingleValueCondition(const ConstrainableFeature& f, Cmp c, tagValueEnum v,
                                            const ConditionOptions& o, DerivedClassEnum k)
-    : SimpleCondition(f, c, o, k), m_value(std::make_shared<OptionValue>(ValueId(v))) {}
+    : SimpleCondition(f, c, o, k), m_value(MakeSmallShared<OptionValue>(ValueId(v))) {}
 SingleValueCondition::SingleValueCondition(const ConstrainableFeature& f, Cmp c, const ValueId& v,
                                            const ConditionOptions& o, DerivedClassEnum k)
-    : SimpleCondition(f, c, o, k), m_value(std::make_shared<OptionValue>(v)) {}
+    : SimpleCondition(f, c, o, k), m_value(MakeSmallShared<OptionValue>(v)) {}
 SingleValueCondition::SingleValueCondition(const ConstrainableFeature& f, Cmp c, int v, const ConditionOptions& o,
                                            DerivedClassEnum k)
-    : SimpleCondition(f, c, o, k), m_value(std::make_shared<IntegerValue>(v)) {}
+    : SimpleCondition(f, c, o, k), m_value(MakeSmallShared<IntegerValue>(v)) {}
 SingleValueCondition::SingleValueCondition(const ConstrainableFeature& f, Cmp c, const RangeOfInteger& v,
                                            const ConditionOptions& o, DerivedClassEnum k)
     : SimpleCondition(f, c, o, k),
-      m_value(std::make_shared<RangeOfIntegerValue>(v.GetLowerBound(), v.GetUpperBound())) {}
+      m_value(MakeSmallShared<RangeOfIntegerValue>(v.GetLowerBound(), v.GetUpperBound())) {}
 SingleValueCondition::SingleValueCondition(const ConstrainableFeature& f, Cmp c, const Dimension& v,
                                            const ConditionOptions& o, DerivedClassEnum k)
-    : SimpleCondition(f, c, o, k), m_value(std::make_shared<DimensionValue>(v)) {}
+    : SimpleCondition(f, c, o, k), m_value(MakeSmallShared<DimensionValue>(v)) {}
 SingleValueCondition::SingleValueCondition(const ConstrainableFeature& f, Cmp c, const RangeOfDimension& v,
                                            const ConditionOptions& o, DerivedClassEnum k)
     : SimpleCondition(f, c, o, k),
-      m_value(std::make_shared<RangeOfDimensionValue>(v.GetLowerBound(), v.GetUpperBound())) {}
+      m_value(MakeSmallShared<RangeOfDimensionValue>(v.GetLowerBound(), v.GetUpperBound())) {}
 SingleValueCondition::SingleValueCondition(const ConstrainableFeature& f, Cmp c, const CZString& v,
                                            const ConditionOptions& o, DerivedClassEnum k)
-    : SimpleCondition(f, c, o, k), m_value(std::make_shared<StringValue>(v)) {}
+    : SimpleCondition(f, c, o, k), m_value(MakeSmallShared<StringValue>(v)) {}
 SingleValueCondition::SingleValueCondition(const ConstrainableFeature& f, Cmp c, bool v, const ConditionOptions& o,
                                            DerivedClassEnum k)
-    : SimpleCondition(f, c, o, k), m_value(std::make_shared<BooleanValue>(v)) {}
+    : SimpleCondition(f, c, o, k), m_value(MakeSmallShared<BooleanValue>(v)) {}
 SingleValueCondition::SingleValueCondition(const ConstrainableFeature& f, Cmp c, const AttributeValue& v,
                                            const ConditionOptions& o, DerivedClassEnum k)
     : SimpleCondition(f, c, o, k), m_value(v.Clone()) {}

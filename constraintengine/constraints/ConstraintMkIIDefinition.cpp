@@ -3,6 +3,7 @@
 #include "constraintengine/engines/ConstraintEngineMkII.h"
 #include "constraintengine/constraints/ConstraintMkII.h"
 #include "utilities/utilitiesdll/strings/ZelorUtilities.h"
+#include "utilities/utilitiesdll/memory/SmallShared.h"
 
 using namespace DataModelIds;
 
@@ -66,7 +67,7 @@ FeatureParticipationInConstraintEnum ConstraintMkIIDefinition::DoesFeaturePartic
 
 bool ConstraintMkIIDefinition::IsListOfCollectionsFeatureInvolved(const FeatureInfoSharedPtr& record) {
     if (!record) return false;
-    auto key = std::make_shared<FeatureIdWithContext>(record->GetKey());
+    auto key = MakeSmallShared<FeatureIdWithContext>(record->GetKey());
     auto found = m_listInvolvement.find(key);
     if (found != m_listInvolvement.end()) return found->second;
     bool involved = (m_trigger.Get() && m_trigger->DoesContextParticipate(*key)) ||

@@ -1,6 +1,7 @@
 #include "constraintengine/constraints/ConstraintMkIIOptions.h"
 
 #include "utilities/utilitiesdll/strings/ZelorUtilities.h"
+#include "utilities/utilitiesdll/memory/SmallShared.h"
 
 namespace {
 
@@ -195,7 +196,7 @@ bool ConstraintMkIIOptions::operator<(const ConstraintMkIIOptions& other) const 
 }
 
 std::shared_ptr<ConstraintMkIIOptions> ConstraintMkIIOptions::Clone() const {
-    return std::make_shared<ConstraintMkIIOptions>(*this);
+    return MakeSmallShared<ConstraintMkIIOptions>(*this);
 }
 
 CZString ConstraintMkIIOptions::GetConstraintTypeDumpDisplayString(bool showDefault) const {

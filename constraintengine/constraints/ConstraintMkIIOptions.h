@@ -10,6 +10,7 @@
 #include "datamodel/datamodeldll/DataModelIds.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
 #include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/utilitiesdll/memory/SmallBlockCache.h"
 
 class KQCORE_API ConstraintMkIIOptions {
 public:
@@ -57,6 +58,8 @@ public:
     ConstraintMkIIOptions(const ConstraintMkIIOptions& other);
     ConstraintMkIIOptions& operator=(const ConstraintMkIIOptions& other);
     virtual ~ConstraintMkIIOptions();
+    // Made and freed by the thousand: blocks of the per-thread cache.
+    KQ_SMALL_BLOCKS
 
     ConstraintType GetConstraintType() const;
     DisableBehaviorEnum GetDisableBehaviorEnum() const;

@@ -1,6 +1,7 @@
 #include "constraintengine/constraints/FeatureSelectionCombination.h"
 
 #include "constraintengine/engines/ConstraintEngine.h"
+#include "utilities/utilitiesdll/memory/SmallShared.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ const FeatureSelectionCombination::OperandOrder& FeatureSelectionCombination::Ge
     OrderCache& cache = polarity ? m_positiveOrder : m_negativeOrder;
     std::shared_ptr<OperandOrder>& order = cache[root];
     if (!order) {
-        order = std::make_shared<OperandOrder>();
+        order = MakeSmallShared<OperandOrder>();
         for (const std::unique_ptr<DriverStateResult>& operand : m_operands)
             order->emplace(operand->GetContextKey(engine, polarity, changed), operand.get());
     }

@@ -4,6 +4,7 @@
 #include <utility>
 #include "constraintengine/engines/ConstraintEngineMkII.h"
 #include "datamodel/attributes/OptionValue.h"
+#include "utilities/utilitiesdll/memory/SmallShared.h"
 
 std::unique_ptr<IConstraintEngine> IConstraintEngine::Create(std::unique_ptr<IConstraintEngineHost> host,
                                                              ConstraintEngineMkII* next, bool addMode) {
@@ -21,7 +22,7 @@ ConstraintEngine::ConstraintEngine(std::unique_ptr<IConstraintEngineHost> host, 
       m_addMode(addMode) {
     m_passIndexes[1].resize(2);
     m_passIndexes[2].resize(2);
-    m_stateInfoManager = std::make_shared<StateInfoManager>(this, m_host && m_host->IsProgrammaticInfoButtonMessageOn());
+    m_stateInfoManager = MakeSmallShared<StateInfoManager>(this, m_host && m_host->IsProgrammaticInfoButtonMessageOn());
 }
 
 ConstraintEngine::~ConstraintEngine() {

@@ -5,6 +5,7 @@
 #include "constraintengine/features/ContextFeatureInfo.h"
 #include "constraintengine/engines/IConstraintEngineMkIIHost.h"
 #include "constraintengine/state/StateInfoManagerMkII.h"
+#include "utilities/utilitiesdll/memory/SmallShared.h"
 
 ConstraintEngineMkII::ConstraintEngineMkII(const std::shared_ptr<IConstraintEngineMkIIHost>& host)
     : m_host(host), m_nextOrderNumber(FIRST_FEATURE_ORDER_NUMBER), m_initialized(false) {}
@@ -24,7 +25,7 @@ bool ConstraintEngineMkII::ConstraintIdOrder::operator()(const ConstraintMkIISha
 }
 
 std::shared_ptr<IStateInfoManager> ConstraintEngineMkII::GetStateInfoManager() {
-    if (!m_stateInfoManager) m_stateInfoManager = std::make_shared<StateInfoManagerMkII>(m_host.get());
+    if (!m_stateInfoManager) m_stateInfoManager = MakeSmallShared<StateInfoManagerMkII>(m_host.get());
     return m_stateInfoManager;
 }
 
@@ -32,7 +33,7 @@ bool ConstraintEngineMkII::IsMkIIEngineEnabled() {
     if (!m_inUse) {
         if (!m_host) return false;
         const FeatureIdWithContext feature{FeatureId(DataModelIds::tagFeatureEnum(FEATURE_USE_FIRST_GENERATION_ENGINE))};
-        m_inUse = std::make_shared<bool>(!m_host->IsFeatureSupported(feature));
+        m_inUse = MakeSmallShared<bool>(!m_host->IsFeatureSupported(feature));
     }
     return *m_inUse;
 }

@@ -8,6 +8,7 @@
 #include "datamodel/attributes/DimensionValue.h"
 #include "datamodel/attributes/IntegerValue.h"
 #include "datamodel/attributes/OptionValue.h"
+#include "utilities/utilitiesdll/memory/SmallShared.h"
 
 namespace {
 
@@ -218,7 +219,7 @@ void ConstraintEngine::DisableValue(const FeatureIdWithContext& feature, const A
         if (entry.first == ownKey && result && result->MatchesFeature(feature)) continue;
         kept.insert(entry);
     }
-    StateInfoRecordSharedPtr record = std::make_shared<StateInfoRecord>(constraint, std::move(kept));
+    StateInfoRecordSharedPtr record = MakeSmallShared<StateInfoRecord>(constraint, std::move(kept));
     if (relation == R::IS_SET_TO) {
         m_stateInfoManager->AddFeatureStateInfo(feature, record, *this);
         return;

@@ -4,6 +4,7 @@
 #include "constraintengine/engines/ConstraintEngineMkII.h"
 #include "constraintengine/features/ContextFeatureInfo.h"
 #include "datamodel/attributes/SettingIdWithContextIterator.h"
+#include "utilities/utilitiesdll/memory/SmallShared.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ void IConstraintEngineMkIIHost::ScheduleFeatureInfo(const FeatureInfoSharedPtr& 
         int priority = static_cast<int>(p);
         std::shared_ptr<RecordSet>& pending = m_pending[priority];
         bool fresh = !pending;
-        if (fresh) pending = std::make_shared<RecordSet>();
+        if (fresh) pending = MakeSmallShared<RecordSet>();
         if (priority < kFirstConstraintPriority) {
             record->SetFeatureSync();
             m_syncMarked.insert(record);

@@ -4,6 +4,7 @@
 #include "constraintengine/engines/IConstraintEngineMkIIHost.h"
 #include "datamodel/attributes/BooleanValue.h"
 #include "datamodel/attributes/OptionValue.h"
+#include "utilities/utilitiesdll/memory/SmallShared.h"
 
 using namespace DataModelIds;
 
@@ -68,15 +69,15 @@ bool BooleanFeatureInfo::CanComparisonBeSatisfied(tagComparisonEnum comparison, 
 void BooleanFeatureInfo::AddExtraCandidates(const AttributeValueSharedPtr&, tagComparisonEnum,
                                             std::vector<Extra>& extras) {
     Extra t;
-    t.value = std::make_shared<BooleanValue>(true);
+    t.value = MakeSmallShared<BooleanValue>(true);
     Extra f;
-    f.value = std::make_shared<BooleanValue>(false);
+    f.value = MakeSmallShared<BooleanValue>(false);
     extras.push_back(t);
     extras.push_back(f);
 }
 
 AttributeValueSharedPtr BooleanFeatureTraits::NewUnspecified() {
-    auto value = std::make_shared<BooleanValue>();
+    auto value = MakeSmallShared<BooleanValue>();
     value->SetIsSpecified(false);
     return value;
 }

@@ -1,4 +1,5 @@
 #include "constraintengine/features/BytesFeatureInfo.h"
+#include "utilities/utilitiesdll/memory/SmallShared.h"
 
 ByteBuffer BytesFeatureTraits::Of(const AttributeValue& value) {
     return static_cast<const BytesValue&>(value).GetValue();
@@ -11,7 +12,7 @@ bool BytesFeatureTraits::Equal(const ByteBuffer& a, const ByteBuffer& b) {
 }
 
 AttributeValueSharedPtr BytesFeatureTraits::NewUnspecified() {
-    auto value = std::make_shared<BytesValue>();
+    auto value = MakeSmallShared<BytesValue>();
     value->SetIsSpecified(false);
     return value;
 }

@@ -7,6 +7,7 @@
 #include "constraintengine/engines/IConstraintEngineMkIIHost.h"
 
 #include "datamodel/attributes/FeatureIdWithContext.h"
+#include "utilities/utilitiesdll/memory/SmallShared.h"
 
 using DataModelIds::SET_EXCLUDE;
 using DataModelIds::SET_INCLUDE;
@@ -14,7 +15,7 @@ using DataModelIds::SET_INCLUDE;
 namespace {
 
 std::shared_ptr<const ContextSet> SetOf(const FeatureIdWithContext& context) {
-    auto set = std::make_shared<ContextSet>();
+    auto set = MakeSmallShared<ContextSet>();
     set->Add(context);
     return set;
 }
@@ -23,7 +24,7 @@ std::shared_ptr<const ContextSet> SetOf(const FeatureIdWithContext& context) {
 
 ConstrainableFeature::ConstrainableFeature()
     : m_feature(DataModelIds::FEATURE_JOB_LEVEL),
-      m_contexts(std::make_shared<ContextSet>()),
+      m_contexts(MakeSmallShared<ContextSet>()),
       m_includeOrExclude(SET_INCLUDE),
       m_engine(nullptr) {}
 
@@ -51,7 +52,7 @@ ConstrainableFeature::ConstrainableFeature(const FeatureId& feature, const Featu
 ConstrainableFeature::ConstrainableFeature(const FeatureId& feature, const ContextSet& contexts,
                                            DataModelIds::tagSetIncludeOrExcludeEnum includeOrExclude)
     : m_feature(feature),
-      m_contexts(std::make_shared<ContextSet>(contexts)),
+      m_contexts(MakeSmallShared<ContextSet>(contexts)),
       m_includeOrExclude(includeOrExclude),
       m_engine(nullptr) {}
 

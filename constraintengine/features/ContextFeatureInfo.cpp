@@ -6,6 +6,7 @@
 #include "datamodel/attributes/BooleanValue.h"
 #include "datamodel/attributes/ListValue.h"
 #include "datamodel/attributes/OptionValue.h"
+#include "utilities/utilitiesdll/memory/SmallShared.h"
 
 using namespace DataModelIds;
 
@@ -30,7 +31,7 @@ bool ContextFeatureInfo::IsListFeature() const {
 unsigned ContextFeatureInfo::GetListItemCount() {
     if (!m_listCount) {
         unsigned count = IsListFeature() ? GetHost().GetNumberOfListItems(GetKey()) : 0;
-        m_listCount = std::make_shared<unsigned>(count);
+        m_listCount = MakeSmallShared<unsigned>(count);
         m_keptCount = static_cast<int>(count);
     }
     return *m_listCount;
@@ -167,7 +168,7 @@ bool ContextFeatureInfo::AttemptToRectify(ConditionStateEnum wanted, tagComparis
                 if (!remembered) {
                     // Whether the collection was specified, in the value's
                     // specified flag.
-                    std::shared_ptr<BooleanValue> state = std::make_shared<BooleanValue>(specified);
+                    std::shared_ptr<BooleanValue> state = MakeSmallShared<BooleanValue>(specified);
                     state->SetIsSpecified(specified);
                     remembered = state;
                 }

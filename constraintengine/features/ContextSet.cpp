@@ -5,6 +5,7 @@
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "constraintengine/features/ContextSetCache.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
+#include "utilities/utilitiesdll/memory/SmallShared.h"
 
 ContextSet::ContextSet() : m_hasWildcards(false) {}
 ContextSet::ContextSet(const ContextSet& other) = default;
@@ -19,7 +20,7 @@ ContextSet& ContextSet::operator=(const ContextSet& other) {
 }
 
 void ContextSet::Add(const FeatureIdWithContext& context) {
-    Add(std::shared_ptr<const FeatureIdWithContext>(std::make_shared<FeatureIdWithContext>(context)));
+    Add(std::shared_ptr<const FeatureIdWithContext>(MakeSmallShared<FeatureIdWithContext>(context)));
 }
 
 void ContextSet::Add(const std::shared_ptr<const FeatureIdWithContext>& context) {
@@ -179,7 +180,7 @@ const ContextSet& ContextSet::Named(int index) {
     ContextSetCache& storage = ContextSetCache::Get();
     std::shared_ptr<const ContextSet> cached = storage.GetConstantContextSet(index);
     if (!cached) {
-        auto built = std::make_shared<ContextSet>();
+        auto built = MakeSmallShared<ContextSet>();
         for (const Path& path : Members(index)) {
             FeatureIdWithContext context;
             for (int feature : path) context.PushFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(feature)));

@@ -1,13 +1,14 @@
 #include "constraintengine/features/DateTimeFeatureInfo.h"
 
 #include "datamodel/attributes/DateTimeValue.h"
+#include "utilities/utilitiesdll/memory/SmallShared.h"
 
 UtcTime DateTimeFeatureTraits::Of(const AttributeValue& value) {
     return static_cast<const DateTimeValue&>(value).GetValue();
 }
 
 AttributeValueSharedPtr DateTimeFeatureTraits::NewUnspecified() {
-    auto value = std::make_shared<DateTimeValue>();
+    auto value = MakeSmallShared<DateTimeValue>();
     value->SetIsSpecified(false);
     return value;
 }

@@ -6,6 +6,7 @@
 #include "constraintengine/engines/IConstraintEngineMkIIHost.h"
 #include "datamodel/attributes/DimensionValue.h"
 #include "datamodel/attributes/RangeOfDimensionValue.h"
+#include "utilities/utilitiesdll/memory/SmallShared.h"
 
 using namespace DataModelIds;
 
@@ -69,7 +70,7 @@ Dimension DimensionFeatureInfo::DimensionOf(const AttributeValue* value) {
 }
 
 Dimension DimensionFeatureInfo::GetCurrentDimension() {
-    if (!m_current) m_current = std::make_shared<Dimension>(DimensionOf(GetValue().get()));
+    if (!m_current) m_current = MakeSmallShared<Dimension>(DimensionOf(GetValue().get()));
     return *m_current;
 }
 
@@ -83,7 +84,7 @@ const RangeOfDimension& DimensionFeatureInfo::GetSupportedRange() {
         Dimension lower;
         Dimension upper;
         GetHost().GetDimensionRange(GetKey(), lower, upper);
-        m_supported = std::make_shared<RangeOfDimension>(lower, upper);
+        m_supported = MakeSmallShared<RangeOfDimension>(lower, upper);
     }
     return *m_supported;
 }
@@ -256,7 +257,7 @@ AttributeValueSharedPtr DimensionFeatureInfo::PickFromRange(const Dimension& low
         const std::pair<Dimension, Dimension>* holder = nullptr;
         for (const auto& range : excluded)
             if (Inside(c, range.first, range.second)) holder = &range;
-        if (!holder) return std::make_shared<DimensionValue>(c);
+        if (!holder) return MakeSmallShared<DimensionValue>(c);
         const double next = static_cast<double>(c.GetValue(unit).GetIntValue(kTolerance)) + 1;
         const double past = std::floor(holder->second.GetDoubleValue(unit)) + 1;
         c = Dimension(Number(std::max(next, past)), unit);
@@ -302,12 +303,12 @@ void DimensionFeatureInfo::AddExtraCandidates(const AttributeValueSharedPtr& val
 }
 
 AttributeValueSharedPtr DimensionFeatureInfo::ValueToSet(const AttributeValueSharedPtr& chosen) {
-    if (IsRange(chosen.get())) return std::make_shared<DimensionValue>(Lower(*chosen));
+    if (IsRange(chosen.get())) return MakeSmallShared<DimensionValue>(Lower(*chosen));
     return chosen;
 }
 
 AttributeValueSharedPtr DimensionFeatureInfo::NewUnspecifiedValue() const {
-    auto value = std::make_shared<DimensionValue>(Dimension());
+    auto value = MakeSmallShared<DimensionValue>(Dimension());
     value->SetIsSpecified(false);
     return value;
 }

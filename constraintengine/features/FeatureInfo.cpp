@@ -19,6 +19,7 @@
 #include "datamodel/attributes/OptionValue.h"
 #include "datamodel/attributes/SettingIdWithContextIterator.h"
 #include "utilities/utilitiesdll/texts/TextResourceLoader.h"
+#include "utilities/utilitiesdll/memory/SmallShared.h"
 
 using namespace DataModelIds;
 
@@ -304,14 +305,14 @@ std::shared_ptr<FeatureInfo> FeatureInfo::GetOwningFeatureInfo() {
 }
 
 void FeatureInfo::AddDependentRecord(const std::shared_ptr<FeatureInfo>& record) {
-    if (record) m_dependants.push_back(std::make_shared<FeatureIdWithContext>(record->m_key));
+    if (record) m_dependants.push_back(MakeSmallShared<FeatureIdWithContext>(record->m_key));
 }
 
 void FeatureInfo::ReplaceDependantKeys(const KeyChanges& changes) {
     for (std::shared_ptr<FeatureIdWithContext>& key : m_dependants)
         for (const auto& change : changes)
             if (key->IsEqual(change.first)) {
-                key = std::make_shared<FeatureIdWithContext>(change.second);
+                key = MakeSmallShared<FeatureIdWithContext>(change.second);
                 break;
             }
 }
@@ -649,7 +650,7 @@ std::shared_ptr<InterpretedState> FeatureInfo::GetFeatureInterpretedState() {
         }
         BuildMessageTexts(m_disabling, false, info, cbr);
     }
-    return std::make_shared<InterpretedState>(disabled, cleared, hidden, info, cbr, 0);
+    return MakeSmallShared<InterpretedState>(disabled, cleared, hidden, info, cbr, 0);
 }
 
 std::shared_ptr<InterpretedState> FeatureInfo::GetUnspecifiedInterpretedState() {
@@ -660,5 +661,5 @@ std::shared_ptr<InterpretedState> FeatureInfo::GetUnspecifiedInterpretedState() 
     CZString info;
     CZString cbr;
     BuildMessageTexts(m_unspecifiedDisabling, true, info, cbr);
-    return std::make_shared<InterpretedState>(disabled, false, false, info, cbr, 0);
+    return MakeSmallShared<InterpretedState>(disabled, false, false, info, cbr, 0);
 }

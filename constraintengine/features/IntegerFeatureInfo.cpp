@@ -7,6 +7,7 @@
 #include "constraintengine/engines/IConstraintEngineMkIIHost.h"
 #include "datamodel/attributes/IntegerValue.h"
 #include "datamodel/attributes/RangeOfIntegerValue.h"
+#include "utilities/utilitiesdll/memory/SmallShared.h"
 
 using namespace DataModelIds;
 
@@ -43,7 +44,7 @@ bool IntegerFeatureInfo::CompareIntegers(int a, tagComparisonEnum comparison, in
 }
 
 int IntegerFeatureInfo::GetCurrentInteger() {
-    if (!m_current) m_current = std::make_shared<int>(IntegerOf(GetValue().get()));
+    if (!m_current) m_current = MakeSmallShared<int>(IntegerOf(GetValue().get()));
     return *m_current;
 }
 
@@ -54,7 +55,7 @@ void IntegerFeatureInfo::InvalidateValue() {
 
 const IntegerFeatureInfo::RangeList& IntegerFeatureInfo::GetSupportedRanges() {
     if (!m_supported) {
-        m_supported = std::make_shared<RangeList>();
+        m_supported = MakeSmallShared<RangeList>();
         GetHost().GetIntegerRanges(GetKey(), *m_supported);
     }
     return *m_supported;
@@ -287,13 +288,13 @@ int IntegerFeatureInfo::FindAllowedValue(const AttributeValueSharedPtr& value, t
     for (const auto& item : GetRestrictions()) RestrictRanges(item.second.first, item.second.second.get(), list);
     RestrictRanges(comparison, value.get(), list);
     if (!list.empty()) {
-        out = std::make_shared<IntegerValue>(PickFromRanges(list));
+        out = MakeSmallShared<IntegerValue>(PickFromRanges(list));
         return 1;
     }
     list = StartingRanges();
     RestrictRanges(comparison, value.get(), list);
     if (list.empty()) return 0;
-    out = std::make_shared<IntegerValue>(PickFromRanges(list));
+    out = MakeSmallShared<IntegerValue>(PickFromRanges(list));
     return 2;
 }
 
@@ -308,12 +309,12 @@ void IntegerFeatureInfo::AddExtraCandidates(const AttributeValueSharedPtr& value
 }
 
 AttributeValueSharedPtr IntegerFeatureInfo::ValueToSet(const AttributeValueSharedPtr& chosen) {
-    if (IsRange(chosen.get())) return std::make_shared<IntegerValue>(Lower(*chosen));
+    if (IsRange(chosen.get())) return MakeSmallShared<IntegerValue>(Lower(*chosen));
     return chosen;
 }
 
 AttributeValueSharedPtr IntegerFeatureInfo::NewUnspecifiedValue() const {
-    auto value = std::make_shared<IntegerValue>(0);
+    auto value = MakeSmallShared<IntegerValue>(0);
     value->SetIsSpecified(false);
     return value;
 }

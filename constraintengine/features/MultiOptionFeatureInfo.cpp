@@ -6,6 +6,7 @@
 #include "datamodel/attributes/ListOfValues.h"
 #include "datamodel/attributes/OptionValue.h"
 #include "constraintengine/features/NotificationDeferral.h"
+#include "utilities/utilitiesdll/memory/SmallShared.h"
 
 using namespace DataModelIds;
 
@@ -59,9 +60,9 @@ const ValSet& MultiOptionFeatureInfo::GetCurrentSet() {
     if (!m_current) {
         AttributeValueSharedPtr value = GetValue();
         if (!value || value->GetAttributeValueType() != AttributeValue::AVTE_LISTOFVALUES) {
-            m_current = std::make_shared<ValSet>(UnspecifiedSet());
+            m_current = MakeSmallShared<ValSet>(UnspecifiedSet());
         } else {
-            m_current = std::make_shared<ValSet>(static_cast<const ListOfValues&>(*value));
+            m_current = MakeSmallShared<ValSet>(static_cast<const ListOfValues&>(*value));
             if (!value->IsSpecified()) *m_current = UnspecifiedSet();
         }
         if (m_current->GetSize() == 1 && m_current->Contains(kUnspecifiedId)) SetValueState(VS_UNSPECIFIED);
@@ -73,7 +74,7 @@ const ValSet& MultiOptionFeatureInfo::GetSupportedSet() {
     if (!m_supported) {
         std::vector<ValueId> supported;
         GetHost().GetSupportedValues(GetKey()).GetVectorOfValues(supported);
-        m_supported = std::make_shared<ValSet>(supported);
+        m_supported = MakeSmallShared<ValSet>(supported);
         if (!IsRequired()) m_supported->Add(kUnspecifiedId);
     }
     return *m_supported;
@@ -180,7 +181,7 @@ bool MultiOptionFeatureInfo::AttemptToRectify(ConditionStateEnum wanted, tagComp
 void MultiOptionFeatureInfo::StoreEntry(EntryMap& map, const ConstraintMkII* constraint,
                                         tagComparisonEnum comparison, const ValSet& values, bool queueWhenNew) {
     const bool fresh = map.find(constraint) == map.end();
-    map[constraint] = Entry(comparison, std::make_shared<ValSet>(values));
+    map[constraint] = Entry(comparison, MakeSmallShared<ValSet>(values));
     if (fresh && queueWhenNew) QueueChange(FEAT_CHANGE_OPTIONS_STATE_CHANGED);
 }
 
@@ -388,7 +389,7 @@ bool MultiOptionFeatureInfo::ChooseValueSet(ConditionStateEnum wanted, tagCompar
                                                     : GetRestrictionViolationPriority(values);
                     return false;
                 }
-                chosen = std::make_shared<ValSet>(candidate);
+                chosen = MakeSmallShared<ValSet>(candidate);
             } else {
                 // 5. Search the candidates in a fixed order.
                 tagComparisonEnum c = comparison;
@@ -427,13 +428,13 @@ bool MultiOptionFeatureInfo::ChooseValueSet(ConditionStateEnum wanted, tagCompar
                 for (size_t i = 0; i < candidates.size() && !chosen; ++i) {
                     const int cls = ClassifySet(candidates[i], values, c, t);
                     if (cls == 1) {
-                        chosen = std::make_shared<ValSet>(candidates[i]);
+                        chosen = MakeSmallShared<ValSet>(candidates[i]);
                     } else if (cls == 2) {
                         FeaturePriority priority = IsUnspecifiedSet(candidates[i])
                                                        ? GetHighestUnspecifiedPriority()
                                                        : GetRestrictionViolationPriority(candidates[i]);
                         if ((i == 0 && preferredFirst) || !best.IsInitialized() || priority < best) {
-                            fallback = std::make_shared<ValSet>(candidates[i]);
+                            fallback = MakeSmallShared<ValSet>(candidates[i]);
                             best = priority;
                         }
                     }
@@ -443,7 +444,7 @@ bool MultiOptionFeatureInfo::ChooseValueSet(ConditionStateEnum wanted, tagCompar
                         priorityOut = best;
                         return false;
                     }
-                    chosen = fallback ? fallback : std::make_shared<ValSet>(UnspecifiedSet());
+                    chosen = fallback ? fallback : MakeSmallShared<ValSet>(UnspecifiedSet());
                 }
             }
             // 6. Set the chosen values and remember the previous ones.
@@ -455,7 +456,7 @@ bool MultiOptionFeatureInfo::ChooseValueSet(ConditionStateEnum wanted, tagCompar
                 if (previous) {
                     remembered = previous;
                 } else {
-                    remembered = std::make_shared<ListOfValues>(AttributeValue::AVTE_OPTION);
+                    remembered = MakeSmallShared<ListOfValues>(AttributeValue::AVTE_OPTION);
                     remembered->SetIsSpecified(false);
                 }
             }

@@ -6,6 +6,7 @@
 #include "constraintengine/engines/IConstraintEngineMkIIHost.h"
 #include "constraintengine/features/NotificationDeferral.h"
 #include "datamodel/attributes/OptionValue.h"
+#include "utilities/utilitiesdll/memory/SmallShared.h"
 
 using namespace DataModelIds;
 
@@ -64,7 +65,7 @@ OptionBaseFeatureInfo::~OptionBaseFeatureInfo() = default;
 
 OptionStateMapSharedPtr OptionBaseFeatureInfo::GetOptionStates() {
     if (!m_options) {
-        m_options = std::make_shared<OptionStateMap>();
+        m_options = MakeSmallShared<OptionStateMap>();
         std::vector<ValueId> supported;
         GetHost().GetSupportedValues(GetKey()).GetVectorOfValues(supported);
         for (const ValueId& value : supported) (*m_options)[value];
@@ -267,10 +268,10 @@ const ValueId& OptionFeatureInfo::CurrentOption() {
     if (!m_current) {
         AttributeValueSharedPtr value = GetValue();
         if (IsOption(value)) {
-            m_current = std::make_shared<ValueId>(IdOf(value));
+            m_current = MakeSmallShared<ValueId>(IdOf(value));
             if (*m_current == kUnspecifiedId) SetValueState(VS_UNSPECIFIED);
         } else {
-            m_current = std::make_shared<ValueId>(kUnspecifiedId);
+            m_current = MakeSmallShared<ValueId>(kUnspecifiedId);
         }
     }
     return *m_current;
@@ -280,7 +281,7 @@ void OptionFeatureInfo::InvalidateValue() {
     m_current.reset();
     FeatureInfo::InvalidateValue();
     if (IsImmutable()) {
-        OptionStateMapSharedPtr table = std::make_shared<OptionStateMap>();
+        OptionStateMapSharedPtr table = MakeSmallShared<OptionStateMap>();
         (*table)[GetCurrentOption()];
         ResetOptionStates(table);
     }
@@ -403,7 +404,7 @@ bool OptionFeatureInfo::ChooseOption(ConditionStateEnum wanted, tagComparisonEnu
                     priorityOut = GetCandidatePriority(only);
                     return false;
                 }
-                chosen = std::make_shared<ValueId>(only);
+                chosen = MakeSmallShared<ValueId>(only);
             } else {
                 std::vector<ValueId> candidates;
                 bool preferredFirst = false;
@@ -422,11 +423,11 @@ bool OptionFeatureInfo::ChooseOption(ConditionStateEnum wanted, tagComparisonEnu
                     const ValueId& candidate = candidates[i];
                     int cls = ClassifyCandidate(candidate, values, mustBeMember, treatment);
                     if (cls == 1) {
-                        chosen = std::make_shared<ValueId>(candidate);
+                        chosen = MakeSmallShared<ValueId>(candidate);
                     } else if (cls == 2) {
                         FeaturePriority priority = GetCandidatePriority(candidate);
                         if ((i == 0 && preferredFirst) || !best.IsInitialized() || priority < best) {
-                            fallback = std::make_shared<ValueId>(candidate);
+                            fallback = MakeSmallShared<ValueId>(candidate);
                             best = priority;
                         }
                     }
@@ -436,14 +437,14 @@ bool OptionFeatureInfo::ChooseOption(ConditionStateEnum wanted, tagComparisonEnu
                         priorityOut = best;
                         return false;
                     }
-                    chosen = fallback ? fallback : std::make_shared<ValueId>(kUnspecifiedId);
+                    chosen = fallback ? fallback : MakeSmallShared<ValueId>(kUnspecifiedId);
                 }
             }
             AttributeValueSharedPtr previous = GetValue();
             if (previous) previous = AttributeValueSharedPtr(previous->Clone());
             SetOption(*chosen, constraint, recordRectifier);
             AttributeValueSharedPtr remembered = GetRememberedValue();
-            if (!remembered) remembered = previous ? previous : std::make_shared<OptionValue>();
+            if (!remembered) remembered = previous ? previous : MakeSmallShared<OptionValue>();
             RememberValue(remembered);
         }
     }

@@ -2,6 +2,7 @@
 #include "constraintengine/constraints/ConstraintMkII.h"
 #include "constraintengine/engines/IConstraintEngineMkIIHost.h"
 #include "constraintengine/features/NotificationDeferral.h"
+#include "utilities/utilitiesdll/memory/SmallShared.h"
 
 using namespace DataModelIds;
 
@@ -16,7 +17,7 @@ bool StringFeatureTraits::PreferenceEqual(const CZString& a, const CZString& b) 
 }
 
 AttributeValueSharedPtr StringFeatureTraits::NewUnspecified() {
-    auto value = std::make_shared<StringValue>();
+    auto value = MakeSmallShared<StringValue>();
     value->SetIsSpecified(false);
     return value;
 }

@@ -5,6 +5,7 @@
 #include "datamodel/attributes/Attribute.h"
 #include "datamodel/attributes/ListOfValues.h"
 #include "datamodel/attributes/OptionValue.h"
+#include "utilities/utilitiesdll/memory/SmallShared.h"
 
 namespace {
 // Values from this number on are shown by their display text in dumps.
@@ -84,7 +85,7 @@ bool ValSet::operator<(const ValSet& other) const {
 }
 
 std::shared_ptr<std::vector<ValueId>> ValSet::GetValuesAsVectorOfValueId() const {
-    return std::make_shared<std::vector<ValueId>>(m_values.begin(), m_values.end());
+    return MakeSmallShared<std::vector<ValueId>>(m_values.begin(), m_values.end());
 }
 
 CZString ValSet::GetDumpDisplayString(bool) const {

@@ -4,13 +4,14 @@
 #include "constraintengine/engines/IConstraintEngineMkIIHost.h"
 #include "datamodel/attributes/OptionValue.h"
 #include "constraintengine/features/NotificationDeferral.h"
+#include "utilities/utilitiesdll/memory/SmallShared.h"
 
 using namespace DataModelIds;
 
 namespace {
 
 AttributeValueSharedPtr NewUnspecifiedOption() {
-    return std::make_shared<OptionValue>(ValueId(DataModelIds::VALUE_ANY));
+    return MakeSmallShared<OptionValue>(ValueId(DataModelIds::VALUE_ANY));
 }
 
 bool IsTrueState(ConditionStateEnum state) { return state == CONDITION_TRUE; }

@@ -5,6 +5,7 @@
 #include "constraintengine/engines/ConstraintEngine.h"
 #include "constraintengine/constraints/FeatureSelectionBase.h"
 #include "datamodel/attributes/OptionValue.h"
+#include "utilities/utilitiesdll/memory/SmallShared.h"
 
 namespace {
 
@@ -175,7 +176,7 @@ void StateInfoManager::AddStateInfo(const KeyPtr& key, const FeatureIdWithContex
             return;
     }
     std::shared_ptr<RecordSet>& stored = m_records[key][feature];
-    if (!stored) stored = std::make_shared<RecordSet>();
+    if (!stored) stored = MakeSmallShared<RecordSet>();
     stored->erase(record);
     stored->insert(record);
     NotifyHost(*key, feature, engine);
@@ -192,12 +193,12 @@ void StateInfoManager::AddStateInfo(const KeyPtr& key, const FeatureIdWithContex
 
 void StateInfoManager::AddFeatureStateInfo(const FeatureIdWithContext& feature, const StateInfoRecordSharedPtr& record,
                                            ConstraintEngine& engine) {
-    AddStateInfo(std::make_shared<FeatureStateInfoKey>(feature.GetFeatureId()), feature, record, engine);
+    AddStateInfo(MakeSmallShared<FeatureStateInfoKey>(feature.GetFeatureId()), feature, record, engine);
 }
 
 void StateInfoManager::AddOptionStateInfo(const FeatureIdWithContext& feature, const ValueId& value,
                                           const StateInfoRecordSharedPtr& record, ConstraintEngine& engine) {
-    std::shared_ptr<OptionStateInfoKey> key = std::make_shared<OptionStateInfoKey>(feature.GetFeatureId(), value);
+    std::shared_ptr<OptionStateInfoKey> key = MakeSmallShared<OptionStateInfoKey>(feature.GetFeatureId(), value);
     IConstraintEngineHost* host = engine.GetHost();
     for (const auto& link : m_links) {
         if (!link.first->IsEqual(*key) || !std::get<0>(link.second).IsEqualWithWildcards(feature) || !host) continue;
@@ -206,7 +207,7 @@ void StateInfoManager::AddOptionStateInfo(const FeatureIdWithContext& feature, c
             host->ResolveInContext(feature, std::get<1>(link.second), &flag, false);
         if (!other || flag) continue;
         const FeatureIdWithContext resolved = ConstraintEngine::AsFeature(*other);
-        AddStateInfo(std::make_shared<OptionStateInfoKey>(resolved.GetFeatureId(), std::get<2>(link.second)), resolved,
+        AddStateInfo(MakeSmallShared<OptionStateInfoKey>(resolved.GetFeatureId(), std::get<2>(link.second)), resolved,
                      record, engine);
     }
     AddStateInfo(key, feature, record, engine);
@@ -215,7 +216,7 @@ void StateInfoManager::AddOptionStateInfo(const FeatureIdWithContext& feature, c
 void StateInfoManager::RemoveStateInfo(const KeyPtr& key, const FeatureIdWithContext& feature,
                                        const StateInfoRecordSharedPtr& record, ConstraintEngine& engine) {
     std::shared_ptr<RecordSet>& stored = m_records[key][feature];
-    if (!stored) stored = std::make_shared<RecordSet>();
+    if (!stored) stored = MakeSmallShared<RecordSet>();
     const bool removed = stored->erase(record) != 0;
     if (removed) engine.ReleaseDisabledFeature(feature);
     if (record->GetConstraint() && !record->GetConstraint()->IsPreventRollback() && stored->empty())
@@ -260,7 +261,7 @@ void StateInfoManager::RemoveInvalidStateInfo(ConstraintEngine& engine, const Co
                                               const std::set<FeatureIdWithContext>* filter) {
     // The index entries of one constraint are adjacent: find them by a probe
     // record of that constraint.
-    const StateInfoRecordSharedPtr probe = std::make_shared<StateInfoRecord>(constraint, ExplanationMap());
+    const StateInfoRecordSharedPtr probe = MakeSmallShared<StateInfoRecord>(constraint, ExplanationMap());
     bool restart = true;
     while (restart) {
         restart = false;
@@ -330,7 +331,7 @@ std::shared_ptr<InterpretedState> StateInfoManager::GetInterpretedState(const Fe
         }
     }
     AddGeneratedMessages(requests, info, separator, &restriction);
-    return std::make_shared<InterpretedState>(disabled, cleared, hidden, info, restriction, priority);
+    return MakeSmallShared<InterpretedState>(disabled, cleared, hidden, info, restriction, priority);
 }
 
 int StateInfoManager::GetOptionInterpretedStates(const FeatureIdWithContext& feature,
@@ -389,11 +390,11 @@ std::shared_ptr<InterpretedState> StateInfoManager::GetUnspecifiedInterpretedSta
     const FeatureIdWithContext& feature) const {
     std::vector<InterpretedState> states;
     GetOptionInterpretedStates(feature, {ValueId(DataModelIds::VALUE_ANY)}, states, true, nullptr, nullptr);
-    return std::make_shared<InterpretedState>(states.front());
+    return MakeSmallShared<InterpretedState>(states.front());
 }
 
 void StateInfoManager::AddOptionLink(const FeatureIdWithContext& feature, const ValueId& value,
                                      const FeatureIdWithContext& otherFeature, const ValueId& otherValue) {
-    m_links.emplace(std::make_shared<OptionStateInfoKey>(feature.GetFeatureId(), value),
+    m_links.emplace(MakeSmallShared<OptionStateInfoKey>(feature.GetFeatureId(), value),
                     Link(feature, otherFeature, otherValue));
 }

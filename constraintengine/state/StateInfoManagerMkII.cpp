@@ -4,6 +4,7 @@
 #include "constraintengine/engines/IConstraintEngineMkIIHost.h"
 #include "constraintengine/features/OptionFeatureInfo.h"
 #include "datamodel/attributes/ListOfValuesItemId.h"
+#include "utilities/utilitiesdll/memory/SmallShared.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ FeatureIdWithContext Normalise(const FeatureIdWithContext& feature) {
 }
 
 std::shared_ptr<InterpretedState> Enabled() {
-    return std::make_shared<InterpretedState>(false, CZString(), CZString());
+    return MakeSmallShared<InterpretedState>(false, CZString(), CZString());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 #include "utilities/utilitiesdll/strings/CZString.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
+#include "utilities/utilitiesdll/memory/SmallBlockCache.h"
 
 class ListOfValuesItemId;
 
@@ -20,6 +21,8 @@ public:
     };
 
     virtual ~AttributeId();
+    // Made and freed by the thousand: blocks of the per-thread cache.
+    KQ_SMALL_BLOCKS
     virtual bool IsDynamicallyGeneratedAttributeId() const = 0;
     virtual bool IsWildcard() const = 0;
     virtual bool ContainsWildcard() const = 0;

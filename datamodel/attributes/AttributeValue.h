@@ -6,6 +6,7 @@
 #include <memory>
 #include "utilities/utilitiesdll/strings/CZString.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
+#include "utilities/utilitiesdll/memory/SmallBlockCache.h"
 
 class ListValue;
 class Transactor;
@@ -30,6 +31,8 @@ public:
     };
 
     virtual ~AttributeValue();
+    // Made and freed by the thousand: blocks of the per-thread cache.
+    KQ_SMALL_BLOCKS
     virtual bool IsList() const;
     virtual CZString GetAsCpssString() const = 0;
     // The list classes pass the transactor on to their items.

@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 #include "datamodel/attributes/SettingIdWithContextOperator.h"
+#include "utilities/utilitiesdll/memory/SmallBlockCache.h"
 
 class KQCORE_API SetOfSettingIds {
 public:
@@ -58,7 +59,8 @@ private:
     struct Equal {
         bool operator()(const PathPtr& a, const PathPtr& b) const { return a->IsEqual(*b); }
     };
-    using Set = std::unordered_set<PathPtr, Hash, Equal>;
+    // Nodes from the per-thread cache of small blocks.
+    using Set = std::unordered_set<PathPtr, Hash, Equal, SmallBlockAllocator<PathPtr>>;
 
     using BorrowedKey = PathPtr::Borrowed;
 

@@ -14,6 +14,7 @@
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
 #include "utilities/utilitiesdll/memory/SharedPtr.h"
+#include "utilities/utilitiesdll/memory/SmallBlockCache.h"
 
 class SettingIdWithContextIterator;
 
@@ -27,6 +28,8 @@ public:
     using ItemIds = std::vector<ListOfValuesItemId>;
 
     virtual ~SettingIdWithContext();
+    // Made and freed by the thousand: blocks of the per-thread cache.
+    KQ_SMALL_BLOCKS
     virtual std::unique_ptr<SettingIdWithContext> Clone() const = 0;
     virtual void Dump(bool) const {}
 

@@ -1,22 +1,19 @@
 #pragma once
-// The small blocks of attribute identifiers and values, kept per thread once
-// freed and handed out again before the general heap is asked: a decoded
-// list makes and frees thousands of them. Each size class keeps at most
-// kMostKeptPerClass blocks; a thread's are returned to the heap when it ends.
-// Blocks larger than kLargestCached go straight to the heap. Under
-// AddressSanitizer kept blocks are poisoned, so a use after free still shows.
+// The small blocks of attribute identifiers and values: a decoded list makes
+// and frees thousands of them. They come from the per-thread cache of small
+// blocks (SmallBlockCache), shared with the rest of the library.
 #include <cstddef>
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/utilitiesdll/memory/SmallBlockCache.h"
 
-class KQUTIL_API AttributeBytesBlockCache {
+class AttributeBytesBlockCache {
 public:
-    static constexpr std::size_t kLargestCached = 128;
-    static constexpr std::size_t kMostKeptPerClass = 4096;
+    static constexpr std::size_t kLargestCached = SmallBlockCache::kLargestCached;
+    static constexpr std::size_t kMostKeptPerClass = SmallBlockCache::kMostKeptPerClass;
 
     // Raises std::bad_alloc when the heap is exhausted.
-    static void* Allocate(std::size_t size);
+    static void* Allocate(std::size_t size) { return SmallBlockCache::Allocate(size); }
     // Takes what Allocate gave, with the same size; null is ignored.
-    static void Release(void* block, std::size_t size) noexcept;
+    static void Release(void* block, std::size_t size) noexcept { SmallBlockCache::Release(block, size); }
 };
 
 // Gives a class hierarchy's objects blocks of the cache (sized deletes pass

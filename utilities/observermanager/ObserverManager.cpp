@@ -164,7 +164,7 @@ void ObserverManager::SendToWildcardEntries(const Notification& notification, co
     const UINT64 changes = m_wildcardChanges;
     // Registrations made meanwhile that sort after the one served are
     // reached too: after such a change the walk goes on over the map itself.
-    auto walk = [&](std::map<SubjectPtr, SharedPtr<ObserverSet>, SubjectLess>::iterator entry,
+    auto walk = [&](WildcardEntries::iterator entry,
                     std::vector<WildcardMatch>* found) {
         for (; entry != m_wildcardEntries.end(); ++entry) {
             if (!subject.IsEqualWithWildcardsOnlyOnRight(*entry->first)) continue;

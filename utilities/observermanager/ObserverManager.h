@@ -58,8 +58,10 @@ protected:
     void AssertUseByOnlyOneThread() const {}
 
 private:
-    // Registered references with their removed-while-sending mark.
-    using ObserverSet = std::map<SharedPtr<ObserverRef>, bool>;
+    // Registered references with their removed-while-sending mark. The
+    // registrations' nodes come from the per-thread cache of small blocks.
+    using ObserverSet = std::map<SharedPtr<ObserverRef>, bool, std::less<SharedPtr<ObserverRef>>,
+                                 SmallBlockAllocator<std::pair<const SharedPtr<ObserverRef>, bool>>>;
     using SubjectPtr = SharedPtr<IObserverSubject>;
 
     // The index holds the entries' own clones and is searched with the
@@ -82,7 +84,7 @@ private:
         SubjectPtr subject;
         SharedPtr<ObserverSet> observers;
     };
-    using ExactList = std::list<ExactEntry>;
+    using ExactList = std::list<ExactEntry, SmallBlockAllocator<ExactEntry>>;
 
     class SendScope;
     struct WildcardMatches;
@@ -124,8 +126,12 @@ private:
 
     // Exact registrations in registration order, with their hash index.
     ExactList m_exactEntries;
-    std::unordered_map<const IObserverSubject*, ExactList::iterator, SubjectHash, SameSubject> m_exactIndex;
-    std::map<SubjectPtr, SharedPtr<ObserverSet>, SubjectLess> m_wildcardEntries;
+    std::unordered_map<const IObserverSubject*, ExactList::iterator, SubjectHash, SameSubject,
+                       SmallBlockAllocator<std::pair<const IObserverSubject* const, ExactList::iterator>>>
+        m_exactIndex;
+    using WildcardEntries = std::map<SubjectPtr, SharedPtr<ObserverSet>, SubjectLess,
+                                     SmallBlockAllocator<std::pair<const SubjectPtr, SharedPtr<ObserverSet>>>>;
+    WildcardEntries m_wildcardEntries;
     // Per subject sent, the wildcard registrations that accepted it, keyed
     // by the entry's own clone of the subject.
     using WildcardMatch = std::pair<SubjectPtr, SharedPtr<ObserverSet>>;

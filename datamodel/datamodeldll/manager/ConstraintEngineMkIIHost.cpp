@@ -367,7 +367,7 @@ size_t ConstraintEngineMkIIHost::GetNumberOfRegistrations(unsigned priority) con
 }
 
 void ConstraintEngineMkIIHost::UnregisterAll() {
-    std::set<Registration, RegistrationLess> registrations;
+    Registrations registrations;
     registrations.swap(m_registrations);
     for (const Registration& r : registrations) {
         if (r.event)

@@ -140,7 +140,9 @@ private:
     DataModelFeatureServices& m_services;
     // Each registration once: the data model keeps one per observer,
     // subject and priority however often it is made.
-    std::set<Registration, RegistrationLess> m_registrations;
+    // Nodes from the per-thread cache of small blocks: eight a record.
+    using Registrations = std::set<Registration, RegistrationLess, SmallBlockAllocator<Registration>>;
+    Registrations m_registrations;
     // Shared by every notifier notification the host queues (paths in
     // notifications are never changed); empty until the engine is set.
     SharedPtr<SettingIdWithContext> m_notifier;

@@ -2,11 +2,13 @@
 // SharedPtr: the system's reference-counted pointer. Comparisons compare the
 // objects pointed to (through the Compare policy), so ordered containers of
 // shared pointers are ordered by value. Counts are plain: a SharedPtr and
-// its copies belong to one thread.
+// its copies belong to one thread. Counts, and the objects made with them,
+// take their blocks from the per-thread cache of small blocks.
 #include <new>
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
+#include "utilities/utilitiesdll/memory/SmallBlockCache.h"
 
 // Asks a SharedPtr constructor for a static cast: the new pointer shares the
 // other's object as another type, without a check of its kind.
@@ -26,7 +28,7 @@ class SharedPtr {
 
 public:
     explicit SharedPtr(T* object = nullptr, bool takeOwnership = true)
-        : m_block(object != nullptr ? new ControlBlock{object, 1, takeOwnership, false, nullptr, nullptr} : nullptr) {}
+        : m_block(object != nullptr ? NewBlock(object, takeOwnership, nullptr, nullptr) : nullptr) {}
     // A new T made from args, with the count in the same allocation: one
     // allocation and one release instead of two. Its ownership cannot be
     // released (ReleaseOwnership raises std::logic_error).
@@ -44,16 +46,19 @@ public:
             ControlBlock block;
             alignas(U) unsigned char object[sizeof(U)];
         };
-        void* memory = ::operator new(sizeof(Together));
+        void* memory = SmallBlockCache::Allocate(sizeof(Together));
         Together* together = static_cast<Together*>(memory);
         T* object;
         try {
             object = ::new (static_cast<void*>(together->object)) U(std::forward<Args>(args)...);
         } catch (...) {
-            ::operator delete(memory);
+            SmallBlockCache::Release(memory, sizeof(Together));
             throw;
         }
-        return SharedPtr(::new (static_cast<void*>(&together->block)) ControlBlock{object, 1, true, true, nullptr, nullptr},
+        // An object made in place shares no other block: the slot holds how
+        // its allocation, of this size, is freed.
+        void (*release)(void*) = [](void* block) { SmallBlockCache::Release(block, sizeof(Together)); };
+        return SharedPtr(::new (static_cast<void*>(&together->block)) ControlBlock{object, 1, true, true, nullptr, release},
                          AdoptBlock{});
     }
     // Shares the other's object, static_cast to T (the caller knows its
@@ -61,9 +66,9 @@ public:
     // copy of it lives, and the object is deleted by its own last owner.
     template <class U, class C>
     SharedPtr(const SharedPtr<U, C>& other, SharedPtrStaticCastEnum)
-        : m_block(other.m_block != nullptr ? new ControlBlock{static_cast<T*>(other.Get()), 1, false, false,
-                                                              other.m_block, &SharedPtr<U, C>::ReleaseBlock}
-                                           : nullptr) {
+        : m_block(other.m_block != nullptr
+                      ? NewBlock(static_cast<T*>(other.Get()), false, other.m_block, &SharedPtr<U, C>::ReleaseBlock)
+                      : nullptr) {
         if (other.m_block != nullptr) ++other.m_block->count;
     }
     SharedPtr(const SharedPtr& other) : m_block(other.m_block) {
@@ -95,8 +100,7 @@ public:
 
     void Reset(T* object, bool takeOwnership = true) {
         if (object == Get()) return;
-        ControlBlock* fresh =
-            object != nullptr ? new ControlBlock{object, 1, takeOwnership, false, nullptr, nullptr} : nullptr;
+        ControlBlock* fresh = object != nullptr ? NewBlock(object, takeOwnership, nullptr, nullptr) : nullptr;
         Unshare();
         m_block = fresh;
     }
@@ -125,23 +129,31 @@ private:
         // Made by Make: the object lives in the block's allocation.
         bool inPlace;
         // A static-cast pointer's block: the block it keeps alive and how to
-        // release it; null otherwise.
+        // release it; null otherwise. Made in place: how the allocation is
+        // freed.
         void* shared;
         void (*releaseShared)(void*);
     };
+
+    static ControlBlock* NewBlock(T* object, bool owns, void* shared, void (*releaseShared)(void*)) {
+        void* memory = SmallBlockCache::Allocate(sizeof(ControlBlock));
+        return ::new (memory) ControlBlock{object, 1, owns, false, shared, releaseShared};
+    }
 
     static void Release(ControlBlock* block) {
         if (block != nullptr && --block->count == 0) {
             if (block->inPlace) {
                 // Made by Make: it owns its object and shares no other block.
+                void (*release)(void*) = block->releaseShared;
                 block->object->~T();
                 block->~ControlBlock();
-                ::operator delete(static_cast<void*>(block));
+                release(static_cast<void*>(block));
                 return;
             }
             if (block->owns) delete block->object;
             if (block->shared) block->releaseShared(block->shared);
-            delete block;
+            block->~ControlBlock();
+            SmallBlockCache::Release(static_cast<void*>(block), sizeof(ControlBlock));
         }
     }
     static void ReleaseBlock(void* block) { Release(static_cast<ControlBlock*>(block)); }
