@@ -272,7 +272,9 @@ CZString UIJobTicketSettingsSummaryGenerator::buildSettingGroup(const ListOfFeat
     std::vector<CZString> kept;
     for (int i = 0; i < count; ++i) {
         const CZString row = rowText(list, rows[i], level, item);
-        if (!row.IsEmpty()) kept.push_back(row);
+        if (row.IsEmpty()) continue;
+        if (kept.empty()) kept.reserve(static_cast<std::size_t>(count - i));
+        kept.push_back(row);
     }
     if (kept.empty()) return CZString();
     const int printed = static_cast<int>(kept.size());
