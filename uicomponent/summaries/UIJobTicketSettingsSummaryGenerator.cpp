@@ -32,6 +32,9 @@ namespace {
 using DataModelIds::tagValueEnum;
 
 const WCHAR* const kTicketBreak = u"\r\n";
+// The indents of the usual levels, copied rather than filled.
+constexpr int kIndentSpaces = 48;
+const WCHAR kSpaces[kIndentSpaces + 1] = u"                                                ";
 constexpr int kTicketFrontOnly = 7761, kTicketBackOnly = 7762, kTicketBothSame = 7763, kTicketBothDifferent = 7764;
 constexpr int kTicketLong = 5421, kTicketShort = 5422;
 constexpr int kTicketX1 = FeatureIds::kXSide1ImageShift, kTicketY1 = FeatureIds::kYSide1ImageShift, kTicketX2 = FeatureIds::kXSide2ImageShift, kTicketY2 = FeatureIds::kYSide2ImageShift;
@@ -289,7 +292,7 @@ CZString UIJobTicketSettingsSummaryGenerator::buildSettingGroup(const ListOfFeat
     at = std::copy_n(head.c_str(), head.GetLength(), at);
     for (int i = 0; i < printed; ++i) {
         if (i != 0) at = std::copy_n(kTicketBreak, 2, at);
-        at = std::fill_n(at, indent, u' ');
+        at = indent <= kIndentSpaces ? std::copy_n(kSpaces, indent, at) : std::fill_n(at, indent, u' ');
         at = std::copy_n(kept[i].c_str(), kept[i].GetLength(), at);
     }
     text.ReleaseBuffer(static_cast<int>(at - text.c_str()));
@@ -351,10 +354,8 @@ CZString UIJobTicketSettingsSummaryGenerator::settingRowText(const ListOfFeature
         // A row that reads its own path has no value when the page's
         // collection holds nothing at the path's first level.
         const KnownRow& known = knownRow(list, row);
-        if (known.flat == 1 && ReadsItsPath(row.kind) &&
-            !std::binary_search(itemMembers.begin(), itemMembers.end(), row.path[0]))
-            return CZString();
         if (known.filtered == 1) return CZString();
+        if (known.flat == 1 && ReadsItsPath(row.kind) && !itemHolds(row.path[0])) return CZString();
     } else if (leftOutByFilter(list, row)) {
         return CZString();
     }
@@ -640,7 +641,7 @@ CZString UIJobTicketSettingsSummaryGenerator::specialPagesRowText(SpecialPagesSe
             }
             this->itemList = &itemList;
             itemPages = &pages;
-            itemList.GetStoredMembers(itemMembers);
+            itemMembersRead = false;
             itemText.text = buildSettingGroup(itemList, group.title, group.rows, group.rowCount, 1, false, &item);
             this->itemList = nullptr;
             itemPages = nullptr;
@@ -757,9 +758,17 @@ bool UIJobTicketSettingsSummaryGenerator::itemGroupMayPrint(const ListOfFeatures
         std::sort(group.firsts.begin(), group.firsts.end());
     }
     if (group.always) return true;
-    for (int member : itemMembers)
-        if (std::binary_search(group.firsts.begin(), group.firsts.end(), member)) return true;
+    for (int first : group.firsts)
+        if (itemHolds(first)) return true;
     return false;
+}
+
+bool UIJobTicketSettingsSummaryGenerator::itemHolds(int feature) {
+    if (!itemMembersRead) {
+        itemList->GetStoredMembers(itemMembers);
+        itemMembersRead = true;
+    }
+    return std::binary_search(itemMembers.begin(), itemMembers.end(), feature);
 }
 
 SpecialPagesServices* UIJobTicketSettingsSummaryGenerator::specialPages() {

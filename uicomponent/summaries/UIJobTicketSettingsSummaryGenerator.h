@@ -102,6 +102,8 @@ private:
     };
     // False when no row of the group can print for the page being made.
     bool itemGroupMayPrint(const ListOfFeaturesRef& list, const JobTicketSummaryRow* rows, int count);
+    // Whether the page being made holds the feature at its first level.
+    bool itemHolds(int feature);
     const UIFeatureObserverData* topEntry(int number);
     // A job-level feature's entry in the summary's table, its label with
     // the separator and the option lines written, found once per generate.
@@ -150,9 +152,10 @@ private:
     // By capability context.
     std::map<FeatureIdWithContext, std::unique_ptr<ListOfFeaturesCapability>> members;
     // While a special page's text is made: its collection, its pages text,
-    // and the members the settings hold in it.
+    // and the members the settings hold in it, read when a row first asks.
     const ListOfFeaturesRef* itemList = nullptr;
     const CZString* itemPages = nullptr;
+    bool itemMembersRead = false;
     std::vector<int> itemMembers;
     // Emptied with the capabilities' answers, and when a special page of
     // another capability context is made.
