@@ -117,6 +117,11 @@ Attribute* ListOfValues::GetAttribute(const ListValueIterator& it) {
 }
 
 const Attribute* ListOfValues::FindAttribute(const AttributeId& id) const {
+    // An item is mostly found at the position its index names.
+    if (id.GetAttributeIdType() == AttributeId::AIDE_LISTITEM) {
+        const unsigned index = static_cast<const ListOfValuesItemId&>(id).GetItemIndex();
+        if (index < m_items.size() && m_items[index]->GetAttributeIdPtr()->IsEqual(id)) return m_items[index].Get();
+    }
     for (const SharedPtr<Attribute>& item : m_items)
         if (item->GetAttributeIdPtr()->IsEqual(id)) return item.Get();
     return nullptr;

@@ -19,12 +19,19 @@ void PageRange::GetRange(unsigned& from, unsigned& to) const {
 }
 
 CZString PageRange::GetRange() const {
-    CZString text;
-    if (m_uFrom == m_uTo)
-        text.Format(u"%lu", static_cast<unsigned long>(m_uFrom));
-    else
-        text.Format(u"%lu-%lu", static_cast<unsigned long>(m_uFrom), static_cast<unsigned long>(m_uTo));
-    return text;
+    if (m_uFrom == m_uTo) return PageNumberText(m_uFrom);
+    return PageNumberText(m_uFrom) + u"-" + PageNumberText(m_uTo);
+}
+
+CZString PageRange::PageNumberText(unsigned page) {
+    WCHAR digits[16];
+    WCHAR* at = digits + 15;
+    *at = 0;
+    do {
+        *--at = static_cast<WCHAR>(u'0' + page % 10);
+        page /= 10;
+    } while (page != 0);
+    return CZString(at);
 }
 
 bool PageRange::Overlaps(const PageRange& other) const { return m_uFrom <= other.m_uTo && other.m_uFrom <= m_uTo; }

@@ -21,6 +21,8 @@ public:
     void GetRange(unsigned& from, unsigned& to) const;
     // "7" for [7, 7], "3-9" for [3, 9].
     CZString GetRange() const;
+    // The page number in decimal digits.
+    static CZString PageNumberText(unsigned page);
     unsigned GetFrom() const { return m_uFrom; }
     unsigned GetTo() const { return m_uTo; }
 

@@ -91,9 +91,8 @@ unsigned InsertSummaryItem::GetStartingPage() const { return m_position->GetAfte
 const SpecialPageItem& InsertSummaryItem::GetSpecialPageItem() const { return m_position->GetInsertItem(); }
 
 CZString InsertSummaryItem::GetPagesControlString() const {
-    CZString text;
-    if (m_position->GetAfterPage() != 0) text.Format(u"%lu", static_cast<unsigned long>(m_position->GetAfterPage()));
-    return text;
+    const unsigned page = m_position->GetAfterPage();
+    return page != 0 ? PageRange::PageNumberText(page) : CZString();
 }
 
 std::unique_ptr<SpecialPageSummaryItem> InsertSummaryItem::CloneItem() const {

@@ -112,6 +112,10 @@ ListOfFeaturesRef SpecialPagesServices::GetSpecialPageFeatureRef(const SpecialPa
     return GetSpecialPageFeatureRef(item.GetSpecialPageItem());
 }
 
+const FeatureIdWithContext& SpecialPagesServices::GetSpecialPagePath(const SpecialPageSummaryItem& item) {
+    return item.GetSpecialPageItem().GetFeatureIdWithContext();
+}
+
 void SpecialPagesServices::ReinitializeFromSettings() {
     if (m_exceptions) m_exceptions->ReinitializeFromSettings();
     if (m_inserts) m_inserts->ReinitializeFromSettings();

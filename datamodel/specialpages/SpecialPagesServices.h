@@ -38,6 +38,8 @@ public:
     Covers& GetCovers() const;
     ListOfFeaturesRef GetSpecialPageFeatureRef(const SpecialPageItem& item) const;
     ListOfFeaturesRef GetSpecialPageFeatureRef(const SpecialPageSummaryItem& item) const;
+    // The path of the item's collection as the item keeps it, no reference made.
+    static const FeatureIdWithContext& GetSpecialPagePath(const SpecialPageSummaryItem& item);
     // Rebuilds the lists that exist, then delivers.
     void ReinitializeFromSettings();
     Settings& GetSettings() const { return m_settings; }

@@ -6,6 +6,7 @@
 #include "uicomponent/datalayer/UIControlData.h"
 #include "uicomponent/datalayer/UIData.h"
 #include "uicomponent/summaries/UISummaryTextHelper.h"
+#include "datamodel/attributes/NestedAttributeId.h"
 #include "datamodel/attributes/SettingId.h"
 #include "datamodel/attributes/SettingIdWithContextIterator.h"
 #include "datamodel/attributes/ValueId.h"
@@ -31,6 +32,9 @@ namespace {
 using DataModelIds::tagValueEnum;
 
 const WCHAR* const kTicketBreak = u"\r\n";
+// The indents of the usual levels, copied rather than filled.
+constexpr int kIndentSpaces = 48;
+const WCHAR kSpaces[kIndentSpaces + 1] = u"                                                ";
 constexpr int kTicketFrontOnly = 7761, kTicketBackOnly = 7762, kTicketBothSame = 7763, kTicketBothDifferent = 7764;
 constexpr int kTicketLong = 5421, kTicketShort = 5422;
 constexpr int kTicketX1 = FeatureIds::kXSide1ImageShift, kTicketY1 = FeatureIds::kYSide1ImageShift, kTicketX2 = FeatureIds::kXSide2ImageShift, kTicketY2 = FeatureIds::kYSide2ImageShift;
@@ -119,6 +123,26 @@ void CollectListedFeatures(const JobTicketSummaryGroup& group, std::set<int>& ou
     }
 }
 
+// The row kinds that give no text unless a value is stored at the row's own
+// path (the image shift: its options).
+bool ReadsItsPath(int kind) {
+    return kind == 1 || kind == 2 || kind == 3 || kind == 10 || kind == 11 || kind == 13 || kind == 19;
+}
+
+// The path a collection's capabilities are read under: every list item as
+// item 0 (as CapabilityIdWithContext keeps them), so each page exception or
+// insert has the answer of every other.
+FeatureIdWithContext CapabilityContextOf(const FeatureIdWithContext& path) {
+    FeatureIdWithContext context;
+    context.CopyFromAndEnsureParentListOfValuesHaveItemIdsOfZero(path);
+    return context;
+}
+
+// The row kinds settingRowText writes.
+bool IsSettingRow(int kind) {
+    return !(kind == 15 || kind == 16 || kind == 17 || kind == 18 || (kind >= 21 && kind <= 25));
+}
+
 bool ListsSpecialPages(const JobTicketSummaryGroup& group) {
     for (int r = 0; r < group.rowCount; ++r)
         if (group.rows[r].kind == 24 || group.rows[r].kind == 25) return true;
@@ -153,7 +177,21 @@ UIJobTicketSettingsSummaryGenerator::UIJobTicketSettingsSummaryGenerator(const U
 UIJobTicketSettingsSummaryGenerator::~UIJobTicketSettingsSummaryGenerator() = default;
 
 CZString UIJobTicketSettingsSummaryGenerator::generate() {
-    members.clear();
+    // What the capabilities answered is kept while no supported-features
+    // list changes.
+    auto* dataModel = dynamic_cast<DataModelFeatureServices*>(featureServices);
+    const bool counted = dataModel != nullptr;
+    const unsigned changes = counted ? dataModel->GetSupportedFeaturesChangeCount() : 0;
+    if (!counted || !capabilitiesCounted || changes != capabilityChanges) {
+        members.clear();
+        itemRows.clear();
+        itemGroups.clear();
+        itemRowsKnown = false;
+    }
+    capabilitiesCounted = counted;
+    capabilityChanges = changes;
+    tops.clear();
+    pagesLabels.clear();
     const ListOfFeaturesRef list = featureServices->GetFeatures();
     int length = 0;
     for (std::size_t i = 0; i < kept.size(); ++i) {
@@ -216,7 +254,7 @@ void UIJobTicketSettingsSummaryGenerator::forgetText() {
 
 CZString UIJobTicketSettingsSummaryGenerator::joinSettingGroups(const ListOfFeaturesRef& list,
                                                                 const JobTicketSummaryGroup* const* groups, int count,
-                                                                const CZString& separator, int level) {
+                                                                const WCHAR* separator, int level) {
     CZString text;
     bool first = true;
     for (int i = 0; i < count; ++i) {
@@ -233,18 +271,31 @@ CZString UIJobTicketSettingsSummaryGenerator::joinSettingGroups(const ListOfFeat
 CZString UIJobTicketSettingsSummaryGenerator::buildSettingGroup(const ListOfFeaturesRef& list, unsigned title,
                                                                 const JobTicketSummaryRow* rows, int count, int level,
                                                                 bool showTitle, const SpecialPageSummaryItem* item) {
+    if (&list == itemList && !itemGroupMayPrint(list, rows, count)) return CZString();
     std::vector<CZString> kept;
     for (int i = 0; i < count; ++i) {
-        CZString row = rowText(list, rows[i], level, item);
-        if (!row.IsEmpty()) kept.push_back(row);
+        const CZString row = rowText(list, rows[i], level, item);
+        if (row.IsEmpty()) continue;
+        if (kept.empty()) kept.reserve(static_cast<std::size_t>(count - i));
+        kept.push_back(row);
     }
+    if (kept.empty()) return CZString();
+    const int printed = static_cast<int>(kept.size());
+    // The title and its line break, then the rows one a line, each indented
+    // by eight spaces a level.
+    const CZString head = showTitle && title != 0 ? TicketText(static_cast<int>(title)) + kTicketBreak : CZString();
+    const int indent = 8 * (level + 1);
+    int length = head.GetLength();
+    for (int i = 0; i < printed; ++i) length += 2 + indent + kept[i].GetLength();
     CZString text;
-    if (kept.empty()) return text;
-    if (showTitle && title != 0) text += TicketText(static_cast<int>(title)) + kTicketBreak;
-    for (std::size_t i = 0; i < kept.size(); ++i) {
-        if (i != 0) text += kTicketBreak;
-        text += indented(CZString(), level + 1) + kept[i];
+    WCHAR* at = text.GetBuffer(length);
+    at = std::copy_n(head.c_str(), head.GetLength(), at);
+    for (int i = 0; i < printed; ++i) {
+        if (i != 0) at = std::copy_n(kTicketBreak, 2, at);
+        at = indent <= kIndentSpaces ? std::copy_n(kSpaces, indent, at) : std::fill_n(at, indent, u' ');
+        at = std::copy_n(kept[i].c_str(), kept[i].GetLength(), at);
     }
+    text.ReleaseBuffer(static_cast<int>(at - text.c_str()));
     return text;
 }
 
@@ -253,13 +304,13 @@ CZString UIJobTicketSettingsSummaryGenerator::rowText(const ListOfFeaturesRef& l
     switch (row.kind) {
         case 15:
         case 16:
-            return pagesRowText(item, TicketText(row.kind == 15 ? 10172 : 10171));
+            return pagesRowText(item, row.kind == 15 ? 10172 : 10171);
         case 17:
             return finishingsRowText(level);
         case 18:
             return bookletRowText(level);
         case 21:
-            return joinSettingGroups(list, row.groups, row.groupCount, CZString(kTicketBreak), level + 1);
+            return joinSettingGroups(list, row.groups, row.groupCount, kTicketBreak, level + 1);
         case 22:
         case 23: {
             const int covers = optionValue(TicketTop({FeatureIds::kZdrvCoverOptions}));
@@ -268,7 +319,7 @@ CZString UIJobTicketSettingsSummaryGenerator::rowText(const ListOfFeaturesRef& l
             if (!counts) return CZString();
             const ListOfFeaturesRef cover = featureServices->GetListOfFeatures(
                 TicketTop({row.kind == 22 ? FeatureIds::kCoverFront : FeatureIds::kCoverBack}));
-            CZString text = joinSettingGroups(cover, row.groups, row.groupCount, CZString(kTicketBreak), level + 1);
+            CZString text = joinSettingGroups(cover, row.groups, row.groupCount, kTicketBreak, level + 1);
             if (!text.IsEmpty()) text += kTicketBreak;
             return text;
         }
@@ -299,17 +350,16 @@ CZString UIJobTicketSettingsSummaryGenerator::settingRowText(const ListOfFeature
         return made;
     };
     const int number = row.path[row.pathLength - 1];
-    // Most rows are left out by the ticket filter: it is asked before any
-    // path of the row is made.
-    if (row.unfiltered != 1) {
-        const ListOfFeaturesCapability* capability =
-            row.pathLength == 1 ? membersOf(list) : membersOf(parentOf());
-        const FeatureId last = TicketFeature(number);
-        if (!capability || !(loadedFromTicket ? capability->IsLoadedFromZpif(last) : capability->IsSavedInZpif(last)))
-            return CZString();
+    if (&list == itemList) {
+        // A row that reads its own path has no value when the page's
+        // collection holds nothing at the path's first level.
+        const KnownRow& known = knownRow(list, row);
+        if (known.filtered == 1) return CZString();
+        if (known.flat == 1 && ReadsItsPath(row.kind) && !itemHolds(row.path[0])) return CZString();
+    } else if (leftOutByFilter(list, row)) {
+        return CZString();
     }
-    const FeatureIdWithContext parent = parentOf();
-    FeatureIdWithContext feature(parent);
+    FeatureIdWithContext feature = parentOf();
     feature.PushFeature(TicketFeature(number));
     switch (row.kind) {
         case 1:
@@ -343,7 +393,7 @@ CZString UIJobTicketSettingsSummaryGenerator::settingRowText(const ListOfFeature
             if (!featureServices->GetMediaHandlerRef().IsDrilledIndependentFromMediaType()) return CZString();
             return optionRowText(featureServices->GetOptionFeature(feature), number, nullptr);
         case 11:
-            return imageShiftRowText(list, parent);
+            return imageShiftRowText(list, parentOf());
         case 12:
             return insertCountRowText(featureServices->GetIntegerFeature(feature));
         case 26: {
@@ -410,7 +460,16 @@ CZString UIJobTicketSettingsSummaryGenerator::jobSavingRowText() {
 }
 
 const UIFeatureObserverData* UIJobTicketSettingsSummaryGenerator::topEntry(int number) {
-    return summaryData->findFeature(number, featureServices->GetFeatures());
+    return topRow(number).entry;
+}
+
+UIJobTicketSettingsSummaryGenerator::TopRow& UIJobTicketSettingsSummaryGenerator::topRow(int number) {
+    auto found = tops.find(number);
+    if (found != tops.end()) return found->second;
+    TopRow top;
+    top.entry = summaryData->findFeature(number, featureServices->GetFeatures());
+    if (top.entry != nullptr) top.label = withLabelSeparator(labelWithFallback(top.entry, TicketTop({number})));
+    return tops.emplace(number, std::move(top)).first->second;
 }
 
 CZString UIJobTicketSettingsSummaryGenerator::optionRowText(const OptionFeatureRef& feature, int number,
@@ -419,23 +478,27 @@ CZString UIJobTicketSettingsSummaryGenerator::optionRowText(const OptionFeatureR
     if (value == DataModelIds::VALUE_ANY) return CZString();
     for (const int* out = leaveOut; out != nullptr && *out != 0; ++out)
         if (*out == value) return CZString();
-    const UIFeatureObserverData* entry = topEntry(number);
-    if (entry == nullptr) return CZString();
-    return withLabelSeparator(labelWithFallback(entry, TicketTop({number}))) + valueTextWithFallback(entry, value);
+    TopRow& top = topRow(number);
+    if (top.entry == nullptr) return CZString();
+    auto known = std::find_if(top.values.begin(), top.values.end(),
+                              [value](const std::pair<tagValueEnum, CZString>& shown) { return shown.first == value; });
+    if (known == top.values.end())
+        known = top.values.insert(top.values.end(), {value, top.label + valueTextWithFallback(top.entry, value)});
+    return known->second;
 }
 
 CZString UIJobTicketSettingsSummaryGenerator::integerRowText(const IntegerFeatureRef& feature, int number) {
-    const UIFeatureObserverData* entry = topEntry(number);
+    const TopRow& top = topRow(number);
     int value = 0;
-    if (entry == nullptr || !feature.GetValue(value)) return CZString();
-    return withLabelSeparator(labelWithFallback(entry, TicketTop({number}))) + TicketNumber(value, kTicketRounding, false);
+    if (top.entry == nullptr || !feature.GetValue(value)) return CZString();
+    return top.label + TicketNumber(value, kTicketRounding, false);
 }
 
 CZString UIJobTicketSettingsSummaryGenerator::stringRowText(const StringFeatureRef& feature, int number) {
-    const UIFeatureObserverData* entry = topEntry(number);
+    const TopRow& top = topRow(number);
     CZString value;
-    if (entry == nullptr || !feature.GetValue(value)) return CZString();
-    return withLabelSeparator(labelWithFallback(entry, TicketTop({number}))) + value;
+    if (top.entry == nullptr || !feature.GetValue(value)) return CZString();
+    return top.label + value;
 }
 
 CZString UIJobTicketSettingsSummaryGenerator::insertCountRowText(const IntegerFeatureRef& feature) {
@@ -443,11 +506,14 @@ CZString UIJobTicketSettingsSummaryGenerator::insertCountRowText(const IntegerFe
     return withLabelSeparator(TicketText(10078)) + TicketNumber(insertQuantity, kTicketRounding, false);
 }
 
-CZString UIJobTicketSettingsSummaryGenerator::pagesRowText(const SpecialPageSummaryItem* item, const CZString& label) {
+CZString UIJobTicketSettingsSummaryGenerator::pagesRowText(const SpecialPageSummaryItem* item, unsigned label) {
     if (item == nullptr) return CZString();
-    const CZString pages = item->GetPagesControlString();
+    const CZString pages = itemPages != nullptr ? *itemPages : item->GetPagesControlString();
     if (pages.IsEmpty()) return TicketText(10076);
-    return withLabelSeparator(label) + pages;
+    auto known = pagesLabels.find(label);
+    if (known == pagesLabels.end())
+        known = pagesLabels.emplace(label, withLabelSeparator(TicketText(static_cast<int>(label)))).first;
+    return known->second + pages;
 }
 
 CZString UIJobTicketSettingsSummaryGenerator::finishingLine(const CZString& label, int value) {
@@ -541,33 +607,84 @@ CZString UIJobTicketSettingsSummaryGenerator::specialPagesRowText(SpecialPagesSe
                                                                   const SpecialPagesSummaryItemList& list,
                                                                   const JobTicketSummaryGroup& group) {
     std::vector<CZString> kept;
-    // Each entry's collections are its own: they are read into a map of the
-    // entry's alone, so the look-ups of one entry do not search every other's.
-    std::map<FeatureIdWithContext, std::unique_ptr<ListOfFeaturesCapability>> outer;
-    outer.swap(members);
+    kept.reserve(list.GetItemList().size());
+    // The items mostly come in the order of their paths: each is looked for
+    // after the last first, and a new one is put in there.
+    auto next = keptItems.begin();
     for (const auto& shared : list.GetItemList()) {
         const SpecialPageSummaryItem& item = *shared;
         if (item.GetSamePageOrderEnum() == kTicketOrderInsert)
             insertQuantity = static_cast<int>(static_cast<const InsertSummaryItem&>(item).GetQuantity());
-        const ListOfFeaturesRef itemList = services.GetSpecialPageFeatureRef(item);
         const CZString pages = item.GetPagesControlString();
-        KeptItem& itemText = keptItems[itemList.GetFeatureIdWithContextRef()];
+        // A kept text still the item's is found by the item's own path, with
+        // no reference made: the path a reference keeps is mostly the same.
+        const FeatureIdWithContext& own = SpecialPagesServices::GetSpecialPagePath(item);
+        if (next != keptItems.end() && next->first == own && next->second.fresh && next->second.pages == pages &&
+            next->second.quantity == insertQuantity) {
+            if (!next->second.text.IsEmpty()) kept.push_back(next->second.text);
+            ++next;
+            continue;
+        }
+        const ListOfFeaturesRef itemList = services.GetSpecialPageFeatureRef(item);
+        const FeatureIdWithContext& path = itemList.GetFeatureIdWithContextRef();
+        if (next == keptItems.end() || !(next->first == path)) next = keptItems.try_emplace(next, path);
+        KeptItem& itemText = next->second;
+        ++next;
         if (!itemText.fresh || itemText.pages != pages || itemText.quantity != insertQuantity) {
-            members.clear();
+            // Two pages whose paths differ in their item numbers alone have
+            // one capability context.
+            if (!itemRowsKnown || !path.IsEqualIgnoringListOfValuesItemIds(itemRowsPath)) {
+                itemRows.clear();
+                itemGroups.clear();
+                itemRowsPath = path;
+                itemRowsKnown = true;
+            }
+            this->itemList = &itemList;
+            itemPages = &pages;
+            itemMembersRead = false;
             itemText.text = buildSettingGroup(itemList, group.title, group.rows, group.rowCount, 1, false, &item);
+            this->itemList = nullptr;
+            itemPages = nullptr;
             itemText.pages = pages;
             itemText.quantity = insertQuantity;
             itemText.fresh = true;
         }
         if (!itemText.text.IsEmpty()) kept.push_back(itemText.text);
     }
-    members.swap(outer);
-    CZString text;
+    // Each item as "<title> <number>:", a line break and its text; an empty
+    // line and an indent between two. The numbers are plain digits when the
+    // language's integer form is the plain one (asked once).
+    if (kept.empty()) return CZString();
+    const CZString title = TicketText(static_cast<int>(group.title)) + u" ";
+    const CZString between = CZString(u"\r\n\r\n") + indented(CZString(), 1);
+    const bool plainNumbers = Number::IsOwnIntegerText(CZString(u"0"), true);
+    std::vector<CZString> numbers;
+    if (!plainNumbers) numbers.reserve(kept.size());
+    int length = 0;
     for (std::size_t i = 0; i < kept.size(); ++i) {
-        if (i != 0) text += CZString(u"\r\n\r\n") + indented(CZString(), 1);
-        text += TicketText(static_cast<int>(group.title)) + u" " +
-                TicketNumber(static_cast<int>(i + 1), kTicketRounding, false) + u":" + kTicketBreak + kept[i];
+        const int number = static_cast<int>(i + 1);
+        if (!plainNumbers) numbers.push_back(TicketNumber(number, kTicketRounding, false));
+        const int digits = plainNumbers ? 10 : numbers.back().GetLength();
+        length += between.GetLength() + title.GetLength() + digits + 3 + kept[i].GetLength();
     }
+    CZString text;
+    WCHAR* at = text.GetBuffer(length);
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        if (i != 0) at = std::copy_n(between.c_str(), between.GetLength(), at);
+        at = std::copy_n(title.c_str(), title.GetLength(), at);
+        if (plainNumbers) {
+            WCHAR digits[12];
+            WCHAR* first = std::end(digits);
+            for (std::size_t number = i + 1; number != 0; number /= 10)
+                *--first = static_cast<WCHAR>(u'0' + number % 10);
+            at = std::copy(first, std::end(digits), at);
+        } else {
+            at = std::copy_n(numbers[i].c_str(), numbers[i].GetLength(), at);
+        }
+        at = std::copy_n(u":\r\n", 3, at);
+        at = std::copy_n(kept[i].c_str(), kept[i].GetLength(), at);
+    }
+    text.ReleaseBuffer(static_cast<int>(at - text.c_str()));
     return text;
 }
 
@@ -578,17 +695,80 @@ CZString UIJobTicketSettingsSummaryGenerator::indented(const CZString& text, int
 }
 
 const ListOfFeaturesCapability* UIJobTicketSettingsSummaryGenerator::membersOf(const ListOfFeaturesRef& list) {
-    const FeatureIdWithContext& key = list.GetFeatureIdWithContextRef();
+    FeatureIdWithContext key = CapabilityContextOf(list.GetFeatureIdWithContextRef());
     auto found = members.find(key);
-    if (found == members.end()) found = members.emplace(key, list.GetListOfFeaturesCapabilities()).first;
+    if (found == members.end()) found = members.emplace(std::move(key), list.GetListOfFeaturesCapabilities()).first;
     return found->second.get();
 }
 
 const ListOfFeaturesCapability* UIJobTicketSettingsSummaryGenerator::membersOf(const FeatureIdWithContext& path) {
-    auto found = members.find(path);
+    FeatureIdWithContext key = CapabilityContextOf(path);
+    auto found = members.find(key);
     if (found == members.end())
-        found = members.emplace(path, featureServices->GetListOfFeatures(path).GetListOfFeaturesCapabilities()).first;
+        found = members.emplace(std::move(key), featureServices->GetListOfFeatures(path).GetListOfFeaturesCapabilities())
+                    .first;
     return found->second.get();
+}
+
+bool UIJobTicketSettingsSummaryGenerator::leftOutByFilter(const ListOfFeaturesRef& list,
+                                                          const JobTicketSummaryRow& row) {
+    // Most rows are left out by the ticket filter: it is asked before any
+    // path of the row's value is made.
+    if (row.unfiltered == 1) return false;
+    const FeatureId last = TicketFeature(row.path[row.pathLength - 1]);
+    const ListOfFeaturesCapability* capability = nullptr;
+    if (row.pathLength == 1) {
+        capability = membersOf(list);
+    } else {
+        FeatureIdWithContext parent(list.GetFeatureIdWithContextRef());
+        for (int i = 0; i + 1 < row.pathLength; ++i) parent.PushFeature(TicketFeature(row.path[i]));
+        capability = membersOf(parent);
+    }
+    return !capability || !(loadedFromTicket ? capability->IsLoadedFromZpif(last) : capability->IsSavedInZpif(last));
+}
+
+const UIJobTicketSettingsSummaryGenerator::KnownRow& UIJobTicketSettingsSummaryGenerator::knownRow(
+    const ListOfFeaturesRef& list, const JobTicketSummaryRow& row) {
+    KnownRow& known = itemRows[&row];
+    if (known.flat < 0) {
+        known.flat = TicketFeature(row.path[0]).GetNestedAttributeId().IsFlat() ? 1 : 0;
+        known.filtered = leftOutByFilter(list, row) ? 1 : 0;
+    }
+    return known;
+}
+
+bool UIJobTicketSettingsSummaryGenerator::itemGroupMayPrint(const ListOfFeaturesRef& list,
+                                                            const JobTicketSummaryRow* rows, int count) {
+    KnownGroup& group = itemGroups[rows];
+    if (!group.known) {
+        group.known = true;
+        for (int i = 0; i < count && !group.always; ++i) {
+            const JobTicketSummaryRow& row = rows[i];
+            if (!IsSettingRow(row.kind)) {
+                group.always = true;
+            } else if (row.pathLength > 0) {
+                const KnownRow& known = knownRow(list, row);
+                if (known.filtered == 1) continue;
+                if (known.flat == 1 && ReadsItsPath(row.kind))
+                    group.firsts.push_back(row.path[0]);
+                else
+                    group.always = true;
+            }
+        }
+        std::sort(group.firsts.begin(), group.firsts.end());
+    }
+    if (group.always) return true;
+    for (int first : group.firsts)
+        if (itemHolds(first)) return true;
+    return false;
+}
+
+bool UIJobTicketSettingsSummaryGenerator::itemHolds(int feature) {
+    if (!itemMembersRead) {
+        itemList->GetStoredMembers(itemMembers);
+        itemMembersRead = true;
+    }
+    return std::binary_search(itemMembers.begin(), itemMembers.end(), feature);
 }
 
 SpecialPagesServices* UIJobTicketSettingsSummaryGenerator::specialPages() {

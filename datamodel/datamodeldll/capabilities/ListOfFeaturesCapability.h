@@ -1,8 +1,9 @@
 #pragma once
 // ListOfFeaturesCapability: the members a collection supports, and which of
-// them a ZPIF ticket loads, saves and prints. Those three are asked of the
+// them a ZPIF ticket loads, saves and prints. Those are asked of the
 // capabilities manager the node was made from (which outlives it) for a
-// member the first time it is asked about, not for every member at once.
+// member the first time it is asked about, not for every member at once;
+// whether it prints, which reads a capability list, only when asked.
 #include <map>
 #include "datamodel/attributes/SharedFeatureIdSet.h"
 #include "datamodel/datamodeldll/capabilities/CapabilitiesNode.h"
@@ -21,15 +22,18 @@ public:
     // False for a member the collection does not support.
     bool IsLoadedFromZpif(const FeatureId& feature) const { return ZpifUseOf(feature).loaded; }
     bool IsSavedInZpif(const FeatureId& feature) const { return ZpifUseOf(feature).saved; }
-    bool IsPrintedInZpif(const FeatureId& feature) const { return ZpifUseOf(feature).printed; }
+    bool IsPrintedInZpif(const FeatureId& feature) const;
 
 private:
     struct ZpifUse {
         bool loaded = false;
         bool saved = false;
-        bool printed = false;
+        // Asked when first wanted: -1 until then.
+        signed char printed = -1;
     };
-    const ZpifUse& ZpifUseOf(const FeatureId& feature) const;
+    ZpifUse& ZpifUseOf(const FeatureId& feature) const;
+    // The member's path in the collection's context.
+    FeatureIdWithContext MemberContext(const FeatureId& member) const;
 
     // The collection as given, its context settings kept.
     FeatureIdWithContext m_collection;

@@ -4,6 +4,7 @@
 #include "datamodel/attributes/SettingIdWithContext.h"
 #include "constraintengine/state/IStateInfoManager.h"
 #include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
+#include "datamodel/datamodeldll/settings/Settings.h"
 #include "datamodel/datamodeldll/featureservices/DefaultValueSetterForFeatureRef.h"
 #include "datamodel/datamodeldll/events/EventObserverManager.h"
 #include "datamodel/datamodeldll/events/FeatureChangeObserverManager.h"
@@ -60,6 +61,10 @@ CapabilitiesManager& DataModelFeatureServices::GetCapabilitiesRef() {
 
 const CapabilitiesManager& DataModelFeatureServices::GetCapabilitiesRef() const {
     return const_cast<DataModelFeatureServices&>(*this).GetCapabilitiesRef();
+}
+
+unsigned DataModelFeatureServices::GetSupportedFeaturesChangeCount() const {
+    return GetCapabilitiesRef().GetCapabilitiesSettingsRef().GetSupportedFeaturesChangeCount();
 }
 
 namespace {

@@ -148,6 +148,9 @@ public:
     virtual const IStateInfoManager* GetStateInfoManagerPtr() const { return nullptr; }
     virtual CapabilitiesManager& GetCapabilitiesRef();
     virtual const CapabilitiesManager& GetCapabilitiesRef() const;
+    // The number of changes of the capabilities' supported-features lists
+    // so far: what was read of them holds while it stays.
+    unsigned GetSupportedFeaturesChangeCount() const;
     virtual const DefaultSettings& GetDefaultSettingsRef() const = 0;
     virtual DefaultSettings& GetDefaultSettingsRef() = 0;
     virtual Settings& GetCurrentSettingsRef() = 0;

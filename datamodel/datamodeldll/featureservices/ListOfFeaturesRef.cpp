@@ -1,7 +1,9 @@
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
 
 #include <algorithm>
+#include "datamodel/attributes/Attribute.h"
 #include "datamodel/attributes/ListOfAttributes.h"
+#include "datamodel/attributes/SettingId.h"
 #include "datamodel/datamodeldll/featureservices/DataModelFeatureServices.h"
 #include "datamodel/datamodeldll/featureservices/FeatureRefKinds.h"
 #include "datamodel/datamodeldll/capabilities/ListOfFeaturesCapability.h"
@@ -39,6 +41,22 @@ std::unique_ptr<CapabilitiesNode> ListOfFeaturesRef::GetCapabilities() const {
 
 std::unique_ptr<ListOfFeaturesCapability> ListOfFeaturesRef::GetListOfFeaturesCapabilities() const {
     return MakeNode<ListOfFeaturesCapability>();
+}
+
+void ListOfFeaturesRef::GetStoredMembers(std::vector<int>& members) const {
+    members.clear();
+    bool unspecified = false;
+    const AttributeValue* value = GetCurrentSettingsRef().FindValue(GetFeatureIdWithContextRef(), unspecified);
+    if (value == nullptr || !value->IsList()) return;
+    const ListValue& list = value->GetListValue();
+    members.reserve(list.GetNumItems());
+    for (std::unique_ptr<ListValueIterator> at = list.GetIterator(); list.IsValid(*at); list.Increment(*at)) {
+        const Attribute* member = list.GetAttribute(*at);
+        const AttributeId* id = member != nullptr ? member->GetAttributeIdPtr() : nullptr;
+        if (id != nullptr && id->GetAttributeIdType() == AttributeId::AIDE_FEATURE)
+            members.push_back(static_cast<const SettingId&>(*id).GetFeatureEnum());
+    }
+    std::sort(members.begin(), members.end());
 }
 
 std::unique_ptr<FeatureRef> ListOfFeaturesRef::Clone() const {

@@ -2,6 +2,7 @@
 // ListOfFeaturesRef: the reference of a collection feature; hands out the
 // references of its members (sharing its components and extending its
 // path) and resets the collection to its default.
+#include <vector>
 #include "datamodel/datamodeldll/featureservices/FeatureRef.h"
 
 class BooleanFeatureRef;
@@ -54,6 +55,11 @@ public:
     std::unique_ptr<FeatureRef> GetFeature(const FeatureId& member) const;
     std::unique_ptr<FeatureRef> GetFeature(const FeatureIdWithContext& member) const;
     std::unique_ptr<ListOfFeaturesCapability> GetListOfFeaturesCapabilities() const;
+    // The members the current settings hold in this collection, each by its
+    // feature number, in ascending order (what members held before is
+    // replaced); none when the collection itself holds nothing. A member of a
+    // nested id is listed by its first level.
+    void GetStoredMembers(std::vector<int>& members) const;
     std::unique_ptr<FeatureIdWithContext> GetAppropriateFeatureForDefaults(const FeatureIdWithContext& feature) const;
     void RestoreToDefaultValue();
 

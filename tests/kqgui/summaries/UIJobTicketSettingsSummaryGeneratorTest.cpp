@@ -234,4 +234,41 @@ TEST_F(UIJobTicketSummary, AChangeInsideOneExceptionRebuildsThatExceptionAlone) 
     EXPECT_EQ(Text().find(line), std::string::npos) << Text();
 }
 
+// Each page exception lists what it holds of the members its list's
+// collection supports, on the paper lines as on its own; an exception that
+// holds none of them shows its pages alone, and one that holds a member the
+// collection does not support gives that member no line.
+TEST_F(UIJobTicketSummary, EachExceptionListsTheSupportedMembersItHolds) {
+    const FeatureIdWithContext exceptions = Path({u"page-overrides"});
+    Member(u"sides", exceptions);
+    Member(u"media-col", exceptions);
+    Member(u"media-type", Path({u"page-overrides", u"media-col"}));
+    Member(u"adjust-lightness", exceptions);
+    Settings& settings = features.GetCurrentSettingsRef();
+    using kqcoretest::Path;
+    const int po = FeatureIds::kPageOverrides, col = FeatureIds::kMediaCol;
+    for (int number : {-1, -2, -3})
+        settings.SetListOfRangesOfInteger(Path({po, number, FeatureIds::kPages}), {RangeOfInteger(-number, -number)});
+    features.GetOptionFeature(Path({po, -1, FeatureIds::kSides})).SetValue(Value(u"sides", u"two-sided-long-edge"));
+    features.GetOptionFeature(Path({po, -1, col, FeatureIds::kMediaType})).SetValue(Value(u"media-type", u"stationery"));
+    features.GetOptionFeature(Path({po, -3, col, FeatureIds::kMediaColor})).SetValue(Value(u"media-color", u"blue"));
+    features.GetIntegerFeature(Path({po, -2, FeatureIds::kAdjustLightness})).SetValue(5);
+    features.GetIntegerFeature(Path({po, -2, FeatureIds::kAdjustContrast})).SetValue(7);
+    features.GetSpecialPagesServices().ReinitializeFromSettings();
+    const std::string page = "\r\n                #10172: ", line = "\r\n                ";
+    EXPECT_EQ(Text(), "#10168\r\n        #10169 1:" + page + "1" + line + "#10164" + line + "        Type: stationery" + line +
+                          "Sides: two-sided-long-edge\r\n\r\n        #10169 2:" + page + "2" + line + "#428" + line +
+                          "        Lightness: 5\r\n\r\n        #10169 3:" + page + "3\r\n");
+    // A kept listing told of a change inside one exception writes what a new one writes.
+    UIJobTicketSettingsSummaryGenerator kept(control(), &features, &strings, features.GetFeatures(), false);
+    const std::string before = T(kept.generate());
+    const FeatureIdWithContext lightness = Path({po, -3, FeatureIds::kAdjustLightness});
+    features.GetIntegerFeature(lightness).SetValue(9);
+    EXPECT_TRUE(kept.noteChange(lightness));
+    const std::string after = T(kept.generate());
+    EXPECT_EQ(after, Text());
+    EXPECT_NE(after, before);
+    EXPECT_NE(after.find("#10172: 3" + line + "#428" + line + "        Lightness: 9"), std::string::npos) << after;
+}
+
 }  // namespace ui_job_ticket_settings_summary_generator_test
