@@ -1942,7 +1942,8 @@ Kept KeptBy(DataModelFeatureServices& model) { return {JobSettingsTranslator(mod
 // A new process: the seeded queue populated anew, what was kept read back
 // (the job's settings when there are any, then the settings file); each
 // answer's setting has its value, and the opener's popup, opened from the
-// paper menu of the queue's sheet, shows each answer.
+// paper menu of the queue's sheet, shows each answer while the setting
+// still has it.
 int ReadBackInANewProcess(const char* queueName, const Kept& kept, ControlOpener opener,
                           const std::vector<Answer>& answers) {
     const std::string& settingsFile = kept.file;
@@ -1967,7 +1968,7 @@ int ReadBackInANewProcess(const char* queueName, const Kept& kept, ControlOpener
             bool shown = false;
             opener.actConfirms = false;
             opener.act = [&](HWND popup) {
-                shown = true;
+                shown = ModelHolds(model, answers);
                 for (const Answer& given : answers) {
                     HWND combo = ComboBelow(popup, given.label);
                     shown = shown && combo != nullptr && ChosenValue(combo) == given.value;
@@ -2067,8 +2068,9 @@ TEST_F(PageTour, ASeparatorChosenFromThePaperMenuIsKeptAfterOkAndInANewProcess) 
 // automatic the printer takes the paper where it is and no mismatch
 // arises) it shows the two answers to a mismatch; both chosen and
 // confirmed, the job has them and the settings file written after the
-// sheet's OK carries them.
-TEST_F(PageTour, ThePaperMismatchAnswersChosenFromThePaperMenuAreInTheSettingsFileAfterOk) {
+// sheet's OK carries them; a new process that reads back what the sheet
+// left has them and shows them, with the tray, in the dialog.
+TEST_F(PageTour, ThePaperMismatchAnswersChosenFromThePaperMenuAreInTheSettingsFileAfterOkAndInANewProcess) {
     const std::vector<Answer> answers{
         {u"Paper tray", ValueIds::kZdrvPrivUiTray_ZdrvPrivUiTray_2, {}},
         {u"When the paper size does not match", ValueIds::kMediaMismatchPropertyPolicy_MismatchSizeFitToPage,
@@ -2098,6 +2100,10 @@ TEST_F(PageTour, ThePaperMismatchAnswersChosenFromThePaperMenuAreInTheSettingsFi
         << file;
     EXPECT_NE(ElementOf(file, "media-mismatch-property-policy").find(">mismatch-ignore"), std::string::npos) << file;
     EXPECT_NE(ElementOf(file, "media-col").find(">tray-2<"), std::string::npos) << file;
+    Kept kept;
+    ASSERT_NO_THROW(kept = KeptBy(model));
+    EXPECT_EQ(kqtest::RunInChildren(1, [&](int) { return ReadBackInANewProcess(kQuenta, kept, opener, answers); }),
+              std::vector<int>{kReadBack});
 }
 
 }  // namespace page_tour_test
