@@ -1555,9 +1555,11 @@ void KeepTheLastMenu(const std::string& name) {
 
 // On the sheet, the menu of the molecule's button shown (the user looks
 // at it, and at its entries), then for each opener the entry whose text
-// is the opener's caption chosen and the popup met; by key.
+// is the opener's caption chosen and the popup met; by key. The menu's
+// pictures are named after the prefix (a second process keeps its own).
 std::map<DialogId, MetPopup> OpenFromTheMenu(UIManager& manager, HWND sheet, int type,
-                                             const std::vector<ControlOpener>& openers) {
+                                             const std::vector<ControlOpener>& openers,
+                                             const std::string& picturePrefix = std::string()) {
     std::map<DialogId, MetPopup> met;
     UIMenuMolecule* molecule = nullptr;
     HWND button = nullptr;
@@ -1571,7 +1573,7 @@ std::map<DialogId, MetPopup> OpenFromTheMenu(UIManager& manager, HWND sheet, int
         SCOPED_TRACE("popup " + std::to_string(opener.key));
         PlatformClick(button);
         PlatformWaitForIdle(sheet, kUserWait);
-        KeepTheLastMenu("menu-" + std::to_string(type) + "-before-" + std::to_string(opener.key));
+        KeepTheLastMenu(picturePrefix + "menu-" + std::to_string(type) + "-before-" + std::to_string(opener.key));
         std::pair<int, std::u16string> item{0, u""};
         kqguitest::UIThreadCall::Run(sheet, [&] {
             if (molecule->getMenu() != nullptr) item = ItemOpening(*molecule->getMenu(), opener.key);
@@ -1982,7 +1984,7 @@ int ReadBackInANewProcess(const char* queueName, const Kept& kept, ControlOpener
                     HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
                     if (sheet == nullptr) return;
                     PlatformWaitForIdle(sheet, kUserWait);
-                    OpenFromTheMenu(manager, sheet, kPaperMenuType, {opener});
+                    OpenFromTheMenu(manager, sheet, kPaperMenuType, {opener}, "read-back-");
                     PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
                 },
                 60000);
