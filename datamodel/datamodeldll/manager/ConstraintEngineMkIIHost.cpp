@@ -399,6 +399,10 @@ void ConstraintEngineMkIIHost::SetConstraintEngine(ConstraintEngineMkII* engine)
     Register(EVENT_DRIVER_UI_LOAD, PRIORITY_FORGET);
     Register(EVENT_DRIVER_UI_DEFAULT_ALL, PRIORITY_FORGET);
     Register(EVENT_PRE_IMPORT_ZPIF, PRIORITY_FORGET);
+    // A translator's import into the model: the imported values are the
+    // user's own, never rolled back to what preceded a correction made
+    // before the import.
+    Register(EVENT_EXTERNAL_DATA_IMPORTED_AND_READY_FOR_UPGRADE, PRIORITY_FORGET);
     Register(EVENT_DRIVER_UI_LOAD, PRIORITY_AFTER_LOAD);
     Register(EVENT_DRIVER_UI_DEFAULT_ALL, PRIORITY_AFTER_LOAD);
     Register(EVENT_POST_IMPORT_ZPIF, PRIORITY_AFTER_LOAD);
@@ -538,6 +542,7 @@ void ConstraintEngineMkIIHost::ProcessEvent(const EventNotification& event) {
     case EVENT_DRIVER_UI_LOAD:
     case EVENT_PRE_IMPORT_ZPIF:
     case EVENT_POST_IMPORT_ZPIF:
+    case EVENT_EXTERNAL_DATA_IMPORTED_AND_READY_FOR_UPGRADE:
         ForgetRememberedValues();
         break;
     case EVENT_SETTINGS_LIST_ITEMS_DELETED:

@@ -1650,7 +1650,7 @@ std::u16string ChooseFromTheMenu(HWND sheet, HWND button, UIMenuMolecule& molecu
                                  const std::string& shot) {
     PlatformClick(button);
     PlatformWaitForIdle(sheet, kUserWait);
-    KeepTheLastMenu("menu-" + std::to_string(type) + "-" + shot + "-" + std::to_string(key));
+    KeepTheLastMenu(shot + "-" + std::to_string(key));
     std::pair<int, std::u16string> item{0, u""};
     kqguitest::UIThreadCall::Run(sheet, [&] {
         if (molecule.getMenu() != nullptr) item = ItemOpening(*molecule.getMenu(), key);
@@ -1694,7 +1694,8 @@ MenuRounds WorkAndClose(HWND sheet, HWND button, UIMenuMolecule& molecule, int t
                         DataModelFeatureServices& model) {
     MenuRounds rounds;
     const std::vector<std::string> first = Snapshot(sheet, model);
-    if (ChooseFromTheMenu(sheet, button, molecule, type, opener.key, "cancel").empty()) return rounds;
+    const std::string menu = "menu-" + std::to_string(type) + "-";
+    if (ChooseFromTheMenu(sheet, button, molecule, type, opener.key, menu + "cancel").empty()) return rounds;
     HWND popup = PlatformWaitForWindow(nullptr, u"#32770", opener.title.c_str(), -1, kUserWait);
     if (popup == nullptr) return rounds;
     PlatformWaitForIdle(popup, kUserWait);
@@ -1706,7 +1707,7 @@ MenuRounds WorkAndClose(HWND sheet, HWND button, UIMenuMolecule& molecule, int t
     rounds.leftByCancel = kqguitest::SnapshotDifference(first, Snapshot(sheet, model));
 
     const std::vector<std::string> before = Snapshot(sheet, model);
-    if (ChooseFromTheMenu(sheet, button, molecule, type, opener.key, "ok").empty()) return rounds;
+    if (ChooseFromTheMenu(sheet, button, molecule, type, opener.key, menu + "ok").empty()) return rounds;
     popup = PlatformWaitForWindow(nullptr, u"#32770", opener.title.c_str(), -1, kUserWait);
     if (popup == nullptr) return rounds;
     PlatformWaitForIdle(popup, kUserWait);
@@ -1742,11 +1743,13 @@ MenuRounds WorkAndClose(HWND sheet, HWND button, UIMenuMolecule& molecule, int t
 // On the sheet, for each opener the entry whose text is the opener's
 // caption chosen from the menu of the molecule's button and the popup met;
 // by key. With a model, each popup without work of its own is then worked
-// and cancelled, and worked and confirmed (rounds, by key).
+// and cancelled, and worked and confirmed (rounds, by key). The menu's
+// pictures are named after the prefix (a second process keeps its own).
 std::map<DialogId, MetPopup> OpenFromTheMenu(UIManager& manager, HWND sheet, int type,
                                              const std::vector<ControlOpener>& openers,
                                              DataModelFeatureServices* model = nullptr,
-                                             std::map<DialogId, MenuRounds>* rounds = nullptr) {
+                                             std::map<DialogId, MenuRounds>* rounds = nullptr,
+                                             const std::string& picturePrefix = std::string()) {
     std::map<DialogId, MetPopup> met;
     UIMenuMolecule* molecule = nullptr;
     HWND button = nullptr;
@@ -1758,7 +1761,8 @@ std::map<DialogId, MetPopup> OpenFromTheMenu(UIManager& manager, HWND sheet, int
     if (button == nullptr) return met;
     for (const ControlOpener& opener : openers) {
         SCOPED_TRACE("popup " + std::to_string(opener.key));
-        const std::u16string text = ChooseFromTheMenu(sheet, button, *molecule, type, opener.key, "before");
+        const std::u16string text = ChooseFromTheMenu(sheet, button, *molecule, type, opener.key,
+                                                      picturePrefix + "menu-" + std::to_string(type) + "-before");
         if (text.empty()) continue;
         EXPECT_EQ(Narrow(text), Narrow(opener.caption)) << "the entry's text";
         met[opener.key] = MeetPopup(*manager.getPopupLauncher(), sheet, opener.title, opener.key, opener.act);
@@ -2157,7 +2161,8 @@ Kept KeptBy(DataModelFeatureServices& model) { return {JobSettingsTranslator(mod
 // A new process: the seeded queue populated anew, what was kept read back
 // (the job's settings when there are any, then the settings file); each
 // answer's setting has its value, and the opener's popup, opened from the
-// paper menu of the queue's sheet, shows each answer.
+// paper menu of the queue's sheet, shows each answer while the setting
+// still has it.
 int ReadBackInANewProcess(const char* queueName, const Kept& kept, ControlOpener opener,
                           const std::vector<Answer>& answers) {
     const std::string& settingsFile = kept.file;
@@ -2182,7 +2187,7 @@ int ReadBackInANewProcess(const char* queueName, const Kept& kept, ControlOpener
             bool shown = false;
             opener.actConfirms = false;
             opener.act = [&](HWND popup) {
-                shown = true;
+                shown = ModelHolds(model, answers);
                 for (const Answer& given : answers) {
                     HWND combo = ComboBelow(popup, given.label);
                     shown = shown && combo != nullptr && ChosenValue(combo) == given.value;
@@ -2196,7 +2201,7 @@ int ReadBackInANewProcess(const char* queueName, const Kept& kept, ControlOpener
                     HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
                     if (sheet == nullptr) return;
                     PlatformWaitForIdle(sheet, kUserWait);
-                    OpenFromTheMenu(manager, sheet, kPaperMenuType, {opener});
+                    OpenFromTheMenu(manager, sheet, kPaperMenuType, {opener}, nullptr, nullptr, "read-back-");
                     PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
                 },
                 60000);
@@ -2282,8 +2287,9 @@ TEST_F(PageTour, ASeparatorChosenFromThePaperMenuIsKeptAfterOkAndInANewProcess) 
 // automatic the printer takes the paper where it is and no mismatch
 // arises) it shows the two answers to a mismatch; both chosen and
 // confirmed, the job has them and the settings file written after the
-// sheet's OK carries them.
-TEST_F(PageTour, ThePaperMismatchAnswersChosenFromThePaperMenuAreInTheSettingsFileAfterOk) {
+// sheet's OK carries them; a new process that reads back what the sheet
+// left has them and shows them, with the tray, in the dialog.
+TEST_F(PageTour, ThePaperMismatchAnswersChosenFromThePaperMenuAreInTheSettingsFileAfterOkAndInANewProcess) {
     const std::vector<Answer> answers{
         {u"Paper tray", ValueIds::kZdrvPrivUiTray_ZdrvPrivUiTray_2, {}},
         {u"When the paper size does not match", ValueIds::kMediaMismatchPropertyPolicy_MismatchSizeFitToPage,
@@ -2313,6 +2319,10 @@ TEST_F(PageTour, ThePaperMismatchAnswersChosenFromThePaperMenuAreInTheSettingsFi
         << file;
     EXPECT_NE(ElementOf(file, "media-mismatch-property-policy").find(">mismatch-ignore"), std::string::npos) << file;
     EXPECT_NE(ElementOf(file, "media-col").find(">tray-2<"), std::string::npos) << file;
+    Kept kept;
+    ASSERT_NO_THROW(kept = KeptBy(model));
+    EXPECT_EQ(kqtest::RunInChildren(1, [&](int) { return ReadBackInANewProcess(kQuenta, kept, opener, answers); }),
+              std::vector<int>{kReadBack});
 }
 
 }  // namespace page_tour_test
