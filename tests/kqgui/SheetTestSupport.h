@@ -72,6 +72,14 @@ inline std::vector<HWND> DescendantsOfClass(HWND window, const char16_t* classNa
     return search.found;
 }
 
+// The visible descendants of window of the window class className.
+inline std::vector<HWND> VisibleDescendantsOfClass(HWND window, const char16_t* className) {
+    std::vector<HWND> visible;
+    for (HWND child : DescendantsOfClass(window, className))
+        if (IsWindowVisible(child)) visible.push_back(child);
+    return visible;
+}
+
 // A combo box's entry, empty for none.
 inline std::u16string ComboItemText(HWND combo, LRESULT item) {
     WCHAR text[512] = {};

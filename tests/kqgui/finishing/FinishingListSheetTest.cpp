@@ -40,24 +40,6 @@ constexpr char16_t kNone[] = u"None";
 // The finishing lists by their labels.
 const char16_t* const kLists[] = {u"Stapling:", u"Hole punching:", u"Folding:"};
 
-std::vector<HWND> Descendants(HWND window, const char16_t* className) {
-    struct Search {
-        const char16_t* className;
-        std::vector<HWND> found;
-    } search{className, {}};
-    EnumChildWindows(
-        window,
-        [](HWND child, LPARAM lParam) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(lParam);
-            WCHAR name[64] = {};
-            GetClassNameW(child, name, 64);
-            if (std::u16string(name) == s->className) s->found.push_back(child);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 std::u16string ItemText(HWND combo, LRESULT item) {
     WCHAR text[512] = {};
     if (item < 0 || SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(text)) < 0)
@@ -69,11 +51,11 @@ std::u16string Shown(HWND combo) { return ItemText(combo, SendMessageW(combo, CB
 
 // The visible combo box right below the visible label of text, or null.
 HWND ListBelow(HWND page, const char16_t* label) {
-    for (HWND text : Descendants(page, u"Static")) {
+    for (HWND text : kqguitest::DescendantsOfClass(page, u"Static")) {
         if (!IsWindowVisible(text) || kqguitest::WindowText(text) != label) continue;
         RECT above{};
         GetWindowRect(text, &above);
-        for (HWND combo : Descendants(page, u"ComboBox")) {
+        for (HWND combo : kqguitest::DescendantsOfClass(page, u"ComboBox")) {
             RECT box{};
             GetWindowRect(combo, &box);
             if (IsWindowVisible(combo) && box.left == above.left && box.top >= above.bottom && box.top - above.bottom < 8)

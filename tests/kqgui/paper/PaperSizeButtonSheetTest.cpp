@@ -31,31 +31,13 @@ const char* const kQueues[] = {"OBYC", "DG48", "XALU", "VSJG", "PUKL"};
 constexpr char16_t kLabel[] = u"Paper size:";
 const char16_t* const kSizes[] = {u"iso-a6", u"iso-a5", u"iso-a4", u"na-legal"};
 
-std::vector<HWND> Children(HWND window, const char16_t* className) {
-    struct Search {
-        const char16_t* className;
-        std::vector<HWND> found;
-    } search{className, {}};
-    EnumChildWindows(
-        window,
-        [](HWND child, LPARAM lParam) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(lParam);
-            WCHAR name[64] = {};
-            GetClassNameW(child, name, 64);
-            if (std::u16string(name) == s->className && IsWindowVisible(child)) s->found.push_back(child);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 // The visible button right below the visible "Paper size:" label, or null.
 HWND SizeButton(HWND page) {
-    for (HWND text : Children(page, u"Static")) {
+    for (HWND text : kqguitest::VisibleDescendantsOfClass(page, u"Static")) {
         if (kqguitest::WindowText(text) != kLabel) continue;
         RECT above{};
         GetWindowRect(text, &above);
-        for (HWND button : Children(page, u"Button")) {
+        for (HWND button : kqguitest::VisibleDescendantsOfClass(page, u"Button")) {
             RECT box{};
             GetWindowRect(button, &box);
             if (box.top >= above.bottom && box.top - above.bottom < 8 && box.left <= above.left + 4) return button;

@@ -450,24 +450,6 @@ bool TurnTo(HWND sheet, const std::u16string& title) {
     return false;
 }
 
-std::vector<HWND> Children(HWND window, const char16_t* className) {
-    struct Search {
-        const char16_t* className;
-        std::vector<HWND> found;
-    } search{className, {}};
-    EnumChildWindows(
-        window,
-        [](HWND child, LPARAM lParam) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(lParam);
-            WCHAR name[64] = {};
-            GetClassNameW(child, name, 64);
-            if (std::u16string(name) == s->className && IsWindowVisible(child)) s->found.push_back(child);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 // Chooses the entry text of a list: its index as the list holds it.
 bool ChooseEntry(HWND sheet, HWND list, const char16_t* text) {
     const LRESULT at = SendMessageW(list, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text));
@@ -478,7 +460,7 @@ bool ChooseEntry(HWND sheet, HWND list, const char16_t* text) {
 
 // The radio button captioned caption on the current page, clicked.
 bool ClickRadio(HWND sheet, const char16_t* caption) {
-    for (HWND button : Children(kqguitest::CurrentPage(sheet), u"Button")) {
+    for (HWND button : kqguitest::VisibleDescendantsOfClass(kqguitest::CurrentPage(sheet), u"Button")) {
         const LONG kind = GetWindowLongW(button, GWL_STYLE) & 0xF;
         if (TextOf(button) != caption || (kind != BS_AUTORADIOBUTTON && kind != BS_RADIOBUTTON)) continue;
         if (!IsWindowEnabled(button)) return false;
@@ -494,7 +476,7 @@ bool ClickRadio(HWND sheet, const char16_t* caption) {
 std::function<bool(HWND)> PagesPerSheet(const char16_t* number) {
     return [number](HWND sheet) {
         if (!TurnTo(sheet, u"Layout") || !ClickRadio(sheet, u"Pages per sheet")) return false;
-        for (HWND button : Children(kqguitest::CurrentPage(sheet), u"Button")) {
+        for (HWND button : kqguitest::VisibleDescendantsOfClass(kqguitest::CurrentPage(sheet), u"Button")) {
             if (TextOf(button) != number || !IsWindowEnabled(button)) continue;
             PlatformClick(button);
             PlatformWaitForIdle(sheet, kUserWait);
@@ -543,7 +525,7 @@ std::function<bool(HWND)> InTheTree(const char16_t* label, const char16_t* text)
                 PlatformClick(tree, &middle);
                 PlatformWaitForIdle(sheet, kUserWait);
                 // The chosen row's editor: the page's one list.
-                const std::vector<HWND> editors = Children(page, u"ComboBox");
+                const std::vector<HWND> editors = kqguitest::VisibleDescendantsOfClass(page, u"ComboBox");
                 return editors.size() == 1 && ChooseEntry(sheet, editors[0], text);
             }
         }

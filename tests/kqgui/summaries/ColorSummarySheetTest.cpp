@@ -28,26 +28,8 @@ using kqguitest::kUserWait;
 const char* const kQueues[] = {"OBYC"};
 constexpr char16_t kLine[] = u"Display color correction: ";
 
-std::vector<HWND> Visible(HWND window, const char16_t* className) {
-    struct Search {
-        const char16_t* className;
-        std::vector<HWND> found;
-    } search{className, {}};
-    EnumChildWindows(
-        window,
-        [](HWND child, LPARAM lParam) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(lParam);
-            WCHAR name[64] = {};
-            GetClassNameW(child, name, 64);
-            if (std::u16string(name) == s->className && IsWindowVisible(child)) s->found.push_back(child);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 HWND ButtonNamed(HWND page, const char16_t* caption) {
-    for (HWND button : Visible(page, u"Button"))
+    for (HWND button : kqguitest::VisibleDescendantsOfClass(page, u"Button"))
         if (kqguitest::WindowText(button) == caption) return button;
     return nullptr;
 }
@@ -55,7 +37,7 @@ HWND ButtonNamed(HWND page, const char16_t* caption) {
 // The summary's line of the display colour correction, or empty.
 std::u16string CorrectionLine(HWND page) {
     for (const char16_t* kind : {u"Edit", u"Static"}) {
-        for (HWND box : Visible(page, kind)) {
+        for (HWND box : kqguitest::VisibleDescendantsOfClass(page, kind)) {
             const std::u16string text = kqguitest::WindowText(box);
             const size_t at = text.find(kLine);
             if (at == std::u16string::npos) continue;

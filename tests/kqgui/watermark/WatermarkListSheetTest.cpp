@@ -65,24 +65,6 @@ void OfferTheWatermarkList(ICapabilitiesIntegrator& caps) {
 FeatureIdWithContext Watermark() { return FeatureIdWithContext(FeatureId(CZString(u"zdrv-watermark"))); }
 
 // The descendants of window of a class, in window order.
-std::vector<HWND> Descendants(HWND window, const char16_t* className) {
-    struct Search {
-        const char16_t* className;
-        std::vector<HWND> found;
-    } search{className, {}};
-    EnumChildWindows(
-        window,
-        [](HWND child, LPARAM lParam) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(lParam);
-            WCHAR name[64] = {};
-            GetClassNameW(child, name, 64);
-            if (std::u16string(name) == s->className) s->found.push_back(child);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 std::u16string ItemText(HWND combo, LRESULT item) {
     WCHAR text[512] = {};
     if (item < 0 || SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(text)) < 0)
@@ -103,7 +85,7 @@ HWND FindOnSomePage(HWND sheet, Find found) {
 }
 
 HWND ButtonNamed(HWND page, const char16_t* caption) {
-    for (HWND button : Descendants(page, u"Button"))
+    for (HWND button : kqguitest::DescendantsOfClass(page, u"Button"))
         if (IsWindowVisible(button) && kqguitest::WindowText(button) == caption) return button;
     return nullptr;
 }
@@ -120,7 +102,7 @@ HWND WatermarkList(HWND page) {
     GetWindowRect(button, &below);
     HWND found = nullptr;
     LONG nearest = 0;
-    for (HWND combo : Descendants(page, u"ComboBox")) {
+    for (HWND combo : kqguitest::DescendantsOfClass(page, u"ComboBox")) {
         RECT box{};
         GetWindowRect(combo, &box);
         if (!IsWindowVisible(combo) || box.bottom > below.top || box.right < below.left || box.left > below.right)
@@ -135,7 +117,7 @@ HWND WatermarkList(HWND page) {
 
 // The watermark list: the visible combo box that lists name.
 HWND ListNaming(HWND page, const std::u16string& name) {
-    for (HWND combo : Descendants(page, u"ComboBox")) {
+    for (HWND combo : kqguitest::DescendantsOfClass(page, u"ComboBox")) {
         if (!IsWindowVisible(combo)) continue;
         const LRESULT count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
         for (LRESULT i = 0; i < count; ++i)
@@ -162,7 +144,7 @@ std::vector<HWND> NameAndText(HWND editor) {
     std::vector<HWND> edits;
     RECT frame{};
     GetWindowRect(editor, &frame);
-    for (HWND edit : Descendants(editor, u"Edit")) {
+    for (HWND edit : kqguitest::DescendantsOfClass(editor, u"Edit")) {
         RECT box{};
         GetWindowRect(edit, &box);
         if (IsWindowVisible(edit) && box.left - frame.left < 100) edits.push_back(edit);
@@ -181,7 +163,7 @@ std::vector<HWND> NameAndText(HWND editor) {
 int PreviewInk(HWND editor) {
     HWND preview = nullptr;
     LONG largest = 0;
-    for (HWND child : Descendants(editor, u"Static")) {
+    for (HWND child : kqguitest::DescendantsOfClass(editor, u"Static")) {
         RECT box{};
         GetWindowRect(child, &box);
         const LONG area = (box.right - box.left) * (box.bottom - box.top);
