@@ -2,6 +2,7 @@
 // The UI manager's sheets as tests play them: the printer-properties
 // plug-in of the print system's common sheet, which initialises the manager
 // there, and the manager's own sheet run as a host runs it.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "datamodel/datamodeldll/settings/TransactionRef.h"
 #include "tests/kqgui/GuiTestSupport.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
+#include "platform/PlatformTesting.h"
 #include "platform/controls/WinComPropSheet.h"
 #include "platform/controls/WinPropSheet.h"
 #include "platform/windows/WinUser.h"
@@ -40,6 +42,21 @@ inline LONG CommonSheetPlugIn(PPROPSHEETUI_INFO info, LPARAM lParam) {
         return -1;
     }
     return 1;
+}
+
+// The common sheet of run, on which the scripted user takes steps and
+// then presses OK; what the user reported.
+inline std::string RunCommonSheetThenOk(CommonSheetRun run, const std::function<void(HWND sheet)>& steps) {
+    PlatformScriptedUser user([&] {
+        HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
+        if (sheet == nullptr) return;
+        PlatformWaitForIdle(sheet, kUserWait);
+        steps(sheet);
+        PlatformClickButton(GetDlgItem(sheet, IDOK));
+    });
+    DWORD result = 0;
+    CommonPropertySheetUIW(nullptr, &CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
+    return user.Finish();
 }
 
 // The manager's own sheet as a host shows it: inside one group transaction,

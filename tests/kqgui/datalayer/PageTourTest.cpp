@@ -1969,6 +1969,36 @@ TEST_F(PageTour, TheLanFaxRecipientsPagesAddButtonAddsATypedRecipient) {
     EXPECT_EQ(rows, std::vector<std::string>{"Ada Byron"});
 }
 
+namespace {
+
+// The queue's sheet: the openers' popups opened from the paper menu, each
+// confirmed by its act, then the sheet's OK. Whether OK closed the sheet.
+bool ConfirmedFromThePaperMenu(kqguitest::UIRuleQueue& queue, const std::vector<ControlOpener>& openers) {
+    UIManager& manager = queue.Manager();
+    kqguitest::CommonSheetRun run{&manager, &queue.Queue().Model(), &queue.Queue().Strings()};
+    std::map<DialogId, MetPopup> met;
+    bool closed = false;
+    PlatformScriptedUser user(
+        [&] {
+            HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
+            ASSERT_NE(sheet, nullptr);
+            PlatformWaitForIdle(sheet, kUserWait);
+            met = OpenFromTheMenu(manager, sheet, kPaperMenuType, openers);
+            PlatformClickButton(GetDlgItem(sheet, IDOK));
+            for (int i = 0; i < 300 && IsWindow(sheet); ++i) Sleep(10);
+            closed = !IsWindow(sheet);
+            if (!closed) PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
+        },
+        60000);
+    DWORD result = 0;
+    CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
+    EXPECT_EQ(user.Finish(), "");
+    ExpectMet(met, openers);
+    return closed;
+}
+
+}  // namespace
+
 // A cover chosen through the paper menu's dialog (its combo box set to
 // covering the front, OK) and the sheet confirmed: the job's settings keep it.
 TEST_F(PageTour, ACoverChosenFromThePaperMenuIsTheJobsAfterOk) {
@@ -1990,27 +2020,7 @@ TEST_F(PageTour, ACoverChosenFromThePaperMenuIsTheJobsAfterOk) {
          true}};
     kqguitest::RegisterPrivateFeatures();
     kqguitest::UIRuleQueue queue("OBYC", OfferTheMenusFeatures, OfferThePageRange, kTopAndBottomAreas, "OBYC");
-    UIManager& manager = queue.Manager();
-    kqguitest::CommonSheetRun run{&manager, &queue.Queue().Model(), &queue.Queue().Strings()};
-    std::map<DialogId, MetPopup> met;
-    bool closed = false;
-    PlatformScriptedUser user(
-        [&] {
-            HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
-            ASSERT_NE(sheet, nullptr);
-            PlatformWaitForIdle(sheet, kUserWait);
-            met = OpenFromTheMenu(manager, sheet, kPaperMenuType, openers);
-            PlatformClickButton(GetDlgItem(sheet, IDOK));
-            for (int i = 0; i < 300 && IsWindow(sheet); ++i) Sleep(10);
-            closed = !IsWindow(sheet);
-            if (!closed) PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
-        },
-        60000);
-    DWORD result = 0;
-    CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
-    EXPECT_EQ(user.Finish(), "");
-    ExpectMet(met, openers);
-    EXPECT_TRUE(closed) << "OK did not close the sheet";
+    EXPECT_TRUE(ConfirmedFromThePaperMenu(queue, openers)) << "OK did not close the sheet";
     const FeatureIdWithContext covers{FeatureId(CZString(u"zdrv-cover-options"))};
     EXPECT_EQ(queue.Queue().Model().GetOptionFeature(covers).GetValue().GetValueEnum(),
               ValueIds::kZdrvCoverOptions_CoverFrontOnly);
@@ -2099,32 +2109,6 @@ void ChooseAndConfirm(HWND popup, const std::vector<Answer>& answers, const std:
     PlatformClick(ControlCaptioned(popup, u"OK"));
     PlatformWaitForIdle(owner, kUserWait);
     EXPECT_FALSE(IsWindow(popup));
-}
-
-// The queue's sheet: the openers' popups opened from the paper menu, each
-// confirmed by its act, then the sheet's OK. Whether OK closed the sheet.
-bool ConfirmedFromThePaperMenu(kqguitest::UIRuleQueue& queue, const std::vector<ControlOpener>& openers) {
-    UIManager& manager = queue.Manager();
-    kqguitest::CommonSheetRun run{&manager, &queue.Queue().Model(), &queue.Queue().Strings()};
-    std::map<DialogId, MetPopup> met;
-    bool closed = false;
-    PlatformScriptedUser user(
-        [&] {
-            HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
-            ASSERT_NE(sheet, nullptr);
-            PlatformWaitForIdle(sheet, kUserWait);
-            met = OpenFromTheMenu(manager, sheet, kPaperMenuType, openers);
-            PlatformClickButton(GetDlgItem(sheet, IDOK));
-            for (int i = 0; i < 300 && IsWindow(sheet); ++i) Sleep(10);
-            closed = !IsWindow(sheet);
-            if (!closed) PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
-        },
-        60000);
-    DWORD result = 0;
-    CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
-    EXPECT_EQ(user.Finish(), "");
-    ExpectMet(met, openers);
-    return closed;
 }
 
 // Each answer's setting in the model has the answer's value.

@@ -93,18 +93,7 @@ constexpr int kStapleTopLeft = 20;
 
 // Runs the sheet of queue with the user's steps, then OK.
 std::string RunSheet(kqguitest::UIRuleQueue& queue, const std::function<void(HWND sheet)>& steps) {
-    DataModelFeatureServices& model = queue.Queue().Model();
-    kqguitest::CommonSheetRun run{&queue.Manager(), &model, &queue.Queue().Strings()};
-    PlatformScriptedUser user([&] {
-        HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
-        if (sheet == nullptr) return;
-        PlatformWaitForIdle(sheet, kUserWait);
-        steps(sheet);
-        PlatformClickButton(GetDlgItem(sheet, IDOK));
-    });
-    DWORD result = 0;
-    CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
-    return user.Finish();
+    return kqguitest::RunCommonSheetThenOk({&queue.Manager(), &queue.Queue().Model(), &queue.Queue().Strings()}, steps);
 }
 
 enum ChildAnswer : int {
