@@ -59,6 +59,33 @@ inline std::string RunCommonSheetThenOk(CommonSheetRun run, const std::function<
     return user.Finish();
 }
 
+// The tooltip window that shows a tip now; null when none does.
+inline HWND ShownTip() {
+    HWND shown = nullptr;
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            WCHAR name[32] = {};
+            GetClassNameW(window, name, 32);
+            if (std::u16string(name) != u"tooltips_class32" || !IsWindowVisible(window)) return TRUE;
+            *reinterpret_cast<HWND*>(data) = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&shown));
+    return shown;
+}
+
+// Waits, a bounded number of looks (each for the sheet to be idle, at most
+// wait), for a tip to show (or for none).
+inline HWND WaitForTip(HWND sheet, bool shown, DWORD wait = kUserWait) {
+    for (int i = 0; i < 500; ++i) {
+        PlatformWaitForIdle(sheet, wait);
+        HWND tip = ShownTip();
+        if ((tip != nullptr) == shown) return tip;
+        Sleep(10);
+    }
+    return nullptr;
+}
+
 // The manager's own sheet as a host shows it: inside one group transaction,
 // closed with the sheet's answer, so a cancelled sheet's changes are
 // undone (and undone when the sheet raises); the answer.

@@ -13,6 +13,7 @@
 #include "uicomponent/framework/UIManager.h"
 #include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "tests/kqgui/GuiTestSupport.h"
+#include "tests/kqgui/SheetTestSupport.h"
 #include "tests/kqgui/UIRuleQueue.h"
 #include "platform/PlatformTesting.h"
 #include "platform/windows/WinDialog.h"
@@ -61,32 +62,6 @@ std::vector<std::pair<HWND, std::u16string>> InfoButtons(HWND page) {
     return found;
 }
 
-// The tooltip window that shows a tip now; null when none does.
-HWND ShownTip() {
-    HWND shown = nullptr;
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            WCHAR name[32] = {};
-            GetClassNameW(window, name, 32);
-            if (std::u16string(name) != u"tooltips_class32" || !IsWindowVisible(window)) return TRUE;
-            *reinterpret_cast<HWND*>(data) = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&shown));
-    return shown;
-}
-
-// Waits, a bounded number of looks, for a tip to show (or for none).
-HWND WaitForTip(HWND sheet, bool shown) {
-    for (int i = 0; i < 500; ++i) {
-        PlatformWaitForIdle(sheet, kWait);
-        HWND tip = ShownTip();
-        if ((tip != nullptr) == shown) return tip;
-        Sleep(10);
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 TEST(InfoButtonOnSheetTest, ABookletRulesMessageShowsWhenItsInfoButtonIsPressedOrRestedOn) {
@@ -109,7 +84,7 @@ TEST(InfoButtonOnSheetTest, ABookletRulesMessageShowsWhenItsInfoButtonIsPressedO
             for (const auto& [info, label] : InfoButtons(page))
                 if (label.find(u"2-sided") != std::u16string::npos) button = info;
             ASSERT_NE(button, nullptr) << "no info button before the 2-sided label";
-            ASSERT_EQ(ShownTip(), nullptr);
+            ASSERT_EQ(kqguitest::ShownTip(), nullptr);
 
             // Pressed with the mouse, the pointer resting on it: a tip under the pointer.
             const POINT middle{8, 8};
@@ -117,16 +92,16 @@ TEST(InfoButtonOnSheetTest, ABookletRulesMessageShowsWhenItsInfoButtonIsPressedO
             ASSERT_TRUE(PlatformClick(button, &middle));
             ASSERT_TRUE(PlatformWaitForIdle(sheet, kWait));
             ASSERT_TRUE(PlatformMoveMouse(button, POINT{9, 9}));
-            HWND tip = WaitForTip(sheet, true);
+            HWND tip = kqguitest::WaitForTip(sheet, true, kWait);
             ASSERT_NE(tip, nullptr) << "pressing and resting on the info button shows no tip";
             EXPECT_EQ(TextOf(tip), message);
             kqguitest::CaptureState(sheet, "booklet-message-rested-on");
             ASSERT_TRUE(PlatformMoveMouse(page, POINT{300, 200}));
-            ASSERT_EQ(WaitForTip(sheet, false), nullptr) << "leaving the button leaves the tip";
+            ASSERT_EQ(kqguitest::WaitForTip(sheet, false, kWait), nullptr) << "leaving the button leaves the tip";
 
             // Pressed with the space bar, the pointer elsewhere: a tracking tip below the button.
             ASSERT_TRUE(PlatformPressKey(button, VK_SPACE));
-            tip = WaitForTip(sheet, true);
+            tip = kqguitest::WaitForTip(sheet, true, kWait);
             ASSERT_NE(tip, nullptr) << "pressing the info button shows no tip";
             EXPECT_EQ(TextOf(tip), message);
             RECT at{}, shown{};

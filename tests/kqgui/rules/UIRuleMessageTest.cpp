@@ -372,32 +372,6 @@ std::vector<HWND> InfoButtons(HWND page) {
     return found;
 }
 
-// The tooltip window that shows a tip now; null when none does.
-HWND ShownTip() {
-    HWND shown = nullptr;
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            WCHAR name[32] = {};
-            GetClassNameW(window, name, 32);
-            if (std::u16string(name) != u"tooltips_class32" || !IsWindowVisible(window)) return TRUE;
-            *reinterpret_cast<HWND*>(data) = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&shown));
-    return shown;
-}
-
-// Waits, a bounded number of looks, for a tip to show (or for none).
-HWND WaitForTip(HWND sheet, bool shown) {
-    for (int i = 0; i < 500; ++i) {
-        PlatformWaitForIdle(sheet, kUserWait);
-        HWND tip = ShownTip();
-        if ((tip != nullptr) == shown) return tip;
-        Sleep(10);
-    }
-    return nullptr;
-}
-
 int TabCount(HWND sheet) {
     HWND tabs = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETTABCONTROL, 0, 0));
     return tabs != nullptr ? static_cast<int>(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0)) : 0;
@@ -421,7 +395,7 @@ std::vector<std::u16string> EveryTip(HWND sheet, const std::string& picture) {
             PlatformClick(button, &middle);
             PlatformWaitForIdle(sheet, kUserWait);
             PlatformMoveMouse(button, POINT{9, 9});
-            HWND tip = WaitForTip(sheet, true);
+            HWND tip = kqguitest::WaitForTip(sheet, true);
             if (tip == nullptr) {
                 tips.push_back(u"(no tip)");
                 continue;
@@ -430,7 +404,7 @@ std::vector<std::u16string> EveryTip(HWND sheet, const std::string& picture) {
             if (!pictured) kqguitest::CaptureState(sheet, picture + "-page" + std::to_string(i + 1));
             pictured = true;
             PlatformMoveMouse(page, POINT{2, 2});
-            WaitForTip(sheet, false);
+            kqguitest::WaitForTip(sheet, false);
         }
     }
     return tips;
