@@ -8,7 +8,7 @@
 #include "uicomponent/framework/UIBuildSettings.h"
 #include "uicomponent/datalayer/UIControlData.h"
 #include "uicomponent/datalayer/UIData.h"
-#include "uicomponent/handlers/UIFeatureValueHelper.h"
+#include "uicomponent/datalayer/UIFeatureValueHelper.h"
 #include "uicomponent/datalayer/UIMenuItemBaseData.h"
 #include "uicomponent/paper/UIProductionBinRows.h"
 #include "uicomponent/datalayer/UITvTabData.h"

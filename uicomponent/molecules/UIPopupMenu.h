@@ -15,7 +15,7 @@
 #include <vector>
 #include "uicomponent/framework/KqGuiApi.h"
 #include "uicomponent/framework/UIMolecule.h"
-#include "uicomponent/molecules/UIOptionFeatureState.h"
+#include "uicomponent/datalayer/UIOptionFeatureState.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
 #include "utilities/utilitiesdll/strings/CZString.h"
