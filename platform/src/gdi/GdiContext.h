@@ -17,12 +17,12 @@ struct Surface {
 };
 
 inline uint32_t ToPixel(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
+inline COLORREF ToColor(uint32_t p) { return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF); }
 
 // The rectangle of pixels [left, right) x [top, bottom), inside the surface,
 // set to pixel: its first row filled by doubling copies, then copied onto
 // the others.
 void FillPixels(Surface& surface, LONG left, LONG top, LONG right, LONG bottom, uint32_t pixel);
-inline COLORREF ToColor(uint32_t p) { return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF); }
 
 enum class Kind { Pen, Brush, Bitmap, Font, Palette };
 
@@ -236,8 +236,10 @@ void FillDeviceRect(Dc& dc, Surface& surface, const RECT& rect, const Brush& bru
 // An empty mask the size of the surface; one over a window of device pixels.
 Mask MaskFor(const Surface& surface);
 Mask MaskOver(const RECT& window);
-// A mask over the figures' points and margin pixels around them, cut to the surface.
-Mask MaskAround(const std::vector<std::vector<std::pair<double, double>>>& figures, double margin, const Surface& surface);
+// A mask over the figures' points and margin pixels around them, cut to the
+// surface.
+Mask MaskAround(const std::vector<std::vector<std::pair<double, double>>>& figures, double margin,
+                const Surface& surface);
 // Pens of width 1 (cosmetic) draw one pixel per step along the longer axis
 // of each line, its end pixel left out: a solid pen every pixel, a styled
 // one its pattern, the gaps in the background colour when the background

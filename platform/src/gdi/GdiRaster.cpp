@@ -252,7 +252,8 @@ Mask MaskAround(const std::vector<Figure>& figures, double margin, const Surface
     bool first = true;
     for (const Figure& f : figures)
         for (const auto& [x, y] : f) {
-            const RECT point{PixelIndex(std::floor(x - margin), 0, s.width), PixelIndex(std::floor(y - margin), 0, s.height),
+            const RECT point{PixelIndex(std::floor(x - margin), 0, s.width),
+                             PixelIndex(std::floor(y - margin), 0, s.height),
                              PixelIndex(std::ceil(x + margin) + 1, 0, s.width),
                              PixelIndex(std::ceil(y + margin) + 1, 0, s.height)};
             window = first ? point

@@ -49,8 +49,7 @@ std::shared_ptr<Surface> RasterFor(HWND top, SIZE size) {
     auto made = std::make_shared<Surface>();
     made->width = width;
     made->height = height;
-    // Row by row: a copy of a white row is a block copy, where a fill of
-    // the whole would go pixel by pixel.
+    // Copies of one white row, a block copy each.
     const std::vector<uint32_t> white(static_cast<size_t>(width), 0xFFFFFF);
     made->pixels.reserve(static_cast<size_t>(width) * height);
     for (int y = 0; y < height; ++y) made->pixels.insert(made->pixels.end(), white.begin(), white.end());
