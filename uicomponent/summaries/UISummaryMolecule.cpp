@@ -56,6 +56,8 @@ constexpr int kSummaryLaunchMenu = 12, kSummaryOpenPopup = 25, kSummaryOpenPopup
               kSummaryOpenSheet = 35, kSummaryNextFinishing = 13;
 // Image kinds: a picture by the feature's value, the definition's own first
 // picture; 20 to 24 stand in a second column further left.
+// The molecule type of the plain summary.
+constexpr int kPlainSummaryType = 15;
 constexpr int kSummaryImageByValue = 0, kSummaryImageFixed = 3, kSummaryFirstShifted = 20, kSummaryLastShifted = 24;
 }  // namespace
 
@@ -468,7 +470,9 @@ void UISummaryMolecule::showHeading() {
     if (m_label == nullptr || m_textBox == nullptr || m_button != nullptr || !m_images.empty()) return;
     const bool said = m_stateShown && !m_textBox->getText().IsEmpty();
     m_label->UIControl::setShow(said);
-    m_textBox->setShow(said);
+    // The plain summary's box goes with its heading; the summaries built on
+    // it keep theirs.
+    if (getDefinition().getType() == kPlainSummaryType) m_textBox->setShow(said);
 }
 
 void UISummaryMolecule::updateState() {

@@ -85,9 +85,9 @@ private:
     // The width the button takes off the text box.
     int buttonWidth() const;
     int boxTop() const;
-    // A summary of text alone shows its heading and its box while its state
-    // shows it and the text is not empty: no heading over nothing, no empty
-    // frame.
+    // A summary of text alone shows its heading while its state shows it and
+    // the text is not empty, and the plain summary (type 15) its box too: no
+    // heading over nothing, no empty frame.
     void showHeading();
 
     UIEditControl* m_textBox;

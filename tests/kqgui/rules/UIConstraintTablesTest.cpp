@@ -1112,6 +1112,31 @@ TEST_F(UIConstraintRowsTest, AFennicPcl5DriverLeavesTheColourSummaryAndOptionsUn
     }
 }
 
+// A Fennic printer hides the colour adjustments' opener (its feature,
+// `color-adjustment-set`) with PCL 5 and PCL XL, which keep the adjustments
+// unspecified, and shows it with PostScript; hidden, the set still takes the
+// user's choice.
+TEST_F(UIConstraintRowsTest, AFennicPclDriverHidesTheColourAdjustmentsOpener) {
+    family = ValueIds::kZdrvPrinterControllerFamily_ZdrvFennic;
+    extra = [](ICapabilitiesIntegrator& caps) {
+        caps.AddSupportedFeatures(FeatureIdWithContext(), {F(u"color-adjustment-set")}, true);
+        caps.SetSupportedValues(At({u"color-adjustment-set"}),
+                                {V(u"color-adjustment-set", u"automatic"), V(u"color-adjustment-set", u"srgb")}, false);
+    };
+    for (const char16_t* language : {u"pdl-pcl5", u"pdl-pclxl", u"pdl-ps"}) {
+        const bool ps = CZString(language) == CZString(u"pdl-ps");
+        SCOPED_TRACE(kqrules::Narrow(CZString(language)));
+        pdl = language;
+        Populate();
+        EXPECT_EQ(Hidden(u"color-adjustment-set"), !ps);
+        EXPECT_EQ(Disabled(u"color-adjustment-set"), !ps);
+        const FeatureIdWithContext set = At({u"color-adjustment-set"});
+        Write([&set](FeatureServices& s) { s.GetOptionFeature(set).SetValue(V(u"color-adjustment-set", u"srgb")); });
+        EXPECT_EQ(model->GetOptionFeature(set).GetValue().GetValueName().Compare(u"srgb"), 0);
+        TearDown();
+    }
+}
+
 // A booklet leaves the cover options none or both-same, with the Quenta
 // family's text; the engine moves a one-sided cover to both-same.
 TEST_F(UIConstraintRowsTest, ABookletLeavesNoCoverOrTheSameCoverOnBothSides) {
