@@ -209,6 +209,116 @@ std::string EmptyPages(HWND sheet) {
     return empty;
 }
 
+// The shown read-only boxes of each page of the sheet that hold no text: an
+// empty frame where a summary says nothing; by tab title, empty when none.
+std::string EmptyFramesOfEveryPage(HWND sheet) {
+    std::string empty;
+    for (int tab = 0; tab < kqguitest::TabCount(sheet); ++tab) {
+        PostMessageW(sheet, PSM_SETCURSEL, static_cast<WPARAM>(tab), 0);
+        PlatformWaitForIdle(sheet, kUserWait);
+        for (const kqguitest::ShownControl& control : kqguitest::ShownControls(kqguitest::CurrentPage(sheet))) {
+            if (CZString(control.kind.c_str()).CompareNoCase(u"Edit") == 0 && (control.style & ES_READONLY) != 0 &&
+                control.text.empty())
+                empty += "page '" + Narrow(kqguitest::TabTitle(sheet, tab)) + "': " + kqguitest::Described(control) + "; ";
+        }
+    }
+    return empty;
+}
+
+// The shown dialog a click on the sheet opened: a top-level dialog owned by
+// the sheet or by one of its pages; null when none is.
+HWND PopupOwnedBy(HWND sheet) {
+    struct Search {
+        HWND sheet;
+        HWND found;
+    } search{sheet, nullptr};
+    EnumWindows(
+        [](HWND window, LPARAM lParam) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(lParam);
+            WCHAR kind[16] = {};
+            GetClassNameW(window, kind, 16);
+            if (window == s->sheet || !IsWindowVisible(window) || CZString(kind).CompareNoCase(u"#32770") != 0)
+                return TRUE;
+            HWND owner = GetWindow(window, GW_OWNER);
+            if (owner == nullptr || (owner != s->sheet && GetAncestor(owner, GA_ROOT) != s->sheet)) return TRUE;
+            s->found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The shown, enabled controls within window, at any depth (the pages of a
+// sheet too), that show a setting a user can change.
+int SettingsWithin(HWND window) {
+    int count = 0;
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM lParam) -> BOOL {
+            if (!IsWindowVisible(child) || !IsWindowEnabled(child)) return TRUE;
+            kqguitest::ShownControl control;
+            control.window = child;
+            WCHAR kind[64] = {};
+            GetClassNameW(child, kind, 64);
+            control.kind = Narrow(kind);
+            control.style = GetWindowLongW(child, GWL_STYLE);
+            if (kqguitest::ShowsASetting(control)) ++*reinterpret_cast<int*>(lParam);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+// Each shown, enabled button of the sheet's colour page clicked as a user
+// clicks it, the popup or sheet it opens met (its picture left) and
+// cancelled: the buttons whose popup holds no setting a user can change
+// (nothing but its own buttons), or that open nothing while their caption
+// promises a dialog; empty when none. opened counts the popups met.
+std::string EmptyPopupsOfTheColourPage(HWND sheet, const std::string& picture, size_t& opened) {
+    opened = 0;
+    const std::u16string colour = TextResourceLoader::LoadStringW(336).c_str();
+    int tab = 0;
+    for (; tab < kqguitest::TabCount(sheet) && kqguitest::TabTitle(sheet, tab) != colour; ++tab) {
+    }
+    if (tab == kqguitest::TabCount(sheet)) return std::string();
+    PostMessageW(sheet, PSM_SETCURSEL, static_cast<WPARAM>(tab), 0);
+    PlatformWaitForIdle(sheet, kUserWait);
+    HWND page = kqguitest::CurrentPage(sheet);
+    std::vector<HWND> buttons;
+    for (const kqguitest::ShownControl& control : kqguitest::ShownControls(page)) {
+        // Text buttons and bitmap buttons (owner-drawn).
+        const bool push = kqguitest::IsButtonKind(control, BS_PUSHBUTTON) ||
+                          kqguitest::IsButtonKind(control, BS_DEFPUSHBUTTON) ||
+                          kqguitest::IsButtonKind(control, BS_OWNERDRAW);
+        if (push && IsWindowEnabled(control.window)) buttons.push_back(control.window);
+    }
+    std::string faults;
+    for (HWND button : buttons) {
+        const std::string caption = Narrow(kqguitest::WindowText(button));
+        PlatformClick(button);
+        PlatformWaitForIdle(sheet, kUserWait);
+        HWND popup = PopupOwnedBy(sheet);
+        if (popup == nullptr) {
+            if (caption.size() > 3 && caption.compare(caption.size() - 3, 3, "...") == 0)
+                faults += "'" + caption + "' opens nothing; ";
+            continue;
+        }
+        PlatformWaitForIdle(popup, kUserWait);
+        ++opened;
+        kqguitest::CaptureState(popup, picture + "-" + std::to_string(opened));
+        if (SettingsWithin(popup) == 0)
+            faults += "'" + caption + "' opens '" + Narrow(kqguitest::WindowText(popup)) +
+                      "', which holds nothing but its buttons; ";
+        PostMessageW(popup, WM_COMMAND, IDCANCEL, 0);
+        PlatformWaitForIdle(sheet, kUserWait);
+        if (IsWindow(popup) && IsWindowVisible(popup)) {
+            faults += "'" + caption + "': its popup did not close; ";
+            break;
+        }
+    }
+    return faults;
+}
+
 // Each tabbed popup of the manager's root opened through its event
 // processor, every page visited (a picture each, its controls inside it,
 // none offering nothing) and cancelled; the number opened.
@@ -276,9 +386,11 @@ std::string TourCatalogue(kqguitest::Frame& frame, FeatureServices& features, si
 
 // A seeded queue's document root, offering only what its family's product
 // data offers, in the common sheet: every page and the tree-view tab, each
-// area, then every tabbed popup; no page shows a fault (PageFaults) and no
-// area a picture that draws nothing or a number.
-void TourDocumentRoot(const char* queueName, size_t pages, size_t tabbed) {
+// area, the popups the colour page's buttons open (colourPopups of them),
+// then every tabbed popup; no page shows a fault (PageFaults) or an empty
+// read-only box, no area a picture that draws nothing or a number, and no
+// popup of the colour page holds nothing but its buttons.
+void TourDocumentRoot(const char* queueName, size_t pages, size_t tabbed, size_t colourPopups) {
     kqguitest::RegisterPrivateFeatures();
     // The texts in US English, as an installed queue has them: the pages
     // offered in some languages only (colour in words) show.
@@ -292,6 +404,9 @@ void TourDocumentRoot(const char* queueName, size_t pages, size_t tabbed) {
     std::string pageFaults = "not shown";
     std::string areaPictures = "not shown";
     std::string topStrip = "not shown";
+    std::string emptyFrames = "not shown";
+    std::string colourPage = "not shown";
+    size_t colourOpened = 0;
     PlatformScriptedUser user([&] {
         HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
         ASSERT_NE(sheet, nullptr);
@@ -301,6 +416,8 @@ void TourDocumentRoot(const char* queueName, size_t pages, size_t tabbed) {
         pageFaults = kqguitest::FaultsOfEveryPage(sheet);
         areaPictures = AreaPictureFaults(manager, sheet);
         topStrip = TopStripFaults(sheet);
+        emptyFrames = EmptyFramesOfEveryPage(sheet);
+        colourPage = EmptyPopupsOfTheColourPage(sheet, "colour-opener", colourOpened);
         CaptureAreas(manager, sheet);
         moleculesOutside = MoleculesOutsideTheirPages(manager);
         PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
@@ -316,6 +433,9 @@ void TourDocumentRoot(const char* queueName, size_t pages, size_t tabbed) {
     EXPECT_EQ(pageFaults, "");
     EXPECT_EQ(areaPictures, "");
     EXPECT_EQ(topStrip, "");
+    EXPECT_EQ(emptyFrames, "") << "boxes that say nothing";
+    EXPECT_EQ(colourPage, "");
+    EXPECT_EQ(colourOpened, colourPopups) << "the popups the colour page's buttons open";
     EXPECT_EQ(TourTabbedPopups(manager, queue.Queue().Model()), tabbed);
 }
 
@@ -381,13 +501,14 @@ protected:
 
 }  // namespace
 
-TEST_F(PageTour, DocumentQuenta) { TourDocumentRoot("OBYC", 4, 5); }
-TEST_F(PageTour, DocumentOstrel) { TourDocumentRoot("DG48", 5, 1); }
-TEST_F(PageTour, DocumentQuillSP) { TourDocumentRoot("XALU", 5, 4); }
-TEST_F(PageTour, DocumentFennic) { TourDocumentRoot("PUKL", 4, 1); }
+TEST_F(PageTour, DocumentQuenta) { TourDocumentRoot("OBYC", 4, 5, 4); }
+TEST_F(PageTour, DocumentOstrel) { TourDocumentRoot("DG48", 5, 1, 2); }
+// No colour page: its colour buttons stand on the quality page.
+TEST_F(PageTour, DocumentQuillSP) { TourDocumentRoot("XALU", 5, 4, 0); }
+TEST_F(PageTour, DocumentFennic) { TourDocumentRoot("PUKL", 4, 1, 1); }
 // The PCL XL model offers no colour choice: neither the button nor its
 // heading shows.
-TEST_F(PageTour, DocumentCaldris) { TourDocumentRoot("VSJG", 4, 4); }
+TEST_F(PageTour, DocumentCaldris) { TourDocumentRoot("VSJG", 4, 4, 3); }
 
 TEST_F(PageTour, PrinterQuenta) { TourPrinterRoot("OBYC"); }
 TEST_F(PageTour, PrinterOstrel) { TourPrinterRoot("DG48"); }
@@ -1268,6 +1389,48 @@ TEST_F(PageTour, TheQuillSPButtonsOpenPopupsWithSettingsFromTheProductData) {
                             {u"Highlight color...", false, 174, u"Highlight colour", {5}, {}, holdsSettings},
                             {u"Preferences...", false, 115, u"Preferences", {11}, {}, holdsSettings}},
                            nullptr);
+}
+
+// On a QuillSP queue offering only what its product data offers, the
+// colour options (tabbed popup 27, which no control of the sheet opens: the
+// host opens it by its key once the sheet has been shown, as the tour does)
+// show the printer's six colour adjustments beside their printer's-setting
+// check box, three of them to change while that box is checked.
+TEST_F(PageTour, TheQuillSPColourOptionsShowTheAdjustmentsFromTheProductData) {
+    kqguitest::RegisterPrivateFeatures();
+    kqguitest::UIRuleQueue queue("XALU", nullptr, nullptr, kTopAndBottomAreas, "XALU");
+    UIManager& manager = queue.Manager();
+    kqguitest::CommonSheetRun run{&manager, &queue.Queue().Model(), &queue.Queue().Strings()};
+    {
+        PlatformScriptedUser user([&] {
+            HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
+            ASSERT_NE(sheet, nullptr);
+            PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
+        });
+        DWORD result = 0;
+        CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
+        EXPECT_EQ(user.Finish(), "");
+    }
+    const std::u16string title = manager.getPageModel()->getTabbedPopupTitle(27).c_str();
+    size_t sliders = 0, enabled = 0;
+    std::u16string firstTab;
+    PlatformScriptedUser user([&] {
+        HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", title.c_str(), -1, kUserWait);
+        ASSERT_NE(sheet, nullptr);
+        PlatformWaitForIdle(sheet, kUserWait);
+        firstTab = kqguitest::TabTitle(sheet, 0);
+        for (HWND slider : ShownOfClass(kqguitest::CurrentPage(sheet), u"msctls_trackbar32")) {
+            ++sliders;
+            if (IsWindowEnabled(slider)) ++enabled;
+        }
+        kqguitest::CaptureState(sheet, "colour-options");
+        PostMessageW(sheet, WM_COMMAND, IDCANCEL, 0);
+    });
+    manager.getEventProcessor()->displayPropertySheet(27, queue.Queue().Model().GetFeatures(), nullptr, nullptr);
+    EXPECT_EQ(user.Finish(), "");
+    EXPECT_EQ(Narrow(firstTab), "Color Adjustments");
+    EXPECT_EQ(sliders, 6u) << "the colour adjustments";
+    EXPECT_EQ(enabled, 3u) << "lightness, contrast and saturation; the colour balance follows the printer's setting";
 }
 
 namespace {
