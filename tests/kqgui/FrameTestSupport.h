@@ -22,6 +22,7 @@
 #include "uicomponent/framework/UIPopupLauncher.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 #include "uicomponent/framework/UIServices.h"
+#include "datamodel/attributes/CapabilityId.h"
 #include "datamodel/attributes/FeatureIdList.h"
 #include "datamodel/attributes/SetOfSettingIds.h"
 #include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
@@ -78,6 +79,8 @@ inline void RegisterFeatureRows(std::initializer_list<PrivateFeatureRow> rows) {
         added.name = CZString(row.name);
         added.displayString = added.name;
         dictionary.AddNewEntry(added);
+        // As a source that declares the feature gives it: its capabilities.
+        CapabilityId::EnsureCapabilityIdsExistForFeature(FeatureId(added.feature));
     }
 }
 

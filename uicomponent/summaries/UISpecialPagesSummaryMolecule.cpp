@@ -128,8 +128,9 @@ void UISpecialPagesSummaryMolecule::initialize(HWND dialog, HFONT font, HFONT, U
         if (control->getType() == kListViewKind && m_listView == nullptr) {
             m_listDefinition = dynamic_cast<const UIListViewControlData*>(control);
             if (m_listDefinition == nullptr) continue;
+            // The list ends where the molecule does, above the buttons below it.
             m_listView = new UIListViewControl(dialog, firstId, *m_services, font, POINT{m_x, m_y + kListTop},
-                                               SIZE{m_width, kMoleculeHeight}, true, toolTips, 0, false);
+                                               SIZE{m_width, kMoleculeHeight - kListTop}, true, toolTips, 0, false);
             int index = 0;
             for (const auto& column : m_listDefinition->getColumns()) {
                 m_listView->insertColumn(index++, -1, column->getTitle(), static_cast<unsigned>(column->getWidth()));

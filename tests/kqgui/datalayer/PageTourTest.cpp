@@ -58,6 +58,8 @@
 #include "platform/controls/WinPropSheet.h"
 #include "platform/gdi/WinGdi.h"
 #include "platform/windows/WinMenu.h"
+#include "uicomponent/controls/UIListViewControl.h"
+#include "uicomponent/summaries/UISpecialPagesSummaryMolecule.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace page_tour_test {
@@ -2395,6 +2397,129 @@ TEST_F(PageTour, ACoverChosenFromThePaperMenuIsInTheSettingsFileAfterOk) {
     const Kept kept{AttributeBytesRawList(), file};
     EXPECT_EQ(kqtest::RunInChildren(1, [&](int) { return ReadBackInANewProcess(kQuenta, kept, opener, answers); }),
               std::vector<int>{kReadBack});
+}
+
+namespace {
+
+// The bitmap button right above the visible label text in window (the
+// special pages' buttons carry their words below them); null when none.
+HWND BitmapButtonAbove(HWND window, const std::u16string& label) {
+    for (HWND text : kqguitest::VisibleDescendantsOfClass(window, u"Static")) {
+        if (kqguitest::WindowText(text) != label) continue;
+        RECT below{};
+        GetWindowRect(text, &below);
+        for (HWND button : kqguitest::VisibleDescendantsOfClass(window, u"Button")) {
+            RECT box{};
+            GetWindowRect(button, &box);
+            if (IsBitmapButton(button) && box.bottom <= below.top && below.top - box.bottom < 8 &&
+                box.left < below.right && below.left < box.right)
+                return button;
+        }
+    }
+    return nullptr;
+}
+
+// The page molecule of the type among molecules, at any depth; null when none.
+UIMolecule* MoleculeOfType(const std::vector<UIMolecule*>& molecules, int type) {
+    for (UIMolecule* molecule : molecules) {
+        if (molecule->getDefinition().getType() == type) return molecule;
+        if (const auto* composite = dynamic_cast<const UICompositeMolecule*>(molecule))
+            if (UIMolecule* inner = MoleculeOfType(composite->getChildren(), type)) return inner;
+    }
+    return nullptr;
+}
+
+// The rows of the Special Pages page's list, read on the sheet's thread; -1
+// when the page has no list.
+int SpecialPagesRows(UIManager& manager, HWND sheet) {
+    int rows = -1;
+    kqguitest::UIThreadCall::Run(sheet, [&] {
+        for (UITab* page : manager.getTabManager()->getPages())
+            if (auto* list = dynamic_cast<UISpecialPagesSummaryMolecule*>(MoleculeOfType(page->getMolecules(), 45)))
+                if (list->getListView() != nullptr) rows = list->getListView()->getItemCount();
+    });
+    return rows;
+}
+
+constexpr char kOstrel[] = "DG48";
+
+}  // namespace
+
+// On the Ostrel printer's shipped queue the Special Pages page shows its
+// list, empty, and its Exceptions... button opens the page exception,
+// whose paper type list shows "Not specified" and holds the printer's
+// papers in words. Pages typed and OK: the list holds the exception; the
+// sheet's OK leaves a settings file carrying its pages, and a new process
+// that reads the file has it.
+TEST_F(PageTour, APageExceptionAddedOnTheSpecialPagesPageIsListedAndKeptInANewProcess) {
+    kqguitest::RegisterPrivateFeatures();
+    std::vector<std::u16string> types;
+    std::u16string typeShown;
+    int rowsBefore = -2, rowsAfter = -2;
+    std::string file;
+    const FeatureIdWithContext exceptions = PathOf({u"page-overrides"});
+    {
+        kqguitest::UIRuleQueue queue(kOstrel, nullptr, nullptr, kTopAndBottomAreas, kOstrel);
+        DataModelFeatureServices& model = queue.Queue().Model();
+        UIManager& manager = queue.Manager();
+        kqguitest::CommonSheetRun run{&manager, &model, &queue.Queue().Strings()};
+        const std::string faults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
+            for (int tab = 0; tab < kqguitest::TabCount(sheet); ++tab)
+                if (kqguitest::TabTitle(sheet, tab) == u"Special Pages") PostMessageW(sheet, PSM_SETCURSEL, tab, 0);
+            PlatformWaitForIdle(sheet, kUserWait);
+            HWND page = kqguitest::CurrentPage(sheet);
+            rowsBefore = SpecialPagesRows(manager, sheet);
+            kqguitest::CaptureState(sheet, "special-pages");
+            HWND button = BitmapButtonAbove(page, u"Exceptions...");
+            ASSERT_NE(button, nullptr) << "no Exceptions... button";
+            PlatformClick(button);
+            HWND popup = PlatformWaitForWindow(nullptr, u"#32770", u"Add Page Exception", -1, kUserWait);
+            ASSERT_NE(popup, nullptr) << "no page exception";
+            PlatformWaitForIdle(popup, kUserWait);
+            EXPECT_EQ(kqguitest::TourFaults(popup), "");
+            kqguitest::CaptureState(popup, "exception-opened");
+            HWND type = ComboBelow(popup, u"Paper type");
+            ASSERT_NE(type, nullptr) << "no paper type list";
+            typeShown = kqguitest::ComboShown(type);
+            for (LRESULT i = 0; i < SendMessageW(type, CB_GETCOUNT, 0, 0); ++i)
+                types.push_back(kqguitest::ComboItemText(type, i));
+            HWND pages = kqguitest::ControlBelow(popup, u"Exception pages", u"Edit");
+            ASSERT_NE(pages, nullptr) << "no pages box";
+            PlatformClick(pages);
+            PlatformType(pages, u"2-3");
+            PlatformWaitForIdle(popup, kUserWait);
+            EXPECT_GE(kqguitest::EntryOfValue(type, ValueIds::kMediaType_Cardstock), 0) << "cardstock is not listed";
+            kqguitest::CaptureState(popup, "exception-filled");
+            PlatformClick(ControlCaptioned(popup, u"OK"));
+            PlatformWaitForIdle(sheet, kUserWait);
+            EXPECT_FALSE(IsWindow(popup)) << "OK did not close the page exception";
+            rowsAfter = SpecialPagesRows(manager, sheet);
+            kqguitest::CaptureState(sheet, "special-pages-after");
+        });
+        EXPECT_EQ(faults, "");
+        EXPECT_EQ(model.GetListOfValues(exceptions).GetNumItems(), 1u);
+        ASSERT_NO_THROW(file = SettingsFile(model));
+    }
+    EXPECT_EQ(rowsBefore, 0) << "the list";
+    EXPECT_EQ(rowsAfter, 1) << "the exception added";
+    EXPECT_EQ(Narrow(typeShown), "Not specified");
+    EXPECT_GE(types.size(), 7u) << "the paper type list";
+    for (const std::u16string& type : types) EXPECT_EQ(type.find(u'-'), std::u16string::npos) << Narrow(type);
+    const std::string pages = ElementOf(file, "page-overrides");
+    EXPECT_NE(pages.find(">2</lower-bound>"), std::string::npos) << file;
+    EXPECT_NE(pages.find(">3</upper-bound>"), std::string::npos) << file;
+    const auto readBack = [&](int) {
+        kqguitest::RegisterPrivateFeatures();
+        kqguitest::UIRuleQueue queue(kOstrel, nullptr, nullptr, kTopAndBottomAreas, kOstrel);
+        DataModelFeatureServices& model = queue.Queue().Model();
+        model.GetZpifTranslator(DataModelIds::FPE_ZPIF_FILE_FEATURES)
+            ->ImportFromBuffer(ByteBuffer(reinterpret_cast<const unsigned char*>(file.data()),
+                                          static_cast<unsigned long>(file.size())),
+                               AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION,
+                               AttributeTranslator::E_ACTION_REPLACE);
+        return model.GetListOfValues(exceptions).GetNumItems() == 1 ? 0 : 10;
+    };
+    EXPECT_EQ(kqtest::RunInChildren(1, readBack), std::vector<int>{0});
 }
 
 // Separators after each page from the second tray, chosen in the paper

@@ -122,8 +122,8 @@ class PopupCancel : public kqguitest::LibraryRootsFixture {};
 // custom sizes, filling the size they make or edit as they open; 186 through
 // the colour options both printers offer): on both queues, then Ostrel's own
 // (118, 119) and Quenta's, whose printer takes covers and separators (143,
-// 144, 147: the covers' and the separators' trays). 50 closes itself as
-// confirmed however it is left.
+// 144, 147: the covers' and the separators' trays), Ostrel's printer taking
+// covers too (143, 147). 50 closes itself as confirmed however it is left.
 const char kBothWriters[] =
     "40 41 42 43 44 45 46 47 48 49 50 52 53 54 58 60 61 62 63 66 84 92 94 99 100 101 105 106 110 114 116 %s128 129 130 131 132 133 "
     "134 135 136 137 138 139 140 141 142 %s145 146 %s177 186 188 189 190 191 192 193 194 195 196 197 198 199 200 201 202 "
@@ -141,7 +141,7 @@ TEST_F(PopupCancel, EveryPopupOfTheMainCatalogueKeepsNothing) {
         const char* queue;
         int family;
         std::string writers;
-    } cases[] = {{"OBYC", 8430, MainWriters("", "143 144 ", "147 ")}, {"DG48", 8431, MainWriters("118 119 ", "", "")}};
+    } cases[] = {{"OBYC", 8430, MainWriters("", "143 144 ", "147 ")}, {"DG48", 8431, MainWriters("118 119 ", "143 ", "147 ")}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.queue);
         kqguitest::UIRuleQueue queue(c.queue, OfferThePagesAndFax);

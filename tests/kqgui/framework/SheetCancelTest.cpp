@@ -8,6 +8,10 @@
 #include <vector>
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "datamodel/attributes/ValueId.h"
+#include "datamodel/specialpages/PageRange.h"
+#include "datamodel/specialpages/SelectedSpecialPageItems.h"
+#include "datamodel/specialpages/SpecialPagesServices.h"
+#include "uicomponent/handlers/SpecialPageEditRequest.h"
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
 #include "datamodel/datamodeldll/featureservices/ListOfValuesRef.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
@@ -40,17 +44,10 @@ void OfferThePagesAndFax(ICapabilitiesIntegrator& caps) {
     kqguitest::OfferFax(caps);
 }
 
-FeatureIdWithContext FirstException(std::initializer_list<const char16_t*> below) {
-    FeatureIdWithContext path = Path({u"page-overrides"});
-    path.PushListOfValuesItemId(ListOfValuesItemId(0));
-    for (const char16_t* name : below) path.PushFeature(FeatureId(CZString(name)));
-    return path;
-}
-
 // What a user changes on the sheet before Cancel, made through the data
 // model as the pages' molecules make it: 2-sided and booklet, A6 paper
 // (the paper rules correct the effective paper), greyscale, the fax job
-// type and a page exception on letter paper.
+// type and a page exception for page 2 on letter paper.
 void ChangeTheJob(FeatureServices& features) {
     features.GetOptionFeature(Path({u"sides"})).SetValue(Value(u"sides", u"two-sided-long-edge"));
     features.GetBooleanFeature(Path({u"zdrv-booklet"})).SetValue(true);
@@ -59,9 +56,15 @@ void ChangeTheJob(FeatureServices& features) {
     features.GetOptionFeature(Path({u"zdrv-ms-color-mode"}))
         .SetValue(Value(u"zdrv-ms-color-mode", u"monochrome-grayscale"));
     features.GetOptionFeature(Path({u"zdrv-job-type"})).SetValue(Value(u"zdrv-job-type", u"fax"));
-    features.GetListOfValues(Path({u"page-overrides"})).CreateFeature();
-    features.GetOptionFeature(FirstException({u"zdrv-effective-col", u"media-col", u"zdrv-media-size-option"}))
+    // The exception as its dialog adds it: its paper in the dialog's
+    // collection, then added for page 2.
+    SpecialPagesServices& pages = SpecialPagesOf(features);
+    SelectedSpecialPageItems none;
+    pages.InitializeTempExceptionCollectionForAddOrEdit(none);
+    features.GetOptionFeature(Path({u"zdrv-ui-page-overrides-temp-col", u"zdrv-effective-col", u"media-col",
+                                    u"zdrv-media-size-option"}))
         .SetValue(Value(u"zdrv-media-size-option", u"na-letter"));
+    pages.AddExceptions({PageRange(2, 2)}, kMaximumSpecialPageItems);
 }
 
 std::string Option(FeatureServices& features, const FeatureIdWithContext& path) {
@@ -131,11 +134,9 @@ TEST(SheetCancelTest, TheHostsDiscardAfterCancelLeavesTheModelAsBeforeTheSheet) 
                              "/page-overrides/"})
         EXPECT_NE(changed.find(made), std::string::npos) << made << " not among the changes:\n" << changed;
     EXPECT_EQ(JobSettings(model), before);
-    // Every stored value is back, but for the flag of the exceptions: the
-    // rule that keeps it in step with them stores it again, as false, when
-    // the undo announces the restored exceptions.
-    EXPECT_EQ(kqguitest::SnapshotDifference(stored, kqguitest::SettingsSnapshot(model)),
-              "+ /zdrv-one-or-more-exceptions = false\n");
+    // Every stored value is back: the flag of the exceptions, which the
+    // printer's page exceptions give from the start, with them.
+    EXPECT_EQ(kqguitest::SnapshotDifference(stored, kqguitest::SettingsSnapshot(model)), "");
 }
 
 }  // namespace sheet_cancel_test
