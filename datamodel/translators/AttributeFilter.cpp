@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <typeinfo>
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "datamodel/attributes/SettingIdWithContextIterator.h"
 #include "datamodel/datamodeldll/featureservices/FeaturePolicies.h"
@@ -114,6 +115,8 @@ const FeaturePolicies& AttributeFilter::Policies() const {
 
 const FeatureIdWithContext* AttributeFilter::AsFeature(const SettingIdWithContext& setting) {
     if (setting.GetSettingIdType() != AttributeId::AIDE_FEATURE) return nullptr;
+    // A plain feature path, the usual one, needs no cast through the hierarchy.
+    if (typeid(setting) == typeid(FeatureIdWithContext)) return static_cast<const FeatureIdWithContext*>(&setting);
     return dynamic_cast<const FeatureIdWithContext*>(&setting);
 }
 
