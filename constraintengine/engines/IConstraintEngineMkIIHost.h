@@ -120,7 +120,9 @@ public:
     void OnValuesChanged(const std::vector<std::shared_ptr<FeatureIdWithContext>>& settings);
     void OnCapabilitiesChanged(const FeatureIdWithContext& setting);
     void BeginUserChange();
+    // Only when a record remembered a value since the last time.
     void ForgetRememberedValues();
+    void NoteValueRemembered() { m_anyRemembered = true; }
     void EndUserPhase() { m_userPhase = false; }
     bool IsUserPhase() const { return m_userPhase; }
     bool IsSyncPhase() const { return m_syncPhase; }
@@ -154,4 +156,5 @@ private:
     bool m_userPhase;
     bool m_syncPhase;
     bool m_detached;
+    bool m_anyRemembered = false;
 };

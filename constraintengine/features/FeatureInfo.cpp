@@ -210,6 +210,7 @@ void FeatureInfo::RememberValue(const AttributeValueSharedPtr& value) {
     if (host.IsUserPhase() || host.IsSyncPhase()) return;
     if (m_remembered && (!value || value->IsEqual(*m_remembered))) return;
     m_remembered = value;
+    if (m_remembered) host.NoteValueRemembered();
 }
 
 void FeatureInfo::OnValueChanged() {
