@@ -46,6 +46,7 @@ struct Token {
 
 std::vector<Token> Tokenize(const std::string& cell) {
     std::vector<Token> tokens;
+    tokens.reserve(16);
     size_t i = 0;
     auto isWord = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-'; };
     while (i < cell.size()) {
@@ -282,8 +283,8 @@ private:
         size_t at = m_position + ahead;
         return at < m_tokens.size() ? m_tokens[at] : m_tokens.back();
     }
-    Token Next() {
-        Token token = Peek();
+    const Token& Next() {
+        const Token& token = Peek();
         if (m_position < m_tokens.size() - 1) ++m_position;
         return token;
     }
@@ -301,7 +302,7 @@ private:
         if (!IsPunct(punct)) Fail(m_cell, "expected '" + punct + "'");
         Next();
     }
-    Token Expect(Token::Kind kind, const char* what) {
+    const Token& Expect(Token::Kind kind, const char* what) {
         if (Peek().kind != kind) Fail(m_cell, kind == Token::END ? "unexpected text at the end" : std::string("expected ") + what);
         return Next();
     }
@@ -338,7 +339,7 @@ private:
         Next();
         ExpectWord("of");
         ConstrainableFeature feature = ParseFeature();
-        const Token comparisonToken = Expect(Token::WORD, "a comparison");
+        const Token& comparisonToken = Expect(Token::WORD, "a comparison");
         auto comparison = Comparisons().find(comparisonToken.text);
         if (comparison == Comparisons().end()) Fail(m_cell, "unknown comparison " + comparisonToken.text);
         MediaHandler* handler = t_mediaHandler;
@@ -354,15 +355,15 @@ private:
         for (int pair = 0; pair < 2; ++pair) {
             if (pair == 1) ExpectWord("by");
             if (Peek().kind == Token::NUMBER) {  // 2032 mm/10..32004 mm/100: each bound with its unit
-                const Token low = Next();
+                const Token& low = Next();
                 const Dimension::UnitsEnum lowUnits = ParseSizeUnits();
                 ExpectPunct("..");
-                const Token high = Expect(Token::NUMBER, "the upper bound of a size range");
+                const Token& high = Expect(Token::NUMBER, "the upper bound of a size range");
                 bounds[2 * pair] = Dimension(CZString(low.text.c_str()), lowUnits);
                 bounds[2 * pair + 1] = Dimension(CZString(high.text.c_str()), ParseSizeUnits());
                 continue;
             }
-            const Token interval = Expect(Token::RANGE, "a size range low..high");
+            const Token& interval = Expect(Token::RANGE, "a size range low..high");
             const Dimension::UnitsEnum units = ParseSizeUnits();
             bounds[2 * pair] = Dimension(CZString(interval.text.c_str()), units);
             bounds[2 * pair + 1] = Dimension(CZString(interval.upper.c_str()), units);
@@ -420,7 +421,7 @@ private:
 
     Condition ParseSimple() {
         ConstrainableFeature feature = ParseFeature();
-        const Token comparisonToken = Expect(Token::WORD, "a comparison");
+        const Token& comparisonToken = Expect(Token::WORD, "a comparison");
         auto comparison = Comparisons().find(comparisonToken.text);
         if (comparison == Comparisons().end()) Fail(m_cell, "unknown comparison " + comparisonToken.text);
         const tagComparisonEnum c = comparison->second;
@@ -434,7 +435,7 @@ private:
         // `a` OPERATOR_X `b`: the value of an expression over two features.
         if (StartsExpression()) {
             const ConstrainableFeature left = ParseFeature();
-            const Token op = Expect(Token::WORD, "an operator");
+            const Token& op = Expect(Token::WORD, "an operator");
             auto found = Operators().find(op.text);
             if (found == Operators().end()) Fail(m_cell, "unknown operator " + op.text);
             const ConstrainableFeature right = ParseFeature();
@@ -473,14 +474,14 @@ private:
             return Condition(feature, c, text, ParseConditionOptions(id));
         }
         if (Peek().kind == Token::RANGE) {
-            const Token range = Next();
+            const Token& range = Next();
             const RangeOfInteger value(ToInt(range.text), ToInt(range.upper));
             return Condition(feature, c, value, ParseConditionOptions(id));
         }
         if (IsWord("a") && Peek(1).kind == Token::KEYWORD && Peek(1).text == "Dimension") {
             Next(), Next();
             ExpectWord("of");
-            const Token number = Expect(Token::NUMBER, "a number");
+            const Token& number = Expect(Token::NUMBER, "a number");
             ExpectWord("in");
             const Dimension value = ParseUnit(number.text);
             // "(12.7 mm)": the same length again, for the reader.
@@ -491,7 +492,7 @@ private:
             return Condition(feature, c, value, ParseConditionOptions(id));
         }
         if (Peek().kind == Token::NUMBER) {
-            const Token number = Next();
+            const Token& number = Next();
             if (Peek().kind == Token::WORD && StartsUnit()) {
                 const Dimension value = ParseUnit(number.text);
                 return Condition(feature, c, value, ParseConditionOptions(id));
@@ -561,7 +562,7 @@ private:
                 ExpectWord("value");
                 one = ParseAlternate(feature);
             } else {
-                const Token name = Expect(Token::WORD, "a condition option");
+                const Token& name = Expect(Token::WORD, "a condition option");
                 if (!NamedConditionOption(name.text, one)) Fail(m_cell, "unknown condition option " + name.text);
             }
             options = first ? one : options | one;
@@ -577,7 +578,7 @@ private:
         if (IsWord("true") || IsWord("false")) return ConditionOptions(Next().text == "true");
         if (Peek().kind == Token::TEXT) return ConditionOptions(CZString(Next().text.c_str()));
         if (Peek().kind == Token::NUMBER) {
-            const Token number = Next();
+            const Token& number = Next();
             if (Peek().kind == Token::WORD && StartsUnit()) return ConditionOptions(ParseUnit(number.text));
             return ConditionOptions(ToInt(number.text));
         }
@@ -636,7 +637,7 @@ private:
                 path->PushFeature(feature);
             if (IsWord("item")) {  // `f` item N: list item N of f
                 Next();
-                const std::string index = Expect(Token::NUMBER, "a list item index").text;
+                const std::string& index = Expect(Token::NUMBER, "a list item index").text;
                 path->PushListOfValuesItemId(ListOfValuesItemId(static_cast<unsigned>(std::stoul(index))));
             }
             if (!IsPunct("/")) break;
@@ -682,7 +683,7 @@ private:
     // `v`, `v` (7061) with its number pinned, or `v` (5026 foreign): a value of
     // another feature, taken by its number.
     tagValueEnum ParseValue(const FeatureId& feature) {
-        const std::string keyword = Expect(Token::KEYWORD, "a value").text;
+        const std::string& keyword = Expect(Token::KEYWORD, "a value").text;
         if (IsPunct("(") && Peek(1).kind == Token::NUMBER && (IsPunct(")", 2) || IsWord("foreign", 2))) {
             Next();
             const auto number = static_cast<tagValueEnum>(std::stoi(Next().text));
@@ -707,6 +708,8 @@ private:
     size_t m_position = 0;
 };
 
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
 std::string Trim(const std::string& text) {
     size_t from = text.find_first_not_of(" \t\r");
     if (from == std::string::npos) return "";
@@ -714,26 +717,29 @@ std::string Trim(const std::string& text) {
     return text.substr(from, to - from + 1);
 }
 
-// The cells of a table line; a \| stays inside its cell.
-std::vector<std::string> SplitCells(const std::string& line) {
-    std::vector<std::string> cells;
-    std::string cell;
-    for (size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '\\' && i + 1 < line.size() && line[i + 1] == '|') {
-            cell += "\\|";
+// The cells of the table line [from, to) into cells; a \| stays inside its
+// cell.
+void SplitCells(const std::string& text, size_t from, size_t to, std::vector<std::string>& cells) {
+    cells.clear();
+    size_t start = from;
+    auto add = [&](size_t end) {
+        size_t first = start, last = end;
+        while (first < last && IsBlank(text[first])) ++first;
+        while (last > first && IsBlank(text[last - 1])) --last;
+        cells.emplace_back(text, first, last - first);
+    };
+    for (size_t i = from; i < to; ++i) {
+        if (text[i] == '\\' && i + 1 < to && text[i + 1] == '|') {
             ++i;
-        } else if (line[i] == '|') {
-            cells.push_back(Trim(cell));
-            cell.clear();
-        } else {
-            cell += line[i];
+        } else if (text[i] == '|') {
+            add(i);
+            start = i + 1;
         }
     }
-    cells.push_back(Trim(cell));
+    add(to);
     // The text before the first bar and after the last one.
     if (!cells.empty()) cells.erase(cells.begin());
     if (!cells.empty() && cells.back().empty()) cells.pop_back();
-    return cells;
 }
 
 }  // namespace
@@ -775,14 +781,19 @@ void RowReader::AddRow(const std::string& trigger, const std::string& target, co
 }
 
 unsigned RowReader::Read(const std::string& text) {
-    std::stringstream lines(text);
-    std::string line;
     unsigned rows = 0;
-    while (std::getline(lines, line)) {
-        line = Trim(line);
-        if (line.empty() || line[0] != '|') continue;
-        std::vector<std::string> cells = SplitCells(line);
-        if (cells.size() != 4) throw RowSyntaxError("a row has four cells: " + line);
+    std::vector<std::string> cells;
+    cells.reserve(6);
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        size_t from = at, to = end;
+        at = end + 1;
+        while (from < to && IsBlank(text[from])) ++from;
+        while (to > from && IsBlank(text[to - 1])) --to;
+        if (from == to || text[from] != '|') continue;
+        SplitCells(text, from, to, cells);
+        if (cells.size() != 4) throw RowSyntaxError("a row has four cells: " + text.substr(from, to - from));
         // The header and the separator line.
         if (cells[0] == "Row" || cells[0].find_first_not_of("-: ") == std::string::npos) continue;
         AddRow(cells[1], cells[2], cells[3]);
