@@ -628,22 +628,18 @@ private:
         return ConstrainableFeature(path.GetFeatureId(), ParseContextSet(), SET_INCLUDE);
     }
     FeatureIdWithContext ParsePath() {
-        std::unique_ptr<FeatureIdWithContext> path;
+        FeatureIdWithContext path(ResolveFeature(Expect(Token::KEYWORD, "a feature").text));
         for (;;) {
-            const FeatureId feature = ResolveFeature(Expect(Token::KEYWORD, "a feature").text);
-            if (!path)
-                path.reset(new FeatureIdWithContext(feature));
-            else
-                path->PushFeature(feature);
             if (IsWord("item")) {  // `f` item N: list item N of f
                 Next();
                 const std::string& index = Expect(Token::NUMBER, "a list item index").text;
-                path->PushListOfValuesItemId(ListOfValuesItemId(static_cast<unsigned>(std::stoul(index))));
+                path.PushListOfValuesItemId(ListOfValuesItemId(static_cast<unsigned>(std::stoul(index))));
             }
             if (!IsPunct("/")) break;
             Next();
+            path.PushFeature(ResolveFeature(Expect(Token::KEYWORD, "a feature").text));
         }
-        return *path;
+        return path;
     }
     // A static set's name, bare or (as data files write it) in backticks.
     std::string ExpectSetName() {
