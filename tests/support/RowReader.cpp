@@ -3,6 +3,7 @@
 #include <array>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -46,7 +47,7 @@ struct Token {
 
 std::vector<Token> Tokenize(const std::string& cell) {
     std::vector<Token> tokens;
-    tokens.reserve(16);
+    tokens.reserve(8);
     size_t i = 0;
     auto isWord = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-'; };
     while (i < cell.size()) {
@@ -56,14 +57,14 @@ std::vector<Token> Tokenize(const std::string& cell) {
         } else if (c == '`' || c == '"') {
             const size_t end = cell.find(c, i + 1);
             if (end == std::string::npos) Fail(cell, "unclosed quote");
-            const std::string quoted = cell.substr(i + 1, end - i - 1);
+            std::string quoted = cell.substr(i + 1, end - i - 1);
             // Data files write enumerator names in backticks too: `EQUAL_TO`.
             // A value keyword of digits only (`1000`) is no enumerator.
             const bool enumerator = c == '`' && !quoted.empty() &&
                                     !std::isdigit(static_cast<unsigned char>(quoted[0])) &&
                                     quoted.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") ==
                                         std::string::npos;
-            tokens.push_back({enumerator ? Token::WORD : c == '`' ? Token::KEYWORD : Token::TEXT, quoted, ""});
+            tokens.push_back({enumerator ? Token::WORD : c == '`' ? Token::KEYWORD : Token::TEXT, std::move(quoted), {}});
             i = end + 1;
         } else if (std::isdigit(static_cast<unsigned char>(c)) ||
                    (c == '-' && i + 1 < cell.size() && std::isdigit(static_cast<unsigned char>(cell[i + 1])))) {
@@ -78,7 +79,7 @@ std::vector<Token> Tokenize(const std::string& cell) {
                 return cell.substr(from, to - from);
             };
             size_t end = i;
-            Token token{Token::NUMBER, number(i, end), ""};
+            Token token{Token::NUMBER, number(i, end), {}};
             // A unit's divisor (mm/10..297 mm) is no range's lower bound.
             const bool divisor = !tokens.empty() && tokens.back().kind == Token::PUNCT && tokens.back().text == "/";
             if (cell.compare(end, 2, "..") == 0 && !divisor) {
@@ -88,27 +89,27 @@ std::vector<Token> Tokenize(const std::string& cell) {
                 token.upper = number(end + 2, upperEnd);
                 end = upperEnd;
             }
-            tokens.push_back(token);
+            tokens.push_back(std::move(token));
             i = end;
         } else if (isWord(c)) {
             size_t end = i;
             while (end < cell.size() && isWord(cell[end])) ++end;
-            tokens.push_back({Token::WORD, cell.substr(i, end - i), ""});
+            tokens.push_back({Token::WORD, cell.substr(i, end - i), {}});
             i = end;
         } else if (c == '\\' && i + 1 < cell.size() && cell[i + 1] == '|') {
-            tokens.push_back({Token::PUNCT, "|", ""});
+            tokens.push_back({Token::PUNCT, "|", {}});
             i += 2;
         } else if (cell.compare(i, 2, "..") == 0) {  // between bounds that each give their unit
-            tokens.push_back({Token::PUNCT, "..", ""});
+            tokens.push_back({Token::PUNCT, "..", {}});
             i += 2;
-        } else if (std::string("{},()[]/|").find(c) != std::string::npos) {
-            tokens.push_back({Token::PUNCT, std::string(1, c), ""});
+        } else if (c != '\0' && std::strchr("{},()[]/|", c) != nullptr) {
+            tokens.push_back({Token::PUNCT, std::string(1, c), {}});
             ++i;
         } else {
             Fail(cell, std::string("unexpected character '") + c + "'");
         }
     }
-    tokens.push_back({Token::END, "", ""});
+    tokens.push_back({Token::END, {}, {}});
     return tokens;
 }
 
