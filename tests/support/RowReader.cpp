@@ -289,18 +289,18 @@ private:
         if (m_position < m_tokens.size() - 1) ++m_position;
         return token;
     }
-    bool IsWord(const std::string& word, size_t ahead = 0) const {
+    bool IsWord(const char* word, size_t ahead = 0) const {
         return Peek(ahead).kind == Token::WORD && Peek(ahead).text == word;
     }
-    bool IsPunct(const std::string& punct, size_t ahead = 0) const {
+    bool IsPunct(const char* punct, size_t ahead = 0) const {
         return Peek(ahead).kind == Token::PUNCT && Peek(ahead).text == punct;
     }
-    void ExpectWord(const std::string& word) {
-        if (!IsWord(word)) Fail(m_cell, "expected '" + word + "'");
+    void ExpectWord(const char* word) {
+        if (!IsWord(word)) Fail(m_cell, std::string("expected '") + word + "'");
         Next();
     }
-    void ExpectPunct(const std::string& punct) {
-        if (!IsPunct(punct)) Fail(m_cell, "expected '" + punct + "'");
+    void ExpectPunct(const char* punct) {
+        if (!IsPunct(punct)) Fail(m_cell, std::string("expected '") + punct + "'");
         Next();
     }
     const Token& Expect(Token::Kind kind, const char* what) {
@@ -515,7 +515,7 @@ private:
     bool StartsUnit() const {
         for (const auto& unit : Units()) {
             bool match = true;
-            for (size_t i = 0; i < unit.first.size() && match; ++i) match = IsWord(unit.first[i], i);
+            for (size_t i = 0; i < unit.first.size() && match; ++i) match = IsWord(unit.first[i].c_str(), i);
             if (match) return true;
         }
         return false;
@@ -523,7 +523,7 @@ private:
     Dimension ParseUnit(const std::string& number) {
         for (const auto& unit : Units()) {
             bool match = true;
-            for (size_t i = 0; i < unit.first.size() && match; ++i) match = IsWord(unit.first[i], i);
+            for (size_t i = 0; i < unit.first.size() && match; ++i) match = IsWord(unit.first[i].c_str(), i);
             if (!match) continue;
             for (size_t i = 0; i < unit.first.size(); ++i) Next();
             // "5 in/10", "127 mm/10": tenths.
