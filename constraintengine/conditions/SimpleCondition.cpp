@@ -16,7 +16,7 @@ SimpleCondition::SimpleCondition(const ConstrainableFeature& feature, tagCompari
                                  const ConditionOptions& options, DerivedClassEnum derivedClass)
     : IConditionMkII(derivedClass),
       m_operand(MakeSmallShared<ConstrainableFeature>(feature)),
-      m_options(options.Clone()),
+      m_options(ShareSmall<ConditionOptions>(options.Clone())),
       m_comparison(comparison) {}
 
 SimpleCondition::SimpleCondition(const SimpleCondition& other)

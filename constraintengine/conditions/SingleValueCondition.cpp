@@ -56,7 +56,7 @@ SingleValueCondition::SingleValueCondition(const ConstrainableFeature& f, Cmp c,
     : SimpleCondition(f, c, o, k), m_value(MakeSmallShared<BooleanValue>(v)) {}
 SingleValueCondition::SingleValueCondition(const ConstrainableFeature& f, Cmp c, const AttributeValue& v,
                                            const ConditionOptions& o, DerivedClassEnum k)
-    : SimpleCondition(f, c, o, k), m_value(v.Clone()) {}
+    : SimpleCondition(f, c, o, k), m_value(ShareSmall<AttributeValue>(v.Clone())) {}
 
 SingleValueCondition::SingleValueCondition(const SingleValueCondition& other)
     : SimpleCondition(other), m_value(other.m_value) {}
