@@ -101,8 +101,10 @@ public:
             return a->GetDefinitionId() < b->GetDefinitionId();
         }
     };
-    typedef std::set<ConstraintMkIISharedPtr, ConstraintIdOrder> ConstraintSetById;
-    typedef std::set<ConstraintMkIIDefinitionSharedPtr, DefinitionIdOrder> DefinitionSet;
+    typedef std::set<ConstraintMkIISharedPtr, ConstraintIdOrder, SmallBlockAllocator<ConstraintMkIISharedPtr>>
+        ConstraintSetById;
+    typedef std::set<ConstraintMkIIDefinitionSharedPtr, DefinitionIdOrder, SmallBlockAllocator<ConstraintMkIIDefinitionSharedPtr>>
+        DefinitionSet;
     const ConstraintSetById& GetConstraints() const { return m_constraints; }
     const DefinitionSet& GetDefinitions() const { return m_definitions; }
     // The item count for which constraints exist, 0 when none.
