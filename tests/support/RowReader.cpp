@@ -673,9 +673,11 @@ private:
     }
 
     FeatureId ResolveFeature(const std::string& keyword) const {
-        const CZString name(keyword.c_str());
-        if (!FeatureId::DoesFeatureIdExist(name)) Fail(m_cell, "unknown feature `" + keyword + "`");
-        return FeatureId(name);
+        FeatureId found;
+        if (!FeatureId::TryGetFeatureId(CZString(keyword.c_str()), found)) {
+            Fail(m_cell, "unknown feature `" + keyword + "`");
+        }
+        return found;
     }
     // `v`, `v` (7061) with its number pinned, or `v` (5026 foreign): a value of
     // another feature, taken by its number.
@@ -694,10 +696,12 @@ private:
         return ResolveValue(feature, keyword);
     }
     tagValueEnum ResolveValue(const FeatureId& feature, const std::string& keyword) const {
-        const CZString name(keyword.c_str());
         if (keyword == "unspecified") return VALUE_ANY;
-        if (!ValueId::DoesValueIdExist(feature, name)) Fail(m_cell, "unknown value `" + keyword + "`");
-        return ValueId(feature, name).GetValueEnum();
+        tagValueEnum found = VALUE_ANY;
+        if (!ValueId::TryGetValueEnum(feature, CZString(keyword.c_str()), found)) {
+            Fail(m_cell, "unknown value `" + keyword + "`");
+        }
+        return found;
     }
 
     const std::string& m_cell;
