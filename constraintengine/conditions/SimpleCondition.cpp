@@ -26,6 +26,13 @@ SimpleCondition::SimpleCondition(const SimpleCondition& other)
       m_options(other.m_options),
       m_comparison(other.m_comparison) {}
 
+SimpleCondition::SimpleCondition(const SimpleCondition& other, DerivedClassEnum derivedClass)
+    : IConditionMkII(derivedClass),
+      m_operand(other.m_operand),
+      m_options(other.m_options->GetTreatmentOfUnspecified() ? other.m_options
+                                                             : ShareSmall<ConditionOptions>(other.m_options->Clone())),
+      m_comparison(other.m_comparison) {}
+
 SimpleCondition& SimpleCondition::operator=(const SimpleCondition& other) {
     if (this == &other) return *this;
     IConditionMkII::operator=(other);

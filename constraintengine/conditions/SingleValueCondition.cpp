@@ -61,6 +61,9 @@ SingleValueCondition::SingleValueCondition(const ConstrainableFeature& f, Cmp c,
 SingleValueCondition::SingleValueCondition(const SingleValueCondition& other)
     : SimpleCondition(other), m_value(other.m_value) {}
 
+SingleValueCondition::SingleValueCondition(const SingleValueCondition& other, DerivedClassEnum derivedClass)
+    : SimpleCondition(other, derivedClass), m_value(other.m_value) {}
+
 SingleValueCondition::~SingleValueCondition() = default;
 
 bool SingleValueCondition::IsConditionInvalidDueToInvolvingOnlyUnsupportedValues() {
@@ -136,8 +139,7 @@ IConditionMkIISharedPtr SingleValueCondition::Clone() const {
 }
 
 IConditionMkIISharedPtr SingleValueCondition::CloneToPreSpecializeState() const {
-    return IConditionMkIISharedPtr(new SingleValueCondition(*GetConstrainableFeature(), GetComparisonEnum(), *m_value,
-                                                            *GetConditionOptions(), DCE_SIMPLE_CONDITION));
+    return IConditionMkIISharedPtr(new SingleValueCondition(*this, DCE_SIMPLE_CONDITION));
 }
 
 bool SingleValueCondition::IsEqual(const IConditionMkII& other) const {
