@@ -21,6 +21,7 @@
 #include "datamodel/datamodeldll/capabilities/RangeOfInteger.h"
 #include "utilities/utilitiesdll/strings/Dimension.h"
 #include "utilities/utilitiesdll/memory/SharedPtr.h"
+#include "utilities/utilitiesdll/memory/SmallBlockCache.h"
 
 class ConstraintEngineMkII;
 class NotificationDeferral;
@@ -42,7 +43,9 @@ public:
             return *a < *b;
         }
     };
-    typedef std::map<FeatureIdWithContext, FeatureInfoSharedPtr, KeyLess> FeatureInfoMap;
+    typedef std::map<FeatureIdWithContext, FeatureInfoSharedPtr, KeyLess,
+                     SmallBlockAllocator<std::pair<const FeatureIdWithContext, FeatureInfoSharedPtr>>>
+        FeatureInfoMap;
     typedef std::set<FeatureInfoSharedPtr, RecordKeyLess> RecordSet;
     typedef std::map<int, std::shared_ptr<RecordSet>> PendingMap;
     // One item move of a reordering: the item's old and new number.
