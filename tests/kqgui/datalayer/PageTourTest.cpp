@@ -1514,6 +1514,10 @@ namespace page_tour_test {
 namespace {
 
 constexpr int kPaperMenuType = 40;
+// Other size: the sizes, the fit and the orientation; the scale in the size
+// setup that leaves automatic scaling, at 100; the picture of the scaled
+// page.
+const std::set<int> kFitToPaperTypes = {5, 3, 12, 64};
 constexpr int kSavedSettingsType = 33;
 
 // What the seeded queues do not offer of the features the paper menus'
@@ -1819,23 +1823,23 @@ TEST_F(PageTour, ThePaperMenusOpenTheirDialogs) {
         std::vector<ControlOpener> openers;
     } cases[] = {
         {"OBYC",
-         {{u"Other Size...", false, 40, u"Fit to Paper", {5}},
+         {{u"Other Size...", false, 40, u"Fit to Paper", kFitToPaperTypes, {"100"}},
           {u"Other Type...", false, 58, u"Custom Paper Type", {}},
           {u"Paper Mismatch...", false, 42, u"Paper", {5}},
           {u"Separators...", false, 144, u"Separators", {}},
           {u"Covers...", false, 143, u"Covers", {5}}}},
         {"DG48",
-         {{u"Other Size...", false, 40, u"Fit to Paper", {5}},
+         {{u"Other Size...", false, 40, u"Fit to Paper", kFitToPaperTypes, {"100"}},
           {u"Other Type...", false, 58, u"Custom Paper Type", {}},
           {u"Paper Mismatch...", false, 44, u"Paper", {5}},
           {u"Transparency Separators...", false, 146, u"Transparency Separators", {}},
           {u"Covers...", false, 145, u"Covers", {5}}}},
         {"VSJG",
-         {{u"Other Size...", false, 40, u"Fit to Paper", {5}},
+         {{u"Other Size...", false, 40, u"Fit to Paper", kFitToPaperTypes, {"100"}},
           {u"Paper Mismatch...", false, 44, u"Paper", {5}},
           {u"Covers...", false, 145, u"Covers", {5}}}},
         {"PUKL",
-         {{u"Other Size...", false, 40, u"Fit to Paper", {5}},
+         {{u"Other Size...", false, 40, u"Fit to Paper", kFitToPaperTypes, {"100"}},
           {u"Paper Mismatch...", false, 46, u"Paper", {}},
           {u"Transparency Separators...", false, 148, u"Transparency Separators", {}},
           {u"Covers...", false, 147, u"Covers", {5}}}},
@@ -1862,7 +1866,7 @@ TEST_F(PageTour, ThePaperMenusOpenTheirDialogs) {
                EXPECT_FALSE(after == before) << "Cancel undid the list chosen";
            },
            true},
-          {u"Other Size...", false, 40, u"Fit to Paper", {5}},
+          {u"Other Size...", false, 40, u"Fit to Paper", kFitToPaperTypes, {"100"}},
           {u"Advanced Paper...", false, 47, u"Paper", {}}}},
     };
     for (const auto& c : cases) {
