@@ -703,6 +703,12 @@ CZString UIDataDrivenStringGenerator::substituteToken(wchar_t delimiter, const C
     m_features.GetStringFeature(GeneratorPath({FeatureIds::kZdrvApplicationName}))
         .GetValue(name, FeatureRef::UFAE_NO_ASSERT);
     CZString result = source;
+    if (name.IsEmpty()) {
+        // No application named: the placeholder goes with the blank that
+        // joins it to the words, so the text does not start or end blank.
+        result.Replace(u"%APPNAME% ", u"");
+        result.Replace(u" %APPNAME%", u"");
+    }
     result.Replace(u"%APPNAME%", name.c_str());
     return result;
 }

@@ -72,6 +72,9 @@ public:
                                    std::set<DialogId>& propertySheets);
 
     int getCommandId() const { return m_commandId; }
+    // A command id of the allocator's own count, for an item whose id
+    // another item of the menu already holds.
+    void takeCountedCommandId();
     UINT getFlags() const { return m_flags; }
     HFONT getFont() const { return m_font; }
     const UIMenuItemBaseData* getDefinition() const { return m_definition; }

@@ -33,6 +33,7 @@
 #include "uicomponent/molecules/UIPopupMenu.h"
 #include "uicomponent/datalayer/UIMenuItemBaseData.h"
 #include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
+#include "datamodel/datamodeldll/events/EventNotification.h"
 #include "datamodel/datamodeldll/manager/DataModelManager.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/featureservices/RangeFeatureRefs.h"
@@ -61,6 +62,7 @@
 #include "uicomponent/controls/UIListViewControl.h"
 #include "uicomponent/summaries/UISpecialPagesSummaryMolecule.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace page_tour_test {
 
@@ -1679,6 +1681,10 @@ namespace page_tour_test {
 namespace {
 
 constexpr int kPaperMenuType = 40;
+// Other size: the sizes, the fit and the orientation; the scale in the size
+// setup that leaves automatic scaling, at 100; the picture of the scaled
+// page.
+const std::set<int> kFitToPaperTypes = {5, 3, 12, 64};
 constexpr int kSavedSettingsType = 33;
 
 // What the seeded queues do not offer of the features the paper menus'
@@ -1731,6 +1737,114 @@ void OfferTheMenusFeatures(ICapabilitiesIntegrator& caps) {
     for (int value : {7280, 7281, 7282, 7283}) builtIns.emplace_back(static_cast<DataModelIds::tagValueEnum>(value));
     caps.SetSupportedValues(FeatureIdWithContext(saved), builtIns, false);
 }
+
+// The host that owns the saved settings: it keeps each set saved by name in
+// the list the Save As dialog's share box chose, offers the lists again,
+// and answers loading, renaming and deleting; each request it met is
+// recorded as "<event> <names>".
+class SavedSettingsTourHost : public IObserver {
+    using EventEnum = DataModelIds::EventEnum;
+
+public:
+    void Offer(ICapabilitiesIntegrator& caps) {
+        m_caps = &caps;
+        offerLists();
+    }
+    void Watch(FeatureServices& features) {
+        m_features = &features;
+        for (EventEnum event : {DataModelIds::EVENT_DRIVER_UI_ADD, DataModelIds::EVENT_DRIVER_UI_MODIFY, DataModelIds::EVENT_DRIVER_UI_LOAD, DataModelIds::EVENT_DRIVER_UI_REMOVE})
+            features.RegisterObserver(*this, EventId(event), 1);
+    }
+    void ProcessNotification(const INotification& notification, unsigned) override {
+        const auto* event = dynamic_cast<const EventWithFeatureNotification*>(&notification);
+        if (event == nullptr) return;
+        const int feature = static_cast<int>(event->GetFeatureIdWithContext().GetFeatureId().GetFeatureEnum());
+        if (feature != FeatureIds::kZdrvSavedSettings && feature != FeatureIds::kZdrvSharedSavedSettings) return;
+        switch (event->GetEventId().GetEventEnum()) {
+            case DataModelIds::EVENT_DRIVER_UI_ADD: {
+                bool shared = false;
+                m_features->GetBooleanFeature(Path(FeatureIds::kZdrvPrivUiSharedSavedSetting))
+                    .GetValue(shared, FeatureRef::UFAE_NO_ASSERT);
+                const int list = shared ? FeatureIds::kZdrvSharedSavedSettings : FeatureIds::kZdrvSavedSettings;
+                const std::u16string name = static_cast<const CZString*>(event->GetParam())->c_str();
+                stored[name] = list;
+                offerLists();
+                m_features->GetOptionFeature(Path(list)).SetValue(CZString(name.c_str()));
+                requests.push_back("add " + Narrow(name) + (shared ? " shared" : ""));
+                break;
+            }
+            case DataModelIds::EVENT_DRIVER_UI_MODIFY: {
+                // The set in effect, in whichever list holds it, takes the new name.
+                const std::u16string name = static_cast<const CZString*>(event->GetParam())->c_str();
+                for (int list : {feature, Other(feature)}) {
+                    const std::u16string old = InEffect(list);
+                    const auto found = stored.find(old);
+                    if (found == stored.end() || found->second != list) continue;
+                    stored.erase(found);
+                    stored[name] = list;
+                    offerLists();
+                    m_features->GetOptionFeature(Path(list)).SetValue(CZString(name.c_str()));
+                    requests.push_back("rename " + Narrow(old) + " " + Narrow(name));
+                    break;
+                }
+                break;
+            }
+            case DataModelIds::EVENT_DRIVER_UI_LOAD: {
+                const ValueId value(static_cast<DataModelIds::tagValueEnum>(*static_cast<const int*>(event->GetParam())));
+                const std::u16string name = value.GetDisplayString().c_str();
+                if (stored.count(name) == 0) return;
+                requests.push_back("load " + Narrow(name));
+                m_features->ProcessEvent(EventNotification(EventId(DataModelIds::EVENT_SAVED_SETTINGS_LOADED), nullptr));
+                break;
+            }
+            case DataModelIds::EVENT_DRIVER_UI_REMOVE: {
+                const std::u16string name = InEffect(feature);
+                const auto found = stored.find(name);
+                if (found == stored.end() || found->second != feature) return;
+                stored.erase(found);
+                offerLists();
+                m_features->GetOptionFeature(Path(FeatureIds::kZdrvSavedSettings))
+                    .SetValue(ValueId(static_cast<DataModelIds::tagValueEnum>(7280)));
+                requests.push_back("remove " + Narrow(name));
+                break;
+            }
+            default: break;
+        }
+    }
+
+    std::map<std::u16string, int> stored;  // name: the list that holds it
+    std::vector<std::string> requests;
+
+private:
+    static FeatureIdWithContext Path(int feature) {
+        return FeatureIdWithContext(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(feature)));
+    }
+    static int Other(int list) {
+        return list == FeatureIds::kZdrvSavedSettings ? FeatureIds::kZdrvSharedSavedSettings
+                                                      : FeatureIds::kZdrvSavedSettings;
+    }
+    std::u16string InEffect(int list) {
+        ValueId value;
+        m_features->GetOptionFeature(Path(list)).GetValue(value, FeatureRef::UFAE_NO_ASSERT);
+        return value.GetValueEnum() == ValueIds::kAny_Unspecified ? std::u16string() : value.GetDisplayString().c_str();
+    }
+    void offerLists() {
+        for (int list : {FeatureIds::kZdrvSavedSettings, FeatureIds::kZdrvSharedSavedSettings}) {
+            std::vector<ValueId> values;
+            if (list == FeatureIds::kZdrvSavedSettings)
+                for (int value : {7280, 7281, 7282, 7283}) values.emplace_back(static_cast<DataModelIds::tagValueEnum>(value));
+            for (const auto& set : stored)
+                if (set.second == list)
+                    values.push_back(
+                        m_caps->GetValueIdForStringValue(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(list)),
+                                                         CZString(set.first.c_str())));
+            m_caps->SetSupportedValues(Path(list), values, false);
+        }
+    }
+
+    ICapabilitiesIntegrator* m_caps = nullptr;
+    FeatureServices* m_features = nullptr;
+};
 
 // A family printer with the device options its product offers, and the
 // print engine of the production printers.
@@ -1856,7 +1970,7 @@ std::string Missing(const std::vector<std::string>& from, const std::vector<std:
 // worked as a user works them, then Cancel the first time and OK the
 // second.
 MenuRounds WorkAndClose(HWND sheet, HWND button, UIMenuMolecule& molecule, int type, const ControlOpener& opener,
-                        DataModelFeatureServices& model) {
+                        DataModelFeatureServices& model, bool clickIntoEdits) {
     MenuRounds rounds;
     const std::vector<std::string> first = Snapshot(sheet, model);
     const std::string menu = "menu-" + std::to_string(type) + "-";
@@ -1864,7 +1978,7 @@ MenuRounds WorkAndClose(HWND sheet, HWND button, UIMenuMolecule& molecule, int t
     HWND popup = PlatformWaitForWindow(nullptr, u"#32770", opener.title.c_str(), -1, kUserWait);
     if (popup == nullptr) return rounds;
     PlatformWaitForIdle(popup, kUserWait);
-    kqguitest::WorkTheControls(popup);
+    kqguitest::WorkTheControls(popup, clickIntoEdits);
     if (IsWindow(popup)) kqguitest::CaptureState(popup, "worked-" + std::to_string(opener.key));
     if (IsWindow(popup)) PostMessageW(popup, WM_COMMAND, IDCANCEL, 0);
     for (int slice = 0; slice < 50 && IsWindow(popup); ++slice) PlatformWaitForIdle(sheet, kUserWait / 50);
@@ -1876,7 +1990,7 @@ MenuRounds WorkAndClose(HWND sheet, HWND button, UIMenuMolecule& molecule, int t
     popup = PlatformWaitForWindow(nullptr, u"#32770", opener.title.c_str(), -1, kUserWait);
     if (popup == nullptr) return rounds;
     PlatformWaitForIdle(popup, kUserWait);
-    kqguitest::WorkTheControls(popup);
+    kqguitest::WorkTheControls(popup, clickIntoEdits);
     if (!IsWindow(popup)) return rounds;
     const std::vector<std::string> during = Snapshot(popup, model);
     rounds.worked = kqguitest::SnapshotDifference(before, during);
@@ -1914,7 +2028,8 @@ std::map<DialogId, MetPopup> OpenFromTheMenu(UIManager& manager, HWND sheet, int
                                              const std::vector<ControlOpener>& openers,
                                              DataModelFeatureServices* model = nullptr,
                                              std::map<DialogId, MenuRounds>* rounds = nullptr,
-                                             const std::string& picturePrefix = std::string()) {
+                                             const std::string& picturePrefix = std::string(),
+                                             bool clickIntoEdits = false) {
     std::map<DialogId, MetPopup> met;
     UIMenuMolecule* molecule = nullptr;
     HWND button = nullptr;
@@ -1932,16 +2047,28 @@ std::map<DialogId, MetPopup> OpenFromTheMenu(UIManager& manager, HWND sheet, int
         EXPECT_EQ(Narrow(text), Narrow(opener.caption)) << "the entry's text";
         met[opener.key] = MeetPopup(*manager.getPopupLauncher(), sheet, opener.title, opener.key, opener.act);
         if (model != nullptr && rounds != nullptr && !opener.act)
-            (*rounds)[opener.key] = WorkAndClose(sheet, button, *molecule, type, opener, *model);
+            (*rounds)[opener.key] = WorkAndClose(sheet, button, *molecule, type, opener, *model, clickIntoEdits);
     }
     return met;
 }
 
 // A seeded queue's document sheet, the openers' popups opened from the menu
-// of the molecule type on its first page or its areas.
-void OpenFromTheMenuOnTheDocumentSheet(const char* queueName, int type, const std::vector<ControlOpener>& openers) {
+// of the molecule type on its first page or its areas. A host, when given,
+// keeps the saved settings; then, on the same sheet, follows the rounds;
+// with clickIntoEdits the rounds click into each edit before typing.
+void OpenFromTheMenuOnTheDocumentSheet(const char* queueName, int type, const std::vector<ControlOpener>& openers,
+                                       SavedSettingsTourHost* host = nullptr,
+                                       const std::function<void(UIManager&, HWND)>& then = nullptr,
+                                       bool clickIntoEdits = false) {
     kqguitest::RegisterPrivateFeatures();
-    kqguitest::UIRuleQueue queue(queueName, OfferTheMenusFeatures, OfferThePageRange, kTopAndBottomAreas, queueName);
+    kqguitest::UIRuleQueue queue(
+        queueName,
+        [host](ICapabilitiesIntegrator& caps) {
+            OfferTheMenusFeatures(caps);
+            if (host != nullptr) host->Offer(caps);
+        },
+        OfferThePageRange, kTopAndBottomAreas, queueName);
+    if (host != nullptr) host->Watch(queue.Queue().Model());
     g_tourFeatures = &queue.Queue().Model();
     UIManager& manager = queue.Manager();
     kqguitest::CommonSheetRun run{&manager, &queue.Queue().Model(), &queue.Queue().Strings()};
@@ -1952,7 +2079,9 @@ void OpenFromTheMenuOnTheDocumentSheet(const char* queueName, int type, const st
             HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
             ASSERT_NE(sheet, nullptr);
             PlatformWaitForIdle(sheet, kUserWait);
-            met = OpenFromTheMenu(manager, sheet, type, openers, &queue.Queue().Model(), &rounds);
+            met = OpenFromTheMenu(manager, sheet, type, openers, &queue.Queue().Model(), &rounds, std::string(),
+                                  clickIntoEdits);
+            if (then) then(manager, sheet);
             PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
         },
         120000);
@@ -1984,23 +2113,23 @@ TEST_F(PageTour, ThePaperMenusOpenTheirDialogs) {
         std::vector<ControlOpener> openers;
     } cases[] = {
         {"OBYC",
-         {{u"Other Size...", false, 40, u"Fit to Paper", {5}},
+         {{u"Other Size...", false, 40, u"Fit to Paper", kFitToPaperTypes, {"100"}},
           {u"Other Type...", false, 58, u"Custom Paper Type", {}},
           {u"Paper Mismatch...", false, 42, u"Paper", {5}},
           {u"Separators...", false, 144, u"Separators", {}},
           {u"Covers...", false, 143, u"Covers", {5}}}},
         {"DG48",
-         {{u"Other Size...", false, 40, u"Fit to Paper", {5}},
+         {{u"Other Size...", false, 40, u"Fit to Paper", kFitToPaperTypes, {"100"}},
           {u"Other Type...", false, 58, u"Custom Paper Type", {}},
           {u"Paper Mismatch...", false, 44, u"Paper", {5}},
           {u"Transparency Separators...", false, 146, u"Transparency Separators", {}},
           {u"Covers...", false, 145, u"Covers", {5}}}},
         {"VSJG",
-         {{u"Other Size...", false, 40, u"Fit to Paper", {5}},
+         {{u"Other Size...", false, 40, u"Fit to Paper", kFitToPaperTypes, {"100"}},
           {u"Paper Mismatch...", false, 44, u"Paper", {5}},
           {u"Covers...", false, 145, u"Covers", {5}}}},
         {"PUKL",
-         {{u"Other Size...", false, 40, u"Fit to Paper", {5}},
+         {{u"Other Size...", false, 40, u"Fit to Paper", kFitToPaperTypes, {"100"}},
           {u"Paper Mismatch...", false, 46, u"Paper", {}},
           {u"Transparency Separators...", false, 148, u"Transparency Separators", {}},
           {u"Covers...", false, 147, u"Covers", {5}}}},
@@ -2027,7 +2156,7 @@ TEST_F(PageTour, ThePaperMenusOpenTheirDialogs) {
                EXPECT_FALSE(after == before) << "Cancel undid the list chosen";
            },
            true},
-          {u"Other Size...", false, 40, u"Fit to Paper", {5}},
+          {u"Other Size...", false, 40, u"Fit to Paper", kFitToPaperTypes, {"100"}},
           {u"Advanced Paper...", false, 47, u"Paper", {}}}},
     };
     for (const auto& c : cases) {
@@ -2036,13 +2165,88 @@ TEST_F(PageTour, ThePaperMenusOpenTheirDialogs) {
     }
 }
 
+// The command of the shown menu item, at any depth, that matches; 0 when none.
+int ItemWhere(const UIPopupMenu& menu, const std::function<bool(UIPopupMenuItem&)>& matches) {
+    for (const auto& item : menu.getItems()) {
+        if (const auto* submenu = dynamic_cast<const UIPopupMenuSubMenuItem*>(item.get())) {
+            if (submenu->getChild() == nullptr) continue;
+            if (const int found = ItemWhere(*submenu->getChild(), matches)) return found;
+            continue;
+        }
+        if ((item->getFlags() & MF_GRAYED) == 0 && matches(*item)) return item->getCommandId();
+    }
+    return 0;
+}
+
+// The menu of the molecule's button shown, then the item that matches
+// chosen; false when the menu shows no such item.
+bool ChooseItemWhere(HWND sheet, HWND button, UIMenuMolecule& molecule,
+                     const std::function<bool(UIPopupMenuItem&)>& matches, const std::string& shot) {
+    PlatformClick(button);
+    PlatformWaitForIdle(sheet, kUserWait);
+    KeepTheLastMenu(shot);
+    int command = 0;
+    kqguitest::UIThreadCall::Run(sheet, [&] {
+        if (molecule.getMenu() != nullptr) command = ItemWhere(*molecule.getMenu(), matches);
+    });
+    if (command == 0) return false;
+    PlatformQueueMenuPick(static_cast<UINT>(command));
+    PlatformClick(button);
+    PlatformWaitForIdle(sheet, kUserWait);
+    return true;
+}
+
 // The saved-settings menu of the sheet's bottom strip opens Save As (the
-// name and the share check box), Rename and Share.
+// name and the share check box), Rename and Share, each worked as a user
+// works it: the name typed into Save As ("Q7", the share box ticked) is
+// kept by the host in the shared list, Rename's typing renames it; then
+// the set chosen from the menu is loaded and the menu's Delete for the
+// shared list deletes it. Each reaches the host as the event of its row.
 TEST_F(PageTour, TheSavedSettingsMenuOpensItsDialogs) {
-    OpenFromTheMenuOnTheDocumentSheet("OBYC", kSavedSettingsType,
-                                      {{u"Save As...", false, 110, u"Save Settings As", {13, 11}},
-                                       {u"Rename...", false, 111, u"Rename Saved Settings", {13}},
-                                       {u"Share...", false, 112, u"Share Saved Settings", {75}}});
+    SavedSettingsTourHost host;
+    std::vector<std::string> storedAfterTheRounds;
+    OpenFromTheMenuOnTheDocumentSheet(
+        "OBYC", kSavedSettingsType,
+        {{u"Save As...", false, 110, u"Save Settings As", {13, 11}},
+         {u"Rename...", false, 111, u"Rename Saved Settings", {13}},
+         {u"Share...", false, 112, u"Share Saved Settings", {75}}},
+        &host,
+        [&](UIManager& manager, HWND sheet) {
+            for (const auto& set : host.stored) storedAfterTheRounds.push_back(Narrow(set.first));
+            UIMenuMolecule* molecule = nullptr;
+            HWND button = nullptr;
+            kqguitest::UIThreadCall::Run(sheet, [&] {
+                molecule = MenuMoleculeOfType(manager, kSavedSettingsType);
+                if (molecule != nullptr && molecule->getTextButton() != nullptr)
+                    button = molecule->getTextButton()->getHwnd();
+            });
+            ASSERT_NE(button, nullptr);
+            EXPECT_TRUE(ChooseItemWhere(
+                sheet, button, *molecule,
+                [](UIPopupMenuItem& item) {
+                    const UIMenuItemBaseData* definition = item.getDefinition();
+                    return definition != nullptr && definition->getItemKind() == 0 &&
+                           Narrow(item.getText().c_str()) == "Q7Q7";
+                },
+                "menu-saved-settings-load"))
+                << "the renamed set is not in the menu";
+            EXPECT_EQ(Narrow(kqguitest::WindowText(button)), "Q7Q7");
+            PlatformQueueMessageBoxAnswer(IDYES);
+            EXPECT_TRUE(ChooseItemWhere(
+                sheet, button, *molecule,
+                [](UIPopupMenuItem& item) {
+                    const UIMenuItemBaseData* definition = item.getDefinition();
+                    return definition != nullptr && definition->getActionCode() == 58 &&
+                           definition->getValue() == FeatureIds::kZdrvPrivUiSelectSavedSharedSettingsDelete;
+                },
+                "menu-saved-settings-delete"))
+                << "no Delete for the shared list";
+            EXPECT_EQ(Narrow(kqguitest::WindowText(button)), "Default Settings");
+        },
+        true);
+    EXPECT_EQ(storedAfterTheRounds, std::vector<std::string>{"Q7Q7"});
+    EXPECT_EQ(host.requests, (std::vector<std::string>{"add Q7 shared", "rename Q7 Q7Q7", "load Q7Q7", "remove Q7Q7"}));
+    EXPECT_TRUE(host.stored.empty());
 }
 
 // The installable options button of each family's printer page opens the
