@@ -408,9 +408,50 @@ void CapabilitiesManager::CopyCollectionCapabilities(const FeatureIdWithContext&
                 feature.GetSyntax() == AttributeValue::AVTE_LISTOFATTRIBUTES);
     };
     if (!isCollection(source) || !isCollection(destination)) return;
+    // The top list is announced as it is written; the lists below it come
+    // with the collection's value, announced here: their members' support
+    // follows the members above them, so every one listed after the copy is
+    // announced with those no longer listed.
+    std::map<FeatureIdWithContext, std::vector<FeatureId>> before;
+    std::map<FeatureIdWithContext, std::vector<FeatureId>> after;
+    CollectNestedSupportedLists(destination, before, 0);
     CopyCapability(source, destination, CAPTYPE_SUPPORTED_FEATURES);
     GetCapabilitiesSettingsRef().CopyValueToSettingId(source, destination);
     m_isSupportedCache.clear();
+    CollectNestedSupportedLists(destination, after, 0);
+    for (const auto& entry : before) after[entry.first];
+    for (const auto& entry : after) {
+        SharedFeatureIdSet::Set added;
+        SharedFeatureIdSet::Set removed;
+        for (const FeatureId& feature : entry.second)
+            added.insert(SharedFeatureIdSet::FeatureIdPtr(new FeatureId(feature)));
+        const auto old = before.find(entry.first);
+        if (old != before.end())
+            for (const FeatureId& feature : old->second)
+                if (std::find(entry.second.begin(), entry.second.end(), feature) == entry.second.end())
+                    removed.insert(SharedFeatureIdSet::FeatureIdPtr(new FeatureId(feature)));
+        ListOfFeaturesChanged(*ListCapabilityId(entry.first, CAPTYPE_SUPPORTED_FEATURES), added, removed);
+    }
+}
+
+void CapabilitiesManager::CollectNestedSupportedLists(const FeatureIdWithContext& ctx,
+                                                      std::map<FeatureIdWithContext, std::vector<FeatureId>>& out,
+                                                      unsigned depth) {
+    // Collections nest a few levels deep; the bound keeps a list that names
+    // its own collection from looping.
+    if (depth > 8) return;
+    std::vector<FeatureId> members;
+    GetSupportedFeaturesReference(ctx).GetVectorOfFeatures(members);
+    for (const FeatureId& member : members) {
+        const AttributeValue::AttributeValueEnum syntax = member.GetUniqueSyntax();
+        if (member.GetSyntax() != AttributeValue::AVTE_LISTOFATTRIBUTES ||
+            (syntax != AttributeValue::AVTE_LISTOFATTRIBUTES && syntax != AttributeValue::AVTE_UNSPECIFIED))
+            continue;
+        const FeatureIdWithContext path(ctx, member);
+        std::vector<FeatureId>& listed = out[path];
+        GetSupportedFeaturesReference(path).GetVectorOfFeatures(listed);
+        CollectNestedSupportedLists(path, out, depth + 1);
+    }
 }
 
 void CapabilitiesManager::CopySupportedValues(const FeatureIdWithContext& source,

@@ -179,6 +179,9 @@ private:
     bool Redirect(const FeatureIdWithContext& ctx, FeatureIdWithContext& target) const;
     void CopyCapability(const FeatureIdWithContext& source, const FeatureIdWithContext& destination,
                         DataModelIds::CapabilityTypeEnum type);
+    // The supported-features lists of the collections supported below ctx.
+    void CollectNestedSupportedLists(const FeatureIdWithContext& ctx,
+                                     std::map<FeatureIdWithContext, std::vector<FeatureId>>& out, unsigned depth);
     void PropagateAliasCapabilities(const FeatureIdWithContext& alias, const FeatureIdWithContext& target);
     void RegisterForAlias(const FeatureIdWithContext& target, bool add);
     // The support cache is emptied whenever the capabilities settings

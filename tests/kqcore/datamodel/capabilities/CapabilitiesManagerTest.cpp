@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 #include "datamodel/attributes/CapabilityIdWithContext.h"
@@ -7,6 +8,8 @@
 #include "datamodel/attributes/ListOfValues.h"
 #include "datamodel/attributes/OptionValue.h"
 #include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
+#include "datamodel/datamodeldll/events/FeatureChangeNotification.h"
+#include "utilities/observermanager/NotificationBundle.h"
 #include "datamodel/datamodeldll/handlers/MediaHandler.h"
 #include "datamodel/datamodeldll/dictionaries/PageSize.h"
 #include "datamodel/datamodeldll/dictionaries/PageSizeDictionary.h"
@@ -35,6 +38,35 @@ class Recorder : public IObserver {
 public:
     void ProcessNotification(const INotification&, unsigned) override { ++count; }
     int count = 0;
+};
+
+// The paths of the support changes delivered.
+class SupportRecorder : public IObserver {
+public:
+    void ProcessNotification(const INotification& notification, unsigned) override {
+        if (const auto* bundle = dynamic_cast<const NotificationBundle*>(&notification)) {
+            for (NotificationBundleIterator it = bundle->GetIterator(); it.MoreNotifications();) Note(it.GetNext());
+            return;
+        }
+        Note(notification);
+    }
+    bool Has(const FeatureIdWithContext& path) const {
+        return std::find(paths.begin(), paths.end(), path.GetPathForMessage()) != paths.end();
+    }
+    std::vector<CZString> paths;
+    static std::string Text(const FeatureIdWithContext& path) {
+        const CZString text = path.GetPathForMessage();
+        std::string out;
+        for (const WCHAR* c = text.c_str(); *c; ++c) out += static_cast<char>(*c);
+        return out;
+    }
+
+private:
+    void Note(const INotification& notification) {
+        const auto* change = dynamic_cast<const FeatureChangeNotification*>(&notification);
+        if (change && change->GetFeatureChangeId().GetFeatureChangeEnum() == FEAT_CHANGE_SUPPORTED_CHANGED)
+            paths.push_back(change->GetSettingIdWithContext().GetPathForMessage());
+    }
 };
 
 class CapabilitiesManagerTest : public ::testing::Test {
@@ -383,6 +415,50 @@ TEST_F(CapabilitiesManagerTest, CollectionCapabilitiesAndOtherTypesCopy) {
     Caps().CopyCollectionCapabilities(Path({FeatureIds::kCopies}), Path({FeatureIds::kCoverBack}));
     EXPECT_EQ(Listed(Caps().GetSupportedFeaturesReference(Path({FeatureIds::kCoverBack}))),
               Features({FeatureIds::kSides}));
+}
+
+// A collection filled from an item of a list of collections: the members
+// nested below its own become supported with it, and each is announced, so
+// a holder of the earlier answer (unsupported while the collection was not)
+// hears of it; those the copy no longer lists are announced too.
+TEST_F(CapabilitiesManagerTest, ACollectionCopyAnnouncesTheSupportOfItsNestedMembers) {
+    const FeatureIdWithContext item = Path({FeatureIds::kPageOverrides, -1});
+    const int temp = FeatureIds::kZdrvUiPageOverridesTempCol;
+    Caps().AddSupportedFeatures(FeatureIdWithContext(), Features({FeatureIds::kPageOverrides}), true);
+    Caps().AddSupportedFeatures(item, Features({FeatureIds::kPages, FeatureIds::kZdrvEffectiveCol}), true);
+    Caps().AddSupportedFeatures(Path({FeatureIds::kPageOverrides, -1, FeatureIds::kZdrvEffectiveCol}),
+                                Features({FeatureIds::kMediaCol}), true);
+    Caps().AddSupportedFeatures(
+        Path({FeatureIds::kPageOverrides, -1, FeatureIds::kZdrvEffectiveCol, FeatureIds::kMediaCol}),
+        Features({FeatureIds::kMediaType}), true);
+    const FeatureIdWithContext type = Path({temp, FeatureIds::kZdrvEffectiveCol, FeatureIds::kMediaCol,
+                                            FeatureIds::kMediaType});
+    EXPECT_FALSE(Supported(type)) << "before the collection is supported";
+    Caps().AddSupportedFeatures(FeatureIdWithContext(), Features({temp}), true);
+
+    SupportRecorder recorder;
+    services.changes.RegisterObserver(recorder, SETTINGS_ANY,
+                                      FeatureChangeObserverSubject::SettingPtr(new FeatureIdWithContext(FeatureId())),
+                                      FEAT_CHANGE_SUPPORTED_CHANGED, 0);
+    Caps().CopyCollectionCapabilities(item, Path({temp}));
+    EXPECT_TRUE(Supported(type));
+    EXPECT_TRUE(Supported(type, true));
+    for (const FeatureIdWithContext& path :
+         {Path({temp, FeatureIds::kPages}), Path({temp, FeatureIds::kZdrvEffectiveCol}),
+          Path({temp, FeatureIds::kZdrvEffectiveCol, FeatureIds::kMediaCol}), type})
+        EXPECT_TRUE(recorder.Has(path)) << SupportRecorder::Text(path);
+
+    // Copied again from an item whose collection lists no paper: the paper
+    // type goes, and is announced.
+    Caps().MakeFeatureUnsupported(
+        Path({FeatureIds::kPageOverrides, -1, FeatureIds::kZdrvEffectiveCol, FeatureIds::kMediaCol}));
+    recorder.paths.clear();
+    Caps().CopyCollectionCapabilities(item, Path({temp}));
+    EXPECT_FALSE(Supported(Path({temp, FeatureIds::kZdrvEffectiveCol, FeatureIds::kMediaCol})));
+    EXPECT_TRUE(recorder.Has(Path({temp, FeatureIds::kZdrvEffectiveCol, FeatureIds::kMediaCol})));
+    services.changes.UnregisterObserver(recorder, SETTINGS_ANY,
+                                        FeatureChangeObserverSubject::SettingPtr(new FeatureIdWithContext(FeatureId())),
+                                        FEAT_CHANGE_SUPPORTED_CHANGED, 0);
 }
 
 TEST_F(CapabilitiesManagerTest, FeaturesMadeFromArgumentsAndUnknownJobFeatures) {
