@@ -276,8 +276,10 @@ int SettingsWithin(HWND window) {
 // Each shown, enabled button of the sheet's colour page clicked as a user
 // clicks it, the popup or sheet it opens met (its picture left) and
 // cancelled: the buttons whose popup holds no setting a user can change
-// (nothing but its own buttons), or that open nothing while their caption
-// promises a dialog; empty when none. opened counts the popups met.
+// (nothing but its own buttons) or a combo box on any of its pages that
+// lists nothing or shows no choice (BlankCombosOfPopup), or that open
+// nothing while their caption promises a dialog; empty when none. opened
+// counts the popups met.
 std::string EmptyPopupsOfTheColourPage(HWND sheet, const std::string& picture, size_t& opened) {
     opened = 0;
     const std::u16string colour = TextResourceLoader::LoadStringW(336).c_str();
@@ -313,6 +315,10 @@ std::string EmptyPopupsOfTheColourPage(HWND sheet, const std::string& picture, s
         if (SettingsWithin(popup) == 0)
             faults += "'" + caption + "' opens '" + Narrow(kqguitest::WindowText(popup)) +
                       "', which holds nothing but its buttons; ";
+        const std::string blank = kqguitest::BlankCombosOfPopup(popup);
+        if (!blank.empty())
+            faults += "'" + caption + "' opens '" + Narrow(kqguitest::WindowText(popup)) + "' with blank combo boxes: " +
+                      blank;
         PostMessageW(popup, WM_COMMAND, IDCANCEL, 0);
         PlatformWaitForIdle(sheet, kUserWait);
         if (IsWindow(popup) && IsWindowVisible(popup)) {
