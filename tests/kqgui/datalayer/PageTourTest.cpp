@@ -2732,6 +2732,78 @@ TEST_F(PageTour, APageExceptionAddedOnTheSpecialPagesPageIsListedAndKeptInANewPr
     EXPECT_EQ(kqtest::RunInChildren(1, readBack), std::vector<int>{0});
 }
 
+// On the Ostrel printer's shipped queue, the paper type chosen in the page
+// exception opened from the Special Pages page stays chosen: the list
+// still shows it, and once the exception and the sheet are confirmed the
+// settings file carries it in the exception, as a new process that reads
+// the file has it.
+TEST_F(PageTour, APaperTypeChosenInAPageExceptionIsKeptAfterOkAndInANewProcess) {
+    kqguitest::RegisterPrivateFeatures();
+    const FeatureIdWithContext exceptions = PathOf({u"page-overrides"});
+    std::u16string shownAfter;
+    int chosenAfter = -1;
+    std::string file;
+    {
+        kqguitest::UIRuleQueue queue(kOstrel, nullptr, nullptr, kTopAndBottomAreas, kOstrel);
+        DataModelFeatureServices& model = queue.Queue().Model();
+        UIManager& manager = queue.Manager();
+        kqguitest::CommonSheetRun run{&manager, &model, &queue.Queue().Strings()};
+        const std::string faults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
+            for (int tab = 0; tab < kqguitest::TabCount(sheet); ++tab)
+                if (kqguitest::TabTitle(sheet, tab) == u"Special Pages") PostMessageW(sheet, PSM_SETCURSEL, tab, 0);
+            PlatformWaitForIdle(sheet, kUserWait);
+            HWND button = BitmapButtonAbove(kqguitest::CurrentPage(sheet), u"Exceptions...");
+            ASSERT_NE(button, nullptr) << "no Exceptions... button";
+            PlatformClick(button);
+            HWND popup = PlatformWaitForWindow(nullptr, u"#32770", u"Add Page Exception", -1, kUserWait);
+            ASSERT_NE(popup, nullptr) << "no page exception";
+            PlatformWaitForIdle(popup, kUserWait);
+            HWND pages = kqguitest::ControlBelow(popup, u"Exception pages", u"Edit");
+            ASSERT_NE(pages, nullptr) << "no pages box";
+            PlatformClick(pages);
+            PlatformType(pages, u"4");
+            PlatformWaitForIdle(popup, kUserWait);
+            HWND type = ComboBelow(popup, u"Paper type");
+            ASSERT_NE(type, nullptr) << "no paper type list";
+            const int cardstock = kqguitest::EntryOfValue(type, ValueIds::kMediaType_Cardstock);
+            ASSERT_GE(cardstock, 0) << "cardstock is not listed";
+            PlatformChooseItem(type, cardstock);
+            PlatformWaitForIdle(popup, kUserWait);
+            shownAfter = kqguitest::ComboShown(type);
+            chosenAfter = ChosenValue(type);
+            kqguitest::CaptureState(popup, "exception-type-chosen");
+            PlatformClick(ControlCaptioned(popup, u"OK"));
+            PlatformWaitForIdle(sheet, kUserWait);
+            EXPECT_FALSE(IsWindow(popup)) << "OK did not close the page exception";
+        });
+        EXPECT_EQ(faults, "");
+        EXPECT_EQ(model.GetListOfValues(exceptions).GetNumItems(), 1u);
+        ASSERT_NO_THROW(file = SettingsFile(model));
+    }
+    EXPECT_EQ(Narrow(shownAfter), "Cardstock") << "the chosen type went back";
+    EXPECT_EQ(chosenAfter, static_cast<int>(ValueIds::kMediaType_Cardstock));
+    const std::string exception = ElementOf(file, "page-overrides");
+    EXPECT_NE(exception.find("cardstock"), std::string::npos) << file;
+    const auto readBack = [&](int) {
+        kqguitest::RegisterPrivateFeatures();
+        kqguitest::UIRuleQueue queue(kOstrel, nullptr, nullptr, kTopAndBottomAreas, kOstrel);
+        DataModelFeatureServices& model = queue.Queue().Model();
+        model.GetZpifTranslator(DataModelIds::FPE_ZPIF_FILE_FEATURES)
+            ->ImportFromBuffer(ByteBuffer(reinterpret_cast<const unsigned char*>(file.data()),
+                                          static_cast<unsigned long>(file.size())),
+                               AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION,
+                               AttributeTranslator::E_ACTION_REPLACE);
+        if (model.GetListOfValues(exceptions).GetNumItems() != 1) return 10;
+        FeatureIdWithContext kept;
+        kept.PushFeature(FeatureId(CZString(u"page-overrides")), ListOfValuesItemId(0));
+        for (const char16_t* keyword : {u"media-col", u"media-type"}) kept.PushFeature(FeatureId(CZString(keyword)));
+        ValueId value;
+        if (!model.GetOptionFeature(kept).GetValue(value, FeatureRef::UFAE_NO_ASSERT)) return 11;
+        return value.GetValueEnum() == ValueIds::kMediaType_Cardstock ? 0 : 12;
+    };
+    EXPECT_EQ(kqtest::RunInChildren(1, readBack), std::vector<int>{0});
+}
+
 // Separators after each page from the second tray, chosen in the paper
 // menu's dialog on the Quenta printer, and the sheet confirmed: the job
 // has them, the job's settings the sheet leaves carry them (the settings
