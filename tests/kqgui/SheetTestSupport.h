@@ -59,6 +59,19 @@ inline std::string RunCommonSheetThenOk(CommonSheetRun run, const std::function<
     return user.Finish();
 }
 
+// The common sheet of run shown, then cancelled by the scripted user once
+// it appears; what the user reported.
+inline std::string ShowCommonSheetThenCancel(CommonSheetRun run) {
+    PlatformScriptedUser user([&] {
+        HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
+        ASSERT_NE(sheet, nullptr);
+        PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
+    });
+    DWORD result = 0;
+    CommonPropertySheetUIW(nullptr, &CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
+    return user.Finish();
+}
+
 // The tooltip window that shows a tip now; null when none does.
 inline HWND ShownTip() {
     HWND shown = nullptr;

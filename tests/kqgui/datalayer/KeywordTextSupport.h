@@ -408,14 +408,17 @@ inline std::string BlankCombosOfPopup(HWND popup) {
 // Runs OPEN, which shows the popup captioned CAPTION modally; once it has
 // settled the scripted user reads it and cancels it. Answers what is wrong
 // with it (TourFaults), "not shown" when it never appeared, or what OPEN
-// raised.
-inline std::string TourFaultsInPopup(const std::u16string& caption, const std::function<void()>& open) {
+// raised; BLANK, when given, receives its blank combo boxes
+// (BlankCombosOfPopup).
+inline std::string TourFaultsInPopup(const std::u16string& caption, const std::function<void()>& open,
+                                     std::string* blank = nullptr) {
     std::string found = "not shown";
     PlatformScriptedUser user([&] {
         HWND window = PlatformWaitForWindow(nullptr, u"#32770", caption.c_str(), -1, kUserWait);
         ASSERT_NE(window, nullptr) << Narrow(caption);
         PlatformWaitForIdle(window, kUserWait);
         found = TourFaults(window);
+        if (blank != nullptr) *blank = BlankCombosOfPopup(window);
         PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
     });
     try {

@@ -329,6 +329,56 @@ std::string EmptyPopupsOfTheColourPage(HWND sheet, const std::string& picture, s
     return faults;
 }
 
+// The popups whose combo boxes still list nothing or show no choice on the
+// toured queues, each with those boxes as BlankCombos reports them and why;
+// any other blank combo box of a popup the tours open fails them.
+struct StillBlank {
+    DialogId key;
+    const char* combos;
+    const char* why;
+};
+const std::vector<StillBlank> kStillBlank = {
+    {44, "combo box 1740 lists nothing", "paper colour: offered by the tour, no values in the data"},
+    {46, "combo box 1740 lists nothing", "paper colour: offered by the tour, no values in the data"},
+    {47, "combo box 21460 lists nothing; combo box 4830 lists nothing; combo box 5730 shows no choice", "no recent names; no weights; name off"},
+    {57, "combo box 21330 lists nothing", "recent custom colours: no values"},
+    {58, "combo box 21340 lists nothing", "recent custom types: no values"},
+    {67, "combo box 21380 lists nothing; combo box 21780 lists nothing", "job name lists: no values"},
+    {72, "combo box 21410 lists nothing; combo box 4670 lists nothing", "saved job lists: no values"},
+    {83, "combo box 21410 lists nothing; combo box 4670 lists nothing", "saved job lists: no values"},
+    {86, "combo box 21350 lists nothing", "form name list: no values"},
+    {87, "combo box 21440 lists nothing", "recent forms: none used yet"},
+    {124, "combo box 21450 lists nothing; combo box 21960 lists nothing", "ordered stock lists: no values"},
+    {143, "combo box 20870 shows no choice", "cover tray, off: no cover"},
+    {147, "combo box 20870 shows no choice; combo box 1860 shows no choice", "cover tray and type, off: no cover"},
+    {158, "combo box 2390 shows no choice", "accounting prompt: none chosen"},
+    {159, "combo box 2390 shows no choice", "accounting prompt: none chosen"},
+    {160, "combo box 2390 shows no choice", "accounting prompt: none chosen"},
+    {163, "combo box 6660 lists nothing", "special features: no values"},
+    {177, "combo box 21730 shows no choice", "custom colour type: none chosen"},
+};
+
+// The blank combo boxes a report of BlankCombos names, one each ("combo box
+// 1750 shows no choice").
+std::set<std::string> BlankCombosIn(const std::string& report) {
+    std::set<std::string> found;
+    for (size_t at = report.find("combo box "); at != std::string::npos; at = report.find("combo box ", at + 1))
+        found.insert(report.substr(at, report.find(';', at) - at));
+    return found;
+}
+
+// The blank combo boxes of popup key's report that kStillBlank does not
+// list for it; empty when none.
+std::string UnlistedBlankCombos(DialogId key, const std::string& report) {
+    std::set<std::string> listed;
+    for (const StillBlank& row : kStillBlank)
+        if (row.key == key) listed = BlankCombosIn(row.combos);
+    std::string unlisted;
+    for (const std::string& combo : BlankCombosIn(report))
+        if (listed.count(combo) == 0) unlisted += combo + "; ";
+    return unlisted;
+}
+
 // Each tabbed popup of the manager's root opened through its event
 // processor, every page visited (a picture each, its controls inside it,
 // none offering nothing) and cancelled; the number opened.
@@ -340,6 +390,7 @@ size_t TourTabbedPopups(UIManager& manager, FeatureServices& features) {
         std::vector<SeenPage> seen;
         std::string keywords = "not shown";
         std::string empty = "not shown";
+        std::string blank;
         PlatformScriptedUser user([&] {
             HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", title.c_str(), -1, kUserWait);
             ASSERT_NE(sheet, nullptr);
@@ -347,6 +398,7 @@ size_t TourTabbedPopups(UIManager& manager, FeatureServices& features) {
             seen = VisitEveryPage(sheet, "tabbed-" + std::to_string(key));
             keywords = kqguitest::TourFaultsOnEveryPage(sheet);
             empty = EmptyPages(sheet);
+            blank = kqguitest::BlankCombosOfPopup(sheet);
             PostMessageW(sheet, WM_COMMAND, IDCANCEL, 0);
         });
         manager.getEventProcessor()->displayPropertySheet(key, features.GetFeatures(), nullptr, nullptr);
@@ -355,6 +407,7 @@ size_t TourTabbedPopups(UIManager& manager, FeatureServices& features) {
         for (const SeenPage& page : seen) EXPECT_EQ(page.outside, "") << Narrow(page.title);
         EXPECT_EQ(keywords, "");
         EXPECT_EQ(empty, "") << "pages that offer nothing";
+        EXPECT_EQ(UnlistedBlankCombos(key, blank), "") << blank;
         ++opened;
     }
     return opened;
@@ -384,9 +437,12 @@ std::string TourCatalogue(kqguitest::Frame& frame, FeatureServices& features, si
         const std::string found =
             ControlsOutsidePopup(caption, [&] { frame.events.displayDialog(key, features.GetFeatures(), nullptr); });
         if (!found.empty()) outside += std::to_string(key) + ": " + found + "\n";
-        const std::string faults =
-            kqguitest::TourFaultsInPopup(caption, [&] { frame.events.displayDialog(key, features.GetFeatures(), nullptr); });
+        std::string blank;
+        const std::string faults = kqguitest::TourFaultsInPopup(
+            caption, [&] { frame.events.displayDialog(key, features.GetFeatures(), nullptr); }, &blank);
         if (!faults.empty()) outside += std::to_string(key) + " shows: " + faults + "\n";
+        const std::string unlisted = UnlistedBlankCombos(key, blank);
+        if (!unlisted.empty()) outside += std::to_string(key) + " blank combo boxes: " + unlisted + "\n";
         const std::string pictures = kqguitest::PictureFaultsInPopup(
             caption, [&] { frame.events.displayDialog(key, features.GetFeatures(), nullptr); });
         if (!pictures.empty()) outside += std::to_string(key) + " pictures: " + pictures + "\n";
@@ -740,14 +796,7 @@ TEST_F(PageTour, ATabbedPopupWhosePagesRaiseLeavesNothingBehind) {
     kqguitest::BareUIRuleQueue queue("OBYC", kqguitest::OfferThePagesFeatures);
     UIManager& manager = queue.Manager();
     kqguitest::CommonSheetRun run{&manager, &queue.Queue().Model(), &queue.Queue().Strings()};
-    PlatformScriptedUser user([&] {
-        HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
-        ASSERT_NE(sheet, nullptr);
-        PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
-    });
-    DWORD result = 0;
-    CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
-    EXPECT_EQ(user.Finish(), "");
+    EXPECT_EQ(kqguitest::ShowCommonSheetThenCancel(run), "");
     EXPECT_THROW(manager.getEventProcessor()->displayPropertySheet(35, queue.Queue().Model().GetFeatures(), nullptr,
                                                                    nullptr),
                  ZelorException);
@@ -1145,6 +1194,7 @@ struct MetPopup {
     std::vector<std::string> entries;  // the texts of its visible edit boxes, in window order
     bool closedByEscape = false;       // Escape closed it
     std::string faults = "not read";   // what is wrong with it as shown (TourFaults)
+    std::string blank;                 // its blank combo boxes (BlankCombosOfPopup)
 };
 
 // The first visible child of window of the class.
@@ -1183,6 +1233,7 @@ MetPopup MeetPopup(const UIPopupLauncher& launcher, HWND owner, const std::u16st
     met.types = RunningPopupTypes(launcher, popup);
     met.entries = VisibleEntries(popup);
     met.faults = kqguitest::TourFaults(popup);
+    met.blank = kqguitest::BlankCombosOfPopup(popup);
     kqguitest::CaptureState(popup, "opened-" + std::to_string(key));
     if (act) {
         act(popup);
@@ -1251,6 +1302,7 @@ void ExpectMet(const std::map<DialogId, MetPopup>& met, const std::vector<Contro
         ASSERT_NE(found, met.end()) << "no control opens it";
         EXPECT_TRUE(found->second.shown);
         EXPECT_EQ(found->second.faults, "");
+        EXPECT_EQ(UnlistedBlankCombos(opener.key, found->second.blank), "") << found->second.blank;
         if (!opener.actConfirms) EXPECT_TRUE(found->second.closedByEscape);
         for (int type : opener.types) EXPECT_EQ(found->second.types.count(type), 1u) << "type " << type;
         if (!opener.entries.empty()) EXPECT_EQ(found->second.entries, opener.entries);
@@ -1411,16 +1463,7 @@ TEST_F(PageTour, TheQuillSPColourOptionsShowTheAdjustmentsFromTheProductData) {
     kqguitest::UIRuleQueue queue("XALU", nullptr, nullptr, kTopAndBottomAreas, "XALU");
     UIManager& manager = queue.Manager();
     kqguitest::CommonSheetRun run{&manager, &queue.Queue().Model(), &queue.Queue().Strings()};
-    {
-        PlatformScriptedUser user([&] {
-            HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
-            ASSERT_NE(sheet, nullptr);
-            PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
-        });
-        DWORD result = 0;
-        CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
-        EXPECT_EQ(user.Finish(), "");
-    }
+    EXPECT_EQ(kqguitest::ShowCommonSheetThenCancel(run), "");
     const std::u16string title = manager.getPageModel()->getTabbedPopupTitle(27).c_str();
     size_t sliders = 0, enabled = 0;
     std::u16string firstTab;
@@ -1539,6 +1582,7 @@ TEST_F(PageTour, DecliningTheSuggestedPasscodeOpensThePasscodeEntry) {
     EXPECT_TRUE(entry.closedByEscape);
     EXPECT_EQ(entry.types.count(46), 1u);
     EXPECT_EQ(entry.entries.size(), 2u) << "the passcode and its confirmation";
+    EXPECT_EQ(UnlistedBlankCombos(66, entry.blank), "") << entry.blank;
     EXPECT_TRUE(sheetStays);
 }
 
