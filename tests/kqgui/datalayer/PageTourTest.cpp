@@ -340,7 +340,7 @@ struct StillBlank {
 const std::vector<StillBlank> kStillBlank = {
     {44, "combo box 1740 lists nothing", "paper colour: offered by the tour, no values in the data"},
     {46, "combo box 1740 lists nothing", "paper colour: offered by the tour, no values in the data"},
-    {47, "combo box 21460 lists nothing; combo box 4830 lists nothing; combo box 5730 shows no choice", "no recent names; no weights; name off"},
+    {47, "combo box 21460 lists nothing; combo box 4830 lists nothing; combo box 5730 shows no choice", "no recent names; weight offered by the tour, no values; name off"},
     {57, "combo box 21330 lists nothing", "recent custom colours: no values"},
     {58, "combo box 21340 lists nothing", "recent custom types: no values"},
     {67, "combo box 21380 lists nothing; combo box 21780 lists nothing", "job name lists: no values"},
