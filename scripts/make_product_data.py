@@ -8,7 +8,9 @@ A family's table has one row per feature path: the path (keywords joined by
 "/", the collections first), what the printer supports (the value keywords
 joined by ",", "lower..upper" for an integer range, "crossxfeedxunits" for
 a resolution, "-" for the feature alone), the default ("-" for none) and what the document offers: "feature"
-(the feature is supported, with its values) or "values" (its values alone:
+(the feature is supported, with its values), "user-values" (supported, with
+its values, and it takes values the user defines: its collection's
+"user-defined-values-supported" names it) or "values" (its values alone:
 whether the feature is supported is the model's own fact, which the rule
 tables' gates ask). Every keyword is checked against the
 feature and value dictionaries (FeatureDictionary.tsv, ValueDictionary.tsv
@@ -71,6 +73,7 @@ class Node:
     def __init__(self):
         self.members = []
         self.undeclared = []  # members whose values alone are given
+        self.user_defined = []  # members that take values the user defines
         self.children = {}
         self.supported = {}
         self.defaults = {}
@@ -98,9 +101,11 @@ def build(table, dictionaries):
         for keyword in path[:-1]:
             node = node.member(keyword)
         leaf = path[-1]
-        if cells["offered"] not in ("feature", "values"):
-            raise SystemExit("%s: offered is feature or values" % where)
-        node.member(leaf, cells["offered"] == "feature")
+        if cells["offered"] not in ("feature", "user-values", "values"):
+            raise SystemExit("%s: offered is feature or values (or user-values)" % where)
+        node.member(leaf, cells["offered"] != "values")
+        if cells["offered"] == "user-values" and leaf not in node.user_defined:
+            node.user_defined.append(leaf)
         syntax = dictionaries.syntax[leaf]
         supported, default = cells["supported"], cells["default"]
         if supported != "-":
@@ -150,6 +155,11 @@ def capabilities(node, depth, top):
         for member in node.members:
             lines.append('%s\t<value syntax="keyword">%s</value>' % (tab, escape(member)))
         lines.append("%s</%s>" % (tab, name))
+    if node.user_defined:
+        lines.append('%s<user-defined-values-supported syntax="1setOf">' % tab)
+        for member in node.user_defined:
+            lines.append('%s\t<value syntax="keyword">%s</value>' % (tab, escape(member)))
+        lines.append("%s</user-defined-values-supported>" % tab)
     for member in node.members + node.undeclared:
         child = node.children[member]
         if child.members:

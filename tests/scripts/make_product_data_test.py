@@ -70,6 +70,19 @@ class CommittedTablesTest(unittest.TestCase):
             weight = caps.find("media-col").find("media-weight-metric-supported")
             self.assertEqual((weight.find("lower-bound").text, weight.find("upper-bound").text), ("56", "200"))
 
+    def test_user_sizes_are_named_where_the_printer_takes_them(self):
+        with tempfile.TemporaryDirectory() as out:
+            run(PRODUCTS, out)
+            caps = ElementTree.parse(os.path.join(out, "ostrel.xml")).getroot().find("capabilities-attributes")
+            # The page exception's sizes take the user's own, in its media
+            # collection and its effective one.
+            exception = caps.find("page-overrides")
+            for media in (exception.find("media-col"), exception.find("zdrv-effective-col").find("media-col")):
+                self.assertEqual([v.text for v in media.find("user-defined-values-supported")],
+                                 ["zdrv-media-size-option"])
+                self.assertIsNotNone(media.find("zdrv-media-size-option-supported"))
+            self.assertIsNone(caps.find("media-col").find("user-defined-values-supported"))
+
     def test_an_unchanged_document_is_not_written_again(self):
         with tempfile.TemporaryDirectory() as out:
             run(PRODUCTS, out)
