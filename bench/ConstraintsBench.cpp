@@ -9,7 +9,11 @@
 // checked, though only the chains correct. The peer reads each row as
 // constraint pairs with a resolver. Before timing, one change must end in the
 // same values on both sides. RuleSetPopulate makes that rule set: a data
-// model populated from it against ppdOpenFile of the PPD file.
+// model populated from it against ppdOpenFile of the PPD file;
+// RuleSetPopulate25Features and RuleSetPopulate250Features make the 228 rows
+// of the same generator over 25 and 250 features, judged on time. Before
+// timing, each size's model must hold the peer's features, values and
+// defaults, and the peer the rows' constraint pairs.
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"  // the PPD interface of libcups
 #include <benchmark/benchmark.h>
 #include <cups/cups.h>
@@ -67,13 +71,13 @@ struct Row {
 
 // The chains, then rows whose trigger is v3 (never set) of a chain feature,
 // with a target outside the chains.
-std::vector<Row> MakeRows() {
+std::vector<Row> MakeRows(int features = kFeatures) {
     std::vector<Row> rows;
     for (int value : {1, 0})
         for (int i = 0; i < kChain; ++i) rows.push_back({i, value, i + 1, value});
     std::mt19937 random(kSeed);
     std::uniform_int_distribution<int> chain(0, kChain);
-    std::uniform_int_distribution<int> outside(kChain + 1, kFeatures - 1);
+    std::uniform_int_distribution<int> outside(kChain + 1, features - 1);
     std::uniform_int_distribution<int> targetValue(0, kValues - 1);
     while (static_cast<int>(rows.size()) < 2 * kChain + kOtherRows) {
         const int trigger = chain(random);
@@ -95,13 +99,13 @@ std::string RowTable(const std::vector<Row>& rows) {
 }
 
 // The header and the features of the PPD file, every feature at v0.
-std::string PpdFeatures() {
+std::string PpdFeatures(int features) {
     std::ostringstream ppd;
     ppd << "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n*LanguageVersion: English\n"
            "*LanguageEncoding: ISOLatin1\n*PCFileName: \"BENCH.PPD\"\n*Manufacturer: \"Bench\"\n"
            "*Product: \"(Bench)\"\n*ModelName: \"Bench\"\n*ShortNickName: \"Bench\"\n*NickName: \"Bench\"\n"
            "*PSVersion: \"(3010.000) 0\"\n";
-    for (int i = 0; i < kFeatures; ++i) {
+    for (int i = 0; i < features; ++i) {
         ppd << "*OpenUI *" << PpdName(i) << "/" << PpdName(i) << ": PickOne\n*Default" << PpdName(i) << ": v0\n";
         for (int v = 0; v < kValues; ++v) ppd << "*" << PpdName(i) << " " << ValueName(v) << "/" << ValueName(v) << ": \"\"\n";
         ppd << "*CloseUI: *" << PpdName(i) << "\n";
@@ -111,9 +115,9 @@ std::string PpdFeatures() {
 
 // The plain form: each row as the constraint pairs that forbid the target's
 // other values together with the trigger's value.
-std::string PlainPpdText(const std::vector<Row>& rows) {
+std::string PlainPpdText(const std::vector<Row>& rows, int features = kFeatures) {
     std::ostringstream ppd;
-    ppd << PpdFeatures();
+    ppd << PpdFeatures(features);
     for (const Row& r : rows)
         for (int v = 0; v < kValues; ++v)
             if (v != r.targetValue)
@@ -126,9 +130,9 @@ std::string PlainPpdText(const std::vector<Row>& rows) {
 // resolves a conflict only with a choice that conflicts with nothing else,
 // so it refuses a chain unless the row's resolver names the target's value
 // and every value that one forces in turn.
-std::string ResolverPpdText(const std::vector<Row>& rows) {
+std::string ResolverPpdText(const std::vector<Row>& rows, int features = kFeatures) {
     std::ostringstream ppd;
-    ppd << PpdFeatures();
+    ppd << PpdFeatures(features);
     for (size_t n = 0; n < rows.size(); ++n) {
         const Row& r = rows[n];
         for (int v = 0; v < kValues; ++v)
@@ -139,7 +143,7 @@ std::string ResolverPpdText(const std::vector<Row>& rows) {
         // Each feature once, at most a chain's length (a PPD line holds 255
         // characters); only the chains ever use their resolvers.
         std::vector<std::pair<int, int>> forced = {{r.target, r.targetValue}};
-        std::vector<bool> named(kFeatures, false);
+        std::vector<bool> named(features, false);
         named[r.target] = true;
         for (size_t k = 0; k < forced.size(); ++k)
             for (const Row& next : rows)
@@ -160,14 +164,14 @@ std::string ResolverPpdText(const std::vector<Row>& rows) {
 // later ones.
 class BenchSource : public DataSource {
 public:
-    explicit BenchSource(std::string table) : m_table(std::move(table)) {}
+    BenchSource(std::string table, int features) : m_table(std::move(table)), m_count(features) {}
     void IntegrateSourceData(SourceDataIntegratorInterfaces& integrators) override {
         using namespace DataModelIds;
         ICapabilitiesIntegrator& capabilities = integrators.GetCapabilitiesIntegrator();
         std::vector<FeatureId> features;
         m_features.clear();
         m_firstValues.clear();
-        for (int i = 0; i < kFeatures; ++i) {
+        for (int i = 0; i < m_count; ++i) {
             const FeatureId feature = capabilities.GetOrCreateFeature(
                 CZString(FeatureName(i).c_str()), FEATURE_ANY, AttributeValue::AVTE_OPTION, DDSE_DRIVER_DEFAULTS_IGNORES,
                 CpssSyntax(CpssSyntax::ECPSS_KEYWORD), RE_NEVER_REQUIRED, ME_MAY_BE_IMMUTABLE, CDE_NOT_CODE_DRIVEN,
@@ -196,6 +200,7 @@ public:
 
 private:
     std::string m_table;
+    int m_count;
     std::vector<FeatureId> m_features;
     std::vector<ValueId> m_firstValues;
 };
@@ -203,7 +208,9 @@ private:
 CZString g_dataFiles;
 
 struct Ours {
-    Ours() : strings(facts), source(RowTable(MakeRows())) { manager = Populated(); }
+    explicit Ours(int features = kFeatures) : strings(facts), source(RowTable(MakeRows(features)), features) {
+        manager = Populated();
+    }
     // As a seeded queue's model is made: the driver's data files and the
     // model's internal sources beside the rules' source.
     std::unique_ptr<DataModelManager> Populated() {
@@ -231,13 +238,14 @@ struct Ours {
 };
 
 struct Peer {
-    Peer() {
-        folder = std::filesystem::temp_directory_path() / ("kq-constraints-bench-" + std::to_string(::getpid()));
+    explicit Peer(int features = kFeatures) {
+        folder = std::filesystem::temp_directory_path() /
+                 ("kq-constraints-bench-" + std::to_string(::getpid()) + "-" + std::to_string(features));
         std::filesystem::create_directories(folder);
         path = (folder / "bench.ppd").string();
-        std::ofstream(path) << PlainPpdText(MakeRows());
+        std::ofstream(path) << PlainPpdText(MakeRows(features), features);
         const std::string resolvers = (folder / "resolvers.ppd").string();
-        std::ofstream(resolvers) << ResolverPpdText(MakeRows());
+        std::ofstream(resolvers) << ResolverPpdText(MakeRows(features), features);
         ppd = ppdOpenFile(resolvers.c_str());
         if (!ppd) {
             std::fprintf(stderr, "libcups cannot open %s: %s\n", path.c_str(),
@@ -275,6 +283,12 @@ struct Peer {
 
 Ours* g_ours = nullptr;
 Peer* g_peer = nullptr;
+// The model made at 25 and at 250 features, and the peer's files of each.
+struct Size {
+    Ours* ours;
+    Peer* peer;
+};
+Size g_sizes[2] = {};
 
 // Each change flips f000, also from one call of a case to the next.
 int g_oursNext = 1;
@@ -300,13 +314,65 @@ void RuleSetPopulate_ours(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(g_ours->Populated().get());
 }
 
-void RuleSetPopulate_peer(benchmark::State& state) {
+void PopulatePeer(benchmark::State& state, const Peer& peer) {
     for (auto _ : state) {
-        ppd_file_t* ppd = ppdOpenFile(g_peer->path.c_str());
+        ppd_file_t* ppd = ppdOpenFile(peer.path.c_str());
         if (ppd == nullptr) std::abort();
         ppdMarkDefaults(ppd);
         ppdClose(ppd);
     }
+}
+
+void RuleSetPopulate_peer(benchmark::State& state) { PopulatePeer(state, *g_peer); }
+
+void RuleSetPopulate25Features_ours(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(g_sizes[0].ours->Populated().get());
+}
+void RuleSetPopulate25Features_peer(benchmark::State& state) { PopulatePeer(state, *g_sizes[0].peer); }
+void RuleSetPopulate250Features_ours(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(g_sizes[1].ours->Populated().get());
+}
+void RuleSetPopulate250Features_peer(benchmark::State& state) { PopulatePeer(state, *g_sizes[1].peer); }
+
+// Both sides of a size: the plain form holds every row's pairs, every
+// feature starts at the same default, and one change ends in the same
+// values, the chain reached.
+bool SameWork(Ours& ours, Peer& peer, int features) {
+    ppd_file_t* plain = ppdOpenFile(peer.path.c_str());
+    if (plain == nullptr) {
+        std::fprintf(stderr, "libcups cannot open %s\n", peer.path.c_str());
+        return false;
+    }
+    const int pairs = plain->num_consts;
+    ppdClose(plain);
+    if (pairs != (2 * kChain + kOtherRows) * (kValues - 1)) {
+        std::fprintf(stderr, "libcups read %d constraint pairs at %d features\n", pairs, features);
+        return false;
+    }
+    for (int i = 0; i < features; ++i) {
+        if (ours.Get(i) != ValueName(0) || peer.Get(i) != ValueName(0)) {
+            std::fprintf(stderr, "%s starts at %s here and %s in libcups\n", FeatureName(i).c_str(), ours.Get(i).c_str(),
+                         peer.Get(i).c_str());
+            return false;
+        }
+    }
+    ours.Set(0, 1);
+    if (!peer.Set(0, 1)) {
+        std::fprintf(stderr, "libcups could not resolve the first change at %d features\n", features);
+        return false;
+    }
+    for (int i = 0; i < features; ++i) {
+        if (ours.Get(i) != peer.Get(i)) {
+            std::fprintf(stderr, "the sides differ after one change at %d features: %s is %s here and %s in libcups\n",
+                         features, FeatureName(i).c_str(), ours.Get(i).c_str(), peer.Get(i).c_str());
+            return false;
+        }
+    }
+    if (ours.Get(kChain) != "v1") {
+        std::fprintf(stderr, "the chain did not reach %s at %d features\n", FeatureName(kChain).c_str(), features);
+        return false;
+    }
+    return true;
 }
 
 // The two sides made, and one change ending in the same values on both.
@@ -314,24 +380,14 @@ bool Prepare() {
     if (!kqbench::SeedOfficeQueueAndWarm(g_dataFiles, [](ProductStringLoader&) {})) return false;
     static Ours ours;
     static Peer peer;
-    ours.Set(0, 1);
-    if (!peer.Set(0, 1)) {
-        std::fprintf(stderr, "libcups could not resolve the first change\n");
-        return false;
-    }
-    for (int i = 0; i < kFeatures; ++i) {
-        if (ours.Get(i) != peer.Get(i)) {
-            std::fprintf(stderr, "the sides differ after one change: %s is %s here and %s in libcups\n",
-                         FeatureName(i).c_str(), ours.Get(i).c_str(), peer.Get(i).c_str());
-            return false;
-        }
-    }
-    if (ours.Get(kChain) != "v1") {
-        std::fprintf(stderr, "the chain did not reach %s\n", FeatureName(kChain).c_str());
-        return false;
-    }
+    if (!SameWork(ours, peer, kFeatures)) return false;
+    static Ours ours25(25), ours250(250);
+    static Peer peer25(25), peer250(250);
+    if (!SameWork(ours25, peer25, 25) || !SameWork(ours250, peer250, 250)) return false;
     g_ours = &ours;
     g_peer = &peer;
+    g_sizes[0] = {&ours25, &peer25};
+    g_sizes[1] = {&ours250, &peer250};
     return true;
 }
 
@@ -339,6 +395,10 @@ bool Prepare() {
 
 int main(int argc, char** argv) {
     kqbench::RegisterPairedRows({{"UserOptionChange", UserOptionChange_ours, UserOptionChange_peer},
-                                 {"RuleSetPopulate", RuleSetPopulate_ours, RuleSetPopulate_peer, benchmark::kMillisecond}});
+                                 {"RuleSetPopulate", RuleSetPopulate_ours, RuleSetPopulate_peer, benchmark::kMillisecond},
+                                 {"RuleSetPopulate25Features", RuleSetPopulate25Features_ours,
+                                  RuleSetPopulate25Features_peer, benchmark::kMillisecond},
+                                 {"RuleSetPopulate250Features", RuleSetPopulate250Features_ours,
+                                  RuleSetPopulate250Features_peer, benchmark::kMillisecond}});
     return kqbench::RunInMachineRoot(argc, argv, [](const std::string&) { return Prepare(); });
 }

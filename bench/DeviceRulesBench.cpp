@@ -68,15 +68,19 @@ const Family kFamilies[] = {
 };
 
 // The largest end-to-end case of each family built (deviceinterface/rules/endtoend.tsv).
+// A case whose family's shipped data offers more than the case declares is
+// populated from the case's facts alone, as its end-to-end test does, so that
+// the generator's rows still hold.
 struct QueueCase {
     const char* family;
     const char* name;
+    bool productData;
 };
 const QueueCase kQueueCases[] = {
-    {"Fennic", "PUKL"},
-    {"Ostrel", "DG48"},
-    {"Production", "XALU"},
-    {"Vantra", "XFKY"},
+    {"Fennic", "PUKL", kqrules::kFamilyProduct},
+    {"Ostrel", "DG48", kqrules::kFamilyProduct},
+    {"Production", "XALU", kqrules::kBareProduct},
+    {"Vantra", "XFKY", kqrules::kBareProduct},
 };
 
 void Counters(benchmark::State& state, long rows, long allocations) {
@@ -96,7 +100,7 @@ void Populate(benchmark::State& state, const QueueCase& queueCase) {
                                                        &failures);
     std::unique_ptr<kqrules::DeviceRuleQueue> queue;
     try {
-        queue.reset(new kqrules::DeviceRuleQueue(queueCase.name));
+        queue.reset(new kqrules::DeviceRuleQueue(queueCase.name, nullptr, std::string(), nullptr, queueCase.productData));
         queue->ExpectTheGeneratorsRows();
     } catch (const std::exception& e) {
         state.SkipWithError((std::string(queueCase.name) + ": " + e.what()).c_str());

@@ -2,7 +2,9 @@
 // manager, from the population of its data model until the sheet and its
 // first page have painted ("ours"), beside the same population with the
 // device interface and the UI manager's sources alone ("peer"); the ratio
-// of the mean times is printed after the cases.
+// of the mean times is printed after the cases. The queue is made before
+// the cases and the last model is dropped before each run, so a counted
+// call is the population (and the sheet) alone.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -41,10 +43,16 @@ Clock::time_point OpenUntilPainted(kqguitest::UIRuleQueue& queue, std::string& f
     return painted;
 }
 
+// The queue both cases populate, made before them.
+kqguitest::UIRuleQueue* g_queue = nullptr;
+
+// Before each run of a case: the last model and its UI manager dropped.
+void DropQueue(const benchmark::State&) { g_queue->Drop(); }
+
 // From the population until the sheet's thread is idle with nothing left to
 // paint (the first page shown); the user then cancels, untimed.
 void OpenSheet(benchmark::State& state) {
-    kqguitest::UIRuleQueue queue("OBYC");
+    kqguitest::UIRuleQueue& queue = *g_queue;
     for (auto _ : state) {
         queue.Drop();
         const Clock::time_point start = Clock::now();
@@ -62,7 +70,7 @@ void OpenSheet(benchmark::State& state) {
 
 // The same population alone.
 void Populate(benchmark::State& state) {
-    kqguitest::UIRuleQueue queue("OBYC");
+    kqguitest::UIRuleQueue& queue = *g_queue;
     for (auto _ : state) {
         queue.Drop();
         const Clock::time_point start = Clock::now();
@@ -74,8 +82,8 @@ void Populate(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(OpenSheet)->Name("DocumentSheet/ours")->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(Populate)->Name("DocumentSheet/peer")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenSheet)->Name("DocumentSheet/ours")->Setup(DropQueue)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Populate)->Name("DocumentSheet/peer")->Setup(DropQueue)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     return kqbench::RunWithRatio(argc, argv, "DocumentSheet/ours/manual_time", "DocumentSheet/peer/manual_time",
@@ -85,7 +93,10 @@ int main(int argc, char** argv) {
                                  [](const std::string&) {
                                      kqguitest::RegisterPrivateFeatures();
                                      // The thread's dictionaries are built once, outside the measured cases.
-                                     kqguitest::UIRuleQueue warm("OBYC");
+                                     // The queue is kept to the process's end.
+                                     g_queue = new kqguitest::UIRuleQueue("OBYC");
+                                     g_queue->Queue().Populate();
+                                     g_queue->Drop();
                                      return true;
                                  });
 }

@@ -7,7 +7,7 @@
 #include "platform/spooler/WinPrinterDC.h"
 #include "platform/system/WinTypes.h"
 
-class KQUTIL_API CExtEscape {
+class CExtEscape {
 public:
     static constexpr DWORD kPacketSize = 65535;
     static constexpr DWORD kDataSize = kPacketSize - 2;

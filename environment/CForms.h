@@ -12,7 +12,7 @@
 
 class Printer;
 
-class KQUTIL_API CForms {
+class CForms {
 public:
     struct _ZLR_FORM_INFO {
         WORD index;  // 1-based enumeration position

@@ -3,7 +3,7 @@
 #include "utilities/utilitiesdll/strings/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 
-class KQUTIL_API LocalPort {
+class LocalPort {
 public:
     LocalPort();
     virtual ~LocalPort();

@@ -5,7 +5,7 @@
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
 
-class KQUTIL_API Spooler {
+class Spooler {
 public:
     Spooler();
     virtual ~Spooler();

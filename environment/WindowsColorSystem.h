@@ -6,7 +6,7 @@
 #include "platform/gdi/WinColorSystem.h"
 #include "platform/system/WinTypes.h"
 
-class KQUTIL_API WindowsColorSystem {
+class WindowsColorSystem {
 public:
     explicit WindowsColorSystem(const CZString& printerName);
     // The name of the printer the handle designates.

@@ -317,12 +317,16 @@ def made_from_keyword(text, keyword):
     """True when TEXT is KEYWORD dressed as words: three words or more, no
     punctuation of their own, that are the keyword's words (unless they read
     as a phrase), or the keyword's without the words that say where it
-    lives, spelled out."""
+    lives, spelled out; or, of any length, the keyword's words with a size's
+    letter left in lower case ("ISO a4", "Arch d")."""
     body = text.strip().rstrip(":.").strip()
     words = label_words(body)
+    parts = [p for p in keyword.lower().split("-") if p]
+    if words == parts and any(re.fullmatch(r"[a-z][0-9]*", written) and written in parts
+                              for written in re.findall(r"[A-Za-z0-9]+", body)):
+        return True
     if len(words) < 3 or re.search(r"[,;:()/]", body):
         return False
-    parts = [p for p in keyword.lower().split("-") if p]
     meaning = "".join(KEYWORD_SPELLED.get(p, p) for p in parts if p not in KEYWORD_NOISE)
     if words == parts:
         return not PHRASE_WORDS.intersection(words)

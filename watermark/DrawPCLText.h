@@ -11,7 +11,7 @@
 #include "platform/gdi/WinGdi.h"
 #include "platform/system/WinTypes.h"
 
-struct KQUTIL_API PCLTextBlock {
+struct PCLTextBlock {
     CZString text;          // the text the path was made from
     COLORREF colour = 0;
     int devmodeColour = 1;  // 2 = colour
@@ -25,15 +25,15 @@ struct KQUTIL_API PCLTextBlock {
 };
 
 // Value i (0..255) of the 16 x 16 ordered-dither matrix of the raster fill, 1 to 256.
-KQUTIL_API int HpglFillMatrix(int i);
+int HpglFillMatrix(int i);
 // An HP-GL/2 Polyline Encoded number (base 64, eight-bit form).
-KQUTIL_API std::string HpglEncodeNumber(long value);
+std::string HpglEncodeNumber(long value);
 
 // The HP-GL/2 block (entered from PCL and back) for the path on dc.
-KQUTIL_API std::string HPGLTextWatermark(HDC dc, const PCLTextBlock& block);
-KQUTIL_API void HPGLWriteTextWatermark(HANDLE file, HDC dc, const PCLTextBlock& block);
+std::string HPGLTextWatermark(HDC dc, const PCLTextBlock& block);
+void HPGLWriteTextWatermark(HANDLE file, HDC dc, const PCLTextBlock& block);
 
 // The PCL XL operators for the path on dc, appended to out; false when an
 // operator could not be written.
-KQUTIL_API bool PCLXLTextWatermark(HDC dc, const PCLTextBlock& block, ByteBuffer& out);
-KQUTIL_API void PCLXLWriteTextWatermark(HANDLE file, HDC dc, const PCLTextBlock& block);
+bool PCLXLTextWatermark(HDC dc, const PCLTextBlock& block, ByteBuffer& out);
+void PCLXLWriteTextWatermark(HANDLE file, HDC dc, const PCLTextBlock& block);

@@ -10,7 +10,7 @@
 #include "platform/gdi/WinGdi.h"
 #include "platform/system/WinTypes.h"
 
-struct KQUTIL_API PSTextBlock {
+struct PSTextBlock {
     CZString text;            // the text the path was made from
     COLORREF colour = 0;
     int devmodeColour = 1;    // 2 = colour
@@ -27,6 +27,6 @@ struct KQUTIL_API PSTextBlock {
 // The block for the path closed on dc; the text is made again letter by
 // letter at `at` to learn how many points each letter has. Without a
 // readable path only the opening fragments are produced.
-KQUTIL_API std::string PSTextWatermark(HDC dc, const PSTextBlock& block, POINT at);
+std::string PSTextWatermark(HDC dc, const PSTextBlock& block, POINT at);
 // The same, written to a file (errors are not reported).
-KQUTIL_API void PSWriteTextWatermark(HANDLE file, HDC dc, const PSTextBlock& block, POINT at);
+void PSWriteTextWatermark(HANDLE file, HDC dc, const PSTextBlock& block, POINT at);

@@ -15,7 +15,7 @@
 #include "platform/gdi/WinGdi.h"
 #include "platform/system/WinTypes.h"
 
-class KQUTIL_API PCLXLEmitter {
+class PCLXLEmitter {
 public:
     // The page transformation written around one operator.
     struct CONVERSION_CTM {

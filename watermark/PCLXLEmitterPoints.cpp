@@ -201,7 +201,7 @@ ByteBuffer PCLXLEmitter::xl_convert_points_range(LONG count, const POINTL* point
 
 bool PCLXLEmitter::ConvertedFigure(int count, const POINTL* points, unsigned char op, bool ellipse,
                                    POINTL ellipseSize, ByteBuffer& out) {
-    POINTL p[4];
+    POINTL p[4] = {};
     std::copy(points, points + count, p);
     CONVERSION_CTM ctm;
     if (!xl_check_range(count, p, &ctm)) return false;

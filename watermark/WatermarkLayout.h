@@ -22,7 +22,7 @@ enum WatermarkDrawFlags : DWORD {
 };
 
 // The page: width W and length L in tenths of a millimetre, resolution R.
-struct KQUTIL_API WmPageFrame {
+struct WmPageFrame {
     LONG width = 0;
     LONG length = 0;
     int dpi = 0;
@@ -31,12 +31,12 @@ struct KQUTIL_API WmPageFrame {
 };
 
 // N-up: 0x40 and 0x100 set, 0x1 and 0x4000 clear; booklet likewise with 0x80.
-KQUTIL_API bool WmIsNup(DWORD flags);
-KQUTIL_API bool WmIsBooklet(DWORD flags);
+bool WmIsNup(DWORD flags);
+bool WmIsBooklet(DWORD flags);
 
 // A picture's place in device pixels: (left, top) and the size U x V on a
 // page PW x PH (after the printable-area correction).
-struct KQUTIL_API WmPicturePlacement {
+struct WmPicturePlacement {
     int left = 0;
     int top = 0;
     int U = 0;
@@ -49,23 +49,23 @@ struct KQUTIL_API WmPicturePlacement {
 // pictureWidth and pictureHeight in tenths of a millimetre. The correction
 // for flag 0x80000 is made for the print entry only (device may be null
 // otherwise); pclForm always centres (the PCL writers' form).
-KQUTIL_API WmPicturePlacement WmPlacePicture(LONG pictureWidth, LONG pictureHeight, int scale, short xOffset,
+WmPicturePlacement WmPlacePicture(LONG pictureWidth, LONG pictureHeight, int scale, short xOffset,
                                             short yOffset, const WmPageFrame& frame, DWORD flags, BYTE pdl,
                                             HDC device, bool printEntry, bool pclForm);
 
 // Cuts the placement at the page edge. When it leaves the page, keep is the
 // part of the picture to keep in its own pixels (the kept tenths of a
 // millimetre converted by the picture's own density) and true is answered.
-KQUTIL_API bool WmCutAtPageEdge(WmPicturePlacement& place, int scale, int dpi, LONG pictureWidth,
+bool WmCutAtPageEdge(WmPicturePlacement& place, int scale, int dpi, LONG pictureWidth,
                                 LONG pictureHeight, LONG pixelsWide, LONG pixelsHigh, RECT& keep);
 
 // The date-and-time text of a format (1 to 7, else date and time) for a
 // time stamp (UTC; the current time when it cannot be converted), in the
 // process's time zone.
-KQUTIL_API CZString WmDateTimeText(BYTE format, const FILETIME& stamp);
+CZString WmDateTimeText(BYTE format, const FILETIME& stamp);
 
 // 255 - density x (255 - value) / 100 per channel.
-KQUTIL_API COLORREF WmTextColour(BYTE red, BYTE green, BYTE blue, int density);
+COLORREF WmTextColour(BYTE red, BYTE green, BYTE blue, int density);
 
 // Style codes of a text pass.
 enum WmTextStyle : int { kWmStylePlain = 0, kWmStyleFilledOutlined = 1, kWmStyleOutline = 2, kWmStylePattern = 128 };
@@ -79,9 +79,9 @@ using WmTextPathWriter = std::function<bool(HDC dc, int styleCode, const CZStrin
 // and a space appended; print entry: the baseline on the point), or, with
 // a writer, hands it the paths instead of filling them. false when nothing
 // was drawn.
-KQUTIL_API bool WmDrawText(CTxtWaterMark& watermark, HDC dc, DWORD flags, const WmPageFrame& frame,
+bool WmDrawText(CTxtWaterMark& watermark, HDC dc, DWORD flags, const WmPageFrame& frame,
                            int scalePercent, bool screenEntry, const WmTextPathWriter& writer = nullptr);
 
 // Draws a picture watermark on a context, whole (the device clips it), with
 // the palette and lightening of its density.
-KQUTIL_API bool WmDrawPicture(CBmpWaterMark& watermark, HDC dc, DWORD flags, const WmPageFrame& frame);
+bool WmDrawPicture(CBmpWaterMark& watermark, HDC dc, DWORD flags, const WmPageFrame& frame);

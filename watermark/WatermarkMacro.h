@@ -39,9 +39,9 @@ const DWORD kWmPaperRecordSize = 152;
 
 // dc is not used. productData (may be null) gives the PCL XL stream
 // header's language levels. Null on any failure.
-KQUTIL_API PDLMACRO* Gen5xGenerateWmPDL(HDC dc, const DEVMODEW* devmode, const WCHAR* printerName,
+PDLMACRO* Gen5xGenerateWmPDL(HDC dc, const DEVMODEW* devmode, const WCHAR* printerName,
                                          const WCHAR* storePath, int id, int scalePercent, DWORD drawFlags,
                                          DWORD languageFlags, const ByteBuffer* matrix,
                                          const ProductData* productData, int useScreen);
 // Frees the macro (null is allowed); answers null.
-KQUTIL_API PDLMACRO* Gen5xGenerateWmPDLCleanup(PDLMACRO* macro);
+PDLMACRO* Gen5xGenerateWmPDLCleanup(PDLMACRO* macro);

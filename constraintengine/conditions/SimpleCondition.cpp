@@ -16,7 +16,7 @@ SimpleCondition::SimpleCondition(const ConstrainableFeature& feature, tagCompari
                                  const ConditionOptions& options, DerivedClassEnum derivedClass)
     : IConditionMkII(derivedClass),
       m_operand(MakeSmallShared<ConstrainableFeature>(feature)),
-      m_options(options.Clone()),
+      m_options(ShareSmall<ConditionOptions>(options.Clone())),
       m_comparison(comparison) {}
 
 SimpleCondition::SimpleCondition(const SimpleCondition& other)
@@ -24,6 +24,13 @@ SimpleCondition::SimpleCondition(const SimpleCondition& other)
       m_operand(other.m_operand),
       m_record(other.m_record),
       m_options(other.m_options),
+      m_comparison(other.m_comparison) {}
+
+SimpleCondition::SimpleCondition(const SimpleCondition& other, DerivedClassEnum derivedClass)
+    : IConditionMkII(derivedClass),
+      m_operand(other.m_operand),
+      m_options(other.m_options->GetTreatmentOfUnspecified() ? other.m_options
+                                                             : ShareSmall<ConditionOptions>(other.m_options->Clone())),
       m_comparison(other.m_comparison) {}
 
 SimpleCondition& SimpleCondition::operator=(const SimpleCondition& other) {

@@ -44,6 +44,9 @@ public:
 
 protected:
     SimpleCondition();
+    // An unspecialised copy of the given class: the operand shared, the
+    // options too unless Specialize will set their treatment of unspecified.
+    SimpleCondition(const SimpleCondition& other, DerivedClassEnum derivedClass);
     SimpleCondition& operator=(const SimpleCondition& other);
     // Changes the options object that Clone copies share.
     void SetTreatmentOfUnspecified(ConditionOptions::TreatmentOfUnspecifiedEnum value);

@@ -56,10 +56,13 @@ SingleValueCondition::SingleValueCondition(const ConstrainableFeature& f, Cmp c,
     : SimpleCondition(f, c, o, k), m_value(MakeSmallShared<BooleanValue>(v)) {}
 SingleValueCondition::SingleValueCondition(const ConstrainableFeature& f, Cmp c, const AttributeValue& v,
                                            const ConditionOptions& o, DerivedClassEnum k)
-    : SimpleCondition(f, c, o, k), m_value(v.Clone()) {}
+    : SimpleCondition(f, c, o, k), m_value(ShareSmall<AttributeValue>(v.Clone())) {}
 
 SingleValueCondition::SingleValueCondition(const SingleValueCondition& other)
     : SimpleCondition(other), m_value(other.m_value) {}
+
+SingleValueCondition::SingleValueCondition(const SingleValueCondition& other, DerivedClassEnum derivedClass)
+    : SimpleCondition(other, derivedClass), m_value(other.m_value) {}
 
 SingleValueCondition::~SingleValueCondition() = default;
 
@@ -136,8 +139,7 @@ IConditionMkIISharedPtr SingleValueCondition::Clone() const {
 }
 
 IConditionMkIISharedPtr SingleValueCondition::CloneToPreSpecializeState() const {
-    return IConditionMkIISharedPtr(new SingleValueCondition(*GetConstrainableFeature(), GetComparisonEnum(), *m_value,
-                                                            *GetConditionOptions(), DCE_SIMPLE_CONDITION));
+    return IConditionMkIISharedPtr(new SingleValueCondition(*this, DCE_SIMPLE_CONDITION));
 }
 
 bool SingleValueCondition::IsEqual(const IConditionMkII& other) const {

@@ -31,6 +31,8 @@ public:
     SingleValueCondition(const ConstrainableFeature& feature, Cmp comparison, const AttributeValue& value,
                          const ConditionOptions& options, DerivedClassEnum derivedClass);
     SingleValueCondition(const SingleValueCondition& other);
+    // An unspecialised copy sharing the operand and the value.
+    SingleValueCondition(const SingleValueCondition& other, DerivedClassEnum derivedClass);
     ~SingleValueCondition() override;
 
     bool IsConditionInvalidDueToInvolvingOnlyUnsupportedValues() override;

@@ -107,19 +107,22 @@ void ConstraintMkIIDefinition::BuildInstance(std::vector<RepresentedFeaturesShar
 
 void ConstraintMkIIDefinition::MakeConstraint(const FeatureInfoVector& records) {
     std::vector<const FeatureInfo*> instance;
+    instance.reserve(records.size());
     for (const FeatureInfoSharedPtr& record : records) instance.push_back(record.get());
-    if (!m_instances.insert(instance).second) return;
-    ConstraintMkIISharedPtr constraint(
-        new ConstraintMkII(m_engine, *m_trigger, *m_target, *m_options, m_location, m_macro, records));
+    if (!m_instances.insert(std::move(instance)).second) return;
+    ConstraintMkIISharedPtr constraint =
+        MakeSmallShared<ConstraintMkII>(m_engine, *m_trigger, *m_target, *m_options, m_location, m_macro, records);
     m_engine->AddLiveConstraint(constraint);
 }
 
 void ConstraintMkIIDefinition::AddConstraints() {
     if (!HasConditions() || !m_engine) return;
     std::vector<RepresentedFeaturesSharedPtr> entries;
+    entries.reserve(2);  // a trigger's and a target's operand, in most rows
     GetRepresentedFeatures(entries);
     unsigned n = CountInstances(entries);
     FeatureInfoVector records;
+    records.reserve(entries.size());
     for (unsigned i = 0; i < n; ++i) {
         BuildInstance(entries, records);
         MakeConstraint(records);

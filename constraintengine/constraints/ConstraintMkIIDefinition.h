@@ -17,6 +17,7 @@
 #include "datamodel/datamodeldll/KqCoreApi.h"
 #include "utilities/utilitiesdll/strings/CZString.h"
 #include "platform/system/WinTypes.h"
+#include "utilities/utilitiesdll/memory/SmallBlockCache.h"
 
 class ConstraintEngineMkII;
 
@@ -86,5 +87,7 @@ private:
     std::map<std::shared_ptr<FeatureIdWithContext>, bool, KeyLess> m_listInvolvement;
     // The record combinations constraints were made for: a list that grows
     // again never gets a second constraint over the same records.
-    std::set<std::vector<const FeatureInfo*>> m_instances;
+    std::set<std::vector<const FeatureInfo*>, std::less<std::vector<const FeatureInfo*>>,
+             SmallBlockAllocator<std::vector<const FeatureInfo*>>>
+        m_instances;
 };

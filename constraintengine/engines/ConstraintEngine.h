@@ -14,6 +14,7 @@
 #include "constraintengine/engines/IConstraintEngine.h"
 #include "constraintengine/engines/IConstraintEngineHost.h"
 #include "constraintengine/state/StateInfoManager.h"
+#include "utilities/utilitiesdll/memory/SmallBlockCache.h"
 
 class ConstraintEngine : public IConstraintEngine {
 public:
@@ -101,7 +102,9 @@ private:
     std::vector<std::vector<IndexEntry>> m_anyFeature;
     bool m_valueForced;
     std::unique_ptr<IConstraintEngineHost> m_host;
-    std::map<FeatureIdWithContext, int> m_contextIndexes;
+    std::map<FeatureIdWithContext, int, std::less<FeatureIdWithContext>,
+             SmallBlockAllocator<std::pair<const FeatureIdWithContext, int>>>
+        m_contextIndexes;
     int m_nextContextIndex;
     std::shared_ptr<StateInfoManager> m_stateInfoManager;
     std::map<FeatureIdWithContext, std::shared_ptr<AttributeValue>> m_recordedValues;

@@ -13,6 +13,7 @@
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/datamodeldll/DataModelIds.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
+#include "utilities/utilitiesdll/memory/SmallBlockCache.h"
 
 class ConstraintMkII;
 class IStateInfoManager;
@@ -100,8 +101,10 @@ public:
             return a->GetDefinitionId() < b->GetDefinitionId();
         }
     };
-    typedef std::set<ConstraintMkIISharedPtr, ConstraintIdOrder> ConstraintSetById;
-    typedef std::set<ConstraintMkIIDefinitionSharedPtr, DefinitionIdOrder> DefinitionSet;
+    typedef std::set<ConstraintMkIISharedPtr, ConstraintIdOrder, SmallBlockAllocator<ConstraintMkIISharedPtr>>
+        ConstraintSetById;
+    typedef std::set<ConstraintMkIIDefinitionSharedPtr, DefinitionIdOrder, SmallBlockAllocator<ConstraintMkIIDefinitionSharedPtr>>
+        DefinitionSet;
     const ConstraintSetById& GetConstraints() const { return m_constraints; }
     const DefinitionSet& GetDefinitions() const { return m_definitions; }
     // The item count for which constraints exist, 0 when none.
@@ -118,9 +121,12 @@ private:
     DefinitionSet m_definitions;
     ConstraintSetById m_constraints;
     std::map<IConstraintMsgGenerator::ConstraintMsgTypeEnum, IConstraintMsgGeneratorSharedPtr> m_generators;
-    std::map<FeatureIdWithContext, std::uint32_t, KeyLess> m_featureOrder;
+    std::map<FeatureIdWithContext, std::uint32_t, KeyLess,
+             SmallBlockAllocator<std::pair<const FeatureIdWithContext, std::uint32_t>>>
+        m_featureOrder;
     std::uint32_t m_nextOrderNumber;
-    std::map<FeatureIdWithContext, int, KeyLess> m_listSizes;
+    std::map<FeatureIdWithContext, int, KeyLess, SmallBlockAllocator<std::pair<const FeatureIdWithContext, int>>>
+        m_listSizes;
     bool m_initialized;
     // Last: released before the host it points to.
     std::shared_ptr<IStateInfoManager> m_stateInfoManager;

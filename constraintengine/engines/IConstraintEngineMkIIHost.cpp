@@ -212,6 +212,8 @@ void IConstraintEngineMkIIHost::BeginUserChange() {
 }
 
 void IConstraintEngineMkIIHost::ForgetRememberedValues() {
+    if (!m_anyRemembered) return;
+    m_anyRemembered = false;
     for (const auto& entry : m_records) entry.second->ForgetRememberedValue();
 }
 

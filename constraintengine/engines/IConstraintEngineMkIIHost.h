@@ -21,6 +21,7 @@
 #include "datamodel/datamodeldll/capabilities/RangeOfInteger.h"
 #include "utilities/utilitiesdll/strings/Dimension.h"
 #include "utilities/utilitiesdll/memory/SharedPtr.h"
+#include "utilities/utilitiesdll/memory/SmallBlockCache.h"
 
 class ConstraintEngineMkII;
 class NotificationDeferral;
@@ -42,7 +43,9 @@ public:
             return *a < *b;
         }
     };
-    typedef std::map<FeatureIdWithContext, FeatureInfoSharedPtr, KeyLess> FeatureInfoMap;
+    typedef std::map<FeatureIdWithContext, FeatureInfoSharedPtr, KeyLess,
+                     SmallBlockAllocator<std::pair<const FeatureIdWithContext, FeatureInfoSharedPtr>>>
+        FeatureInfoMap;
     typedef std::set<FeatureInfoSharedPtr, RecordKeyLess> RecordSet;
     typedef std::map<int, std::shared_ptr<RecordSet>> PendingMap;
     // One item move of a reordering: the item's old and new number.
@@ -120,7 +123,9 @@ public:
     void OnValuesChanged(const std::vector<std::shared_ptr<FeatureIdWithContext>>& settings);
     void OnCapabilitiesChanged(const FeatureIdWithContext& setting);
     void BeginUserChange();
+    // Only when a record remembered a value since the last time.
     void ForgetRememberedValues();
+    void NoteValueRemembered() { m_anyRemembered = true; }
     void EndUserPhase() { m_userPhase = false; }
     bool IsUserPhase() const { return m_userPhase; }
     bool IsSyncPhase() const { return m_syncPhase; }
@@ -154,4 +159,5 @@ private:
     bool m_userPhase;
     bool m_syncPhase;
     bool m_detached;
+    bool m_anyRemembered = false;
 };

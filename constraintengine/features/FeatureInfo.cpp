@@ -210,6 +210,7 @@ void FeatureInfo::RememberValue(const AttributeValueSharedPtr& value) {
     if (host.IsUserPhase() || host.IsSyncPhase()) return;
     if (m_remembered && (!value || value->IsEqual(*m_remembered))) return;
     m_remembered = value;
+    if (m_remembered) host.NoteValueRemembered();
 }
 
 void FeatureInfo::OnValueChanged() {
@@ -331,6 +332,7 @@ const FeaturePriority& FeatureInfo::GetPriority() {
     FeatureIdWithContext bare;
     m_key.GetCopyWithoutListOfValueItemIds(bare);
     std::vector<FeatureId> features;
+    features.reserve(bare.GetNumberOfComponents());
     for (SettingIdWithContextIterator it = bare.GetIterator(); it.MoreAttributeIds();) {
         const AttributeId& id = it.GetNext();
         if (id.GetAttributeIdType() == AttributeId::AIDE_FEATURE) features.push_back(static_cast<const FeatureId&>(id));

@@ -164,7 +164,7 @@ void ValueFeatureInfo::AddExtraCandidates(const AttributeValueSharedPtr&, tagCom
 void ValueFeatureInfo::SetChosen(const AttributeValueSharedPtr& chosen, const AttributeValueSharedPtr& previous,
                                  const ConstraintMkII* constraint, bool recordRectifier) {
     AttributeValueSharedPtr current = GetValue();
-    AttributeValueSharedPtr copy = current ? AttributeValueSharedPtr(current->Clone()) : nullptr;
+    AttributeValueSharedPtr copy = current ? ShareSmall<AttributeValue>(current->Clone()) : nullptr;
     AttributeValueSharedPtr set = ValueToSet(chosen ? chosen : NewUnspecifiedOption());
     GetHost().SetValue(GetKey(), *set, constraint->GetConstraintId());
     InvalidateValue();

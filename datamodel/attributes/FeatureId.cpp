@@ -248,6 +248,15 @@ CZString FeatureId::GetUniqueNameForCpssContextFeatureCorrespondingToThisFeature
 
 bool FeatureId::DoesFeatureIdExist(const CZString& name) { return FindRowByName(name) != nullptr; }
 
+bool FeatureId::TryGetFeatureId(const CZString& name, FeatureId& found) {
+    const std::uint64_t serial = IdDictionaryAccess::Get().GetFeatureDictionarySerial();
+    const FeatureDictionaryRow* row = FindRowByName(name);
+    if (!row) return false;
+    found = FeatureId(row->GetFeatureEnum());
+    found.SetCachedRow(row, serial);
+    return true;
+}
+
 bool FeatureId::DoesFeatureIdExist(tagFeatureEnum feature) {
     return IdDictionaryAccess::Get().GetFeatureDictionary().FindFeature(feature) != nullptr;
 }

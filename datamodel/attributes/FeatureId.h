@@ -86,6 +86,9 @@ public:
     CZString GetUniqueNameForCpssContextFeatureCorrespondingToThisFeature() const;
 
     static bool DoesFeatureIdExist(const CZString& name);
+    // The feature of that name in one look-up; false, found untouched, when
+    // none has it.
+    static bool TryGetFeatureId(const CZString& name, FeatureId& found);
     static bool DoesFeatureIdExist(DataModelIds::tagFeatureEnum feature);
     static bool IsDeprecatedFeature(DataModelIds::tagFeatureEnum feature);
     // The calling thread's constant id of that number.

@@ -88,12 +88,12 @@ void SetOfSettingIds::PopulateVector(std::vector<PathPtr>& out) const { out.assi
 
 bool SetOfSettingIds::EnsureParentListOfValuesHaveItemIds() {
     bool result = true;
-    Set changed;
-    for (auto it = m_set.begin(); it != m_set.end(); it = m_set.erase(it)) {
-        PathPtr path = *it;
+    for (const PathPtr& path : m_set)
         if (!path->EnsureParentListOfValuesHaveItemIds()) result = false;
-        changed.insert(path);
-    }
+    if (result) return true;
+    // Changed paths hash anew (and may now equal another).
+    Set changed;
+    for (auto it = m_set.begin(); it != m_set.end(); it = m_set.erase(it)) changed.insert(*it);
     m_set.swap(changed);
-    return result;
+    return false;
 }

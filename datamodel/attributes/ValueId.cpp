@@ -110,6 +110,14 @@ bool ValueId::DoesValueIdExist(const FeatureId& feature, const CZString& keyword
     return IdDictionaryAccess::Get().GetValueDictionary().FindValue(feature.GetFeatureEnum(), keyword) != nullptr;
 }
 
+bool ValueId::TryGetValueEnum(const FeatureId& feature, const CZString& keyword, tagValueEnum& found) {
+    const ValueDictionaryRow* row =
+        IdDictionaryAccess::Get().GetValueDictionary().FindValue(feature.GetFeatureEnum(), keyword);
+    if (!row) return false;
+    found = row->GetValueEnum();
+    return true;
+}
+
 bool ValueId::DoesValueIdExist(tagValueEnum value) {
     return IdDictionaryAccess::Get().GetValueDictionary().FindValue(value) != nullptr;
 }

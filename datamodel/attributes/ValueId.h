@@ -50,6 +50,9 @@ public:
 
     static bool DoesValueIdExist(const FeatureId& feature, const CZString& keyword);
     static bool DoesValueIdExist(DataModelIds::tagValueEnum value);
+    // The feature's value of that keyword in one look-up; false, found
+    // untouched, when it has none.
+    static bool TryGetValueEnum(const FeatureId& feature, const CZString& keyword, DataModelIds::tagValueEnum& found);
     static CZString GetCpssDisplayStringForValueList(const std::vector<ValueId>& values);
     static CZString GetVectorOfValuesDumpDisplayString(const std::vector<ValueId>& values);
     // One shared empty string, whatever the arguments.

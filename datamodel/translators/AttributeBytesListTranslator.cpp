@@ -263,8 +263,9 @@ void AttributeBytesListTranslator::ImportSettings(const AttributeBytesList& list
     AttributeBytesIndexedList indexed;
     indexed.ImportFromOtherList(list);
     const DriverVersionAttributes version(indexed);
-    ZLR_EXECUTION_CONTEXT(ECIE_ATTRIBUTE_BYTE_LIST_TRANSLATOR,
-                          version.GetMultiLineDisplayString(DriverVersionAttributes::DSOE_MULTI_LINE, 1));
+    ZLR_EXECUTION_CONTEXT_DEFERRED(ECIE_ATTRIBUTE_BYTE_LIST_TRANSLATOR, [&version] {
+        return version.GetMultiLineDisplayString(DriverVersionAttributes::DSOE_MULTI_LINE, 1);
+    });
     list.Dump(true);
     // The bound of the XML import: refused whole before the dictionary or
     // the settings change.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <typeinfo>
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "datamodel/attributes/SettingIdWithContextIterator.h"
 #include "datamodel/datamodeldll/featureservices/FeaturePolicies.h"
@@ -96,6 +97,21 @@ bool IsDriverVersionAttributeFeatureOrChildOfOne(const SettingIdWithContext& set
     return false;
 }
 
+// The standard decision: the feature rule, or the test (and the context test
+// for a feature) with the parent's answer where features are excluded.
+// Templated so that a kind's own questions call their tests directly.
+template <class TestFn, class ContextFn, class AskFn>
+bool Decide(bool isFeature, bool testCapabilities, bool inclusive, const SettingIdWithContext& setting,
+            const TestFn& test, const ContextFn& passesContext, const AskFn& ask) {
+    if (!isFeature && !testCapabilities) return inclusive;
+    const bool matches = test(setting) && (!isFeature || passesContext(setting));
+    if (inclusive) return matches;
+    if (!matches) return true;
+    std::unique_ptr<SettingIdWithContext> parent = setting.GetSettingParent();
+    if (!parent || parent->IsFeatJob()) return false;
+    return ask(*parent);
+}
+
 }  // namespace
 
 // ---- AttributeFilter
@@ -114,6 +130,8 @@ const FeaturePolicies& AttributeFilter::Policies() const {
 
 const FeatureIdWithContext* AttributeFilter::AsFeature(const SettingIdWithContext& setting) {
     if (setting.GetSettingIdType() != AttributeId::AIDE_FEATURE) return nullptr;
+    // A plain feature path, the usual one, needs no cast through the hierarchy.
+    if (typeid(setting) == typeid(FeatureIdWithContext)) return static_cast<const FeatureIdWithContext*>(&setting);
     return dynamic_cast<const FeatureIdWithContext*>(&setting);
 }
 
@@ -126,14 +144,9 @@ bool AttributeFilter::PassesContextTest(const SettingIdWithContext& setting) con
 
 bool AttributeFilter::StandardDecision(const SettingIdWithContext& setting, bool testCapabilities, const Test& test,
                                        const Ask& ask) const {
-    const bool isFeature = AsFeature(setting) != nullptr;
-    if (!isFeature && !testCapabilities) return m_eFeaturesKind == IOEFE_INCLUSIVE;
-    const bool matches = test(setting) && (!isFeature || PassesContextTest(setting));
-    if (m_eFeaturesKind == IOEFE_INCLUSIVE) return matches;
-    if (!matches) return true;
-    std::unique_ptr<SettingIdWithContext> parent = setting.GetSettingParent();
-    if (!parent || parent->IsFeatJob()) return false;
-    return ask(*parent);
+    return Decide(
+        AsFeature(setting) != nullptr, testCapabilities, m_eFeaturesKind == IOEFE_INCLUSIVE, setting, test,
+        [this](const SettingIdWithContext& s) { return PassesContextTest(s); }, ask);
 }
 
 bool AttributeFilter::IsManagedParentList(const FeatureIdWithContext& feature) const {
@@ -164,13 +177,17 @@ bool AttributeFilter::AreValuesValidated(const SettingIdWithContext& setting) co
 // Each kind's two questions, through the standard decision with its tests.
 #define KQ_FILTER_QUESTIONS(Kind, capabilities, exportTest, importTest)                                       \
     bool Kind::IsIncludedInExport(const SettingIdWithContext& setting, bool isList) const {                  \
-        return StandardDecision(                                                                             \
-            setting, capabilities, [&](const SettingIdWithContext& s) { return exportTest; },                \
+        return Decide(                                                                                       \
+            AsFeature(setting) != nullptr, capabilities, GetFeaturesKind() == IOEFE_INCLUSIVE, setting,      \
+            [&](const SettingIdWithContext& s) { return exportTest; },                                       \
+            [this](const SettingIdWithContext& s) { return PassesContextTest(s); },                          \
             [&](const SettingIdWithContext& s) { return IsIncludedInExport(s, isList); });                   \
     }                                                                                                        \
     bool Kind::IsIncludedInImport(const SettingIdWithContext& setting, bool isList) const {                  \
-        return StandardDecision(                                                                             \
-            setting, capabilities, [&](const SettingIdWithContext& s) { return importTest; },                \
+        return Decide(                                                                                       \
+            AsFeature(setting) != nullptr, capabilities, GetFeaturesKind() == IOEFE_INCLUSIVE, setting,      \
+            [&](const SettingIdWithContext& s) { return importTest; },                                       \
+            [this](const SettingIdWithContext& s) { return PassesContextTest(s); },                          \
             [&](const SettingIdWithContext& s) { return IsIncludedInImport(s, isList); });                   \
     }                                                                                                        \
     std::unique_ptr<AttributeFilter> Kind::Clone() const { return std::unique_ptr<AttributeFilter>(new Kind(*this)); }

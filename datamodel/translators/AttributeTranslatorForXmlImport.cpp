@@ -151,8 +151,10 @@ void AttributeTranslatorForXml::ImportFromBuffer(const ByteBuffer& buffer, Sourc
         snapshot.reset(new ImportDestinationSnapshot(*state, upgrade, GetKindOfDriverData()));
         const DriverVersionAttributes version = CollectVersionInformationFromDomTree(source, *document, *root);
         {
-            ZLR_EXECUTION_CONTEXT(ECIE_ATTRIBUTE_TRANSLATOR_FOR_XML_PARSING,
-                                  version.GetMultiLineDisplayString(DriverVersionAttributes::DSOE_MULTI_LINE, 1));
+            // The stamp's text is made only when the context is read.
+            ZLR_EXECUTION_CONTEXT_DEFERRED(ECIE_ATTRIBUTE_TRANSLATOR_FOR_XML_PARSING, [&version] {
+                return version.GetMultiLineDisplayString(DriverVersionAttributes::DSOE_MULTI_LINE, 1);
+            });
             PrescanDomTreeToTailorImport(*document, *root, version, *state);
             PrepareDestinationForImport(source, action, *state);
             ImportDomTreeIntoDestinations(*document, *root, version, source, action, *state);

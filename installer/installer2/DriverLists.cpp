@@ -1,10 +1,8 @@
-// The data module's driver lists: the elements one device gets for a driver
-// type, and the default choice of types that the silent and preselected
-// routes make without the options page.
+#include "installer/installer2/DriverLists.h"
+
 #include <algorithm>
 
 #include "environment/ProductData.h"
-#include "installer/installer2/InstallerDataModule.h"
 #include "platform/spooler/WinSpool.h"
 #include "utilities/utilitiesdll/machine/OperatingSystem.h"
 
@@ -52,36 +50,8 @@ CZString QueueNameFromSystemName(const CZString& systemName, const CZString& suf
     return CZString(name.c_str()) + suffix;
 }
 
-}  // namespace
-
-bool InstallerDataModule::UnpackMediumProductData() const {
-    const CZString cabinet = pathVariables.GetValue(CZString(u"!INSTALLERDIR!")) + u"\\ProductData.cab";
-    if (!OperatingSystem::FileExists(cabinet)) return true;
-    ProductData product;
-    product.UnpackProductCabFile(cabinet, pathVariables.GetValue(CZString(u"!INSTALLERTEMPDIR!")));
-    return product.GetDamagedCabinet().IsEmpty();
-}
-
-CZString InstallerDataModule::FindSysObjectIdOfModel(const CZString& model) const {
-    if (model.IsBlank()) return CZString();
-    for (const _ModelToDiscover& entry : modelsToDiscover.GetModels())
-        if (entry.m_Printer == model && !entry.m_SysObjectID.IsBlank()) return entry.m_SysObjectID;
-    return CZString();
-}
-
-bool InstallerDataModule::MatchesAnyBracketedToken(const CZString& text, const CZString& list) {
-    if (text.IsBlank() || list.IsBlank()) return false;
-    const std::u16string tokens(list.c_str());
-    for (size_t open = tokens.find(u'['); open != std::u16string::npos; open = tokens.find(u'[', open + 1)) {
-        const size_t close = tokens.find(u']', open + 1);
-        if (close == std::u16string::npos) break;
-        const std::u16string token = tokens.substr(open + 1, close - open - 1);
-        if (!token.empty() && ContainsObjectIdArcs(text, CZString(token.c_str()))) return true;
-    }
-    return false;
-}
-
-void InstallerDataModule::FillConnection(const PrintingDevice& device, ElementToInstall& element) const {
+// The connection and addresses of an element for the device.
+void FillConnection(const PrintingDevice& device, int searchMode, ElementToInstall& element) {
     if (device.m_DiscoveryType == PrintingDevice::USB) {
         element.connection = Connection::Usb;
         return;
@@ -96,8 +66,41 @@ void InstallerDataModule::FillConnection(const PrintingDevice& device, ElementTo
     element.dnsName = device.m_HostName;
 }
 
-bool InstallerDataModule::BuildDriverListForPrinter(const PrintingDevice* device, int kind, int driverType) {
+}  // namespace
+
+bool UnpackMediumProductData(const PathVariableTable& pathVariables) {
+    const CZString cabinet = pathVariables.GetValue(CZString(u"!INSTALLERDIR!")) + u"\\ProductData.cab";
+    if (!OperatingSystem::FileExists(cabinet)) return true;
+    ProductData product;
+    product.UnpackProductCabFile(cabinet, pathVariables.GetValue(CZString(u"!INSTALLERTEMPDIR!")));
+    return product.GetDamagedCabinet().IsEmpty();
+}
+
+CZString FindSysObjectIdOfModel(const InstallerModelData& models, const CZString& model) {
+    if (model.IsBlank()) return CZString();
+    for (const _ModelToDiscover& entry : models.modelsToDiscover.GetModels())
+        if (entry.m_Printer == model && !entry.m_SysObjectID.IsBlank()) return entry.m_SysObjectID;
+    return CZString();
+}
+
+bool MatchesAnyBracketedToken(const CZString& text, const CZString& list) {
+    if (text.IsBlank() || list.IsBlank()) return false;
+    const std::u16string tokens(list.c_str());
+    for (size_t open = tokens.find(u'['); open != std::u16string::npos; open = tokens.find(u'[', open + 1)) {
+        const size_t close = tokens.find(u']', open + 1);
+        if (close == std::u16string::npos) break;
+        const std::u16string token = tokens.substr(open + 1, close - open - 1);
+        if (!token.empty() && ContainsObjectIdArcs(text, CZString(token.c_str()))) return true;
+    }
+    return false;
+}
+
+bool BuildDriverListForPrinter(DriverListRecords records, const PrintingDevice* device, int kind, int driverType) {
     if (device == nullptr) return false;
+    const int installType = records.Get<InstallerSettings>().installType;
+    InstallerModelData& models = records.Get<InstallerModelData>();
+    const std::vector<ModelDescription>& modelInfos = models.modelInfos;
+    InstallerChoice& choice = records.Get<InstallerChoice>();
     const OperatingSystem::OperatingSystemType running = OperatingSystem::GetCurrentOS();
     const auto fits = [&](const DriverEntry& entry) -> const TargetEnvironment* {
         if (entry.driverType != driverType) return nullptr;
@@ -112,7 +115,7 @@ bool InstallerDataModule::BuildDriverListForPrinter(const PrintingDevice* device
     };
 
     if (InstallType::BuildsGlobalDriverList(installType)) {
-        for (const DriverEntry& entry : printerDrivers) {
+        for (const DriverEntry& entry : models.printerDrivers) {
             const TargetEnvironment* target = fits(entry);
             if (target == nullptr) continue;
             ElementToInstall element;
@@ -120,10 +123,10 @@ bool InstallerDataModule::BuildDriverListForPrinter(const PrintingDevice* device
             element.target = *target;
             element.modelKey = device->m_SysObjectID;
             element.queueName = entry.name;
-            if (installType == InstallType::GlobalDriver) FillConnection(*device, element);
+            if (installType == InstallType::GlobalDriver) FillConnection(*device, choice.searchMode, element);
             if (!modelInfos.empty()) element.modelInfo = describe(modelInfos.front());
             element.buildInstallType = installType;
-            elementsToInstall.Append(element);
+            choice.elementsToInstall.Append(element);
             return true;
         }
         return false;
@@ -135,7 +138,9 @@ bool InstallerDataModule::BuildDriverListForPrinter(const PrintingDevice* device
     const bool identified =
         product.Initialize(nullptr, device->m_SysObjectID, ProductData::ModelTypeSysObjectIdOnly, CZString());
     std::vector<DriverEntry>& list =
-        kind == DriverKind::PrintDriver ? printerDrivers : kind == DriverKind::ScanDriver ? scannerDrivers : softwarePackages;
+        kind == DriverKind::PrintDriver  ? models.printerDrivers
+        : kind == DriverKind::ScanDriver ? models.scannerDrivers
+                                         : models.softwarePackages;
     for (DriverEntry& entry : list) {
         if (kind == DriverKind::Software) {
             // A software package matches every device: the device joins its
@@ -161,7 +166,7 @@ bool InstallerDataModule::BuildDriverListForPrinter(const PrintingDevice* device
             element.target = *target;
             element.modelKey = match;
             element.queueName = entry.name;
-            FillConnection(*device, element);
+            FillConnection(*device, choice.searchMode, element);
             if (device->m_DiscoveryType == PrintingDevice::USB) element.usbPort = device->m_PnpID;
             if (element.connection == Connection::Network && kind != DriverKind::Software) {
                 const CZString named = QueueNameFromSystemName(device->m_SystemName, SystemNameSuffix(driverType));
@@ -176,62 +181,68 @@ bool InstallerDataModule::BuildDriverListForPrinter(const PrintingDevice* device
                 });
             if (described != modelInfos.end()) element.modelInfo = describe(*described);
             element.buildInstallType = installType;
-            elementsToInstall.Append(element);
+            choice.elementsToInstall.Append(element);
             return true;
         }
     }
     return false;
 }
 
-bool InstallerDataModule::BuildDriverLists(const std::vector<int>& printTypes, const std::vector<int>& scanTypes,
-                                           const std::vector<int>& softwareTypes) {
-    const int before = elementsToInstall.GetCount();
+bool BuildDriverLists(DriverListRecords records, const std::vector<int>& printTypes,
+                      const std::vector<int>& scanTypes, const std::vector<int>& softwareTypes) {
+    InstallerChoice& choice = records.Get<InstallerChoice>();
+    const int before = choice.elementsToInstall.GetCount();
     bool built = false;
-    for (const PrintingDevice& device : selectedDevices) {
-        for (int type : printTypes) built |= BuildDriverListForPrinter(&device, 0, type);
-        for (int type : scanTypes) built |= BuildDriverListForPrinter(&device, 1, type);
-        for (int type : softwareTypes) BuildDriverListForPrinter(&device, 2, type);
+    for (const PrintingDevice& device : choice.selectedDevices) {
+        for (int type : printTypes) built |= BuildDriverListForPrinter(records, &device, 0, type);
+        for (int type : scanTypes) built |= BuildDriverListForPrinter(records, &device, 1, type);
+        for (int type : softwareTypes) BuildDriverListForPrinter(records, &device, 2, type);
     }
     // Software alone is no choice: what this call appended goes again, so a
     // second try does not list a package twice.
-    if (!built) elementsToInstall.RemoveFrom(before);
+    if (!built) choice.elementsToInstall.RemoveFrom(before);
     return built;
 }
 
-bool InstallerDataModule::BuildDefaultDriverLists() {
-    const auto available = [this](int type) {
+bool BuildDefaultDriverLists(DriverListRecords records) {
+    InstallerSettings& settings = records.Get<InstallerSettings>();
+    const std::vector<int>& availableDriverTypes = settings.availableDriverTypes;
+    const auto available = [&](int type) {
         return std::find(availableDriverTypes.begin(), availableDriverTypes.end(), type) != availableDriverTypes.end();
     };
     std::vector<int> printTypes, scanTypes, softwareTypes;
-    const bool printers = InstallTypeIncludesPrinters();
+    const bool printers = settings.InstallTypeIncludesPrinters();
     if (printers)
-        for (int type : defaultPrintDriverTypes)
+        for (int type : settings.defaultPrintDriverTypes)
             if (available(type)) printTypes.push_back(type);
-    if (InstallTypeIncludesScanners()) {
-        const auto first = std::find_if(defaultScanDriverTypes.begin(), defaultScanDriverTypes.end(), available);
-        if (first != defaultScanDriverTypes.end()) {
+    if (settings.InstallTypeIncludesScanners()) {
+        const std::vector<int>& scanDefaults = settings.defaultScanDriverTypes;
+        const auto first = std::find_if(scanDefaults.begin(), scanDefaults.end(), available);
+        if (first != scanDefaults.end()) {
             scanTypes.push_back(*first);
             // Noted only: the scanner step takes the options page's choice.
-            defaultScanUtility = (*first == 4 && wiaSupported) || (*first == 5 && twainSupported);
+            records.Get<InstallerChoice>().defaultScanUtility =
+                (*first == 4 && settings.wiaSupported) || (*first == 5 && settings.twainSupported);
         }
     }
-    if (printers && (installSorvane == 0 || installSorvane == 3 || installSorvane == 5)) softwareTypes.push_back(7);
+    const int sorvane = settings.installSorvane;
+    if (printers && (sorvane == 0 || sorvane == 3 || sorvane == 5)) softwareTypes.push_back(7);
 
-    switch (webDownloadMode) {
+    switch (settings.webDownloadMode) {
     case 0: case 4: case 7:
-        copyFromDisc = true;
-        downloadFromWeb = true;
+        settings.copyFromDisc = true;
+        settings.downloadFromWeb = true;
         break;
     case 1: case 3: case 6:
-        copyFromDisc = false;
-        downloadFromWeb = true;
+        settings.copyFromDisc = false;
+        settings.downloadFromWeb = true;
         break;
     case 2: case 5:
-        copyFromDisc = true;
-        downloadFromWeb = false;
+        settings.copyFromDisc = true;
+        settings.downloadFromWeb = false;
         break;
     default:
         break;
     }
-    return BuildDriverLists(printTypes, scanTypes, softwareTypes);
+    return BuildDriverLists(records, printTypes, scanTypes, softwareTypes);
 }

@@ -1,8 +1,10 @@
 #pragma once
-// The records of the installer's context (`InstallerDataModule` is all of
-// them): what the configuration says, the model data of its ModelSection,
-// what the pages and the silent set-up chose, and what the steps achieved.
-// A step takes the records it reads.
+// The records of the installer's context (the data module is all of them):
+// the program's surroundings, what the configuration says, the model data of
+// its ModelSection, what the pages and the silent set-up chose, and what the
+// steps achieved. A step takes the records it reads (StepRecords).
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "communications/commdll/ModelsToDiscover.h"
@@ -10,7 +12,41 @@
 #include "installer/installer2/ElementsToInstall.h"
 #include "installer/installer2/InstallKinds.h"
 #include "installer/installer2/InstallerRecords.h"
+#include "installer/installer2/PageResources.h"
+#include "installer/installer2/PathVariableTable.h"
+#include "platform/system/WinTypes.h"
 #include "utilities/utilitiesdll/strings/CZString.h"
+
+// The records a step reads (const) or sets, by reference: taken from a
+// context that holds them all, from another step's records that hold them,
+// or given one by one.
+template <class... Records>
+class StepRecords {
+public:
+    template <class Context, class = std::enable_if_t<(std::is_convertible_v<Context&, Records&> && ...)>>
+    StepRecords(Context& context) : records(static_cast<Records&>(context)...) {}
+    template <class... Others, class = std::enable_if_t<!std::is_same_v<StepRecords<Others...>, StepRecords>>>
+    StepRecords(const StepRecords<Others...>& other) : records(other.template Get<Records>()...) {}
+
+    // The record, const when the step only reads it.
+    template <class Record>
+    Record& Get() const {
+        if constexpr ((std::is_same_v<Record&, Records&> || ...)) return std::get<Record&>(records);
+        else return std::get<std::remove_const_t<Record>&>(records);
+    }
+
+private:
+    std::tuple<Records&...> records;
+};
+
+// The program's instance and hidden window, the path variables (names such
+// as "!INSTALLERDIR!") and what every page shares.
+struct InstallerEnvironment {
+    HWND mainWindow = nullptr;
+    HINSTANCE instance = nullptr;
+    PathVariableTable pathVariables;
+    PageResources pageResources;
+};
 
 // One configured program (AdminSection LaunchExecutable).
 struct LaunchExecutableEntry {

@@ -117,9 +117,7 @@ XmlDomNode* Indexed(const ElementIndex& index, const CZString& name) {
 InstallerDataModule::InstallerDataModule(const CZString& line)
     : commandLine(line),
       finishPage(std::make_unique<FinishDlg>(GetModuleHandleW(nullptr))),
-      contactLocationPage(std::make_unique<ContactLocationDlg>(GetModuleHandleW(nullptr))),
-      webInstallPage(std::make_unique<VantraHDInstallDlg>(GetModuleHandleW(nullptr))),
-      progressPage(std::make_unique<ProgressDlg>(GetModuleHandleW(nullptr))) {
+      contactLocationPage(std::make_unique<ContactLocationDlg>(GetModuleHandleW(nullptr))) {
     BuildLanguageTable();
 }
 

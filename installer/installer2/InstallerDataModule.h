@@ -12,28 +12,29 @@
 
 #include "communications/commdll/ModelsToDiscover.h"
 #include "communications/commdll/PrintingDevice.h"
+#include "installer/installer2/DeviceChoice.h"
+#include "installer/installer2/DriverLists.h"
 #include "installer/installer2/ElementsToInstall.h"
-#include "installer/installer2/FilePackFetcher.h"
 #include "installer/installer2/FinishDlg.h"
+#include "installer/installer2/InstallSteps.h"
 #include "installer/installer2/InstallerContext.h"
 #include "installer/installer2/InstallerRecords.h"
-#include "installer/installer2/PageResources.h"
-#include "installer/installer2/PathVariableTable.h"
-#include "installer/installer2/ProgressDlg.h"
 #include "platform/system/WinTypes.h"
 #include "utilities/utilitiesdll/strings/CZString.h"
 
 class ContactLocationDlg;
 class MicrosoftXmlParser;
-class VantraHDInstallDlg;
 class XmlDomNode;
 
 // The context of the wizard's steps, in the records they read: a step is
 // given the records it uses; the module is all of them.
-class InstallerDataModule : public InstallerSettings,
+class InstallerDataModule : public InstallerEnvironment,
+                            public InstallerSettings,
                             public InstallerModelData,
                             public InstallerChoice,
-                            public InstallerResults {
+                            public InstallerResults,
+                            public InstallProgress,
+                            public WebInstallPageRecord {
 public:
     // The single-instance mutex: owned by the instance that runs the wizard,
     // probed while loading.
@@ -80,9 +81,6 @@ public:
     CZString configurationFile;
     bool onlyInstance = false;
     bool ranWizardAsOwner = false;
-    PathVariableTable pathVariables;
-    HWND mainWindow = nullptr;
-    HINSTANCE instance = nullptr;
 
     std::unique_ptr<MicrosoftXmlParser> xmlParser;
     std::unique_ptr<XmlDomNode> xmlRoot;
@@ -94,65 +92,44 @@ public:
     void ClearModelData();
 
 
-    // Appends at most one element for the device: kind 0 print driver, 1
-    // scan driver, 2 software, of that driver type; the install types 7 and
-    // 8 take the first fitting print driver entry for any model. True when
-    // one was appended.
-    bool BuildDriverListForPrinter(const PrintingDevice* device, int kind, int driverType);
-    // Every type for every selected device; true when a print or scan
-    // element was built, else what the call appended is removed again.
+    // The driver lists of the selected devices (DriverLists.h).
+    bool BuildDriverListForPrinter(const PrintingDevice* device, int kind, int driverType) {
+        return ::BuildDriverListForPrinter(*this, device, kind, driverType);
+    }
     bool BuildDriverLists(const std::vector<int>& printTypes, const std::vector<int>& scanTypes,
-                          const std::vector<int>& softwareTypes);
-    // The default types (the available default print types, the first
-    // available default scan type, the support utility by InstallSorvane) and
-    // the download sources by the WebDownload mode, for selectedDevices.
-    bool BuildDefaultDriverLists();
-    // "ProductData.cab" of !INSTALLERDIR! unpacked into !INSTALLERTEMPDIR!
-    // when it exists; without it (or when unpacking fails) the model data
-    // stays as it is. True unless it exists and is damaged.
-    bool UnpackMediumProductData() const;
-    // The SysObjectID of the first discovery record of that model name that
-    // has one; empty for a blank or unknown name.
-    CZString FindSysObjectIdOfModel(const CZString& model) const;
-    // True when text holds one of the list's "[...]" tokens as whole arcs.
-    static bool MatchesAnyBracketedToken(const CZString& text, const CZString& list);
+                          const std::vector<int>& softwareTypes) {
+        return ::BuildDriverLists(*this, printTypes, scanTypes, softwareTypes);
+    }
+    bool BuildDefaultDriverLists() { return ::BuildDefaultDriverLists(*this); }
+    static bool MatchesAnyBracketedToken(const CZString& text, const CZString& list) {
+        return ::MatchesAnyBracketedToken(text, list);
+    }
 
     // Language settings.
     std::vector<CZString> installedLanguages;
     std::map<std::u16string, CZString> languageTable;
     PathVariableTable* languageVariables = nullptr;
 
-    // The pages' shared record; its icon references point at the two slots,
-    // its pictures are the banners (null when none loaded).
-    PageResources pageResources;
+    // The banners and icons of the pages' shared record (pageResources): its
+    // icon references point at the two slots, its pictures are the banners
+    // (null when none loaded).
     IPicture* largeBanner = nullptr;
     IPicture* smallBanner = nullptr;
     HICON smallIconSlot = nullptr;  // always empty
     HICON installerIcon = nullptr;
 
     // What the finish page reads (filled just before it shows), and the
-    // data module's pages: the finish page, its contact-and-location page
-    // (configured before the finish page) and the web-install page.
+    // data module's pages: the finish page and its contact-and-location page
+    // (configured before the finish page).
     FinishParameters finishParameters;
     std::unique_ptr<FinishDlg> finishPage;
     std::unique_ptr<ContactLocationDlg> contactLocationPage;
-    std::unique_ptr<VantraHDInstallDlg> webInstallPage;
-
-    // The progress page and its content, one for all runs; the page's last
-    // run stays open until the finish page (or this module's end) stops it
-    // with finalProgressState (2 success, 3 failure).
-    FilePackFetcher fetcher;
-    ProgressData progressData;
-    std::unique_ptr<ProgressDlg> progressPage;
-    int finalProgressState = 0;
 
     // The report's folder as the temporary folders make it ("\\Zelor\\Installer2\\HTML"
     // in the temporary folder), whether or not it could be made.
     CZString InstallerHtmlFolder() const;
 
 private:
-    // The connection and addresses of an element for the device.
-    void FillConnection(const PrintingDevice& device, ElementToInstall& element) const;
     bool RegisterWindowClassAndCreateWindow();
     void AddProgramVariables();
     void ChooseConfigurationFile();

@@ -2,7 +2,7 @@
 
 #include "communications/commdll/CIPAddress.h"
 #include "deviceinterface/DiscoveredDevice.h"
-#include "installer/installer2/InstallerDataModule.h"
+#include "installer/installer2/DriverLists.h"
 #include "installer/installer2/InstallerResources.h"
 #include "installer/installer2/InstallerTexts.h"
 #include "installer/installer2/InvalidPrinterDlg.h"
@@ -41,15 +41,20 @@ PrintingDevice PrintingDeviceOf(const DiscoveredDevice& found) {
 
 }  // namespace
 
-MainDlg::MainDlg(InstallerDataModule& dataModule, SearchParameters& searchParameters)
-    : module(dataModule), parameters(searchParameters), services(std::make_unique<UIServices>()) {}
+MainDlg::MainDlg(SearchPageRecords records, SearchParameters& searchParameters)
+    : environment(records.Get<const InstallerEnvironment>()),
+      settings(records.Get<const InstallerSettings>()),
+      models(records.Get<const InstallerModelData>()),
+      choice(records.Get<InstallerChoice>()),
+      parameters(searchParameters),
+      services(std::make_unique<UIServices>()) {}
 
 // The control goes before the services it was initialised with.
 MainDlg::~MainDlg() { discovery.reset(); }
 
 INT_PTR MainDlg::Show() {
     cancelled = false;
-    return DialogBoxParamW(module.instance, MAKEINTRESOURCEW(kSearchDialog), nullptr, &BaseWindow::DialogProc,
+    return DialogBoxParamW(environment.instance, MAKEINTRESOURCEW(kSearchDialog), nullptr, &BaseWindow::DialogProc,
                            reinterpret_cast<LPARAM>(this));
 }
 
@@ -62,14 +67,14 @@ _DDUIInitStruct MainDlg::DiscoveryInit() const {
     init.printerHandle = nullptr;
     init.parentWindow = window;
     init.area = RECT{5, 45, 259, 306};
-    const bool globalDriver = module.installType == InstallType::GlobalDriver;
+    const bool globalDriver = settings.installType == InstallType::GlobalDriver;
     if (globalDriver) {
         init.driverModelName = kGlobalDriverModel;
         init.modelsToDiscover = nullptr;
     } else {
-        const auto& models = module.modelsToDiscover.GetModels();
-        if (!models.empty()) init.driverModelName = models.front().m_Printer;
-        init.modelsToDiscover = &module.modelsToDiscover;
+        const auto& discoverable = models.modelsToDiscover.GetModels();
+        if (!discoverable.empty()) init.driverModelName = discoverable.front().m_Printer;
+        init.modelsToDiscover = &models.modelsToDiscover;
     }
     init.pdl = DiscoveredDevice::ANY_PDL;
     init.views = parameters.featureFlags;
@@ -89,7 +94,7 @@ _DDUIInitStruct MainDlg::DiscoveryInit() const {
     init.initialManualAddress = parameters.portValue.IsBlank() ? CZString() : parameters.portValue;
     init.manualAddressCue = CZString(u"<") + Text(40583) + u">";
     CZString walkup = parameters.walkupHtmlFile;
-    module.pathVariables.Expand(walkup);
+    environment.pathVariables.Expand(walkup);
     init.walkupPageUrl = walkup;
     init.addressOptionLabel = Text(11189);
     init.communityName = parameters.communityName;
@@ -108,16 +113,16 @@ bool MainDlg::GetSelectedPrinter(const std::vector<PrintingDevice>* devices) {
     }
     if (chosen.empty()) return false;
     const PrintingDevice& first = chosen.front();
-    const int type = module.installType;
+    const int type = settings.installType;
     const bool scanner = InstallType::IncludesScanners(type);
     if (first.m_DiscoveryType != PrintingDevice::USB && scanner && !parameters.scanDriverSupportsIPv6 &&
         CIPAddress(first.m_IPAddress).GetIPVer() == CIPAddress::IPV_6) {
         MessageBoxW(nullptr, Text(36044).c_str(), Text(11024).c_str(), MB_OK | MB_ICONERROR);
         return false;
     }
-    if (Context() == PSC_WALKUP) module.searchMode = 2;
-    else module.searchMode = discovery != nullptr && discovery->UserSearchedManuallyByIp() ? 1 : 0;
-    module.selectedDevices = chosen;
+    if (Context() == PSC_WALKUP) choice.searchMode = 2;
+    else choice.searchMode = discovery != nullptr && discovery->UserSearchedManuallyByIp() ? 1 : 0;
+    choice.selectedDevices = chosen;
     return true;
 }
 
@@ -130,15 +135,15 @@ INT_PTR MainDlg::Proceed() {
 }
 
 void MainDlg::AskForModel(const CZString& address) {
-    InvalidPrinterDlg question(module.pageResources, module.instance);
-    question.SetModelNames(InvalidPrinterDlg::ModelNamesOf(module.modelsToDiscover));
+    InvalidPrinterDlg question(environment.pageResources, environment.instance);
+    question.SetModelNames(InvalidPrinterDlg::ModelNamesOf(models.modelsToDiscover));
     if (question.Show(window) != 1) return;
     const CZString model = question.GetSelectedModel();
     if (model.IsEmpty()) return;
     PrintingDevice device;
     device.m_IPAddress = address;
     device.m_Model = model;
-    device.m_SysObjectID = module.FindSysObjectIdOfModel(model);
+    device.m_SysObjectID = FindSysObjectIdOfModel(models, model);
     device.m_DiscoveryType = PrintingDevice::SNMP_BROADCAST;
     const std::vector<PrintingDevice> devices{device};
     if (!GetSelectedPrinter(&devices)) return;
@@ -148,8 +153,8 @@ void MainDlg::AskForModel(const CZString& address) {
 }
 
 void MainDlg::LoadTexts() {
-    const UINT title = module.installType == InstallType::PrintersAndScanners ? 42200
-                       : module.installType == InstallType::ScannersOnly       ? 41439
+    const UINT title = settings.installType == InstallType::PrintersAndScanners ? 42200
+                       : settings.installType == InstallType::ScannersOnly       ? 41439
                                                                               : 41336;
     SetWindowTextW(window, Text(title).c_str());
     SetDlgItemTextW(window, kNextId, (Text(1260) + u" >").c_str());
@@ -167,19 +172,19 @@ INT_PTR MainDlg::HandleMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM 
     case WM_INITDIALOG: {
         discovery = std::make_unique<DeviceDiscoveryUIMolecule>();
         services->getDialogConversion().initDialogConversions(dialog);
-        InitializeDialog(dialog, module.pageResources.smallIcon != nullptr ? *module.pageResources.smallIcon : nullptr,
-                         module.pageResources.largeIcon != nullptr ? *module.pageResources.largeIcon : nullptr, true);
+        InitializeDialog(dialog, environment.pageResources.smallIcon != nullptr ? *environment.pageResources.smallIcon : nullptr,
+                         environment.pageResources.largeIcon != nullptr ? *environment.pageResources.largeIcon : nullptr, true);
         EnableWindow(GetDlgItem(dialog, kNextId), FALSE);
-        module.UnpackMediumProductData();
+        UnpackMediumProductData(environment.pathVariables);
         _DDUIInitStruct init = DiscoveryInit();
         discovery->Initialize(*services, init);
         firstShow = false;
-        if (!module.identificationFailure.IsEmpty()) PostMessageW(dialog, kMessageIdentificationFailure, 0, 0);
+        if (!choice.identificationFailure.IsEmpty()) PostMessageW(dialog, kMessageIdentificationFailure, 0, 0);
         return 0;
     }
     case kMessageIdentificationFailure: {
-        const CZString reason = module.identificationFailure;
-        module.identificationFailure.Empty();
+        const CZString reason = choice.identificationFailure;
+        choice.identificationFailure.Empty();
         if (!reason.IsEmpty())
             MessageBoxW(dialog, reason.c_str(), LanguageTextOr(40534, u"Printer Not Identified").c_str(),
                         MB_OK | MB_ICONWARNING);
@@ -226,6 +231,6 @@ INT_PTR MainDlg::HandleMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM 
     default:
         break;
     }
-    if (HandleCommonMessage(dialog, message, wParam, lParam, module.pageResources, result)) return result;
+    if (HandleCommonMessage(dialog, message, wParam, lParam, environment.pageResources, result)) return result;
     return FALSE;
 }

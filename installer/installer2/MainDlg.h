@@ -1,15 +1,19 @@
 #pragma once
 // MainDlg: the printer search page (template 101): it hosts the discovery
-// control and turns its selection into the data module's selected devices.
+// control and turns its selection into the choice's selected devices.
 #include <memory>
 #include <vector>
 
 #include "communications/commdll/PrintingDevice.h"
 #include "installer/installer2/BaseWindow.h"
+#include "installer/installer2/InstallerContext.h"
 #include "uicomponent/discovery/DeviceDiscoveryUIMolecule.h"
 
-class InstallerDataModule;
 class UIServices;
+
+// What the search page reads, and the choice it sets.
+using SearchPageRecords = StepRecords<const InstallerEnvironment, const InstallerSettings, const InstallerModelData,
+                                      InstallerChoice>;
 
 // What the printer step hands the search page.
 struct SearchParameters {
@@ -34,17 +38,17 @@ public:
     // not identified, once the page shows.
     static constexpr UINT kMessageIdentificationFailure = WM_APP + 301;
 
-    MainDlg(InstallerDataModule& module, SearchParameters& parameters);
+    MainDlg(SearchPageRecords records, SearchParameters& parameters);
     ~MainDlg();
 
-    // Modal, without owner: 1 with the chosen devices in the data module, 0
+    // Modal, without owner: 1 with the chosen devices in the choice, 0
     // when closed (Cancelled() tells whether the user confirmed).
     INT_PTR Show();
     bool Cancelled() const { return cancelled; }
     // The control's start-up settings for this page.
     _DDUIInitStruct DiscoveryInit() const;
-    // devices when given, else the control's selected one, into the data
-    // module's selected devices; false without a device or for an IPv6
+    // devices when given, else the control's selected one, into the
+    // choice's selected devices; false without a device or for an IPv6
     // network scanner the scan drivers cannot reach.
     bool GetSelectedPrinter(const std::vector<PrintingDevice>* devices);
     DeviceDiscoveryUIMolecule* Discovery() const { return discovery.get(); }
@@ -57,7 +61,10 @@ private:
     void AskForModel(const CZString& address);
     PrintSelectionContext Context() const;
 
-    InstallerDataModule& module;
+    const InstallerEnvironment& environment;
+    const InstallerSettings& settings;
+    const InstallerModelData& models;
+    InstallerChoice& choice;
     SearchParameters& parameters;
     std::unique_ptr<DeviceDiscoveryUIMolecule> discovery;
     std::unique_ptr<UIServices> services;

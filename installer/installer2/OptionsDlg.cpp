@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "environment/ProductData.h"
-#include "installer/installer2/InstallerDataModule.h"
+#include "installer/installer2/DriverLists.h"
 #include "installer/installer2/InstallerResources.h"
 #include "platform/windows/WinDialog.h"
 #include "platform/windows/WinMessageBox.h"
@@ -56,7 +56,11 @@ int PlaceAt(HWND dialog, int id, int x, int y) {
 
 }  // namespace
 
-OptionsDlg::OptionsDlg(InstallerDataModule& dataModule) : module(dataModule) {}
+OptionsDlg::OptionsDlg(OptionsPageRecords given)
+    : records(given),
+      environment(given.Get<const InstallerEnvironment>()),
+      settings(given.Get<InstallerSettings>()),
+      choice(given.Get<InstallerChoice>()) {}
 
 OptionsDlg::~OptionsDlg() { ReleasePicture(); }
 
@@ -66,13 +70,13 @@ void OptionsDlg::ReleasePicture() {
 }
 
 INT_PTR OptionsDlg::Show() {
-    return DialogBoxParamW(module.instance, MAKEINTRESOURCEW(kOptionsDialog), nullptr, &BaseWindow::DialogProc,
+    return DialogBoxParamW(environment.instance, MAKEINTRESOURCEW(kOptionsDialog), nullptr, &BaseWindow::DialogProc,
                            reinterpret_cast<LPARAM>(this));
 }
 
 bool OptionsDlg::ApplyDriverChoices(const std::vector<int>& printTypes, const std::vector<int>& scanTypes,
                                     const std::vector<int>& softwareTypes) {
-    return module.BuildDriverLists(printTypes, scanTypes, softwareTypes);
+    return BuildDriverLists(records, printTypes, scanTypes, softwareTypes);
 }
 
 // Shown by the page itself, whether or not the page is on screen yet.
@@ -94,7 +98,7 @@ void OptionsDlg::LoadTexts() {
     SetDlgItemTextW(window, kBackId, Text(40623).c_str());
     SetDlgItemTextW(window, kDownloadId, Text(41414).c_str());
     SetDlgItemTextW(window, kSorvaneId, Text(41332).c_str());
-    const int type = module.installType;
+    const int type = settings.installType;
     if (type == InstallType::PrintersOnly || type == InstallType::PrintersAndScanners || type == InstallType::GlobalDriver) {
         SetDlgItemTextW(window, kPrintHeadingId, Text(41413).c_str());
         SetDlgItemTextW(window, kPostScriptId, Text(11097).c_str());
@@ -127,17 +131,17 @@ void OptionsDlg::InitializeDriverChoices() {
     }
 
     DWORD mask = 0;
-    if (!module.selectedDevices.empty()) {
-        const PrintingDevice& device = module.selectedDevices.front();
+    if (!choice.selectedDevices.empty()) {
+        const PrintingDevice& device = choice.selectedDevices.front();
         ProductData product;
         if (product.Initialize(nullptr, device.m_SysObjectID, ProductData::ModelTypeSysObjectId, device.m_Model))
             mask = product.GetSupportedPDLS();
     }
-    if (mask == 0 && module.installType == InstallType::GlobalDriver) mask = kPostScriptBit | kPcl5Bit | kPcl6Bit;
+    if (mask == 0 && settings.installType == InstallType::GlobalDriver) mask = kPostScriptBit | kPcl5Bit | kPcl6Bit;
 
     int printOptions = 0;
     int scanOptions = 0;
-    for (int type : module.availableDriverTypes) {
+    for (int type : settings.availableDriverTypes) {
         switch (type) {
         case 0: printOptions += OfferWhen(dialog, kPostScriptId, mask & kPostScriptBit); break;
         case 1: printOptions += OfferWhen(dialog, kPcl5Id, mask & kPcl5Bit); break;
@@ -150,12 +154,12 @@ void OptionsDlg::InitializeDriverChoices() {
             break;
         case 4:
             ShowControl(dialog, kWiaId, true);
-            if (module.wiaSupported) ShowControl(dialog, kScanUtilityId, true);
+            if (settings.wiaSupported) ShowControl(dialog, kScanUtilityId, true);
             ++scanOptions;
             break;
         case 5:
             ShowControl(dialog, kTwainId, true);
-            if (module.twainSupported) ShowControl(dialog, kScanUtilityId, true);
+            if (settings.twainSupported) ShowControl(dialog, kScanUtilityId, true);
             ++scanOptions;
             break;
         default:
@@ -186,7 +190,7 @@ void OptionsDlg::InitializeDriverChoices() {
     if (scanOptions > 0) layOutGroup(kScanHeadingId, {kTwainId, kWiaId, kScanUtilityId}, scanOptions);
 
     const CZString defaultMark = CZString(u" ") + Text(40536);
-    for (int type : module.defaultPrintDriverTypes) {
+    for (int type : settings.defaultPrintDriverTypes) {
         const int id = type == DriverType::PostScript || type == DriverType::Gdi ? kPostScriptId
                        : type == DriverType::Pcl5                              ? kPcl5Id
                        : type == DriverType::Pcl6                              ? kPcl6Id
@@ -198,7 +202,7 @@ void OptionsDlg::InitializeDriverChoices() {
         GetDlgItemTextW(dialog, id, caption, 256);
         SetDlgItemTextW(dialog, id, (CZString(caption) + defaultMark).c_str());
     }
-    for (int type : module.defaultScanDriverTypes) {
+    for (int type : settings.defaultScanDriverTypes) {
         const int id = type == DriverType::Wia ? kWiaId : type == DriverType::Twain ? kTwainId : 0;
         if (id != 0 && IsWindowEnabled(GetDlgItem(dialog, id))) Tick(dialog, id, true);
     }
@@ -210,15 +214,15 @@ void OptionsDlg::InitializeDriverChoices() {
         Tick(dialog, id, ticked);
         EnableWindow(GetDlgItem(dialog, id), enabled ? TRUE : FALSE);
     };
-    switch (module.webDownloadMode) {
+    switch (settings.webDownloadMode) {
     case 1: setBox(kDownloadId, true, false); break;
     case 5: setBox(kDownloadId, false, false); break;
     case 6: setBox(kDownloadId, true, false); break;
     case 7: setBox(kDownloadId, false, true); break;
     default: break;
     }
-    if (module.InstallTypeIncludesPrinters()) {
-        switch (module.installSorvane) {
+    if (settings.InstallTypeIncludesPrinters()) {
+        switch (settings.installSorvane) {
         case 0: setBox(kSorvaneId, true, true); break;
         case 1: setBox(kSorvaneId, false, true); break;
         case 4: setBox(kSorvaneId, false, false); break;
@@ -226,7 +230,7 @@ void OptionsDlg::InitializeDriverChoices() {
         default: break;
         }
     } else {
-        module.installSorvane = 2;
+        settings.installSorvane = 2;
     }
     if (Visible(kDownloadId) || Visible(kSorvaneId)) {
         ShowControl(dialog, kAdditionalHeadingId, true);
@@ -237,7 +241,7 @@ void OptionsDlg::InitializeDriverChoices() {
 }
 
 void OptionsDlg::ChooseScanDriver(int id) {
-    const bool supports = id == kTwainId ? module.twainSupported : module.wiaSupported;
+    const bool supports = id == kTwainId ? settings.twainSupported : settings.wiaSupported;
     HWND utility = GetDlgItem(window, kScanUtilityId);
     if (supports && !IsWindowEnabled(utility)) {
         ShowControl(window, kScanUtilityId, true);
@@ -251,22 +255,22 @@ void OptionsDlg::ChooseScanDriver(int id) {
 
 void OptionsDlg::Install() {
     const auto available = [this](int type) {
-        return std::find(module.availableDriverTypes.begin(), module.availableDriverTypes.end(), type) !=
-               module.availableDriverTypes.end();
+        return std::find(settings.availableDriverTypes.begin(), settings.availableDriverTypes.end(), type) !=
+               settings.availableDriverTypes.end();
     };
     const auto chosen = [this](int id) { return Visible(id) && Ticked(id); };
     const auto nothingChosen = [this] {
         MessageBoxW(window, Text(40548).c_str(), Text(40547).c_str(), MB_OK | MB_ICONERROR);
     };
     std::vector<int> printTypes, scanTypes, softwareTypes;
-    if (module.InstallTypeIncludesPrinters()) {
+    if (settings.InstallTypeIncludesPrinters()) {
         if (chosen(kPostScriptId)) printTypes.push_back(available(3) ? 3 : 0);
         if (chosen(kPcl5Id)) printTypes.push_back(1);
         if (chosen(kPcl6Id)) printTypes.push_back(2);
         if (chosen(kXpsId)) printTypes.push_back(8);
         if (printTypes.empty()) return nothingChosen();
     }
-    if (module.InstallTypeIncludesScanners()) {
+    if (settings.InstallTypeIncludesScanners()) {
         if (chosen(kTwainId)) scanTypes.push_back(5);
         if (chosen(kWiaId)) scanTypes.push_back(4);
         if (Visible(kScanUtilityId)) scanUtilityChoice = Ticked(kScanUtilityId);
@@ -274,11 +278,11 @@ void OptionsDlg::Install() {
     }
     if (Visible(kDownloadId)) {
         const bool download = Ticked(kDownloadId);
-        module.webDownloadMode = download ? 1 : 7;
-        module.copyFromDisc = !download;
-        module.downloadFromWeb = true;
+        settings.webDownloadMode = download ? 1 : 7;
+        settings.copyFromDisc = !download;
+        settings.downloadFromWeb = true;
     }
-    if (chosen(kSorvaneId) || (!Visible(kSorvaneId) && module.installSorvane == 3)) softwareTypes.push_back(7);
+    if (chosen(kSorvaneId) || (!Visible(kSorvaneId) && settings.installSorvane == 3)) softwareTypes.push_back(7);
     if (!ApplyDriverChoices(printTypes, scanTypes, softwareTypes)) return;
     proceed = true;
     EndDialog(window, 1);
@@ -290,12 +294,12 @@ INT_PTR OptionsDlg::HandleMessage(HWND dialog, UINT message, WPARAM wParam, LPAR
     switch (message) {
     case WM_INITDIALOG:
         proceed = false;
-        InitializeDialog(dialog, module.pageResources.smallIcon != nullptr ? *module.pageResources.smallIcon : nullptr,
-                         module.pageResources.largeIcon != nullptr ? *module.pageResources.largeIcon : nullptr, true);
+        InitializeDialog(dialog, environment.pageResources.smallIcon != nullptr ? *environment.pageResources.smallIcon : nullptr,
+                         environment.pageResources.largeIcon != nullptr ? *environment.pageResources.largeIcon : nullptr, true);
         InitializeDriverChoices();
         ReleasePicture();
         optionsPicture = UIImageUtility::ZLoadPicture(
-            UIImageUtility::ZLoadPictureFromResInt(module.instance, 0, MAKEINTRESOURCEW(kOptionsPictureResource)), TRUE);
+            UIImageUtility::ZLoadPictureFromResInt(environment.instance, 0, MAKEINTRESOURCEW(kOptionsPictureResource)), TRUE);
         return TRUE;
     case WM_DRAWITEM: {
         const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
@@ -307,9 +311,9 @@ INT_PTR OptionsDlg::HandleMessage(HWND dialog, UINT message, WPARAM wParam, LPAR
         switch (LOWORD(wParam)) {
         case kPostScriptId:
             if (IsWindowEnabled(GetDlgItem(dialog, kPostScriptId)) && !Ticked(kPostScriptId) &&
-                module.warnOnPostScriptUncheck &&
-                std::find(module.availableDriverTypes.begin(), module.availableDriverTypes.end(), 0) !=
-                    module.availableDriverTypes.end() &&
+                settings.warnOnPostScriptUncheck &&
+                std::find(settings.availableDriverTypes.begin(), settings.availableDriverTypes.end(), 0) !=
+                    settings.availableDriverTypes.end() &&
                 MessageBoxW(dialog, Text(40538).c_str(), Text(40537).c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES)
                 Tick(dialog, kPostScriptId, true);
             return TRUE;
@@ -341,6 +345,6 @@ INT_PTR OptionsDlg::HandleMessage(HWND dialog, UINT message, WPARAM wParam, LPAR
     default:
         break;
     }
-    if (HandleCommonMessage(dialog, message, wParam, lParam, module.pageResources, result)) return result;
+    if (HandleCommonMessage(dialog, message, wParam, lParam, environment.pageResources, result)) return result;
     return FALSE;
 }

@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "installer/installer2/BaseWindow.h"
+#include "installer/installer2/InstallerContext.h"
 
-class InstallerDataModule;
+// What the options page reads, and the settings and choice it sets.
+using OptionsPageRecords = StepRecords<const InstallerEnvironment, InstallerSettings, InstallerModelData,
+                                       InstallerChoice>;
 
 class OptionsDlg : public BaseWindow {
 public:
@@ -27,7 +30,7 @@ public:
     static constexpr int kBackId = 1084;
     static constexpr int kInstallId = 1008;
 
-    explicit OptionsDlg(InstallerDataModule& module);
+    explicit OptionsDlg(OptionsPageRecords records);
     ~OptionsDlg();
 
     // Modal, without owner: 0 cancelled; 1 with Proceeds() after the
@@ -52,7 +55,10 @@ private:
     bool Ticked(int id) const;
     void ReleasePicture();
 
-    InstallerDataModule& module;
+    OptionsPageRecords records;
+    const InstallerEnvironment& environment;
+    InstallerSettings& settings;
+    InstallerChoice& choice;
     IPicture* optionsPicture = nullptr;
     bool proceed = false;
     bool scanUtilityChoice = false;

@@ -8,7 +8,6 @@
 #include "environment/ProductData.h"
 #include "environment/TCPMonPort.h"
 #include "installer/installer2/InstallSteps.h"
-#include "installer/installer2/InstallerDataModule.h"
 #include "installer/installer2/InstallerTexts.h"
 #include "platform/system/WinError.h"
 #include "platform/spooler/WinPrintUi.h"
@@ -28,13 +27,13 @@ ULONGLONG LanguageBit(int driverType) {
     }
 }
 
-void StartPrinterProgress(InstallerDataModule& module) {
-    const int type = module.installType;
+void StartPrinterProgress(ElementRecords records) {
+    const int type = records.Get<const InstallerSettings>().installType;
     const bool vld = type == InstallType::GlobalDriver;
     std::vector<ProgressStep> steps{MakeProgressStep(vld ? 41347 : 41342, 100),
                                     MakeProgressStep(vld ? 41377 : 41372, 150),
                                     MakeProgressStep(vld ? 41392 : 41387, 200)};
-    StartElementProgress(module, LanguageText(vld ? 41337 : type == InstallType::PrintersAndScanners ? 42200 : 41336), LanguageText(vld ? 41340 : 41339),
+    StartElementProgress(records, LanguageText(vld ? 41337 : type == InstallType::PrintersAndScanners ? 42200 : 41336), LanguageText(vld ? 41340 : 41339),
                          std::move(steps));
 }
 
@@ -109,13 +108,13 @@ UINT AdviceFor(UINT text, DWORD error) {
 }
 
 // False when the element failed (its failure recorded).
-bool InstallOne(InstallerDataModule& module, int index) {
-    ElementToInstall& element = module.elementsToInstall.At(index);
-    ProgressDlg& progress = *module.progressPage;
+bool InstallOne(ElementRecords records, int index) {
+    ElementToInstall& element = records.Get<InstallerChoice>().elementsToInstall.At(index);
+    ProgressDlg& progress = *records.Get<InstallProgress>().progressPage;
     AddedPieces added;
     auto failWith = [&](UINT text, DWORD error, const CZString& subject) {
         added.TakeBack();
-        FailElement(module, index, LanguageText(text), &error);
+        FailElement(records, index, LanguageText(text), &error);
         element.adviceText = AdviceFor(text, error);
         // Only the machine's own store is write-protected: said in words.
         if (error == ERROR_WRITE_PROTECT)
@@ -130,7 +129,7 @@ bool InstallOne(InstallerDataModule& module, int index) {
         const DWORD error = GetLastError();
         if (withError) return failWith(text, error, CZString());
         added.TakeBack();
-        FailElement(module, index, LanguageText(text), nullptr);
+        FailElement(records, index, LanguageText(text), nullptr);
         element.adviceText = AdviceFor(text, ERROR_SUCCESS);
         return false;
     };
@@ -140,7 +139,7 @@ bool InstallOne(InstallerDataModule& module, int index) {
                                                element.modelInfo.modelName);
     if (identified) {
         const ULONGLONG languages = product.GetSupportedPDLS();
-        if (module.installType == InstallType::GlobalDriver) {
+        if (records.Get<const InstallerSettings>().installType == InstallType::GlobalDriver) {
             const int type = element.driver.driverType;
             const WCHAR* suffix = type == DriverType::PostScript && (languages & 0x200) ? u" PS"
                                  : type == DriverType::Pcl6 && (languages & 0x40)   ? u" PCL6"
@@ -151,8 +150,7 @@ bool InstallOne(InstallerDataModule& module, int index) {
         if (languages != 0 && needed != 0 && (languages & needed) == 0) return fail(41432, false);
     }
 
-    PreparePackagePaths(module, element);
-    if (!module.fetcher.Fetch(&element.driver, &element.target)) {
+    if (!FetchElementPackage(records, element)) {
         const DWORD error = GetLastError();
         return failWith(41402, error, element.target.tempPath);
     }
@@ -212,25 +210,26 @@ bool InstallOne(InstallerDataModule& module, int index) {
     CZString name;
     if (printer.GetPrinterName(name)) element.queueName = name;
     progress.AdvanceToStep(CZString());
-    UpdateInstallOutcome(module, true);
-    EndElementProgress(module, index, ProgressData::kSucceeded);
+    SucceedElement(records, index);
     return true;
 }
 
 }  // namespace
 
-void InstallPrinterQueues(InstallerDataModule& module) {
-    for (int index = 0; index < module.elementsToInstall.GetCount(); ++index) {
-        if (module.elementsToInstall.At(index).driver.kind != DriverKind::PrintDriver) continue;
-        StartPrinterProgress(module);
-        InstallOne(module, index);
+void InstallPrinterQueues(ElementRecords records) {
+    const ElementsToInstall& elements = records.Get<InstallerChoice>().elementsToInstall;
+    for (int index = 0; index < elements.GetCount(); ++index) {
+        if (elements.At(index).driver.kind != DriverKind::PrintDriver) continue;
+        StartPrinterProgress(records);
+        InstallOne(records, index);
     }
 }
 
-bool InstallPrinterElements(InstallerDataModule& module) {
-    PrepareFetcher(module);
-    if (!ChooseDevices(module, false)) return false;
-    PrepareFetcher(module);  // the options page may have changed the download switches
-    InstallPrinterQueues(module);
-    return EndInstallStep(module);
+bool InstallPrinterElements(PrinterStepRecords records) {
+    if (!ChooseDevices(records, false)) return false;
+    // After the choice: the options page may have changed the download switches.
+    PrepareFetcher(records.Get<InstallProgress>(), records.Get<InstallerEnvironment>(),
+                   records.Get<InstallerSettings>());
+    InstallPrinterQueues(records);
+    return EndInstallStep(records.Get<InstallerResults>());
 }

@@ -118,11 +118,13 @@ bool LaunchRegistrationProgram(InstallerDataModule& module) {
     return true;
 }
 
-void ForwardInstallInformation(InstallerDataModule& module) {
-    if (module.elementsToInstall.GetCount() == 0) return;
+void ForwardInstallInformation(StepRecords<const InstallerEnvironment, InstallerChoice> records) {
+    const InstallerEnvironment& environment = records.Get<const InstallerEnvironment>();
+    ElementsToInstall& elements = records.Get<InstallerChoice>().elementsToInstall;
+    if (elements.GetCount() == 0) return;
     ElementToInstall* chosen = nullptr;
-    for (int i = 0; i < module.elementsToInstall.GetCount() && chosen == nullptr; ++i) {
-        ElementToInstall& element = module.elementsToInstall.At(i);
+    for (int i = 0; i < elements.GetCount() && chosen == nullptr; ++i) {
+        ElementToInstall& element = elements.At(i);
         const InfoForwardingData& forwarding = element.modelInfo.infoForwarding;
         if (element.result != ElementResult::Installed || element.connection != Connection::Network || forwarding.getOid.IsBlank()) continue;
         SimpleOID test = RecordFor(forwarding.getOid);
@@ -130,7 +132,8 @@ void ForwardInstallInformation(InstallerDataModule& module) {
         if (transaction.ExecuteOneOID(element.address, &test) && test.intValue == 2) chosen = &element;
     }
     if (chosen == nullptr) return;
-    InfoForwardingDlg page(module.pageResources, module.instance != nullptr ? module.instance : GetModuleHandleW(nullptr));
+    InfoForwardingDlg page(environment.pageResources,
+                           environment.instance != nullptr ? environment.instance : GetModuleHandleW(nullptr));
     page.Show();
     if (!page.ForwardingEnabled()) return;
     for (const std::vector<SetDataItem>& group : chosen->modelInfo.infoForwarding.sets) {

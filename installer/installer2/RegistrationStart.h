@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "installer/installer2/ElementsToInstall.h"
+#include "installer/installer2/InstallerContext.h"
 #include "utilities/utilitiesdll/strings/CZString.h"
 
 class InstallerDataModule;
@@ -25,4 +26,4 @@ CZString SerialNumberArgument(const CZString& value);
 // off, the source is missing, the copy is no program or nothing was
 // installed.
 bool LaunchRegistrationProgram(InstallerDataModule& module);
-void ForwardInstallInformation(InstallerDataModule& module);
+void ForwardInstallInformation(StepRecords<const InstallerEnvironment, InstallerChoice> records);

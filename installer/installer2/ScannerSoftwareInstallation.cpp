@@ -1,7 +1,7 @@
 #include "installer/installer2/ScannerSoftwareInstallation.h"
 
+#include "installer/installer2/DeviceChoice.h"
 #include "installer/installer2/InstallSteps.h"
-#include "installer/installer2/InstallerDataModule.h"
 #include "installer/installer2/InstallerTexts.h"
 #include "installer/installer2/ScannerDevice.h"
 #include "platform/system/WinError.h"
@@ -16,21 +16,23 @@ namespace {
 
 CZString Cut(const CZString& text) { return text.GetLength() > 259 ? text.Left(259) : text; }
 
-void InstallScanner(InstallerDataModule& module, int index) {
-    ElementToInstall& element = module.elementsToInstall.At(index);
-    ProgressDlg& progress = *module.progressPage;
-    StartElementProgress(module, LanguageText(module.installType == InstallType::PrintersAndScanners ? 42200 : 41439), LanguageText(41440),
+void InstallScanner(ElementRecords records, int index) {
+    const ElementsToInstall& elements = records.Get<InstallerChoice>().elementsToInstall;
+    ElementToInstall& element = records.Get<InstallerChoice>().elementsToInstall.At(index);
+    InstallProgress& run = records.Get<InstallProgress>();
+    ProgressDlg& progress = *run.progressPage;
+    const int installType = records.Get<const InstallerSettings>().installType;
+    StartElementProgress(records, LanguageText(installType == InstallType::PrintersAndScanners ? 42200 : 41439), LanguageText(41440),
                          {MakeProgressStep(41441, 100), MakeProgressStep(41446, 200)});
-    PreparePackagePaths(module, element);
-    if (!module.fetcher.Fetch(&element.driver, &element.target)) {
+    if (!FetchElementPackage(records, element)) {
         const DWORD error = GetLastError();
-        const int finalState = module.finalProgressState;
-        FailElement(module, index, LanguageText(41402), &error);
+        const int finalState = run.finalProgressState;
+        FailElement(records, index, LanguageText(41402), &error);
         // With printers and scanners the page of a last scanner goes too,
         // and the state the printers left stays.
-        if (module.installType == InstallType::PrintersAndScanners && index == module.elementsToInstall.GetCount() - 1) {
-            module.finalProgressState = finalState;
-            module.progressPage->Stop(ProgressData::kFailed);
+        if (installType == InstallType::PrintersAndScanners && index == elements.GetCount() - 1) {
+            run.finalProgressState = finalState;
+            progress.Stop(ProgressData::kFailed);
         }
         return;
     }
@@ -39,20 +41,20 @@ void InstallScanner(InstallerDataModule& module, int index) {
     request.infPath = Cut(element.target.tempPath + u"\\" + element.target.inf);
     request.hardwareId = Cut(element.driver.name);
     request.element = &element;
-    request.installScanUtility = module.installScanUtility;
+    request.installScanUtility = records.Get<InstallerChoice>().installScanUtility;
     // 3 (nothing to install from) fails as 2 does.
     const int installed = InstallScannerDevice(request);
     if (installed != kDeviceInstalled && installed != kDeviceInstalledRestart) {
         const DWORD error = GetLastError();
-        FailElement(module, index, LanguageText(41405), &error);
+        FailElement(records, index, LanguageText(41405), &error);
         return;
     }
-    if (!module.rebootRequired) module.rebootRequired = request.restartNeeded;
+    bool& rebootRequired = records.Get<InstallerResults>().rebootRequired;
+    if (!rebootRequired) rebootRequired = request.restartNeeded;
     element.result = ElementResult::Installed;
     element.queueName = request.displayName;
     progress.AdvanceToStep(CZString());
-    UpdateInstallOutcome(module, true);
-    EndElementProgress(module, index, ProgressData::kSucceeded);
+    SucceedElement(records, index);
 }
 
 HKEY UserKey(const CZString& path, bool create) {
@@ -95,18 +97,18 @@ void RunPackage(const ElementToInstall& element) {
     }
 }
 
-void InstallSoftware(InstallerDataModule& module, int index) {
-    ElementToInstall& element = module.elementsToInstall.At(index);
+void InstallSoftware(ElementRecords records, int index) {
+    ElementToInstall& element = records.Get<InstallerChoice>().elementsToInstall.At(index);
+    ProgressDlg& progress = *records.Get<InstallProgress>().progressPage;
     const CZString& name = element.driver.name;
     auto fail = [&](UINT text) {
         const DWORD error = GetLastError();
-        FailElement(module, index, TextWithValue(text, name), &error);
+        FailElement(records, index, TextWithValue(text, name), &error);
     };
-    StartElementProgress(module, TextWithValue(42301, name), TextWithValue(42302, name),
+    StartElementProgress(records, TextWithValue(42301, name), TextWithValue(42302, name),
                          {MakeProgressStep(42303, 100, &name), MakeProgressStep(42313, 200, &name)});
-    PreparePackagePaths(module, element);
-    if (!module.fetcher.Fetch(&element.driver, &element.target)) return fail(42306);
-    module.progressPage->AdvanceToStep(CZString());
+    if (!FetchElementPackage(records, element)) return fail(42306);
+    progress.AdvanceToStep(CZString());
     // An old success value never counts.
     if (!element.driver.regKey.IsBlank())
         RegDeleteKeyW(HKEY_CURRENT_USER, (CZString(kSoftwarePackagesKey) + u"\\" + element.driver.regKey).c_str());
@@ -116,28 +118,29 @@ void InstallSoftware(InstallerDataModule& module, int index) {
     RunPackage(element);
     if (!element.driver.regKey.IsBlank() && InstallStatusOf(element.driver.regKey) == 0) return fail(42316);
     element.result = ElementResult::Installed;
-    module.progressPage->AdvanceToStep(CZString());
-    UpdateInstallOutcome(module, true);
-    EndElementProgress(module, index, ProgressData::kSucceeded);
+    progress.AdvanceToStep(CZString());
+    SucceedElement(records, index);
 }
 
 }  // namespace
 
-bool InstallScannerElements(InstallerDataModule& module) {
-    PrepareFetcher(module);
-    if (InstallType::ScannersAlone(module.installType)) {
-        if (!ChooseDevices(module, true)) return false;
-        PrepareFetcher(module);
-    }
-    module.installScanUtility = module.optionsScanUtility;
-    for (int index = 0; index < module.elementsToInstall.GetCount(); ++index)
-        if (module.elementsToInstall.At(index).driver.kind == DriverKind::ScanDriver) InstallScanner(module, index);
-    return EndInstallStep(module);
+bool InstallScannerElements(PrinterStepRecords records) {
+    InstallerChoice& choice = records.Get<InstallerChoice>();
+    if (InstallType::ScannersAlone(records.Get<InstallerSettings>().installType) && !ChooseDevices(records, true))
+        return false;
+    PrepareFetcher(records.Get<InstallProgress>(), records.Get<InstallerEnvironment>(),
+                   records.Get<InstallerSettings>());
+    choice.installScanUtility = choice.optionsScanUtility;
+    for (int index = 0; index < choice.elementsToInstall.GetCount(); ++index)
+        if (choice.elementsToInstall.At(index).driver.kind == DriverKind::ScanDriver) InstallScanner(records, index);
+    return EndInstallStep(records.Get<InstallerResults>());
 }
 
-bool InstallSoftwareElements(InstallerDataModule& module) {
-    PrepareFetcher(module);
-    for (int index = 0; index < module.elementsToInstall.GetCount(); ++index)
-        if (module.elementsToInstall.At(index).driver.kind == DriverKind::Software) InstallSoftware(module, index);
-    return EndInstallStep(module);
+bool InstallSoftwareElements(ElementRecords records) {
+    PrepareFetcher(records.Get<InstallProgress>(), records.Get<InstallerEnvironment>(),
+                   records.Get<const InstallerSettings>());
+    const ElementsToInstall& elements = records.Get<InstallerChoice>().elementsToInstall;
+    for (int index = 0; index < elements.GetCount(); ++index)
+        if (elements.At(index).driver.kind == DriverKind::Software) InstallSoftware(records, index);
+    return EndInstallStep(records.Get<InstallerResults>());
 }

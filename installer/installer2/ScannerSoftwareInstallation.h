@@ -2,13 +2,13 @@
 // The scanner step (scan-driver elements installed as devices from their
 // INF) and the software step (each package fetched, run hidden and judged
 // by the success value it writes).
-class InstallerDataModule;
+#include "installer/installer2/PrinterInstallation.h"
 
 // True unless installOutcome is 3 at the end; false with cancelled set when
 // the user cancelled a page.
-bool InstallScannerElements(InstallerDataModule& module);
+bool InstallScannerElements(PrinterStepRecords records);
 // True unless installOutcome is 3 at the end.
-bool InstallSoftwareElements(InstallerDataModule& module);
+bool InstallSoftwareElements(ElementRecords records);
 
 // The current user's hand-over with a package: the key of its success value
 // "InstallStatus" (below it "SoftwarePackages\<regKey>") and the key of

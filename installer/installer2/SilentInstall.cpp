@@ -2,7 +2,7 @@
 
 #include "communications/commdll/CErrorMap.h"
 #include "communications/commdll/CSNMPTransaction.h"
-#include "installer/installer2/InstallerDataModule.h"
+#include "installer/installer2/DriverLists.h"
 #include "installer/installer2/InstallerTexts.h"
 #include "installer/installer2/InvalidPrinterDlg.h"
 #include "utilities/utilitiesdll/machine/OperatingSystem.h"
@@ -13,10 +13,10 @@ namespace {
 // the medium has no product data or damaged product data, the printer did
 // not answer or answered with an error, gave no model, or is no model of the
 // medium.
-CZString IdentificationFailure(const InstallerDataModule& module, const PrintingDevice& device, bool answered,
+CZString IdentificationFailure(SilentInstallRecords records, const PrintingDevice& device, bool answered,
                                bool productDataRead, bool answeredWithError) {
-    const CZString address = module.silentDeviceAddress;
-    const CZString cabinet = module.pathVariables.GetValue(CZString(u"!INSTALLERDIR!")) + u"\\ProductData.cab";
+    const CZString address = records.Get<InstallerSettings>().silentDeviceAddress;
+    const CZString cabinet = records.Get<const InstallerEnvironment>().pathVariables.GetValue(CZString(u"!INSTALLERDIR!")) + u"\\ProductData.cab";
     if (!OperatingSystem::FileExists(cabinet)) {
         return WithValue(LanguageTextOr(49703, u"The installation has no product data (ProductData.cab), so the "
                                                u"printer at %s could not be identified. Choose the printer here."),
@@ -48,13 +48,16 @@ CZString IdentificationFailure(const InstallerDataModule& module, const Printing
 
 }  // namespace
 
-bool PrepareSilentInstall(InstallerDataModule& module) {
-    if (!module.silentInstall) return false;
-    const bool productDataRead = module.UnpackMediumProductData();
+bool PrepareSilentInstall(SilentInstallRecords records) {
+    const InstallerEnvironment& environment = records.Get<const InstallerEnvironment>();
+    const InstallerSettings& settings = records.Get<InstallerSettings>();
+    InstallerChoice& choice = records.Get<InstallerChoice>();
+    if (!settings.silentInstall) return false;
+    const bool productDataRead = UnpackMediumProductData(environment.pathVariables);
 
     PrintingDevice device;
-    module.identificationFailure.Empty();
-    if (device.GetIdentification(module.silentDeviceAddress, true, false, true, CZString())) {
+    choice.identificationFailure.Empty();
+    if (device.GetIdentification(settings.silentDeviceAddress, true, false, true, CZString())) {
         device.m_DiscoveryType = PrintingDevice::SNMP_BROADCAST;
     } else {
         // The identification's reason: an answer that was of no use (an
@@ -62,27 +65,27 @@ bool PrepareSilentInstall(InstallerDataModule& module) {
         SXError reason;
         CSNMPTransaction::GetLastError(reason);
         const bool answeredWithError = reason.code == ZLR_SNMP_NO_USABLE_RESPONSE;
-        const bool scannerType = module.InstallTypeIncludesScanners();
-        if ((module.InstallTypeIncludesPrinters() && module.forcePrinterDetection) ||
-            (scannerType && module.forceScannerDetection)) {
-            module.identificationFailure =
-                IdentificationFailure(module, device, false, productDataRead, answeredWithError);
+        const bool scannerType = settings.InstallTypeIncludesScanners();
+        if ((settings.InstallTypeIncludesPrinters() && settings.forcePrinterDetection) ||
+            (scannerType && settings.forceScannerDetection)) {
+            choice.identificationFailure =
+                IdentificationFailure(records, device, false, productDataRead, answeredWithError);
             return false;
         }
-        InvalidPrinterDlg page(module.pageResources, module.instance);
-        page.SetModelNames(InvalidPrinterDlg::ModelNamesOf(module.modelsToDiscover));
+        InvalidPrinterDlg page(environment.pageResources, environment.instance);
+        page.SetModelNames(InvalidPrinterDlg::ModelNamesOf(records.Get<InstallerModelData>().modelsToDiscover));
         if (page.Show(nullptr) != 1) return false;
         const CZString model = page.GetSelectedModel();
         if (model.IsEmpty()) return false;
         device = PrintingDevice();
-        device.m_IPAddress = module.silentDeviceAddress;
+        device.m_IPAddress = settings.silentDeviceAddress;
         device.m_Model = model;
         device.m_DiscoveryType = PrintingDevice::SNMP_BROADCAST;
-        device.m_SysObjectID = module.FindSysObjectIdOfModel(model);
+        device.m_SysObjectID = FindSysObjectIdOfModel(records.Get<InstallerModelData>(), model);
     }
-    module.searchMode = 1;
-    module.selectedDevices = {device};
-    if (module.BuildDefaultDriverLists()) return true;
-    module.identificationFailure = IdentificationFailure(module, device, true, productDataRead, false);
+    choice.searchMode = 1;
+    choice.selectedDevices = {device};
+    if (BuildDefaultDriverLists(records)) return true;
+    choice.identificationFailure = IdentificationFailure(records, device, true, productDataRead, false);
     return false;
 }

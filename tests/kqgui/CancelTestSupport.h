@@ -162,8 +162,11 @@ inline void CancelDialogsOver(HWND popup) {
 
 // Changes what each control of the popup shows, as a user would: every
 // check box and every radio button not chosen is clicked, every combo box
-// and list box with a choice gets another item, every edit gets text.
-inline void WorkTheControls(HWND popup) {
+// and list box with a choice gets another item, every edit gets text. With
+// clickIntoEdits each edit is clicked into before the keys go to it, as a
+// user does; without, the keys go to whichever control of the popup's
+// thread holds the focus (focus set from this thread does not reach it).
+inline void WorkTheControls(HWND popup, bool clickIntoEdits = false) {
     for (HWND control : AllDescendants(popup)) {
         if (!IsWindow(popup)) return;
         if (!UsableControl(control)) continue;
@@ -186,7 +189,12 @@ inline void WorkTheControls(HWND popup) {
             PlatformChooseItem(control, static_cast<int>(current < 0 ? 0 : (current + 1) % count));
         } else if (kind == u"Edit") {
             if ((style & ES_READONLY) != 0) continue;
-            SetFocus(control);
+            if (clickIntoEdits) {
+                PlatformClick(control);
+                PlatformWaitForIdle(popup, kUserWait);
+            } else {
+                SetFocus(control);
+            }
             PlatformType(control, (style & ES_NUMBER) != 0 ? u"7" : u"Q7");
         } else {
             continue;

@@ -394,6 +394,28 @@ inline std::string BlankCaptions(HWND window) {
     return search.faults;
 }
 
+// The shown combo boxes under window (at any depth) that list nothing or
+// show no choice: a box a user opens to find it empty, or one standing
+// blank; empty when none.
+inline std::string BlankCombos(HWND window) {
+    std::string faults;
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM lParam) -> BOOL {
+            WCHAR name[32] = {};
+            GetClassNameW(child, name, 32);
+            if (CZString(name).CompareNoCase(u"ComboBox") != 0 || !IsWindowVisible(child)) return TRUE;
+            const LRESULT count = SendMessageW(child, CB_GETCOUNT, 0, 0);
+            const bool chosen = SendMessageW(child, CB_GETCURSEL, 0, 0) != CB_ERR || !WindowText(child).empty();
+            if (count > 0 && chosen) return TRUE;
+            *reinterpret_cast<std::string*>(lParam) += "combo box " + std::to_string(GetDlgCtrlID(child)) +
+                                                       (count == 0 ? " lists nothing; " : " shows no choice; ");
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&faults));
+    return faults;
+}
+
 // What every page and popup of the tour must not show beside its words: a
 // window beyond the screen, a blank caption, a picture that draws nothing
 // or a number; empty when none.

@@ -2,8 +2,8 @@
 """The export-marker script on a small tree: a header another deliverable
 includes or binds by mangled name keeps its marker, the others lose it, and
 --check fails on a marker no other deliverable uses. With a source root, also
-checks that kqgui, kqcoms and kqcore (its several folders, with its list of
-kept headers) mark only what other deliverables use.
+checks that kqgui, kqcoms, kqcore and kqutil (their several folders, with
+their lists of kept headers) mark only what other deliverables use.
 
 Usage: export_markers_test.py <script> [<source root>]
 """
@@ -112,6 +112,8 @@ class ProductTreeTest(unittest.TestCase):
             ("KQCOMS_API", ["communications"]),
             ("KQCORE_API", ["datamodel", "constraintengine", "deviceinterface", "lanfax",
                             "--keep-list", "datamodel/ExportMarkersKept.txt", "--keep-list", "cmake/HostHeaders.txt"]),
+            ("KQUTIL_API", ["utilities", "environment", "watermark",
+                            "--keep-list", "utilities/ExportMarkersKept.txt", "--keep-list", "cmake/HostHeaders.txt"]),
         ]
         for marker, arguments in libraries:
             with self.subTest(marker=marker):

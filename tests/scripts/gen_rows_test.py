@@ -305,6 +305,10 @@ class GenRowsTest(unittest.TestCase):
             ("the keyword's words without where it lives", "Multi z fold on", "zdrv-multi-z-fold-on", True),
             ("the product's words", "Face up, first page first", "same-order-face-up", False),
             ("two words", "High capacity", "high-capacity", False),
+            ("a size's letter in lower case", "ISO a4", "iso-a4", True),
+            ("a single letter in lower case", "Arch d", "arch-d", True),
+            ("a size in the product's words", "A4", "iso-a4", False),
+            ("a size's letter in capitals", "JIS B5", "jis-b5", False),
         ]
         for name, words, keyword, refused in cases:
             with self.subTest(name):

@@ -347,6 +347,7 @@ class ProductTree(unittest.TestCase):
             ("constraintengine/features/FeatureInfo.cpp", "datamodel/datamodeldll/manager/CoreDllPerThreadStorage.h"),
             ("constraintengine/features/ContextSet.cpp", "constraintengine/engines/ConstraintEngineMkII.h"),
             ("utilities/utilitiesdll/strings/CZString.cpp", "utilities/xmlparser/ZelorXmlParser.h"),
+            ("uicomponent/framework/UIManager.cpp", "uicomponent/molecules/UITreeViewMolecule.h"),
         ]
         for source, header in planted:
             with self.subTest(source):

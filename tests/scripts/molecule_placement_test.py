@@ -84,7 +84,6 @@ UNPLACED = {
     7: "the pick-one radio: its Part says the page tables hold none",
     70: "the colour access PIN: its Part says no row of the page tables uses it",
     82: "the FE accounting editable list: its Part says no row of the page tables uses it",
-    3: "the paper size setup: its Part names no page or popup",
     10: "the radio image group: its Part names no page or popup",
     22: "the option button: its Part names no page or popup",
     43: "the paper size menu: its Part names no page or popup (the paper menu holds its menu)",

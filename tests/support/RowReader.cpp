@@ -3,6 +3,7 @@
 #include <array>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -46,6 +47,7 @@ struct Token {
 
 std::vector<Token> Tokenize(const std::string& cell) {
     std::vector<Token> tokens;
+    tokens.reserve(8);
     size_t i = 0;
     auto isWord = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-'; };
     while (i < cell.size()) {
@@ -55,14 +57,14 @@ std::vector<Token> Tokenize(const std::string& cell) {
         } else if (c == '`' || c == '"') {
             const size_t end = cell.find(c, i + 1);
             if (end == std::string::npos) Fail(cell, "unclosed quote");
-            const std::string quoted = cell.substr(i + 1, end - i - 1);
+            std::string quoted = cell.substr(i + 1, end - i - 1);
             // Data files write enumerator names in backticks too: `EQUAL_TO`.
             // A value keyword of digits only (`1000`) is no enumerator.
             const bool enumerator = c == '`' && !quoted.empty() &&
                                     !std::isdigit(static_cast<unsigned char>(quoted[0])) &&
                                     quoted.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") ==
                                         std::string::npos;
-            tokens.push_back({enumerator ? Token::WORD : c == '`' ? Token::KEYWORD : Token::TEXT, quoted, ""});
+            tokens.push_back({enumerator ? Token::WORD : c == '`' ? Token::KEYWORD : Token::TEXT, std::move(quoted), {}});
             i = end + 1;
         } else if (std::isdigit(static_cast<unsigned char>(c)) ||
                    (c == '-' && i + 1 < cell.size() && std::isdigit(static_cast<unsigned char>(cell[i + 1])))) {
@@ -77,7 +79,7 @@ std::vector<Token> Tokenize(const std::string& cell) {
                 return cell.substr(from, to - from);
             };
             size_t end = i;
-            Token token{Token::NUMBER, number(i, end), ""};
+            Token token{Token::NUMBER, number(i, end), {}};
             // A unit's divisor (mm/10..297 mm) is no range's lower bound.
             const bool divisor = !tokens.empty() && tokens.back().kind == Token::PUNCT && tokens.back().text == "/";
             if (cell.compare(end, 2, "..") == 0 && !divisor) {
@@ -87,27 +89,27 @@ std::vector<Token> Tokenize(const std::string& cell) {
                 token.upper = number(end + 2, upperEnd);
                 end = upperEnd;
             }
-            tokens.push_back(token);
+            tokens.push_back(std::move(token));
             i = end;
         } else if (isWord(c)) {
             size_t end = i;
             while (end < cell.size() && isWord(cell[end])) ++end;
-            tokens.push_back({Token::WORD, cell.substr(i, end - i), ""});
+            tokens.push_back({Token::WORD, cell.substr(i, end - i), {}});
             i = end;
         } else if (c == '\\' && i + 1 < cell.size() && cell[i + 1] == '|') {
-            tokens.push_back({Token::PUNCT, "|", ""});
+            tokens.push_back({Token::PUNCT, "|", {}});
             i += 2;
         } else if (cell.compare(i, 2, "..") == 0) {  // between bounds that each give their unit
-            tokens.push_back({Token::PUNCT, "..", ""});
+            tokens.push_back({Token::PUNCT, "..", {}});
             i += 2;
-        } else if (std::string("{},()[]/|").find(c) != std::string::npos) {
-            tokens.push_back({Token::PUNCT, std::string(1, c), ""});
+        } else if (c != '\0' && std::strchr("{},()[]/|", c) != nullptr) {
+            tokens.push_back({Token::PUNCT, std::string(1, c), {}});
             ++i;
         } else {
             Fail(cell, std::string("unexpected character '") + c + "'");
         }
     }
-    tokens.push_back({Token::END, "", ""});
+    tokens.push_back({Token::END, {}, {}});
     return tokens;
 }
 
@@ -282,26 +284,26 @@ private:
         size_t at = m_position + ahead;
         return at < m_tokens.size() ? m_tokens[at] : m_tokens.back();
     }
-    Token Next() {
-        Token token = Peek();
+    const Token& Next() {
+        const Token& token = Peek();
         if (m_position < m_tokens.size() - 1) ++m_position;
         return token;
     }
-    bool IsWord(const std::string& word, size_t ahead = 0) const {
+    bool IsWord(const char* word, size_t ahead = 0) const {
         return Peek(ahead).kind == Token::WORD && Peek(ahead).text == word;
     }
-    bool IsPunct(const std::string& punct, size_t ahead = 0) const {
+    bool IsPunct(const char* punct, size_t ahead = 0) const {
         return Peek(ahead).kind == Token::PUNCT && Peek(ahead).text == punct;
     }
-    void ExpectWord(const std::string& word) {
-        if (!IsWord(word)) Fail(m_cell, "expected '" + word + "'");
+    void ExpectWord(const char* word) {
+        if (!IsWord(word)) Fail(m_cell, std::string("expected '") + word + "'");
         Next();
     }
-    void ExpectPunct(const std::string& punct) {
-        if (!IsPunct(punct)) Fail(m_cell, "expected '" + punct + "'");
+    void ExpectPunct(const char* punct) {
+        if (!IsPunct(punct)) Fail(m_cell, std::string("expected '") + punct + "'");
         Next();
     }
-    Token Expect(Token::Kind kind, const char* what) {
+    const Token& Expect(Token::Kind kind, const char* what) {
         if (Peek().kind != kind) Fail(m_cell, kind == Token::END ? "unexpected text at the end" : std::string("expected ") + what);
         return Next();
     }
@@ -338,7 +340,7 @@ private:
         Next();
         ExpectWord("of");
         ConstrainableFeature feature = ParseFeature();
-        const Token comparisonToken = Expect(Token::WORD, "a comparison");
+        const Token& comparisonToken = Expect(Token::WORD, "a comparison");
         auto comparison = Comparisons().find(comparisonToken.text);
         if (comparison == Comparisons().end()) Fail(m_cell, "unknown comparison " + comparisonToken.text);
         MediaHandler* handler = t_mediaHandler;
@@ -354,15 +356,15 @@ private:
         for (int pair = 0; pair < 2; ++pair) {
             if (pair == 1) ExpectWord("by");
             if (Peek().kind == Token::NUMBER) {  // 2032 mm/10..32004 mm/100: each bound with its unit
-                const Token low = Next();
+                const Token& low = Next();
                 const Dimension::UnitsEnum lowUnits = ParseSizeUnits();
                 ExpectPunct("..");
-                const Token high = Expect(Token::NUMBER, "the upper bound of a size range");
+                const Token& high = Expect(Token::NUMBER, "the upper bound of a size range");
                 bounds[2 * pair] = Dimension(CZString(low.text.c_str()), lowUnits);
                 bounds[2 * pair + 1] = Dimension(CZString(high.text.c_str()), ParseSizeUnits());
                 continue;
             }
-            const Token interval = Expect(Token::RANGE, "a size range low..high");
+            const Token& interval = Expect(Token::RANGE, "a size range low..high");
             const Dimension::UnitsEnum units = ParseSizeUnits();
             bounds[2 * pair] = Dimension(CZString(interval.text.c_str()), units);
             bounds[2 * pair + 1] = Dimension(CZString(interval.upper.c_str()), units);
@@ -420,7 +422,7 @@ private:
 
     Condition ParseSimple() {
         ConstrainableFeature feature = ParseFeature();
-        const Token comparisonToken = Expect(Token::WORD, "a comparison");
+        const Token& comparisonToken = Expect(Token::WORD, "a comparison");
         auto comparison = Comparisons().find(comparisonToken.text);
         if (comparison == Comparisons().end()) Fail(m_cell, "unknown comparison " + comparisonToken.text);
         const tagComparisonEnum c = comparison->second;
@@ -434,7 +436,7 @@ private:
         // `a` OPERATOR_X `b`: the value of an expression over two features.
         if (StartsExpression()) {
             const ConstrainableFeature left = ParseFeature();
-            const Token op = Expect(Token::WORD, "an operator");
+            const Token& op = Expect(Token::WORD, "an operator");
             auto found = Operators().find(op.text);
             if (found == Operators().end()) Fail(m_cell, "unknown operator " + op.text);
             const ConstrainableFeature right = ParseFeature();
@@ -473,14 +475,14 @@ private:
             return Condition(feature, c, text, ParseConditionOptions(id));
         }
         if (Peek().kind == Token::RANGE) {
-            const Token range = Next();
+            const Token& range = Next();
             const RangeOfInteger value(ToInt(range.text), ToInt(range.upper));
             return Condition(feature, c, value, ParseConditionOptions(id));
         }
         if (IsWord("a") && Peek(1).kind == Token::KEYWORD && Peek(1).text == "Dimension") {
             Next(), Next();
             ExpectWord("of");
-            const Token number = Expect(Token::NUMBER, "a number");
+            const Token& number = Expect(Token::NUMBER, "a number");
             ExpectWord("in");
             const Dimension value = ParseUnit(number.text);
             // "(12.7 mm)": the same length again, for the reader.
@@ -491,7 +493,7 @@ private:
             return Condition(feature, c, value, ParseConditionOptions(id));
         }
         if (Peek().kind == Token::NUMBER) {
-            const Token number = Next();
+            const Token& number = Next();
             if (Peek().kind == Token::WORD && StartsUnit()) {
                 const Dimension value = ParseUnit(number.text);
                 return Condition(feature, c, value, ParseConditionOptions(id));
@@ -513,7 +515,7 @@ private:
     bool StartsUnit() const {
         for (const auto& unit : Units()) {
             bool match = true;
-            for (size_t i = 0; i < unit.first.size() && match; ++i) match = IsWord(unit.first[i], i);
+            for (size_t i = 0; i < unit.first.size() && match; ++i) match = IsWord(unit.first[i].c_str(), i);
             if (match) return true;
         }
         return false;
@@ -521,7 +523,7 @@ private:
     Dimension ParseUnit(const std::string& number) {
         for (const auto& unit : Units()) {
             bool match = true;
-            for (size_t i = 0; i < unit.first.size() && match; ++i) match = IsWord(unit.first[i], i);
+            for (size_t i = 0; i < unit.first.size() && match; ++i) match = IsWord(unit.first[i].c_str(), i);
             if (!match) continue;
             for (size_t i = 0; i < unit.first.size(); ++i) Next();
             // "5 in/10", "127 mm/10": tenths.
@@ -561,7 +563,7 @@ private:
                 ExpectWord("value");
                 one = ParseAlternate(feature);
             } else {
-                const Token name = Expect(Token::WORD, "a condition option");
+                const Token& name = Expect(Token::WORD, "a condition option");
                 if (!NamedConditionOption(name.text, one)) Fail(m_cell, "unknown condition option " + name.text);
             }
             options = first ? one : options | one;
@@ -577,7 +579,7 @@ private:
         if (IsWord("true") || IsWord("false")) return ConditionOptions(Next().text == "true");
         if (Peek().kind == Token::TEXT) return ConditionOptions(CZString(Next().text.c_str()));
         if (Peek().kind == Token::NUMBER) {
-            const Token number = Next();
+            const Token& number = Next();
             if (Peek().kind == Token::WORD && StartsUnit()) return ConditionOptions(ParseUnit(number.text));
             return ConditionOptions(ToInt(number.text));
         }
@@ -627,22 +629,18 @@ private:
         return ConstrainableFeature(path.GetFeatureId(), ParseContextSet(), SET_INCLUDE);
     }
     FeatureIdWithContext ParsePath() {
-        std::unique_ptr<FeatureIdWithContext> path;
+        FeatureIdWithContext path(ResolveFeature(Expect(Token::KEYWORD, "a feature").text));
         for (;;) {
-            const FeatureId feature = ResolveFeature(Expect(Token::KEYWORD, "a feature").text);
-            if (!path)
-                path.reset(new FeatureIdWithContext(feature));
-            else
-                path->PushFeature(feature);
             if (IsWord("item")) {  // `f` item N: list item N of f
                 Next();
-                const std::string index = Expect(Token::NUMBER, "a list item index").text;
-                path->PushListOfValuesItemId(ListOfValuesItemId(static_cast<unsigned>(std::stoul(index))));
+                const std::string& index = Expect(Token::NUMBER, "a list item index").text;
+                path.PushListOfValuesItemId(ListOfValuesItemId(static_cast<unsigned>(std::stoul(index))));
             }
             if (!IsPunct("/")) break;
             Next();
+            path.PushFeature(ResolveFeature(Expect(Token::KEYWORD, "a feature").text));
         }
-        return *path;
+        return path;
     }
     // A static set's name, bare or (as data files write it) in backticks.
     std::string ExpectSetName() {
@@ -675,14 +673,16 @@ private:
     }
 
     FeatureId ResolveFeature(const std::string& keyword) const {
-        const CZString name(keyword.c_str());
-        if (!FeatureId::DoesFeatureIdExist(name)) Fail(m_cell, "unknown feature `" + keyword + "`");
-        return FeatureId(name);
+        FeatureId found;
+        if (!FeatureId::TryGetFeatureId(CZString(keyword.c_str()), found)) {
+            Fail(m_cell, "unknown feature `" + keyword + "`");
+        }
+        return found;
     }
     // `v`, `v` (7061) with its number pinned, or `v` (5026 foreign): a value of
     // another feature, taken by its number.
     tagValueEnum ParseValue(const FeatureId& feature) {
-        const std::string keyword = Expect(Token::KEYWORD, "a value").text;
+        const std::string& keyword = Expect(Token::KEYWORD, "a value").text;
         if (IsPunct("(") && Peek(1).kind == Token::NUMBER && (IsPunct(")", 2) || IsWord("foreign", 2))) {
             Next();
             const auto number = static_cast<tagValueEnum>(std::stoi(Next().text));
@@ -696,16 +696,20 @@ private:
         return ResolveValue(feature, keyword);
     }
     tagValueEnum ResolveValue(const FeatureId& feature, const std::string& keyword) const {
-        const CZString name(keyword.c_str());
         if (keyword == "unspecified") return VALUE_ANY;
-        if (!ValueId::DoesValueIdExist(feature, name)) Fail(m_cell, "unknown value `" + keyword + "`");
-        return ValueId(feature, name).GetValueEnum();
+        tagValueEnum found = VALUE_ANY;
+        if (!ValueId::TryGetValueEnum(feature, CZString(keyword.c_str()), found)) {
+            Fail(m_cell, "unknown value `" + keyword + "`");
+        }
+        return found;
     }
 
     const std::string& m_cell;
     std::vector<Token> m_tokens;
     size_t m_position = 0;
 };
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 std::string Trim(const std::string& text) {
     size_t from = text.find_first_not_of(" \t\r");
@@ -714,26 +718,29 @@ std::string Trim(const std::string& text) {
     return text.substr(from, to - from + 1);
 }
 
-// The cells of a table line; a \| stays inside its cell.
-std::vector<std::string> SplitCells(const std::string& line) {
-    std::vector<std::string> cells;
-    std::string cell;
-    for (size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '\\' && i + 1 < line.size() && line[i + 1] == '|') {
-            cell += "\\|";
+// The cells of the table line [from, to) into cells; a \| stays inside its
+// cell.
+void SplitCells(const std::string& text, size_t from, size_t to, std::vector<std::string>& cells) {
+    cells.clear();
+    size_t start = from;
+    auto add = [&](size_t end) {
+        size_t first = start, last = end;
+        while (first < last && IsBlank(text[first])) ++first;
+        while (last > first && IsBlank(text[last - 1])) --last;
+        cells.emplace_back(text, first, last - first);
+    };
+    for (size_t i = from; i < to; ++i) {
+        if (text[i] == '\\' && i + 1 < to && text[i + 1] == '|') {
             ++i;
-        } else if (line[i] == '|') {
-            cells.push_back(Trim(cell));
-            cell.clear();
-        } else {
-            cell += line[i];
+        } else if (text[i] == '|') {
+            add(i);
+            start = i + 1;
         }
     }
-    cells.push_back(Trim(cell));
+    add(to);
     // The text before the first bar and after the last one.
     if (!cells.empty()) cells.erase(cells.begin());
     if (!cells.empty() && cells.back().empty()) cells.pop_back();
-    return cells;
 }
 
 }  // namespace
@@ -775,14 +782,19 @@ void RowReader::AddRow(const std::string& trigger, const std::string& target, co
 }
 
 unsigned RowReader::Read(const std::string& text) {
-    std::stringstream lines(text);
-    std::string line;
     unsigned rows = 0;
-    while (std::getline(lines, line)) {
-        line = Trim(line);
-        if (line.empty() || line[0] != '|') continue;
-        std::vector<std::string> cells = SplitCells(line);
-        if (cells.size() != 4) throw RowSyntaxError("a row has four cells: " + line);
+    std::vector<std::string> cells;
+    cells.reserve(6);
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        size_t from = at, to = end;
+        at = end + 1;
+        while (from < to && IsBlank(text[from])) ++from;
+        while (to > from && IsBlank(text[to - 1])) --to;
+        if (from == to || text[from] != '|') continue;
+        SplitCells(text, from, to, cells);
+        if (cells.size() != 4) throw RowSyntaxError("a row has four cells: " + text.substr(from, to - from));
         // The header and the separator line.
         if (cells[0] == "Row" || cells[0].find_first_not_of("-: ") == std::string::npos) continue;
         AddRow(cells[1], cells[2], cells[3]);

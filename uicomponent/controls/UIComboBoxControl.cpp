@@ -1,7 +1,7 @@
 #include "uicomponent/controls/UIComboBoxControl.h"
 
 #include <algorithm>
-#include "uicomponent/molecules/UIComboListMessages.h"
+#include "uicomponent/controls/UIComboListMessages.h"
 #include "uicomponent/controls/UIWindowSubclass.h"
 #include "platform/controls/WinListBox.h"
 #include "platform/gdi/WinUserDraw.h"

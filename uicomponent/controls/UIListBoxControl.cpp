@@ -1,6 +1,6 @@
 #include "uicomponent/controls/UIListBoxControl.h"
 
-#include "uicomponent/molecules/UIComboListMessages.h"
+#include "uicomponent/controls/UIComboListMessages.h"
 #include "uicomponent/controls/UIWindowSubclass.h"
 #include "platform/controls/WinListBox.h"
 

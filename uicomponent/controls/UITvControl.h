@@ -9,7 +9,7 @@
 #include <set>
 #include <vector>
 #include "uicomponent/framework/KqGuiApi.h"
-#include "uicomponent/molecules/UIOptionFeatureState.h"
+#include "uicomponent/datalayer/UIOptionFeatureState.h"
 #include "uicomponent/datalayer/UITvTabData.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "utilities/observermanager/IObserver.h"

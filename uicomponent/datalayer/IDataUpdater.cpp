@@ -14,11 +14,21 @@
 namespace {
 constexpr auto kUpdaterMediaCol = FeatureIds::kMediaCol;
 constexpr auto kUpdaterEffectiveCol = FeatureIds::kZdrvEffectiveCol;
+constexpr auto kUpdaterMediaType = FeatureIds::kMediaType;
 // A missing value reads as the default under this mode.
 constexpr auto kUpdaterReadMode = FeatureRef::UFAE_NO_ASSERT;
 
 bool IsWildcardFeature(const FeatureIdWithContext& feature) {
     return feature.GetFeatureId().GetFeatureEnum() == DataModelIds::FEATURE_ANY;
+}
+
+// feature is the media type of an effective collection's media collection.
+bool IsEffectiveMediaType(const FeatureIdWithContext& feature) {
+    if (feature.GetFeatureId().GetFeatureEnum() != kUpdaterMediaType) return false;
+    const std::unique_ptr<FeatureIdWithContext> mediaCol = feature.GetContext();
+    if (mediaCol->IsFeatJob() || mediaCol->GetFeatureId().GetFeatureEnum() != kUpdaterMediaCol) return false;
+    const std::unique_ptr<FeatureIdWithContext> effective = mediaCol->GetContext();
+    return !effective->IsFeatJob() && effective->GetFeatureId().GetFeatureEnum() == kUpdaterEffectiveCol;
 }
 
 // The media collection to mark specified when feature lies in one, else
@@ -67,6 +77,13 @@ void IDataUpdater::setOptionValue(FeatureIdWithContext feature, DataModelIds::ta
         held = true;
         if (std::unique_ptr<FeatureIdWithContext> mediaCol = EnclosingMediaCol(feature)) {
             m_services.GetListOfFeatures(*mediaCol).SetIsSpecified(true);
+            // The effective type is derived again from the media collection's
+            // own type: the chosen one goes there too, or it is undone.
+            if (IsEffectiveMediaType(feature)) {
+                const FeatureIdWithContext general(*mediaCol, FeatureId(kUpdaterMediaType));
+                if (m_services.IsFeatureSupported(general, true))
+                    m_services.GetOptionFeature(general).SetValue(wanted, true, false);
+            }
         }
         option.SetValue(wanted, true, false);
         held = false;  // ended even when an observer of the delivery throws

@@ -12,8 +12,7 @@
 #include "uicomponent/datalayer/PageTables.h"
 #include "uicomponent/datalayer/UITvTabData.h"
 #include "uicomponent/datalayer/UIContainerData.h"
-#include "uicomponent/framework/UIManager.h"
-#include "uicomponent/framework/UIMolecule.h"
+#include "uicomponent/datalayer/UIPageModelKeys.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "utilities/utilitiesdll/strings/CZString.h"
 

@@ -8,7 +8,7 @@
 #include "uicomponent/framework/UIBuildSettings.h"
 #include "uicomponent/datalayer/UIControlData.h"
 #include "uicomponent/datalayer/UIData.h"
-#include "uicomponent/handlers/UIFeatureValueHelper.h"
+#include "uicomponent/datalayer/UIFeatureValueHelper.h"
 #include "uicomponent/datalayer/UIMenuItemBaseData.h"
 #include "uicomponent/paper/UIProductionBinRows.h"
 #include "uicomponent/datalayer/UITvTabData.h"
@@ -703,6 +703,12 @@ CZString UIDataDrivenStringGenerator::substituteToken(wchar_t delimiter, const C
     m_features.GetStringFeature(GeneratorPath({FeatureIds::kZdrvApplicationName}))
         .GetValue(name, FeatureRef::UFAE_NO_ASSERT);
     CZString result = source;
+    if (name.IsEmpty()) {
+        // No application named: the placeholder goes with the blank that
+        // joins it to the words, so the text does not start or end blank.
+        result.Replace(u"%APPNAME% ", u"");
+        result.Replace(u" %APPNAME%", u"");
+    }
     result.Replace(u"%APPNAME%", name.c_str());
     return result;
 }

@@ -23,7 +23,7 @@
 #include "datamodel/datamodeldll/events/FeatureChangeNotification.h"
 #include "datamodel/specialpages/SpecialPagesServices.h"
 #include "environment/ProductData.h"
-#include "uicomponent/handlers/UIFeatureValueHelper.h"
+#include "uicomponent/datalayer/UIFeatureValueHelper.h"
 #include "utilities/observermanager/NotificationBundle.h"
 #include "deviceinterface/DeviceRuleRunner.h"
 #include "uicomponent/datalayer/UIDataSourceGateFacts.h"

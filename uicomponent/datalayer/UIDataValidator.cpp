@@ -2,7 +2,7 @@
 
 #include <random>
 #include "uicomponent/framework/UIEventProcessor.h"
-#include "uicomponent/handlers/UIFeatureValueHelper.h"
+#include "uicomponent/datalayer/UIFeatureValueHelper.h"
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/capabilities/CapabilitiesNode.h"

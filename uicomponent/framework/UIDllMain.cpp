@@ -1,6 +1,7 @@
 #include "uicomponent/framework/UIDllMain.h"
 
 #include <atomic>
+#include "uicomponent/framework/UIAreaTables.h"
 #include "utilitiesstaticlib/DllDelayLoader.h"
 #include "platform/process/WinThread.h"
 
@@ -32,6 +33,7 @@ BOOL UIDllMain(HINSTANCE module, DWORD reason, LPVOID) {
         case DLL_PROCESS_ATTACH:
             g_moduleHandle.store(module);
             RegisterUIPictures(module);
+            InstallUIAreas();
             if (g_tlsSlot.load() == TLS_OUT_OF_INDEXES) g_tlsSlot.store(TlsAlloc());
             g_delayLoader.m_bAttached = true;
             break;

@@ -6,8 +6,9 @@
 #include "datamodel/datamodeldll/manager/CoreDllMain.h"  // the DLL_* notifications
 #include "platform/system/WinTypes.h"
 
-// Process attach keeps the module handle, allocates the thread-local slot
-// (once, however often it is sent) and switches the sibling loader on;
+// Process attach keeps the module handle, installs the areas' tables
+// (UIAreaTables), allocates the thread-local slot (once, however often it is
+// sent) and switches the sibling loader on;
 // process detach frees the slot. Thread notifications do nothing. Always TRUE.
 BOOL UIDllMain(HINSTANCE module, DWORD reason, LPVOID reserved);
 // kqgui's own module: its dialog templates, pictures and strings.

@@ -1,30 +1,20 @@
 #include "uicomponent/framework/UIManager.h"
 
 #include <algorithm>
-#include "uicomponent/handlers/UIClearCoatHandler.h"
-#include "uicomponent/handlers/UIColorAccessPinHandler.h"
-#include "uicomponent/handlers/UIColorHandler.h"
+#include <cstring>
+#include <utility>
+#include "uicomponent/framework/UIAreaTables.h"
 #include "uicomponent/datalayer/UIData.h"
 #include "uicomponent/datalayer/UIDataDrivenStringGenerator.h"
 #include "uicomponent/datalayer/UIDataSource.h"
-#include "uicomponent/handlers/UIDelayHandler.h"
 #include "uicomponent/framework/UIDllMain.h"
 #include "uicomponent/framework/UIEventProcessor.h"
-#include "uicomponent/handlers/UIExceptionsAndInsertsDataSource.h"
-#include "uicomponent/finishing/UIFinishingHandler.h"
-#include "uicomponent/handlers/UIGreenFeaturesHandler.h"
-#include "uicomponent/summaries/UIMRUHandler.h"
-#include "uicomponent/watermark/UIWatermarkListHandler.h"
 #include "uicomponent/framework/UIMessageManager.h"
-#include "uicomponent/color/UINaturalLanguageColorHandler.h"
-#include "uicomponent/handlers/UIOffsetHandler.h"
 #include "uicomponent/framework/UIPopupLauncher.h"
 #include "uicomponent/framework/UIServices.h"
-#include "uicomponent/handlers/UISpecialFeatureHandler.h"
 #include "uicomponent/framework/UITabManager.h"
 #include "uicomponent/datalayer/UITvTabData.h"
 #include "uicomponent/framework/UITvTabManager.h"
-#include "uicomponent/summaries/UIUsedBGFSettingsHandler.h"
 #include "datamodel/datamodeldll/featureservices/FeatureServices.h"
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
@@ -54,19 +44,6 @@ UIManager::UIManager(ProductData& productData, void* hostHandle, UIMode uiMode, 
                      Workflow workflow)
     : m_pageModel(nullptr),
       m_uiDataSource(nullptr),
-      m_finishingHandler(nullptr),
-      m_offsetHandler(nullptr),
-      m_clearCoatHandler(nullptr),
-      m_colorAccessPinHandler(nullptr),
-      m_exceptionsAndInsertsSource(nullptr),
-      m_colorHandler(nullptr),
-      m_delayHandler(nullptr),
-      m_mruHandler(nullptr),
-      m_specialFeatureHandler(nullptr),
-      m_usedBGFSettingsHandler(nullptr),
-      m_naturalLanguageColorHandler(nullptr),
-      m_greenFeaturesHandler(nullptr),
-      m_watermarkListHandler(nullptr),
       m_tabManager(nullptr),
       m_treeViewTabManager(nullptr),
       m_messageManager(nullptr),
@@ -89,19 +66,15 @@ UIManager::UIManager(ProductData& productData, void* hostHandle, UIMode uiMode, 
         }
     } guard{this};
     m_uiDataSource = new UIDataSource(hostHandle, productData);
-    m_finishingHandler = new UIFinishingHandler(productData);
-    m_colorAccessPinHandler = new UIColorAccessPinHandler();
-    m_exceptionsAndInsertsSource = new UIExceptionsAndInsertsDataSource();
-    m_colorHandler = new UIColorHandler(productData);
-    m_delayHandler = new UIDelayHandler();
-    m_mruHandler = new UIMRUHandler();
-    m_specialFeatureHandler = new UISpecialFeatureHandler();
-    m_usedBGFSettingsHandler = new UIUsedBGFSettingsHandler();
-    m_naturalLanguageColorHandler = new UINaturalLanguageColorHandler();
-    m_greenFeaturesHandler = new UIGreenFeaturesHandler();
-    m_watermarkListHandler = new UIWatermarkListHandler();
-    m_offsetHandler = new UIOffsetHandler();
-    m_clearCoatHandler = new UIClearCoatHandler();
+    m_sourceMakers = UIRegisteredAreas().sheetSources;
+    m_sources.reserve(m_sourceMakers.size());
+    for (const UISheetSourceMaker& maker : m_sourceMakers) m_sources.push_back(maker.make(productData));
+    std::vector<std::pair<int, DataSource*>> listed;
+    for (std::size_t i = 0; i < m_sources.size(); ++i) listed.emplace_back(m_sourceMakers[i].listed, m_sources[i]);
+    std::stable_sort(listed.begin(), listed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    m_listedSources.push_back(m_uiDataSource);
+    for (const auto& entry : listed) m_listedSources.push_back(entry.second);
     guard.manager = nullptr;
 }
 
@@ -118,31 +91,28 @@ UIManager::~UIManager() {
 }
 
 void UIManager::deleteDataSources() {
-    delete m_uiDataSource;
-    delete m_finishingHandler;
-    delete m_offsetHandler;
-    delete m_clearCoatHandler;
-    delete m_colorAccessPinHandler;
-    delete m_exceptionsAndInsertsSource;
-    delete m_colorHandler;
-    delete m_delayHandler;
-    delete m_mruHandler;
-    delete m_specialFeatureHandler;
-    delete m_usedBGFSettingsHandler;
-    delete m_naturalLanguageColorHandler;
-    delete m_greenFeaturesHandler;
-    delete m_watermarkListHandler;
+    // In the data model's order once listed; a construction that failed
+    // listed none yet.
+    if (m_listedSources.empty()) {
+        delete m_uiDataSource;
+        for (DataSource* source : m_sources) delete source;
+    } else {
+        for (DataSource* source : m_listedSources) delete source;
+    }
+    m_uiDataSource = nullptr;
+    m_sources.clear();
+    m_listedSources.clear();
 }
 
 void UIManager::addDataSources(std::vector<DataSource*>& sources) const {
-    // The offset and clear-coat handlers are left out when absent.
-    sources.insert(sources.end(), {m_uiDataSource, m_finishingHandler});
-    if (m_offsetHandler) sources.push_back(m_offsetHandler);
-    sources.insert(sources.end(), {m_colorAccessPinHandler, m_exceptionsAndInsertsSource});
-    if (m_clearCoatHandler) sources.push_back(m_clearCoatHandler);
-    sources.insert(sources.end(), {m_colorHandler, m_delayHandler, m_mruHandler, m_specialFeatureHandler,
-                                   m_usedBGFSettingsHandler, m_naturalLanguageColorHandler, m_greenFeaturesHandler,
-                                   m_watermarkListHandler});
+    sources.insert(sources.end(), m_listedSources.begin(), m_listedSources.end());
+}
+
+DataSource* UIManager::findSource(const char* name) const {
+    for (std::size_t i = 0; i < m_sources.size(); ++i) {
+        if (std::strcmp(m_sourceMakers[i].name, name) == 0) return m_sources[i];
+    }
+    return nullptr;
 }
 
 void UIManager::initializePartI(FeatureServices& features, ProductStringLoader& strings, void* activationContext,
@@ -162,7 +132,9 @@ void UIManager::initializePartI(FeatureServices& features, ProductStringLoader& 
     m_eventProcessor = new UIEventProcessor(*m_popupLauncher, features, m_productData, *m_stringGenerator);
     m_popupLauncher->setEventProcessor(m_eventProcessor);
     m_uiDataSource->setEventProcessor(m_eventProcessor);
-    m_specialFeatureHandler->setEventProcessor(m_eventProcessor);
+    for (std::size_t i = 0; i < m_sources.size(); ++i) {
+        if (m_sourceMakers[i].attach != nullptr) m_sourceMakers[i].attach(m_sources[i], m_eventProcessor);
+    }
     if (tabbed) {
         m_tabManager = new UITabManager(m_services, m_messageManager, m_instance, &features, m_stringGenerator,
                                         &m_productData, m_eventProcessor, m_uiMode, m_offTabMask);

@@ -10,43 +10,26 @@
 // showing call. The manager owns all of them. UI thread only.
 #include <vector>
 #include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/datalayer/UIPageModelKeys.h"
 #include "platform/controls/WinComPropSheet.h"
 #include "platform/system/WinTypes.h"
-
-// What the user interface shows: 1 the job's settings, 2 the printer's,
-// 3 one page as a dialog, 4 the LAN-fax sheet.
-enum UIMode : int { UI_MODE_DOCUMENT = 1, UI_MODE_PRINTER = 2, UI_MODE_DIALOG = 3, UI_MODE_LANFAX = 4 };
-// The host's workflow; with 2 (the reduced one) the page model does not
-// depend on the controller family.
-typedef int Workflow;
 
 class DataSource;
 class FeatureServices;
 class ProductData;
 class ProductStringLoader;
-class UIClearCoatHandler;
-class UIColorAccessPinHandler;
-class UIColorHandler;
 class UIData;
 class UIDataDrivenStringGenerator;
 class UIDataSource;
-class UIDelayHandler;
 class UIEventProcessor;
-class UIExceptionsAndInsertsDataSource;
-class UIFinishingHandler;
-class UIGreenFeaturesHandler;
-class UIWatermarkListHandler;
 class UIMessageManager;
-class UIMRUHandler;
-class UINaturalLanguageColorHandler;
-class UIOffsetHandler;
 class UIPopupLauncher;
 class UIServices;
 class UISpecialFeatureHandler;
 class UITabManager;
 class UITvTabData;
 class UITvTabManager;
-class UIUsedBGFSettingsHandler;
+struct UISheetSourceMaker;
 
 class KQGUI_API UIManager {
 public:
@@ -111,11 +94,14 @@ public:
     // What the manager made; null before the showing call made it.
     UIData* getPageModel() const { return m_pageModel; }
     UIDataSource* getUIDataSource() const { return m_uiDataSource; }
-    UISpecialFeatureHandler* getSpecialFeatureHandler() const { return m_specialFeatureHandler; }
+    // Defined beside the table of the sheet's sources (uicomponent/library/).
+    UISpecialFeatureHandler* getSpecialFeatureHandler() const;
     UITabManager* getTabManager() const { return m_tabManager; }
     UITvTabManager* getTreeViewTabManager() const { return m_treeViewTabManager; }
     UIEventProcessor* getEventProcessor() const { return m_eventProcessor; }
     UIPopupLauncher* getPopupLauncher() const { return m_popupLauncher; }
+    // The source the areas registered under name; null for none.
+    DataSource* findSource(const char* name) const;
 
 private:
     void initializePartI(FeatureServices& features, ProductStringLoader& strings, void* activationContext,
@@ -126,19 +112,11 @@ private:
     // Every pointer owned.
     UIData* m_pageModel;
     UIDataSource* m_uiDataSource;
-    UIFinishingHandler* m_finishingHandler;
-    UIOffsetHandler* m_offsetHandler;
-    UIClearCoatHandler* m_clearCoatHandler;
-    UIColorAccessPinHandler* m_colorAccessPinHandler;
-    UIExceptionsAndInsertsDataSource* m_exceptionsAndInsertsSource;
-    UIColorHandler* m_colorHandler;
-    UIDelayHandler* m_delayHandler;
-    UIMRUHandler* m_mruHandler;
-    UISpecialFeatureHandler* m_specialFeatureHandler;
-    UIUsedBGFSettingsHandler* m_usedBGFSettingsHandler;
-    UINaturalLanguageColorHandler* m_naturalLanguageColorHandler;
-    UIGreenFeaturesHandler* m_greenFeaturesHandler;
-    UIWatermarkListHandler* m_watermarkListHandler;
+    // The registered sources in the order they were made, each beside its
+    // maker, and all of them in the data model's order.
+    std::vector<UISheetSourceMaker> m_sourceMakers;
+    std::vector<DataSource*> m_sources;
+    std::vector<DataSource*> m_listedSources;
     UITabManager* m_tabManager;           // not in dialog mode
     UITvTabManager* m_treeViewTabManager;  // common sheet with a tree-view tab only
     UIMessageManager* m_messageManager;

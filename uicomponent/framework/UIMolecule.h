@@ -8,6 +8,7 @@
 // changes) and the info button live here. UI thread only.
 #include <set>
 #include "uicomponent/framework/UIMessageHandler.h"
+#include "uicomponent/datalayer/UIPageModelKeys.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "utilities/observermanager/IObserver.h"
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
@@ -29,9 +30,6 @@ class UIMoleculeContainer;
 class UIMoleculeData;
 class UIServices;
 class UIToolTips;
-
-// The key of a popup dialog or tabbed popup.
-typedef int DialogId;
 
 // What the factory gives every molecule; nothing in it is owned.
 struct _UIMoleculeInitStruct {

@@ -4,7 +4,7 @@
 #include "uicomponent/datalayer/UIData.h"
 #include "uicomponent/datalayer/UIDataDrivenStringGenerator.h"
 #include "uicomponent/framework/UIEventProcessor.h"
-#include "uicomponent/handlers/UIFeatureValueHelper.h"
+#include "uicomponent/datalayer/UIFeatureValueHelper.h"
 #include "uicomponent/framework/UIPopupDialog.h"
 #include "datamodel/datamodeldll/featureservices/FeatureRef.h"
 #include "datamodel/datamodeldll/featureservices/FeatureServices.h"

@@ -1,15 +1,11 @@
 #include "uicomponent/framework/UIPopupLauncher.h"
 
 #include <memory>
+#include "uicomponent/framework/UIAreaTables.h"
 #include "uicomponent/datalayer/UIData.h"
 #include "uicomponent/framework/UIDialogProcedures.h"
 #include "uicomponent/framework/UIEventProcessor.h"
-#include "uicomponent/handlers/UIExceptionsDialog.h"
-#include "uicomponent/handlers/UIExceptionsPropertySheet.h"
-#include "uicomponent/handlers/UIInsertsDialog.h"
 #include "uicomponent/framework/UIMessageManager.h"
-#include "uicomponent/color/UIMoreColorAdjustmentsHandler.h"
-#include "uicomponent/paper/UINamedPaperDialogs.h"
 #include "uicomponent/framework/UIPopupDialog.h"
 #include "uicomponent/framework/UIPopupTabManager.h"
 #include "datamodel/attributes/SetOfSettingIds.h"
@@ -24,12 +20,6 @@ namespace {
 
 constexpr int kPopupTemplate = 101;
 constexpr UINT kMaxTabbedPopupPages = 256;
-// The special pages' windows by DialogId: inserts, exceptions, and the
-// tabbed exceptions popups.
-constexpr DialogId kFirstInsertsDialog = 134, kLastInsertsDialog = 139;
-constexpr DialogId kNamedPaperSummaryDialog = 50, kFirstNamedPaperDialog = 52, kLastNamedPaperDialog = 54;
-constexpr DialogId kFirstExceptionsDialog = 140, kLastExceptionsDialog = 142;
-constexpr DialogId kFirstExceptionsSheet = 28, kLastExceptionsSheet = 30;
 
 FeatureIdWithContext FeatureNamed(const char16_t* name) {
     FeatureIdWithContext path;
@@ -119,9 +109,10 @@ bool UIPopupLauncher::findTabbedPopup(DialogId id, std::vector<UIContainerData*>
 }
 
 ListOfFeaturesRef UIPopupLauncher::getPopupFeatures(ListOfFeaturesRef features, DialogId id, bool keepHandler) {
-    if (keepHandler || !UIMoreColorAdjustmentsHandler::HasCombination(id)) return getPopupFeatures(features, id);
+    const UIPopupScopeMaker& scope = UIRegisteredAreas().popupScope;
+    if (keepHandler || scope.covers == nullptr || !scope.covers(id)) return getPopupFeatures(features, id);
     m_colorAdjustmentsHandler.reset();
-    m_colorAdjustmentsHandler = std::make_unique<UIMoreColorAdjustmentsHandler>(id, *m_featureServices, features);
+    m_colorAdjustmentsHandler.reset(scope.make(id, *m_featureServices, features));
     return m_colorAdjustmentsHandler->getFeatureList();
 }
 
@@ -144,10 +135,9 @@ UIPopupDialog* UIPopupLauncher::createPopupDialog(DialogId id, UIContainerData* 
         nested.PushFeature(FeatureId(CZString(u"pad-printing"))).PushFeature(FeatureId(CZString(u"cover-back-pad")));
         features = m_featureServices->GetListOfFeatures(nested);
     }
-    const bool inserts = id >= kFirstInsertsDialog && id <= kLastInsertsDialog;
-    const bool exceptions = id >= kFirstExceptionsDialog && id <= kLastExceptionsDialog;
-    // Their parameter is the opener's edit request, no caller value.
-    const WORD callerValue = inserts || exceptions ? 0 : static_cast<WORD>(reinterpret_cast<ULONG_PTR>(param));
+    const UIPopupDialogMaker* maker = UIRegisteredAreas().findPopupDialog(id);
+    const bool editRequest = maker != nullptr && maker->editRequest;
+    const WORD callerValue = editRequest ? 0 : static_cast<WORD>(reinterpret_cast<ULONG_PTR>(param));
     _UIPopupDialogInitStruct init{m_featureServices,
                                   m_stringGenerator,
                                   features,
@@ -161,11 +151,7 @@ UIPopupDialog* UIPopupLauncher::createPopupDialog(DialogId id, UIContainerData* 
                                   parent};
     init.newItem = m_newItem;
     init.customData = param;
-    auto* request = static_cast<SpecialPageEditRequest*>(param);
-    if (inserts) return new UIInsertsDialog(init, request);
-    if (exceptions) return new UIExceptionsDialog(init, request);
-    if (id == kNamedPaperSummaryDialog) return new UINamedPaperSummaryDialog(init);
-    if (id >= kFirstNamedPaperDialog && id <= kLastNamedPaperDialog) return new UINamedPaperDialog(init);
+    if (maker != nullptr) return maker->make(init, param);
     return new UIPopupDialog(init);
 }
 
@@ -175,7 +161,7 @@ bool UIPopupLauncher::runPopup(DialogId id, ListOfFeaturesRef features, HWND par
     std::unique_ptr<TransactionRef> transaction = m_featureServices->GetOpenGroupTransactionRef();
     // The colour-adjustments handler made for this popup goes with it, however the run ends.
     struct HandlerEnd {
-        std::unique_ptr<UIMoreColorAdjustmentsHandler>& handler;
+        std::unique_ptr<UIPopupFeatureScope>& handler;
         ~HandlerEnd() { handler.reset(); }
     } handlerEnd{m_colorAdjustmentsHandler};
     std::unique_ptr<UIPopupDialog> dialog(
@@ -220,10 +206,10 @@ bool UIPopupLauncher::launchPropertySheet(DialogId id, ListOfFeaturesRef feature
         }
     } owned{pages, offTabs};
     std::unique_ptr<UIPopupTabManager> manager;
-    if (id >= kFirstExceptionsSheet && id <= kLastExceptionsSheet) {
-        manager = std::make_unique<UIExceptionsPropertySheet>(
-            m_services, m_messageManager, m_instance, m_featureServices, m_stringGenerator, m_productData,
-            m_eventProcessor, m_uiMode, sheetFeatures, static_cast<SpecialPageEditRequest*>(param));
+    if (const UIPopupSheetMaker* maker = UIRegisteredAreas().findPopupSheet(id)) {
+        manager.reset(maker->make(UIPopupSheetInit{m_services, m_messageManager, m_instance, m_featureServices,
+                                                   m_stringGenerator, m_productData, m_eventProcessor, m_uiMode,
+                                                   sheetFeatures, param}));
     } else {
         manager = std::make_unique<UIPopupTabManager>(m_services, m_messageManager, m_instance, m_featureServices,
                                                       m_stringGenerator, m_productData, m_eventProcessor, m_uiMode);

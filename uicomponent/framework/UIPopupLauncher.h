@@ -11,8 +11,8 @@
 // edits the item of "adjust-custom-color-col" that its
 // UIMoreColorAdjustmentsHandler finds or adds inside the popup's
 // transaction, and a confirmation with the global choice removes it again.
-// The named-paper dialogs come with their subsystem; until then their ids
-// open a plain popup.
+// Those popups, tabbed popups and per-object lists are the areas' own,
+// made through UIAreaTables.
 #include <memory>
 #include <set>
 #include <vector>
@@ -29,9 +29,9 @@ class UIContainerData;
 class UIData;
 class UIDataDrivenStringGenerator;
 class UIEventProcessor;
-class UIMoreColorAdjustmentsHandler;
 class UIMessageManager;
 class UIPopupDialog;
+class UIPopupFeatureScope;
 class UIServices;
 
 class UIPopupLauncher {
@@ -73,7 +73,7 @@ public:
     // The innermost popup being run; null while none is.
     UIPopupDialog* getRunningPopup() const { return m_running.empty() ? nullptr : m_running.back(); }
     // The handler of the per-object colour popup being run; null otherwise.
-    UIMoreColorAdjustmentsHandler* getColorAdjustmentsHandler() const { return m_colorAdjustmentsHandler.get(); }
+    UIPopupFeatureScope* getColorAdjustmentsHandler() const { return m_colorAdjustmentsHandler.get(); }
 
 private:
     bool runPopup(DialogId id, ListOfFeaturesRef features, HWND parent, void* param);
@@ -98,5 +98,5 @@ private:
     bool m_runAsDialog;
     bool m_newItem = false;  // for the popup being launched
     std::vector<UIPopupDialog*> m_running;  // the popups being run, innermost last
-    std::unique_ptr<UIMoreColorAdjustmentsHandler> m_colorAdjustmentsHandler;
+    std::unique_ptr<UIPopupFeatureScope> m_colorAdjustmentsHandler;
 };

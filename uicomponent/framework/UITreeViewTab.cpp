@@ -1,6 +1,6 @@
 #include "uicomponent/framework/UITreeViewTab.h"
 
-#include "uicomponent/molecules/UITreeViewMolecule.h"
+#include "uicomponent/framework/UIAreaTables.h"
 
 UITreeViewTab::UITreeViewTab(FeatureServices* featureServices, UIDataDrivenStringGenerator* stringGenerator,
                              UIEventProcessor* eventProcessor, UIServices* services, ListOfFeaturesRef features,
@@ -11,5 +11,6 @@ UITreeViewTab::UITreeViewTab(FeatureServices* featureServices, UIDataDrivenStrin
 UITreeViewTab::~UITreeViewTab() = default;
 
 UIMolecule* UITreeViewTab::createCustomMolecule(const _UIMoleculeInitStruct& init) {
-    return new UITreeViewMolecule(init, m_treeView);
+    const auto make = UIRegisteredAreas().treeViewMolecule;
+    return make != nullptr ? make(init, m_treeView) : nullptr;
 }

@@ -8,7 +8,7 @@
 #include "uicomponent/framework/UIDllMain.h"
 #include "uicomponent/controls/UIEditControl.h"
 #include "uicomponent/framework/UIEventProcessor.h"
-#include "uicomponent/handlers/UIFeatureValueHelper.h"
+#include "uicomponent/datalayer/UIFeatureValueHelper.h"
 #include "uicomponent/controls/UIImageControl.h"
 #include "uicomponent/datalayer/UIMoleculeData.h"
 #include "uicomponent/framework/UIMoleculeNotices.h"

@@ -17,6 +17,7 @@
 #include "datamodel/datamodeldll/settings/SettingsInstanceId.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 #include "datamodel/datamodeldll/ValueIds.h"
+#include "platform/windows/WinDialog.h"
 
 using namespace UIStandardMolecules;
 

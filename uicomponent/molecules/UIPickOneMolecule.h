@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 #include "uicomponent/framework/UIMolecule.h"
-#include "uicomponent/molecules/UIOptionFeatureState.h"
+#include "uicomponent/datalayer/UIOptionFeatureState.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 
 class UIControlData;

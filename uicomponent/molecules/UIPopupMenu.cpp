@@ -79,6 +79,8 @@ UIPopupMenuItem::UIPopupMenuItem(const UIPopupMenuItemContext& context, const UI
 
 UIPopupMenuItem::~UIPopupMenuItem() = default;
 
+void UIPopupMenuItem::takeCountedCommandId() { m_commandId = m_idAllocator->allocateId(m_groupKey, nullptr, m_features); }
+
 bool UIPopupMenuItem::isPlainForm() const {
     return m_featureServices->IsFeatureSupported(MenuFeature(FeatureIds::kZdrvPrivUiAutomationMode), true);
 }
@@ -437,6 +439,11 @@ void UIPopupMenu::appendItem(UIPopupMenuItem& item, UIPopupMenuItem*& pendingHea
     if (pendingHeader != nullptr || pendingSeparator) count = 0;
     pendingHeader = nullptr;
     pendingSeparator = false;
+    // Two action items of one action and parameter (the two lists' Delete)
+    // would share an id, and choosing the second would run the first.
+    if (item.getCommandId() > 0 && item.getCommandId() != UIPopupMenuHeaderItem::kHeaderId &&
+        ownsCommandId(item.getCommandId()))
+        item.takeCountedCommandId();
     item.appendToMenu();
     addItem(item.getCommandId());
     ++count;

@@ -15,7 +15,7 @@
 #include <vector>
 #include "uicomponent/framework/KqGuiApi.h"
 #include "uicomponent/framework/UIMolecule.h"
-#include "uicomponent/molecules/UIOptionFeatureState.h"
+#include "uicomponent/datalayer/UIOptionFeatureState.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
 #include "utilities/utilitiesdll/strings/CZString.h"
@@ -72,6 +72,9 @@ public:
                                    std::set<DialogId>& propertySheets);
 
     int getCommandId() const { return m_commandId; }
+    // A command id of the allocator's own count, for an item whose id
+    // another item of the menu already holds.
+    void takeCountedCommandId();
     UINT getFlags() const { return m_flags; }
     HFONT getFont() const { return m_font; }
     const UIMenuItemBaseData* getDefinition() const { return m_definition; }

@@ -7,7 +7,7 @@
 #include "uicomponent/datalayer/UIData.h"
 #include "uicomponent/datalayer/UIDataDrivenStringGenerator.h"
 #include "uicomponent/framework/UIEventProcessor.h"
-#include "uicomponent/molecules/UIOptionFeatureState.h"
+#include "uicomponent/datalayer/UIOptionFeatureState.h"
 #include "uicomponent/paper/UIPaperSizeMenuMolecule.h"
 #include "constraintengine/state/InterpretedState.h"
 #include "datamodel/attributes/SetOfSettingIds.h"

@@ -4,7 +4,7 @@
 #include "uicomponent/datalayer/UIData.h"
 #include "uicomponent/datalayer/UIDataDrivenStringGenerator.h"
 #include "uicomponent/molecules/UINumberFeatureState.h"
-#include "uicomponent/molecules/UIOptionFeatureState.h"
+#include "uicomponent/datalayer/UIOptionFeatureState.h"
 #include "uicomponent/controls/UITextControl.h"
 #include "constraintengine/state/InterpretedState.h"
 #include "datamodel/datamodeldll/capabilities/CapabilitiesNode.h"

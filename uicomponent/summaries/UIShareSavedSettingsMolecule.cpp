@@ -7,7 +7,7 @@
 #include "uicomponent/datalayer/UIDataDrivenStringGenerator.h"
 #include "uicomponent/controls/UIListViewControl.h"
 #include "uicomponent/datalayer/UIMoleculeData.h"
-#include "uicomponent/molecules/UIOptionFeatureState.h"
+#include "uicomponent/datalayer/UIOptionFeatureState.h"
 #include "datamodel/datamodeldll/capabilities/CapabilitiesNode.h"
 #include "datamodel/datamodeldll/events/EventNotification.h"
 #include "datamodel/datamodeldll/featureservices/FeatureRef.h"

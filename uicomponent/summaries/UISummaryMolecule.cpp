@@ -56,6 +56,8 @@ constexpr int kSummaryLaunchMenu = 12, kSummaryOpenPopup = 25, kSummaryOpenPopup
               kSummaryOpenSheet = 35, kSummaryNextFinishing = 13;
 // Image kinds: a picture by the feature's value, the definition's own first
 // picture; 20 to 24 stand in a second column further left.
+// The molecule type of the plain summary.
+constexpr int kPlainSummaryType = 15;
 constexpr int kSummaryImageByValue = 0, kSummaryImageFixed = 3, kSummaryFirstShifted = 20, kSummaryLastShifted = 24;
 }  // namespace
 
@@ -73,7 +75,8 @@ UISummaryMolecule::UISummaryMolecule(const _UIMoleculeInitStruct& init)
       m_summaryHeight(0),
       m_buttonAction(0),
       m_dialogId(0),
-      m_registered(false) {
+      m_registered(false),
+      m_stateShown(true) {
     m_ownFeature.PushFeature(FeatureId(DataModelIds::FEATURE_ANY));
     m_linkedFeature.PushFeature(FeatureId(DataModelIds::FEATURE_ANY));
     readDefinition();
@@ -465,8 +468,11 @@ void UISummaryMolecule::refreshText(bool rebuildText) {
 
 void UISummaryMolecule::showHeading() {
     if (m_label == nullptr || m_textBox == nullptr || m_button != nullptr || !m_images.empty()) return;
-    const bool boxShown = (GetWindowLongW(m_textBox->getHwnd(), GWL_STYLE) & WS_VISIBLE) != 0;
-    m_label->UIControl::setShow(boxShown && !m_textBox->getText().IsEmpty());
+    const bool said = m_stateShown && !m_textBox->getText().IsEmpty();
+    m_label->UIControl::setShow(said);
+    // The plain summary's box goes with its heading; the summaries built on
+    // it keep theirs.
+    if (getDefinition().getType() == kPlainSummaryType) m_textBox->setShow(said);
 }
 
 void UISummaryMolecule::updateState() {
@@ -474,6 +480,7 @@ void UISummaryMolecule::updateState() {
     const UINumberFeatureState state(*m_featureServices, m_ownFeature);
     const bool enabled = !m_readOnly && !state.isDisabled();
     const bool shown = !state.isHidden();
+    m_stateShown = shown;
     if (m_label != nullptr) {
         m_label->UIControl::setEnable(enabled);
         if (state.getInterpretedState() != nullptr) {

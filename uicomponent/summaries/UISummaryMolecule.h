@@ -85,8 +85,9 @@ private:
     // The width the button takes off the text box.
     int buttonWidth() const;
     int boxTop() const;
-    // A heading over a summary of text alone shows while the text is shown
-    // and not empty: a heading with nothing under it is not shown.
+    // A summary of text alone shows its heading while its state shows it and
+    // the text is not empty, and the plain summary (type 15) its box too: no
+    // heading over nothing, no empty frame.
     void showHeading();
 
     UIEditControl* m_textBox;
@@ -108,4 +109,5 @@ private:
     FeatureIdWithContext m_linkedFeature;
     DialogId m_dialogId;
     bool m_registered;
+    bool m_stateShown;  // the own feature's state does not hide the summary
 };

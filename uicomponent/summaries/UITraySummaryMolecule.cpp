@@ -9,7 +9,7 @@
 #include "uicomponent/framework/UIImageUtility.h"
 #include "uicomponent/controls/UIListViewControl.h"
 #include "uicomponent/datalayer/UIMoleculeData.h"
-#include "uicomponent/molecules/UIOptionFeatureState.h"
+#include "uicomponent/datalayer/UIOptionFeatureState.h"
 #include "uicomponent/framework/UITabManager.h"
 #include "uicomponent/controls/UITextControl.h"
 #include "uicomponent/paper/UITraySorter.h"

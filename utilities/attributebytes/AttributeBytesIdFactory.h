@@ -4,7 +4,7 @@
 #include "utilities/attributebytes/AttributeBytesId.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 
-class KQUTIL_API AttributeBytesIdFactory {
+class AttributeBytesIdFactory {
 public:
     AttributeBytesIdFactory() = default;
     ~AttributeBytesIdFactory() = default;

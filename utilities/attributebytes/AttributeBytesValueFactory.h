@@ -4,7 +4,7 @@
 #include "utilities/attributebytes/AttributeBytesValue.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 
-class KQUTIL_API AttributeBytesValueFactory {
+class AttributeBytesValueFactory {
 public:
     AttributeBytesValueFactory() = default;
     ~AttributeBytesValueFactory() = default;

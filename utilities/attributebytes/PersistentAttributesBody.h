@@ -6,7 +6,7 @@
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
 
-class KQUTIL_API PersistentAttributesBody {
+class PersistentAttributesBody {
 public:
     // The body for the given original bytes.
     static ByteBuffer CreateBodyState(const ByteBuffer& original);

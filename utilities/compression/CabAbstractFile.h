@@ -11,7 +11,7 @@
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
 
-class KQUTIL_API CabAbstractFile {
+class CabAbstractFile {
 public:
     CabAbstractFile(CZString* errorDetails, bool leaveOpen);
     CabAbstractFile(const char* name, CZString* errorDetails, bool leaveOpen);

@@ -6,7 +6,7 @@
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
 
-class KQUTIL_API CabAbstractOpenFileInstance {
+class CabAbstractOpenFileInstance {
 public:
     explicit CabAbstractOpenFileInstance(int handle = -1) : m_iFileHandle(handle) {}
     virtual ~CabAbstractOpenFileInstance();
@@ -25,7 +25,7 @@ private:
     int m_iFileHandle;
 };
 
-class KQUTIL_API CabOpenFileInstance : public CabAbstractOpenFileInstance {
+class CabOpenFileInstance : public CabAbstractOpenFileInstance {
 public:
     explicit CabOpenFileInstance(int handle = -1) : CabAbstractOpenFileInstance(handle) {}
     CabOpenFileInstance(const CabOpenFileInstance&) = default;
@@ -34,7 +34,7 @@ public:
     bool IsEqual(const CabAbstractOpenFileInstance& other) const override;
 };
 
-class KQUTIL_API CabOpenBufferAsFileInstance : public CabAbstractOpenFileInstance {
+class CabOpenBufferAsFileInstance : public CabAbstractOpenFileInstance {
 public:
     explicit CabOpenBufferAsFileInstance(int handle = -1) : CabAbstractOpenFileInstance(handle) {}
     // A copy is the same handle at position 0.

@@ -7,7 +7,7 @@
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
 #include "utilities/compression/CabAbstractFile.h"
 
-class KQUTIL_API CabBufferAsFile : public CabAbstractFile {
+class CabBufferAsFile : public CabAbstractFile {
 public:
     // Growable over the caller's buffer (not owned); size and readable size
     // are its current size.

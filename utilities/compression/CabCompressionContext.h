@@ -3,7 +3,7 @@
 // output file object (set id 12345). One context per run.
 #include "utilities/compression/CabContext.h"
 
-class KQUTIL_API CabCompressionContext : public CabContext {
+class CabCompressionContext : public CabContext {
 public:
     CabCompressionContext(CabAbstractFile& input, CabAbstractFile& output);
     ~CabCompressionContext() override;

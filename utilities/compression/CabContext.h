@@ -9,7 +9,7 @@
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/setup/WinCabinet.h"
 
-class KQUTIL_API CabContext {
+class CabContext {
 public:
     CabContext(const CabContext&) = delete;
     CabContext& operator=(const CabContext&) = delete;

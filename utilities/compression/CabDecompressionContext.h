@@ -4,7 +4,7 @@
 // whose name no object claims stops the run. One context per run.
 #include "utilities/compression/CabContext.h"
 
-class KQUTIL_API CabDecompressionContext : public CabContext {
+class CabDecompressionContext : public CabContext {
 public:
     CabDecompressionContext(CabAbstractFile& input, CabAbstractFile& output);
     ~CabDecompressionContext() override;

@@ -3,7 +3,7 @@
 // descriptors (CabRuntimeFile); names may be in Windows form.
 #include "utilities/compression/CabAbstractFile.h"
 
-class KQUTIL_API CabFile : public CabAbstractFile {
+class CabFile : public CabAbstractFile {
 public:
     CabFile(CZString* errorDetails, bool leaveOpen);
     CabFile(const char* name, CZString* errorDetails, bool leaveOpen);

@@ -10,7 +10,7 @@
 
 // What a lookup answers; owns (and deletes) the object only when the lookup
 // had to make a stand-in disk file.
-class KQUTIL_API CabFileAgent {
+class CabFileAgent {
 public:
     CabFileAgent(CabAbstractFile* file, bool owned) : m_pFile(file), m_bOwned(owned) {}
     CabFileAgent(CabFileAgent&& other) noexcept : m_pFile(other.m_pFile), m_bOwned(other.m_bOwned) {
@@ -31,7 +31,7 @@ private:
     bool m_bOwned;
 };
 
-class KQUTIL_API CabFileObjectManager {
+class CabFileObjectManager {
 public:
     struct CabFileObjectInfoStruct {
         CabAbstractFile* pFile;

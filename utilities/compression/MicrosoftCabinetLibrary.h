@@ -7,7 +7,7 @@
 #include "platform/setup/WinCabinet.h"
 #include "platform/process/WinLibrary.h"
 
-class KQUTIL_API MicrosoftCabinetLibrary {
+class MicrosoftCabinetLibrary {
 public:
     // Raises ExceptionCabinetLibraryConstructionFailure when the library or
     // one of the entry points is missing; nothing stays loaded then.

@@ -8,7 +8,7 @@
 #include "utilities/debuggingandexceptions/DebugMessageCategories.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 
-class KQUTIL_API DebugMessageCategoryHelper {
+class DebugMessageCategoryHelper {
 public:
     DebugMessageCategoryHelper() {}
     ~DebugMessageCategoryHelper() {}

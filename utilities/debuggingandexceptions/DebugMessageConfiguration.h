@@ -15,7 +15,7 @@
 class RegistryKey;
 class RegistryMultiValueOperations;
 
-class KQUTIL_API DebugMessageConfiguration {
+class DebugMessageConfiguration {
 public:
     // Opens (creating when missing) the key, writes the defaults of values
     // not there yet and reads the configuration. Never throws: a failure is

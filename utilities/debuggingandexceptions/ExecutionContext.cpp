@@ -30,6 +30,33 @@ ExecutionContextBase::ExecutionContextBase(int contextId, const CZString& file, 
 
 ExecutionContextBase::~ExecutionContextBase() = default;
 
+ExecutionContextBase::ExecutionContextBase(const ExecutionContextBase& other)
+    : m_contextId(other.m_contextId),
+      m_file(other.m_file),
+      m_function(other.m_function),
+      m_line(other.m_line),
+      m_locationEmbeddedInMessage(other.m_locationEmbeddedInMessage),
+      m_message(other.GetMessage()) {}
+
+ExecutionContextBase& ExecutionContextBase::operator=(const ExecutionContextBase& other) {
+    if (this == &other) return *this;
+    m_contextId = other.m_contextId;
+    m_file = other.m_file;
+    m_function = other.m_function;
+    m_line = other.m_line;
+    m_locationEmbeddedInMessage = other.m_locationEmbeddedInMessage;
+    m_message = other.GetMessage();
+    m_makeMessage = nullptr;
+    return *this;
+}
+
+void ExecutionContextBase::MakeMessage() const {
+    if (!m_makeMessage) return;
+    MessageMaker make = std::move(m_makeMessage);
+    m_makeMessage = nullptr;
+    m_message = make();
+}
+
 CriticalResource& ExecutionContextBase::StringMapResource() {
     static CriticalResource* resource = new CriticalResource(u"ExecutionContextIdStringMapResource");
     return *resource;
@@ -38,7 +65,7 @@ CriticalResource& ExecutionContextBase::StringMapResource() {
 bool ExecutionContextBase::operator==(const ExecutionContextBase& other) const {
     return m_contextId == other.m_contextId && m_file == other.m_file && m_function == other.m_function &&
            m_line == other.m_line && m_locationEmbeddedInMessage == other.m_locationEmbeddedInMessage &&
-           m_message == other.m_message;
+           GetMessage() == other.GetMessage();
 }
 
 bool ExecutionContextBase::operator<(const ExecutionContextBase& other) const {
@@ -180,4 +207,18 @@ ExecutionContextLifetime::ExecutionContextLifetime(ExecutionContextStack& stack,
     m_stack.PushContext(m_context);
 }
 
-ExecutionContextLifetime::~ExecutionContextLifetime() { m_stack.PopContext(m_context); }
+ExecutionContextLifetime::~ExecutionContextLifetime() {
+    m_stack.PopContext(m_context);
+    if (m_context.GetReferenceCount() < 2) return;
+    try {
+        m_context->MakeMessage();
+    } catch (...) {
+        // The context keeps an empty message.
+    }
+}
+
+std::unique_ptr<ExecutionContextBase> ExecutionContextLifetime::WithMessageMaker(
+    std::unique_ptr<ExecutionContextBase> context, ExecutionContextBase::MessageMaker make) {
+    context->SetMessageMaker(std::move(make));
+    return context;
+}

@@ -1,6 +1,7 @@
 #pragma once
 // Execution contexts: scoped markers of the significant operations a thread
 // is inside. Every exception copies its thread's stack of them.
+#include <functional>
 #include <memory>
 #include <vector>
 #include "utilities/utilitiesdll/strings/CZString.h"
@@ -15,6 +16,10 @@ public:
                          bool locationEmbeddedInMessage, const CZString& message);
     virtual ~ExecutionContextBase();
 
+    // A message made by make when first read (or when the context outlives
+    // its scope); make may refer to what lives through the scope.
+    using MessageMaker = std::function<CZString()>;
+
     virtual std::unique_ptr<ExecutionContextBase> Clone() const = 0;
     virtual bool IsEqual(const ExecutionContextBase& other) const = 0;
     virtual bool LessThan(const ExecutionContextBase& other) const = 0;
@@ -26,7 +31,13 @@ public:
     const CZString& GetFunctionWhereConstructed() const { return m_function; }
     unsigned GetLineNumWhereConstructed() const { return static_cast<unsigned>(m_line); }
     bool IsLocationEmbeddedInMsg() const { return m_locationEmbeddedInMessage; }
-    const CZString& GetMessage() const { return m_message; }
+    const CZString& GetMessage() const {
+        if (m_makeMessage) MakeMessage();
+        return m_message;
+    }
+    void SetMessageMaker(MessageMaker make) { m_makeMessage = std::move(make); }
+    // Makes a deferred message now.
+    void MakeMessage() const;
 
     // True for 31500 to 31643.
     static bool AssertValidContextIdType(int contextId);
@@ -38,8 +49,9 @@ public:
     CZString GetContextDebugDisplayString(bool fullName) const;
 
 protected:
-    ExecutionContextBase(const ExecutionContextBase& other) = default;
-    ExecutionContextBase& operator=(const ExecutionContextBase& other) = default;
+    // Copies take the message made.
+    ExecutionContextBase(const ExecutionContextBase& other);
+    ExecutionContextBase& operator=(const ExecutionContextBase& other);
     bool operator==(const ExecutionContextBase& other) const;
     // By id, then file, then line.
     bool operator<(const ExecutionContextBase& other) const;
@@ -52,7 +64,8 @@ private:
     CZString m_function;
     int m_line;
     bool m_locationEmbeddedInMessage;
-    CZString m_message;
+    mutable CZString m_message;
+    mutable MessageMaker m_makeMessage;
 };
 
 class KQUTIL_API BasicExecutionContext : public ExecutionContextBase {
@@ -108,7 +121,11 @@ public:
     // Onto the calling thread's stack.
     explicit ExecutionContextLifetime(std::unique_ptr<ExecutionContextBase> context);
     ExecutionContextLifetime(ExecutionContextStack& stack, std::unique_ptr<ExecutionContextBase> context);
+    // A context still held elsewhere when the scope ends makes its
+    // deferred message first.
     ~ExecutionContextLifetime();
+    static std::unique_ptr<ExecutionContextBase> WithMessageMaker(std::unique_ptr<ExecutionContextBase> context,
+                                                                  ExecutionContextBase::MessageMaker make);
     ExecutionContextLifetime(const ExecutionContextLifetime&) = delete;
     ExecutionContextLifetime& operator=(const ExecutionContextLifetime&) = delete;
     void Dump() const {}
@@ -135,3 +152,15 @@ struct KQUTIL_API ExecutionContextSite {
         std::unique_ptr<ExecutionContextBase>(new BasicExecutionContext(                                \
             (id), ZLR_CONCAT(executionSite_, __LINE__).file, ZLR_CONCAT(executionSite_, __LINE__).function, \
             __LINE__, false, (message))))
+
+// As ZLR_EXECUTION_CONTEXT, the message made by maker (a callable returning a
+// CZString) only when it is read or the context is kept beyond the scope.
+#define ZLR_EXECUTION_CONTEXT_DEFERRED(id, maker)                                                        \
+    static const ExecutionContextSite& ZLR_CONCAT(executionSite_, __LINE__) =                           \
+        *new ExecutionContextSite(__FILE__, __PRETTY_FUNCTION__);                                       \
+    ExecutionContextLifetime ZLR_CONCAT(executionContext_, __LINE__)(                                  \
+        ExecutionContextLifetime::WithMessageMaker(                                                     \
+            std::unique_ptr<ExecutionContextBase>(new BasicExecutionContext(                            \
+                (id), ZLR_CONCAT(executionSite_, __LINE__).file, ZLR_CONCAT(executionSite_, __LINE__).function, \
+                __LINE__, false, CZString())),                                                          \
+            (maker)))

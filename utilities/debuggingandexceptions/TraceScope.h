@@ -7,7 +7,7 @@
 #include "utilities/debuggingandexceptions/DebugMessageCategories.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 
-class KQUTIL_API Tracer {
+class Tracer {
 public:
     Tracer(const CZString& pathAndFileName, unsigned lineNumber, const CZString& methodName,
            const DebugMessageCategories& categories, const DebugMessageCategories& secondCategories,
@@ -32,7 +32,7 @@ private:
     CZString m_exitIdentifier;
 };
 
-class KQUTIL_API TraceScope {
+class TraceScope {
 public:
     TraceScope();
     ~TraceScope();

@@ -9,7 +9,7 @@
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
 
-class KQUTIL_API ZDebugPadManager {
+class ZDebugPadManager {
 public:
     ZDebugPadManager();
     virtual ~ZDebugPadManager();

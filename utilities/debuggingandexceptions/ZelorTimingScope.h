@@ -13,7 +13,7 @@
 
 class DebugMessageManager;
 
-class KQUTIL_API ZelorTimingWorker {
+class ZelorTimingWorker {
 public:
     // Records the tick count as the start and reports it.
     ZelorTimingWorker(DebugMessageManager& manager, const CZString& pathAndFileName, unsigned lineNumber,
@@ -39,7 +39,7 @@ private:
     DWORD m_startTick;
 };
 
-class KQUTIL_API ZelorTimingScope {
+class ZelorTimingScope {
 public:
     ZelorTimingScope();
     ~ZelorTimingScope();

@@ -13,7 +13,7 @@
 #include "utilities/observermanager/ObserverRef.h"
 #include "utilities/utilitiesdll/memory/SharedPtr.h"
 
-class KQUTIL_API NotificationStagingArea {
+class NotificationStagingArea {
 public:
     // The delivery guard of NotifyObservers: a reference that comes up more
     // often than this in a row, or with an equal bundle more often than
@@ -68,7 +68,7 @@ private:
     UINT64 m_removals;
 };
 
-class KQUTIL_API NotificationStagingAreaObserverProxy : public IObserver {
+class NotificationStagingAreaObserverProxy : public IObserver {
 public:
     NotificationStagingAreaObserverProxy(const SharedPtr<ObserverRef>& reference, NotificationStagingArea& area);
     ~NotificationStagingAreaObserverProxy() override;

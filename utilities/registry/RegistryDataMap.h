@@ -10,7 +10,7 @@
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "utilities/registry/RegistryKey.h"
 
-class KQUTIL_API RegistryDataMap {
+class RegistryDataMap {
 public:
     RegistryDataMap(const CZString& valueName, value_entW& entry);
     RegistryDataMap(const RegistryDataMap&) = delete;
@@ -37,7 +37,7 @@ private:
     value_entW& m_entry;
 };
 
-class KQUTIL_API RegistryBoolDataMap : public RegistryDataMap {
+class RegistryBoolDataMap : public RegistryDataMap {
 public:
     RegistryBoolDataMap(const CZString& valueName, value_entW& entry, bool& variable);
     void UpdateRegistryFromDataReference(RegistryKey& key) override;
@@ -47,7 +47,7 @@ private:
     bool& m_variable;
 };
 
-class KQUTIL_API RegistryLongDataMap : public RegistryDataMap {
+class RegistryLongDataMap : public RegistryDataMap {
 public:
     RegistryLongDataMap(const CZString& valueName, value_entW& entry, LONG& variable);
     void UpdateRegistryFromDataReference(RegistryKey& key) override;
@@ -57,7 +57,7 @@ private:
     LONG& m_variable;
 };
 
-class KQUTIL_API RegistryStringDataMap : public RegistryDataMap {
+class RegistryStringDataMap : public RegistryDataMap {
 public:
     RegistryStringDataMap(const CZString& valueName, value_entW& entry, CZString& variable);
     void UpdateRegistryFromDataReference(RegistryKey& key) override;
@@ -67,7 +67,7 @@ private:
     CZString& m_variable;
 };
 
-class KQUTIL_API RegistryBytesDataMap : public RegistryDataMap {
+class RegistryBytesDataMap : public RegistryDataMap {
 public:
     RegistryBytesDataMap(const CZString& valueName, value_entW& entry, ByteBuffer& variable);
     void UpdateRegistryFromDataReference(RegistryKey& key) override;

@@ -17,7 +17,7 @@
 #include "utilities/registry/RegistryDataMap.h"
 #include "utilities/registry/RegistryKey.h"
 
-class KQUTIL_API RegistryMultiValueOperations {
+class RegistryMultiValueOperations {
 public:
     RegistryMultiValueOperations();
     RegistryMultiValueOperations(const RegistryMultiValueOperations&) = delete;

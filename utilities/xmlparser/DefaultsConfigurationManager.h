@@ -22,7 +22,7 @@
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
 
-class KQUTIL_API DefaultsConfigurationManager {
+class DefaultsConfigurationManager {
 public:
     enum CommonDefaultsSource : int {
         NoCommonDefaults = 0,

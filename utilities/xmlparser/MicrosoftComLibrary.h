@@ -3,7 +3,7 @@
 // carries one. There is nothing to undo at destruction.
 #include "utilities/utilitiesdll/KqUtilApi.h"
 
-class KQUTIL_API MicrosoftComLibrary {
+class MicrosoftComLibrary {
 public:
     MicrosoftComLibrary();
     MicrosoftComLibrary(const MicrosoftComLibrary&) = delete;

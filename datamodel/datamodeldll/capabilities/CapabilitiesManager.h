@@ -15,6 +15,7 @@
 #include "datamodel/datamodeldll/capabilities/ICapabilitiesIntegrator.h"
 #include "datamodel/datamodeldll/settings/SettingsContext.h"
 #include "utilities/observermanager/IObserver.h"
+#include "utilities/utilitiesdll/memory/SmallBlockCache.h"
 
 class AttributeFilter;
 class CapabilitiesHelper;
@@ -152,7 +153,8 @@ public:
 
 private:
     using AliasTable = std::multimap<FeatureIdWithContext, FeatureIdWithContext>;
-    using IsSupportedCache = std::map<FeatureIdWithContext, bool>;
+    using IsSupportedCache = std::map<FeatureIdWithContext, bool, std::less<FeatureIdWithContext>,
+                                      SmallBlockAllocator<std::pair<const FeatureIdWithContext, bool>>>;
 
     int LookUpCapability(const FeatureIdWithContext& ctx, CapabilitiesHelper& helper,
                          const CapabilityIdWithContext& capability, bool& fromMoreGeneral, bool& copied, bool copy);

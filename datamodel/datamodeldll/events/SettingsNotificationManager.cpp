@@ -255,6 +255,7 @@ void SettingsNotificationManager::ReportListItemsReordered(const SettingIdWithCo
 // sent only when the deferral is released.
 void SettingsNotificationManager::Renumber(Sets& sets, const PathPtr& list, const Renumbering& renumbering,
                                            bool send) {
+    if (renumbering.empty()) return;
     for (Sets::value_type& entry : sets) {
         if (entry.second.IsEmpty()) continue;
         SettingsNotificationReorderer reorderer(*this, entry.first, list, renumbering, send);

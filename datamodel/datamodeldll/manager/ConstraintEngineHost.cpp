@@ -235,6 +235,7 @@ bool ConstraintEngineHost::IsProgrammaticInfoButtonMessageOn() const {
 
 std::vector<FeatureIdWithContext> ConstraintEngineHost::BuildContextList() {
     std::vector<FeatureIdWithContext> list;
+    list.reserve(ConstraintEngineHostContextRows::kRowCount);
     for (std::size_t i = 0; i < ConstraintEngineHostContextRows::kRowCount; ++i) {
         const ConstraintEngineHostContextRows::Row& row = ConstraintEngineHostContextRows::kRows[i];
         bool known = true;
@@ -243,7 +244,7 @@ std::vector<FeatureIdWithContext> ConstraintEngineHost::BuildContextList() {
         if (!known) continue;
         FeatureIdWithContext entry{FeatureId(DataModelIds::tagFeatureEnum(row.features[0]))};
         for (int d = 1; d < row.depth; ++d) entry.PushFeature(FeatureId(DataModelIds::tagFeatureEnum(row.features[d])));
-        list.push_back(entry);
+        list.push_back(std::move(entry));
     }
     return list;
 }

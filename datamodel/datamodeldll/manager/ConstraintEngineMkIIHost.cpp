@@ -301,13 +301,18 @@ void ConstraintEngineMkIIHost::EndMassSet() { m_services.EndMassSet(); }
 
 // Registrations -----------------------------------------------------------
 
-bool ConstraintEngineMkIIHost::RegistrationLess::operator()(const Registration& a, const Registration& b) const {
-    if (a.priority != b.priority) return a.priority < b.priority;
-    if (a.event != b.event) return a.event < b.event;
-    if (a.event) return a.eventId < b.eventId;
-    if (!(a.change == b.change)) return a.change < b.change;
-    if (!(a.instance == b.instance)) return a.instance < b.instance;
-    return a.setting->LessThan(*b.setting);
+size_t ConstraintEngineMkIIHost::RegistrationHash::operator()(const Registration& r) const {
+    size_t h = r.priority;
+    if (r.event) return (h * 31 + 1) * 31 + static_cast<size_t>(r.eventId.GetEventEnum());
+    h = h * 31 + r.change.GetValueForChecksum();
+    h = h * 31 + r.instance.GetValueForChecksum();
+    return h * 31 + r.setting->GetSettingIdWithContextChecksum();
+}
+
+bool ConstraintEngineMkIIHost::RegistrationEqual::operator()(const Registration& a, const Registration& b) const {
+    if (a.priority != b.priority || a.event != b.event) return false;
+    if (a.event) return a.eventId == b.eventId;
+    return a.change == b.change && a.instance == b.instance && a.setting->IsEqual(*b.setting);
 }
 
 bool ConstraintEngineMkIIHost::IsRegistered(const SettingsInstanceId& instance, const SettingIdWithContext& setting,
@@ -319,10 +324,9 @@ void ConstraintEngineMkIIHost::Register(const SettingsInstanceId& instance, cons
                                         const FeatureChangeId& change, unsigned priority) {
     m_services.RegisterObserver(*this, instance, setting, change, priority);
     const Registration key{false, EventId(), instance, &setting, change, priority, std::nullopt};
-    auto position = m_registrations.lower_bound(key);
-    if (position != m_registrations.end() && !m_registrations.key_comp()(key, *position)) return;
+    if (m_registrations.count(key) > 0) return;
     std::unique_ptr<SettingIdWithContext> copy = setting.Clone();
-    auto inserted = m_registrations.insert(position, key);
+    auto inserted = m_registrations.insert(key).first;
     try {
         inserted->kept.emplace(copy.get());
     } catch (...) {
@@ -340,11 +344,7 @@ void ConstraintEngineMkIIHost::Register(const SettingsInstanceId& instance,
     for (FeatureChangeEnum kind : changes) {
         const FeatureChangeId change(kind);
         m_services.RegisterObserver(reference, instance, setting, change);
-        const Registration key{false, EventId(), instance, setting.Get(), change, priority, std::nullopt};
-        auto position = m_registrations.lower_bound(key);
-        if (position != m_registrations.end() && !m_registrations.key_comp()(key, *position)) continue;
-        m_registrations.insert(position,
-                               Registration{false, EventId(), instance, setting.Get(), change, priority, setting});
+        m_registrations.insert(Registration{false, EventId(), instance, setting.Get(), change, priority, setting});
     }
 }
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <unordered_set>
 #include <vector>
 #include "constraintengine/engines/IConstraintEngineMkIIHost.h"
 #include "datamodel/datamodeldll/dictionaries/EventId.h"
@@ -116,7 +117,10 @@ private:
         // model's registrations of it.
         mutable std::optional<SharedPtr<SettingIdWithContext>> kept;
     };
-    struct RegistrationLess {
+    struct RegistrationHash {
+        size_t operator()(const Registration& r) const;
+    };
+    struct RegistrationEqual {
         bool operator()(const Registration& a, const Registration& b) const;
     };
 
@@ -141,7 +145,8 @@ private:
     // Each registration once: the data model keeps one per observer,
     // subject and priority however often it is made.
     // Nodes from the per-thread cache of small blocks: eight a record.
-    using Registrations = std::set<Registration, RegistrationLess, SmallBlockAllocator<Registration>>;
+    using Registrations =
+        std::unordered_set<Registration, RegistrationHash, RegistrationEqual, SmallBlockAllocator<Registration>>;
     Registrations m_registrations;
     // Shared by every notifier notification the host queues (paths in
     // notifications are never changed); empty until the engine is set.

@@ -68,6 +68,7 @@ bool ListOfFeaturesSettingsReference::IsFeatureIdInList(const SharedPtr<const Fe
 }
 
 void ListOfFeaturesSettingsReference::GetVectorOfFeatures(std::vector<FeatureId>& out) const {
+    out.reserve(out.size() + m_pList->GetNumItems());
     for (unsigned i = 0; i < m_pList->GetNumItems(); ++i)
         if (const FeatureId* feature = ItemFeatureId(m_pList->FindAttributeByIndex(i))) out.push_back(*feature);
 }

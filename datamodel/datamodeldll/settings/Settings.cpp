@@ -37,11 +37,13 @@ bool IsRootFeature(const SettingId& setting) {
            setting.GetFeatureEnum() == DataModelIds::FEATURE_JOB_LEVEL;
 }
 
-// Features that live inside "media-col" (210) wherever they are met.
+// Features that live inside "media-col" (210) wherever they are met (sorted:
+// asked for every path made below a feature).
 bool BelongsInMediaCol(int feature) {
     static const int kFeatures[] = {163, 164, 168, 174, 175, 176, 177, 178, 179, 180, 181, 182, 183,
                                     184, 185, 193, 238, 443, 444, 483, 578, 711, 732};
-    return std::find(std::begin(kFeatures), std::end(kFeatures), feature) != std::end(kFeatures);
+    if (feature < kFeatures[0] || feature > std::end(kFeatures)[-1]) return false;
+    return std::binary_search(std::begin(kFeatures), std::end(kFeatures), feature);
 }
 
 std::unique_ptr<SettingIdWithContext> WithoutTrailingItems(const SettingIdWithContext& path) {
@@ -100,10 +102,15 @@ std::unique_ptr<SettingIdWithContext> Settings::MakeSettingIdWithContext(const S
             parent = given.TryToGetParentFeatureCorrespondingToThisContextFeature();
         const FeatureId* feature = parent ? parent.get() : &given;
         std::unique_ptr<SettingIdWithContext> path = context.Clone();
+        const bool inMediaCol = BelongsInMediaCol(feature->GetFeatureEnum());
+        if (!inMediaCol && feature->GetFeatureEnum() != 210) {
+            path->PushSetting(*feature);
+            return path;
+        }
         const bool endsInMediaCol =
             !path->IsFeatJob() && path->GetLeafAttributeId().GetAttributeIdType() == AttributeId::AIDE_FEATURE &&
             path->GetSetting().GetFeatureEnum() == 210;
-        if (BelongsInMediaCol(feature->GetFeatureEnum()) && !endsInMediaCol)
+        if (inMediaCol && !endsInMediaCol)
             path->PushSetting(FeatureId(FeatureIds::kMediaCol));
         if (feature->GetFeatureEnum() != 210 || !endsInMediaCol) path->PushSetting(*feature);
         return path;

@@ -224,7 +224,8 @@ HFONT FontOf(const TipState& state) {
 }
 
 // Shows the tool's tip: at the tracking point, centred below the tool, or
-// below right of the pointer; kept on the screen. No text: no tip. False
+// below right of the pointer; kept on its owner's window and on the
+// screen. No text: no tip. False
 // when the tooltip went away meanwhile.
 bool Present(HWND tip, TipState& state, ToolKey key, bool tracking) {
     std::optional<std::u16string> shown = ShownTextOf(tip, state, key);
@@ -263,6 +264,14 @@ bool Present(HWND tip, TipState& state, ToolKey key, bool tracking) {
     } else {
         place = POINT{state.pointer.x, state.pointer.y + kBelowPointer};
     }
+    // A tip placed on its owner's window (the sheet, the popup) ends at that
+    // window's right edge rather than running past it, when it fits there.
+    RECT window{};
+    const HWND owner = GetWindow(tip, GW_OWNER);
+    const HWND root = owner != nullptr ? GetAncestor(owner, GA_ROOT) : nullptr;
+    if (root != nullptr && GetWindowRect(root, &window) && place.x >= window.left && place.x < window.right &&
+        place.x + width > window.right && width <= window.right - window.left)
+        place.x = window.right - width;
     if (place.x + width > kScreenWidth) place.x = kScreenWidth - width;
     if (place.y + height > kScreenHeight) {
         // Above the pointer rather than over it.

@@ -19,6 +19,11 @@ struct Surface {
 inline uint32_t ToPixel(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
 inline COLORREF ToColor(uint32_t p) { return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF); }
 
+// The rectangle of pixels [left, right) x [top, bottom), inside the surface,
+// set to pixel: its first row filled by doubling copies, then copied onto
+// the others.
+void FillPixels(Surface& surface, LONG left, LONG top, LONG right, LONG bottom, uint32_t pixel);
+
 enum class Kind { Pen, Brush, Bitmap, Font, Palette };
 
 struct Object {
@@ -225,9 +230,16 @@ void FillGlyphs(Mask& mask, const std::vector<std::vector<std::pair<double, doub
 void StrokePolylines(Mask& mask, const std::vector<std::vector<std::pair<double, double>>>& lines, bool closed,
                      const std::vector<bool>& closedFlags, double width);
 void PaintMask(Dc& dc, Surface& surface, const Mask& mask, const Brush* brush, COLORREF colour, int rop2);
+// A rectangle of device pixels (left and top in, right and bottom out) filled
+// with the brush, cut to the clip, as a mask of it through PaintMask.
+void FillDeviceRect(Dc& dc, Surface& surface, const RECT& rect, const Brush& brush);
 // An empty mask the size of the surface; one over a window of device pixels.
 Mask MaskFor(const Surface& surface);
 Mask MaskOver(const RECT& window);
+// A mask over the figures' points and margin pixels around them, cut to the
+// surface.
+Mask MaskAround(const std::vector<std::vector<std::pair<double, double>>>& figures, double margin,
+                const Surface& surface);
 // Pens of width 1 (cosmetic) draw one pixel per step along the longer axis
 // of each line, its end pixel left out: a solid pen every pixel, a styled
 // one its pattern, the gaps in the background colour when the background

@@ -220,12 +220,48 @@ void PaintMask(Dc& dc, Surface& surface, const Mask& mask, const Brush* brush, C
         }
 }
 
+// The pixels of a device rectangle, cut to the clip, painted as PaintMask
+// paints them.
+void FillDeviceRect(Dc& dc, Surface& surface, const RECT& rect, const Brush& brush) {
+    const RECT clip = ClipArea(dc, surface);
+    const LONG left = std::max(rect.left, clip.left), right = std::min(rect.right, clip.right);
+    const LONG top = std::max(rect.top, clip.top), bottom = std::min(rect.bottom, clip.bottom);
+    if (left >= right || top >= bottom) return;
+    if (brush.style != BS_PATTERN) {
+        FillPixels(surface, left, top, right, bottom, ToPixel(brush.colour));
+        return;
+    }
+    const uint32_t fore = ToPixel(dc.state.textColour), back = ToPixel(dc.state.bkColour);
+    for (LONG y = top; y < bottom; ++y) {
+        uint32_t* row = &surface.pixels[static_cast<size_t>(y) * surface.width];
+        const uint8_t bits = brush.pattern[y & 7];
+        for (LONG x = left; x < right; ++x) row[x] = (bits & (0x80 >> (x & 7))) ? back : fore;
+    }
+}
+
 Mask MaskFor(const Surface& s) {
     Mask m;
     m.width = s.width;
     m.height = s.height;
     m.bits.assign(static_cast<size_t>(s.width) * s.height, 0);
     return m;
+}
+
+Mask MaskAround(const std::vector<Figure>& figures, double margin, const Surface& s) {
+    RECT window{0, 0, 0, 0};
+    bool first = true;
+    for (const Figure& f : figures)
+        for (const auto& [x, y] : f) {
+            const RECT point{PixelIndex(std::floor(x - margin), 0, s.width),
+                             PixelIndex(std::floor(y - margin), 0, s.height),
+                             PixelIndex(std::ceil(x + margin) + 1, 0, s.width),
+                             PixelIndex(std::ceil(y + margin) + 1, 0, s.height)};
+            window = first ? point
+                           : RECT{std::min(window.left, point.left), std::min(window.top, point.top),
+                                  std::max(window.right, point.right), std::max(window.bottom, point.bottom)};
+            first = false;
+        }
+    return MaskOver(window);
 }
 
 Mask MaskOver(const RECT& window) {
@@ -256,7 +292,7 @@ BOOL FillAndStroke(HDC hdc, const std::vector<PathPoint>& path, bool fill, bool 
     FlattenToFigures(path, figures, closed);
     auto* brush = static_cast<Brush*>(dc->state.brush.get());
     if (fill && brush->style != BS_NULL) {
-        Mask m = MaskFor(*surface);
+        Mask m = MaskAround(figures, 1, *surface);
         FillPolygons(m, figures, dc->state.fillMode == WINDING);
         PaintMask(*dc, *surface, m, brush, brush->colour, dc->state.rop2);
     }
@@ -268,7 +304,7 @@ BOOL FillAndStroke(HDC hdc, const std::vector<PathPoint>& path, bool fill, bool 
             StrokeCosmetic(*dc, *surface, figures, closedFlags, *pen);
             return TRUE;
         }
-        Mask m = MaskFor(*surface);
+        Mask m = MaskAround(figures, std::max(pen->width, 1) / 2.0 + 2, *surface);
         StrokePolylines(m, figures, false, closedFlags, pen->width);
         PaintMask(*dc, *surface, m, nullptr, pen->colour, dc->state.rop2);
     }
@@ -424,12 +460,8 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH handle) {
     }
     Surface* s = Target(*dc);
     if (s == nullptr) return 0;
-    RECT d = ToDeviceRect(dc->state, *rect);
-    double x0 = d.left, y0 = d.top, x1 = d.right, y1 = d.bottom;
-    Mask m = MaskFor(*s);
-    FillPolygons(m, {{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}}, true);
     auto* brush = static_cast<Brush*>(object.get());
-    if (brush->style != BS_NULL) PaintMask(*dc, *s, m, brush, brush->colour, R2_COPYPEN);
+    if (brush->style != BS_NULL) FillDeviceRect(*dc, *s, ToDeviceRect(dc->state, *rect), *brush);
     return 1;
 }
 

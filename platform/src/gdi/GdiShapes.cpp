@@ -54,11 +54,13 @@ void StrokeCosmetic(Dc& dc, Surface& surface, const std::vector<Figure>& figures
     const std::vector<int> pattern = PatternOf(pen.style);
     int period = 0;
     for (int length : pattern) period += length;
-    Mask dashes = MaskFor(surface), gaps = MaskFor(surface);
+    Mask dashes = MaskAround(figures, 1, surface), gaps = MaskAround(figures, 1, surface);
     // The pattern runs on from line to line and figure to figure of one call.
     long start = 0;
     auto visit = [&](long x, long y, long step) {
-        if (x < 0 || y < 0 || x >= surface.width || y >= surface.height) return;
+        // The masks lie inside the surface and hold every pixel of the lines.
+        if (x < dashes.left || y < dashes.top || x >= dashes.left + dashes.width || y >= dashes.top + dashes.height)
+            return;
         int at = static_cast<int>((start + step) % period);
         bool dash = true;
         for (int length : pattern) {
@@ -164,7 +166,7 @@ BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int
         if (brush->style != BS_NULL) {
             Figure inside;
             for (const PathPoint& p : path) inside.emplace_back(p.x + 0.5, p.y + 0.5);
-            Mask mask = MaskFor(*surface);
+            Mask mask = MaskAround({inside}, 1, *surface);
             FillPolygons(mask, {inside}, true);
             PaintMask(*dc, *surface, mask, brush, brush->colour, dc->state.rop2);
         }

@@ -2,6 +2,7 @@
 // colours, their brushes and the metrics.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -43,9 +44,20 @@ void FillSolid(Dc& dc, const RECT& rect, COLORREF colour) {
     }
     Surface* s = Target(dc);
     if (s == nullptr) return;
-    RECT r = DeviceRect(dc, *s, rect);
-    for (LONG y = r.top; y < r.bottom; ++y)
-        for (LONG x = r.left; x < r.right; ++x) s->pixels[static_cast<size_t>(y) * s->width + x] = ToPixel(colour);
+    const RECT r = DeviceRect(dc, *s, rect);
+    FillPixels(*s, r.left, r.top, r.right, r.bottom, ToPixel(colour));
+}
+
+void FillPixels(Surface& surface, LONG left, LONG top, LONG right, LONG bottom, uint32_t pixel) {
+    if (left >= right || top >= bottom) return;
+    const size_t count = static_cast<size_t>(right - left);
+    uint32_t* first = &surface.pixels[static_cast<size_t>(top) * surface.width + left];
+    const size_t start = std::min<size_t>(count, 8);
+    std::fill(first, first + start, pixel);
+    for (size_t done = start; done < count; done *= 2)
+        std::memcpy(first + done, first, std::min(done, count - done) * sizeof(uint32_t));
+    for (LONG y = top + 1; y < bottom; ++y)
+        std::memcpy(first + static_cast<size_t>(y - top) * surface.width, first, count * sizeof(uint32_t));
 }
 
 }  // namespace kqplatform::gdi

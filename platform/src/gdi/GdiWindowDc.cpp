@@ -49,11 +49,16 @@ std::shared_ptr<Surface> RasterFor(HWND top, SIZE size) {
     auto made = std::make_shared<Surface>();
     made->width = width;
     made->height = height;
-    made->pixels.assign(static_cast<size_t>(width) * height, 0xFFFFFF);
+    // Copies of one white row, a block copy each.
+    const std::vector<uint32_t> white(static_cast<size_t>(width), 0xFFFFFF);
+    made->pixels.reserve(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y) made->pixels.insert(made->pixels.end(), white.begin(), white.end());
     if (raster) {
-        for (int y = 0; y < std::min(height, raster->height); ++y)
-            for (int x = 0; x < std::min(width, raster->width); ++x)
-                made->pixels[static_cast<size_t>(y) * width + x] = raster->pixels[static_cast<size_t>(y) * raster->width + x];
+        const size_t kept = static_cast<size_t>(std::min(width, raster->width));
+        for (int y = 0; y < std::min(height, raster->height); ++y) {
+            const uint32_t* from = &raster->pixels[static_cast<size_t>(y) * raster->width];
+            std::copy(from, from + kept, &made->pixels[static_cast<size_t>(y) * width]);
+        }
     }
     raster = made;
     return raster;

@@ -190,7 +190,7 @@ TEST(DocumentRootsTest, AQuentaQueueShowsTheQuentaPagesAndTheColourManagementShe
         PlatformWaitForIdle(sheet, kWait);
     });
     EXPECT_EQ(tabs, u"Paper|Color|Image Quality|Layout");
-    EXPECT_EQ(colourTabs, u"RGB|CMYK|Spot Color|Color Profiles|gray");
+    EXPECT_EQ(colourTabs, u"RGB|CMYK|Spot Color|Color Profiles|Gray");
 }
 
 // The Quenta paper page: the job-type combo box names the types in words,

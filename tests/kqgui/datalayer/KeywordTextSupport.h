@@ -389,6 +389,22 @@ inline std::string TourFaultsOnEveryPage(HWND sheet) {
     return found;
 }
 
+// The blank combo boxes of a popup (BlankCombos); a tabbed popup's pages
+// each selected in turn, by tab title; empty when none.
+inline std::string BlankCombosOfPopup(HWND popup) {
+    if (reinterpret_cast<HWND>(SendMessageW(popup, PSM_GETTABCONTROL, 0, 0)) == nullptr) return BlankCombos(popup);
+    std::string found;
+    const int pages = TabCount(popup);
+    for (int i = 0; i < pages; ++i) {
+        PostMessageW(popup, PSM_SETCURSEL, static_cast<WPARAM>(i), 0);
+        PlatformWaitForIdle(popup, kUserWait);
+        HWND page = reinterpret_cast<HWND>(SendMessageW(popup, PSM_GETCURRENTPAGEHWND, 0, 0));
+        const std::string blank = page != nullptr ? BlankCombos(page) : std::string();
+        if (!blank.empty()) found += "page '" + Narrow(TabTitle(popup, i)) + "': " + blank;
+    }
+    return found;
+}
+
 // Runs OPEN, which shows the popup captioned CAPTION modally; once it has
 // settled the scripted user reads it and cancels it. Answers what is wrong
 // with it (TourFaults), "not shown" when it never appeared, or what OPEN

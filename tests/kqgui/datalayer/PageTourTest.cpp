@@ -33,6 +33,7 @@
 #include "uicomponent/molecules/UIPopupMenu.h"
 #include "uicomponent/datalayer/UIMenuItemBaseData.h"
 #include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
+#include "datamodel/datamodeldll/events/EventNotification.h"
 #include "datamodel/datamodeldll/manager/DataModelManager.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/featureservices/RangeFeatureRefs.h"
@@ -61,6 +62,7 @@
 #include "uicomponent/controls/UIListViewControl.h"
 #include "uicomponent/summaries/UISpecialPagesSummaryMolecule.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 
 namespace page_tour_test {
 
@@ -211,6 +213,122 @@ std::string EmptyPages(HWND sheet) {
     return empty;
 }
 
+// The shown read-only boxes of each page of the sheet that hold no text: an
+// empty frame where a summary says nothing; by tab title, empty when none.
+std::string EmptyFramesOfEveryPage(HWND sheet) {
+    std::string empty;
+    for (int tab = 0; tab < kqguitest::TabCount(sheet); ++tab) {
+        PostMessageW(sheet, PSM_SETCURSEL, static_cast<WPARAM>(tab), 0);
+        PlatformWaitForIdle(sheet, kUserWait);
+        for (const kqguitest::ShownControl& control : kqguitest::ShownControls(kqguitest::CurrentPage(sheet))) {
+            if (CZString(control.kind.c_str()).CompareNoCase(u"Edit") == 0 && (control.style & ES_READONLY) != 0 &&
+                control.text.empty())
+                empty += "page '" + Narrow(kqguitest::TabTitle(sheet, tab)) + "': " + kqguitest::Described(control) + "; ";
+        }
+    }
+    return empty;
+}
+
+// The shown dialog a click on the sheet opened: a top-level dialog owned by
+// the sheet or by one of its pages; null when none is.
+HWND PopupOwnedBy(HWND sheet) {
+    struct Search {
+        HWND sheet;
+        HWND found;
+    } search{sheet, nullptr};
+    EnumWindows(
+        [](HWND window, LPARAM lParam) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(lParam);
+            WCHAR kind[16] = {};
+            GetClassNameW(window, kind, 16);
+            if (window == s->sheet || !IsWindowVisible(window) || CZString(kind).CompareNoCase(u"#32770") != 0)
+                return TRUE;
+            HWND owner = GetWindow(window, GW_OWNER);
+            if (owner == nullptr || (owner != s->sheet && GetAncestor(owner, GA_ROOT) != s->sheet)) return TRUE;
+            s->found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The shown, enabled controls within window, at any depth (the pages of a
+// sheet too), that show a setting a user can change.
+int SettingsWithin(HWND window) {
+    int count = 0;
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM lParam) -> BOOL {
+            if (!IsWindowVisible(child) || !IsWindowEnabled(child)) return TRUE;
+            kqguitest::ShownControl control;
+            control.window = child;
+            WCHAR kind[64] = {};
+            GetClassNameW(child, kind, 64);
+            control.kind = Narrow(kind);
+            control.style = GetWindowLongW(child, GWL_STYLE);
+            if (kqguitest::ShowsASetting(control)) ++*reinterpret_cast<int*>(lParam);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+// Each shown, enabled button of the sheet's colour page clicked as a user
+// clicks it, the popup or sheet it opens met (its picture left) and
+// cancelled: the buttons whose popup holds no setting a user can change
+// (nothing but its own buttons) or a combo box on any of its pages that
+// lists nothing or shows no choice (BlankCombosOfPopup), or that open
+// nothing while their caption promises a dialog; empty when none. opened
+// counts the popups met.
+std::string EmptyPopupsOfTheColourPage(HWND sheet, const std::string& picture, size_t& opened) {
+    opened = 0;
+    const std::u16string colour = TextResourceLoader::LoadStringW(336).c_str();
+    int tab = 0;
+    for (; tab < kqguitest::TabCount(sheet) && kqguitest::TabTitle(sheet, tab) != colour; ++tab) {
+    }
+    if (tab == kqguitest::TabCount(sheet)) return std::string();
+    PostMessageW(sheet, PSM_SETCURSEL, static_cast<WPARAM>(tab), 0);
+    PlatformWaitForIdle(sheet, kUserWait);
+    HWND page = kqguitest::CurrentPage(sheet);
+    std::vector<HWND> buttons;
+    for (const kqguitest::ShownControl& control : kqguitest::ShownControls(page)) {
+        // Text buttons and bitmap buttons (owner-drawn).
+        const bool push = kqguitest::IsButtonKind(control, BS_PUSHBUTTON) ||
+                          kqguitest::IsButtonKind(control, BS_DEFPUSHBUTTON) ||
+                          kqguitest::IsButtonKind(control, BS_OWNERDRAW);
+        if (push && IsWindowEnabled(control.window)) buttons.push_back(control.window);
+    }
+    std::string faults;
+    for (HWND button : buttons) {
+        const std::string caption = Narrow(kqguitest::WindowText(button));
+        PlatformClick(button);
+        PlatformWaitForIdle(sheet, kUserWait);
+        HWND popup = PopupOwnedBy(sheet);
+        if (popup == nullptr) {
+            if (caption.size() > 3 && caption.compare(caption.size() - 3, 3, "...") == 0)
+                faults += "'" + caption + "' opens nothing; ";
+            continue;
+        }
+        PlatformWaitForIdle(popup, kUserWait);
+        ++opened;
+        kqguitest::CaptureState(popup, picture + "-" + std::to_string(opened));
+        if (SettingsWithin(popup) == 0)
+            faults += "'" + caption + "' opens '" + Narrow(kqguitest::WindowText(popup)) +
+                      "', which holds nothing but its buttons; ";
+        const std::string blank = kqguitest::BlankCombosOfPopup(popup);
+        if (!blank.empty())
+            faults += "'" + caption + "' opens '" + Narrow(kqguitest::WindowText(popup)) + "' with blank combo boxes: " +
+                      blank;
+        PostMessageW(popup, WM_COMMAND, IDCANCEL, 0);
+        PlatformWaitForIdle(sheet, kUserWait);
+        if (IsWindow(popup) && IsWindowVisible(popup)) {
+            faults += "'" + caption + "': its popup did not close; ";
+            break;
+        }
+    }
+    return faults;
+}
+
 // Each tabbed popup of the manager's root opened through its event
 // processor, every page visited (a picture each, its controls inside it,
 // none offering nothing) and cancelled; the number opened.
@@ -278,9 +396,11 @@ std::string TourCatalogue(kqguitest::Frame& frame, FeatureServices& features, si
 
 // A seeded queue's document root, offering only what its family's product
 // data offers, in the common sheet: every page and the tree-view tab, each
-// area, then every tabbed popup; no page shows a fault (PageFaults) and no
-// area a picture that draws nothing or a number.
-void TourDocumentRoot(const char* queueName, size_t pages, size_t tabbed) {
+// area, the popups the colour page's buttons open (colourPopups of them),
+// then every tabbed popup; no page shows a fault (PageFaults) or an empty
+// read-only box, no area a picture that draws nothing or a number, and no
+// popup of the colour page holds nothing but its buttons.
+void TourDocumentRoot(const char* queueName, size_t pages, size_t tabbed, size_t colourPopups) {
     kqguitest::RegisterPrivateFeatures();
     // The texts in US English, as an installed queue has them: the pages
     // offered in some languages only (colour in words) show.
@@ -294,6 +414,9 @@ void TourDocumentRoot(const char* queueName, size_t pages, size_t tabbed) {
     std::string pageFaults = "not shown";
     std::string areaPictures = "not shown";
     std::string topStrip = "not shown";
+    std::string emptyFrames = "not shown";
+    std::string colourPage = "not shown";
+    size_t colourOpened = 0;
     PlatformScriptedUser user([&] {
         HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
         ASSERT_NE(sheet, nullptr);
@@ -303,6 +426,8 @@ void TourDocumentRoot(const char* queueName, size_t pages, size_t tabbed) {
         pageFaults = kqguitest::FaultsOfEveryPage(sheet);
         areaPictures = AreaPictureFaults(manager, sheet);
         topStrip = TopStripFaults(sheet);
+        emptyFrames = EmptyFramesOfEveryPage(sheet);
+        colourPage = EmptyPopupsOfTheColourPage(sheet, "colour-opener", colourOpened);
         CaptureAreas(manager, sheet);
         moleculesOutside = MoleculesOutsideTheirPages(manager);
         PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
@@ -318,6 +443,9 @@ void TourDocumentRoot(const char* queueName, size_t pages, size_t tabbed) {
     EXPECT_EQ(pageFaults, "");
     EXPECT_EQ(areaPictures, "");
     EXPECT_EQ(topStrip, "");
+    EXPECT_EQ(emptyFrames, "") << "boxes that say nothing";
+    EXPECT_EQ(colourPage, "");
+    EXPECT_EQ(colourOpened, colourPopups) << "the popups the colour page's buttons open";
     EXPECT_EQ(TourTabbedPopups(manager, queue.Queue().Model()), tabbed);
 }
 
@@ -383,13 +511,14 @@ protected:
 
 }  // namespace
 
-TEST_F(PageTour, DocumentQuenta) { TourDocumentRoot("OBYC", 4, 5); }
-TEST_F(PageTour, DocumentOstrel) { TourDocumentRoot("DG48", 5, 1); }
-TEST_F(PageTour, DocumentQuillSP) { TourDocumentRoot("XALU", 5, 4); }
-TEST_F(PageTour, DocumentFennic) { TourDocumentRoot("PUKL", 4, 1); }
+TEST_F(PageTour, DocumentQuenta) { TourDocumentRoot("OBYC", 4, 5, 4); }
+TEST_F(PageTour, DocumentOstrel) { TourDocumentRoot("DG48", 5, 1, 2); }
+// No colour page: its colour buttons stand on the quality page.
+TEST_F(PageTour, DocumentQuillSP) { TourDocumentRoot("XALU", 5, 4, 0); }
+TEST_F(PageTour, DocumentFennic) { TourDocumentRoot("PUKL", 4, 1, 1); }
 // The PCL XL model offers no colour choice: neither the button nor its
 // heading shows.
-TEST_F(PageTour, DocumentCaldris) { TourDocumentRoot("VSJG", 4, 4); }
+TEST_F(PageTour, DocumentCaldris) { TourDocumentRoot("VSJG", 4, 4, 3); }
 
 TEST_F(PageTour, PrinterQuenta) { TourPrinterRoot("OBYC"); }
 TEST_F(PageTour, PrinterOstrel) { TourPrinterRoot("DG48"); }
@@ -1272,6 +1401,48 @@ TEST_F(PageTour, TheQuillSPButtonsOpenPopupsWithSettingsFromTheProductData) {
                            nullptr);
 }
 
+// On a QuillSP queue offering only what its product data offers, the
+// colour options (tabbed popup 27, which no control of the sheet opens: the
+// host opens it by its key once the sheet has been shown, as the tour does)
+// show the printer's six colour adjustments beside their printer's-setting
+// check box, three of them to change while that box is checked.
+TEST_F(PageTour, TheQuillSPColourOptionsShowTheAdjustmentsFromTheProductData) {
+    kqguitest::RegisterPrivateFeatures();
+    kqguitest::UIRuleQueue queue("XALU", nullptr, nullptr, kTopAndBottomAreas, "XALU");
+    UIManager& manager = queue.Manager();
+    kqguitest::CommonSheetRun run{&manager, &queue.Queue().Model(), &queue.Queue().Strings()};
+    {
+        PlatformScriptedUser user([&] {
+            HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
+            ASSERT_NE(sheet, nullptr);
+            PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
+        });
+        DWORD result = 0;
+        CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
+        EXPECT_EQ(user.Finish(), "");
+    }
+    const std::u16string title = manager.getPageModel()->getTabbedPopupTitle(27).c_str();
+    size_t sliders = 0, enabled = 0;
+    std::u16string firstTab;
+    PlatformScriptedUser user([&] {
+        HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", title.c_str(), -1, kUserWait);
+        ASSERT_NE(sheet, nullptr);
+        PlatformWaitForIdle(sheet, kUserWait);
+        firstTab = kqguitest::TabTitle(sheet, 0);
+        for (HWND slider : ShownOfClass(kqguitest::CurrentPage(sheet), u"msctls_trackbar32")) {
+            ++sliders;
+            if (IsWindowEnabled(slider)) ++enabled;
+        }
+        kqguitest::CaptureState(sheet, "colour-options");
+        PostMessageW(sheet, WM_COMMAND, IDCANCEL, 0);
+    });
+    manager.getEventProcessor()->displayPropertySheet(27, queue.Queue().Model().GetFeatures(), nullptr, nullptr);
+    EXPECT_EQ(user.Finish(), "");
+    EXPECT_EQ(Narrow(firstTab), "Color Adjustments");
+    EXPECT_EQ(sliders, 6u) << "the colour adjustments";
+    EXPECT_EQ(enabled, 3u) << "lightness, contrast and saturation; the colour balance follows the printer's setting";
+}
+
 namespace {
 
 // A family printer that also offers what the popups show.
@@ -1516,6 +1687,10 @@ namespace page_tour_test {
 namespace {
 
 constexpr int kPaperMenuType = 40;
+// Other size: the sizes, the fit and the orientation; the scale in the size
+// setup that leaves automatic scaling, at 100; the picture of the scaled
+// page.
+const std::set<int> kFitToPaperTypes = {5, 3, 12, 64};
 constexpr int kSavedSettingsType = 33;
 
 // What the seeded queues do not offer of the features the paper menus'
@@ -1568,6 +1743,114 @@ void OfferTheMenusFeatures(ICapabilitiesIntegrator& caps) {
     for (int value : {7280, 7281, 7282, 7283}) builtIns.emplace_back(static_cast<DataModelIds::tagValueEnum>(value));
     caps.SetSupportedValues(FeatureIdWithContext(saved), builtIns, false);
 }
+
+// The host that owns the saved settings: it keeps each set saved by name in
+// the list the Save As dialog's share box chose, offers the lists again,
+// and answers loading, renaming and deleting; each request it met is
+// recorded as "<event> <names>".
+class SavedSettingsTourHost : public IObserver {
+    using EventEnum = DataModelIds::EventEnum;
+
+public:
+    void Offer(ICapabilitiesIntegrator& caps) {
+        m_caps = &caps;
+        offerLists();
+    }
+    void Watch(FeatureServices& features) {
+        m_features = &features;
+        for (EventEnum event : {DataModelIds::EVENT_DRIVER_UI_ADD, DataModelIds::EVENT_DRIVER_UI_MODIFY, DataModelIds::EVENT_DRIVER_UI_LOAD, DataModelIds::EVENT_DRIVER_UI_REMOVE})
+            features.RegisterObserver(*this, EventId(event), 1);
+    }
+    void ProcessNotification(const INotification& notification, unsigned) override {
+        const auto* event = dynamic_cast<const EventWithFeatureNotification*>(&notification);
+        if (event == nullptr) return;
+        const int feature = static_cast<int>(event->GetFeatureIdWithContext().GetFeatureId().GetFeatureEnum());
+        if (feature != FeatureIds::kZdrvSavedSettings && feature != FeatureIds::kZdrvSharedSavedSettings) return;
+        switch (event->GetEventId().GetEventEnum()) {
+            case DataModelIds::EVENT_DRIVER_UI_ADD: {
+                bool shared = false;
+                m_features->GetBooleanFeature(Path(FeatureIds::kZdrvPrivUiSharedSavedSetting))
+                    .GetValue(shared, FeatureRef::UFAE_NO_ASSERT);
+                const int list = shared ? FeatureIds::kZdrvSharedSavedSettings : FeatureIds::kZdrvSavedSettings;
+                const std::u16string name = static_cast<const CZString*>(event->GetParam())->c_str();
+                stored[name] = list;
+                offerLists();
+                m_features->GetOptionFeature(Path(list)).SetValue(CZString(name.c_str()));
+                requests.push_back("add " + Narrow(name) + (shared ? " shared" : ""));
+                break;
+            }
+            case DataModelIds::EVENT_DRIVER_UI_MODIFY: {
+                // The set in effect, in whichever list holds it, takes the new name.
+                const std::u16string name = static_cast<const CZString*>(event->GetParam())->c_str();
+                for (int list : {feature, Other(feature)}) {
+                    const std::u16string old = InEffect(list);
+                    const auto found = stored.find(old);
+                    if (found == stored.end() || found->second != list) continue;
+                    stored.erase(found);
+                    stored[name] = list;
+                    offerLists();
+                    m_features->GetOptionFeature(Path(list)).SetValue(CZString(name.c_str()));
+                    requests.push_back("rename " + Narrow(old) + " " + Narrow(name));
+                    break;
+                }
+                break;
+            }
+            case DataModelIds::EVENT_DRIVER_UI_LOAD: {
+                const ValueId value(static_cast<DataModelIds::tagValueEnum>(*static_cast<const int*>(event->GetParam())));
+                const std::u16string name = value.GetDisplayString().c_str();
+                if (stored.count(name) == 0) return;
+                requests.push_back("load " + Narrow(name));
+                m_features->ProcessEvent(EventNotification(EventId(DataModelIds::EVENT_SAVED_SETTINGS_LOADED), nullptr));
+                break;
+            }
+            case DataModelIds::EVENT_DRIVER_UI_REMOVE: {
+                const std::u16string name = InEffect(feature);
+                const auto found = stored.find(name);
+                if (found == stored.end() || found->second != feature) return;
+                stored.erase(found);
+                offerLists();
+                m_features->GetOptionFeature(Path(FeatureIds::kZdrvSavedSettings))
+                    .SetValue(ValueId(static_cast<DataModelIds::tagValueEnum>(7280)));
+                requests.push_back("remove " + Narrow(name));
+                break;
+            }
+            default: break;
+        }
+    }
+
+    std::map<std::u16string, int> stored;  // name: the list that holds it
+    std::vector<std::string> requests;
+
+private:
+    static FeatureIdWithContext Path(int feature) {
+        return FeatureIdWithContext(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(feature)));
+    }
+    static int Other(int list) {
+        return list == FeatureIds::kZdrvSavedSettings ? FeatureIds::kZdrvSharedSavedSettings
+                                                      : FeatureIds::kZdrvSavedSettings;
+    }
+    std::u16string InEffect(int list) {
+        ValueId value;
+        m_features->GetOptionFeature(Path(list)).GetValue(value, FeatureRef::UFAE_NO_ASSERT);
+        return value.GetValueEnum() == ValueIds::kAny_Unspecified ? std::u16string() : value.GetDisplayString().c_str();
+    }
+    void offerLists() {
+        for (int list : {FeatureIds::kZdrvSavedSettings, FeatureIds::kZdrvSharedSavedSettings}) {
+            std::vector<ValueId> values;
+            if (list == FeatureIds::kZdrvSavedSettings)
+                for (int value : {7280, 7281, 7282, 7283}) values.emplace_back(static_cast<DataModelIds::tagValueEnum>(value));
+            for (const auto& set : stored)
+                if (set.second == list)
+                    values.push_back(
+                        m_caps->GetValueIdForStringValue(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(list)),
+                                                         CZString(set.first.c_str())));
+            m_caps->SetSupportedValues(Path(list), values, false);
+        }
+    }
+
+    ICapabilitiesIntegrator* m_caps = nullptr;
+    FeatureServices* m_features = nullptr;
+};
 
 // A family printer with the device options its product offers, and the
 // print engine of the production printers.
@@ -1693,7 +1976,7 @@ std::string Missing(const std::vector<std::string>& from, const std::vector<std:
 // worked as a user works them, then Cancel the first time and OK the
 // second.
 MenuRounds WorkAndClose(HWND sheet, HWND button, UIMenuMolecule& molecule, int type, const ControlOpener& opener,
-                        DataModelFeatureServices& model) {
+                        DataModelFeatureServices& model, bool clickIntoEdits) {
     MenuRounds rounds;
     const std::vector<std::string> first = Snapshot(sheet, model);
     const std::string menu = "menu-" + std::to_string(type) + "-";
@@ -1701,7 +1984,7 @@ MenuRounds WorkAndClose(HWND sheet, HWND button, UIMenuMolecule& molecule, int t
     HWND popup = PlatformWaitForWindow(nullptr, u"#32770", opener.title.c_str(), -1, kUserWait);
     if (popup == nullptr) return rounds;
     PlatformWaitForIdle(popup, kUserWait);
-    kqguitest::WorkTheControls(popup);
+    kqguitest::WorkTheControls(popup, clickIntoEdits);
     if (IsWindow(popup)) kqguitest::CaptureState(popup, "worked-" + std::to_string(opener.key));
     if (IsWindow(popup)) PostMessageW(popup, WM_COMMAND, IDCANCEL, 0);
     for (int slice = 0; slice < 50 && IsWindow(popup); ++slice) PlatformWaitForIdle(sheet, kUserWait / 50);
@@ -1713,7 +1996,7 @@ MenuRounds WorkAndClose(HWND sheet, HWND button, UIMenuMolecule& molecule, int t
     popup = PlatformWaitForWindow(nullptr, u"#32770", opener.title.c_str(), -1, kUserWait);
     if (popup == nullptr) return rounds;
     PlatformWaitForIdle(popup, kUserWait);
-    kqguitest::WorkTheControls(popup);
+    kqguitest::WorkTheControls(popup, clickIntoEdits);
     if (!IsWindow(popup)) return rounds;
     const std::vector<std::string> during = Snapshot(popup, model);
     rounds.worked = kqguitest::SnapshotDifference(before, during);
@@ -1751,7 +2034,8 @@ std::map<DialogId, MetPopup> OpenFromTheMenu(UIManager& manager, HWND sheet, int
                                              const std::vector<ControlOpener>& openers,
                                              DataModelFeatureServices* model = nullptr,
                                              std::map<DialogId, MenuRounds>* rounds = nullptr,
-                                             const std::string& picturePrefix = std::string()) {
+                                             const std::string& picturePrefix = std::string(),
+                                             bool clickIntoEdits = false) {
     std::map<DialogId, MetPopup> met;
     UIMenuMolecule* molecule = nullptr;
     HWND button = nullptr;
@@ -1769,16 +2053,28 @@ std::map<DialogId, MetPopup> OpenFromTheMenu(UIManager& manager, HWND sheet, int
         EXPECT_EQ(Narrow(text), Narrow(opener.caption)) << "the entry's text";
         met[opener.key] = MeetPopup(*manager.getPopupLauncher(), sheet, opener.title, opener.key, opener.act);
         if (model != nullptr && rounds != nullptr && !opener.act)
-            (*rounds)[opener.key] = WorkAndClose(sheet, button, *molecule, type, opener, *model);
+            (*rounds)[opener.key] = WorkAndClose(sheet, button, *molecule, type, opener, *model, clickIntoEdits);
     }
     return met;
 }
 
 // A seeded queue's document sheet, the openers' popups opened from the menu
-// of the molecule type on its first page or its areas.
-void OpenFromTheMenuOnTheDocumentSheet(const char* queueName, int type, const std::vector<ControlOpener>& openers) {
+// of the molecule type on its first page or its areas. A host, when given,
+// keeps the saved settings; then, on the same sheet, follows the rounds;
+// with clickIntoEdits the rounds click into each edit before typing.
+void OpenFromTheMenuOnTheDocumentSheet(const char* queueName, int type, const std::vector<ControlOpener>& openers,
+                                       SavedSettingsTourHost* host = nullptr,
+                                       const std::function<void(UIManager&, HWND)>& then = nullptr,
+                                       bool clickIntoEdits = false) {
     kqguitest::RegisterPrivateFeatures();
-    kqguitest::UIRuleQueue queue(queueName, OfferTheMenusFeatures, OfferThePageRange, kTopAndBottomAreas, queueName);
+    kqguitest::UIRuleQueue queue(
+        queueName,
+        [host](ICapabilitiesIntegrator& caps) {
+            OfferTheMenusFeatures(caps);
+            if (host != nullptr) host->Offer(caps);
+        },
+        OfferThePageRange, kTopAndBottomAreas, queueName);
+    if (host != nullptr) host->Watch(queue.Queue().Model());
     g_tourFeatures = &queue.Queue().Model();
     UIManager& manager = queue.Manager();
     kqguitest::CommonSheetRun run{&manager, &queue.Queue().Model(), &queue.Queue().Strings()};
@@ -1789,7 +2085,9 @@ void OpenFromTheMenuOnTheDocumentSheet(const char* queueName, int type, const st
             HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
             ASSERT_NE(sheet, nullptr);
             PlatformWaitForIdle(sheet, kUserWait);
-            met = OpenFromTheMenu(manager, sheet, type, openers, &queue.Queue().Model(), &rounds);
+            met = OpenFromTheMenu(manager, sheet, type, openers, &queue.Queue().Model(), &rounds, std::string(),
+                                  clickIntoEdits);
+            if (then) then(manager, sheet);
             PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
         },
         120000);
@@ -1821,23 +2119,23 @@ TEST_F(PageTour, ThePaperMenusOpenTheirDialogs) {
         std::vector<ControlOpener> openers;
     } cases[] = {
         {"OBYC",
-         {{u"Other Size...", false, 40, u"Fit to Paper", {5}},
+         {{u"Other Size...", false, 40, u"Fit to Paper", kFitToPaperTypes, {"100"}},
           {u"Other Type...", false, 58, u"Custom Paper Type", {}},
           {u"Paper Mismatch...", false, 42, u"Paper", {5}},
           {u"Separators...", false, 144, u"Separators", {}},
           {u"Covers...", false, 143, u"Covers", {5}}}},
         {"DG48",
-         {{u"Other Size...", false, 40, u"Fit to Paper", {5}},
+         {{u"Other Size...", false, 40, u"Fit to Paper", kFitToPaperTypes, {"100"}},
           {u"Other Type...", false, 58, u"Custom Paper Type", {}},
           {u"Paper Mismatch...", false, 44, u"Paper", {5}},
           {u"Transparency Separators...", false, 146, u"Transparency Separators", {}},
           {u"Covers...", false, 145, u"Covers", {5}}}},
         {"VSJG",
-         {{u"Other Size...", false, 40, u"Fit to Paper", {5}},
+         {{u"Other Size...", false, 40, u"Fit to Paper", kFitToPaperTypes, {"100"}},
           {u"Paper Mismatch...", false, 44, u"Paper", {5}},
           {u"Covers...", false, 145, u"Covers", {5}}}},
         {"PUKL",
-         {{u"Other Size...", false, 40, u"Fit to Paper", {5}},
+         {{u"Other Size...", false, 40, u"Fit to Paper", kFitToPaperTypes, {"100"}},
           {u"Paper Mismatch...", false, 46, u"Paper", {}},
           {u"Transparency Separators...", false, 148, u"Transparency Separators", {}},
           {u"Covers...", false, 147, u"Covers", {5}}}},
@@ -1864,7 +2162,7 @@ TEST_F(PageTour, ThePaperMenusOpenTheirDialogs) {
                EXPECT_FALSE(after == before) << "Cancel undid the list chosen";
            },
            true},
-          {u"Other Size...", false, 40, u"Fit to Paper", {5}},
+          {u"Other Size...", false, 40, u"Fit to Paper", kFitToPaperTypes, {"100"}},
           {u"Advanced Paper...", false, 47, u"Paper", {}}}},
     };
     for (const auto& c : cases) {
@@ -1873,13 +2171,88 @@ TEST_F(PageTour, ThePaperMenusOpenTheirDialogs) {
     }
 }
 
+// The command of the shown menu item, at any depth, that matches; 0 when none.
+int ItemWhere(const UIPopupMenu& menu, const std::function<bool(UIPopupMenuItem&)>& matches) {
+    for (const auto& item : menu.getItems()) {
+        if (const auto* submenu = dynamic_cast<const UIPopupMenuSubMenuItem*>(item.get())) {
+            if (submenu->getChild() == nullptr) continue;
+            if (const int found = ItemWhere(*submenu->getChild(), matches)) return found;
+            continue;
+        }
+        if ((item->getFlags() & MF_GRAYED) == 0 && matches(*item)) return item->getCommandId();
+    }
+    return 0;
+}
+
+// The menu of the molecule's button shown, then the item that matches
+// chosen; false when the menu shows no such item.
+bool ChooseItemWhere(HWND sheet, HWND button, UIMenuMolecule& molecule,
+                     const std::function<bool(UIPopupMenuItem&)>& matches, const std::string& shot) {
+    PlatformClick(button);
+    PlatformWaitForIdle(sheet, kUserWait);
+    KeepTheLastMenu(shot);
+    int command = 0;
+    kqguitest::UIThreadCall::Run(sheet, [&] {
+        if (molecule.getMenu() != nullptr) command = ItemWhere(*molecule.getMenu(), matches);
+    });
+    if (command == 0) return false;
+    PlatformQueueMenuPick(static_cast<UINT>(command));
+    PlatformClick(button);
+    PlatformWaitForIdle(sheet, kUserWait);
+    return true;
+}
+
 // The saved-settings menu of the sheet's bottom strip opens Save As (the
-// name and the share check box), Rename and Share.
+// name and the share check box), Rename and Share, each worked as a user
+// works it: the name typed into Save As ("Q7", the share box ticked) is
+// kept by the host in the shared list, Rename's typing renames it; then
+// the set chosen from the menu is loaded and the menu's Delete for the
+// shared list deletes it. Each reaches the host as the event of its row.
 TEST_F(PageTour, TheSavedSettingsMenuOpensItsDialogs) {
-    OpenFromTheMenuOnTheDocumentSheet("OBYC", kSavedSettingsType,
-                                      {{u"Save As...", false, 110, u"Save Settings As", {13, 11}},
-                                       {u"Rename...", false, 111, u"Rename Saved Settings", {13}},
-                                       {u"Share...", false, 112, u"Share Saved Settings", {75}}});
+    SavedSettingsTourHost host;
+    std::vector<std::string> storedAfterTheRounds;
+    OpenFromTheMenuOnTheDocumentSheet(
+        "OBYC", kSavedSettingsType,
+        {{u"Save As...", false, 110, u"Save Settings As", {13, 11}},
+         {u"Rename...", false, 111, u"Rename Saved Settings", {13}},
+         {u"Share...", false, 112, u"Share Saved Settings", {75}}},
+        &host,
+        [&](UIManager& manager, HWND sheet) {
+            for (const auto& set : host.stored) storedAfterTheRounds.push_back(Narrow(set.first));
+            UIMenuMolecule* molecule = nullptr;
+            HWND button = nullptr;
+            kqguitest::UIThreadCall::Run(sheet, [&] {
+                molecule = MenuMoleculeOfType(manager, kSavedSettingsType);
+                if (molecule != nullptr && molecule->getTextButton() != nullptr)
+                    button = molecule->getTextButton()->getHwnd();
+            });
+            ASSERT_NE(button, nullptr);
+            EXPECT_TRUE(ChooseItemWhere(
+                sheet, button, *molecule,
+                [](UIPopupMenuItem& item) {
+                    const UIMenuItemBaseData* definition = item.getDefinition();
+                    return definition != nullptr && definition->getItemKind() == 0 &&
+                           Narrow(item.getText().c_str()) == "Q7Q7";
+                },
+                "menu-saved-settings-load"))
+                << "the renamed set is not in the menu";
+            EXPECT_EQ(Narrow(kqguitest::WindowText(button)), "Q7Q7");
+            PlatformQueueMessageBoxAnswer(IDYES);
+            EXPECT_TRUE(ChooseItemWhere(
+                sheet, button, *molecule,
+                [](UIPopupMenuItem& item) {
+                    const UIMenuItemBaseData* definition = item.getDefinition();
+                    return definition != nullptr && definition->getActionCode() == 58 &&
+                           definition->getValue() == FeatureIds::kZdrvPrivUiSelectSavedSharedSettingsDelete;
+                },
+                "menu-saved-settings-delete"))
+                << "no Delete for the shared list";
+            EXPECT_EQ(Narrow(kqguitest::WindowText(button)), "Default Settings");
+        },
+        true);
+    EXPECT_EQ(storedAfterTheRounds, std::vector<std::string>{"Q7Q7"});
+    EXPECT_EQ(host.requests, (std::vector<std::string>{"add Q7 shared", "rename Q7 Q7Q7", "load Q7Q7", "remove Q7Q7"}));
+    EXPECT_TRUE(host.stored.empty());
 }
 
 // The installable options button of each family's printer page opens the
@@ -2355,6 +2728,78 @@ TEST_F(PageTour, APageExceptionAddedOnTheSpecialPagesPageIsListedAndKeptInANewPr
                                AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION,
                                AttributeTranslator::E_ACTION_REPLACE);
         return model.GetListOfValues(exceptions).GetNumItems() == 1 ? 0 : 10;
+    };
+    EXPECT_EQ(kqtest::RunInChildren(1, readBack), std::vector<int>{0});
+}
+
+// On the Ostrel printer's shipped queue, the paper type chosen in the page
+// exception opened from the Special Pages page stays chosen: the list
+// still shows it, and once the exception and the sheet are confirmed the
+// settings file carries it in the exception, as a new process that reads
+// the file has it.
+TEST_F(PageTour, APaperTypeChosenInAPageExceptionIsKeptAfterOkAndInANewProcess) {
+    kqguitest::RegisterPrivateFeatures();
+    const FeatureIdWithContext exceptions = PathOf({u"page-overrides"});
+    std::u16string shownAfter;
+    int chosenAfter = -1;
+    std::string file;
+    {
+        kqguitest::UIRuleQueue queue(kOstrel, nullptr, nullptr, kTopAndBottomAreas, kOstrel);
+        DataModelFeatureServices& model = queue.Queue().Model();
+        UIManager& manager = queue.Manager();
+        kqguitest::CommonSheetRun run{&manager, &model, &queue.Queue().Strings()};
+        const std::string faults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
+            for (int tab = 0; tab < kqguitest::TabCount(sheet); ++tab)
+                if (kqguitest::TabTitle(sheet, tab) == u"Special Pages") PostMessageW(sheet, PSM_SETCURSEL, tab, 0);
+            PlatformWaitForIdle(sheet, kUserWait);
+            HWND button = BitmapButtonAbove(kqguitest::CurrentPage(sheet), u"Exceptions...");
+            ASSERT_NE(button, nullptr) << "no Exceptions... button";
+            PlatformClick(button);
+            HWND popup = PlatformWaitForWindow(nullptr, u"#32770", u"Add Page Exception", -1, kUserWait);
+            ASSERT_NE(popup, nullptr) << "no page exception";
+            PlatformWaitForIdle(popup, kUserWait);
+            HWND pages = kqguitest::ControlBelow(popup, u"Exception pages", u"Edit");
+            ASSERT_NE(pages, nullptr) << "no pages box";
+            PlatformClick(pages);
+            PlatformType(pages, u"4");
+            PlatformWaitForIdle(popup, kUserWait);
+            HWND type = ComboBelow(popup, u"Paper type");
+            ASSERT_NE(type, nullptr) << "no paper type list";
+            const int cardstock = kqguitest::EntryOfValue(type, ValueIds::kMediaType_Cardstock);
+            ASSERT_GE(cardstock, 0) << "cardstock is not listed";
+            PlatformChooseItem(type, cardstock);
+            PlatformWaitForIdle(popup, kUserWait);
+            shownAfter = kqguitest::ComboShown(type);
+            chosenAfter = ChosenValue(type);
+            kqguitest::CaptureState(popup, "exception-type-chosen");
+            PlatformClick(ControlCaptioned(popup, u"OK"));
+            PlatformWaitForIdle(sheet, kUserWait);
+            EXPECT_FALSE(IsWindow(popup)) << "OK did not close the page exception";
+        });
+        EXPECT_EQ(faults, "");
+        EXPECT_EQ(model.GetListOfValues(exceptions).GetNumItems(), 1u);
+        ASSERT_NO_THROW(file = SettingsFile(model));
+    }
+    EXPECT_EQ(Narrow(shownAfter), "Cardstock") << "the chosen type went back";
+    EXPECT_EQ(chosenAfter, static_cast<int>(ValueIds::kMediaType_Cardstock));
+    const std::string exception = ElementOf(file, "page-overrides");
+    EXPECT_NE(exception.find("cardstock"), std::string::npos) << file;
+    const auto readBack = [&](int) {
+        kqguitest::RegisterPrivateFeatures();
+        kqguitest::UIRuleQueue queue(kOstrel, nullptr, nullptr, kTopAndBottomAreas, kOstrel);
+        DataModelFeatureServices& model = queue.Queue().Model();
+        model.GetZpifTranslator(DataModelIds::FPE_ZPIF_FILE_FEATURES)
+            ->ImportFromBuffer(ByteBuffer(reinterpret_cast<const unsigned char*>(file.data()),
+                                          static_cast<unsigned long>(file.size())),
+                               AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION,
+                               AttributeTranslator::E_ACTION_REPLACE);
+        if (model.GetListOfValues(exceptions).GetNumItems() != 1) return 10;
+        FeatureIdWithContext kept;
+        kept.PushFeature(FeatureId(CZString(u"page-overrides")), ListOfValuesItemId(0));
+        for (const char16_t* keyword : {u"media-col", u"media-type"}) kept.PushFeature(FeatureId(CZString(keyword)));
+        ValueId value;
+        if (!model.GetOptionFeature(kept).GetValue(value, FeatureRef::UFAE_NO_ASSERT)) return 11;
+        return value.GetValueEnum() == ValueIds::kMediaType_Cardstock ? 0 : 12;
     };
     EXPECT_EQ(kqtest::RunInChildren(1, readBack), std::vector<int>{0});
 }

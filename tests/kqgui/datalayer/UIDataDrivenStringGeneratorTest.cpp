@@ -151,6 +151,24 @@ TEST_F(UIDataDrivenStringGeneratorTexts, OnlyTheFirstTokenIsSubstituted) {
     for (const Case& c : cases) EXPECT_EQ(T(generator.substituteToken(L'%', CZString(c.text))), c.expected);
 }
 
+// Without an application's name the placeholder leaves no blank at either
+// end or doubled in the middle.
+TEST_F(UIDataDrivenStringGeneratorTexts, AnEmptyApplicationNameLeavesNoBlankBehind) {
+    struct Case {
+        const char16_t* text;
+        const char* expected;
+    } const cases[] = {
+        {u"%APPNAME% Settings", "Settings"},
+        {u"Settings of %APPNAME%", "Settings of"},
+        {u"Print from %APPNAME% now", "Print from now"},
+        {u"%APPNAME%", ""},
+    };
+    for (const bool stored : {false, true}) {
+        if (stored) features.GetStringFeature(Numbered(221)).SetValue(CZString(u""));
+        for (const Case& c : cases) EXPECT_EQ(T(generator.substituteToken(L'%', CZString(c.text))), c.expected);
+    }
+}
+
 // Tray 1 of the data model, from the first matching entry of the tray list.
 TEST_F(UIDataDrivenStringGeneratorTexts, TrayOneIsNamedByFeedPathAndFuser) {
     Option(285, 8431);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 #include "uicomponent/datalayer/UIDataValidator.h"
-#include "uicomponent/handlers/UIFeatureValueHelper.h"
+#include "uicomponent/datalayer/UIFeatureValueHelper.h"
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"

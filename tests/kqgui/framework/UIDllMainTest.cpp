@@ -1,8 +1,10 @@
-// The library entry: its module and its one thread-local slot.
+// The library entry: its module, its one thread-local slot and the areas'
+// tables it installs.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
+#include "uicomponent/framework/UIAreaTables.h"
 #include "uicomponent/framework/UIDllMain.h"
 #include "platform/process/WinThread.h"
 
@@ -54,6 +56,19 @@ TEST(UIDllMainTest, SlotIsAllocatedOnceAndFreedOnce) {
     EXPECT_EQ(GetUIDllTlsSlot(), free);
     EXPECT_EQ(LowestFreeSlot(), next);
     EXPECT_EQ(GetUIDllModuleHandle(), module);
+}
+
+TEST(UIDllMainTest, LoadInstalledTheAreasTablesAndARepeatedAttachListsEachMakerOnce) {
+    const UIAreaTables& areas = UIRegisteredAreas();
+    const size_t sources = areas.sheetSources.size(), popups = areas.popupDialogs.size(),
+                 sheets = areas.popupSheets.size();
+    EXPECT_EQ(sources, 13u);  // beside the UI data source
+    EXPECT_NE(areas.treeViewMolecule, nullptr);
+    EXPECT_NE(areas.popupScope.covers, nullptr);
+    EXPECT_EQ(UIDllMain(GetUIDllModuleHandle(), DLL_PROCESS_ATTACH, nullptr), TRUE);
+    EXPECT_EQ(areas.sheetSources.size(), sources);
+    EXPECT_EQ(areas.popupDialogs.size(), popups);
+    EXPECT_EQ(areas.popupSheets.size(), sheets);
 }
 
 TEST(UIDllMainTest, HostThatLoadsAndUnloadsTheLibraryLosesOneSlotWhileItIsLoaded) {

@@ -218,7 +218,7 @@ TEST_F(UIPopupMenuTest, SeparatorsHeadersHiddenItemsTheUserValueLastAndSubmenus)
             // a toggle by its own feature.
             EXPECT_EQ(Describe(record, menu),
                       (std::vector<std::string>{"One side checked", "Long edge", "Custom", "-", "Defaults",
-                                                "Gated grey", "Defaults", "[header]", "Sender is me",
+                                                "Gated grey", "Defaults again", "[header]", "Sender is me",
                                                 "Recipient is me grey", "[sub]", "[sub]"}));
             // The header's id, in every menu; submenus keyed 1 and 2.
             EXPECT_EQ(record.commandIds.at(7), 100000u);
@@ -230,10 +230,13 @@ TEST_F(UIPopupMenuTest, SeparatorsHeadersHiddenItemsTheUserValueLastAndSubmenus)
                 }
             }
             EXPECT_EQ(keys, (std::vector<int>{1, 2}));
-            // Two items of one id: the first answers.
+            // Two items of one action and parameter: the second takes an id
+            // of its own, and each id answers for its own item.
             const int defaults = record.commandIds.at(4);
-            EXPECT_EQ(record.commandIds.at(6), record.commandIds.at(4));
+            EXPECT_NE(record.commandIds.at(6), record.commandIds.at(4));
             EXPECT_EQ(Narrow(menu.findItemDefinition(defaults)->getLabel()), "Defaults");
+            EXPECT_EQ(Narrow(menu.findItemDefinition(static_cast<int>(record.commandIds.at(6)))->getLabel()),
+                      "Defaults again");
             EXPECT_EQ(menu.findItemDefinition(100000)->getItemKind(), 7);
             ASSERT_NE(menu.findItemById(14422), nullptr);
             EXPECT_EQ(Narrow(menu.findItemById(14422)->getText()), "Short edge");

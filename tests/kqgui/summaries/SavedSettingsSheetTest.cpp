@@ -440,9 +440,10 @@ int ChooseShareUnshareAndRenameQuarterly() {
         HWND list = FindWindowExW(dialog, nullptr, u"SysListView32", nullptr);
         ASSERT_NE(list, nullptr);
         // Every set but the default settings: the built-in ones by their words
-        // (no application named here), the user's by its name.
+        // (no application named here, so no blank where its name would
+        // stand), the user's by its name.
         const std::vector<std::string> own = {"Administrator Settings | Not shared", "My Default Settings | Not shared",
-                                              " Settings | Not shared", "Quarterly | Not shared"};
+                                              "Settings | Not shared", "Quarterly | Not shared"};
         EXPECT_EQ(Rows(list), own);
         const struct {
             const char16_t* button;

@@ -308,8 +308,9 @@ TEST_F(UISummaryMoleculeTest, PicturesFollowTheirKindsAndTheClearedOwnFeatureEmp
     });
 }
 
-// A heading with nothing under it is not shown: the heading of a summary
-// of text alone hides while the text is empty and comes back with it.
+// A heading with nothing under it is not shown, nor an empty frame: the
+// heading and the box of a summary of text alone hide while the text is
+// empty and come back with it.
 TEST_F(UISummaryMoleculeTest, AHeadingOverAnEmptySummaryIsNotShown) {
     features.Support(FeatureIds::kSides);
     Play(944, [&](HWND popup) {
@@ -325,6 +326,7 @@ TEST_F(UISummaryMoleculeTest, AHeadingOverAnEmptySummaryIsNotShown) {
         PlatformWaitForIdle(popup, kWait);
         EXPECT_EQ(Text(box), "");
         EXPECT_EQ(IsWindowVisible(heading), FALSE) << "over an empty summary";
+        EXPECT_EQ(IsWindowVisible(box), FALSE) << "an empty frame";
         kqguitest::CaptureState(popup, "heading-hidden");
         OnUI(popup, [&] {
             features.states.state = InterpretedState(false, CZString(), CZString());
@@ -334,6 +336,7 @@ TEST_F(UISummaryMoleculeTest, AHeadingOverAnEmptySummaryIsNotShown) {
         PlatformWaitForIdle(popup, kWait);
         EXPECT_EQ(Text(box), "Two");
         EXPECT_NE(IsWindowVisible(heading), FALSE) << "shown again with its text";
+        EXPECT_NE(IsWindowVisible(box), FALSE) << "the box shown again with its text";
     });
 }
 

@@ -84,4 +84,42 @@ TEST(ExecutionContextTest, LifetimeUsesThreadStackAndPopsOnException) {
     }
 }
 
+// A deferred message is made once, when read, or when an exception keeps the
+// context beyond the scope whose locals the maker reads.
+TEST(ExecutionContextTest, DeferredMessageMadeWhenReadOrKeptBeyondItsScope) {
+    ExecutionContextStack& stack = UtilitiesDllPerThreadStorage::GetExecutionContextStack();
+    int made = 0;
+    {
+        const CZString text(u"never read");
+        ZLR_EXECUTION_CONTEXT_DEFERRED(ECIE_GENERATE_ZPIF, [&] {
+            ++made;
+            return text;
+        });
+    }
+    EXPECT_EQ(made, 0);
+    {
+        const CZString text(u"read twice");
+        ZLR_EXECUTION_CONTEXT_DEFERRED(ECIE_GENERATE_ZPIF, [&] {
+            ++made;
+            return text;
+        });
+        EXPECT_GE(stack.back()->GetDumpDisplayString(true).Find(u"GENERATE_ZPIF: read twice"), 0);
+        EXPECT_EQ(S(stack.back()->Clone()->GetMessage()), u"read twice");
+    }
+    EXPECT_EQ(made, 1);
+    try {
+        const CZString text(u"kept by the exception");
+        ZLR_EXECUTION_CONTEXT_DEFERRED(ECIE_GENERATE_ZPIF, [&] {
+            ++made;
+            return text;
+        });
+        ZLR_THROW(ExceptionInvalidArgument, u"bad %d", 2);
+    } catch (const ExceptionInvalidArgument& e) {
+        EXPECT_EQ(made, 2);
+        ASSERT_FALSE(e.GetExecutionContextStack().empty());
+        EXPECT_EQ(S(e.GetExecutionContextStack().back()->GetMessage()), u"kept by the exception");
+    }
+    EXPECT_EQ(made, 2);
+}
+
 }  // namespace execution_context_test

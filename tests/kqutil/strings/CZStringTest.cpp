@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
 #include <vector>
 #include "utilities/utilitiesdll/strings/CZString.h"
@@ -235,6 +236,39 @@ TEST(CZStringTest, AnsiConversion) {
     std::vector<char> vec = fromAnsi.GetAsMultiByte();
     EXPECT_EQ(vec.size(), 7u);
     EXPECT_EQ(vec.back(), '\0');
+}
+
+// Plain ASCII is widened into the buffer: a shared one is left to its other
+// owner, a large enough own one is reused, a small one is replaced.
+TEST(CZStringTest, AsciiFromAnsiKeepsOtherOwnersAndBufferSizes) {
+    CZString shared(u"shared text");
+    CZString copy(shared);
+    copy = "new";
+    EXPECT_EQ(S(copy), u"new");
+    EXPECT_EQ(S(shared), u"shared text");
+
+    CZString own(u"a longer text than the next");
+    const WCHAR* buffer = own.c_str();
+    own = "short";
+    EXPECT_EQ(S(own), u"short");
+    EXPECT_EQ(own.GetLength(), 5);
+    EXPECT_EQ(own.c_str(), buffer);
+
+    CZString small(u"ab");
+    small = "a text longer than the first buffer";
+    EXPECT_EQ(S(small), u"a text longer than the first buffer");
+
+    for (const char* text : {"x", "bench-f001", "A-Z 0-9 ~!@#$%^&*()_+{}|:<>?", "mixed \xE9 end", "\x80"}) {
+        std::u16string expected;
+        for (const char* c = text; *c; ++c)
+            expected += static_cast<unsigned char>(*c) == 0xE9   ? u'\u00E9'
+                        : static_cast<unsigned char>(*c) == 0x80 ? u'\u20AC'
+                                                                 : static_cast<char16_t>(*c);
+        EXPECT_EQ(S(CZString(text)), expected) << text;
+    }
+    std::string longText(3000, 'q');
+    EXPECT_EQ(CZString(longText.c_str()).GetLength(), 3000);
+    EXPECT_EQ(CZString("").GetLength(), 0);
 }
 
 TEST(CZStringTest, FormatUsesRealArgumentTypes) {

@@ -420,6 +420,24 @@ TEST_F(ToolTipTest, ATrackingTipShowsAtItsPositionAtOnceKeptOnTheScreen) {
     EXPECT_FALSE(SendMessageW(tip, TTM_GETCURRENTTOOLW, 0, 0));
 }
 
+// A tracking tip placed on the page near its right edge ends at that edge
+// instead of running past it; its top stays where it was placed.
+TEST_F(ToolTipTest, ATrackingTipNearItsPagesRightEdgeEndsAtThatEdge) {
+    ASSERT_TRUE(Add(finishing, u"Booklets are always printed on both sides", TTF_IDISHWND | TTF_TRACK | TTF_ABSOLUTE));
+    const RECT area = RectOf(page);
+    TOOLINFOW info = ToolOf(page, finishing, 0, nullptr);
+    SendMessageW(tip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&info));
+    SendMessageW(tip, TTM_TRACKPOSITION, 0, MAKELPARAM(area.right - 20, area.top + 30));
+    ASSERT_TRUE(Shown());
+    const RECT shown = RectOf(tip);
+    EXPECT_EQ(shown.right, area.right);
+    EXPECT_GE(shown.left, area.left);
+    EXPECT_EQ(shown.top, area.top + 30);
+    PlatformPumpMessagesUntilIdle(kBound);
+    ExpectTipInPicture(Capture("tip-at-the-edge.png"));
+    SendMessageW(tip, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&info));
+}
+
 TEST_F(ToolTipTest, RecordsOfAnotherSizeAndTextsOfAStringTableAreTold) {
     for (UINT size : {0u, 44u, static_cast<UINT>(TTTOOLINFOW_V1_SIZE) - 8, static_cast<UINT>(sizeof(TOOLINFOW)) + 8}) {
         SCOPED_TRACE(size);

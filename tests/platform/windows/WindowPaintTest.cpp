@@ -349,6 +349,115 @@ TEST_F(WindowPaintTest, AChildDrawsOnlyInsideItselfAndItsAncestors) {
     DeleteObject(blue);
 }
 
+// Each drawing on a fresh window of 200 x 100 with a child at (10, 10, 110,
+// 60), every pixel of the window's raster read back against the picture the
+// case expects: fills and figures reach the edges of their window, its
+// clip and the raster, and nothing beyond them.
+TEST_F(WindowPaintTest, FillsAndFiguresPaintEveryPixelInsideTheirWindowAndClipAndNoneOutside) {
+    const COLORREF white = RGB(255, 255, 255), red = RGB(255, 0, 0), black = RGB(0, 0, 0);
+    const COLORREF blue = RGB(0, 0, 255), yellow = RGB(255, 255, 0);
+    HBRUSH redBrush = CreateSolidBrush(red);
+    const WORD rows[8] = {0xAA, 0x55, 0x55, 0xAA, 0xAA, 0x55, 0x55, 0xAA};
+    HBITMAP bits = CreateBitmap(8, 8, 1, 1, rows);
+    HBRUSH pattern = CreatePatternBrush(bits);
+    HPEN thick = CreatePen(PS_SOLID, 5, black);
+    auto within = [](int x, int y, RECT r) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; };
+    struct Case {
+        const char* what;
+        bool onChild;
+        std::function<void(HDC)> draw;
+        std::function<COLORREF(int, int)> expected;  // the parent's pixel
+    };
+    const Case cases[] = {
+        {"a reversed rectangle", true,
+         [&](HDC dc) {
+             RECT r{90, 40, 20, 5};
+             FillRect(dc, &r, redBrush);
+         },
+         [&](int x, int y) { return within(x, y, {30, 15, 100, 50}) ? red : white; }},
+        {"a rectangle beyond the child, cut to a clip", true,
+         [&](HDC dc) {
+             IntersectClipRect(dc, 5, 5, 15, 15);
+             RECT r{-100, -100, 500, 500};
+             FillRect(dc, &r, redBrush);
+         },
+         [&](int x, int y) { return within(x, y, {15, 15, 25, 25}) ? red : white; }},
+        {"an empty rectangle", true,
+         [&](HDC dc) {
+             RECT r{20, 20, 20, 40};
+             FillRect(dc, &r, redBrush);
+         },
+         [&](int, int) { return white; }},
+        {"a pattern brush, its bits from the raster's corner", true,
+         [&](HDC dc) {
+             SetTextColor(dc, blue);
+             SetBkColor(dc, yellow);
+             RECT r{-10, -10, 20, 6};
+             FillRect(dc, &r, pattern);
+         },
+         [&](int x, int y) {
+             if (!within(x, y, {10, 10, 30, 16})) return white;
+             return (rows[y & 7] & (0x80 >> (x & 7))) ? yellow : blue;
+         }},
+        {"a polygon over the raster's corner", false,
+         [&](HDC dc) {
+             SelectObject(dc, GetStockObject(NULL_PEN));
+             SelectObject(dc, redBrush);
+             const POINT corners[4] = {{-50, -50}, {30, -50}, {30, 30}, {-50, 30}};
+             Polygon(dc, corners, 4);
+         },
+         [&](int x, int y) { return x < 30 && y < 30 ? red : white; }},
+        {"a polygon over the whole child", true,
+         [&](HDC dc) {
+             SelectObject(dc, GetStockObject(NULL_PEN));
+             SelectObject(dc, redBrush);
+             const POINT corners[4] = {{-20, -20}, {200, -20}, {200, 200}, {-20, 200}};
+             Polygon(dc, corners, 4);
+         },
+         [&](int x, int y) { return within(x, y, {10, 10, 110, 60}) ? red : white; }},
+        {"a thick line off the raster's bottom and right", false,
+         [&](HDC dc) {
+             SelectObject(dc, thick);
+             MoveToEx(dc, 150, 97, nullptr);
+             LineTo(dc, 260, 97);
+             SelectObject(dc, GetStockObject(BLACK_PEN));
+         },
+         [&](int x, int y) { return x >= 150 && y >= 95 ? black : white; }},
+        {"a one-pixel diagonal across the raster", false,
+         [&](HDC dc) {
+             SelectObject(dc, GetStockObject(BLACK_PEN));
+             MoveToEx(dc, -20, -20, nullptr);
+             LineTo(dc, 250, 250);
+         },
+         [&](int x, int y) { return x == y ? black : white; }},
+    };
+    for (const Case& c : cases) {
+        HWND parent = Make(WS_VISIBLE, nullptr, {0, 0, 200, 100});
+        HWND child = Make(WS_CHILD | WS_VISIBLE, parent, {10, 10, 110, 60});
+        Pump();
+        HDC dc = GetDC(c.onChild ? child : parent);
+        const int saved = SaveDC(dc);
+        c.draw(dc);
+        RestoreDC(dc, saved);
+        ReleaseDC(c.onChild ? child : parent, dc);
+        HDC whole = GetDC(parent);
+        int wrong = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x) {
+                const COLORREF seen = GetPixel(whole, x, y), wanted = c.expected(x, y);
+                if (seen != wanted && wrong++ == 0)
+                    ADD_FAILURE() << c.what << ": the first wrong pixel (" << x << "," << y << ") is " << std::hex
+                                  << seen << ", not " << wanted;
+            }
+        EXPECT_EQ(wrong, 0) << c.what;
+        ReleaseDC(parent, whole);
+        DestroyWindow(parent);
+    }
+    for (HGDIOBJ object : {static_cast<HGDIOBJ>(redBrush), static_cast<HGDIOBJ>(pattern),
+                           static_cast<HGDIOBJ>(bits), static_cast<HGDIOBJ>(thick)})
+        EXPECT_TRUE(DeleteObject(object));
+}
+
 TEST_F(WindowPaintTest, MirroredDialogPlacesChildrenFromTheRightAndTextStillReadsLeftToRight) {
     TemplateWriter writer;
     std::vector<Item> items = {{WS_CHILD | WS_VISIBLE | SS_LEFT, 5, 5, 25, 10, 100, 0x0082, nullptr, "Lp"}};

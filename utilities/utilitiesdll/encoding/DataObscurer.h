@@ -5,7 +5,7 @@
 #include "utilities/utilitiesdll/strings/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 
-class KQUTIL_API DataObscurer {
+class DataObscurer {
 public:
     virtual ~DataObscurer() = default;
 

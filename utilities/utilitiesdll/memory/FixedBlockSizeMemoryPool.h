@@ -8,7 +8,7 @@
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
 
-class KQUTIL_API FixedBlockSizeMemoryPool {
+class FixedBlockSizeMemoryPool {
 public:
     // Names longer than kMaxNameLength characters are cut. The flag has no
     // effect.

@@ -27,7 +27,7 @@ typedef std::vector<SharedPtr<ZDevmodeProperty>> ZDevmodePropertyBag;
 // A halftone pattern: its size and its bytes.
 typedef std::pair<SIZE, ByteBuffer> PCLHalftone;
 
-class KQUTIL_API GlobalCaches {
+class GlobalCaches {
 public:
     // The stored bag, valid until its entry is replaced or the thread ends;
     // null on a miss.

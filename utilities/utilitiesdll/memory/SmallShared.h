@@ -10,3 +10,13 @@ template <class T, class... Args>
 std::shared_ptr<T> MakeSmallShared(Args&&... args) {
     return std::allocate_shared<T>(SmallBlockAllocator<std::remove_cv_t<T>>(), std::forward<Args>(args)...);
 }
+
+// Shares an object made elsewhere (a clone), its count in a block of the
+// cache instead of one of its own from the heap; null stays empty.
+template <class T, class U>
+std::shared_ptr<T> ShareSmall(std::unique_ptr<U> object) {
+    if (!object) return std::shared_ptr<T>();
+    // Released first: a count that cannot be had deletes the object.
+    U* raw = object.release();
+    return std::shared_ptr<T>(raw, std::default_delete<U>(), SmallBlockAllocator<std::remove_cv_t<U>>());
+}

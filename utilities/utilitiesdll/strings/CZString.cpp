@@ -25,6 +25,9 @@ CZStringData* EmptyData() { return &g_emptyStorage.header; }
 
 const int kSizeClasses[] = {6, 12, 16, 20, 24, 32, 64, 128, 256, 512};
 
+// Longer ANSI texts go through the code page's converter.
+constexpr std::size_t kMostWidenedInPlace = 1 << 20;
+
 int RoundAllocLength(int length) {
     for (int size : kSizeClasses) {
         if (size >= length) return size;
@@ -234,6 +237,22 @@ CZString::CZString(const char* ansi, int count) {
 void CZString::AssignFromAnsi(const char* ansi) {
     if (ansi == nullptr || *ansi == '\0') {
         AssignCopy(0, nullptr);
+        return;
+    }
+    // Bytes below 0x80 are the same characters in every ANSI page: widened
+    // straight into the buffer.
+    std::size_t ascii = 0;
+    while (ascii < kMostWidenedInPlace && ansi[ascii] != '\0' && static_cast<unsigned char>(ansi[ascii]) < 0x80) ++ascii;
+    if (ansi[ascii] == '\0') {
+        const int length = static_cast<int>(ascii);
+        CZStringData* old = GetData();
+        if (LoadRefs(old) > 1 || length > old->nAllocLength) {
+            AllocBuffer(length);
+            Release(old);
+        }
+        for (int i = 0; i < length; ++i) m_pchData[i] = static_cast<WCHAR>(static_cast<unsigned char>(ansi[i]));
+        GetData()->nDataLength = length;
+        m_pchData[length] = 0;
         return;
     }
     int needed = MultiByteToWideChar(CP_ACP, 0, ansi, -1, nullptr, 0);

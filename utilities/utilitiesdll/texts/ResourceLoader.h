@@ -16,7 +16,7 @@
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
 
-class KQUTIL_API ResourceLoader {
+class ResourceLoader {
 public:
     ResourceLoader();
     explicit ResourceLoader(HINSTANCE module);

@@ -6,7 +6,7 @@
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
 
-class KQUTIL_API SetThreadTokenWrapper {
+class SetThreadTokenWrapper {
 public:
     // The destructor will clear whatever token the thread then has.
     SetThreadTokenWrapper();

@@ -9,9 +9,9 @@
 // The activation context of instance's manifest resource manifestId, or
 // INVALID_HANDLE_VALUE (always here, with ERROR_RESOURCE_TYPE_NOT_FOUND once
 // the module's file name was read).
-KQUTIL_API HANDLE CreateActivationContextFromResource(HINSTANCE instance, UINT manifestId);
+HANDLE CreateActivationContextFromResource(HINSTANCE instance, UINT manifestId);
 // cache: INVALID_HANDLE_VALUE until a context is made. True when the cache
 // holds one, made now from manifest resource 2 or earlier.
-KQUTIL_API bool CreateMyActivationContext(HINSTANCE instance, HANDLE& cache);
+bool CreateMyActivationContext(HINSTANCE instance, HANDLE& cache);
 // The cached context, made when needed.
-KQUTIL_API HANDLE GetMyActivationContext(HINSTANCE instance, HANDLE& cache);
+HANDLE GetMyActivationContext(HINSTANCE instance, HANDLE& cache);

@@ -5,7 +5,7 @@
 
 #include <string>
 #include <vector>
-#include "uicomponent/molecules/UIOptionFeatureState.h"
+#include "uicomponent/datalayer/UIOptionFeatureState.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/PickOneTestSupport.h"
 #include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"

@@ -1,4 +1,4 @@
-#include "uicomponent/molecules/UIComboListMessages.h"
+#include "uicomponent/controls/UIComboListMessages.h"
 
 #include "platform/gdi/WinGdi.h"
 #include "platform/controls/WinListBox.h"

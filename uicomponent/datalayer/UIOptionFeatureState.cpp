@@ -1,4 +1,4 @@
-#include "uicomponent/molecules/UIOptionFeatureState.h"
+#include "uicomponent/datalayer/UIOptionFeatureState.h"
 
 #include "uicomponent/datalayer/UIDataDrivenStringGenerator.h"
 #include "datamodel/attributes/FeatureId.h"

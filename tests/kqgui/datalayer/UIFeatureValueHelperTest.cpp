@@ -4,7 +4,7 @@
 // the data model states.
 #include <gtest/gtest.h>
 
-#include "uicomponent/handlers/UIFeatureValueHelper.h"
+#include "uicomponent/datalayer/UIFeatureValueHelper.h"
 #include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
 #include "tests/kqgui/FrameTestSupport.h"
 

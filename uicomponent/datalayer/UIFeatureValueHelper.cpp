@@ -1,4 +1,4 @@
-#include "uicomponent/handlers/UIFeatureValueHelper.h"
+#include "uicomponent/datalayer/UIFeatureValueHelper.h"
 
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/datamodeldll/featureservices/FeatureRef.h"
