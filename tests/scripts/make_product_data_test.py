@@ -82,6 +82,12 @@ class CommittedTablesTest(unittest.TestCase):
                                  ["zdrv-media-size-option"])
                 self.assertIsNotNone(media.find("zdrv-media-size-option-supported"))
             self.assertIsNone(caps.find("media-col").find("user-defined-values-supported"))
+            # The sizes the printer takes, a dimension range in hundredths
+            # of a millimetre: 3 to 8.5 inches wide, 5 to 14 inches long.
+            size = caps.find("media-col").find("media-size")
+            self.assertEqual([(r.get("syntax"), r.find("lower-bound").text, r.find("upper-bound").text)
+                              for r in (size.find("x-dimension-supported"), size.find("y-dimension-supported"))],
+                             [("rangeOfInteger", "7620", "21590"), ("rangeOfInteger", "12700", "35560")])
 
     def test_an_unchanged_document_is_not_written_again(self):
         with tempfile.TemporaryDirectory() as out:
