@@ -14,6 +14,7 @@
 #include "datamodel/datamodeldll/handlers/MediaHandlerPaths.h"
 #include "datamodel/datamodeldll/dictionaries/PageSizeDictionary.h"
 #include "datamodel/datamodeldll/capabilities/SourceDataIntegratorInterfaces.h"
+#include "datamodel/datamodeldll/settings/TransactionManager.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "utilities/observermanager/NotificationBundle.h"
 
@@ -66,6 +67,10 @@ void SynchronizeExceptionSizes(FeatureServices& current, ICapabilitiesIntegrator
 
 void MediaHandler::ProcessNotification(const INotification& notification, unsigned priority) {
     if (const NotificationBundle* bundle = dynamic_cast<const NotificationBundle*>(&notification)) {
+        // An undo puts back settings this handler already brought into
+        // agreement; deriving again would leave values the undo does not
+        // take back.
+        if (m_services.GetTransactionManagerRef().IsRestoring()) return;
         if (priority == OBSERVER_PRIORITY_REQUIRED_FEATURE_ENFORCEMENT)
             ProcessRequiredEnforcementBundle(*bundle);
         else if (priority == OBSERVER_PRIORITY_DELAYED)
