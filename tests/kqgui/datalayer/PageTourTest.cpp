@@ -2899,7 +2899,8 @@ std::string Difference(const std::vector<std::string>& before, const std::vector
 // it and the exception has it, in its media collection and as its
 // effective size; its Edit... entry changes it; its Delete... entry asks,
 // and once the user agrees the size is deleted. Cancel in either dialog,
-// and No to the question, leave the model as it was. A second size made
+// No to the question, and Cancel of an exception in which a size was made
+// leave the model as it was. A second size made
 // and both OKs: the settings file carries the exception with that size's
 // dimensions and nothing of the deleted one, and a new process that reads
 // it has the exception's paper and the size, not the deleted one.
@@ -2913,6 +2914,7 @@ TEST_F(PageTour, ACustomSizeMadeEditedAndDeletedFromTheSpecialPagesPaperMenu) {
     std::u16string newEntry, editEntry;
     std::string made, madeChosen, edited, deleted, final;
     std::string leftByNewCancel = "not run", leftByEditCancel = "not run", leftByNo = "not run";
+    std::string leftByExceptionCancel = "not run";
     double editedWidth = 0;
     bool offered = false, listed = false, listedAfterDelete = true;
     bool newClosed = false, editClosed = false, deleteChosen = false, finalClosed = false;
@@ -2938,6 +2940,26 @@ TEST_F(PageTour, ACustomSizeMadeEditedAndDeletedFromTheSpecialPagesPaperMenu) {
             PlatformWaitForIdle(sheet, kUserWait);
             HWND button = BitmapButtonAbove(kqguitest::CurrentPage(sheet), u"Exceptions...");
             ASSERT_NE(button, nullptr) << "no Exceptions... button";
+            // A size made in an exception the user then cancels.
+            {
+                const std::vector<std::string> start = Snapshot(sheet, model);
+                PlatformClick(button);
+                HWND cancelled = PlatformWaitForWindow(nullptr, u"#32770", u"Add Page Exception", -1, kUserWait);
+                ASSERT_NE(cancelled, nullptr) << "no page exception";
+                PlatformWaitForIdle(cancelled, kUserWait);
+                HWND cancelledPaper = ControlCaptioned(cancelled, u"");
+                UIMenuMolecule* cancelledMenu = PopupMenuMolecule(manager, cancelled, kPaperMenuType);
+                ASSERT_TRUE(cancelledPaper != nullptr && cancelledMenu != nullptr) << "no paper menu";
+                if (!ChooseFromTheMenu(cancelled, cancelledPaper, *cancelledMenu, kPaperMenuType, 61,
+                                       "special-menu-new-in-cancelled")
+                         .empty())
+                    TypeTheCustomSize(cancelled, u"Custom Paper Size", u"Spare", u"4", u"6", "spare-size");
+                PlatformWaitForIdle(cancelled, kUserWait);
+                kqguitest::CaptureState(cancelled, "exception-cancelled");
+                PlatformClick(ControlCaptioned(cancelled, u"Cancel"));
+                PlatformWaitForIdle(sheet, kUserWait);
+                leftByExceptionCancel = IsWindow(cancelled) ? "not closed" : Difference(start, Snapshot(sheet, model));
+            }
             PlatformClick(button);
             HWND popup = PlatformWaitForWindow(nullptr, u"#32770", u"Add Page Exception", -1, kUserWait);
             ASSERT_NE(popup, nullptr) << "no page exception";
@@ -3049,6 +3071,7 @@ TEST_F(PageTour, ACustomSizeMadeEditedAndDeletedFromTheSpecialPagesPaperMenu) {
     EXPECT_EQ(leftByNewCancel, "") << "Cancel of the new size";
     EXPECT_EQ(leftByEditCancel, "") << "Cancel of the edited size";
     EXPECT_EQ(leftByNo, "") << "No to the delete";
+    EXPECT_EQ(leftByExceptionCancel, "") << "Cancel of the page exception holding a new size";
     EXPECT_TRUE(offered) << "the menu offers no New...";
     EXPECT_EQ(Narrow(newEntry), "New...");
     EXPECT_EQ(Narrow(editEntry), "Edit...");
