@@ -6,9 +6,12 @@ family's printer model, from resources/products/<family>.tsv.
 
 A family's table has one row per feature path: the path (keywords joined by
 "/", the collections first), what the printer supports (the value keywords
-joined by ",", "lower..upper" for an integer range, "crossxfeedxunits" for
+joined by ",", "lower..upper" for an integer range (a dimension's in
+hundredths of a millimetre), "crossxfeedxunits" for
 a resolution, "-" for the feature alone), the default ("-" for none) and what the document offers: "feature"
-(the feature is supported, with its values) or "values" (its values alone:
+(the feature is supported, with its values), "user-values" (supported, with
+its values, and it takes values the user defines: its collection's
+"user-defined-values-supported" names it) or "values" (its values alone:
 whether the feature is supported is the model's own fact, which the rule
 tables' gates ask). Every keyword is checked against the
 feature and value dictionaries (FeatureDictionary.tsv, ValueDictionary.tsv
@@ -22,7 +25,7 @@ import os
 import sys
 from xml.sax.saxutils import escape
 
-SYNTAX_OPTION, SYNTAX_INTEGER, SYNTAX_BOOLEAN, SYNTAX_RESOLUTION, SYNTAX_COLLECTION = 2, 3, 6, 10, 12
+SYNTAX_OPTION, SYNTAX_INTEGER, SYNTAX_DIMENSION, SYNTAX_BOOLEAN, SYNTAX_RESOLUTION, SYNTAX_COLLECTION = 2, 3, 4, 6, 10, 12
 
 
 def read_rows(path):
@@ -71,6 +74,7 @@ class Node:
     def __init__(self):
         self.members = []
         self.undeclared = []  # members whose values alone are given
+        self.user_defined = []  # members that take values the user defines
         self.children = {}
         self.supported = {}
         self.defaults = {}
@@ -98,13 +102,15 @@ def build(table, dictionaries):
         for keyword in path[:-1]:
             node = node.member(keyword)
         leaf = path[-1]
-        if cells["offered"] not in ("feature", "values"):
-            raise SystemExit("%s: offered is feature or values" % where)
-        node.member(leaf, cells["offered"] == "feature")
+        if cells["offered"] not in ("feature", "user-values", "values"):
+            raise SystemExit("%s: offered is feature or values (or user-values)" % where)
+        node.member(leaf, cells["offered"] != "values")
+        if cells["offered"] == "user-values" and leaf not in node.user_defined:
+            node.user_defined.append(leaf)
         syntax = dictionaries.syntax[leaf]
         supported, default = cells["supported"], cells["default"]
         if supported != "-":
-            if syntax == SYNTAX_INTEGER:
+            if syntax in (SYNTAX_INTEGER, SYNTAX_DIMENSION):
                 lower, _, upper = supported.partition("..")
                 name = dictionaries.range_names.get(dictionaries.number[leaf], leaf + "-supported")
                 node.supported[leaf] = ("range", int(lower), int(upper), name)
@@ -150,6 +156,11 @@ def capabilities(node, depth, top):
         for member in node.members:
             lines.append('%s\t<value syntax="keyword">%s</value>' % (tab, escape(member)))
         lines.append("%s</%s>" % (tab, name))
+    if node.user_defined:
+        lines.append('%s<user-defined-values-supported syntax="1setOf">' % tab)
+        for member in node.user_defined:
+            lines.append('%s\t<value syntax="keyword">%s</value>' % (tab, escape(member)))
+        lines.append("%s</user-defined-values-supported>" % tab)
     for member in node.members + node.undeclared:
         child = node.children[member]
         if child.members:

@@ -1015,6 +1015,21 @@ TEST_P(FamilyQueueFromTheMedium, OffersWhatItsProductDataSays) {
             }
             SCOPED_TRACE(joined);
             EXPECT_TRUE(held);
+            if (const size_t dots = supported.find(".."); dots != std::string::npos &&
+                feature.GetFeatureId().IsValidSyntax(AttributeValue::AVTE_DIMENSION)) {
+                // A dimension's range, given in hundredths of a millimetre.
+                const std::unique_ptr<const RangeOfDimensionCapability> range =
+                    manager.GetFeatureServices().GetDimensionFeature(feature).GetRangeOfDimensionCapabilities();
+                EXPECT_TRUE(range != nullptr);
+                if (!range) continue;
+                Dimension lower, upper;
+                range->GetRangeValues(lower, upper);
+                EXPECT_EQ(lower.GetValue(Dimension::HUNDREDTHS_OF_MILLIMETERS).GetIntValue(0.5),
+                          std::stoi(supported.substr(0, dots)));
+                EXPECT_EQ(upper.GetValue(Dimension::HUNDREDTHS_OF_MILLIMETERS).GetIntValue(0.5),
+                          std::stoi(supported.substr(dots + 2)));
+                continue;
+            }
             if (const size_t dots = supported.find(".."); dots != std::string::npos) {
                 // An integer range: the one the table gives, its controls' bounds.
                 const std::unique_ptr<const RangeCapability> range =

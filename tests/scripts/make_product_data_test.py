@@ -70,6 +70,25 @@ class CommittedTablesTest(unittest.TestCase):
             weight = caps.find("media-col").find("media-weight-metric-supported")
             self.assertEqual((weight.find("lower-bound").text, weight.find("upper-bound").text), ("56", "200"))
 
+    def test_user_sizes_are_named_where_the_printer_takes_them(self):
+        with tempfile.TemporaryDirectory() as out:
+            run(PRODUCTS, out)
+            caps = ElementTree.parse(os.path.join(out, "ostrel.xml")).getroot().find("capabilities-attributes")
+            # The page exception's sizes take the user's own, in its media
+            # collection and its effective one.
+            exception = caps.find("page-overrides")
+            for media in (exception.find("media-col"), exception.find("zdrv-effective-col").find("media-col")):
+                self.assertEqual([v.text for v in media.find("user-defined-values-supported")],
+                                 ["zdrv-media-size-option"])
+                self.assertIsNotNone(media.find("zdrv-media-size-option-supported"))
+            self.assertIsNone(caps.find("media-col").find("user-defined-values-supported"))
+            # The sizes the printer takes, a dimension range in hundredths
+            # of a millimetre: 3 to 8.5 inches wide, 5 to 14 inches long.
+            size = caps.find("media-col").find("media-size")
+            self.assertEqual([(r.get("syntax"), r.find("lower-bound").text, r.find("upper-bound").text)
+                              for r in (size.find("x-dimension-supported"), size.find("y-dimension-supported"))],
+                             [("rangeOfInteger", "7620", "21590"), ("rangeOfInteger", "12700", "35560")])
+
     def test_an_unchanged_document_is_not_written_again(self):
         with tempfile.TemporaryDirectory() as out:
             run(PRODUCTS, out)

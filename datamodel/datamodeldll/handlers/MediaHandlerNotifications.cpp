@@ -14,6 +14,7 @@
 #include "datamodel/datamodeldll/handlers/MediaHandlerPaths.h"
 #include "datamodel/datamodeldll/dictionaries/PageSizeDictionary.h"
 #include "datamodel/datamodeldll/capabilities/SourceDataIntegratorInterfaces.h"
+#include "datamodel/datamodeldll/settings/TransactionManager.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "utilities/observermanager/NotificationBundle.h"
 
@@ -42,10 +43,34 @@ bool LeafIsOneOf(const FeatureIdWithContext& path, Keywords keywords) {
 // The job level, however a capability notification names it.
 bool IsJob(const FeatureIdWithContext& path) { return path.IsFeatJob() || LeafIs(path, u"zdrv-job"); }
 
+// A page exception's paper size, chosen in its media collection, is also its
+// effective size, as the job's own is (SynchronizeOutputAndApplicationSize).
+void SynchronizeExceptionSizes(FeatureServices& current, ICapabilitiesIntegrator& caps,
+                               const std::set<FeatureIdWithContext>& changed) {
+    for (const FeatureIdWithContext& s : changed) {
+        if (!LeafIs(s, u"zdrv-media-size-option") || Contains(s, u"zdrv-effective-col") ||
+            Contains(s, u"zdrv-application-col") ||
+            !(Contains(s, u"page-overrides") || Contains(s, u"zdrv-ui-page-overrides-temp-col")))
+            continue;
+        const FeatureIdWithContext media = ContextOf(s);
+        if (!LeafIs(media, u"media-col")) continue;
+        const FeatureIdWithContext e =
+            Under(ContextOf(media), {u"zdrv-effective-col", u"media-col", u"zdrv-media-size-option"});
+        const ValueId size = OptionOf(current, s);
+        if (size == Unspecified() || !caps.IsFeatureSupported(e, true, true) || OptionOf(current, e) == size) continue;
+        MassSetScope massSet(current);
+        SetOption(current, e, size);
+    }
+}
+
 }  // namespace
 
 void MediaHandler::ProcessNotification(const INotification& notification, unsigned priority) {
     if (const NotificationBundle* bundle = dynamic_cast<const NotificationBundle*>(&notification)) {
+        // An undo puts back settings this handler already brought into
+        // agreement; deriving again would leave values the undo does not
+        // take back.
+        if (m_services.GetTransactionManagerRef().IsRestoring()) return;
         if (priority == OBSERVER_PRIORITY_REQUIRED_FEATURE_ENFORCEMENT)
             ProcessRequiredEnforcementBundle(*bundle);
         else if (priority == OBSERVER_PRIORITY_DELAYED)
@@ -203,6 +228,7 @@ void MediaHandler::ProcessFeatureSyncBundle(const NotificationBundle& bundle) {
     const ValueId mixed = V(u"zdrv-media-size-option", u"Mixed_Sizes");
     if (changed.count(e) && OptionOf(*m_pCurrent, e) == mixed) SetOption(*m_pCurrent, a, mixed);
     SynchronizeOutputAndApplicationSize(changed);
+    SynchronizeExceptionSizes(*m_pCurrent, Capabilities(), changed);
     WorkOffGroups(changed);
 }
 

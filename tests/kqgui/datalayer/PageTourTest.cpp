@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -32,6 +33,8 @@
 #include "uicomponent/molecules/UIMenuMolecule.h"
 #include "uicomponent/molecules/UIPopupMenu.h"
 #include "uicomponent/datalayer/UIMenuItemBaseData.h"
+#include "datamodel/datamodeldll/dictionaries/PageSizeDictionary.h"
+#include "datamodel/datamodeldll/handlers/MediaHandler.h"
 #include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
 #include "datamodel/datamodeldll/events/EventNotification.h"
 #include "datamodel/datamodeldll/manager/DataModelManager.h"
@@ -58,6 +61,7 @@
 #include "platform/controls/WinListView.h"
 #include "platform/controls/WinPropSheet.h"
 #include "platform/gdi/WinGdi.h"
+#include "platform/windows/WinInput.h"
 #include "platform/windows/WinMenu.h"
 #include "uicomponent/controls/UIListViewControl.h"
 #include "uicomponent/summaries/UISpecialPagesSummaryMolecule.h"
@@ -2844,6 +2848,332 @@ TEST_F(PageTour, APaperTypeChosenInAPageExceptionIsKeptAfterOkAndInANewProcess) 
         ValueId value;
         if (!model.GetOptionFeature(kept).GetValue(value, FeatureRef::UFAE_NO_ASSERT)) return 11;
         return value.GetValueEnum() == ValueIds::kMediaType_Cardstock ? 0 : 12;
+    };
+    EXPECT_EQ(kqtest::RunInChildren(1, readBack), std::vector<int>{0});
+}
+
+namespace {
+
+// The shown item, at any depth of menu, whose action is action: its command;
+// 0 when no such item is there.
+int ItemActing(const UIPopupMenu& menu, int action) {
+    for (const auto& item : menu.getItems()) {
+        if (const auto* submenu = dynamic_cast<const UIPopupMenuSubMenuItem*>(item.get())) {
+            if (submenu->getChild() == nullptr || (submenu->getFlags() & MF_GRAYED) != 0) continue;
+            if (const int found = ItemActing(*submenu->getChild(), action)) return found;
+            continue;
+        }
+        const UIMenuItemBaseData* definition = item->getDefinition();
+        if (definition != nullptr && (item->getFlags() & MF_GRAYED) == 0 && definition->getActionCode() == action)
+            return item->getCommandId();
+    }
+    return 0;
+}
+
+// The running popup's menu molecule of the type; null when it has none.
+UIMenuMolecule* PopupMenuMolecule(UIManager& manager, HWND popup, int type) {
+    UIMenuMolecule* found = nullptr;
+    kqguitest::UIThreadCall::Run(popup, [&] {
+        if (UIPopupDialog* running = manager.getPopupLauncher()->getRunningPopup())
+            found = dynamic_cast<UIMenuMolecule*>(MoleculeOfType(running->getMolecules(), type));
+    });
+    return found;
+}
+
+// The box's text replaced by text, as a user replaces it.
+void Retype(HWND box, const char16_t* text) {
+    PlatformClick(box);
+    PlatformPressKey(box, VK_END);
+    for (int i = 0; i < 40; ++i) PlatformPressKey(box, VK_BACK);
+    PlatformType(box, text);
+    PlatformWaitForIdle(box, kUserWait);
+}
+
+// The custom size dialog of the title, opened from the menu: the name and
+// the width and length typed, then OK, or Cancel when cancel. Whether the
+// button closed it.
+bool TypeTheCustomSize(HWND owner, const char16_t* title, const char16_t* name, const char16_t* width,
+                       const char16_t* length, const std::string& shot, bool cancel = false) {
+    HWND dialog = PlatformWaitForWindow(nullptr, u"#32770", title, -1, kUserWait);
+    EXPECT_NE(dialog, nullptr) << "no " << Narrow(title);
+    if (dialog == nullptr) return false;
+    PlatformWaitForIdle(dialog, kUserWait);
+    EXPECT_EQ(kqguitest::TourFaults(dialog), "");
+    const struct {
+        const char16_t* label;
+        const char16_t* text;
+    } boxes[] = {{u"Size name", name}, {u"Width", width}, {u"Length", length}};
+    for (const auto& box : boxes) {
+        HWND edit = kqguitest::ControlBelow(dialog, box.label, u"Edit");
+        EXPECT_NE(edit, nullptr) << "no box below " << Narrow(box.label);
+        if (edit != nullptr) Retype(edit, box.text);
+    }
+    // The length is taken when its box loses the focus, as a user leaves it.
+    if (HWND first = kqguitest::ControlBelow(dialog, u"Size name", u"Edit")) PlatformClick(first);
+    PlatformWaitForIdle(dialog, kUserWait);
+    kqguitest::CaptureState(dialog, shot);
+    PlatformClick(ControlCaptioned(dialog, cancel ? u"Cancel" : u"OK"));
+    for (int slice = 0; slice < 50 && IsWindow(dialog); ++slice) PlatformWaitForIdle(owner, kUserWait / 50);
+    return !IsWindow(dialog);
+}
+
+// Whether an entry of the menu, at any depth, reads text.
+bool MenuLists(const UIPopupMenu& menu, const std::u16string& text) {
+    for (const auto& item : menu.getItems()) {
+        if (const auto* submenu = dynamic_cast<const UIPopupMenuSubMenuItem*>(item.get())) {
+            if (submenu->getChild() != nullptr && MenuLists(*submenu->getChild(), text)) return true;
+            continue;
+        }
+        if (std::u16string(item->getText().c_str()) == text) return true;
+    }
+    return false;
+}
+
+// What the model holds in one snapshot and not in the other, each line
+// marked by the side that has it.
+std::string Difference(const std::vector<std::string>& before, const std::vector<std::string>& after) {
+    return Missing(before, after, "lost: ") + Missing(after, before, "left: ");
+}
+
+}  // namespace
+
+// On the Ostrel printer's shipped queue, in the page exception opened from
+// the Special Pages page, the paper button's menu makes a custom size (its
+// New... entry and dialog, a name and the size typed, OK): the menu lists
+// it and the exception has it, in its media collection and as its
+// effective size; its Edit... entry changes it; its Delete... entry asks,
+// and once the user agrees the size is deleted. Cancel in either dialog,
+// No to the question, and Cancel of an exception in which a size was made
+// leave the model as it was. A second size made
+// and both OKs: the settings file carries the exception with that size's
+// dimensions and nothing of the deleted one, and a new process that reads
+// it has the exception's paper and the size, not the deleted one.
+TEST_F(PageTour, ACustomSizeMadeEditedAndDeletedFromTheSpecialPagesPaperMenu) {
+    kqguitest::RegisterPrivateFeatures();
+    PlatformResetMessageBoxes();
+    const FeatureIdWithContext exceptions = PathOf({u"page-overrides"});
+    const FeatureIdWithContext size =
+        PathOf({u"zdrv-ui-page-overrides-temp-col", u"zdrv-effective-col", u"media-col", u"zdrv-media-size-option"});
+    const FeatureIdWithContext chosen = PathOf({u"zdrv-ui-page-overrides-temp-col", u"media-col", u"zdrv-media-size-option"});
+    std::u16string newEntry, editEntry;
+    std::string made, madeChosen, edited, deleted, final;
+    std::string leftByNewCancel = "not run", leftByEditCancel = "not run", leftByNo = "not run";
+    std::string leftByExceptionCancel = "not run";
+    double editedWidth = 0;
+    bool offered = false, listed = false, listedAfterDelete = true;
+    bool newClosed = false, editClosed = false, deleteChosen = false, finalClosed = false;
+    std::string file;
+    {
+        kqguitest::UIRuleQueue queue(kOstrel, nullptr, nullptr, kTopAndBottomAreas, kOstrel);
+        DataModelFeatureServices& model = queue.Queue().Model();
+        UIManager& manager = queue.Manager();
+        kqguitest::EventRecorder events(model, {DataModelIds::EVENT_DRIVER_UI_CUSTOM_SIZE_DELETE});
+        const auto nameOf = [&](HWND window, const FeatureIdWithContext& feature) {
+            std::string name;
+            kqguitest::UIThreadCall::Run(window, [&] {
+                ValueId value;
+                if (model.GetOptionFeature(feature).GetValue(value, FeatureRef::UFAE_NO_ASSERT))
+                    name = Narrow(std::u16string(value.GetValueName().c_str()));
+            });
+            return name;
+        };
+        kqguitest::CommonSheetRun run{&manager, &model, &queue.Queue().Strings()};
+        const std::string faults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
+            for (int tab = 0; tab < kqguitest::TabCount(sheet); ++tab)
+                if (kqguitest::TabTitle(sheet, tab) == u"Special Pages") PostMessageW(sheet, PSM_SETCURSEL, tab, 0);
+            PlatformWaitForIdle(sheet, kUserWait);
+            HWND button = BitmapButtonAbove(kqguitest::CurrentPage(sheet), u"Exceptions...");
+            ASSERT_NE(button, nullptr) << "no Exceptions... button";
+            // A size made in an exception the user then cancels.
+            {
+                const std::vector<std::string> start = Snapshot(sheet, model);
+                PlatformClick(button);
+                HWND cancelled = PlatformWaitForWindow(nullptr, u"#32770", u"Add Page Exception", -1, kUserWait);
+                ASSERT_NE(cancelled, nullptr) << "no page exception";
+                PlatformWaitForIdle(cancelled, kUserWait);
+                HWND cancelledPaper = ControlCaptioned(cancelled, u"");
+                UIMenuMolecule* cancelledMenu = PopupMenuMolecule(manager, cancelled, kPaperMenuType);
+                ASSERT_TRUE(cancelledPaper != nullptr && cancelledMenu != nullptr) << "no paper menu";
+                if (!ChooseFromTheMenu(cancelled, cancelledPaper, *cancelledMenu, kPaperMenuType, 61,
+                                       "special-menu-new-in-cancelled")
+                         .empty())
+                    TypeTheCustomSize(cancelled, u"Custom Paper Size", u"Spare", u"4", u"6", "spare-size");
+                PlatformWaitForIdle(cancelled, kUserWait);
+                kqguitest::CaptureState(cancelled, "exception-cancelled");
+                PlatformClick(ControlCaptioned(cancelled, u"Cancel"));
+                PlatformWaitForIdle(sheet, kUserWait);
+                leftByExceptionCancel = IsWindow(cancelled) ? "not closed" : Difference(start, Snapshot(sheet, model));
+            }
+            PlatformClick(button);
+            HWND popup = PlatformWaitForWindow(nullptr, u"#32770", u"Add Page Exception", -1, kUserWait);
+            ASSERT_NE(popup, nullptr) << "no page exception";
+            PlatformWaitForIdle(popup, kUserWait);
+            HWND pages = kqguitest::ControlBelow(popup, u"Exception pages", u"Edit");
+            ASSERT_NE(pages, nullptr) << "no pages box";
+            PlatformClick(pages);
+            PlatformType(pages, u"2-3");
+            PlatformWaitForIdle(popup, kUserWait);
+            HWND paper = ControlCaptioned(popup, u"");
+            ASSERT_NE(paper, nullptr) << "no paper button";
+            UIMenuMolecule* menu = PopupMenuMolecule(manager, popup, kPaperMenuType);
+            ASSERT_NE(menu, nullptr) << "no paper menu";
+            // The menu shown (and closed with nothing chosen): whether it lists text.
+            const auto lists = [&](const std::u16string& text, const std::string& shot) {
+                PlatformClick(paper);
+                PlatformWaitForIdle(popup, kUserWait);
+                KeepTheLastMenu(shot);
+                bool found = false;
+                kqguitest::UIThreadCall::Run(popup, [&] {
+                    if (menu->getMenu() != nullptr) found = MenuLists(*menu->getMenu(), text);
+                });
+                return found;
+            };
+            // The Delete... entry chosen and the question answered: whether it was there.
+            const auto chooseDelete = [&](int answer, const std::string& shot) {
+                PlatformClick(paper);
+                PlatformWaitForIdle(popup, kUserWait);
+                KeepTheLastMenu(shot);
+                int command = 0;
+                kqguitest::UIThreadCall::Run(popup, [&] {
+                    if (menu->getMenu() != nullptr) command = ItemActing(*menu->getMenu(), 17);
+                });
+                if (command == 0) return false;
+                PlatformQueueMessageBoxAnswer(answer);
+                PlatformQueueMenuPick(static_cast<UINT>(command));
+                PlatformClick(paper);
+                PlatformWaitForIdle(popup, kUserWait);
+                return true;
+            };
+
+            // The menu looked at first: the pages typed are taken as the box loses the focus.
+            offered = lists(u"New...", "special-menu-first");
+            std::vector<std::string> before = Snapshot(popup, model);
+            if (!ChooseFromTheMenu(popup, paper, *menu, kPaperMenuType, 61, "special-menu-new-cancel").empty() &&
+                TypeTheCustomSize(popup, u"Custom Paper Size", u"Tab Stock", u"5", u"7", "new-size-cancelled", true)) {
+                PlatformWaitForIdle(popup, kUserWait);
+                leftByNewCancel = Difference(before, Snapshot(popup, model));
+            }
+
+            newEntry = ChooseFromTheMenu(popup, paper, *menu, kPaperMenuType, 61, "special-menu-new");
+            if (!newEntry.empty())
+                newClosed = TypeTheCustomSize(popup, u"Custom Paper Size", u"Tab Stock", u"5", u"7", "new-size");
+            PlatformWaitForIdle(popup, kUserWait);
+            made = nameOf(popup, size);
+            madeChosen = nameOf(popup, chosen);
+            kqguitest::CaptureState(popup, "exception-size-made");
+            listed = lists(u"Tab Stock", "special-menu-made");
+
+            before = Snapshot(popup, model);
+            if (!ChooseFromTheMenu(popup, paper, *menu, kPaperMenuType, 63, "special-menu-edit-cancel").empty() &&
+                TypeTheCustomSize(popup, u"Custom Envelope Size", u"Tab Stock", u"6", u"8", "edited-size-cancelled",
+                                  true)) {
+                PlatformWaitForIdle(popup, kUserWait);
+                leftByEditCancel = Difference(before, Snapshot(popup, model));
+            }
+
+            editEntry = ChooseFromTheMenu(popup, paper, *menu, kPaperMenuType, 63, "special-menu-edit");
+            if (!editEntry.empty())
+                editClosed =
+                    TypeTheCustomSize(popup, u"Custom Envelope Size", u"Tab Stock", u"5.5", u"7", "edited-size");
+            PlatformWaitForIdle(popup, kUserWait);
+            edited = nameOf(popup, size);
+            kqguitest::UIThreadCall::Run(popup, [&] {
+                ValueId value;
+                if (model.GetOptionFeature(size).GetValue(value, FeatureRef::UFAE_NO_ASSERT) &&
+                    model.GetMediaHandlerRef().GetPageSizeDictionary()->Exists(value))
+                    editedWidth = model.GetMediaHandlerRef()
+                                      .GetPageSizeDictionary()
+                                      ->GetPageSizeEntryRef(value)
+                                      .GetWidth()
+                                      .GetDoubleValue(Dimension::INCHES);
+            });
+            kqguitest::CaptureState(popup, "exception-size-edited");
+
+            before = Snapshot(popup, model);
+            if (chooseDelete(IDNO, "special-menu-delete-no")) leftByNo = Difference(before, Snapshot(popup, model));
+
+            deleteChosen = chooseDelete(IDYES, "special-menu-delete");
+            deleted = nameOf(popup, size);
+            kqguitest::CaptureState(popup, "exception-size-deleted");
+            listedAfterDelete = lists(u"Tab Stock", "special-menu-deleted");
+
+            if (!ChooseFromTheMenu(popup, paper, *menu, kPaperMenuType, 61, "special-menu-new-again").empty())
+                finalClosed = TypeTheCustomSize(popup, u"Custom Paper Size", u"Divider", u"6", u"9", "final-size");
+            PlatformWaitForIdle(popup, kUserWait);
+            final = nameOf(popup, size);
+            kqguitest::CaptureState(popup, "exception-size-final");
+            PlatformClick(ControlCaptioned(popup, u"OK"));
+            PlatformWaitForIdle(sheet, kUserWait);
+            EXPECT_FALSE(IsWindow(popup)) << "OK did not close the page exception";
+            kqguitest::CaptureState(sheet, "special-pages-after");
+        });
+        EXPECT_EQ(faults, "");
+        EXPECT_EQ(events.Count(DataModelIds::EVENT_DRIVER_UI_CUSTOM_SIZE_DELETE), 1);
+        EXPECT_EQ(model.GetListOfValues(exceptions).GetNumItems(), 1u);
+        ASSERT_NO_THROW(file = SettingsFile(model));
+    }
+    EXPECT_EQ(leftByNewCancel, "") << "Cancel of the new size";
+    EXPECT_EQ(leftByEditCancel, "") << "Cancel of the edited size";
+    EXPECT_EQ(leftByNo, "") << "No to the delete";
+    EXPECT_EQ(leftByExceptionCancel, "") << "Cancel of the page exception holding a new size";
+    EXPECT_TRUE(offered) << "the menu offers no New...";
+    EXPECT_EQ(Narrow(newEntry), "New...");
+    EXPECT_EQ(Narrow(editEntry), "Edit...");
+    EXPECT_TRUE(newClosed) << "OK did not close the new size";
+    EXPECT_TRUE(editClosed) << "OK did not close the edited size";
+    EXPECT_TRUE(finalClosed) << "OK did not close the second new size";
+    EXPECT_EQ(made, "custom_size[Tab Stock]") << "the exception's effective size";
+    EXPECT_EQ(madeChosen, "custom_size[Tab Stock]") << "the exception's own size";
+    EXPECT_TRUE(listed) << "the menu does not list the new size";
+    EXPECT_EQ(edited, "custom_size[Tab Stock]");
+    EXPECT_NEAR(editedWidth, 5.5, 0.01) << "the edited width";
+    EXPECT_TRUE(deleteChosen) << "no Delete entry";
+    int askedYes = 0, askedNo = 0;
+    for (const PlatformMessageBoxRecord& box : PlatformMessageBoxRecords())
+        if (box.caption == u"Delete Custom Size" && box.text.find(u"Tab Stock") != std::u16string::npos)
+            (box.answer == IDYES ? askedYes : askedNo) += 1;
+    EXPECT_EQ(askedNo, 1) << "the delete answered No was not asked";
+    EXPECT_EQ(askedYes, 1) << "the delete was not asked";
+    EXPECT_NE(deleted, made) << "the deleted size is still the exception's";
+    EXPECT_FALSE(listedAfterDelete) << "the menu still lists the deleted size";
+    EXPECT_EQ(final, "custom_size[Divider]");
+    const std::string exception = ElementOf(file, "page-overrides");
+    EXPECT_NE(exception.find(">2</lower-bound>"), std::string::npos) << file;
+    // 6 by 9 inches, in hundredths of a millimetre.
+    EXPECT_NE(exception.find(">15240</x-dimension>"), std::string::npos) << file;
+    EXPECT_NE(exception.find(">22860</y-dimension>"), std::string::npos) << file;
+    EXPECT_EQ(file.find("Tab Stock"), std::string::npos) << file;
+    const auto readBack = [&](int) {
+        kqguitest::RegisterPrivateFeatures();
+        kqguitest::UIRuleQueue queue(kOstrel, nullptr, nullptr, kTopAndBottomAreas, kOstrel);
+        DataModelFeatureServices& model = queue.Queue().Model();
+        model.GetZpifTranslator(DataModelIds::FPE_ZPIF_FILE_FEATURES)
+            ->ImportFromBuffer(ByteBuffer(reinterpret_cast<const unsigned char*>(file.data()),
+                                          static_cast<unsigned long>(file.size())),
+                               AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION,
+                               AttributeTranslator::E_ACTION_REPLACE);
+        if (model.GetListOfValues(exceptions).GetNumItems() != 1) return 10;
+        const FeatureId option(CZString(u"zdrv-media-size-option"));
+        PageSizeDictionary& dictionary = *model.GetMediaHandlerRef().GetPageSizeDictionary();
+        const auto live = [&](const char16_t* keyword) {
+            return ValueId::DoesValueIdExist(option, CZString(keyword)) &&
+                   dictionary.Exists(ValueId(option, CZString(keyword))) &&
+                   !dictionary.GetPageSizeEntryRef(ValueId(option, CZString(keyword))).IsFlaggedForDeletion();
+        };
+        if (live(u"custom_size[Tab Stock]")) return 11;  // the deleted size came back
+        if (!live(u"custom_size[Divider]")) return 12;
+        // The file gives the exception's paper by its dimensions.
+        const auto inches = [&](const char16_t* dimension) {
+            FeatureIdWithContext kept;
+            kept.PushFeature(FeatureId(CZString(u"page-overrides")), ListOfValuesItemId(0));
+            for (const char16_t* keyword : {u"media-col", u"media-size", dimension})
+                kept.PushFeature(FeatureId(CZString(keyword)));
+            Dimension value;
+            if (!model.GetDimensionFeature(kept).GetValue(value, FeatureRef::UFAE_NO_ASSERT)) return 0.0;
+            return value.GetDoubleValue(Dimension::INCHES);
+        };
+        if (std::abs(inches(u"x-dimension") - 6) > 0.01 || std::abs(inches(u"y-dimension") - 9) > 0.01) return 13;
+        return 0;
     };
     EXPECT_EQ(kqtest::RunInChildren(1, readBack), std::vector<int>{0});
 }
