@@ -9,8 +9,6 @@
 #include <memory>
 #include <set>
 #include <vector>
-#include "constraintengine/features/ConstrainableFeature.h"
-#include "constraintengine/features/FeatureInfo.h"
 #include "datamodel/attributes/AttributeValue.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/attributes/ListOfValuesItemId.h"
@@ -23,8 +21,12 @@
 #include "utilities/utilitiesdll/memory/SharedPtr.h"
 #include "utilities/utilitiesdll/memory/SmallBlockCache.h"
 
+class ConstrainableFeature;
 class ConstraintEngineMkII;
+class FeatureInfo;
 class NotificationDeferral;
+typedef std::shared_ptr<AttributeValue> AttributeValueSharedPtr;
+typedef std::shared_ptr<FeatureInfo> FeatureInfoSharedPtr;
 
 class IConstraintEngineMkIIHost {
 public:
@@ -39,9 +41,7 @@ public:
     };
     struct ConstrainableFeatureLess {
         bool operator()(const std::shared_ptr<ConstrainableFeature>& a,
-                        const std::shared_ptr<ConstrainableFeature>& b) const {
-            return *a < *b;
-        }
+                        const std::shared_ptr<ConstrainableFeature>& b) const;
     };
     typedef std::map<FeatureIdWithContext, FeatureInfoSharedPtr, KeyLess,
                      SmallBlockAllocator<std::pair<const FeatureIdWithContext, FeatureInfoSharedPtr>>>
