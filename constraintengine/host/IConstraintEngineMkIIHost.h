@@ -3,7 +3,9 @@
 // model. The derived host answers the data-model questions; this base owns
 // the feature state records (one per feature with context), the records
 // waiting per observer priority and the user and sync phases, and decides
-// which constraints run at which priority and in which order.
+// which constraints run at which priority and in which order. Those own
+// operations drive the records and the engine, so they are defined above
+// them, in constraintengine/engines/IConstraintEngineMkIIHost.cpp.
 #include <cstdint>
 #include <map>
 #include <memory>
