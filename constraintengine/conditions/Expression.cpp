@@ -4,7 +4,7 @@
 #include <cmath>
 #include "constraintengine/engines/ConstraintEngineMkII.h"
 #include "constraintengine/features/FeatureInfo.h"
-#include "constraintengine/engines/IConstraintEngineMkIIHost.h"
+#include "constraintengine/host/IConstraintEngineMkIIHost.h"
 #include "datamodel/attributes/IntegerValue.h"
 #include "utilities/utilitiesdll/strings/Number.h"
 #include "utilities/utilitiesdll/memory/SmallShared.h"

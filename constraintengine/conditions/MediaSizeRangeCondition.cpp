@@ -1,7 +1,7 @@
 #include "constraintengine/conditions/MediaSizeRangeCondition.h"
 
 #include "constraintengine/conditions/MediaSizeConditionKey.h"
-#include "constraintengine/conditions/IMediaSizeConditionHost.h"
+#include "constraintengine/host/IMediaSizeConditionHost.h"
 
 using namespace DataModelIds;
 

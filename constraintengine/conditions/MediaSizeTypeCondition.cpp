@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include "constraintengine/conditions/MediaSizeConditionKey.h"
-#include "constraintengine/conditions/IMediaSizeConditionHost.h"
+#include "constraintengine/host/IMediaSizeConditionHost.h"
 
 using namespace DataModelIds;
 

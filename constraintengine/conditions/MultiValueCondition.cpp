@@ -2,7 +2,7 @@
 
 #include "constraintengine/constraints/ConstraintMkII.h"
 #include "constraintengine/features/FeatureInfo.h"
-#include "constraintengine/engines/IConstraintEngineMkIIHost.h"
+#include "constraintengine/host/IConstraintEngineMkIIHost.h"
 #include "constraintengine/features/MultiOptionFeatureInfo.h"
 #include "constraintengine/features/OptionFeatureInfo.h"
 #include "datamodel/attributes/FeatureId.h"

@@ -3,7 +3,7 @@
 #include "constraintengine/engines/ConstraintEngineMkII.h"
 #include "constraintengine/constraints/ConstraintMkII.h"
 #include "constraintengine/features/FeatureInfo.h"
-#include "constraintengine/engines/IConstraintEngineMkIIHost.h"
+#include "constraintengine/host/IConstraintEngineMkIIHost.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "utilities/utilitiesdll/memory/SmallShared.h"
 

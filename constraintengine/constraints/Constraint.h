@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 #include "constraintengine/constraints/IConstraint.h"
-#include "constraintengine/engines/IConstraintMsgRequest.h"
+#include "constraintengine/host/IConstraintMsgRequest.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
 #include "utilities/utilitiesdll/strings/CZString.h"
 

@@ -1,7 +1,7 @@
 #include "constraintengine/constraints/ConstraintMkII.h"
 
 #include "constraintengine/engines/ConstraintEngineMkII.h"
-#include "constraintengine/engines/IConstraintEngineMkIIHost.h"
+#include "constraintengine/host/IConstraintEngineMkIIHost.h"
 #include "constraintengine/features/NotificationDeferral.h"
 #include "utilities/debuggingandexceptions/ExecutionContext.h"
 #include "utilities/debuggingandexceptions/ExecutionContextIds.h"

@@ -3,7 +3,7 @@
 #include "constraintengine/state/IStateInfoManager.h"
 
 #include "constraintengine/features/ContextFeatureInfo.h"
-#include "constraintengine/engines/IConstraintEngineMkIIHost.h"
+#include "constraintengine/host/IConstraintEngineMkIIHost.h"
 #include "constraintengine/state/StateInfoManagerMkII.h"
 #include "utilities/utilitiesdll/memory/SmallShared.h"
 

@@ -1,7 +1,8 @@
-#include "constraintengine/engines/IConstraintEngineMkIIHost.h"
+#include "constraintengine/host/IConstraintEngineMkIIHost.h"
 
 #include <algorithm>
 #include "constraintengine/engines/ConstraintEngineMkII.h"
+#include "constraintengine/features/ConstrainableFeature.h"
 #include "constraintengine/features/ContextFeatureInfo.h"
 #include "datamodel/attributes/SettingIdWithContextIterator.h"
 #include "utilities/utilitiesdll/memory/SmallShared.h"
@@ -18,6 +19,11 @@ bool IsListItem(const AttributeId& id) { return id.GetAttributeIdType() == Attri
 bool IConstraintEngineMkIIHost::RecordKeyLess::operator()(const FeatureInfoSharedPtr& a,
                                                           const FeatureInfoSharedPtr& b) const {
     return a->GetKey().ConceptuallyLessThan(b->GetKey());
+}
+
+bool IConstraintEngineMkIIHost::ConstrainableFeatureLess::operator()(
+    const std::shared_ptr<ConstrainableFeature>& a, const std::shared_ptr<ConstrainableFeature>& b) const {
+    return *a < *b;
 }
 
 IConstraintEngineMkIIHost::IConstraintEngineMkIIHost()

@@ -1,7 +1,7 @@
 #pragma once
 // IConstraintsIntegratorMkII: the integrator of the data sources with the
 // second-generation operations: constraint rows and message generators.
-#include "constraintengine/engines/IConstraintMsgGenerator.h"
+#include "constraintengine/host/IConstraintMsgGenerator.h"
 #include "constraintengine/engines/IConstraintsIntegrator.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
 #include "utilities/utilitiesdll/memory/SharedPtr.h"

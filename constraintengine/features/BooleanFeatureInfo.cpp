@@ -1,7 +1,7 @@
 #include "constraintengine/features/BooleanFeatureInfo.h"
 
 #include "constraintengine/constraints/ConstraintMkII.h"
-#include "constraintengine/engines/IConstraintEngineMkIIHost.h"
+#include "constraintengine/host/IConstraintEngineMkIIHost.h"
 #include "datamodel/attributes/BooleanValue.h"
 #include "datamodel/attributes/OptionValue.h"
 #include "utilities/utilitiesdll/memory/SmallShared.h"

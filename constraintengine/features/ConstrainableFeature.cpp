@@ -4,7 +4,7 @@
 #include "constraintengine/features/ContextSet.h"
 #include "constraintengine/features/ContextSetIterator.h"
 #include "constraintengine/features/FeatureInfo.h"
-#include "constraintengine/engines/IConstraintEngineMkIIHost.h"
+#include "constraintengine/host/IConstraintEngineMkIIHost.h"
 
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "utilities/utilitiesdll/memory/SmallShared.h"

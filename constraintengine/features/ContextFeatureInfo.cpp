@@ -1,7 +1,7 @@
 #include "constraintengine/features/ContextFeatureInfo.h"
 
 #include "constraintengine/constraints/ConstraintMkII.h"
-#include "constraintengine/engines/IConstraintEngineMkIIHost.h"
+#include "constraintengine/host/IConstraintEngineMkIIHost.h"
 #include "constraintengine/features/NotificationDeferral.h"
 #include "datamodel/attributes/BooleanValue.h"
 #include "datamodel/attributes/ListValue.h"

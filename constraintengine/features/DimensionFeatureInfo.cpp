@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include "constraintengine/constraints/ConstraintMkII.h"
-#include "constraintengine/engines/IConstraintEngineMkIIHost.h"
+#include "constraintengine/host/IConstraintEngineMkIIHost.h"
 #include "datamodel/attributes/DimensionValue.h"
 #include "datamodel/attributes/RangeOfDimensionValue.h"
 #include "utilities/utilitiesdll/memory/SmallShared.h"

@@ -4,7 +4,7 @@
 #include <climits>
 #include <deque>
 #include "constraintengine/constraints/ConstraintMkII.h"
-#include "constraintengine/engines/IConstraintEngineMkIIHost.h"
+#include "constraintengine/host/IConstraintEngineMkIIHost.h"
 #include "datamodel/attributes/IntegerValue.h"
 #include "datamodel/attributes/RangeOfIntegerValue.h"
 #include "utilities/utilitiesdll/memory/SmallShared.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 #include "constraintengine/constraints/ConstraintMkII.h"
-#include "constraintengine/engines/IConstraintEngineMkIIHost.h"
+#include "constraintengine/host/IConstraintEngineMkIIHost.h"
 #include "datamodel/attributes/ListOfValues.h"
 #include "datamodel/attributes/OptionValue.h"
 #include "constraintengine/features/NotificationDeferral.h"

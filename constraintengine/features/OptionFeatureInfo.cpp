@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "constraintengine/constraints/ConstraintMkII.h"
-#include "constraintengine/engines/IConstraintEngineMkIIHost.h"
+#include "constraintengine/host/IConstraintEngineMkIIHost.h"
 #include "constraintengine/features/NotificationDeferral.h"
 #include "datamodel/attributes/OptionValue.h"
 #include "utilities/utilitiesdll/memory/SmallShared.h"

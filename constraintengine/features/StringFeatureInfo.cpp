@@ -1,6 +1,6 @@
 #include "constraintengine/features/StringFeatureInfo.h"
 #include "constraintengine/constraints/ConstraintMkII.h"
-#include "constraintengine/engines/IConstraintEngineMkIIHost.h"
+#include "constraintengine/host/IConstraintEngineMkIIHost.h"
 #include "constraintengine/features/NotificationDeferral.h"
 #include "utilities/utilitiesdll/memory/SmallShared.h"
 

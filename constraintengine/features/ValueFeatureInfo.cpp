@@ -1,7 +1,7 @@
 #include "constraintengine/features/ValueFeatureInfo.h"
 
 #include "constraintengine/constraints/ConstraintMkII.h"
-#include "constraintengine/engines/IConstraintEngineMkIIHost.h"
+#include "constraintengine/host/IConstraintEngineMkIIHost.h"
 #include "datamodel/attributes/OptionValue.h"
 #include "constraintengine/features/NotificationDeferral.h"
 #include "utilities/utilitiesdll/memory/SmallShared.h"

@@ -11,7 +11,7 @@
 #include <tuple>
 #include <vector>
 #include "constraintengine/state/DriverStateResult.h"
-#include "constraintengine/engines/IConstraintMsgRequest.h"
+#include "constraintengine/host/IConstraintMsgRequest.h"
 #include "constraintengine/state/IStateInfoManager.h"
 #include "datamodel/attributes/FeatureId.h"
 #include "datamodel/attributes/ValueId.h"

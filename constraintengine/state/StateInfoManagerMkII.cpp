@@ -1,7 +1,7 @@
 #include "constraintengine/state/StateInfoManagerMkII.h"
 
 #include "constraintengine/features/FeatureInfo.h"
-#include "constraintengine/engines/IConstraintEngineMkIIHost.h"
+#include "constraintengine/host/IConstraintEngineMkIIHost.h"
 #include "constraintengine/features/OptionFeatureInfo.h"
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "utilities/utilitiesdll/memory/SmallShared.h"

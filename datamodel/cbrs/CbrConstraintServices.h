@@ -5,8 +5,8 @@
 #include <vector>
 #include "constraintengine/conditions/Condition.h"
 #include "constraintengine/conditions/ConditionOptions.h"
-#include "constraintengine/engines/IConstraintMsgGenerator.h"
-#include "constraintengine/engines/IConstraintMsgRequest.h"
+#include "constraintengine/host/IConstraintMsgGenerator.h"
+#include "constraintengine/host/IConstraintMsgRequest.h"
 #include "constraintengine/engines/IConstraintsIntegratorMkII.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/attributes/ValueId.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <utility>
 #include <vector>
-#include "constraintengine/engines/IConstraintMsgRequest.h"
+#include "constraintengine/host/IConstraintMsgRequest.h"
 #include "datamodel/cbrs/CbrContext.h"
 #include "datamodel/cbrs/CbrRestriction.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <utility>
 #include <vector>
-#include "constraintengine/engines/IConstraintMsgGenerator.h"
+#include "constraintengine/host/IConstraintMsgGenerator.h"
 #include "datamodel/cbrs/CbrList.h"
 #include "datamodel/datamodeldll/events/FeatureChangeObserverManager.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"

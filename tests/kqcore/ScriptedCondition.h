@@ -12,7 +12,7 @@
 #include "constraintengine/constraints/ConstraintMkII.h"
 #include "constraintengine/features/FeatureInfo.h"
 #include "constraintengine/conditions/IConditionMkII.h"
-#include "constraintengine/engines/IConstraintEngineMkIIHost.h"
+#include "constraintengine/host/IConstraintEngineMkIIHost.h"
 #include "constraintengine/engines/ConstraintEngineMkII.h"
 
 namespace kqcoretest {

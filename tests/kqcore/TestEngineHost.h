@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 #include "constraintengine/engines/ConstraintEngineMkII.h"
-#include "constraintengine/engines/IConstraintEngineMkIIHost.h"
+#include "constraintengine/features/FeatureInfo.h"
+#include "constraintengine/host/IConstraintEngineMkIIHost.h"
 #include "datamodel/attributes/ListOfValues.h"
 #include "datamodel/attributes/OptionValue.h"
 #include "datamodel/attributes/SettingIdWithContextIterator.h"

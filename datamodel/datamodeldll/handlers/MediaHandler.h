@@ -11,7 +11,7 @@
 #include <memory>
 #include <set>
 #include <vector>
-#include "constraintengine/conditions/IMediaSizeConditionHost.h"
+#include "constraintengine/host/IMediaSizeConditionHost.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/DataModelIds.h"

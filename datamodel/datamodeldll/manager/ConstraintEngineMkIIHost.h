@@ -15,7 +15,9 @@
 #include <set>
 #include <unordered_set>
 #include <vector>
-#include "constraintengine/engines/IConstraintEngineMkIIHost.h"
+#include "constraintengine/features/ConstrainableFeature.h"
+#include "constraintengine/features/FeatureInfo.h"
+#include "constraintengine/host/IConstraintEngineMkIIHost.h"
 #include "datamodel/datamodeldll/dictionaries/EventId.h"
 #include "datamodel/datamodeldll/settings/SettingsInstanceId.h"
 #include "utilities/observermanager/IObserver.h"

@@ -8,7 +8,7 @@
 #include "datamodel/cbrs/CbrServices.h"
 #include "constraintengine/engines/IConstraintEngine.h"
 #include "constraintengine/state/StateInfoManager.h"
-#include "constraintengine/engines/IConstraintEngineMkIIHost.h"
+#include "constraintengine/host/IConstraintEngineMkIIHost.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/attributes/Transactor.h"
 #include "datamodel/datamodeldll/featureservices/ApplicationFeatureServicesBase.h"

@@ -4,8 +4,8 @@
 
 #include "constraintengine/constraints/ConstraintMkII.h"
 #include "constraintengine/constraints/ConstraintMkIIDefinition.h"
-#include "constraintengine/engines/IConstraintEngineMkIIHost.h"
-#include "constraintengine/engines/IConstraintMsgRequest.h"
+#include "constraintengine/host/IConstraintEngineMkIIHost.h"
+#include "constraintengine/host/IConstraintMsgRequest.h"
 #include "datamodel/datamodeldll/featureservices/ListOfValuesRef.h"
 #include "datamodel/datamodeldll/handlers/RequiredFeatureHandler.h"
 #include "tests/kqcore/RowsDataModel.h"

@@ -7,7 +7,7 @@
 #include "constraintengine/constraints/ConstraintMkII.h"
 #include "datamodel/attributes/IntegerValue.h"
 #include "constraintengine/features/ContextFeatureInfo.h"
-#include "constraintengine/engines/IConstraintEngineMkIIHost.h"
+#include "constraintengine/host/IConstraintEngineMkIIHost.h"
 #include "tests/kqcore/PathBuilder.h"
 #include "tests/kqcore/ScriptedCondition.h"
 #include "tests/kqcore/TestEngineHost.h"

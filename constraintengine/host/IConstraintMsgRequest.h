@@ -2,7 +2,7 @@
 // IConstraintMsgRequest: the reason for one constraint row, rendered by the
 // generator registered for its message type. Shared (SharedPtr) by the row's
 // options, their copies and every live constraint built from the row.
-#include "constraintengine/engines/IConstraintMsgGenerator.h"
+#include "constraintengine/host/IConstraintMsgGenerator.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
 
 class IConstraintMsgRequest {

@@ -3,14 +3,14 @@
 // model. The derived host answers the data-model questions; this base owns
 // the feature state records (one per feature with context), the records
 // waiting per observer priority and the user and sync phases, and decides
-// which constraints run at which priority and in which order.
+// which constraints run at which priority and in which order. Those own
+// operations drive the records and the engine, so they are defined above
+// them, in constraintengine/engines/IConstraintEngineMkIIHost.cpp.
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
 #include <vector>
-#include "constraintengine/features/ConstrainableFeature.h"
-#include "constraintengine/features/FeatureInfo.h"
 #include "datamodel/attributes/AttributeValue.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/attributes/ListOfValuesItemId.h"
@@ -23,8 +23,12 @@
 #include "utilities/utilitiesdll/memory/SharedPtr.h"
 #include "utilities/utilitiesdll/memory/SmallBlockCache.h"
 
+class ConstrainableFeature;
 class ConstraintEngineMkII;
+class FeatureInfo;
 class NotificationDeferral;
+typedef std::shared_ptr<AttributeValue> AttributeValueSharedPtr;
+typedef std::shared_ptr<FeatureInfo> FeatureInfoSharedPtr;
 
 class IConstraintEngineMkIIHost {
 public:
@@ -39,9 +43,7 @@ public:
     };
     struct ConstrainableFeatureLess {
         bool operator()(const std::shared_ptr<ConstrainableFeature>& a,
-                        const std::shared_ptr<ConstrainableFeature>& b) const {
-            return *a < *b;
-        }
+                        const std::shared_ptr<ConstrainableFeature>& b) const;
     };
     typedef std::map<FeatureIdWithContext, FeatureInfoSharedPtr, KeyLess,
                      SmallBlockAllocator<std::pair<const FeatureIdWithContext, FeatureInfoSharedPtr>>>

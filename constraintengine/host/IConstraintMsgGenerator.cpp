@@ -1,4 +1,4 @@
-#include "constraintengine/engines/IConstraintMsgGenerator.h"
+#include "constraintengine/host/IConstraintMsgGenerator.h"
 
 IConstraintMsgGenerator::IConstraintMsgGenerator() : m_type(CMT_CBR_MESSAGE) {}
 IConstraintMsgGenerator::IConstraintMsgGenerator(ConstraintMsgTypeEnum type) : m_type(type) {}

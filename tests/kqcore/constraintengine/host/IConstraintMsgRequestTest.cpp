@@ -2,8 +2,8 @@
 
 #include <set>
 #include <vector>
-#include "constraintengine/engines/IConstraintMsgGenerator.h"
-#include "constraintengine/engines/IConstraintMsgRequest.h"
+#include "constraintengine/host/IConstraintMsgGenerator.h"
+#include "constraintengine/host/IConstraintMsgRequest.h"
 #include "tests/support/TestSupport.h"
 
 namespace i_constraint_msg_request_test {

@@ -1,4 +1,4 @@
-#include "constraintengine/engines/IConstraintMsgRequest.h"
+#include "constraintengine/host/IConstraintMsgRequest.h"
 
 IConstraintMsgRequest::IConstraintMsgRequest() : m_type(IConstraintMsgGenerator::CMT_CBR_MESSAGE) {}
 IConstraintMsgRequest::IConstraintMsgRequest(IConstraintMsgGenerator::ConstraintMsgTypeEnum type) : m_type(type) {}
