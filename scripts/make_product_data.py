@@ -6,8 +6,8 @@ family's printer model, from resources/products/<family>.tsv.
 
 A family's table has one row per feature path: the path (keywords joined by
 "/", the collections first), what the printer supports (the value keywords
-joined by ",", "lower..upper" for an integer range, "crossxfeedxunits" for
-a resolution, "-" for the feature alone), the default ("-" for none) and what the document offers: "feature"
+joined by ",", "lower..upper" for an integer range or a dimension's range
+in hundredths of a millimetre, "crossxfeedxunits" for a resolution, "-" for the feature alone), the default ("-" for none) and what the document offers: "feature"
 (the feature is supported, with its values) or "values" (its values alone:
 whether the feature is supported is the model's own fact, which the rule
 tables' gates ask). Every keyword is checked against the
@@ -22,7 +22,7 @@ import os
 import sys
 from xml.sax.saxutils import escape
 
-SYNTAX_OPTION, SYNTAX_INTEGER, SYNTAX_BOOLEAN, SYNTAX_RESOLUTION, SYNTAX_COLLECTION = 2, 3, 6, 10, 12
+SYNTAX_OPTION, SYNTAX_INTEGER, SYNTAX_DIMENSION, SYNTAX_BOOLEAN, SYNTAX_RESOLUTION, SYNTAX_COLLECTION = 2, 3, 4, 6, 10, 12
 
 
 def read_rows(path):
@@ -104,7 +104,7 @@ def build(table, dictionaries):
         syntax = dictionaries.syntax[leaf]
         supported, default = cells["supported"], cells["default"]
         if supported != "-":
-            if syntax == SYNTAX_INTEGER:
+            if syntax in (SYNTAX_INTEGER, SYNTAX_DIMENSION):
                 lower, _, upper = supported.partition("..")
                 name = dictionaries.range_names.get(dictionaries.number[leaf], leaf + "-supported")
                 node.supported[leaf] = ("range", int(lower), int(upper), name)

@@ -14,6 +14,7 @@
 #include "datamodel/datamodeldll/handlers/MediaHandlerPaths.h"
 #include "datamodel/datamodeldll/dictionaries/PageSizeDictionary.h"
 #include "datamodel/datamodeldll/capabilities/SourceDataIntegratorInterfaces.h"
+#include "datamodel/datamodeldll/settings/TransactionManager.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "utilities/observermanager/NotificationBundle.h"
 
@@ -275,7 +276,10 @@ void MediaHandler::WorkOffGroups(SettingSet& changed) {
                 }
             }
             changed.erase(t);
-            if (changedMember)
+            // An undo puts the four descriptions of a size back together;
+            // deriving them again from one would leave one the size had not
+            // had, which the undo would not take back.
+            if (changedMember && !m_services.GetTransactionManagerRef().IsRestoring())
                 ProcessPageSizeChange(changedMember, &mediaSize, &sizeOption, withMs ? &msId : nullptr,
                                       withMs ? &msFormName : nullptr);
             for (const FeatureIdWithContext* member : {&mediaSize, &sizeOption, &msId, &msFormName})

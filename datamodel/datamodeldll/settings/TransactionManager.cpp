@@ -101,14 +101,21 @@ void TransactionManager::UndoLastTransaction() {
         // Recording stays off while restoring, and comes back also when an
         // observer of the restored settings throws.
         struct RecordingOff {
-            explicit RecordingOff(bool& recording) : flag(recording) { flag = false; }
-            ~RecordingOff() { flag = true; }
+            RecordingOff(bool& recording, bool& restoring) : flag(recording), restore(restoring) {
+                flag = false;
+                restore = true;
+            }
+            ~RecordingOff() {
+                flag = true;
+                restore = false;
+            }
             bool& flag;
+            bool& restore;
         };
         TransactionGroup& top = m_groups.back();
         const SharedPtr<Transaction> last = top.transactions.back();
         {
-            RecordingOff off(m_bRecording);
+            RecordingOff off(m_bRecording, m_bRestoring);
             struct RemoveLast {
                 ~RemoveLast() {
                     if (!group.transactions.empty() && group.transactions.back().Get() == transaction)

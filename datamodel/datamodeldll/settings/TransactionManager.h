@@ -26,6 +26,8 @@ public:
 
     void RecordTransactions();
     bool IsRecording() const override { return m_bRecording; }
+    // While an undo puts recorded states back and tells their observers.
+    bool IsRestoring() const { return m_bRestoring; }
     bool CanUndo() const { return m_bCanUndo; }
 
     void BeginTransaction();
@@ -62,6 +64,7 @@ private:
     bool m_bRecording;
     unsigned m_uiUndoLimit;
     bool m_bCanUndo;
+    bool m_bRestoring = false;
     SharedPtr<Transactor> m_spRootTransactor;
     std::set<Transactor*> m_inactiveTransactors;
 };

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -2877,6 +2878,65 @@ TEST_F(PageTour, ThePaperMismatchAnswersChosenFromThePaperMenuAreInTheSettingsFi
     ASSERT_NO_THROW(kept = KeptBy(model));
     EXPECT_EQ(kqtest::RunInChildren(1, [&](int) { return ReadBackInANewProcess(kQuenta, kept, opener, answers); }),
               std::vector<int>{kReadBack});
+}
+
+// "Other Size..." of the paper menu on each family: the dialog's paper
+// size list names every size the printer takes, in words, one of them
+// chosen. On the Quenta printer A4 chosen there and confirmed, then the
+// sheet: the job's paper is A4, the settings file carries its dimensions,
+// and a new process that reads back what the sheet left shows it in the
+// dialog.
+TEST_F(PageTour, TheOtherSizeDialogListsThePrintersSizesAndKeepsTheOneChosen) {
+    const std::vector<Answer> answers{{u"Paper size", ValueIds::kZdrvMediaSizeOption_IsoA4,
+                                       {u"zdrv-effective-col", u"media-col", u"zdrv-media-size-option"}}};
+    kqguitest::RegisterPrivateFeatures();
+    for (const char* name : {"OBYC", "DG48", "VSJG", "PUKL", "XALU"}) {
+        SCOPED_TRACE(name);
+        const bool confirm = std::string(name) == kQuenta;
+        kqguitest::UIRuleQueue queue(name, nullptr, nullptr, kTopAndBottomAreas, name);
+        DataModelFeatureServices& model = queue.Queue().Model();
+        std::vector<ValueId> sizes;
+        ASSERT_TRUE(
+            model.GetCapabilitiesRef().GetSupportedValues(PathOf({u"media-col", u"zdrv-media-size-option"}), sizes));
+        std::vector<std::string> faults;
+        const ControlOpener opener{
+            u"Other Size...", false, 40, u"Fit to Paper", kFitToPaperTypes, {},
+            [&](HWND popup) {
+                HWND combo = ComboBelow(popup, u"Paper size");
+                if (combo == nullptr) {
+                    faults.push_back("no paper size list");
+                    return;
+                }
+                if (ChosenValue(combo) < 0) faults.push_back("no size chosen");
+                for (const ValueId& size : sizes) {
+                    if (size.GetValueEnum() == ValueIds::kZdrvMediaSizeOption_MixedSizes) continue;
+                    const std::string keyword = kqguitest::SnapshotText(size.GetValueName());
+                    const int entry = kqguitest::EntryOfValue(combo, static_cast<int>(size.GetValueEnum()));
+                    if (entry < 0) {
+                        faults.push_back(keyword + " is not listed");
+                        continue;
+                    }
+                    const std::string text = Narrow(kqguitest::ComboItemText(combo, entry));
+                    // In words: not empty, not the keyword, not starting in lower case.
+                    if (text.empty() || text == keyword || std::islower(static_cast<unsigned char>(text[0])))
+                        faults.push_back(keyword + " reads \"" + text + "\"");
+                }
+                if (confirm) ChooseAndConfirm(popup, answers, "other-size-chosen");
+            },
+            confirm};
+        ASSERT_TRUE(ConfirmedFromThePaperMenu(queue, {opener})) << "OK did not close the sheet";
+        EXPECT_EQ(faults, std::vector<std::string>{});
+        if (!confirm) continue;
+        EXPECT_TRUE(ModelHolds(model, answers));
+        Kept kept;
+        ASSERT_NO_THROW(kept = KeptBy(model));
+        // The file gives the paper by its dimensions, A4's 210 by 297 mm.
+        const std::string size = ElementOf(kept.file, "media-size");
+        EXPECT_NE(size.find(">21000<"), std::string::npos) << kept.file;
+        EXPECT_NE(size.find(">29700<"), std::string::npos) << kept.file;
+        EXPECT_EQ(kqtest::RunInChildren(1, [&](int) { return ReadBackInANewProcess(kQuenta, kept, opener, answers); }),
+                  std::vector<int>{kReadBack});
+    }
 }
 
 }  // namespace page_tour_test
