@@ -1015,7 +1015,21 @@ TEST_P(FamilyQueueFromTheMedium, OffersWhatItsProductDataSays) {
             }
             SCOPED_TRACE(joined);
             EXPECT_TRUE(held);
-            if (const size_t dots = supported.find(".."); dots != std::string::npos) {
+            const size_t dots = supported.find("..");
+            if (dots != std::string::npos && manager.GetFeatureServices().GetFeature(feature)->GetFeatureRefType() ==
+                                                 FeatureRef::FEATURE_REF_DIMENSION_FEATURE) {
+                // A dimension's range, in hundredths of a millimetre.
+                const std::unique_ptr<const RangeOfDimensionCapability> range =
+                    manager.GetFeatureServices().GetDimensionFeature(feature).GetRangeOfDimensionCapabilities();
+                EXPECT_TRUE(range != nullptr);
+                if (!range) continue;
+                Dimension lower, upper;
+                range->GetRangeValues(lower, upper);
+                EXPECT_EQ(lower, Dimension(std::stod(supported.substr(0, dots)), Dimension::HUNDREDTHS_OF_MILLIMETERS));
+                EXPECT_EQ(upper, Dimension(std::stod(supported.substr(dots + 2)), Dimension::HUNDREDTHS_OF_MILLIMETERS));
+                continue;
+            }
+            if (dots != std::string::npos) {
                 // An integer range: the one the table gives, its controls' bounds.
                 const std::unique_ptr<const RangeCapability> range =
                     manager.GetFeatureServices().GetIntegerFeature(feature).GetRangeCapabilities();
