@@ -2939,5 +2939,46 @@ TEST_F(PageTour, TheOtherSizeDialogListsThePrintersSizesAndKeepsTheOneChosen) {
     }
 }
 
+// The custom paper size dialog on the Quenta printer (no control of the
+// pages opens it at job level; it is opened as the popup launcher opens
+// it): inches chosen, a width beyond those the printer takes typed, then
+// OK, brings the question whose text names the widths and lengths the
+// printer takes; Cancel there keeps the dialog open.
+TEST_F(PageTour, AWidthBeyondThePrintersRangeIsNamedInTheQuestionBeforeItIsKept) {
+    kqguitest::RegisterPrivateFeatures();
+    kqguitest::UIRuleQueue queue(kQuenta, nullptr, nullptr, kTopAndBottomAreas, kQuenta);
+    FeatureServices& features = queue.Queue().Model();
+    kqguitest::Frame frame(features, UI_MODE_DOCUMENT, 8430, 1, &queue.Queue().Strings());
+    std::vector<std::string> question;
+    bool keptOpen = false;
+    frame.play(60, features.GetFeatures(), u"Custom Paper Size", [&](HWND popup) {
+        HWND inches = ControlCaptioned(popup, u"Inches");
+        ASSERT_NE(inches, nullptr) << "no units";
+        PlatformClick(inches);
+        PlatformWaitForIdle(popup, kUserWait);
+        HWND width = kqguitest::ControlBelow(popup, u"Width", u"Edit");
+        ASSERT_NE(width, nullptr) << "no width box";
+        PlatformClick(width);
+        PlatformWaitForIdle(popup, kUserWait);
+        SendMessageW(width, EM_SETSEL, 0, -1);
+        PlatformType(width, u"20");
+        PlatformWaitForIdle(popup, kUserWait);
+        PlatformClick(ControlCaptioned(popup, u"OK"));
+        HWND warning = PlatformWaitForWindow(nullptr, u"#32770", u"Warning", -1, kUserWait);
+        ASSERT_NE(warning, nullptr) << "no question";
+        PlatformWaitForIdle(warning, kUserWait);
+        for (HWND text : kqguitest::VisibleDescendantsOfClass(warning, u"Static"))
+            question.push_back(Narrow(kqguitest::WindowText(text)));
+        kqguitest::CaptureState(warning, "custom-size-too-wide");
+        PlatformClick(ControlCaptioned(warning, u"Cancel"));
+        PlatformWaitForIdle(popup, kUserWait);
+        keptOpen = IsWindow(popup) && !IsWindow(warning);
+    });
+    EXPECT_EQ(question, std::vector<std::string>{"The printer does not take this size. It takes:\n"
+                                                 "Width (3\" - 11.7 in), Length (5\" - 17 in)\n"
+                                                 "OK keeps the size anyway; Cancel goes back to it."});
+    EXPECT_TRUE(keptOpen) << "Cancel closed the custom size dialog";
+}
+
 }  // namespace page_tour_test
 
