@@ -49,6 +49,17 @@ class CommittedTablesTest(unittest.TestCase):
                 # The media collection names every member the pages and the
                 # rule tables read: its type beside the trays and sizes.
                 self.assertIn("media-type", media, name)
+                # The widths and lengths the printer takes: a dimension's
+                # range, in hundredths of a millimetre, from a narrow 3 in.
+                self.assertIn("media-size", media, name)
+                size = caps.find("media-col").find("media-size")
+                self.assertEqual([v.text for v in caps.find("media-col").find("media-size-supported")],
+                                 ["x-dimension", "y-dimension"], name)
+                for bound in ("x-dimension", "y-dimension"):
+                    given = size.find(bound + "-supported")
+                    self.assertEqual(given.get("syntax"), "rangeOfInteger", name + " " + bound)
+                    self.assertLess(int(given.find("lower-bound").text), int(given.find("upper-bound").text), name)
+                self.assertEqual(size.find("x-dimension-supported").find("lower-bound").text, "7620", name)
                 # The colour mode is a supported feature of the families whose
                 # pages offer it; the others give its values alone.
                 colour_mode = {"quenta.xml": True, "ostrel.xml": True, "caldris.xml": False,

@@ -27,24 +27,15 @@
 namespace {
 constexpr unsigned kCustomSizeOrderKey = 26017;
 constexpr unsigned kCustomSizeEventOrderKey = 26022;
-constexpr double kCustomSizeHalfAdjust = 0.499999;
-// Texts: the inch and millimetre unit words, the range names, the warning.
+// Texts: the inch and millimetre unit words, the warning.
 constexpr int kInchUnitText = 11002;
 constexpr int kMillimetreUnitText = 164;
-constexpr int kWidthRangeText = 339;
-constexpr int kLengthRangeText = 338;
 constexpr int kWarningCaptionText = 401;
 constexpr int kWarningText = 402;
 
 FeatureIdWithContext CustomSizeFeature(const char16_t* keyword) {
     FeatureIdWithContext feature;
     feature.PushFeature(FeatureId(CZString(keyword)));
-    return feature;
-}
-
-FeatureIdWithContext MediaSizeBound(const char16_t* dimension) {
-    FeatureIdWithContext feature;
-    for (const char16_t* keyword : {u"media-col", u"media-size", dimension}) feature.PushFeature(FeatureId(CZString(keyword)));
     return feature;
 }
 
@@ -63,13 +54,6 @@ const FeatureIdWithContext& UnitsFeature() {
 
 CZString CustomSizeText(int number) { return TextResourceLoader::LoadStringW(number); }
 
-// A bound near a tenth of an inch (within 0.019 inch) is that tenth.
-Dimension SnappedToTenth(const Dimension& bound) {
-    const int thousandths = Number(bound.GetDoubleValue(Dimension::THOUSANDTHS_OF_INCHES)).GetIntValue(kCustomSizeHalfAdjust);
-    const int tenths = Number(bound.GetDoubleValue(Dimension::TENTHS_OF_INCHES)).GetIntValue(kCustomSizeHalfAdjust);
-    if (std::abs(thousandths - 100 * tenths) <= 19) return Dimension(100.0 * tenths, Dimension::THOUSANDTHS_OF_INCHES);
-    return bound;
-}
 }  // namespace
 
 UICustomSizeMolecule::UICustomSizeMolecule(const _UIMoleculeInitStruct& init)
@@ -190,52 +174,11 @@ void UICustomSizeMolecule::initialize(HWND dialog, HFONT font, HFONT boldFont, U
 }
 
 void UICustomSizeMolecule::readSizeRange(SizeRange& width, SizeRange& length, bool exchange) {
-    const struct {
-        const char16_t* bound;
-        SizeRange* range;
-    } bounds[] = {{u"x-dimension", &width}, {u"y-dimension", &length}};
-    for (const auto& b : bounds) {
-        std::unique_ptr<const RangeOfDimensionCapability> range =
-            m_featureServices->GetDimensionFeature(MediaSizeBound(b.bound)).GetRangeOfDimensionCapabilities();
-        if (range) range->GetRangeValues(b.range->minimum, b.range->maximum);
-    }
+    UICustomSizeRanges::Read(*m_featureServices, width, length);
     if (exchange && !(length.maximum > width.maximum)) std::swap(width.maximum, length.maximum);
 }
 
-bool UICustomSizeMolecule::unitsAreInches() {
-    ValueId units;
-    m_featureServices->GetOptionFeature(UnitsFeature()).GetValue(units, FeatureRef::UFAE_NO_ASSERT);
-    return units.GetValueEnum() == ValueIds::kZdrvUnits_DrvUnitsInches;
-}
-
-CZString UICustomSizeMolecule::formatLength(const Dimension& length, bool inches) {
-    return inches ? length.GetStringValue(Dimension::INCHES, 2, kCustomSizeHalfAdjust, true, true)
-                  : length.GetStringValue(Dimension::MILLIMETERS, 0, kCustomSizeHalfAdjust, false, true);
-}
-
-CZString UICustomSizeMolecule::makeRangeText(const SizeRange& first, const SizeRange& second, bool inches) {
-    const CZString mark = inches ? CZString(u"\"") : CZString();
-    const CZString unit = CustomSizeText(inches ? kInchUnitText : kMillimetreUnitText);
-    return CustomSizeText(kWidthRangeText) + CZString(u" (") + formatLength(first.minimum, inches) + mark +
-           CZString(u" - ") + formatLength(first.maximum, inches) + unit + CZString(u"), ") +
-           CustomSizeText(kLengthRangeText) + CZString(u" (") + formatLength(second.minimum, inches) + mark +
-           CZString(u" - ") + formatLength(second.maximum, inches) + unit + CZString(u")");
-}
-
-std::pair<CZString, CZString> UICustomSizeMolecule::makeRangeLines(SizeRange a, SizeRange b, bool inches) {
-    if (inches) {
-        for (Dimension* bound : {&a.minimum, &a.maximum, &b.minimum, &b.maximum}) *bound = SnappedToTenth(*bound);
-    }
-    // A is the range that does not lie above the other.
-    if (b.minimum <= a.minimum && b.maximum <= a.maximum) std::swap(a, b);
-    if (b.minimum >= a.minimum && b.maximum >= a.maximum) return {makeRangeText(a, b, inches), CZString()};
-    if (b.minimum < a.minimum) {
-        return {makeRangeText({b.minimum, a.minimum}, {a.minimum, a.maximum}, inches),
-                makeRangeText({a.minimum, a.maximum}, {a.minimum, b.maximum}, inches)};
-    }
-    return {makeRangeText({a.minimum, b.maximum}, {b.minimum, b.maximum}, inches),
-            makeRangeText({b.minimum, b.maximum}, {b.minimum, a.maximum}, inches)};
-}
+bool UICustomSizeMolecule::unitsAreInches() { return UICustomSizeRanges::UnitsAreInches(*m_featureServices); }
 
 void UICustomSizeMolecule::updateSizeTexts() {
     Dimension width, length;

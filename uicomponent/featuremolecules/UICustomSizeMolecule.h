@@ -7,6 +7,7 @@
 // (an editable list), recent sizes (a menu), width and length (dimension
 // spins, shown in the chosen units) and units (radios) are its children,
 // at fixed places. UI thread only.
+#include "uicomponent/datalayer/UICustomSizeRanges.h"
 #include "uicomponent/molecules/UICompositeMolecule.h"
 #include "utilities/utilitiesdll/strings/Dimension.h"
 
@@ -31,10 +32,7 @@ public:
     void ProcessNotification(const INotification& notification, unsigned priority) override;
 
     // A bound's range: minimum and maximum.
-    struct SizeRange {
-        Dimension minimum;
-        Dimension maximum;
-    };
+    using SizeRange = UICustomSizeRanges::SizeRange;
     // The size line, the picture and the range lines from the current settings.
     void updateSizeTexts();
     // Warns of a width larger than the length and exchanges the two.
@@ -43,13 +41,19 @@ public:
     // to the length.
     void readSizeRange(SizeRange& width, SizeRange& length, bool exchange);
     // "width (a - b), length (c - d)" in the units.
-    static CZString makeRangeText(const SizeRange& first, const SizeRange& second, bool inches);
+    static CZString makeRangeText(const SizeRange& first, const SizeRange& second, bool inches) {
+        return UICustomSizeRanges::RangeText(first, second, inches);
+    }
     // The range lines for width range a and length range b: the second is
     // empty when one line says it all.
-    static std::pair<CZString, CZString> makeRangeLines(SizeRange a, SizeRange b, bool inches);
+    static std::pair<CZString, CZString> makeRangeLines(SizeRange a, SizeRange b, bool inches) {
+        return UICustomSizeRanges::RangeLines(a, b, inches);
+    }
     // A number of the size line in inches (two decimals, trailing zeros
     // dropped) or millimetres (whole).
-    static CZString formatLength(const Dimension& length, bool inches);
+    static CZString formatLength(const Dimension& length, bool inches) {
+        return UICustomSizeRanges::FormatLength(length, inches);
+    }
 
 private:
     bool unitsAreInches();

@@ -1,6 +1,8 @@
 // The open and OK actions of a popup definition.
 #include <cstdint>
 #include <random>
+#include <utility>
+#include "uicomponent/datalayer/UICustomSizeRanges.h"
 #include "uicomponent/datalayer/UIData.h"
 #include "uicomponent/datalayer/UIDataDrivenStringGenerator.h"
 #include "uicomponent/framework/UIEventProcessor.h"
@@ -37,6 +39,10 @@ constexpr int kConfigureFax = FeatureIds::kZdrvDeviceConfigureJobTypeFax;
 constexpr int kFaxRecipientsItemCount = 2123;
 constexpr int kFaxRecipientsSelectionCount = 2124;
 constexpr int kPasscodeRequiredMessage = FeatureIds::kZdrvPrivUiPasscodeRequiredMsg;
+constexpr int kPopupMessage = FeatureIds::kZdrvPrivUiTempString;
+// The custom size the printer does not take: what it takes, then what OK and Cancel do.
+constexpr int kCustomSizeOutOfRangeText = 405;
+constexpr int kCustomSizeKeepAnywayText = 406;
 constexpr int kRecipientCol = 2107;
 constexpr int kWatermarkEditor = FeatureIds::kZdrvPrivUiWm;
 constexpr int kCustomMappingColor = 2174;
@@ -647,8 +653,17 @@ bool UIPopupDialog::saveCustomSize(const UIDialogActionData& action) {
         !m_eventProcessor->displayDialog(kCustomNameExistsPopup, m_features, m_dialog)) {
         return false;
     }
-    if (!media.IsCustomSizeValid() && !m_eventProcessor->displayDialog(kCustomSizeInvalidPopup, m_features, m_dialog)) {
-        return false;
+    if (!media.IsCustomSizeValid()) {
+        // The popup names the widths and lengths the printer takes.
+        UICustomSizeRanges::SizeRange widths, lengths;
+        UICustomSizeRanges::Read(features, widths, lengths);
+        const std::pair<CZString, CZString> lines =
+            UICustomSizeRanges::RangeLines(widths, lengths, UICustomSizeRanges::UnitsAreInches(features));
+        CZString message = ActionText(kCustomSizeOutOfRangeText) + CZString(u"\n") + lines.first;
+        if (!lines.second.IsEmpty()) message = message + CZString(u"\n") + lines.second;
+        message = message + CZString(u"\n") + ActionText(kCustomSizeKeepAnywayText);
+        features.GetStringFeature(TopLevel(kPopupMessage)).SetValue(message);
+        if (!m_eventProcessor->displayDialog(kCustomSizeInvalidPopup, m_features, m_dialog)) return false;
     }
     std::unique_ptr<TransactionRef> check = features.GetOpenTransactionRef();
     m_eventProcessor->notifyDataModel(EVENT_DRIVER_UI_CHECK_PAPER_SIZE, nullptr);

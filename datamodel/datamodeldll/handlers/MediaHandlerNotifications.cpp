@@ -67,10 +67,6 @@ void SynchronizeExceptionSizes(FeatureServices& current, ICapabilitiesIntegrator
 
 void MediaHandler::ProcessNotification(const INotification& notification, unsigned priority) {
     if (const NotificationBundle* bundle = dynamic_cast<const NotificationBundle*>(&notification)) {
-        // An undo puts back settings this handler already brought into
-        // agreement; deriving again would leave values the undo does not
-        // take back.
-        if (m_services.GetTransactionManagerRef().IsRestoring()) return;
         if (priority == OBSERVER_PRIORITY_REQUIRED_FEATURE_ENFORCEMENT)
             ProcessRequiredEnforcementBundle(*bundle);
         else if (priority == OBSERVER_PRIORITY_DELAYED)
@@ -301,7 +297,10 @@ void MediaHandler::WorkOffGroups(SettingSet& changed) {
                 }
             }
             changed.erase(t);
-            if (changedMember)
+            // An undo puts the four descriptions of a size back together;
+            // deriving them again from one would leave one the size had not
+            // had, which the undo would not take back.
+            if (changedMember && !m_services.GetTransactionManagerRef().IsRestoring())
                 ProcessPageSizeChange(changedMember, &mediaSize, &sizeOption, withMs ? &msId : nullptr,
                                       withMs ? &msFormName : nullptr);
             for (const FeatureIdWithContext* member : {&mediaSize, &sizeOption, &msId, &msFormName})

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -3251,6 +3252,106 @@ TEST_F(PageTour, ThePaperMismatchAnswersChosenFromThePaperMenuAreInTheSettingsFi
     ASSERT_NO_THROW(kept = KeptBy(model));
     EXPECT_EQ(kqtest::RunInChildren(1, [&](int) { return ReadBackInANewProcess(kQuenta, kept, opener, answers); }),
               std::vector<int>{kReadBack});
+}
+
+// "Other Size..." of the paper menu on each family: the dialog's paper
+// size list names every size the printer takes, in words, one of them
+// chosen. On the Quenta printer A4 chosen there and confirmed, then the
+// sheet: the job's paper is A4, the settings file carries its dimensions,
+// and a new process that reads back what the sheet left shows it in the
+// dialog.
+TEST_F(PageTour, TheOtherSizeDialogListsThePrintersSizesAndKeepsTheOneChosen) {
+    const std::vector<Answer> answers{{u"Paper size", ValueIds::kZdrvMediaSizeOption_IsoA4,
+                                       {u"zdrv-effective-col", u"media-col", u"zdrv-media-size-option"}}};
+    kqguitest::RegisterPrivateFeatures();
+    for (const char* name : {"OBYC", "DG48", "VSJG", "PUKL", "XALU"}) {
+        SCOPED_TRACE(name);
+        const bool confirm = std::string(name) == kQuenta;
+        kqguitest::UIRuleQueue queue(name, nullptr, nullptr, kTopAndBottomAreas, name);
+        DataModelFeatureServices& model = queue.Queue().Model();
+        std::vector<ValueId> sizes;
+        ASSERT_TRUE(
+            model.GetCapabilitiesRef().GetSupportedValues(PathOf({u"media-col", u"zdrv-media-size-option"}), sizes));
+        std::vector<std::string> faults;
+        const ControlOpener opener{
+            u"Other Size...", false, 40, u"Fit to Paper", kFitToPaperTypes, {},
+            [&](HWND popup) {
+                HWND combo = ComboBelow(popup, u"Paper size");
+                if (combo == nullptr) {
+                    faults.push_back("no paper size list");
+                    return;
+                }
+                if (ChosenValue(combo) < 0) faults.push_back("no size chosen");
+                for (const ValueId& size : sizes) {
+                    if (size.GetValueEnum() == ValueIds::kZdrvMediaSizeOption_MixedSizes) continue;
+                    const std::string keyword = kqguitest::SnapshotText(size.GetValueName());
+                    const int entry = kqguitest::EntryOfValue(combo, static_cast<int>(size.GetValueEnum()));
+                    if (entry < 0) {
+                        faults.push_back(keyword + " is not listed");
+                        continue;
+                    }
+                    const std::string text = Narrow(kqguitest::ComboItemText(combo, entry));
+                    // In words: not empty, not the keyword, not starting in lower case.
+                    if (text.empty() || text == keyword || std::islower(static_cast<unsigned char>(text[0])))
+                        faults.push_back(keyword + " reads \"" + text + "\"");
+                }
+                if (confirm) ChooseAndConfirm(popup, answers, "other-size-chosen");
+            },
+            confirm};
+        ASSERT_TRUE(ConfirmedFromThePaperMenu(queue, {opener})) << "OK did not close the sheet";
+        EXPECT_EQ(faults, std::vector<std::string>{});
+        if (!confirm) continue;
+        EXPECT_TRUE(ModelHolds(model, answers));
+        Kept kept;
+        ASSERT_NO_THROW(kept = KeptBy(model));
+        // The file gives the paper by its dimensions, A4's 210 by 297 mm.
+        const std::string size = ElementOf(kept.file, "media-size");
+        EXPECT_NE(size.find(">21000<"), std::string::npos) << kept.file;
+        EXPECT_NE(size.find(">29700<"), std::string::npos) << kept.file;
+        EXPECT_EQ(kqtest::RunInChildren(1, [&](int) { return ReadBackInANewProcess(kQuenta, kept, opener, answers); }),
+                  std::vector<int>{kReadBack});
+    }
+}
+
+// The custom paper size dialog on the Quenta printer (no control of the
+// pages opens it at job level; it is opened as the popup launcher opens
+// it): inches chosen, a width beyond those the printer takes typed, then
+// OK, brings the question whose text names the widths and lengths the
+// printer takes; Cancel there keeps the dialog open.
+TEST_F(PageTour, AWidthBeyondThePrintersRangeIsNamedInTheQuestionBeforeItIsKept) {
+    kqguitest::RegisterPrivateFeatures();
+    kqguitest::UIRuleQueue queue(kQuenta, nullptr, nullptr, kTopAndBottomAreas, kQuenta);
+    FeatureServices& features = queue.Queue().Model();
+    kqguitest::Frame frame(features, UI_MODE_DOCUMENT, 8430, 1, &queue.Queue().Strings());
+    std::vector<std::string> question;
+    bool keptOpen = false;
+    frame.play(60, features.GetFeatures(), u"Custom Paper Size", [&](HWND popup) {
+        HWND inches = ControlCaptioned(popup, u"Inches");
+        ASSERT_NE(inches, nullptr) << "no units";
+        PlatformClick(inches);
+        PlatformWaitForIdle(popup, kUserWait);
+        HWND width = kqguitest::ControlBelow(popup, u"Width", u"Edit");
+        ASSERT_NE(width, nullptr) << "no width box";
+        PlatformClick(width);
+        PlatformWaitForIdle(popup, kUserWait);
+        SendMessageW(width, EM_SETSEL, 0, -1);
+        PlatformType(width, u"20");
+        PlatformWaitForIdle(popup, kUserWait);
+        PlatformClick(ControlCaptioned(popup, u"OK"));
+        HWND warning = PlatformWaitForWindow(nullptr, u"#32770", u"Warning", -1, kUserWait);
+        ASSERT_NE(warning, nullptr) << "no question";
+        PlatformWaitForIdle(warning, kUserWait);
+        for (HWND text : kqguitest::VisibleDescendantsOfClass(warning, u"Static"))
+            question.push_back(Narrow(kqguitest::WindowText(text)));
+        kqguitest::CaptureState(warning, "custom-size-too-wide");
+        PlatformClick(ControlCaptioned(warning, u"Cancel"));
+        PlatformWaitForIdle(popup, kUserWait);
+        keptOpen = IsWindow(popup) && !IsWindow(warning);
+    });
+    EXPECT_EQ(question, std::vector<std::string>{"The printer does not take this size. It takes:\n"
+                                                 "Width (3\" - 11.7 in), Length (5\" - 17 in)\n"
+                                                 "OK keeps the size anyway; Cancel goes back to it."});
+    EXPECT_TRUE(keptOpen) << "Cancel closed the custom size dialog";
 }
 
 }  // namespace page_tour_test

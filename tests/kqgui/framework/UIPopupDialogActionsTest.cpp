@@ -51,6 +51,7 @@ void RegisterActionFeatures() {
                                     {2318, u"zdrv-priv-ui-save-passcode", 640},
                                     {2057, u"zdrv-priv-ui-passcode-required-msg", 78},
                                     {2058, u"zdrv-priv-ui-random-passcode", 78},
+                                    {2215, u"zdrv-priv-ui-temp-string", 78},
                                     {2107, u"zdrv-priv-ui-recipient-col", 739},
                                     {2178, u"zdrv-priv-ui-job-name", 36},
                                     {2280, u"zdrv-priv-ui-wm", 38},
@@ -1012,6 +1013,40 @@ TEST_F(UIPopupCustomSizeTest, AnExistingNameAndAnInvalidSizeEachAskOnceAndCancel
         EXPECT_TRUE(PlatformMessageBoxRecords().empty()) << c.name;
     }
     EXPECT_EQ(host.dictionary.GetPageSizeEntryRef(Saved(u"Poster")).GetType(), DataModelIds::PST_CUSTOM);
+}
+
+// A size the printer does not take: the popup that asks whether to keep it
+// names the widths and lengths the printer takes, in the units the user
+// chose, one range line per combination.
+TEST_F(UIPopupCustomSizeTest, TheInvalidSizeQuestionNamesThePrintersRanges) {
+    const FeatureIdWithContext units = Path({u"zdrv-media-size-custom-units"});
+    const struct {
+        const char* name;
+        int units;
+        std::string shown;
+    } cases[] = {{"inches", ValueIds::kZdrvUnits_DrvUnitsInches,
+                  "The printer does not take this size. It takes:\nWidth (3\" - 13 in), Length (5\" - 19 in)\n"
+                  "OK keeps the size anyway; Cancel goes back to it."},
+                 {"millimetres", ValueIds::kZdrvUnits_DrvUnitsMillimeters,
+                  "The printer does not take this size. It takes:\nWidth (76 - 330 mm), Length (127 - 483 mm)\n"
+                  "OK keeps the size anyway; Cancel goes back to it."}};
+    for (const auto& c : cases) {
+        root.lookedUp.clear();
+        CZString shown;
+        EXPECT_FALSE(PressOk({{6, 168, 0}},
+                             [&] {
+                                 features.GetOptionFeature(units).SetValue(
+                                     ValueId(static_cast<DataModelIds::tagValueEnum>(c.units)));
+                                 Enter(u"Banner", 20, 10);
+                             },
+                             {{233, false}}, std::string("custom-size-ranges-") + c.name,
+                             [&] {
+                                 features.GetStringFeature(Path({u"zdrv-priv-ui-temp-string"}))
+                                     .GetValue(shown, FeatureRef::UFAE_NO_ASSERT);
+                             }))
+            << c.name;
+        EXPECT_EQ(Ascii(shown), c.shown) << c.name;
+    }
 }
 
 TEST_F(UIPopupCustomSizeTest, AnEditedSizeAsksOnlyWhenRenamedToAnExistingName) {
