@@ -13,7 +13,7 @@
 #include "registration/script/LangCode.h"
 #include "registration/script/PmStrStream.h"
 #include "registration/script/PmStringTable.h"
-#include "registration/script/RegScript.h"
+#include "registration/wizard/RegScript.h"
 #include "registration/wizard/RegWind.h"
 #include "registration/wizard/WizardResources.h"
 

@@ -3,10 +3,9 @@
 // device id through function discovery. A COM object: it starts with one
 // reference and deletes itself on its last Release.
 #include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/network/WinFunctionDiscovery.h"
 
-class KQUTIL_API CWSDFunctionDiscovery : public IFunctionDiscoveryNotification {
+class CWSDFunctionDiscovery : public IFunctionDiscoveryNotification {
 public:
     CWSDFunctionDiscovery();
     CWSDFunctionDiscovery(const CWSDFunctionDiscovery&) = delete;

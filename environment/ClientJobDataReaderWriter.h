@@ -7,12 +7,11 @@
 // by CommitAdditions. Nothing raises.
 #include <memory>
 #include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
 
 class PrintJob;
 
-class KQUTIL_API ClientJobDataReaderWriter {
+class ClientJobDataReaderWriter {
 public:
     ClientJobDataReaderWriter(HANDLE printer, DWORD jobId);
     virtual ~ClientJobDataReaderWriter();

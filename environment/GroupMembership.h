@@ -11,9 +11,8 @@
 #include <vector>
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
 #include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
 
-class KQUTIL_API GroupMembership {
+class GroupMembership {
 public:
     GroupMembership();
     virtual ~GroupMembership();

@@ -3,10 +3,9 @@
 // desktop printers that expect one.
 #include <vector>
 #include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
 
-class KQUTIL_API PrintJob {
+class PrintJob {
 public:
     PrintJob();
     // Reads the record at once.

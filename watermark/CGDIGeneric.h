@@ -7,11 +7,10 @@
 // Nothing throws (out of memory aside): failures answer null or false.
 #include <vector>
 #include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/gdi/WinGdi.h"
 #include "platform/system/WinTypes.h"
 
-class KQUTIL_API CGDIGeneric {
+class CGDIGeneric {
 public:
     CGDIGeneric() = default;
     virtual ~CGDIGeneric();
@@ -65,7 +64,7 @@ private:
 };
 
 // The parts of a locked bitmap block.
-struct KQUTIL_API DibView {
+struct DibView {
     explicit DibView(HGLOBAL dib);
     ~DibView();
     DibView(const DibView&) = delete;

@@ -8,11 +8,10 @@
 #include <string>
 #include <vector>
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/gdi/WinGdi.h"
 #include "platform/system/WinTypes.h"
 
-struct KQUTIL_API PCLPictureBlock {
+struct PCLPictureBlock {
     int left = 0, top = 0;  // placement (device pixels)
     int U = 0, V = 0;       // picture size on the page
     int dpi = 600;
@@ -20,7 +19,7 @@ struct KQUTIL_API PCLPictureBlock {
     bool colour = false;
 };
 
-class KQUTIL_API DrawPCLBitmap {
+class DrawPCLBitmap {
 public:
     // Compression of the last PCL XL image.
     enum Compression : int { kNone = 0, kRunLength = 1, kJpeg = 3 };

@@ -8,11 +8,10 @@
 // the driver leaves on the stack.
 #include <string>
 #include <vector>
-#include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/gdi/WinGdi.h"
 #include "platform/system/WinTypes.h"
 
-struct KQUTIL_API PSPictureBlock {
+struct PSPictureBlock {
     int left = 0, top = 0;  // placement (device pixels)
     int PW = 0, PH = 0;     // page
     int U = 0, V = 0;       // picture size on the page
@@ -22,7 +21,7 @@ struct KQUTIL_API PSPictureBlock {
     bool colour = false;
 };
 
-class KQUTIL_API DrawPSBitmap {
+class DrawPSBitmap {
 public:
     explicit DrawPSBitmap(HANDLE file);
     virtual ~DrawPSBitmap();
@@ -41,4 +40,4 @@ private:
 };
 
 // Adobe ASCII85 of the bytes with the end mark "~>".
-KQUTIL_API std::string Ascii85(const unsigned char* data, size_t size);
+std::string Ascii85(const unsigned char* data, size_t size);

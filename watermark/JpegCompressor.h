@@ -7,9 +7,8 @@
 // to run-length encoding.
 #include <memory>
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
 
-class KQUTIL_API JpegCompressor {
+class JpegCompressor {
 public:
     JpegCompressor();
     ~JpegCompressor();

@@ -8,7 +8,7 @@
 #include "platform/system/WinTime.h"
 #include "platform/windows/WinUser.h"
 #include "platform/afx/CWinApp.h"
-#include "registration/record/FieldTag.h"
+#include "registration/script/FieldTag.h"
 #include "registration/script/PmStringList.h"
 #include "registration/script/PmStringTable.h"
 #include "registration/channels/TransferPump.h"

@@ -10,7 +10,7 @@
 #include "platform/registry/WinProfile.h"
 #include "platform/windows/WinUser.h"
 #include "platform/afx/CWinApp.h"
-#include "registration/record/FieldTag.h"
+#include "registration/script/FieldTag.h"
 #include "registration/script/PmStringList.h"
 #include "registration/script/PmStringTable.h"
 #include "registration/record/TextConversion.h"

@@ -6,7 +6,6 @@
 
 #include "registration/channels/Displayer.h"
 #include "registration/record/FieldList.h"
-#include "registration/wizard/RegWind.h"
 #include "registration/record/TextConversion.h"
 
 namespace {
@@ -36,9 +35,8 @@ constexpr uint32_t kRecordHead = 8;
 constexpr uint32_t kRecordArguments = 12;
 
 int IntegerCount(const BYTE* command) {
-    const int found = LookupManipulateCommand(reinterpret_cast<const char*>(command));
     for (const IntegerArguments& entry : kIntegerArguments)
-        if (LookupManipulateCommand(entry.command) == found) return entry.count;
+        if (std::memcmp(command, entry.command, 4) == 0) return entry.count;
     return 0;
 }
 

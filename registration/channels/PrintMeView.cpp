@@ -15,12 +15,12 @@
 #include "platform/windows/WinResource.h"
 #include "platform/windows/WinUser.h"
 #include "platform/gdi/WinUserDraw.h"
-#include "registration/wizard/DeploymentHosts.h"
+#include "registration/channels/DeploymentHosts.h"
 #include "registration/record/FieldList.h"
 #include "registration/channels/Pdf417.h"
 #include "registration/script/PmStrStream.h"
 #include "registration/script/PmStringTable.h"
-#include "registration/wizard/RegWind.h"
+#include "registration/script/WizardDebugLine.h"
 #include "registration/record/TextConversion.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "platform/process/WinThread.h"
 #include "platform/system/WinTime.h"
 #include "platform/afx/CWinApp.h"
-#include "registration/record/FieldTag.h"
+#include "registration/script/FieldTag.h"
 #include "registration/script/PmStringTable.h"
 
 void RegisterDialogTemplatesRegistration(HINSTANCE module);

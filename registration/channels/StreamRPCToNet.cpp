@@ -6,7 +6,7 @@
 #include "platform/system/WinError.h"
 #include "platform/windows/WinMessageBox.h"
 #include "platform/afx/CWinApp.h"
-#include "registration/wizard/DeploymentHosts.h"
+#include "registration/channels/DeploymentHosts.h"
 #include "registration/channels/Displayer.h"
 #include "registration/channels/InternetLibrary.h"
 #include "registration/script/PmStrStream.h"

@@ -5,7 +5,7 @@
 #include "platform/windows/WinResource.h"
 #include "platform/afx/CWinApp.h"
 #include "registration/channels/CommDevice.h"
-#include "registration/wizard/DeploymentHosts.h"
+#include "registration/channels/DeploymentHosts.h"
 #include "registration/channels/HayesDevice.h"
 #include "registration/record/TextConversion.h"
 #include "registration/channels/TransferPump.h"

@@ -2,7 +2,7 @@
 // The directive lines of the bitmap buttons (HOVERBUTTON, GRAPHICBUTTON,
 // TOGGLEBUTTON), read into one record.
 #include "platform/system/WinTypes.h"
-#include "registration/record/FieldTag.h"
+#include "registration/script/FieldTag.h"
 #include "registration/script/PmString.h"
 
 class PmStrStream;

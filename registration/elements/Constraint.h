@@ -6,7 +6,7 @@
 // constraints live in one process-wide list, found by name.
 #include <cstdint>
 
-#include "registration/record/FieldTag.h"
+#include "registration/script/FieldTag.h"
 #include "registration/script/PmStrStream.h"
 #include "registration/script/PmString.h"
 

@@ -7,7 +7,6 @@
 #include "registration/elements/Constraint.h"
 #include "registration/elements/ElementRect.h"
 #include "registration/script/PmStringTable.h"
-#include "registration/script/RegScript.h"
 #include "registration/script/ScriptReader.h"
 
 namespace {

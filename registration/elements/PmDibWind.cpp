@@ -6,7 +6,7 @@
 #include "registration/probes/AccessibilitySettings.h"
 #include "registration/channels/Displayer.h"
 #include "registration/elements/ElementRect.h"
-#include "registration/wizard/RegWind.h"
+#include "registration/elements/TextSubstitution.h"
 #include "registration/script/ScriptReader.h"
 
 PmDibWind::PmDibWind(PmStrStream& stream, PmWind* owner) : PmWind(owner) {
@@ -23,7 +23,7 @@ PmDibWind::PmDibWind(PmStrStream& stream, PmWind* owner) : PmWind(owner) {
     if (name.Left(5).CompareNoCase(u"file:") == 0) {
         // The path may name fields and application values ("<FDIR>\\logo.bmp").
         PmString path = name.Mid(5);
-        if (auto* wizard = dynamic_cast<RegWind*>(FindRoot(owner))) path = wizard->SubstituteText(path, false);
+        if (auto* wizard = dynamic_cast<TextSubstitution*>(FindRoot(owner))) path = wizard->SubstituteText(path, false);
         loaded = LoadFile(path);
     } else {
         loaded = GetDib().LoadNamed(name.c_str());

@@ -9,7 +9,6 @@
 #include "platform/system/WinString.h"
 #include "registration/elements/Constraint.h"
 #include "registration/elements/ElementRect.h"
-#include "registration/script/RegScript.h"
 #include "registration/script/ScriptReader.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "registration/record/FieldTag.h"
+#include "registration/script/FieldTag.h"
 #include "registration/elements/PmBasicDialog.h"
 #include "registration/script/PmList.h"
 

@@ -6,7 +6,7 @@
 #include "platform/process/WinLibrary.h"
 #include "registration/probes/OsVersion.h"
 #include "registration/elements/ElementRect.h"
-#include "registration/wizard/RegWind.h"
+#include "registration/elements/TextSubstitution.h"
 #include "registration/script/ScriptReader.h"
 
 namespace {
@@ -57,7 +57,7 @@ PmStateButton::PmStateButton(PmStrStream& stream, PmWind* owner, int kind) : PmC
     ReadNumber(stream, command);
     ReadNumber(stream, style, true);
     PmString caption = ReadTextArg(stream);
-    if (auto* wizard = dynamic_cast<RegWind*>(FindRoot(owner))) caption = wizard->SubstituteText(caption, false);
+    if (auto* wizard = dynamic_cast<TextSubstitution*>(FindRoot(owner))) caption = wizard->SubstituteText(caption, false);
     const DWORD kindStyle =
         kind == kRadio ? BS_AUTORADIOBUTTON | WS_TABSTOP : BS_AUTOCHECKBOX | BS_MULTILINE | BS_TOP | WS_TABSTOP;
     if (Create(caption.c_str(), WS_CHILD | WS_VISIBLE | kindStyle, rect,

@@ -18,6 +18,11 @@ void CopyElementText(WCHAR* out, const WCHAR* text, int capacity) {
 
 }  // namespace
 
+unsigned& DefaultControlFlags() {
+    static unsigned flags = 0;
+    return flags;
+}
+
 PmColor PmColor::FromColorRef(COLORREF colour) {
     return PmColor{GetRValue(colour), GetGValue(colour), GetBValue(colour)};
 }

@@ -10,7 +10,7 @@
 #include "platform/gdi/WinGdi.h"
 #include "platform/afx/CWnd.h"
 #include "registration/script/Attachable.h"
-#include "registration/record/FieldTag.h"
+#include "registration/script/FieldTag.h"
 #include "registration/script/PmList.h"
 #include "registration/script/PmString.h"
 
@@ -26,6 +26,9 @@ enum PmStyle : unsigned {
     kStyleHandCursor = 0x200000,       // clear button
     kStyleFocusRectangle = 0x800000,   // clear button: a tab stop drawing a focus rectangle
 };
+
+// The default style flags of edit and combo controls made after DEFAULTFLAG.
+unsigned& DefaultControlFlags();
 
 // Commands the elements send themselves.
 constexpr int kCommandStateChanged = 1001;

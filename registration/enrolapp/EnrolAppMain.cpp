@@ -3,7 +3,7 @@
 #include "platform/process/WinThread.h"
 #include "platform/files/WinVersion.h"
 #include "platform/afx/CWinApp.h"
-#include "registration/wizard/DeploymentHosts.h"
+#include "registration/channels/DeploymentHosts.h"
 #include "registration/wizard/WizardResources.h"
 #include "registration/wizard/ZelorRegApp.h"
 

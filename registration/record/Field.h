@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/afx/CObject.h"
-#include "registration/record/FieldTag.h"
+#include "registration/script/FieldTag.h"
 #include "registration/script/PmString.h"
 
 class PmStrStream;

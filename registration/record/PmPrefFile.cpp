@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "registration/wizard/RegWind.h"
+#include "registration/script/WizardDebugLine.h"
 
 namespace {
 

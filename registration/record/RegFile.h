@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/afx/CFile.h"
+#include "platform/system/WinTypes.h"
 #include "registration/record/FieldList.h"
 
 // A file with its full path in a fixed buffer.
@@ -75,6 +76,13 @@ private:
     FieldTag m_lastProduct;
     FieldTag m_currentProduct;
 };
+
+// The program's folder below the application-data folder ("Pelmartech\Tamrelon").
+extern const WCHAR* const kRegAppDataSubFolder;
+
+// Reads the value (the text after the last '\' of pathAndName) below root:
+// REG_DWORD in decimal, or "0x%08X" with hex; other data as text.
+bool ReadRegistryValue(bool hex, HKEY root, const PmString& pathAndName, PmString& out);
 
 // The folder of the data and preferences files: the Windows folder below
 // shell version 4.71, else the user's application-data folder and

@@ -6,7 +6,7 @@
 #include "platform/windows/WinMessageBox.h"
 #include "platform/registry/WinRegistry.h"
 #include "platform/windows/WinUser.h"
-#include "registration/wizard/RegWind.h"
+#include "registration/record/RegFile.h"
 
 namespace {
 

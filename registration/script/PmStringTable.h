@@ -1,7 +1,7 @@
 #pragma once
 // Numbered string tables, as the STRINGTABLE directive reads them, and the
 // process-wide registry every text lookup goes through.
-#include "registration/record/FieldTag.h"
+#include "registration/script/FieldTag.h"
 #include "registration/script/PmList.h"
 #include "registration/script/PmStringList.h"
 

@@ -5,7 +5,7 @@
 
 #include "platform/registry/WinRegistry.h"
 #include "registration/wizard/BetterDialog.h"
-#include "registration/record/FieldTag.h"
+#include "registration/script/FieldTag.h"
 #include "registration/script/LangCode.h"
 #include "registration/script/PmString.h"
 

@@ -1,6 +1,6 @@
 #include "registration/wizard/PmCommandLineInfo.h"
 
-#include "registration/record/FieldTag.h"
+#include "registration/script/FieldTag.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 
 const WCHAR* const kRegAppRegistryKey = u"Software\\Pelmartech\\Tamrelon";
 const WCHAR* const kRegAppUntitledRegistryKey = u"Software\\Pelmartech\\Tamrelon\\Untitled Registration App";
-const WCHAR* const kRegAppDataSubFolder = u"Pelmartech\\Tamrelon";
 const WCHAR* const kRegAppUntitledName = u"Untitled Registration App";
 const WCHAR* const kRegAppUpdatesValue = u"Updates";
 

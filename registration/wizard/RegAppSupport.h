@@ -2,6 +2,7 @@
 // The process-wide facts the wizard's start sets and its parts read: the
 // current language, the program's registry key and folders, the system's
 // message texts and the application-data folder.
+#include "registration/record/RegFile.h"
 #include "registration/script/LangCode.h"
 #include "registration/script/PmString.h"
 
@@ -10,12 +11,11 @@ const LangCode& GetCurrentLanguage();
 void SetCurrentLanguage(const LangCode& language);
 
 // The program's key below the current user, the same with the unknown
-// product's name, its folder below the application-data folder, the name
-// used when no product is known and the product key's value naming the
-// update folder.
+// product's name, the name used when no product is known and the product
+// key's value naming the update folder (its folder below the
+// application-data folder is the data file's, kRegAppDataSubFolder).
 extern const WCHAR* const kRegAppRegistryKey;         // "Software\Pelmartech\Tamrelon"
 extern const WCHAR* const kRegAppUntitledRegistryKey;  // ... "\Untitled Registration App"
-extern const WCHAR* const kRegAppDataSubFolder;        // "Pelmartech\Tamrelon"
 extern const WCHAR* const kRegAppUntitledName;         // "Untitled Registration App"
 extern const WCHAR* const kRegAppUpdatesValue;         // "Updates"
 

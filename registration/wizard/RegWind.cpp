@@ -12,7 +12,7 @@
 #include "platform/gdi/WinUserDraw.h"
 #include "platform/afx/CWinApp.h"
 #include "registration/probes/AccessibilitySettings.h"
-#include "registration/script/AttachmentKeeper.h"
+#include "registration/wizard/AttachmentKeeper.h"
 #include "registration/elements/Constraint.h"
 #include "registration/wizard/MethodPage.h"
 #include "registration/elements/PageBackground.h"
@@ -23,7 +23,7 @@
 #include "registration/script/PmStrStream.h"
 #include "registration/script/PmStringTable.h"
 #include "registration/wizard/RegAppSupport.h"
-#include "registration/script/RegScript.h"
+#include "registration/wizard/RegScript.h"
 #include "registration/script/ScriptReader.h"
 
 void RegisterDialogTemplatesRegistration(HINSTANCE module);
@@ -77,8 +77,6 @@ bool IsWebAddress(const PmString& address) {
 }
 
 }  // namespace
-
-void WizardDebugLine(const PmString& text) { OutputDebugStringW((text + PmString(u"\r\n")).c_str()); }
 
 RegWind::RegWind(PmStrStream& stream) : PmWind() {
     m_dataFileName = u"Tamrel.dat";

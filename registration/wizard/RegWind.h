@@ -10,11 +10,13 @@
 #include "platform/registry/WinRegistry.h"
 #include "platform/system/WinTime.h"
 #include "platform/afx/CDialog.h"
-#include "registration/wizard/DeploymentHosts.h"
+#include "registration/channels/DeploymentHosts.h"
 #include "registration/record/FieldList.h"
 #include "registration/script/LangCode.h"
+#include "registration/script/WizardDebugLine.h"
 #include "registration/elements/PmRegPage.h"
 #include "registration/elements/PmWind.h"
+#include "registration/elements/TextSubstitution.h"
 #include "registration/record/RegFile.h"
 #include "registration/record/SerialNumberSource.h"
 
@@ -36,7 +38,7 @@ constexpr unsigned kWindTopmost = 0x10000;
 constexpr unsigned kWindStartHidden = 0x20000;
 constexpr unsigned kWindClientRect = 0x400000;
 
-class RegWind : public CDialog, public PmWind {
+class RegWind : public CDialog, public PmWind, public TextSubstitution {
 public:
     static constexpr int kMaxPages = 20;
     static constexpr int kCommandBack = 2000;
@@ -65,7 +67,7 @@ public:
     virtual void StepPage(int command);
     virtual void GoToFirstPage() { GoToPage(0); }
     virtual void ShowWizard(int page);
-    virtual PmString SubstituteText(const PmString& text, bool urlEncode);
+    PmString SubstituteText(const PmString& text, bool urlEncode) override;
     // buffer holds 1024 characters.
     virtual void SubstituteInPlace(WCHAR* buffer, bool urlEncode);
     virtual PmString LookupValue(const FieldTag& tag);
@@ -382,13 +384,8 @@ int ReplaceAll(PmString& text, const PmString& oldText, const PmString& newText)
 PmString UrlEncode(const PmString& text);
 // The manipulate command's index 0-22, or 9999.
 int LookupManipulateCommand(const char* name);
-// Reads the value (the text after the last '\' of pathAndName) below root:
-// REG_DWORD in decimal, or "0x%08X" with hex; other data as text.
-bool ReadRegistryValue(bool hex, HKEY root, const PmString& pathAndName, PmString& out);
 // The local time the application values read (tests set one); null
 // restores the system's.
 using WizardClock = bool (*)(SYSTEMTIME*);
 void SetWizardClock(WizardClock clock);
 bool WizardLocalTime(SYSTEMTIME* out);
-// Debug output of the wizard: the text and a line end.
-void WizardDebugLine(const PmString& text);

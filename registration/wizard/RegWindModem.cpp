@@ -9,7 +9,7 @@
 #include "platform/windows/WinUser.h"
 #include "platform/afx/CWinApp.h"
 #include "registration/channels/Displayer.h"
-#include "registration/wizard/DeploymentHosts.h"
+#include "registration/channels/DeploymentHosts.h"
 #include "registration/channels/Dumper.h"
 #include "registration/channels/Packet.h"
 #include "registration/channels/PacketExchanger.h"

@@ -17,7 +17,7 @@
 #include "registration/channels/PrintMeView.h"
 #include "registration/script/PmStringTable.h"
 #include "registration/script/PmStringList.h"
-#include "registration/script/RegScript.h"
+#include "registration/wizard/RegScript.h"
 #include "registration/wizard/RegWind.h"
 #include "registration/record/TextConversion.h"
 #include "registration/channels/TransferPump.h"

@@ -11,7 +11,7 @@
 #include "platform/system/WinString.h"
 #include "platform/system/WinTime.h"
 #include "registration/wizard/RegAppSupport.h"
-#include "registration/script/RegScript.h"
+#include "registration/wizard/RegScript.h"
 #include "registration/channels/InternetLibrary.h"
 #include "registration/wizard/RegWind.h"
 
@@ -268,26 +268,3 @@ void RegWind::SwapPages(int mode, const PmString& firstTag, const PmString& seco
     m_pages[second] = kept;
 }
 
-bool ReadRegistryValue(bool hex, HKEY root, const PmString& pathAndName, PmString& out) {
-    const int slash = pathAndName.ReverseFind(u'\\');
-    const PmString path = slash >= 0 ? pathAndName.Left(slash) : PmString();
-    const PmString name = pathAndName.Mid(slash + 1);
-    HKEY key = root;
-    if (slash >= 0 && RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
-    BYTE data[2050] = {};
-    DWORD size = 2048, type = 0;
-    const LONG status = RegQueryValueExW(key, name.c_str(), nullptr, &type, data, &size);
-    if (key != root) RegCloseKey(key);
-    if (status != ERROR_SUCCESS) return false;
-    if ((type == REG_DWORD || type == REG_DWORD_BIG_ENDIAN) && size >= 4) {
-        uint32_t number = 0;
-        std::memcpy(&number, data, 4);
-        if (type == REG_DWORD_BIG_ENDIAN)
-            number = (number >> 24) | ((number >> 8) & 0xFF00) | ((number << 8) & 0xFF0000) | (number << 24);
-        out.Format(hex ? u"0x%08X" : u"%u", number);
-        return true;
-    }
-    out = PmString(reinterpret_cast<const WCHAR*>(data), static_cast<int>(size / 2));
-    out = PmString(out.c_str());  // up to the terminator
-    return true;
-}

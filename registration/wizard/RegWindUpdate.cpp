@@ -5,7 +5,7 @@
 #include "registration/script/PmStrStream.h"
 #include "registration/script/PmStringTable.h"
 #include "registration/wizard/RegAppSupport.h"
-#include "registration/script/RegScript.h"
+#include "registration/wizard/RegScript.h"
 #include "registration/wizard/RegWind.h"
 #include "registration/wizard/ResUpdate.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include "platform/registry/WinRegistry.h"
 #include "platform/com/WinTaskScheduler.h"
-#include "registration/record/FieldTag.h"
+#include "registration/script/FieldTag.h"
 #include "registration/script/PmString.h"
 
 // Seconds since 1970 UTC as the reminders read them (tests set a clock;

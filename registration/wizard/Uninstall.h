@@ -3,7 +3,7 @@
 // delete at the next restart), the downloaded updates, the product registry
 // key and the data file.
 #include "platform/registry/WinRegistry.h"
-#include "registration/record/FieldTag.h"
+#include "registration/script/FieldTag.h"
 #include "registration/script/PmString.h"
 #include "registration/wizard/UpdateFolder.h"
 

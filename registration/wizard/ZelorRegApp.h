@@ -9,7 +9,7 @@
 #include "registration/script/LangCode.h"
 #include "registration/wizard/PmCommandLineInfo.h"
 #include "platform/afx/CSingleDocTemplate.h"
-#include "registration/script/RegScript.h"
+#include "registration/wizard/RegScript.h"
 
 class ZelorRegApp : public CWinApp {
 public:

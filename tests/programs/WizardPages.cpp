@@ -12,7 +12,7 @@
 #include "platform/windows/WinResource.h"
 #include "platform/system/WinString.h"
 #include "platform/afx/CWinApp.h"
-#include "registration/wizard/DeploymentHosts.h"
+#include "registration/channels/DeploymentHosts.h"
 #include "registration/wizard/WizardResources.h"
 #include "registration/wizard/ZelorRegApp.h"
 

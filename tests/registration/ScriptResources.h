@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/windows/WinResource.h"
-#include "registration/script/RegScript.h"
+#include "registration/wizard/RegScript.h"
 
 namespace kqtest {
 

@@ -12,7 +12,7 @@
 #include "registration/elements/PmDataHolder.h"
 #include "registration/script/PmStrStream.h"
 #include "registration/script/PmStringTable.h"
-#include "registration/script/RegScript.h"
+#include "registration/wizard/RegScript.h"
 #include "registration/wizard/RegWind.h"
 #include "tests/platform/TestScreenshots.h"
 

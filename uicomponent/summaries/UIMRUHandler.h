@@ -11,7 +11,7 @@
 #include "datamodel/attributes/SharedFeatureIdSet.h"
 #include "uicomponent/framework/KqGuiApi.h"
 #include "uicomponent/handlers/UIRuleHandler.h"
-#include "utilities/utilitiesdll/files/MRUReaderWriter.h"
+#include "utilities/registry/MRUReaderWriter.h"
 
 class UIMRUHandler : public UIRuleHandler {
 public:

@@ -18,7 +18,7 @@
 #include "uicomponent/handlers/UIRuleHandler.h"
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
 #include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/files/MRUReaderWriter.h"
+#include "utilities/registry/MRUReaderWriter.h"
 
 class UIUsedBGFSettingsHandler : public UIRuleHandler {
 public:

@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 #include "utilities/utilitiesdll/machine/OperatingSystem.h"
+#include "utilities/utilitiesdll/texts/CabinetExtraction.h"
 #include "utilities/utilitiesdll/threads/RevertToPrinterSelfWrapper.h"
 #include "utilities/debuggingandexceptions/ZelorException.h"
 #include "platform/system/WinError.h"
@@ -212,3 +213,18 @@ int CCabFileMpt::CreateDirectoryW(const CZString& targetPath) {
     if (slash <= 0) return 0;
     return OperatingSystem::CreateDirectoryW(targetPath.Left(slash)) ? 1 : 0;
 }
+
+namespace {
+
+// The text loader's cabinets of language tables, unpacked by this extractor.
+void ExtractLanguageCabinet(const CZString& cabinet, const CZString& target) {
+    CCabFileMpt extractor;
+    DWORD result = 0;
+    extractor.ExtractCabFile(cabinet, target, result, CAB_OverwriteIfDifferentTime);
+}
+
+struct CabinetExtractorInstallation {
+    CabinetExtractorInstallation() { InstallCabinetExtractor(&ExtractLanguageCabinet); }
+} g_cabinetExtractorInstallation;
+
+}  // namespace

@@ -6,7 +6,7 @@
 #include "utilities/compression/CompressedBuffer.h"
 #include "utilities/utilitiesdll/threads/CriticalResource.h"
 
-class KQUTIL_API CabCompressedBuffer : public CompressedBuffer {
+class CabCompressedBuffer : public CompressedBuffer {
 public:
     CabCompressedBuffer();
     CabCompressedBuffer(const CabCompressedBuffer&) = default;

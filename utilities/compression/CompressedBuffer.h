@@ -12,10 +12,9 @@
 // allocates more than that cap.
 #include <memory>
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
 
-class KQUTIL_API CompressedBuffer {
+class CompressedBuffer {
 public:
     enum CompressionFormatEnum : int { CompressionFormatZlib = 1, CompressionFormatCab = 2 };
 

@@ -10,11 +10,10 @@
 #include <memory>
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
 #include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
 
 class DataCache;
 
-class KQUTIL_API XMLConfigFileManager {
+class XMLConfigFileManager {
 public:
     // Without a cache when the cache cannot be opened.
     XMLConfigFileManager();

@@ -26,17 +26,16 @@
 #include <vector>
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
 #include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
 #include "utilities/xmlparser/XmlDom.h"
 
 // One resolved feature.
-struct KQUTIL_API ConfigDataStruct {
+struct ConfigDataStruct {
     CZString featureName;
     CZString settingName;
     CZString behavior;
 };
 
-class KQUTIL_API XMLConfigFileParser {
+class XMLConfigFileParser {
 public:
     // Keeps references: both strings must outlive the parser.
     XMLConfigFileParser(const CZString& modelName, const CZString& queueName);

@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <vector>
 #include "utilities/registry/UserRegistryStore.h"
-#include "utilities/utilitiesdll/files/MRUReaderWriter.h"
+#include "utilities/registry/MRUReaderWriter.h"
 #include "platform/system/HostContext.h"
 #include "platform/registry/WinRegistry.h"
 #include "platform/security/WinSecurity.h"

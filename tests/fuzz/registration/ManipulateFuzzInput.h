@@ -11,7 +11,7 @@
 #include "platform/PlatformTesting.h"
 #include "registration/script/PmStrStream.h"
 #include "registration/script/PmStringTable.h"
-#include "registration/script/RegScript.h"
+#include "registration/wizard/RegScript.h"
 #include "registration/wizard/RegWind.h"
 
 namespace manipulatefuzz {

@@ -13,7 +13,7 @@
 #include "platform/windows/WinResource.h"
 #include "platform/process/WinThread.h"
 #include "registration/script/PmStringTable.h"
-#include "registration/script/RegScript.h"
+#include "registration/wizard/RegScript.h"
 #include "registration/wizard/RegWind.h"
 
 namespace pagescriptfuzz {

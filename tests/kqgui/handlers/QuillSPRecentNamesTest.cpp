@@ -18,7 +18,7 @@
 #include "tests/kqgui/GuiTestSupport.h"
 #include "tests/kqgui/UIRuleQueue.h"
 #include "uicomponent/framework/UIManager.h"
-#include "utilities/utilitiesdll/files/MRUReaderWriter.h"
+#include "utilities/registry/MRUReaderWriter.h"
 #include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 
 namespace quill_sp_recent_names_test {

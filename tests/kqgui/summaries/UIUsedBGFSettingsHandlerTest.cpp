@@ -17,7 +17,7 @@
 #include "platform/security/WinSecurity.h"
 #include "tests/support/UIRuleRig.h"
 #include "utilities/observermanager/IObserver.h"
-#include "utilities/utilitiesdll/files/MRUReaderWriter.h"
+#include "utilities/registry/MRUReaderWriter.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 

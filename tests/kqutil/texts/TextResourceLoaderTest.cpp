@@ -4,6 +4,7 @@
 #include <thread>
 #include <vector>
 #include "tests/kqutil/EnvironmentTestMachine.h"
+#include "tests/kqutil/ProductCabinetWriter.h"
 #include "utilities/utilitiesdll/strings/Number.h"
 #include "environment/PrintDriver.h"
 #include "environment/Printer.h"
@@ -321,6 +322,27 @@ TEST_F(TextResourceLoaderTest, TheDefaultQueueFactsComeFromTheQueue) {
     EXPECT_EQ(TextResourceLoader::GenerateTextDllFilePath(office.GetPrinterHandle(false)), table);
     // No open queue: no facts.
     EXPECT_TRUE(TextResourceLoader::GetCompanySpecificLanguageDllFileName(INVALID_HANDLE_VALUE).IsEmpty());
+    RevertToSelf();
+}
+
+TEST_F(TextResourceLoaderTest, AQueueWithoutItsTableUnpacksItFromTheDriversTextCabinet) {
+    envtest::SeedMachine();
+    envtest::BecomeAdministrator();
+    Printer office(CZString(u"Office"), true);
+    office.SetPrinterDataString(CZString(u"zResDll"), CZString(u"D"));
+    office.SetPrinterDataString(CZString(u"CurrentLanguage"), CZString(u"fr"));
+    const CZString cabinet =
+        PrintDriver().GetDriverFiles(office.GetPrinterHandle(false), PrintDriver::FT_TEXT_CAB, CZString());
+    ASSERT_FALSE(cabinet.IsEmpty());
+    kqtest::PutFile(cabinet.c_str(), productcab::MakeCabinet({{"V5.0\\fr\\kqdtxt.txt", "100\tBonjour\n"}}));
+    const CZString table =
+        PrintDriver::GetZelorDriverDataFilePath() + u"\\Language Data\\V5.0\\fr\\kqdtxt.txt";
+    ASSERT_FALSE(SimpleFile::DoesFileExist(table));
+
+    EXPECT_EQ(TextResourceLoader::GenerateTextDllFilePath(office.GetPrinterHandle(false)), table);
+    EXPECT_TRUE(SimpleFile::DoesFileExist(table));
+    ASSERT_TRUE(TextResourceLoader::Initialize(table, true));
+    EXPECT_EQ(Text(100), u"Bonjour");
     RevertToSelf();
 }
 

@@ -15,7 +15,7 @@
 #include "registration/channels/MAPIMailer.h"
 #include "registration/script/PmStrStream.h"
 #include "registration/script/PmStringTable.h"
-#include "registration/script/RegScript.h"
+#include "registration/wizard/RegScript.h"
 #include "registration/wizard/RegWind.h"
 #include "tests/support/SmtpPeer.h"
 #include "tests/support/TestSupport.h"

@@ -15,7 +15,7 @@
 #include "platform/windows/WinUser.h"
 #include "registration/script/PmStrStream.h"
 #include "registration/script/PmStringTable.h"
-#include "registration/script/RegScript.h"
+#include "registration/wizard/RegScript.h"
 #include "registration/wizard/RegWind.h"
 #include "registration/channels/StatusDialog.h"
 #include "registration/channels/TransferPump.h"

@@ -12,7 +12,7 @@
 #include "platform/files/WinFile.h"
 #include "platform/windows/WinMessageBox.h"
 #include "platform/registry/WinRegistry.h"
-#include "registration/script/RegScript.h"
+#include "registration/wizard/RegScript.h"
 #include "registration/wizard/RegWind.h"
 #include "tests/registration/WizardScripts.h"
 

@@ -13,7 +13,7 @@
 #include "platform/afx/CWinApp.h"
 #include "registration/wizard/CancelRegMgr.h"
 #include "registration/script/PmStrStream.h"
-#include "registration/script/RegScript.h"
+#include "registration/wizard/RegScript.h"
 #include "registration/wizard/RegWind.h"
 #include "registration/wizard/ReminderKeeper.h"
 #include "tests/registration/WizardScripts.h"

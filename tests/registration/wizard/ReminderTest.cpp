@@ -19,7 +19,7 @@
 #include "platform/files/WinVersion.h"
 #include "registration/probes/OsVersion.h"
 #include "registration/script/PmStrStream.h"
-#include "registration/script/RegScript.h"
+#include "registration/wizard/RegScript.h"
 #include "registration/wizard/RegWind.h"
 #include "registration/wizard/ReminderKeeper.h"
 #include "tests/registration/WizardScripts.h"

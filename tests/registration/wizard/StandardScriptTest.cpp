@@ -8,7 +8,7 @@
 
 #include "platform/windows/WinResource.h"
 #include "platform/windows/WinUser.h"
-#include "registration/script/AttachmentKeeper.h"
+#include "registration/wizard/AttachmentKeeper.h"
 #include "registration/elements/Constraint.h"
 #include "registration/script/LangCode.h"
 #include "registration/script/PmStringTable.h"

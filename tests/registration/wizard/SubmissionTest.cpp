@@ -10,7 +10,7 @@
 #include "platform/system/WinError.h"
 #include "platform/registry/WinRegistry.h"
 #include "registration/script/PmStrStream.h"
-#include "registration/script/RegScript.h"
+#include "registration/wizard/RegScript.h"
 #include "registration/wizard/RegWind.h"
 #include "tests/registration/WizardScripts.h"
 

@@ -17,7 +17,7 @@
 #include "registration/script/PmStrStream.h"
 #include "registration/wizard/RegAppSupport.h"
 #include "registration/record/RegFile.h"
-#include "registration/script/RegScript.h"
+#include "registration/wizard/RegScript.h"
 #include "registration/wizard/RegWind.h"
 #include "registration/wizard/Uninstall.h"
 #include "tests/registration/WizardScripts.h"

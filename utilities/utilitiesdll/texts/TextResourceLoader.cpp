@@ -2,7 +2,7 @@
 
 #include <map>
 #include <set>
-#include "utilities/compression/CCabFileMpt.h"
+#include "utilities/utilitiesdll/texts/CabinetExtraction.h"
 #include "utilities/utilitiesdll/threads/CriticalResource.h"
 #include "utilities/utilitiesdll/machine/PrintQueueAccess.h"
 #include "utilities/utilitiesdll/texts/ResourceLoader.h"
@@ -393,9 +393,7 @@ bool TextResourceLoader::UnpackLanguagesCabFile(HANDLE printer) {
 
 bool TextResourceLoader::UnpackLanguagesCabFile(const CZString& cabinet, const CZString& target) {
     ZLR_TEXT_LOCK();
-    CCabFileMpt extractor;
-    DWORD result = 0;
-    extractor.ExtractCabFile(cabinet, target, result, CAB_OverwriteIfDifferentTime);
+    ExtractCabinet(cabinet, target);
     return true;
 }
 

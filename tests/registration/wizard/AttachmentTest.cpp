@@ -5,10 +5,10 @@
 #include <string>
 
 #include "platform/controls/WinListBox.h"
-#include "registration/script/AttachmentKeeper.h"
-#include "registration/script/AttachmentKinds.h"
+#include "registration/wizard/AttachmentKeeper.h"
+#include "registration/wizard/AttachmentKinds.h"
 #include "registration/elements/Constraint.h"
-#include "registration/script/FieldTest.h"
+#include "registration/wizard/FieldTest.h"
 #include "registration/elements/PmCombo.h"
 #include "tests/registration/WizardScripts.h"
 

@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include "utilities/attributebytes/AttributeBytesValue.h"
 #include "utilities/utilitiesdll/encoding/Crc32.h"
-#include "utilities/utilitiesdll/memory/GlobalCaches.h"
+#include "utilities/attributebytes/GlobalCaches.h"
 #include "utilities/utilitiesdll/library/UtilitiesDllPerThreadStorage.h"
 
 namespace global_caches_test {

@@ -10,7 +10,7 @@
 #include "tests/support/ChildProcesses.h"
 #include "tests/support/TestSupport.h"
 #include "utilities/registry/UserRegistryStore.h"
-#include "utilities/utilitiesdll/files/MRUReaderWriter.h"
+#include "utilities/registry/MRUReaderWriter.h"
 #include "platform/system/WinError.h"
 #include "utilities/registry/RegistryKey.h"
 #include "environment/User.h"

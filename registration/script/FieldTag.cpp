@@ -1,4 +1,4 @@
-#include "registration/record/FieldTag.h"
+#include "registration/script/FieldTag.h"
 
 #include <cstring>
 

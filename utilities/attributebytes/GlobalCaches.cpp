@@ -1,4 +1,4 @@
-#include "utilities/utilitiesdll/memory/GlobalCaches.h"
+#include "utilities/attributebytes/GlobalCaches.h"
 
 #include "utilities/utilitiesdll/memory/GenericCache.h"
 #include "utilities/utilitiesdll/memory/MultipleCache.h"

@@ -16,8 +16,6 @@ class PmRegPage;
 class PmWind;
 class RegWind;
 
-// The default style flags of edit and combo controls made after DEFAULTFLAG.
-unsigned& DefaultControlFlags();
 // The process-wide reminder flags (REMINDFLAGS).
 unsigned& ReminderFlagsInForce();
 

@@ -1,4 +1,4 @@
-#include "registration/wizard/DeploymentHosts.h"
+#include "registration/channels/DeploymentHosts.h"
 
 #include "platform/windows/WinResource.h"
 

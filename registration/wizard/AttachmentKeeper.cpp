@@ -1,6 +1,6 @@
-#include "registration/script/AttachmentKeeper.h"
+#include "registration/wizard/AttachmentKeeper.h"
 
-#include "registration/script/AttachmentKinds.h"
+#include "registration/wizard/AttachmentKinds.h"
 #include "registration/wizard/RegWind.h"
 #include "registration/script/ScriptReader.h"
 

@@ -15,7 +15,7 @@
 #include "platform/windows/WinResource.h"
 #include "platform/process/WinThread.h"
 #include "registration/script/PmStringTable.h"
-#include "registration/script/RegScript.h"
+#include "registration/wizard/RegScript.h"
 #include "registration/script/ScriptReader.h"
 #include "tests/registration/ScriptResources.h"
 

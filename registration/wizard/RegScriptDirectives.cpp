@@ -8,7 +8,7 @@
 #include "platform/registry/WinRegistry.h"
 #include "platform/windows/WinUser.h"
 #include "registration/probes/AccessibilitySettings.h"
-#include "registration/script/AttachmentKeeper.h"
+#include "registration/wizard/AttachmentKeeper.h"
 #include "registration/elements/CHoverButton.h"
 #include "registration/elements/Constraint.h"
 #include "registration/elements/CtryDialerWind.h"
@@ -35,7 +35,7 @@
 #include "registration/elements/PmStateButton.h"
 #include "registration/script/PmStringTable.h"
 #include "registration/elements/PmToggleButton.h"
-#include "registration/script/RegScript.h"
+#include "registration/wizard/RegScript.h"
 #include "registration/wizard/RegWind.h"
 #include "registration/script/ScriptReader.h"
 #include "registration/probes/PmSysInfo.h"
@@ -132,11 +132,6 @@ PmString RestOfWordLine(PmStrStream& stream, int maxKept) {
 }
 
 }  // namespace
-
-unsigned& DefaultControlFlags() {
-    static unsigned flags = 0;
-    return flags;
-}
 
 unsigned& ReminderFlagsInForce() {
     static unsigned flags = 3;  // the remind time and the task or shortcut

@@ -1,4 +1,4 @@
-#include "utilities/utilitiesdll/files/MRUReaderWriter.h"
+#include "utilities/registry/MRUReaderWriter.h"
 
 #include "utilities/registry/UserRegistryStore.h"
 #include "utilities/utilitiesdll/strings/ZelorUtilities.h"

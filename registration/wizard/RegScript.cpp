@@ -1,4 +1,4 @@
-#include "registration/script/RegScript.h"
+#include "registration/wizard/RegScript.h"
 
 #include <cstdlib>
 #include <string>

@@ -4,8 +4,8 @@
 // and answers true, so it never stops an event or fails a validation.
 #include "registration/script/Attachable.h"
 #include "registration/record/FieldList.h"
-#include "registration/record/FieldTag.h"
-#include "registration/script/FieldTest.h"
+#include "registration/script/FieldTag.h"
+#include "registration/wizard/FieldTest.h"
 #include "registration/script/PmStringList.h"
 
 class RegWind;

@@ -1,4 +1,4 @@
-#include "registration/script/FieldTest.h"
+#include "registration/wizard/FieldTest.h"
 
 #include <memory>
 #include <regex>

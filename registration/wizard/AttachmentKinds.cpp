@@ -1,9 +1,9 @@
-#include "registration/script/AttachmentKinds.h"
+#include "registration/wizard/AttachmentKinds.h"
 
 #include "registration/elements/Constraint.h"
 #include "registration/elements/PmCombo.h"
 #include "registration/script/PmStringTable.h"
-#include "registration/script/RegScript.h"
+#include "registration/wizard/RegScript.h"
 #include "registration/wizard/RegWind.h"
 #include "registration/script/ScriptReader.h"
 
