@@ -2973,6 +2973,86 @@ TEST_F(PageTour, AnInsertsPaperTypeAndCountAreKeptInTheInsertAfterOkAndInANewPro
     EXPECT_EQ(kqtest::RunInChildren(1, readBack), std::vector<int>{0});
 }
 
+// The QuillSP printer's shipped data gives its page exceptions a paper
+// colour by default. That default makes no exception: the queue starts
+// with none and the Special Pages list is empty; an exception added there
+// for page 5 is the only one, with its pages and the default colour.
+TEST_F(PageTour, AQuillSPDefaultInsideThePageExceptionsMakesNoException) {
+    kqguitest::RegisterPrivateFeatures();
+    const FeatureIdWithContext exceptions = PathOf({u"page-overrides"});
+    int rowsBefore = -2, rowsAfter = -2;
+    std::string file;
+    {
+        kqguitest::UIRuleQueue queue("XALU", nullptr, nullptr, kTopAndBottomAreas, "XALU");
+        DataModelFeatureServices& model = queue.Queue().Model();
+        EXPECT_EQ(model.GetListOfValues(exceptions).GetNumItems(), 0u) << SettingsFile(model);
+        UIManager& manager = queue.Manager();
+        kqguitest::CommonSheetRun run{&manager, &model, &queue.Queue().Strings()};
+        const std::string faults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
+            HWND popup = OpenFromTheSpecialPagesPage(sheet, u"Exceptions...", u"Add Page Exception");
+            rowsBefore = SpecialPagesRows(manager, sheet);
+            ASSERT_NE(popup, nullptr) << "no page exception";
+            HWND pages = kqguitest::ControlBelow(kqguitest::CurrentPage(popup), u"Pages:", u"Edit");
+            ASSERT_NE(pages, nullptr) << "no pages box";
+            PlatformClick(pages);
+            PlatformType(pages, u"5");
+            kqguitest::CaptureState(popup, "quillsp-exception-filled");
+            PlatformClick(ControlCaptioned(popup, u"OK"));
+            PlatformWaitForIdle(sheet, kUserWait);
+            EXPECT_FALSE(IsWindow(popup)) << "OK did not close the page exception";
+            rowsAfter = SpecialPagesRows(manager, sheet);
+            kqguitest::CaptureState(sheet, "quillsp-special-pages-after");
+        });
+        EXPECT_EQ(faults, "");
+        EXPECT_EQ(model.GetListOfValues(exceptions).GetNumItems(), 1u);
+        EXPECT_EQ(FirstItemOption(model, u"page-overrides", {u"media-col", u"media-color"}),
+                  static_cast<int>(ValueIds::kMediaColor_White));
+        ASSERT_NO_THROW(file = SettingsFile(model));
+    }
+    EXPECT_EQ(rowsBefore, 0) << "the list before";
+    EXPECT_EQ(rowsAfter, 1) << "the exception added";
+    const std::string exception = ElementOf(file, "page-overrides");
+    EXPECT_NE(exception.find(">5</lower-bound>"), std::string::npos) << file;
+}
+
+// A settings file whose page exception has no pages, read into the shipped
+// Ostrel and QuillSP queues (QuillSP's data gives the members of its
+// exceptions defaults): the import does not fail, the Special Pages list
+// leaves the exception out and the sheet opens and closes without a fault,
+// while the exception stays in the settings.
+TEST_F(PageTour, AnImportedPageExceptionWithoutPagesIsLeftOutOfTheList) {
+    kqguitest::RegisterPrivateFeatures();
+    const FeatureIdWithContext exceptions = PathOf({u"page-overrides"});
+    const std::string pageless =
+        "<page-overrides syntax=\"1setOf\"><value syntax=\"collection\">"
+        "<sides syntax=\"keyword\">two-sided-short-edge</sides></value></page-overrides>";
+    for (const char* family : {kOstrel, "XALU"}) {
+        SCOPED_TRACE(family);
+        int rows = -2;
+        kqguitest::UIRuleQueue queue(family, nullptr, nullptr, kTopAndBottomAreas, family);
+        DataModelFeatureServices& model = queue.Queue().Model();
+        std::string file = SettingsFile(model);
+        const std::size_t end = file.rfind("</");
+        ASSERT_NE(end, std::string::npos);
+        const std::size_t category = file.rfind("</", end - 1);
+        ASSERT_NE(category, std::string::npos) << file;
+        file.insert(category, pageless);
+        ASSERT_NO_THROW(ImportSettingsFile(model, file)) << file;
+        EXPECT_EQ(model.GetListOfValues(exceptions).GetNumItems(), 1u) << "the exception is kept in the settings";
+        UIManager& manager = queue.Manager();
+        kqguitest::CommonSheetRun run{&manager, &model, &queue.Queue().Strings()};
+        const std::string faults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
+            for (int tab = 0; tab < kqguitest::TabCount(sheet); ++tab)
+                if (kqguitest::TabTitle(sheet, tab) == u"Special Pages") PostMessageW(sheet, PSM_SETCURSEL, tab, 0);
+            PlatformWaitForIdle(sheet, kUserWait);
+            rows = SpecialPagesRows(manager, sheet);
+            kqguitest::CaptureState(sheet, std::string("special-pages-pageless-imported-") + family);
+        });
+        EXPECT_EQ(faults, "");
+        EXPECT_EQ(rows, 0) << "an exception without pages is not listed";
+    }
+}
+
 // Separators after each page from the second tray, chosen in the paper
 // menu's dialog on the Quenta printer, and the sheet confirmed: the job
 // has them, the job's settings the sheet leaves carry them (the settings
