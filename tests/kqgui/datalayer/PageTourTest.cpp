@@ -2973,6 +2973,55 @@ TEST_F(PageTour, AnInsertsPaperTypeAndCountAreKeptInTheInsertAfterOkAndInANewPro
     EXPECT_EQ(kqtest::RunInChildren(1, readBack), std::vector<int>{0});
 }
 
+// On the Ostrel printer's shipped queue, the paper type chosen for a front
+// cover on the Special Pages page is the cover's: the job's paper type
+// stays as it was and the settings file carries the type in the cover.
+TEST_F(PageTour, ACoversPaperTypeIsKeptInTheCoverAfterOk) {
+    kqguitest::RegisterPrivateFeatures();
+    const FeatureIdWithContext jobType = PathOf({u"zdrv-effective-col", u"media-col", u"media-type"});
+    const FeatureIdWithContext coverType = PathOf({u"cover-front", u"media-col", u"media-type"});
+    constexpr int kChosen = static_cast<int>(ValueIds::kMediaType_Cardstock);
+    int jobBefore = -1, jobAfter = -1, chosenAfter = -1, coverAfter = -1;
+    std::string file;
+    {
+        kqguitest::UIRuleQueue queue(kOstrel, nullptr, nullptr, kTopAndBottomAreas, kOstrel);
+        DataModelFeatureServices& model = queue.Queue().Model();
+        jobBefore = model.GetOptionFeature(jobType).GetValue().GetValueEnum();
+        kqguitest::CommonSheetRun run{&queue.Manager(), &model, &queue.Queue().Strings()};
+        const std::string faults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
+            HWND popup = OpenFromTheSpecialPagesPage(sheet, u"Covers...", u"Covers");
+            ASSERT_NE(popup, nullptr) << "no covers popup";
+            kqguitest::CaptureState(popup, "covers-opened");
+            HWND options = ComboBelow(popup, u"Cover options");
+            ASSERT_NE(options, nullptr) << "no cover options list";
+            const int front = kqguitest::EntryOfValue(options, ValueIds::kZdrvCoverOptions_CoverFrontOnly);
+            ASSERT_GE(front, 0) << "a front cover is not listed";
+            PlatformChooseItem(options, front);
+            PlatformWaitForIdle(popup, kUserWait);
+            HWND type = ComboBelow(popup, u"Paper type");
+            ASSERT_NE(type, nullptr) << "no paper type list";
+            const int entry = kqguitest::EntryOfValue(type, kChosen);
+            ASSERT_GE(entry, 0) << "cardstock is not listed";
+            PlatformChooseItem(type, entry);
+            PlatformWaitForIdle(popup, kUserWait);
+            chosenAfter = ChosenValue(type);
+            kqguitest::CaptureState(popup, "cover-filled");
+            PlatformClick(ControlCaptioned(popup, u"OK"));
+            PlatformWaitForIdle(sheet, kUserWait);
+            EXPECT_FALSE(IsWindow(popup)) << "OK did not close the covers popup";
+            kqguitest::CaptureState(sheet, "special-pages-with-cover");
+        });
+        EXPECT_EQ(faults, "");
+        jobAfter = model.GetOptionFeature(jobType).GetValue().GetValueEnum();
+        coverAfter = model.GetOptionFeature(coverType).GetValue().GetValueEnum();
+        ASSERT_NO_THROW(file = SettingsFile(model));
+    }
+    EXPECT_EQ(chosenAfter, kChosen) << "the chosen type went back";
+    EXPECT_EQ(coverAfter, kChosen);
+    EXPECT_EQ(jobAfter, jobBefore) << "the cover's paper type changed the job's";
+    EXPECT_NE(ElementOf(file, "cover-front").find("cardstock"), std::string::npos) << file;
+}
+
 // The QuillSP printer's shipped data gives its page exceptions a paper
 // colour by default. That default makes no exception: the queue starts
 // with none and the Special Pages list is empty; an exception added there
