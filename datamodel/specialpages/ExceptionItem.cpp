@@ -1,4 +1,5 @@
 #include "datamodel/specialpages/ExceptionItem.h"
+#include <algorithm>
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "datamodel/specialpages/SpecialPageSummaryItem.h"
 #include "datamodel/specialpages/SpecialPagesSummaryItemList.h"
@@ -11,6 +12,15 @@ using namespace DataModelIds::SpecialPageIds;
 namespace {
 
 FeatureIdWithContext ItemContext(unsigned index) { return SpecialPageItem::ListItemContext(kPageOverrides, index); }
+
+// The ranges of "pages" at path; false when it is not specified or holds a
+// negative page (what an item given no pages reads as).
+bool ReadPages(const Settings& settings, const FeatureIdWithContext& path, std::vector<RangeOfInteger>& ranges) {
+    if (settings.GetListOfRangesOfIntegerValue(path, ranges) != 1) return false;
+    return std::none_of(ranges.begin(), ranges.end(), [](const RangeOfInteger& range) {
+        return range.GetLowerBound() < 0 || range.GetUpperBound() < 0;
+    });
+}
 
 }  // namespace
 
@@ -35,8 +45,7 @@ const FeatureId* ExceptionItem::GetLocationFeatureIdPtr() const {
 
 void ExceptionItem::ReinitializeFromSettings() {
     std::vector<RangeOfInteger> ranges;
-    if (GetSettings().GetListOfRangesOfIntegerValue(MemberPath(kPages), ranges) != 1)
-        ZLR_THROW_EMPTY(ExceptionFeatureNotFound);
+    if (!ReadPages(GetSettings(), MemberPath(kPages), ranges)) ZLR_THROW_EMPTY(ExceptionFeatureNotFound);
     ExceptionItemPageRangeList read;
     read.AddPageRanges(ranges);
     m_ranges = read;
@@ -98,10 +107,14 @@ bool ExceptionItem::AreSettingsTheSameExceptFor(const FeatureIdWithContext& othe
 void ExceptionItem::GetPagesFromSettingsItem(const Settings& settings, unsigned index, std::vector<PageRange>& out) {
     out.clear();
     std::vector<RangeOfInteger> ranges;
-    if (settings.GetListOfRangesOfIntegerValue(FeatureIdWithContext(ItemContext(index), FeatureId(kPages)), ranges) != 1)
-        return;
+    if (!ReadPages(settings, FeatureIdWithContext(ItemContext(index), FeatureId(kPages)), ranges)) return;
     for (const RangeOfInteger& range : ranges)
         out.push_back(PageRange(static_cast<unsigned>(range.GetLowerBound()), static_cast<unsigned>(range.GetUpperBound())));
+}
+
+bool ExceptionItem::HasPages(const Settings& settings, unsigned index) {
+    std::vector<RangeOfInteger> ranges;
+    return ReadPages(settings, FeatureIdWithContext(ItemContext(index), FeatureId(kPages)), ranges);
 }
 
 void ExceptionItem::AddSummaryItemsToSummaryItemList(SpecialPagesSummaryItemList& list) const {

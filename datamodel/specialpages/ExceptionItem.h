@@ -33,8 +33,10 @@ public:
     bool RemovePages(const std::vector<PageRange>& ranges);
     bool AreSettingsTheSameExceptFor(const FeatureIdWithContext& other,
                                      const Settings::ExcludedFeatures& excluded) const;
-    // Empty unless the item's "pages" is specified.
+    // Empty unless the item's "pages" is specified and holds no negative page.
     static void GetPagesFromSettingsItem(const Settings& settings, unsigned index, std::vector<PageRange>& out);
+    // Whether "page-overrides" item index has pages.
+    static bool HasPages(const Settings& settings, unsigned index);
     void AddSummaryItemsToSummaryItemList(SpecialPagesSummaryItemList& list) const;
 
     unsigned GetNumberOfRanges() const { return m_ranges.GetNumberOfRanges(); }

@@ -1,6 +1,7 @@
 #include "datamodel/specialpages/SpecialPagesDataSource.h"
 #include <vector>
 #include "datamodel/attributes/FeatureIdWithContext.h"
+#include "datamodel/attributes/ListOfValuesItemId.h"
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/featureservices/DataModelFeatureServices.h"
 #include "datamodel/datamodeldll/events/FeatureChangeNotification.h"
@@ -11,6 +12,7 @@
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "datamodel/datamodeldll/capabilities/SourceDataIntegratorInterfaces.h"
 #include "datamodel/datamodeldll/settings/TranslatorUpgradeServices.h"
+#include "datamodel/specialpages/ExceptionItem.h"
 #include "datamodel/specialpages/SpecialPagesServices.h"
 #include "utilities/observermanager/NotificationBundle.h"
 #include "datamodel/specialpages/SpecialPageIds.h"
@@ -168,6 +170,24 @@ void SpecialPagesDataSource::ProcessSupportChanges(const std::vector<int>& featu
     entry.GetIntegerFeature(F(kInsertCount)).SetValue(1);
     entry.GetIntegerFeature(F(kInsertAfterPageNumber)).SetValue(1);
     entry.GetIntegerFeature(F(kInsertAfterIndex)).SetValue(0);
+}
+
+void SpecialPagesDataSource::LeaveOutItemsWithoutPages(Settings& settings) {
+    const FeatureIdWithContext exceptions = Job({kPageOverrides}), inserts = Job({kInsertSheet});
+    Settings::ItemIds pageless;
+    for (unsigned i = 0, n = settings.GetNumberOfListOfValuesItems(exceptions); i < n; ++i)
+        if (!ExceptionItem::HasPages(settings, i)) pageless.push_back(ListOfValuesItemId(i));
+    if (!pageless.empty()) settings.DeleteListOfValuesItems(exceptions, pageless);
+    pageless.clear();
+    for (unsigned i = 0, n = settings.GetNumberOfListOfValuesItems(inserts); i < n; ++i) {
+        const FeatureIdWithContext item = SpecialPageItem::ListItemContext(kInsertSheet, i);
+        int value = 0;
+        const bool placed = settings.IsSpecified(FeatureIdWithContext(item, F(kInsertPagesCol))) ||
+                            (settings.GetIntegerValue(FeatureIdWithContext(item, F(kInsertAfterPageNumber)), value) == 1 &&
+                             settings.GetIntegerValue(FeatureIdWithContext(item, F(kInsertCount)), value) == 1);
+        if (!placed) pageless.push_back(ListOfValuesItemId(i));
+    }
+    if (!pageless.empty()) settings.DeleteListOfValuesItems(inserts, pageless);
 }
 
 const DriverVersionAttributes* SpecialPagesDataSource::GetImportedStamp(const TranslatorUpgradeServices& upgrade) {

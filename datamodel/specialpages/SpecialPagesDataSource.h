@@ -13,6 +13,7 @@
 #include "utilities/observermanager/IObserver.h"
 
 class SettingIdWithContext;
+class Settings;
 class SettingsInstanceId;
 class TranslatorUpgradeServices;
 
@@ -46,6 +47,11 @@ public:
     static bool IsUpgradeNeeded(const DriverVersionAttributes* stamp);
     // The stamp of the data being imported, null for none.
     static const DriverVersionAttributes* GetImportedStamp(const TranslatorUpgradeServices& upgrade);
+    // Current settings made from the defaults: the defaults of a member of
+    // an exception or insert are not an exception or insert, so the items
+    // of "page-overrides" without pages and of "insert-sheet" without a
+    // position leave the settings.
+    static void LeaveOutItemsWithoutPages(Settings& settings);
 
 private:
     void UpdateSpecialPagesStateFeature(int list, int state);

@@ -563,6 +563,7 @@ void DataModelManager::UpdateCurrentSettingsBlock(std::vector<DataSource*>& sour
     {
         ZLR_EXECUTION_CONTEXT(ECIE_INIT_CURRENT_SETTINGS_FROM_DEFAULTS, CZString());
         GetCurrentSettingsRef().CopyFrom(GetPrivateDefaultSettings().GetSettings(DEFAULT_SETTINGS_ACTIVE));
+        SpecialPagesDataSource::LeaveOutItemsWithoutPages(GetCurrentSettingsRef());
     }
     UpdateCurrentSettingsByDataSources(sources);
     {

@@ -61,6 +61,7 @@
 #include "platform/controls/WinListBox.h"
 #include "platform/controls/WinListView.h"
 #include "platform/controls/WinPropSheet.h"
+#include "platform/windows/WinInput.h"
 #include "platform/gdi/WinGdi.h"
 #include "platform/windows/WinInput.h"
 #include "platform/windows/WinMenu.h"
@@ -3177,6 +3178,303 @@ TEST_F(PageTour, ACustomSizeMadeEditedAndDeletedFromTheSpecialPagesPaperMenu) {
         return 0;
     };
     EXPECT_EQ(kqtest::RunInChildren(1, readBack), std::vector<int>{0});
+}
+
+namespace {
+
+// The popup a button of the Special Pages page opens, clicked as a user
+// does; null when the page, the button or the popup is not there.
+HWND OpenFromTheSpecialPagesPage(HWND sheet, const std::u16string& button, const char16_t* title) {
+    for (int tab = 0; tab < kqguitest::TabCount(sheet); ++tab)
+        if (kqguitest::TabTitle(sheet, tab) == u"Special Pages") PostMessageW(sheet, PSM_SETCURSEL, tab, 0);
+    PlatformWaitForIdle(sheet, kUserWait);
+    HWND opener = BitmapButtonAbove(kqguitest::CurrentPage(sheet), button);
+    if (opener == nullptr) return nullptr;
+    PlatformClick(opener);
+    HWND popup = PlatformWaitForWindow(nullptr, u"#32770", title, -1, kUserWait);
+    if (popup != nullptr) PlatformWaitForIdle(popup, kUserWait);
+    return popup;
+}
+
+// The settings file read into a new queue of the family.
+void ImportSettingsFile(DataModelFeatureServices& model, const std::string& file) {
+    model.GetZpifTranslator(DataModelIds::FPE_ZPIF_FILE_FEATURES)
+        ->ImportFromBuffer(ByteBuffer(reinterpret_cast<const unsigned char*>(file.data()),
+                                      static_cast<unsigned long>(file.size())),
+                           AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION, AttributeTranslator::E_ACTION_REPLACE);
+}
+
+// The option of the first item of list, at the member path below it; -1
+// when it holds none.
+int FirstItemOption(DataModelFeatureServices& model, const char16_t* list, const std::vector<const char16_t*>& member) {
+    FeatureIdWithContext path;
+    path.PushFeature(FeatureId(CZString(list)), ListOfValuesItemId(0));
+    for (const char16_t* keyword : member) path.PushFeature(FeatureId(CZString(keyword)));
+    ValueId value;
+    if (!model.GetOptionFeature(path).GetValue(value, FeatureRef::UFAE_NO_ASSERT)) return -1;
+    return static_cast<int>(value.GetValueEnum());
+}
+
+}  // namespace
+
+// On the Ostrel printer's shipped queue, the sides chosen in a page
+// exception are the exception's: the job's sides stay as they were, the
+// settings file carries the choice in the exception only, and a new
+// process that reads the file has it there.
+TEST_F(PageTour, ASideChosenInAPageExceptionLeavesTheJobsSidesAndIsKeptInANewProcess) {
+    kqguitest::RegisterPrivateFeatures();
+    const FeatureIdWithContext exceptions = PathOf({u"page-overrides"});
+    const FeatureIdWithContext jobSides = PathOf({u"sides"});
+    constexpr int kChosen = static_cast<int>(ValueIds::kSides_TwoSidedShortEdge);
+    int jobBefore = -1, jobAfter = -1, chosenAfter = -1;
+    std::string file;
+    {
+        kqguitest::UIRuleQueue queue(kOstrel, nullptr, nullptr, kTopAndBottomAreas, kOstrel);
+        DataModelFeatureServices& model = queue.Queue().Model();
+        jobBefore = model.GetOptionFeature(jobSides).GetValue().GetValueEnum();
+        kqguitest::CommonSheetRun run{&queue.Manager(), &model, &queue.Queue().Strings()};
+        const std::string faults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
+            HWND popup = OpenFromTheSpecialPagesPage(sheet, u"Exceptions...", u"Add Page Exception");
+            ASSERT_NE(popup, nullptr) << "no page exception";
+            HWND pages = kqguitest::ControlBelow(popup, u"Exception pages", u"Edit");
+            ASSERT_NE(pages, nullptr) << "no pages box";
+            PlatformClick(pages);
+            PlatformType(pages, u"5");
+            HWND sides = ComboBelow(popup, u"Sides");
+            ASSERT_NE(sides, nullptr) << "no sides list";
+            const int entry = kqguitest::EntryOfValue(sides, kChosen);
+            ASSERT_GE(entry, 0) << "short-edge 2-sided is not listed";
+            PlatformChooseItem(sides, entry);
+            PlatformWaitForIdle(popup, kUserWait);
+            chosenAfter = ChosenValue(sides);
+            kqguitest::CaptureState(popup, "exception-sides-chosen");
+            PlatformClick(ControlCaptioned(popup, u"OK"));
+            PlatformWaitForIdle(sheet, kUserWait);
+            EXPECT_FALSE(IsWindow(popup)) << "OK did not close the page exception";
+        });
+        EXPECT_EQ(faults, "");
+        jobAfter = model.GetOptionFeature(jobSides).GetValue().GetValueEnum();
+        EXPECT_EQ(model.GetListOfValues(exceptions).GetNumItems(), 1u);
+        EXPECT_EQ(FirstItemOption(model, u"page-overrides", {u"sides"}), kChosen);
+        ASSERT_NO_THROW(file = SettingsFile(model));
+    }
+    EXPECT_EQ(chosenAfter, kChosen) << "the chosen sides went back";
+    EXPECT_NE(jobBefore, kChosen);
+    EXPECT_EQ(jobAfter, jobBefore) << "the exception's sides changed the job's";
+    const std::string exception = ElementOf(file, "page-overrides");
+    EXPECT_NE(exception.find("two-sided-short-edge"), std::string::npos) << file;
+    std::string outside = file;
+    outside.erase(outside.find(exception), exception.size());
+    EXPECT_EQ(outside.find("two-sided-short-edge"), std::string::npos) << file;
+    const auto readBack = [&](int) {
+        kqguitest::RegisterPrivateFeatures();
+        kqguitest::UIRuleQueue queue(kOstrel, nullptr, nullptr, kTopAndBottomAreas, kOstrel);
+        DataModelFeatureServices& model = queue.Queue().Model();
+        ImportSettingsFile(model, file);
+        if (model.GetListOfValues(exceptions).GetNumItems() != 1) return 10;
+        if (FirstItemOption(model, u"page-overrides", {u"sides"}) != kChosen) return 11;
+        return model.GetOptionFeature(jobSides).GetValue().GetValueEnum() == kChosen ? 12 : 0;
+    };
+    EXPECT_EQ(kqtest::RunInChildren(1, readBack), std::vector<int>{0});
+}
+
+// On the Ostrel printer's shipped queue, the paper type and the number of
+// sheets chosen for an insert are the insert's: the job's paper type stays
+// as it was, the settings file carries both in the insert, and a new
+// process that reads the file has them there.
+TEST_F(PageTour, AnInsertsPaperTypeAndCountAreKeptInTheInsertAfterOkAndInANewProcess) {
+    kqguitest::RegisterPrivateFeatures();
+    const FeatureIdWithContext inserts = PathOf({u"insert-sheet"});
+    const FeatureIdWithContext jobType = PathOf({u"zdrv-effective-col", u"media-col", u"media-type"});
+    constexpr int kChosen = static_cast<int>(ValueIds::kMediaType_Cardstock);
+    int jobBefore = -1, jobAfter = -1, chosenAfter = -1;
+    std::u16string countShown;
+    std::string file;
+    {
+        kqguitest::UIRuleQueue queue(kOstrel, nullptr, nullptr, kTopAndBottomAreas, kOstrel);
+        DataModelFeatureServices& model = queue.Queue().Model();
+        jobBefore = model.GetOptionFeature(jobType).GetValue().GetValueEnum();
+        kqguitest::CommonSheetRun run{&queue.Manager(), &model, &queue.Queue().Strings()};
+        const std::string faults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
+            HWND popup = OpenFromTheSpecialPagesPage(sheet, u"Inserts...", u"Add Inserts");
+            ASSERT_NE(popup, nullptr) << "no inserts popup";
+            kqguitest::CaptureState(popup, "inserts-opened");
+            HWND pages = kqguitest::ControlBelow(popup, u"Insert after pages", u"Edit");
+            ASSERT_NE(pages, nullptr) << "no pages box";
+            PlatformClick(pages);
+            PlatformType(pages, u"3");
+            HWND count = kqguitest::ControlBelow(popup, u"Number of inserted pages", u"Edit");
+            ASSERT_NE(count, nullptr) << "no count box";
+            PlatformClick(count);
+            PlatformPressKey(count, VK_END);
+            for (int i = 0; i < 5; ++i) PlatformPressKey(count, VK_BACK);
+            PlatformType(count, u"2");
+            HWND type = ComboBelow(popup, u"Paper type");
+            ASSERT_NE(type, nullptr) << "no paper type list";
+            const int entry = kqguitest::EntryOfValue(type, kChosen);
+            ASSERT_GE(entry, 0) << "cardstock is not listed";
+            PlatformChooseItem(type, entry);
+            PlatformWaitForIdle(popup, kUserWait);
+            chosenAfter = ChosenValue(type);
+            countShown = kqguitest::WindowText(count);
+            kqguitest::CaptureState(popup, "insert-filled");
+            PlatformClick(ControlCaptioned(popup, u"OK"));
+            PlatformWaitForIdle(sheet, kUserWait);
+            EXPECT_FALSE(IsWindow(popup)) << "OK did not close the inserts popup";
+            kqguitest::CaptureState(sheet, "special-pages-with-insert");
+        });
+        EXPECT_EQ(faults, "");
+        jobAfter = model.GetOptionFeature(jobType).GetValue().GetValueEnum();
+        EXPECT_EQ(model.GetListOfValues(inserts).GetNumItems(), 1u);
+        EXPECT_EQ(FirstItemOption(model, u"insert-sheet", {u"media-col", u"media-type"}), kChosen);
+        ASSERT_NO_THROW(file = SettingsFile(model));
+    }
+    EXPECT_EQ(chosenAfter, kChosen) << "the chosen type went back";
+    EXPECT_EQ(Narrow(countShown), "2");
+    EXPECT_EQ(jobAfter, jobBefore) << "the insert's paper type changed the job's";
+    const std::string insert = ElementOf(file, "insert-sheet");
+    EXPECT_NE(insert.find("cardstock"), std::string::npos) << file;
+    EXPECT_NE(insert.find("<insert-count syntax=\"integer\">2</insert-count>"), std::string::npos) << file;
+    const auto readBack = [&](int) {
+        kqguitest::RegisterPrivateFeatures();
+        kqguitest::UIRuleQueue queue(kOstrel, nullptr, nullptr, kTopAndBottomAreas, kOstrel);
+        DataModelFeatureServices& model = queue.Queue().Model();
+        ImportSettingsFile(model, file);
+        if (model.GetListOfValues(inserts).GetNumItems() != 1) return 10;
+        if (FirstItemOption(model, u"insert-sheet", {u"media-col", u"media-type"}) != kChosen) return 11;
+        const std::string again = ElementOf(SettingsFile(model), "insert-sheet");
+        return again.find("<insert-count syntax=\"integer\">2</insert-count>") != std::string::npos ? 0 : 12;
+    };
+    EXPECT_EQ(kqtest::RunInChildren(1, readBack), std::vector<int>{0});
+}
+
+// On the Ostrel printer's shipped queue, the paper type chosen for a front
+// cover on the Special Pages page is the cover's: the job's paper type
+// stays as it was and the settings file carries the type in the cover.
+TEST_F(PageTour, ACoversPaperTypeIsKeptInTheCoverAfterOk) {
+    kqguitest::RegisterPrivateFeatures();
+    const FeatureIdWithContext jobType = PathOf({u"zdrv-effective-col", u"media-col", u"media-type"});
+    const FeatureIdWithContext coverType = PathOf({u"cover-front", u"media-col", u"media-type"});
+    constexpr int kChosen = static_cast<int>(ValueIds::kMediaType_Cardstock);
+    int jobBefore = -1, jobAfter = -1, chosenAfter = -1, coverAfter = -1;
+    std::string file;
+    {
+        kqguitest::UIRuleQueue queue(kOstrel, nullptr, nullptr, kTopAndBottomAreas, kOstrel);
+        DataModelFeatureServices& model = queue.Queue().Model();
+        jobBefore = model.GetOptionFeature(jobType).GetValue().GetValueEnum();
+        kqguitest::CommonSheetRun run{&queue.Manager(), &model, &queue.Queue().Strings()};
+        const std::string faults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
+            HWND popup = OpenFromTheSpecialPagesPage(sheet, u"Covers...", u"Covers");
+            ASSERT_NE(popup, nullptr) << "no covers popup";
+            kqguitest::CaptureState(popup, "covers-opened");
+            HWND options = ComboBelow(popup, u"Cover options");
+            ASSERT_NE(options, nullptr) << "no cover options list";
+            const int front = kqguitest::EntryOfValue(options, ValueIds::kZdrvCoverOptions_CoverFrontOnly);
+            ASSERT_GE(front, 0) << "a front cover is not listed";
+            PlatformChooseItem(options, front);
+            PlatformWaitForIdle(popup, kUserWait);
+            HWND type = ComboBelow(popup, u"Paper type");
+            ASSERT_NE(type, nullptr) << "no paper type list";
+            const int entry = kqguitest::EntryOfValue(type, kChosen);
+            ASSERT_GE(entry, 0) << "cardstock is not listed";
+            PlatformChooseItem(type, entry);
+            PlatformWaitForIdle(popup, kUserWait);
+            chosenAfter = ChosenValue(type);
+            kqguitest::CaptureState(popup, "cover-filled");
+            PlatformClick(ControlCaptioned(popup, u"OK"));
+            PlatformWaitForIdle(sheet, kUserWait);
+            EXPECT_FALSE(IsWindow(popup)) << "OK did not close the covers popup";
+            kqguitest::CaptureState(sheet, "special-pages-with-cover");
+        });
+        EXPECT_EQ(faults, "");
+        jobAfter = model.GetOptionFeature(jobType).GetValue().GetValueEnum();
+        coverAfter = model.GetOptionFeature(coverType).GetValue().GetValueEnum();
+        ASSERT_NO_THROW(file = SettingsFile(model));
+    }
+    EXPECT_EQ(chosenAfter, kChosen) << "the chosen type went back";
+    EXPECT_EQ(coverAfter, kChosen);
+    EXPECT_EQ(jobAfter, jobBefore) << "the cover's paper type changed the job's";
+    EXPECT_NE(ElementOf(file, "cover-front").find("cardstock"), std::string::npos) << file;
+}
+
+// The QuillSP printer's shipped data gives its page exceptions a paper
+// colour by default. That default makes no exception: the queue starts
+// with none and the Special Pages list is empty; an exception added there
+// for page 5 is the only one, with its pages and the default colour.
+TEST_F(PageTour, AQuillSPDefaultInsideThePageExceptionsMakesNoException) {
+    kqguitest::RegisterPrivateFeatures();
+    const FeatureIdWithContext exceptions = PathOf({u"page-overrides"});
+    int rowsBefore = -2, rowsAfter = -2;
+    std::string file;
+    {
+        kqguitest::UIRuleQueue queue("XALU", nullptr, nullptr, kTopAndBottomAreas, "XALU");
+        DataModelFeatureServices& model = queue.Queue().Model();
+        EXPECT_EQ(model.GetListOfValues(exceptions).GetNumItems(), 0u) << SettingsFile(model);
+        UIManager& manager = queue.Manager();
+        kqguitest::CommonSheetRun run{&manager, &model, &queue.Queue().Strings()};
+        const std::string faults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
+            HWND popup = OpenFromTheSpecialPagesPage(sheet, u"Exceptions...", u"Add Page Exception");
+            rowsBefore = SpecialPagesRows(manager, sheet);
+            ASSERT_NE(popup, nullptr) << "no page exception";
+            HWND pages = kqguitest::ControlBelow(kqguitest::CurrentPage(popup), u"Pages:", u"Edit");
+            ASSERT_NE(pages, nullptr) << "no pages box";
+            PlatformClick(pages);
+            PlatformType(pages, u"5");
+            kqguitest::CaptureState(popup, "quillsp-exception-filled");
+            PlatformClick(ControlCaptioned(popup, u"OK"));
+            PlatformWaitForIdle(sheet, kUserWait);
+            EXPECT_FALSE(IsWindow(popup)) << "OK did not close the page exception";
+            rowsAfter = SpecialPagesRows(manager, sheet);
+            kqguitest::CaptureState(sheet, "quillsp-special-pages-after");
+        });
+        EXPECT_EQ(faults, "");
+        EXPECT_EQ(model.GetListOfValues(exceptions).GetNumItems(), 1u);
+        EXPECT_EQ(FirstItemOption(model, u"page-overrides", {u"media-col", u"media-color"}),
+                  static_cast<int>(ValueIds::kMediaColor_White));
+        ASSERT_NO_THROW(file = SettingsFile(model));
+    }
+    EXPECT_EQ(rowsBefore, 0) << "the list before";
+    EXPECT_EQ(rowsAfter, 1) << "the exception added";
+    const std::string exception = ElementOf(file, "page-overrides");
+    EXPECT_NE(exception.find(">5</lower-bound>"), std::string::npos) << file;
+}
+
+// A settings file whose page exception has no pages, read into the shipped
+// Ostrel and QuillSP queues (QuillSP's data gives the members of its
+// exceptions defaults): the import does not fail, the Special Pages list
+// leaves the exception out and the sheet opens and closes without a fault,
+// while the exception stays in the settings.
+TEST_F(PageTour, AnImportedPageExceptionWithoutPagesIsLeftOutOfTheList) {
+    kqguitest::RegisterPrivateFeatures();
+    const FeatureIdWithContext exceptions = PathOf({u"page-overrides"});
+    const std::string pageless =
+        "<page-overrides syntax=\"1setOf\"><value syntax=\"collection\">"
+        "<sides syntax=\"keyword\">two-sided-short-edge</sides></value></page-overrides>";
+    for (const char* family : {kOstrel, "XALU"}) {
+        SCOPED_TRACE(family);
+        int rows = -2;
+        kqguitest::UIRuleQueue queue(family, nullptr, nullptr, kTopAndBottomAreas, family);
+        DataModelFeatureServices& model = queue.Queue().Model();
+        std::string file = SettingsFile(model);
+        const std::size_t end = file.rfind("</");
+        ASSERT_NE(end, std::string::npos);
+        const std::size_t category = file.rfind("</", end - 1);
+        ASSERT_NE(category, std::string::npos) << file;
+        file.insert(category, pageless);
+        ASSERT_NO_THROW(ImportSettingsFile(model, file)) << file;
+        EXPECT_EQ(model.GetListOfValues(exceptions).GetNumItems(), 1u) << "the exception is kept in the settings";
+        UIManager& manager = queue.Manager();
+        kqguitest::CommonSheetRun run{&manager, &model, &queue.Queue().Strings()};
+        const std::string faults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
+            for (int tab = 0; tab < kqguitest::TabCount(sheet); ++tab)
+                if (kqguitest::TabTitle(sheet, tab) == u"Special Pages") PostMessageW(sheet, PSM_SETCURSEL, tab, 0);
+            PlatformWaitForIdle(sheet, kUserWait);
+            rows = SpecialPagesRows(manager, sheet);
+            kqguitest::CaptureState(sheet, std::string("special-pages-pageless-imported-") + family);
+        });
+        EXPECT_EQ(faults, "");
+        EXPECT_EQ(rows, 0) << "an exception without pages is not listed";
+    }
 }
 
 // Separators after each page from the second tray, chosen in the paper

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include "tests/kqcore/SpecialPagesTestSupport.h"
+#include <climits>
 #include "datamodel/specialpages/ExceptionItem.h"
+#include "datamodel/specialpages/SpecialPagesDataSource.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 
 namespace exception_list_test {
@@ -88,6 +90,36 @@ TEST_F(ExceptionListTest, AnExceptionWithoutPagesIsNotListedAndSurvivesRebuilds)
     EXPECT_EQ(V({"5421:", "5422:2-5"}), Exceptions());
     EXPECT_THROW(ExceptionItem(settings, At({sp::kInsertSheet, -1})), ExceptionInappropriateAttributeId);
     EXPECT_THROW(ExceptionItem(settings, 0u), ExceptionFeatureNotFound);
+}
+
+// Pages holding a negative page (what an item given none reads as where a
+// store made it from its defaults) count as no pages.
+TEST_F(ExceptionListTest, AnExceptionWhosePagesHoldANegativePageIsNotListedAndSurvivesRebuilds) {
+    WriteException(0, kSidesLong, {RangeOfInteger(INT_MIN, INT_MAX)});
+    WriteException(1, kSidesShort, {RangeOfInteger(2, 4)});
+    EXPECT_EQ(1u, Read().GetSize());
+    EXPECT_EQ(1u, list.GetItems()[0]->GetIndexInSettings());
+    EXPECT_THROW(ExceptionItem(settings, 0u), ExceptionFeatureNotFound);
+    std::vector<PageRange> pages{PageRange(1, 1)};
+    ExceptionItem::GetPagesFromSettingsItem(settings, 0, pages);
+    EXPECT_TRUE(pages.empty());
+    EXPECT_FALSE(ExceptionItem::HasPages(settings, 0));
+    EXPECT_TRUE(ExceptionItem::HasPages(settings, 1));
+}
+
+// Settings made from defaults keep only the exceptions with pages and the
+// inserts with a position: the others are the defaults of their members.
+TEST_F(ExceptionListTest, SettingsMadeFromDefaultsLeaveOutTheItemsWithoutPages) {
+    WriteException(0, kSidesLong, {});
+    WriteException(1, kSidesShort, {RangeOfInteger(2, 4)});
+    WriteException(2, kSidesOne, {RangeOfInteger(INT_MIN, INT_MAX)});
+    WriteInsert(0, kSidesLong, {});
+    WriteInsert(1, kSidesShort, {{3, 2, 0}});
+    settings.SetIntegerValue(At({sp::kInsertSheet, -1, sp::kInsertCount}), 1);
+    SpecialPagesDataSource::LeaveOutItemsWithoutPages(settings);
+    EXPECT_EQ(V({"5422:2-4"}), Exceptions());
+    EXPECT_EQ(1u, settings.GetNumberOfListOfValuesItems(At({sp::kInsertSheet})));
+    EXPECT_EQ(kSidesShort, Sides(sp::kInsertSheet, 0));
 }
 
 TEST_F(ExceptionListTest, ChangesOfTheListInItsOwnInstanceRebuildIt) {
