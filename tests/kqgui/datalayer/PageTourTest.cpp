@@ -61,7 +61,6 @@
 #include "platform/controls/WinListBox.h"
 #include "platform/controls/WinListView.h"
 #include "platform/controls/WinPropSheet.h"
-#include "platform/windows/WinInput.h"
 #include "platform/gdi/WinGdi.h"
 #include "platform/windows/WinInput.h"
 #include "platform/windows/WinMenu.h"
