@@ -2741,6 +2741,7 @@ TEST_F(PageTour, APaperTypeChosenInAPageExceptionIsKeptAfterOkAndInANewProcess) 
     kqguitest::RegisterPrivateFeatures();
     const FeatureIdWithContext exceptions = PathOf({u"page-overrides"});
     std::u16string shownAfter;
+    std::u16string described = u"not listed";
     int chosenAfter = -1;
     std::string file;
     {
@@ -2775,12 +2776,24 @@ TEST_F(PageTour, APaperTypeChosenInAPageExceptionIsKeptAfterOkAndInANewProcess) 
             PlatformClick(ControlCaptioned(popup, u"OK"));
             PlatformWaitForIdle(sheet, kUserWait);
             EXPECT_FALSE(IsWindow(popup)) << "OK did not close the page exception";
+            kqguitest::CaptureState(sheet, "special-pages-after");
+            // The exception's row describes what it changes: its paper type.
+            for (HWND list : kqguitest::DescendantsOfClass(kqguitest::CurrentPage(sheet), u"SysListView32")) {
+                WCHAR text[64] = {};
+                LVITEMW cell{};
+                cell.iSubItem = 2;
+                cell.pszText = text;
+                cell.cchTextMax = 64;
+                SendMessageW(list, LVM_GETITEMTEXTW, 0, reinterpret_cast<LPARAM>(&cell));
+                described = text;
+            }
         });
         EXPECT_EQ(faults, "");
         EXPECT_EQ(model.GetListOfValues(exceptions).GetNumItems(), 1u);
         ASSERT_NO_THROW(file = SettingsFile(model));
     }
     EXPECT_EQ(Narrow(shownAfter), "Cardstock") << "the chosen type went back";
+    EXPECT_EQ(Narrow(described), "Cardstock") << "the exception's description";
     EXPECT_EQ(chosenAfter, static_cast<int>(ValueIds::kMediaType_Cardstock));
     const std::string exception = ElementOf(file, "page-overrides");
     EXPECT_NE(exception.find("cardstock"), std::string::npos) << file;
