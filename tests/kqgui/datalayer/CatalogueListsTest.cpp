@@ -11,6 +11,7 @@
 #include "uicomponent/datalayer/UIContainerData.h"
 #include "uicomponent/datalayer/UIData.h"
 #include "datamodel/datamodeldll/featureservices/FeatureServices.h"
+#include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"
 #include "tests/kqgui/RootTourSupport.h"
@@ -135,6 +136,28 @@ TEST(CatalogueLists, ANameIsTypedInABoxBesideItsRecentlyUsedList) {
         }
     }
     EXPECT_GE(boxes, 20) << "the names the families' printers take";
+}
+
+// A job name typed into the box of the Job Name popup and confirmed with
+// OK is the job's name, as the box shows it when the popup opens again.
+TEST(CatalogueLists, AJobNameTypedInItsBoxIsKeptAfterOk) {
+    ShippedQueue queue(kFamilies[0], UI_MODE_DOCUMENT);
+    std::u16string reopened = u"not shown";
+    ASSERT_TRUE(queue.Open(67, [&](HWND window) {
+        HWND box = kqguitest::ControlBelow(window, u"Job name", u"Edit");
+        ASSERT_NE(box, nullptr);
+        PlatformClick(box);
+        PlatformType(box, u"Quarterly");
+        PlatformWaitForIdle(window, kqguitest::kUserWait);
+        for (HWND button : kqguitest::DescendantsOfClass(window, u"Button"))
+            if (IsWindowVisible(button) && kqguitest::WindowText(button) == u"OK") PlatformClick(button);
+    }));
+    const OptionFeatureRef name = queue.Model().GetOptionFeature(FeatureIdWithContext(FeatureId(FeatureIds::kZdrvPrivUiJobName)));
+    EXPECT_EQ(Narrow(std::u16string(name.GetValue().GetDisplayString().c_str())), "Quarterly");
+    ASSERT_TRUE(queue.Open(67, [&](HWND window) {
+        if (HWND box = kqguitest::ControlBelow(window, u"Job name", u"Edit")) reopened = kqguitest::WindowText(box);
+    }));
+    EXPECT_EQ(Narrow(reopened), "Quarterly");
 }
 
 // The printer catalogue's special-features popup on every family: the
