@@ -29,10 +29,15 @@ using kqguitest::Narrow;
 
 struct Family {
     const char* queue;
-    int root;  // the controller family that chooses the root
+    int root;      // the controller family that chooses the printer root
+    int document;  // and the document root, whose main catalogue all five share
 };
 
-constexpr Family kFamilies[] = {{"OBYC", 8430}, {"DG48", 8431}, {"XALU", 8432}, {"PUKL", 8433}, {"VSJG", 8434}};
+// The test frame keeps the Caldris document root's slot for page records
+// of its own, so Caldris's queue meets the shared main catalogue through
+// the Ostrel root.
+constexpr Family kFamilies[] = {
+    {"OBYC", 8430, 8430}, {"DG48", 8431, 8431}, {"XALU", 8432, 8432}, {"PUKL", 8433, 8433}, {"VSJG", 8434, 8431}};
 
 FeatureIdWithContext PathOf(std::initializer_list<const char16_t*> keywords) {
     FeatureIdWithContext path;
@@ -47,7 +52,8 @@ struct ShippedQueue {
         : name(family.queue),
           queue((kqguitest::RegisterPrivateFeatures(), family.queue), nullptr, nullptr, 0, family.queue,
                 kqrules::kFamilyProduct, mode),
-          frame(queue.Queue().Model(), mode, family.root, 1, &queue.Queue().Strings()) {}
+          frame(queue.Queue().Model(), mode, mode == UI_MODE_PRINTER ? family.root : family.document, 1,
+                &queue.Queue().Strings()) {}
     FeatureServices& Model() { return queue.Queue().Model(); }
     // Popup key opened by its key; look runs on the popup as shown, which
     // leaves its picture. False when the catalogue has no such popup.
@@ -114,7 +120,7 @@ TEST(CatalogueLists, ANameIsTypedInABoxBesideItsRecentlyUsedList) {
             HWND box = nullptr;
             std::u16string shown;
             bool beside = false;
-            const bool found = queue.Open(popup.key, [&](HWND window) {
+            ASSERT_TRUE(queue.Open(popup.key, [&](HWND window) {
                 blank = kqguitest::BlankCombos(window);
                 box = kqguitest::ControlBelow(window, popup.label, u"Edit");
                 if (box != nullptr) {
@@ -124,9 +130,7 @@ TEST(CatalogueLists, ANameIsTypedInABoxBesideItsRecentlyUsedList) {
                         shown = cue;
                     beside = ButtonBeside(window, box, u"...") != nullptr;
                 }
-            });
-            // The Caldris root's main catalogue is not found by key.
-            if (!found) continue;
+            }));
             EXPECT_EQ(blank, "");
             if (!taken) continue;
             ++boxes;
@@ -135,7 +139,7 @@ TEST(CatalogueLists, ANameIsTypedInABoxBesideItsRecentlyUsedList) {
             EXPECT_TRUE(beside) << "no recently-used button beside the box";
         }
     }
-    EXPECT_GE(boxes, 20) << "the names the families' printers take";
+    EXPECT_GE(boxes, 25) << "the names the families' printers take";
 }
 
 // A job name typed into the box of the Job Name popup and confirmed with
