@@ -346,20 +346,12 @@ const std::vector<StillBlank> kStillBlank = {
     {44, "combo box 1740 lists nothing", "paper colour: offered by the tour, no values in the data"},
     {46, "combo box 1740 lists nothing", "paper colour: offered by the tour, no values in the data"},
     {47, "combo box 21460 lists nothing; combo box 4830 lists nothing; combo box 5730 shows no choice", "no recent names; weight offered by the tour, no values; name off"},
-    {57, "combo box 21330 lists nothing", "recent custom colours: no values"},
-    {58, "combo box 21340 lists nothing", "recent custom types: no values"},
-    {67, "combo box 21380 lists nothing; combo box 21780 lists nothing", "job name lists: no values"},
-    {72, "combo box 21410 lists nothing; combo box 4670 lists nothing", "saved job lists: no values"},
-    {83, "combo box 21410 lists nothing; combo box 4670 lists nothing", "saved job lists: no values"},
-    {86, "combo box 21350 lists nothing", "form name list: no values"},
     {87, "combo box 21440 lists nothing", "recent forms: none used yet"},
-    {124, "combo box 21450 lists nothing; combo box 21960 lists nothing", "ordered stock lists: no values"},
     {143, "combo box 20870 shows no choice", "cover tray, off: no cover"},
     {147, "combo box 20870 shows no choice; combo box 1860 shows no choice", "cover tray and type, off: no cover"},
     {158, "combo box 2390 shows no choice", "accounting prompt: none chosen"},
     {159, "combo box 2390 shows no choice", "accounting prompt: none chosen"},
     {160, "combo box 2390 shows no choice", "accounting prompt: none chosen"},
-    {163, "combo box 6660 lists nothing", "special features: no values"},
     {177, "combo box 21730 shows no choice", "custom colour type: none chosen"},
 };
 
@@ -2790,6 +2782,7 @@ TEST_F(PageTour, APaperTypeChosenInAPageExceptionIsKeptAfterOkAndInANewProcess) 
     kqguitest::RegisterPrivateFeatures();
     const FeatureIdWithContext exceptions = PathOf({u"page-overrides"});
     std::u16string shownAfter;
+    std::u16string described = u"not listed";
     int chosenAfter = -1;
     std::string file;
     {
@@ -2824,12 +2817,24 @@ TEST_F(PageTour, APaperTypeChosenInAPageExceptionIsKeptAfterOkAndInANewProcess) 
             PlatformClick(ControlCaptioned(popup, u"OK"));
             PlatformWaitForIdle(sheet, kUserWait);
             EXPECT_FALSE(IsWindow(popup)) << "OK did not close the page exception";
+            kqguitest::CaptureState(sheet, "special-pages-after");
+            // The exception's row describes what it changes: its paper type.
+            for (HWND list : kqguitest::DescendantsOfClass(kqguitest::CurrentPage(sheet), u"SysListView32")) {
+                WCHAR text[64] = {};
+                LVITEMW cell{};
+                cell.iSubItem = 2;
+                cell.pszText = text;
+                cell.cchTextMax = 64;
+                SendMessageW(list, LVM_GETITEMTEXTW, 0, reinterpret_cast<LPARAM>(&cell));
+                described = text;
+            }
         });
         EXPECT_EQ(faults, "");
         EXPECT_EQ(model.GetListOfValues(exceptions).GetNumItems(), 1u);
         ASSERT_NO_THROW(file = SettingsFile(model));
     }
     EXPECT_EQ(Narrow(shownAfter), "Cardstock") << "the chosen type went back";
+    EXPECT_EQ(Narrow(described), "Cardstock") << "the exception's description";
     EXPECT_EQ(chosenAfter, static_cast<int>(ValueIds::kMediaType_Cardstock));
     const std::string exception = ElementOf(file, "page-overrides");
     EXPECT_NE(exception.find("cardstock"), std::string::npos) << file;

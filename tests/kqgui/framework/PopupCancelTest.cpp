@@ -125,7 +125,7 @@ class PopupCancel : public kqguitest::LibraryRootsFixture {};
 // 144, 147: the covers' and the separators' trays), Ostrel's printer taking
 // covers too (143, 147). 50 closes itself as confirmed however it is left.
 const char kBothWriters[] =
-    "40 41 42 43 44 45 46 47 48 49 50 52 53 54 58 60 61 62 63 66 84 92 94 99 100 101 105 106 110 114 116 %s128 129 130 131 132 133 "
+    "40 41 42 43 44 45 46 47 48 49 50 52 53 54 60 61 62 63 66 84 92 94 99 100 101 105 106 110 114 116 %s128 129 130 131 132 133 "
     "134 135 136 137 138 139 140 141 142 %s145 146 %s177 186 188 189 190 191 192 193 194 195 196 197 198 199 200 201 202 "
     "203 204 206 218 219 227 228 237 238 239 240 241 243 249 250";
 std::string MainWriters(const char* ostrel, const char* coversAndSeparators, const char* differentCovers) {
