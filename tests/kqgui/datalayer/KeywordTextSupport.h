@@ -170,6 +170,10 @@ inline const std::map<std::string, std::string>& KeywordsByDressedForm() {
                 const std::vector<std::string> dressed = DressedForms(row.first);
                 read.emplace("=" + dressed[0], row.first);
                 read.emplace(dressed[1], row.first);
+                // Its words without the driver's prefix ("Ui offset none").
+                const std::vector<std::string> words = WordsOf(row.first);
+                if (words.size() > 1 && (words.front() == "zdrv" || words.front() == "drv"))
+                    read.emplace("=" + dressed[0].substr(words.front().size()), row.first);
             }
         }
         return read;
@@ -178,8 +182,9 @@ inline const std::map<std::string, std::string>& KeywordsByDressedForm() {
 }
 
 // The keyword a shown text is made from: three words or more, with no
-// punctuation of their own, that are a keyword's own words (unless they
-// read as a phrase) or its words spelled out (see DressedForms); empty
+// punctuation of their own, that are a keyword's own words, with or without
+// the driver's prefix (unless they read as a phrase), or its words spelled
+// out (see DressedForms); empty
 // when the text is the product's own words.
 inline std::string KeywordMadeInto(const std::string& text) {
     std::string body = text;
@@ -192,8 +197,11 @@ inline std::string KeywordMadeInto(const std::string& text) {
     const std::map<std::string, std::string>& forms = KeywordsByDressedForm();
     // A keyword's own words one by one are made from it, unless a phrase.
     const auto plain = forms.find("=" + joined);
-    if (plain != forms.end() && WordsOf(plain->second) == words)
-        return ReadsAsAPhrase(words) ? std::string() : plain->second;
+    if (plain != forms.end()) {
+        std::vector<std::string> own = WordsOf(plain->second);
+        if (own != words && !own.empty()) own.erase(own.begin());
+        if (own == words) return ReadsAsAPhrase(words) ? std::string() : plain->second;
+    }
     const auto spelled = forms.find(joined);
     return spelled == forms.end() ? std::string() : spelled->second;
 }
@@ -352,7 +360,8 @@ inline std::string KeywordsShown(HWND window) {
 // Everything the tour finds wrong with a page or popup as the user sees
 // it: keywords or texts made from them where words belong, a control that
 // edits what only the UI counts with, a window beyond the screen, a blank
-// caption, a picture that draws nothing or a number; empty when none.
+// caption, choices nothing names, a picture that draws nothing or a number;
+// empty when none.
 inline std::string TourFaults(HWND window) {
     std::string faults;
     const std::string keywords = KeywordsShown(window);
