@@ -198,9 +198,11 @@ inline std::string KeywordMadeInto(const std::string& text) {
     // A keyword's own words one by one are made from it, unless a phrase.
     const auto plain = forms.find("=" + joined);
     if (plain != forms.end()) {
-        std::vector<std::string> own = WordsOf(plain->second);
-        if (own != words && !own.empty()) own.erase(own.begin());
+        const std::vector<std::string> own = WordsOf(plain->second);
         if (own == words) return ReadsAsAPhrase(words) ? std::string() : plain->second;
+        // Without the driver's prefix: a phrase may still be its words spelled out.
+        if (!own.empty() && std::vector<std::string>(own.begin() + 1, own.end()) == words && !ReadsAsAPhrase(words))
+            return plain->second;
     }
     const auto spelled = forms.find(joined);
     return spelled == forms.end() ? std::string() : spelled->second;
