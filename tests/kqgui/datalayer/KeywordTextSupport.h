@@ -209,7 +209,9 @@ inline std::string KeywordMadeInto(const std::string& text) {
 }
 
 // The numbers of the UI's features that only count or select: the item and
-// selection counts of its lists, which no user edits.
+// selection counts of its lists, and the state features (form "list" or
+// "single" in the UI's own table), which hold the state of a button, menu
+// item or box; no user edits them.
 inline const std::set<int>& InternalFeatureNumbers() {
     static const std::set<int> numbers = [] {
         std::set<int> read;
@@ -221,6 +223,27 @@ inline const std::set<int>& InternalFeatureNumbers() {
                 if (keyword.find_first_not_of("0123456789", at + 6) != std::string::npos) continue;
                 read.insert(std::stoi(row.second));
             }
+        }
+        std::ifstream in(std::string(KQ_UI_ROWS) + "/UIPrivateFeatures.tsv");
+        EXPECT_TRUE(in.good());
+        int numberColumn = -1, formColumn = -1;
+        for (std::string line; std::getline(in, line);) {
+            if (line.empty() || line[0] == '#') continue;
+            std::vector<std::string> cells;
+            std::stringstream split(line);
+            for (std::string cell; std::getline(split, cell, '\t');) cells.push_back(cell);
+            if (numberColumn < 0) {
+                for (size_t i = 0; i < cells.size(); ++i) {
+                    if (cells[i] == "number") numberColumn = static_cast<int>(i);
+                    if (cells[i] == "form") formColumn = static_cast<int>(i);
+                }
+                EXPECT_GE(formColumn, 0);
+                if (numberColumn < 0 || formColumn < 0) break;
+                continue;
+            }
+            if (static_cast<size_t>(std::max(numberColumn, formColumn)) >= cells.size()) continue;
+            const std::string& form = cells[formColumn];
+            if (form == "list" || form == "single") read.insert(std::stoi(cells[numberColumn]));
         }
         return read;
     }();
