@@ -315,10 +315,11 @@ def label_words(text):
 
 def made_from_keyword(text, keyword):
     """True when TEXT is KEYWORD dressed as words: three words or more, no
-    punctuation of their own, that are the keyword's words (unless they read
-    as a phrase), or the keyword's without the words that say where it
-    lives, spelled out; or, of any length, the keyword's words with a size's
-    letter left in lower case ("ISO a4", "Arch d")."""
+    punctuation of their own, that are the keyword's words, with or without
+    the driver's prefix (unless they read as a phrase), or the keyword's
+    without the words that say where it lives, spelled out; or, of any
+    length, the keyword's words with a size's letter left in lower case
+    ("ISO a4", "Arch d")."""
     body = text.strip().rstrip(":.").strip()
     words = label_words(body)
     parts = [p for p in keyword.lower().split("-") if p]
@@ -330,6 +331,8 @@ def made_from_keyword(text, keyword):
     meaning = "".join(KEYWORD_SPELLED.get(p, p) for p in parts if p not in KEYWORD_NOISE)
     if words == parts:
         return not PHRASE_WORDS.intersection(words)
+    if parts[:1] in (["zdrv"], ["drv"]) and words == parts[1:] and not PHRASE_WORDS.intersection(words):
+        return True
     return "".join(words) == meaning
 
 

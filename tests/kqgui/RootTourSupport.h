@@ -416,15 +416,118 @@ inline std::string BlankCombos(HWND window) {
     return faults;
 }
 
+inline bool IsRadioButton(const ShownControl& control) {
+    return IsButtonKind(control, BS_RADIOBUTTON) || IsButtonKind(control, BS_AUTORADIOBUTTON);
+}
+
+// The groups of radio buttons of a page or popup that nothing names: no
+// text, heading, frame or other choice ends above the first button of the
+// group (within four of its heights) across the group's width. A group is
+// a run of shown radio buttons in window order, each new one starting at a
+// button with WS_GROUP; by the groups' first captions; empty when each
+// group has its label.
+inline std::string UnlabelledRadioGroups(HWND window) {
+    const std::vector<ShownControl> shown = ShownControls(window);
+    std::vector<std::vector<size_t>> groups;
+    bool inRun = false;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        if (!IsRadioButton(shown[i])) {
+            inRun = false;
+            continue;
+        }
+        if (!inRun || (shown[i].style & WS_GROUP) != 0) groups.emplace_back();
+        groups.back().push_back(i);
+        inRun = true;
+    }
+    std::string faults;
+    for (const std::vector<size_t>& group : groups) {
+        if (group.size() < 2) continue;
+        const ShownControl& first = shown[group.front()];
+        LONG left = first.rect.left, right = first.rect.right;
+        for (size_t i : group) {
+            left = std::min(left, shown[i].rect.left);
+            right = std::max(right, shown[i].rect.right);
+        }
+        const LONG reach = 4 * (first.rect.bottom - first.rect.top);
+        bool named = false;
+        for (size_t i = 0; i < shown.size() && !named; ++i) {
+            if (std::find(group.begin(), group.end(), i) != group.end()) continue;
+            const ShownControl& other = shown[i];
+            const bool text = CZString(other.kind.c_str()).CompareNoCase(u"Static") == 0 && !other.text.empty();
+            const bool choice = IsButtonKind(other, BS_CHECKBOX) || IsButtonKind(other, BS_AUTOCHECKBOX) ||
+                                IsRadioButton(other);
+            if (IsGroupBox(other)) {
+                named = !other.text.empty() && other.rect.top <= first.rect.top && other.rect.left <= first.rect.left &&
+                        other.rect.right >= first.rect.right && other.rect.bottom >= first.rect.bottom;
+                continue;
+            }
+            if (!text && !choice) continue;
+            named = other.rect.bottom <= first.rect.top + 2 && other.rect.bottom >= first.rect.top - reach &&
+                    other.rect.right > left && other.rect.left < right;
+        }
+        if (!named) faults += "the choices '" + first.text + "', '" + shown[group[1]].text + "'; ";
+    }
+    return faults;
+}
+
+// The shown labels of a page or popup drawn on one line that their text
+// does not fit: push buttons, check boxes and radio buttons (the mark
+// beside the text taken off), and texts on one line or only one line high;
+// by class and text, empty when every label fits.
+inline std::string CutCaptions(HWND window) {
+    std::string cut;
+    for (const ShownControl& control : ShownControls(window)) {
+        if (control.text.empty() || control.rect.right <= control.rect.left || control.rect.bottom <= control.rect.top)
+            continue;
+        const bool button = CZString(control.kind.c_str()).CompareNoCase(u"Button") == 0;
+        const bool text = CZString(control.kind.c_str()).CompareNoCase(u"Static") == 0;
+        const LONG kind = control.style & (button ? 0xF : SS_TYPEMASK);
+        LONG mark = 0;
+        if (button) {
+            if ((control.style & (BS_BITMAP | BS_ICON | BS_MULTILINE)) != 0 || kind == BS_GROUPBOX ||
+                kind == BS_OWNERDRAW)
+                continue;
+            if (kind != BS_PUSHBUTTON && kind != BS_DEFPUSHBUTTON && (control.style & BS_PUSHLIKE) == 0) mark = 16;
+        } else if (!text || (kind != SS_LEFT && kind != SS_CENTER && kind != SS_RIGHT && kind != SS_SIMPLE &&
+                             kind != SS_LEFTNOWORDWRAP)) {
+            continue;
+        }
+        std::u16string shown;
+        const std::u16string written = WindowText(control.window);
+        const bool prefixes = button || (control.style & SS_NOPREFIX) == 0;
+        for (size_t i = 0; i < written.size(); ++i) {
+            if (prefixes && written[i] == u'&' && i + 1 < written.size()) ++i;
+            shown += written[i];
+        }
+        if (shown.find(u'\n') != std::u16string::npos) continue;
+        HDC dc = GetDC(control.window);
+        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(control.window, WM_GETFONT, 0, 0)));
+        SIZE size{};
+        GetTextExtentPoint32W(dc, reinterpret_cast<LPCWSTR>(shown.c_str()), static_cast<int>(shown.size()), &size);
+        SelectObject(dc, old);
+        ReleaseDC(control.window, dc);
+        const LONG width = control.rect.right - control.rect.left - mark;
+        const bool oneLine = button || kind == SS_SIMPLE || kind == SS_LEFTNOWORDWRAP ||
+                             control.rect.bottom - control.rect.top < 2 * size.cy;
+        if (oneLine && size.cx > width + 1)
+            cut += Described(control) + " needs " + std::to_string(size.cx + mark) + "; ";
+    }
+    return cut;
+}
+
 // What every page and popup of the tour must not show beside its words: a
-// window beyond the screen, a blank caption, a picture that draws nothing
-// or a number; empty when none.
+// window beyond the screen, a blank caption, a cut label, choices nothing
+// names, a picture that draws nothing or a number; empty when none.
 inline std::string ShownFaults(HWND window) {
     std::string faults;
     const std::string beyond = BeyondTheScreen(window);
     if (!beyond.empty()) faults += "beyond the screen: " + beyond + "\n";
     const std::string captions = BlankCaptions(window);
     if (!captions.empty()) faults += "blank captions: " + captions + "\n";
+    const std::string cut = CutCaptions(window);
+    if (!cut.empty()) faults += "cut labels: " + cut + "\n";
+    const std::string unnamed = UnlabelledRadioGroups(window);
+    if (!unnamed.empty()) faults += "choices with no label: " + unnamed + "\n";
     const std::string pictures = PictureFaults(window);
     if (!pictures.empty()) faults += "pictures: " + pictures + "\n";
     return faults;

@@ -303,6 +303,7 @@ class GenRowsTest(unittest.TestCase):
         cases = [
             ("the keyword's words", "Same order face up", "same-order-face-up", True),
             ("the keyword's words without where it lives", "Multi z fold on", "zdrv-multi-z-fold-on", True),
+            ("the keyword's words without the driver's prefix", "Ui offset none", "zdrv-ui-offset-none", True),
             ("the product's words", "Face up, first page first", "same-order-face-up", False),
             ("two words", "High capacity", "high-capacity", False),
             ("a size's letter in lower case", "ISO a4", "iso-a4", True),

@@ -170,6 +170,10 @@ inline const std::map<std::string, std::string>& KeywordsByDressedForm() {
                 const std::vector<std::string> dressed = DressedForms(row.first);
                 read.emplace("=" + dressed[0], row.first);
                 read.emplace(dressed[1], row.first);
+                // Its words without the driver's prefix ("Ui offset none").
+                const std::vector<std::string> words = WordsOf(row.first);
+                if (words.size() > 1 && (words.front() == "zdrv" || words.front() == "drv"))
+                    read.emplace("=" + dressed[0].substr(words.front().size()), row.first);
             }
         }
         return read;
@@ -178,8 +182,9 @@ inline const std::map<std::string, std::string>& KeywordsByDressedForm() {
 }
 
 // The keyword a shown text is made from: three words or more, with no
-// punctuation of their own, that are a keyword's own words (unless they
-// read as a phrase) or its words spelled out (see DressedForms); empty
+// punctuation of their own, that are a keyword's own words, with or without
+// the driver's prefix (unless they read as a phrase), or its words spelled
+// out (see DressedForms); empty
 // when the text is the product's own words.
 inline std::string KeywordMadeInto(const std::string& text) {
     std::string body = text;
@@ -192,14 +197,21 @@ inline std::string KeywordMadeInto(const std::string& text) {
     const std::map<std::string, std::string>& forms = KeywordsByDressedForm();
     // A keyword's own words one by one are made from it, unless a phrase.
     const auto plain = forms.find("=" + joined);
-    if (plain != forms.end() && WordsOf(plain->second) == words)
-        return ReadsAsAPhrase(words) ? std::string() : plain->second;
+    if (plain != forms.end()) {
+        const std::vector<std::string> own = WordsOf(plain->second);
+        if (own == words) return ReadsAsAPhrase(words) ? std::string() : plain->second;
+        // Without the driver's prefix: a phrase may still be its words spelled out.
+        if (!own.empty() && std::vector<std::string>(own.begin() + 1, own.end()) == words && !ReadsAsAPhrase(words))
+            return plain->second;
+    }
     const auto spelled = forms.find(joined);
     return spelled == forms.end() ? std::string() : spelled->second;
 }
 
 // The numbers of the UI's features that only count or select: the item and
-// selection counts of its lists, which no user edits.
+// selection counts of its lists, and the state features (form "list" or
+// "single" in the UI's own table), which hold the state of a button, menu
+// item or box; no user edits them.
 inline const std::set<int>& InternalFeatureNumbers() {
     static const std::set<int> numbers = [] {
         std::set<int> read;
@@ -211,6 +223,27 @@ inline const std::set<int>& InternalFeatureNumbers() {
                 if (keyword.find_first_not_of("0123456789", at + 6) != std::string::npos) continue;
                 read.insert(std::stoi(row.second));
             }
+        }
+        std::ifstream in(std::string(KQ_UI_ROWS) + "/UIPrivateFeatures.tsv");
+        EXPECT_TRUE(in.good());
+        int numberColumn = -1, formColumn = -1;
+        for (std::string line; std::getline(in, line);) {
+            if (line.empty() || line[0] == '#') continue;
+            std::vector<std::string> cells;
+            std::stringstream split(line);
+            for (std::string cell; std::getline(split, cell, '\t');) cells.push_back(cell);
+            if (numberColumn < 0) {
+                for (size_t i = 0; i < cells.size(); ++i) {
+                    if (cells[i] == "number") numberColumn = static_cast<int>(i);
+                    if (cells[i] == "form") formColumn = static_cast<int>(i);
+                }
+                EXPECT_GE(formColumn, 0);
+                if (numberColumn < 0 || formColumn < 0) break;
+                continue;
+            }
+            if (static_cast<size_t>(std::max(numberColumn, formColumn)) >= cells.size()) continue;
+            const std::string& form = cells[formColumn];
+            if (form == "list" || form == "single") read.insert(std::stoi(cells[numberColumn]));
         }
         return read;
     }();
@@ -352,7 +385,8 @@ inline std::string KeywordsShown(HWND window) {
 // Everything the tour finds wrong with a page or popup as the user sees
 // it: keywords or texts made from them where words belong, a control that
 // edits what only the UI counts with, a window beyond the screen, a blank
-// caption, a picture that draws nothing or a number; empty when none.
+// caption, choices nothing names, a picture that draws nothing or a number;
+// empty when none.
 inline std::string TourFaults(HWND window) {
     std::string faults;
     const std::string keywords = KeywordsShown(window);

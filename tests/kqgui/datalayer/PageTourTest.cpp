@@ -1445,7 +1445,7 @@ TEST_F(PageTour, TheQuillSPButtonsOpenPopupsWithSettingsFromTheProductData) {
     const auto holdsSettings = [](HWND popup) { EXPECT_GT(EnabledSettings(popup), 0); };
     OpenOnTheDocumentSheet("XALU",
                            {{u"Finishing...", false, 216, u"Multiple Finishing", {51}, {}, holdsSettings},
-                            {u"Highlight color...", false, 174, u"Highlight colour", {5}, {}, holdsSettings},
+                            {u"Highlight color...", false, 174, u"Highlight color", {5}, {}, holdsSettings},
                             {u"Preferences...", false, 115, u"Preferences", {11}, {}, holdsSettings}},
                            nullptr);
 }

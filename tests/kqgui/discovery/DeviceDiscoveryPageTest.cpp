@@ -929,7 +929,7 @@ TEST(DeviceDiscoveryPageTest, DiscoveredPrintersAreListedDrawnAndExplained) {
         EXPECT_EQ(host.page.TipKindForTesting(), 1);
         EXPECT_EQ(host.page.TipItemIndexForTesting(), index);
         EXPECT_NE(tips[0].find("lumen-a\nZelor Lumen 300\n10.9.2.5"), std::string::npos) << tips[0];
-        EXPECT_NE(tips[0].find("Hall 2\nColour"), std::string::npos) << tips[0];
+        EXPECT_NE(tips[0].find("Hall 2\nColor"), std::string::npos) << tips[0];
         EXPECT_NE(tips[0].find("Status: "), std::string::npos) << tips[0];
         PlatformMoveMouse(host.Item(list), POINT{toner.left + 2, toner.top + 2});
         PlatformMoveMouse(host.Item(list), POINT{trays.right - 2, trays.top + 2});

@@ -345,9 +345,9 @@ TEST_F(UISpecialFeatureHandlerTest, APrinterChangeDropsSwitchesThatNoLongerApply
         Type(code);
         Send(EVENT_SPECIAL_FEATURE_SET_CODE);
     }
-    ASSERT_EQ(Listed(), (std::vector<std::u16string>{u"Colour code in document name", u"Hide job name"}));
+    ASSERT_EQ(Listed(), (std::vector<std::u16string>{u"Color code in document name", u"Hide job name"}));
     Rename(u"Lab");
-    EXPECT_EQ(Listed(), (std::vector<std::u16string>{u"Colour code in document name", u"Hide job name"}));
+    EXPECT_EQ(Listed(), (std::vector<std::u16string>{u"Color code in document name", u"Hide job name"}));
     // The colour-code rule fails on PCL: off, dropped, and the field emptied
     // (as whenever one of the specific rules fails at a printer change).
     rig->Write([](FeatureServices& s) {
