@@ -92,10 +92,15 @@ ZpifTranslator::eZpifCategory ZpifTranslator::GetZPIFCategory(const CZString& ke
     return found != categories.end() ? static_cast<eZpifCategory>(found->second) : E_NO_CATEGORY;
 }
 
+// A whole-settings import, as the attribute-bytes and settings-data reads
+// are: a collection the document carries ends specified even where the
+// settings held it unspecified before (a cover, say), and the settings it
+// newly specifies are reported as changed.
 std::unique_ptr<ImportState> ZpifTranslator::CreateImportState(std::unique_ptr<AttributeFilter> filter) {
-    return std::unique_ptr<ImportState>(new SingleSettingsImportState(this, std::move(filter), m_settings,
-                                                                      m_settings.GetRootListOfAttributes(),
-                                                                      m_settings.GetRootListOfAttributes()));
+    std::unique_ptr<SingleSettingsImportState> state(new SingleSettingsImportState(
+        this, std::move(filter), m_settings, m_settings.GetRootListOfAttributes(), m_settings.GetRootListOfAttributes()));
+    state->SetChangeFlag(false);
+    return state;
 }
 
 std::unique_ptr<SettingIdWithContext> ZpifTranslator::GetUpdatedContextForAttribute(const SettingIdWithContext& parent,

@@ -3354,8 +3354,9 @@ TEST_F(PageTour, AnInsertsPaperTypeAndCountAreKeptInTheInsertAfterOkAndInANewPro
 
 // On the Ostrel printer's shipped queue, the paper type chosen for a front
 // cover on the Special Pages page is the cover's: the job's paper type
-// stays as it was and the settings file carries the type in the cover.
-TEST_F(PageTour, ACoversPaperTypeIsKeptInTheCoverAfterOk) {
+// stays as it was and the settings file carries the type in the cover, as
+// a new process that reads the file has it and lists the cover.
+TEST_F(PageTour, ACoversPaperTypeIsKeptInTheCoverAfterOkAndInANewProcess) {
     kqguitest::RegisterPrivateFeatures();
     const FeatureIdWithContext jobType = PathOf({u"zdrv-effective-col", u"media-col", u"media-type"});
     const FeatureIdWithContext coverType = PathOf({u"cover-front", u"media-col", u"media-type"});
@@ -3399,6 +3400,54 @@ TEST_F(PageTour, ACoversPaperTypeIsKeptInTheCoverAfterOk) {
     EXPECT_EQ(coverAfter, kChosen);
     EXPECT_EQ(jobAfter, jobBefore) << "the cover's paper type changed the job's";
     EXPECT_NE(ElementOf(file, "cover-front").find("cardstock"), std::string::npos) << file;
+    // A new process reading the file: the cover with its type, the option
+    // naming it, the job's type as it was, and a line for it on the Special
+    // Pages page.
+    const auto readBack = [&](int) {
+        int answer = 19;
+        std::thread([&] {
+            try {
+                kqguitest::RegisterPrivateFeatures();
+                kqguitest::UIRuleQueue queue(kOstrel, nullptr, nullptr, kTopAndBottomAreas, kOstrel);
+                DataModelFeatureServices& model = queue.Queue().Model();
+                ImportSettingsFile(model, file);
+                if (ElementOf(SettingsFile(model), "cover-front").empty()) {
+                    answer = 10;
+                    return;
+                }
+                ValueId value;
+                if (!model.GetOptionFeature(coverType).GetValue(value, FeatureRef::UFAE_NO_ASSERT) ||
+                    static_cast<int>(value.GetValueEnum()) != kChosen) {
+                    answer = 11;
+                    return;
+                }
+                if (static_cast<int>(model.GetOptionFeature(PathOf({u"zdrv-cover-options"})).GetValue().GetValueEnum()) !=
+                    static_cast<int>(ValueIds::kZdrvCoverOptions_CoverFrontOnly)) {
+                    answer = 12;
+                    return;
+                }
+                if (model.GetOptionFeature(jobType).GetValue().GetValueEnum() != jobBefore) {
+                    answer = 13;
+                    return;
+                }
+                UIManager& manager = queue.Manager();
+                int rows = -2;
+                kqguitest::CommonSheetRun run{&manager, &model, &queue.Queue().Strings()};
+                const std::string faults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
+                    for (int tab = 0; tab < kqguitest::TabCount(sheet); ++tab)
+                        if (kqguitest::TabTitle(sheet, tab) == u"Special Pages") PostMessageW(sheet, PSM_SETCURSEL, tab, 0);
+                    PlatformWaitForIdle(sheet, kUserWait);
+                    rows = SpecialPagesRows(manager, sheet);
+                    kqguitest::CaptureState(sheet, "special-pages-cover-read-back");
+                });
+                answer = !faults.empty() ? 14 : rows == 1 ? 0 : 15;
+            } catch (...) {
+                answer = 19;
+            }
+        }).join();
+        return answer;
+    };
+    EXPECT_EQ(kqtest::RunInChildren(1, readBack), std::vector<int>{0}) << file;
 }
 
 // The QuillSP printer's shipped data gives its page exceptions a paper

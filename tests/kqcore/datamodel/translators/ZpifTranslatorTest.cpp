@@ -4,6 +4,8 @@
 #include <string>
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/attributes/ListOfValues.h"
+#include "datamodel/attributes/ValueId.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 #include "datamodel/translators/XmlOutputEscapedZcptBufferCallback.h"
 #include "datamodel/translators/ZpifTranslator.h"
 #include "tests/kqcore/CapabilitiesTestServices.h"
@@ -259,6 +261,43 @@ TEST(ZpifTranslatorTest, SettingsFilesHoldNoSecretsTicketsDo) {
         }
         EXPECT_NE(std::string::npos, xml.find("<copies"));
         ExpectXmllintReads(xml, file ? "file" : "print");
+    }
+}
+
+// A settings file carrying a front cover, read into settings that hold the
+// cover's collection unspecified (as a fresh queue does) or not at all: the
+// cover ends specified, with its members, and is written again.
+TEST(ZpifTranslatorTest, ACollectionTheSettingsFileCarriesEndsSpecified) {
+    FeatureIdWithContext cover = P(u"cover-front"), type = cover, media = cover;
+    type.PushFeature(F(u"cover-type"));
+    media.PushFeature(F(u"media-col"));
+    media.PushFeature(F(u"media-type"));
+    std::string file;
+    {
+        Ticket written(FPE_ZPIF_FILE_FEATURES);
+        written.s.settings.SetOptionValue(type, ValueId(ValueIds::kCoverType_PrintNone));
+        written.s.settings.SetOptionValue(media, ValueId(ValueIds::kMediaType_Cardstock));
+        file = written.Export();
+    }
+    ASSERT_NE(file.find("<cover-front"), std::string::npos) << file;
+    for (const bool heldUnspecified : {true, false}) {
+        SCOPED_TRACE(heldUnspecified);
+        Ticket t(FPE_ZPIF_FILE_FEATURES);
+        if (heldUnspecified) {
+            t.s.settings.SetOptionValue(type, ValueId(ValueIds::kCoverType_PrintFront));
+            t.s.settings.SetIsSpecified(cover, false);
+            ASSERT_FALSE(t.s.settings.IsSpecified(cover));
+        }
+        t.translator->ImportFromBuffer(
+            ByteBuffer(reinterpret_cast<const unsigned char*>(file.data()), static_cast<unsigned long>(file.size())),
+            X::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION, X::E_ACTION_REPLACE);
+        EXPECT_TRUE(t.s.settings.IsSpecified(cover));
+        ValueId value;
+        EXPECT_EQ(t.s.settings.GetOptionValue(media, value), 1);
+        EXPECT_EQ(value.GetValueEnum(), ValueIds::kMediaType_Cardstock);
+        EXPECT_EQ(t.s.settings.GetOptionValue(type, value), 1);
+        EXPECT_EQ(value.GetValueEnum(), ValueIds::kCoverType_PrintNone);
+        EXPECT_NE(t.Export().find("cardstock"), std::string::npos);
     }
 }
 
