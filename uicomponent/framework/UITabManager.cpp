@@ -301,6 +301,16 @@ bool UITabManager::handleSheetMessage(const _UIWindowsMessage& message) {
         return subclassSheet(message);
     }
     if (m_frame == nullptr || message.hwnd != m_frame) return false;
+    if (message.message == WM_NCDESTROY) {
+        // The frame's last message: its own procedure has it, and the
+        // manager forgets the frame, which is gone once this returns.
+        const WNDPROC previous = m_previousFrameProcedure;
+        RemovePropW(m_frame, UIConstants::kOffTab.c_str());
+        SetWindowLongPtrW(m_frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+        forgetFrame();
+        message.result = CallWindowProcW(previous, message.hwnd, message.message, message.wParam, message.lParam);
+        return true;
+    }
     if (message.message == WM_CONTEXTMENU) {
         message.result = 0;
         return true;
@@ -406,8 +416,16 @@ void UITabManager::restoreSheet() {
     RemovePropW(m_frame, UIConstants::kOffTab.c_str());
     SetWindowLongPtrW(m_frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_previousFrameProcedure));
     SetWindowLongW(m_frame, GWL_EXSTYLE, m_previousFrameExStyle);
+    forgetFrame();
+}
+
+void UITabManager::forgetFrame() {
     m_insets = RECT{0, 0, 0, 0};
     m_frame = nullptr;
+    m_tabControl = nullptr;
+    m_frameOk = nullptr;
+    m_frameCancel = nullptr;
+    m_frameApply = nullptr;
 }
 
 bool UITabManager::offerToPages(const _UIWindowsMessage& message) {

@@ -68,7 +68,8 @@ public:
     // WM_INITDIALOG goes to every area; anything else until one takes it.
     bool offerToOffTabs(const _UIWindowsMessage& message);
     // The frame as it was: size (at its current place), buttons, tab
-    // control, procedure and extended style; no "Off Tab" property.
+    // control, procedure and extended style; no "Off Tab" property. A
+    // frame destroyed while subclassed was forgotten at its WM_NCDESTROY.
     virtual void restoreSheet();
 
     const std::vector<UITab*>& getPages() const { return m_pages; }
@@ -109,6 +110,8 @@ protected:
 
 private:
     bool subclassSheet(const _UIWindowsMessage& message);
+    // No frame, nor its controls, any more.
+    void forgetFrame();
 
     std::vector<UIOffTab*> m_offTabs;  // owned
     int m_topAreaHeight;

@@ -3,6 +3,7 @@
 #include "platform/src/windows/WindowManager.h"
 
 #include <algorithm>
+#include <pthread.h>
 #include "platform/src/gdi/GdiContext.h"
 #include "platform/src/windows/Input.h"
 #include "platform/src/process/ThreadRecord.h"
@@ -14,6 +15,13 @@ namespace {
 
 thread_local ThreadQueue* t_queue = nullptr;  // owned by State::queues
 thread_local bool t_ended = false;
+// A forked child's thread is not the parent's: the queue it came over with
+// answers no more, and its windows are made on a queue of its own id, which
+// DestroyWindow and the other owner checks compare with the caller's.
+const int kForkHandlerInstalled = pthread_atfork(nullptr, nullptr, [] {
+    if (t_queue != nullptr) t_queue->alive = false;
+    t_queue = nullptr;
+});
 
 std::shared_ptr<Window> MakeRoot(State& state, bool messageOnly) {
     auto root = std::make_shared<Window>();

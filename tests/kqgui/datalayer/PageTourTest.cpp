@@ -3179,9 +3179,61 @@ TEST_F(PageTour, ACustomSizeMadeEditedAndDeletedFromTheSpecialPagesPaperMenu) {
             return value.GetDoubleValue(Dimension::INCHES);
         };
         if (std::abs(inches(u"x-dimension") - 6) > 0.01 || std::abs(inches(u"y-dimension") - 9) > 0.01) return 13;
+        // The sheet reopened: the exception's paper is known by its name
+        // again, and the Special Pages list describes it.
+        std::string keptSize = "not read", keptEffective = "not read";
+        std::vector<std::string> row;
+        UIManager& manager = queue.Manager();
+        kqguitest::CommonSheetRun run{&manager, &model, &queue.Queue().Strings()};
+        PlatformScriptedUser user(
+            [&] {
+                HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
+                if (sheet == nullptr) return;
+                for (int tab = 0; tab < kqguitest::TabCount(sheet); ++tab)
+                    if (kqguitest::TabTitle(sheet, tab) == u"Special Pages") PostMessageW(sheet, PSM_SETCURSEL, tab, 0);
+                PlatformWaitForIdle(sheet, kUserWait);
+                kqguitest::CaptureState(sheet, "special-pages-read-back");
+                kqguitest::UIThreadCall::Run(sheet, [&] {
+                    const auto nameOf = [&](const std::vector<const char16_t*>& keywords) {
+                        FeatureIdWithContext path;
+                        path.PushFeature(FeatureId(CZString(u"page-overrides")), ListOfValuesItemId(0));
+                        for (const char16_t* keyword : keywords) path.PushFeature(FeatureId(CZString(keyword)));
+                        ValueId value;
+                        if (!model.GetOptionFeature(path).GetValue(value, FeatureRef::UFAE_NO_ASSERT)) return std::string();
+                        return Narrow(std::u16string(value.GetValueName().c_str()));
+                    };
+                    keptSize = nameOf({u"media-col", u"zdrv-media-size-option"});
+                    keptEffective = nameOf({u"zdrv-effective-col", u"media-col", u"zdrv-media-size-option"});
+                });
+                HWND list = FirstChildOfClass(kqguitest::CurrentPage(sheet), u"SysListView32");
+                if (list != nullptr && SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == 1)
+                    for (int column = 0; column < 3; ++column) {
+                        WCHAR text[64] = {};
+                        LVITEMW item{};
+                        item.iSubItem = column;
+                        item.pszText = text;
+                        item.cchTextMax = 64;
+                        SendMessageW(list, LVM_GETITEMTEXTW, 0, reinterpret_cast<LPARAM>(&item));
+                        row.push_back(Narrow(text));
+                    }
+                PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
+            },
+            60000);
+        DWORD result = 0;
+        CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
+        if (!user.Finish().empty()) return 14;
+        if (keptSize != "custom_size[Divider]") return 15;
+        if (keptEffective != "custom_size[Divider]") return 16;
+        if (row != std::vector<std::string>{"2-3", "Page exception", "Divider"}) return 17;
         return 0;
     };
-    EXPECT_EQ(kqtest::RunInChildren(1, readBack), std::vector<int>{0});
+    // The sheet's own thread, as a host's new process would give it.
+    const auto inItsThread = [&](int child) {
+        int answer = 1;
+        std::thread([&] { answer = readBack(child); }).join();
+        return answer;
+    };
+    EXPECT_EQ(kqtest::RunInChildren(1, inItsThread), std::vector<int>{0});
 }
 
 namespace {

@@ -1,7 +1,9 @@
 // The document sheet of a seeded queue cancelled after the job's settings
 // changed on it, as a host runs it: the sheet answers false, and the host's
 // discard (the group transaction around the sheet closed with that answer)
-// leaves the model as it was before the sheet opened.
+// leaves the model as it was before the sheet opened. The common sheet with
+// off-tab areas cancelled on the thread that runs it, in this process and in
+// a new one, and the UI torn down after it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,6 +25,8 @@
 #include "tests/kqgui/RootTourSupport.h"
 #include "tests/kqgui/SheetTestSupport.h"
 #include "tests/kqgui/UIRuleQueue.h"
+#include "tests/support/ChildProcesses.h"
+#include "uicomponent/framework/UIConstants.h"
 #include "platform/PlatformTesting.h"
 #include "platform/windows/WinUser.h"
 
@@ -98,7 +102,48 @@ std::string JobSettings(FeatureServices& features) {
            "\none or more exceptions " + ValueOf(features, Path({u"zdrv-one-or-more-exceptions"})) + "\n";
 }
 
+enum CancelledSheet { kTornDown, kUserFault, kNoAreas, kFrameOutlivedTheSheet };
+
+// The Printer Properties sheet of the Ostrel DG48 queue with its top and
+// bottom areas, shown on the calling thread as a host shows it and closed
+// with Cancel; then the UI and the queue go.
+CancelledSheet CancelTheCommonSheetOnThisThread(const std::string& shot) {
+    kqguitest::RegisterPrivateFeatures();
+    HWND shown = nullptr;
+    bool areas = false;
+    {
+        kqguitest::UIRuleQueue queue("DG48", nullptr, nullptr, 3, "DG48");
+        kqguitest::CommonSheetRun run{&queue.Manager(), &queue.Queue().Model(), &queue.Queue().Strings()};
+        PlatformScriptedUser user(
+            [&] {
+                HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
+                if (sheet == nullptr) return;
+                PlatformWaitForIdle(sheet, kUserWait);
+                shown = sheet;
+                // The frame carries the areas' property while they are shown.
+                areas = GetPropW(sheet, UIConstants::kOffTab.c_str()) != nullptr;
+                kqguitest::CaptureState(sheet, shot);
+                PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
+            },
+            60000);
+        DWORD result = 0;
+        CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
+        if (!user.Finish().empty() || shown == nullptr) return kUserFault;
+        if (!areas) return kNoAreas;
+        if (IsWindow(shown)) return kFrameOutlivedTheSheet;
+    }
+    return kTornDown;
+}
+
 }  // namespace
+
+// A host shows the sheet on its main thread; a new process's main thread
+// is not the parent's, and the sheet it shows is gone when it returns.
+TEST(SheetCancelTest, TheCommonSheetCancelledOnTheMainThreadIsTornDownAlsoInANewProcess) {
+    EXPECT_EQ(CancelTheCommonSheetOnThisThread("cancelled-here"), kTornDown);
+    EXPECT_EQ(kqtest::RunInChildren(1, [](int) { return CancelTheCommonSheetOnThisThread("cancelled-in-a-new-process"); }),
+              std::vector<int>{kTornDown});
+}
 
 // The Ostrel DG48 queue, whose document pages hold page exceptions.
 TEST(SheetCancelTest, TheHostsDiscardAfterCancelLeavesTheModelAsBeforeTheSheet) {
