@@ -80,6 +80,7 @@ CODE = {
     238: ("uicomponent/framework/UIEventProcessor.cpp", "pre-punched paper chosen"),
     239: ("uicomponent/framework/UIEventProcessor.cpp", "pre-punched paper chosen"),
     225: ("uicomponent/framework/UIEventProcessor.cpp", "the smart layout in the defaults"),
+    104: ("uicomponent/framework/UIManager.h", "the dialog the single-dialog mode runs"),
 }
 
 # Popups that the special-feature handler opens for a device feature:
@@ -109,7 +110,6 @@ FINISHING = ("a dialog of one finishing kind: the finishing menu and the finishi
              "opens it, and " + NO_CONTROL)
 UNOPENED = {
     39: "the placeholder popup: the tables name no opener for it",
-    104: "the dialog root's page: the single-dialog mode shows it by itself",
     70: "the delay print popup: the delay-print molecule stands on it, and neither the molecule's nor the delayed "
         "print handler's tables name a control, menu item or row that opens it",
     48: ADVANCED_PAPER,
