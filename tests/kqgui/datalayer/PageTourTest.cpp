@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -1258,37 +1259,148 @@ struct ControlOpener {
     bool actConfirms = false;  // act closes the popup with OK: no Escape then
 };
 
+// What a popup chosen from a menu did to the model: worked and cancelled,
+// what it left changed (nothing, when right); worked and confirmed, what
+// the work changed while it was open and what of that OK did not keep.
+struct MenuRounds {
+    bool ran = false;
+    std::string leftByCancel = "not cancelled";
+    std::string worked;
+    std::string lostByOk = "not confirmed";
+    bool closedByOk = false;
+};
+
+std::vector<std::string> Snapshot(HWND window, DataModelFeatureServices& model) {
+    std::vector<std::string> lines;
+    kqguitest::UIThreadCall::Run(window, [&] { lines = kqguitest::SettingsSnapshot(model); });
+    return lines;
+}
+
+// The lines of from that to does not hold, each after mark.
+std::string Missing(const std::vector<std::string>& from, const std::vector<std::string>& to, const char* mark) {
+    const std::set<std::string> held(to.begin(), to.end());
+    std::string text;
+    for (const std::string& line : from)
+        if (held.count(line) == 0) text += std::string(mark) + line + "\n";
+    return text;
+}
+
+// The opener's popup opened twice by open (told the round, "cancel" or
+// "ok"; false when it opened nothing): each time its controls worked as a
+// user works them, then Cancel the first time and OK the second.
+MenuRounds WorkAndCloseOpened(HWND sheet, const std::function<bool(const char*)>& open, const ControlOpener& opener,
+                              DataModelFeatureServices& model, bool clickIntoEdits) {
+    MenuRounds rounds;
+    const std::vector<std::string> first = Snapshot(sheet, model);
+    if (!open("cancel")) return rounds;
+    HWND popup = PlatformWaitForWindow(nullptr, u"#32770", opener.title.c_str(), -1, kUserWait);
+    if (popup == nullptr) return rounds;
+    PlatformWaitForIdle(popup, kUserWait);
+    kqguitest::WorkTheControls(popup, clickIntoEdits);
+    if (IsWindow(popup)) kqguitest::CaptureState(popup, "worked-" + std::to_string(opener.key));
+    if (IsWindow(popup)) PostMessageW(popup, WM_COMMAND, IDCANCEL, 0);
+    for (int slice = 0; slice < 50 && IsWindow(popup); ++slice) PlatformWaitForIdle(sheet, kUserWait / 50);
+    PlatformWaitForIdle(sheet, kUserWait);
+    rounds.leftByCancel = kqguitest::SnapshotDifference(first, Snapshot(sheet, model));
+
+    const std::vector<std::string> before = Snapshot(sheet, model);
+    if (!open("ok")) return rounds;
+    popup = PlatformWaitForWindow(nullptr, u"#32770", opener.title.c_str(), -1, kUserWait);
+    if (popup == nullptr) return rounds;
+    PlatformWaitForIdle(popup, kUserWait);
+    kqguitest::WorkTheControls(popup, clickIntoEdits);
+    if (!IsWindow(popup)) return rounds;
+    const std::vector<std::string> during = Snapshot(popup, model);
+    rounds.worked = kqguitest::SnapshotDifference(before, during);
+    PlatformClick(ControlCaptioned(popup, u"OK"));
+    for (int slice = 0; slice < 50 && IsWindow(popup); ++slice) PlatformWaitForIdle(sheet, kUserWait / 50);
+    rounds.closedByOk = !IsWindow(popup);
+    if (!rounds.closedByOk) {
+        kqguitest::CancelDialogsOver(popup);
+        PostMessageW(popup, WM_COMMAND, IDCANCEL, 0);
+        for (int slice = 0; slice < 50 && IsWindow(popup); ++slice) PlatformWaitForIdle(sheet, kUserWait / 50);
+    }
+    PlatformWaitForIdle(sheet, kUserWait);
+    const std::vector<std::string> after = Snapshot(sheet, model);
+    // What the work added is still there, and what it took away stays away.
+    std::vector<std::string> added, taken;
+    const std::set<std::string> had(before.begin(), before.end()), has(during.begin(), during.end());
+    for (const std::string& line : during)
+        if (had.count(line) == 0) added.push_back(line);
+    for (const std::string& line : before)
+        if (has.count(line) == 0) taken.push_back(line);
+    rounds.lostByOk = Missing(added, after, "- ");
+    const std::set<std::string> now(after.begin(), after.end());
+    for (const std::string& line : taken)
+        if (now.count(line) != 0) rounds.lostByOk += "+ " + line + "\n";
+    rounds.ran = true;
+    return rounds;
+}
+
+// The lines of a snapshot difference but those of the watermark editor's
+// mode, which the editor's opener sets and its OK clears.
+std::string WithoutModes(const std::string& difference) {
+    std::istringstream lines(difference);
+    std::string kept;
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("/zdrv-priv-ui-wm = ") == std::string::npos) kept += line + "\n";
+    return kept;
+}
+
+// Each opener's rounds: Cancel left nothing, OK closed the popup and kept
+// what was worked.
+void ExpectRounds(const std::map<DialogId, MenuRounds>& rounds, const std::vector<ControlOpener>& openers,
+                  const char* again) {
+    for (const ControlOpener& opener : openers) {
+        if (opener.act) continue;
+        SCOPED_TRACE("popup " + std::to_string(opener.key) + " from '" + Narrow(opener.caption) + "'");
+        const auto found = rounds.find(opener.key);
+        ASSERT_NE(found, rounds.end()) << "not worked";
+        EXPECT_TRUE(found->second.ran) << again;
+        EXPECT_EQ(found->second.leftByCancel, "") << "Cancel left a change";
+        EXPECT_TRUE(found->second.closedByOk) << "OK did not close it";
+        EXPECT_EQ(WithoutModes(found->second.lostByOk), "") << "OK did not keep what was worked:\n"
+                                                            << found->second.worked;
+    }
+}
+
+// The opener's control found on a page of the sheet and clicked (a tree
+// row chosen and its button pressed); false when no page shows it.
+bool ClickTheOpener(HWND sheet, const ControlOpener& opener) {
+    for (int tab = 0; tab < kqguitest::TabCount(sheet); ++tab) {
+        PostMessageW(sheet, PSM_SETCURSEL, static_cast<WPARAM>(tab), 0);
+        PlatformWaitForIdle(sheet, kUserWait);
+        HWND page = kqguitest::CurrentPage(sheet);
+        if (opener.treeRow) {
+            HWND tree = GetDlgItem(page, kTreeViewId);
+            if (tree == nullptr) continue;
+            ExpandEveryBranch(tree, reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0)));
+            PlatformWaitForIdle(sheet, kUserWait);
+            const int row = TreeRowLabelled(tree, opener.caption);
+            if (row < 0) continue;
+            if (!PlatformChooseItem(tree, row)) continue;
+            PlatformWaitForIdle(sheet, kUserWait);
+            PlatformClick(GetDlgItem(tree, kTreeViewPushButtonId));
+        } else {
+            HWND control = ControlCaptioned(page, opener.caption);
+            if (control == nullptr) continue;
+            // A click as the mouse makes it: the popup it opens runs on
+            // while this thread goes on.
+            PlatformClick(control);
+        }
+        return true;
+    }
+    return false;
+}
+
 // On the sheet, each opener's control found on its page and clicked (a
 // tree row chosen and its button pressed), the popup met; by key.
 std::map<DialogId, MetPopup> OpenFromTheControls(const UIPopupLauncher& launcher, HWND sheet,
                                                  const std::vector<ControlOpener>& openers) {
     std::map<DialogId, MetPopup> met;
-    const int tabs = kqguitest::TabCount(sheet);
-    for (const ControlOpener& opener : openers) {
-        for (int tab = 0; tab < tabs && met.count(opener.key) == 0; ++tab) {
-            PostMessageW(sheet, PSM_SETCURSEL, static_cast<WPARAM>(tab), 0);
-            PlatformWaitForIdle(sheet, kUserWait);
-            HWND page = kqguitest::CurrentPage(sheet);
-            if (opener.treeRow) {
-                HWND tree = GetDlgItem(page, kTreeViewId);
-                if (tree == nullptr) continue;
-                ExpandEveryBranch(tree, reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0)));
-                PlatformWaitForIdle(sheet, kUserWait);
-                const int row = TreeRowLabelled(tree, opener.caption);
-                if (row < 0) continue;
-                if (!PlatformChooseItem(tree, row)) continue;
-                PlatformWaitForIdle(sheet, kUserWait);
-                PlatformClick(GetDlgItem(tree, kTreeViewPushButtonId));
-            } else {
-                HWND control = ControlCaptioned(page, opener.caption);
-                if (control == nullptr) continue;
-                // A click as the mouse makes it: the popup it opens runs on
-                // while this thread goes on.
-                PlatformClick(control);
-            }
+    for (const ControlOpener& opener : openers)
+        if (ClickTheOpener(sheet, opener))
             met[opener.key] = MeetPopup(launcher, sheet, opener.title, opener.key, opener.act);
-        }
-    }
     return met;
 }
 
@@ -1321,19 +1433,28 @@ void OpenOnTheDocumentSheet(const char* queueName, const std::vector<ControlOpen
     UIManager& manager = queue.Manager();
     kqguitest::CommonSheetRun run{&manager, &queue.Queue().Model(), &queue.Queue().Strings()};
     std::map<DialogId, MetPopup> met;
+    std::map<DialogId, MenuRounds> rounds;
     PlatformScriptedUser user(
         [&] {
             HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
             ASSERT_NE(sheet, nullptr);
             PlatformWaitForIdle(sheet, kUserWait);
             met = OpenFromTheControls(*manager.getPopupLauncher(), sheet, openers);
+            // Each popup met and without work of its own opened again from
+            // its control, worked and cancelled, then worked and confirmed.
+            for (const ControlOpener& opener : openers)
+                if (!opener.act && met.count(opener.key) != 0)
+                    rounds[opener.key] = WorkAndCloseOpened(
+                        sheet, [&](const char*) { return ClickTheOpener(sheet, opener); }, opener,
+                        queue.Queue().Model(), false);
             PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
         },
-        60000);
+        120000);
     DWORD result = 0;
     CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
     EXPECT_EQ(user.Finish(), "");
     ExpectMet(met, openers);
+    ExpectRounds(rounds, openers, "not opened again from its control");
 }
 
 }  // namespace
@@ -1987,83 +2108,17 @@ std::u16string ChooseFromTheMenu(HWND sheet, HWND button, UIMenuMolecule& molecu
     return item.second;
 }
 
-// What a popup chosen from a menu did to the model: worked and cancelled,
-// what it left changed (nothing, when right); worked and confirmed, what
-// the work changed while it was open and what of that OK did not keep.
-struct MenuRounds {
-    bool ran = false;
-    std::string leftByCancel = "not cancelled";
-    std::string worked;
-    std::string lostByOk = "not confirmed";
-    bool closedByOk = false;
-};
-
-std::vector<std::string> Snapshot(HWND window, DataModelFeatureServices& model) {
-    std::vector<std::string> lines;
-    kqguitest::UIThreadCall::Run(window, [&] { lines = kqguitest::SettingsSnapshot(model); });
-    return lines;
-}
-
-// The lines of from that to does not hold, each after mark.
-std::string Missing(const std::vector<std::string>& from, const std::vector<std::string>& to, const char* mark) {
-    const std::set<std::string> held(to.begin(), to.end());
-    std::string text;
-    for (const std::string& line : from)
-        if (held.count(line) == 0) text += std::string(mark) + line + "\n";
-    return text;
-}
-
-// The popup of key chosen from the menu twice: each time its controls
-// worked as a user works them, then Cancel the first time and OK the
-// second.
+// The popup of key chosen from the menu twice, worked and closed as
+// WorkAndCloseOpened does.
 MenuRounds WorkAndClose(HWND sheet, HWND button, UIMenuMolecule& molecule, int type, const ControlOpener& opener,
                         DataModelFeatureServices& model, bool clickIntoEdits) {
-    MenuRounds rounds;
-    const std::vector<std::string> first = Snapshot(sheet, model);
     const std::string menu = "menu-" + std::to_string(type) + "-";
-    if (ChooseFromTheMenu(sheet, button, molecule, type, opener.key, menu + "cancel").empty()) return rounds;
-    HWND popup = PlatformWaitForWindow(nullptr, u"#32770", opener.title.c_str(), -1, kUserWait);
-    if (popup == nullptr) return rounds;
-    PlatformWaitForIdle(popup, kUserWait);
-    kqguitest::WorkTheControls(popup, clickIntoEdits);
-    if (IsWindow(popup)) kqguitest::CaptureState(popup, "worked-" + std::to_string(opener.key));
-    if (IsWindow(popup)) PostMessageW(popup, WM_COMMAND, IDCANCEL, 0);
-    for (int slice = 0; slice < 50 && IsWindow(popup); ++slice) PlatformWaitForIdle(sheet, kUserWait / 50);
-    PlatformWaitForIdle(sheet, kUserWait);
-    rounds.leftByCancel = kqguitest::SnapshotDifference(first, Snapshot(sheet, model));
-
-    const std::vector<std::string> before = Snapshot(sheet, model);
-    if (ChooseFromTheMenu(sheet, button, molecule, type, opener.key, menu + "ok").empty()) return rounds;
-    popup = PlatformWaitForWindow(nullptr, u"#32770", opener.title.c_str(), -1, kUserWait);
-    if (popup == nullptr) return rounds;
-    PlatformWaitForIdle(popup, kUserWait);
-    kqguitest::WorkTheControls(popup, clickIntoEdits);
-    if (!IsWindow(popup)) return rounds;
-    const std::vector<std::string> during = Snapshot(popup, model);
-    rounds.worked = kqguitest::SnapshotDifference(before, during);
-    PlatformClick(ControlCaptioned(popup, u"OK"));
-    for (int slice = 0; slice < 50 && IsWindow(popup); ++slice) PlatformWaitForIdle(sheet, kUserWait / 50);
-    rounds.closedByOk = !IsWindow(popup);
-    if (!rounds.closedByOk) {
-        kqguitest::CancelDialogsOver(popup);
-        PostMessageW(popup, WM_COMMAND, IDCANCEL, 0);
-        for (int slice = 0; slice < 50 && IsWindow(popup); ++slice) PlatformWaitForIdle(sheet, kUserWait / 50);
-    }
-    PlatformWaitForIdle(sheet, kUserWait);
-    const std::vector<std::string> after = Snapshot(sheet, model);
-    // What the work added is still there, and what it took away stays away.
-    std::vector<std::string> added, taken;
-    const std::set<std::string> had(before.begin(), before.end()), has(during.begin(), during.end());
-    for (const std::string& line : during)
-        if (had.count(line) == 0) added.push_back(line);
-    for (const std::string& line : before)
-        if (has.count(line) == 0) taken.push_back(line);
-    rounds.lostByOk = Missing(added, after, "- ");
-    const std::set<std::string> now(after.begin(), after.end());
-    for (const std::string& line : taken)
-        if (now.count(line) != 0) rounds.lostByOk += "+ " + line + "\n";
-    rounds.ran = true;
-    return rounds;
+    return WorkAndCloseOpened(
+        sheet,
+        [&](const char* round) {
+            return !ChooseFromTheMenu(sheet, button, molecule, type, opener.key, menu + round).empty();
+        },
+        opener, model, clickIntoEdits);
 }
 
 // On the sheet, for each opener the entry whose text is the opener's
@@ -2136,16 +2191,7 @@ void OpenFromTheMenuOnTheDocumentSheet(const char* queueName, int type, const st
     CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
     EXPECT_EQ(user.Finish(), "");
     ExpectMet(met, openers);
-    for (const ControlOpener& opener : openers) {
-        if (opener.act) continue;
-        SCOPED_TRACE("popup " + std::to_string(opener.key) + " from '" + Narrow(opener.caption) + "'");
-        const auto found = rounds.find(opener.key);
-        ASSERT_NE(found, rounds.end()) << "not worked";
-        EXPECT_TRUE(found->second.ran) << "not opened again from the menu";
-        EXPECT_EQ(found->second.leftByCancel, "") << "Cancel left a change";
-        EXPECT_TRUE(found->second.closedByOk) << "OK did not close it";
-        EXPECT_EQ(found->second.lostByOk, "") << "OK did not keep what was worked:\n" << found->second.worked;
-    }
+    ExpectRounds(rounds, openers, "not opened again from the menu");
 }
 
 }  // namespace
