@@ -121,8 +121,8 @@ UNOPENED = {
     67: "the job name dialog: the job-type checks before printing open the saved-job, saved-print and form dialogs, "
         "and " + NO_CONTROL,
     84: "the print-with dialog: its two lists are described, but " + NO_CONTROL,
-    88: "the image shift dialog: its summary stands on the page that carries the image-shift button, but no page of "
-        "the tables carries the image shift",
+    88: "the image shift dialog: the tabbed exceptions' second page carries the image-shift summary and its button, "
+        "but no table gives that button this popup's key",
     93: "a second new-recipient dialog: the recipients page's Add button opens the first, and " + NO_CONTROL,
     99: "the fax cover sheet as a dialog: the cover sheet is a page of the LAN-fax sheet, and " + NO_CONTROL,
     101: "the LAN-fax preferences without the directory row: the preferences buttons open the variant with it, and " +
@@ -132,8 +132,8 @@ UNOPENED = {
     119: "a second page-delivery dialog: the tree-view rows for page delivery open the first, and " + NO_CONTROL,
     123: TABS,
     127: TABS,
-    251: TABS,
-    252: TABS,
+    251: "a tab dialog the event processor's choice of tab dialogs does not name: " + NO_CONTROL,
+    252: "a tab dialog the event processor's choice of tab dialogs does not name: " + NO_CONTROL,
     124: "the ordered stock dialog: " + NO_CONTROL,
     126: "its title is the caption of the invalid colour PIN warning, which is a message box, not this popup; " +
          NO_CONTROL,
