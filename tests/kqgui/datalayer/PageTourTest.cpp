@@ -2740,6 +2740,39 @@ int SpecialPagesRows(UIManager& manager, HWND sheet) {
 
 constexpr char kOstrel[] = "DG48";
 
+// The popup a button of the Special Pages page opens, clicked as a user
+// does; null when the page, the button or the popup is not there.
+HWND OpenFromTheSpecialPagesPage(HWND sheet, const std::u16string& button, const char16_t* title) {
+    for (int tab = 0; tab < kqguitest::TabCount(sheet); ++tab)
+        if (kqguitest::TabTitle(sheet, tab) == u"Special Pages") PostMessageW(sheet, PSM_SETCURSEL, tab, 0);
+    PlatformWaitForIdle(sheet, kUserWait);
+    HWND opener = BitmapButtonAbove(kqguitest::CurrentPage(sheet), button);
+    if (opener == nullptr) return nullptr;
+    PlatformClick(opener);
+    HWND popup = PlatformWaitForWindow(nullptr, u"#32770", title, -1, kUserWait);
+    if (popup != nullptr) PlatformWaitForIdle(popup, kUserWait);
+    return popup;
+}
+
+// The settings file read into a new queue of the family.
+void ImportSettingsFile(DataModelFeatureServices& model, const std::string& file) {
+    model.GetZpifTranslator(DataModelIds::FPE_ZPIF_FILE_FEATURES)
+        ->ImportFromBuffer(ByteBuffer(reinterpret_cast<const unsigned char*>(file.data()),
+                                      static_cast<unsigned long>(file.size())),
+                           AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION, AttributeTranslator::E_ACTION_REPLACE);
+}
+
+// The page exception popup's pages box clicked into and the pages typed
+// as a user types them; false when the popup has no such box.
+bool TypeTheExceptionPages(HWND popup, const char16_t* pages) {
+    HWND box = kqguitest::ControlBelow(popup, u"Exception pages", u"Edit");
+    if (box == nullptr) return false;
+    PlatformClick(box);
+    PlatformType(box, pages);
+    PlatformWaitForIdle(popup, kUserWait);
+    return true;
+}
+
 }  // namespace
 
 // On the Ostrel printer's shipped queue the Special Pages page shows its
@@ -2780,11 +2813,7 @@ TEST_F(PageTour, APageExceptionAddedOnTheSpecialPagesPageIsListedAndKeptInANewPr
             typeShown = kqguitest::ComboShown(type);
             for (LRESULT i = 0; i < SendMessageW(type, CB_GETCOUNT, 0, 0); ++i)
                 types.push_back(kqguitest::ComboItemText(type, i));
-            HWND pages = kqguitest::ControlBelow(popup, u"Exception pages", u"Edit");
-            ASSERT_NE(pages, nullptr) << "no pages box";
-            PlatformClick(pages);
-            PlatformType(pages, u"2-3");
-            PlatformWaitForIdle(popup, kUserWait);
+            ASSERT_TRUE(TypeTheExceptionPages(popup, u"2-3")) << "no pages box";
             EXPECT_GE(kqguitest::EntryOfValue(type, ValueIds::kMediaType_Cardstock), 0) << "cardstock is not listed";
             kqguitest::CaptureState(popup, "exception-filled");
             PlatformClick(ControlCaptioned(popup, u"OK"));
@@ -2809,11 +2838,7 @@ TEST_F(PageTour, APageExceptionAddedOnTheSpecialPagesPageIsListedAndKeptInANewPr
         kqguitest::RegisterPrivateFeatures();
         kqguitest::UIRuleQueue queue(kOstrel, nullptr, nullptr, kTopAndBottomAreas, kOstrel);
         DataModelFeatureServices& model = queue.Queue().Model();
-        model.GetZpifTranslator(DataModelIds::FPE_ZPIF_FILE_FEATURES)
-            ->ImportFromBuffer(ByteBuffer(reinterpret_cast<const unsigned char*>(file.data()),
-                                          static_cast<unsigned long>(file.size())),
-                               AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION,
-                               AttributeTranslator::E_ACTION_REPLACE);
+        ImportSettingsFile(model, file);
         return model.GetListOfValues(exceptions).GetNumItems() == 1 ? 0 : 10;
     };
     EXPECT_EQ(kqtest::RunInChildren(1, readBack), std::vector<int>{0});
@@ -2837,20 +2862,9 @@ TEST_F(PageTour, APaperTypeChosenInAPageExceptionIsKeptAfterOkAndInANewProcess) 
         UIManager& manager = queue.Manager();
         kqguitest::CommonSheetRun run{&manager, &model, &queue.Queue().Strings()};
         const std::string faults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
-            for (int tab = 0; tab < kqguitest::TabCount(sheet); ++tab)
-                if (kqguitest::TabTitle(sheet, tab) == u"Special Pages") PostMessageW(sheet, PSM_SETCURSEL, tab, 0);
-            PlatformWaitForIdle(sheet, kUserWait);
-            HWND button = BitmapButtonAbove(kqguitest::CurrentPage(sheet), u"Exceptions...");
-            ASSERT_NE(button, nullptr) << "no Exceptions... button";
-            PlatformClick(button);
-            HWND popup = PlatformWaitForWindow(nullptr, u"#32770", u"Add Page Exception", -1, kUserWait);
+            HWND popup = OpenFromTheSpecialPagesPage(sheet, u"Exceptions...", u"Add Page Exception");
             ASSERT_NE(popup, nullptr) << "no page exception";
-            PlatformWaitForIdle(popup, kUserWait);
-            HWND pages = kqguitest::ControlBelow(popup, u"Exception pages", u"Edit");
-            ASSERT_NE(pages, nullptr) << "no pages box";
-            PlatformClick(pages);
-            PlatformType(pages, u"4");
-            PlatformWaitForIdle(popup, kUserWait);
+            ASSERT_TRUE(TypeTheExceptionPages(popup, u"4")) << "no pages box";
             HWND type = ComboBelow(popup, u"Paper type");
             ASSERT_NE(type, nullptr) << "no paper type list";
             const int cardstock = kqguitest::EntryOfValue(type, ValueIds::kMediaType_Cardstock);
@@ -2888,11 +2902,7 @@ TEST_F(PageTour, APaperTypeChosenInAPageExceptionIsKeptAfterOkAndInANewProcess) 
         kqguitest::RegisterPrivateFeatures();
         kqguitest::UIRuleQueue queue(kOstrel, nullptr, nullptr, kTopAndBottomAreas, kOstrel);
         DataModelFeatureServices& model = queue.Queue().Model();
-        model.GetZpifTranslator(DataModelIds::FPE_ZPIF_FILE_FEATURES)
-            ->ImportFromBuffer(ByteBuffer(reinterpret_cast<const unsigned char*>(file.data()),
-                                          static_cast<unsigned long>(file.size())),
-                               AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION,
-                               AttributeTranslator::E_ACTION_REPLACE);
+        ImportSettingsFile(model, file);
         if (model.GetListOfValues(exceptions).GetNumItems() != 1) return 10;
         FeatureIdWithContext kept;
         kept.PushFeature(FeatureId(CZString(u"page-overrides")), ListOfValuesItemId(0));
@@ -3060,11 +3070,7 @@ TEST_F(PageTour, ACustomSizeMadeEditedAndDeletedFromTheSpecialPagesPaperMenu) {
             HWND popup = PlatformWaitForWindow(nullptr, u"#32770", u"Add Page Exception", -1, kUserWait);
             ASSERT_NE(popup, nullptr) << "no page exception";
             PlatformWaitForIdle(popup, kUserWait);
-            HWND pages = kqguitest::ControlBelow(popup, u"Exception pages", u"Edit");
-            ASSERT_NE(pages, nullptr) << "no pages box";
-            PlatformClick(pages);
-            PlatformType(pages, u"2-3");
-            PlatformWaitForIdle(popup, kUserWait);
+            ASSERT_TRUE(TypeTheExceptionPages(popup, u"2-3")) << "no pages box";
             HWND paper = ControlCaptioned(popup, u"");
             ASSERT_NE(paper, nullptr) << "no paper button";
             UIMenuMolecule* menu = PopupMenuMolecule(manager, popup, kPaperMenuType);
@@ -3199,11 +3205,7 @@ TEST_F(PageTour, ACustomSizeMadeEditedAndDeletedFromTheSpecialPagesPaperMenu) {
         kqguitest::RegisterPrivateFeatures();
         kqguitest::UIRuleQueue queue(kOstrel, nullptr, nullptr, kTopAndBottomAreas, kOstrel);
         DataModelFeatureServices& model = queue.Queue().Model();
-        model.GetZpifTranslator(DataModelIds::FPE_ZPIF_FILE_FEATURES)
-            ->ImportFromBuffer(ByteBuffer(reinterpret_cast<const unsigned char*>(file.data()),
-                                          static_cast<unsigned long>(file.size())),
-                               AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION,
-                               AttributeTranslator::E_ACTION_REPLACE);
+        ImportSettingsFile(model, file);
         if (model.GetListOfValues(exceptions).GetNumItems() != 1) return 10;
         const FeatureId option(CZString(u"zdrv-media-size-option"));
         PageSizeDictionary& dictionary = *model.GetMediaHandlerRef().GetPageSizeDictionary();
@@ -3284,28 +3286,6 @@ TEST_F(PageTour, ACustomSizeMadeEditedAndDeletedFromTheSpecialPagesPaperMenu) {
 
 namespace {
 
-// The popup a button of the Special Pages page opens, clicked as a user
-// does; null when the page, the button or the popup is not there.
-HWND OpenFromTheSpecialPagesPage(HWND sheet, const std::u16string& button, const char16_t* title) {
-    for (int tab = 0; tab < kqguitest::TabCount(sheet); ++tab)
-        if (kqguitest::TabTitle(sheet, tab) == u"Special Pages") PostMessageW(sheet, PSM_SETCURSEL, tab, 0);
-    PlatformWaitForIdle(sheet, kUserWait);
-    HWND opener = BitmapButtonAbove(kqguitest::CurrentPage(sheet), button);
-    if (opener == nullptr) return nullptr;
-    PlatformClick(opener);
-    HWND popup = PlatformWaitForWindow(nullptr, u"#32770", title, -1, kUserWait);
-    if (popup != nullptr) PlatformWaitForIdle(popup, kUserWait);
-    return popup;
-}
-
-// The settings file read into a new queue of the family.
-void ImportSettingsFile(DataModelFeatureServices& model, const std::string& file) {
-    model.GetZpifTranslator(DataModelIds::FPE_ZPIF_FILE_FEATURES)
-        ->ImportFromBuffer(ByteBuffer(reinterpret_cast<const unsigned char*>(file.data()),
-                                      static_cast<unsigned long>(file.size())),
-                           AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION, AttributeTranslator::E_ACTION_REPLACE);
-}
-
 // The option of the first item of list, at the member path below it; -1
 // when it holds none.
 int FirstItemOption(DataModelFeatureServices& model, const char16_t* list, const std::vector<const char16_t*>& member) {
@@ -3338,10 +3318,7 @@ TEST_F(PageTour, ASideChosenInAPageExceptionLeavesTheJobsSidesAndIsKeptInANewPro
         const std::string faults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
             HWND popup = OpenFromTheSpecialPagesPage(sheet, u"Exceptions...", u"Add Page Exception");
             ASSERT_NE(popup, nullptr) << "no page exception";
-            HWND pages = kqguitest::ControlBelow(popup, u"Exception pages", u"Edit");
-            ASSERT_NE(pages, nullptr) << "no pages box";
-            PlatformClick(pages);
-            PlatformType(pages, u"5");
+            ASSERT_TRUE(TypeTheExceptionPages(popup, u"5")) << "no pages box";
             HWND sides = ComboBelow(popup, u"Sides");
             ASSERT_NE(sides, nullptr) << "no sides list";
             const int entry = kqguitest::EntryOfValue(sides, kChosen);
