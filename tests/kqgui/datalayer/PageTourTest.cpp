@@ -349,6 +349,7 @@ const std::vector<StillBlank> kStillBlank = {
     {47, "combo box 21460 lists nothing; combo box 4830 lists nothing; combo box 5730 shows no choice", "no recent names; weight offered by the tour, no values; name off"},
     {87, "combo box 21440 lists nothing", "recent forms: none used yet"},
     {143, "combo box 20870 shows no choice", "cover tray, off: no cover"},
+    {145, "combo box 1860 shows no choice", "cover type, off: no cover"},
     {147, "combo box 20870 shows no choice; combo box 1860 shows no choice", "cover tray and type, off: no cover"},
     {158, "combo box 2390 shows no choice", "accounting prompt: none chosen"},
     {159, "combo box 2390 shows no choice", "accounting prompt: none chosen"},
@@ -3523,6 +3524,39 @@ TEST_F(PageTour, ACoversPaperTypeIsKeptInTheCoverAfterOkAndInANewProcess) {
         return answer;
     };
     EXPECT_EQ(kqtest::RunInChildren(1, readBack), std::vector<int>{0}) << file;
+}
+
+// On the Ostrel printer's shipped queue, a front cover and its paper type
+// chosen in the covers dialog of the job's paper menu, OK, and the sheet
+// confirmed: the type is the cover's, the job's paper type stays as it
+// was, the settings file carries the type in the cover, and a new process
+// that reads the file back has both and shows them in the dialog.
+TEST_F(PageTour, ACoverChosenFromThePaperMenuKeepsItsPaperTypeApartFromTheJobs) {
+    const FeatureIdWithContext jobType = PathOf({u"zdrv-effective-col", u"media-col", u"media-type"});
+    const std::vector<Answer> answers{
+        {u"Cover options", ValueIds::kZdrvCoverOptions_CoverFrontOnly, {u"zdrv-cover-options"}},
+        {u"Paper type", static_cast<int>(ValueIds::kMediaType_Cardstock), {u"cover-front", u"media-col", u"media-type"}}};
+    const ControlOpener opener{u"Covers...", false, 145, u"Covers", {5}, {},
+                               [&](HWND popup) { ChooseAndConfirm(popup, answers, "cover-type-chosen"); }, true};
+    kqguitest::RegisterPrivateFeatures();
+    int jobBefore = -1;
+    std::string file;
+    {
+        kqguitest::UIRuleQueue queue(kOstrel, nullptr, nullptr, kTopAndBottomAreas, kOstrel);
+        DataModelFeatureServices& model = queue.Queue().Model();
+        jobBefore = model.GetOptionFeature(jobType).GetValue().GetValueEnum();
+        ASSERT_NE(jobBefore, static_cast<int>(ValueIds::kMediaType_Cardstock));
+        ASSERT_TRUE(ConfirmedFromThePaperMenu(queue, {opener})) << "OK did not close the sheet";
+        EXPECT_TRUE(ModelHolds(model, answers));
+        EXPECT_EQ(model.GetOptionFeature(jobType).GetValue().GetValueEnum(), jobBefore)
+            << "the cover's paper type changed the job's";
+        ASSERT_NO_THROW(file = SettingsFile(model));
+    }
+    EXPECT_NE(ElementOf(file, "cover-front").find("cardstock"), std::string::npos) << file;
+    const Kept kept{AttributeBytesRawList(), file};
+    EXPECT_EQ(kqtest::RunInChildren(1, [&](int) { return ReadBackInANewProcess(kOstrel, kept, opener, answers); }),
+              std::vector<int>{kReadBack})
+        << file;
 }
 
 // The QuillSP printer's shipped data gives its page exceptions a paper
