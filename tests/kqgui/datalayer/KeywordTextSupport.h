@@ -208,18 +208,26 @@ inline std::string KeywordMadeInto(const std::string& text) {
     return spelled == forms.end() ? std::string() : spelled->second;
 }
 
-// The numbers of the UI's features that only count or select: the item and
-// selection counts of its lists, and the state features (form "list" or
-// "single" in the UI's own table), which hold the state of a button, menu
+// The numbers of the UI's features that only count, select or report: the
+// item and selection counts of its lists, the features named for a state
+// the code works out (ending "-state"), and the state features (form "list"
+// or "single" in the UI's own table), which hold the state of a button, menu
 // item or box; no user edits them.
 inline const std::set<int>& InternalFeatureNumbers() {
     static const std::set<int> numbers = [] {
         std::set<int> read;
+        const std::string state = "-state";
         for (const std::string& table : UiKeywordTables()) {
             for (const auto& row : ReadKeywordRows(table)) {
                 const std::string& keyword = row.first;
+                if (row.second.empty()) continue;
+                if (keyword.size() > state.size() &&
+                    keyword.compare(keyword.size() - state.size(), state.size(), state) == 0) {
+                    read.insert(std::stoi(row.second));
+                    continue;
+                }
                 const size_t at = keyword.rfind("-count");
-                if (row.second.empty() || at == std::string::npos) continue;
+                if (at == std::string::npos) continue;
                 if (keyword.find_first_not_of("0123456789", at + 6) != std::string::npos) continue;
                 read.insert(std::stoi(row.second));
             }
@@ -262,7 +270,9 @@ inline std::string InternalControlsEditable(HWND window) {
         window,
         [](HWND child, LPARAM lParam) -> BOOL {
             auto* s = reinterpret_cast<Search*>(lParam);
-            if (!IsWindowVisible(child) || !IsWindowEnabled(child)) return TRUE;
+            // Disabled ones too: a greyed box still offers the value as the
+            // user's to edit.
+            if (!IsWindowVisible(child)) return TRUE;
             WCHAR name[32] = {};
             GetClassNameW(child, name, 32);
             const CZString kind(name);

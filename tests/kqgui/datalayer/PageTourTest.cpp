@@ -1772,6 +1772,43 @@ TEST_F(PageTour, ThePrinterPagesAccountingButtonOpensTheAccountingPopup) {
     Reset();  // the model goes before its printer
 }
 
+// The communication popup the Ostrel printer page opens names the SNMP
+// community names with a button, which opens their popup.
+TEST_F(PageTour, TheCommunicationPopupsCommunityNameButtonOpensTheCommunityNames) {
+    MetPopup names;
+    bool clicked = false;
+    const std::vector<ControlOpener> openers{{u"Communication...", false, 155, u"Communication", {19}, {},
+                                              [&](HWND popup) {
+                                                  HWND button = ControlCaptioned(popup, u"SNMP community name");
+                                                  if (button == nullptr) return;
+                                                  clicked = true;
+                                                  PlatformClick(button);
+                                                  names = MeetPopup(*manager->getPopupLauncher(), popup,
+                                                                    u"SNMP Community Names", 157);
+                                                  PlatformClick(ControlCaptioned(popup, u"Cancel"));
+                                              },
+                                              true}};
+    PopupsPrinter printer;
+    printer.family = 8431;
+    printer.name = kFamilyPrinterName;
+    manager = std::make_unique<UIManager>(product, &hostHandle, UI_MODE_PRINTER, 0, 1);
+    model = std::make_unique<DataModelManager>(DataModelIds::DM_MODE_DOCUMENT, CZString(u"/data/files"), strings,
+                                               nullptr, false, false);
+    manager->addDataSources(sources);
+    sources.push_back(&printer);
+    model->PopulateFromSourceData(sources, true);
+    std::map<DialogId, MetPopup> met;
+    RunCommonSheet("printer-communication", [&](HWND sheet) {
+        met = OpenFromTheControls(*manager->getPopupLauncher(), sheet, openers);
+    });
+    ExpectMet(met, openers);
+    EXPECT_TRUE(clicked) << "no button 'SNMP community name'";
+    EXPECT_TRUE(names.shown);
+    EXPECT_EQ(names.faults, "");
+    EXPECT_TRUE(names.closedByEscape);
+    Reset();  // the model goes before its printer
+}
+
 // Delay print (no control of these roots opens it): with no time stored the
 // hour reads 12 and the minute box shows the stored minute, none; OK stores
 // what the boxes show.
