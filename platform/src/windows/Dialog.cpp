@@ -174,11 +174,34 @@ HWND CreateFromTemplate(HINSTANCE instance, const void* data, HWND parent, DLGPR
     return IsWindow(dialog) ? dialog : nullptr;
 }
 
+// A focus lost with the dialog returns to the control that held it before,
+// or else to the first tab stop of an owning dialog; the active window
+// returns likewise.
+void RestoreFocusAfterModal(HWND focusBefore, HWND activeBefore, HWND owner) {
+    if (GetActiveWindow() == nullptr) {
+        if (activeBefore != nullptr && IsWindow(activeBefore)) {
+            SetActiveWindow(activeBefore);
+        } else if (owner != nullptr && IsWindow(owner)) {
+            SetActiveWindow(owner);
+        }
+    }
+    if (GetFocus() != nullptr) return;
+    if (focusBefore != nullptr && IsWindow(focusBefore)) SetFocus(focusBefore);
+    if (GetFocus() != nullptr || owner == nullptr) return;
+    std::shared_ptr<Window> ownerWindow = Find(owner);
+    if (!ownerWindow || !ownerWindow->dialog) return;
+    if (HWND first = FirstTabStop(owner)) SetFocus(first);
+}
+
 INT_PTR RunModal(HINSTANCE instance, const void* data, HWND parent, DLGPROC procedure, LPARAM parameter) {
     if (parent != nullptr && !IsWindow(parent)) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
+    // The focus and the active window to give back when the dialog is gone,
+    // as the owner's own return to activation does.
+    const HWND focusBefore = GetFocus();
+    const HWND activeBefore = GetActiveWindow();
     HWND dialog = CreateFromTemplate(instance, data, parent, procedure, parameter, true);
     if (dialog == nullptr) return -1;
     std::shared_ptr<Window> window = Find(dialog);
@@ -223,6 +246,7 @@ INT_PTR RunModal(HINSTANCE instance, const void* data, HWND parent, DLGPROC proc
     }
     if (disabledOwner && IsWindow(owner)) EnableWindow(owner, TRUE);
     if (IsWindow(dialog)) DestroyWindow(dialog);
+    RestoreFocusAfterModal(focusBefore, activeBefore, owner);
     if (abandoned) {
         SetLastError(ERROR_TIMEOUT);
         return -1;

@@ -303,6 +303,48 @@ TEST_F(DialogTest, ModalLoopPassesQuitOnAndEndsEarlyDialogsAtOnce) {
     EXPECT_FALSE(shown);
 }
 
+// A dialog opened from a button of another: once it is gone the focus is on
+// that button again, so Escape reaches the first dialog and closes it.
+TEST_F(DialogTest, AfterANestedDialogTheFocusReturnsAndEscapeClosesTheFirst) {
+    std::vector<Item> items = OkCancel();
+    items.push_back({kButton, 110, 50, 40, 14, 300, 0x0080, nullptr, "More..."});
+    std::vector<WORD> outerWords = m_writer.Build(false, kPopup, 160, 80, "Outer", items);
+    TemplateWriter innerWriter;
+    std::vector<WORD> innerWords = innerWriter.Build(false, kPopup, 120, 80, "Inner", OkCancel());
+    HWND outer = nullptr, more = nullptr;
+    HWND focusAfterInner = nullptr;
+    INT_PTR innerResult = 0;
+    g_dialog = [&](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
+        if (message == WM_INITDIALOG) {
+            if (outer == nullptr) {
+                outer = dialog;
+                more = GetDlgItem(dialog, 300);
+                SetFocus(more);
+                PostMessageW(more, BM_CLICK, 0, 0);
+                return FALSE;
+            }
+            PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+            return TRUE;
+        }
+        if (message != WM_COMMAND || HIWORD(wParam) != BN_CLICKED) return FALSE;
+        if (dialog == outer && LOWORD(wParam) == 300) {
+            innerResult = DialogBoxIndirectParamW(nullptr, AsTemplate(innerWords), dialog, ForwardingProc, 0);
+            focusAfterInner = GetFocus();
+            PlatformPressKey(dialog, VK_ESCAPE);
+            return TRUE;
+        }
+        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
+            EndDialog(dialog, LOWORD(wParam));
+            return TRUE;
+        }
+        return FALSE;
+    };
+    EXPECT_EQ(DialogBoxIndirectParamW(nullptr, AsTemplate(outerWords), nullptr, ForwardingProc, 0), IDCANCEL);
+    EXPECT_EQ(innerResult, IDOK);
+    ASSERT_NE(more, nullptr);
+    EXPECT_EQ(focusAfterInner, more);
+}
+
 TEST_F(DialogTest, CreationFailsCleanlyAndModuleTemplatesAreFoundByName) {
     std::vector<Item> unknown = {{WS_CHILD, 0, 0, 10, 10, 1, 0, "NoSuchControl", ""}};
     std::vector<WORD> words = m_writer.Build(false, kPopup, 50, 50, "Broken", unknown);
