@@ -139,10 +139,20 @@ CZString UIDelayPrintMolecule::StoredHour(const CZString& typed, bool twentyFour
     return DelayNumber(hour > 9 ? u"%d" : u"%02d", hour);
 }
 
+// No choice stored nor given as default counts as AM, the choice of the
+// default time.
 int UIDelayPrintMolecule::amPmIndexOfSettings() {
     ValueId value;
-    m_featureServices->GetOptionFeature(m_amPmFeature).GetValue(value, FeatureRef::UFAE_NO_ASSERT);
-    return value.GetValueEnum() == kDelayAmValue ? 0 : 1;
+    OptionFeatureRef amPm = m_featureServices->GetOptionFeature(m_amPmFeature);
+    if (!amPm.GetValue(value, FeatureRef::UFAE_NO_ASSERT) && !amPm.GetDefaultValue(value, FeatureRef::UFAE_NO_ASSERT))
+        return 0;
+    return value.GetValueEnum() == kDelayPmValue ? 1 : 0;
+}
+
+// The stored text, else the default; false when there is neither.
+bool UIDelayPrintMolecule::storedOrDefault(const FeatureIdWithContext& feature, CZString& text) {
+    StringFeatureRef ref = m_featureServices->GetStringFeature(feature);
+    return ref.GetValue(text) || ref.GetDefaultValue(text, FeatureRef::UFAE_NO_ASSERT);
 }
 
 void UIDelayPrintMolecule::hourRange(int& minimum, int& maximum) const {
@@ -214,17 +224,14 @@ void UIDelayPrintMolecule::initialize(HWND dialog, HFONT font, HFONT boldFont, U
         if (m_list != nullptr) m_list->setShow(!m_twentyFourHour);
         m_spin->setRange(minimum, maximum);
     }
+    // A time neither stored nor given as default shows both boxes empty,
+    // never an hour without its minute.
+    CZString hour, minute;
+    if (m_hour != nullptr) storedOrDefault(m_hourFeature, hour);
+    if (m_minute != nullptr) storedOrDefault(m_minuteFeature, minute);
     m_writingBox = true;
-    if (m_hour != nullptr) {
-        CZString stored;
-        m_featureServices->GetStringFeature(m_hourFeature).GetValue(stored);
-        m_hour->setText(ShownHour(stored, m_twentyFourHour));
-    }
-    if (m_minute != nullptr) {
-        CZString stored;
-        m_featureServices->GetStringFeature(m_minuteFeature).GetValue(stored);
-        m_minute->setText(stored);
-    }
+    if (m_hour != nullptr && !(hour.IsEmpty() && minute.IsEmpty())) m_hour->setText(ShownHour(hour, m_twentyFourHour));
+    if (m_minute != nullptr) m_minute->setText(minute);
     m_writingBox = false;
     if (m_hour != nullptr) {
         SetFocus(m_hour->getHwnd());
@@ -292,6 +299,8 @@ void UIDelayPrintMolecule::collectSettingIds(SetOfSettingIds& settings, std::set
 void UIDelayPrintMolecule::commitPendingInput() {
     unregisterForNotifications();
     if (m_list != nullptr) m_list->setCurSel(m_amPmIndex);
+    // Both boxes left empty store no time.
+    if (timeBlank()) return;
     if (m_hour != nullptr) {
         m_featureServices->GetStringFeature(m_hourFeature)
             .SetValue(StoredHour(m_hour->getText(), m_twentyFourHour, m_list != nullptr && m_amPmIndex == 1));
@@ -305,6 +314,10 @@ void UIDelayPrintMolecule::commitPendingInput() {
 }
 
 int UIDelayPrintMolecule::boxValue(const UIEditControl* box) const { return DelayNumberOf(box->getText()); }
+
+bool UIDelayPrintMolecule::timeBlank() const {
+    return m_hour != nullptr && m_minute != nullptr && m_hour->getText().IsEmpty() && m_minute->getText().IsEmpty();
+}
 
 void UIDelayPrintMolecule::setBoxNumber(UIEditControl* box, int value, bool selectAll) {
     m_writingBox = true;
@@ -342,7 +355,7 @@ bool UIDelayPrintMolecule::handleMessage(const _UIWindowsMessage& message) {
                 int minimum = 0, maximum = 0;
                 hourRange(minimum, maximum);
                 useSpinFor(m_hour->getHwnd(), minimum, maximum);
-            } else if (code == EN_KILLFOCUS) {
+            } else if (code == EN_KILLFOCUS && !timeBlank()) {
                 const int hour = boxValue(m_hour);
                 if (!m_twentyFourHour && hour == 0) {
                     m_writingBox = true;
@@ -369,7 +382,7 @@ bool UIDelayPrintMolecule::handleMessage(const _UIWindowsMessage& message) {
             if (code == EN_SETFOCUS) {
                 s_lastFocusedBox = m_minute->getHwnd();
                 useSpinFor(m_minute->getHwnd(), 0, 59);
-            } else if (code == EN_KILLFOCUS) {
+            } else if (code == EN_KILLFOCUS && !timeBlank()) {
                 setBoxNumber(m_minute, boxValue(m_minute), false);
             } else if (code == EN_UPDATE && !m_writingBox && boxValue(m_minute) > 59) {
                 m_writingBox = true;
