@@ -312,6 +312,7 @@ bool UISpinMolecule::handleMessage(const _UIWindowsMessage& message) {
         const HWND from = reinterpret_cast<HWND>(message.lParam);
         if (m_box != nullptr && from == m_box->getHwnd()) {
             if (HIWORD(message.wParam) == EN_KILLFOCUS && m_spin != nullptr) {
+                if (keepsValueBeyondRange()) return true;
                 m_spin->setPosition(readBoxValue());
                 commitFromControls();
                 return true;
@@ -351,8 +352,14 @@ void UISpinMolecule::commitFromControls() {
     if (m_check != nullptr) m_featureServices->GetIntegerFeature(m_feature).SetIsSpecified(!isCheckedUnspecified());
 }
 
+// An empty box over a value beyond the range: nothing was typed.
+bool UISpinMolecule::keepsValueBeyondRange() const {
+    return m_beyondRange && m_box != nullptr && m_box->getText().IsEmpty();
+}
+
 void UISpinMolecule::commitPendingInput() {
     if (m_box == nullptr || m_spin == nullptr || UINumberFeatureState::IsNoFeature(m_feature)) return;
+    if (keepsValueBeyondRange()) return;
     const int position = readBoxValue();
     m_spin->setPosition(position);
     IntegerFeatureRef integer = m_featureServices->GetIntegerFeature(m_feature);
@@ -421,10 +428,17 @@ void UISpinMolecule::enableByValue(bool hasValue) {
 }
 
 void UISpinMolecule::showInBox(int value, bool hasValue) {
-    if (m_spin != nullptr) m_spin->setPosition(value);
+    m_beyondRange = false;
+    if (m_blankBeyondRange && m_spin != nullptr && m_box != nullptr && hasValue) {
+        int minimum = 0, maximum = 0;
+        m_spin->getRange(minimum, maximum);
+        if (minimum > maximum) std::swap(minimum, maximum);
+        m_beyondRange = value < minimum || value > maximum;
+    }
+    if (m_spin != nullptr && !m_beyondRange) m_spin->setPosition(value);
     if (m_box != nullptr) {
         m_writingBox = true;
-        if (m_cleared) {
+        if (m_cleared || m_beyondRange) {
             m_box->clearText();
         } else {
             m_box->setNumericText(value, false);
@@ -463,6 +477,7 @@ UIDimensionSpinMolecule::UIDimensionSpinMolecule(const _UIMoleculeInitStruct& in
       m_unitsApplied(false),
       m_maximum(-kSpinNotComputed * 10 - 1),
       m_minimum(kSpinNotComputed) {
+    m_blankBeyondRange = false;
     m_unitsFeature.PushFeature(FeatureId(DataModelIds::FEATURE_ANY));
     if (const auto* dimension = dynamic_cast<const UIDimensionSpinControlData*>(m_spinDefinition)) {
         m_unitsFeature = dimension->getUnitsFeatureIdWithContext(getFeatures());

@@ -59,6 +59,7 @@ protected:
     // enabled only while the feature holds one.
     void showInBox(int value, bool hasValue);
     void enableByValue(bool hasValue);
+    bool keepsValueBeyondRange() const;
 
     UISpinControl* m_spin;
     UIEditControl* m_box;
@@ -80,6 +81,10 @@ protected:
     bool m_commitOnEveryChange;
     bool m_enabled;
     bool m_writingBox;  // the box's text is the molecule's own, not typed
+    // The value lies outside the arrows' range (a "none" marker such as a
+    // mailbox's): the box stays empty and the value is kept until typed over.
+    bool m_beyondRange = false;
+    bool m_blankBeyondRange = true;  // false for lengths, shown as they are
 };
 
 class UIDimensionSpinMolecule : public UISpinMolecule {

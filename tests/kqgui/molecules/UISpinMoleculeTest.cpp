@@ -99,6 +99,28 @@ TEST_F(UISpinMoleculeTest, TypingBeyondTheRangeStoresTheBoundOnLeavingAndOpensTh
     EXPECT_EQ(Stored(u"adjust-lightness"), 100);
 }
 
+// A value outside the range (a "none" marker) shows an empty box, kept
+// through leaving the box and OK; a number typed there is stored.
+TEST_F(UISpinMoleculeTest, AValueBeyondTheRangeShowsEmptyAndIsKeptUntilTypedOver) {
+    const struct {
+        const char16_t* typed;  // null: nothing typed
+        int storedAfter;
+    } cases[] = {{nullptr, 5001}, {u"7", 7}};
+    for (const auto& c : cases) {
+        Integer(u"adjust-lightness").SetValue(5001);
+        Play(121, [&](HWND popup) {
+            HWND box = GetDlgItem(popup, kLightness + kBox);
+            EXPECT_EQ(WindowText(box), u"");
+            if (c.typed != nullptr) kqguitest::Retype(box, c.typed);
+            PlatformClick(box);
+            PlatformPressKey(popup, VK_TAB);  // leaves the box
+            PlatformWaitForIdle(popup, kWait);
+            kqguitest::CaptureState(popup, std::string("beyond-") + (c.typed != nullptr ? "typed" : "untyped"));
+        });
+        EXPECT_EQ(Stored(u"adjust-lightness"), c.storedAfter);
+    }
+}
+
 TEST_F(UISpinMoleculeTest, TheCheckBoxUnspecifiesTheFeatureAndDisablesBoxAndArrows) {
     Play(121, [&](HWND popup) {
         HWND box = GetDlgItem(popup, kContrast + kBox), arrows = GetDlgItem(popup, kContrast);
