@@ -1773,7 +1773,8 @@ TEST_F(PageTour, ThePrinterPagesAccountingButtonOpensTheAccountingPopup) {
 }
 
 // The communication popup the Ostrel printer page opens names the SNMP
-// community names with a button, which opens their popup.
+// community names with a button, which opens their popup; once that is
+// closed, Escape closes the communication popup.
 TEST_F(PageTour, TheCommunicationPopupsCommunityNameButtonOpensTheCommunityNames) {
     MetPopup names;
     bool clicked = false;
@@ -1785,9 +1786,7 @@ TEST_F(PageTour, TheCommunicationPopupsCommunityNameButtonOpensTheCommunityNames
                                                   PlatformClick(button);
                                                   names = MeetPopup(*manager->getPopupLauncher(), popup,
                                                                     u"SNMP Community Names", 157);
-                                                  PlatformClick(ControlCaptioned(popup, u"Cancel"));
-                                              },
-                                              true}};
+                                              }}};
     PopupsPrinter printer;
     printer.family = 8431;
     printer.name = kFamilyPrinterName;
@@ -1809,9 +1808,68 @@ TEST_F(PageTour, TheCommunicationPopupsCommunityNameButtonOpensTheCommunityNames
     Reset();  // the model goes before its printer
 }
 
-// Delay print (no control of these roots opens it): with no time stored the
-// hour reads 12 and the minute box shows the stored minute, none; OK stores
-// what the boxes show.
+// The Ostrel printer tree's special-features row opens its popup: Set,
+// Set up... and Disable are buttons, Set enabled only once a code is typed,
+// the other two only while a listed feature is chosen; Set with an unknown
+// code names it in the warning.
+TEST_F(PageTour, TheSpecialFeaturesRowOpensAPopupWhoseButtonsFollowTheCodeAndTheChoice) {
+    std::map<std::string, bool> enabled;
+    std::string warned;
+    const std::vector<ControlOpener> openers{
+        {u"Special features...", true, 163, u"Special Features", {19}, {}, [&](HWND popup) {
+             const auto button = [&](const char16_t* caption) -> HWND {
+                 for (HWND found : kqguitest::DescendantsOfClass(popup, u"Button"))
+                     if (IsWindowVisible(found) && kqguitest::WindowText(found) == caption) return found;
+                 return nullptr;
+             };
+             const auto look = [&](const std::string& when) {
+                 for (const char16_t* caption : {u"Set", u"Set up...", u"Disable"})
+                     if (HWND found = button(caption))
+                         enabled[when + " " + Narrow(caption)] = IsWindowEnabled(found) != FALSE;
+             };
+             look("untyped");
+             HWND code = kqguitest::ControlBelow(popup, u"Enter a feature code", u"Edit");
+             if (code == nullptr) return;
+             PlatformClick(code);
+             PlatformType(code, u"Zz0Zz");
+             PlatformWaitForIdle(popup, kUserWait);
+             look("typed");
+             kqguitest::CaptureState(popup, "typed-163");
+             if (HWND set = button(u"Set")) PlatformClick(set);
+             PlatformWaitForIdle(popup, kUserWait);
+             kqguitest::UIThreadCall::Run(popup, [&] {
+                 const std::vector<PlatformMessageBoxRecord> boxes = PlatformMessageBoxRecords();
+                 if (!boxes.empty()) warned = Narrow(boxes.back().text);
+             });
+         }}};
+    PopupsPrinter printer;
+    printer.family = 8431;
+    printer.name = kFamilyPrinterName;
+    manager = std::make_unique<UIManager>(product, &hostHandle, UI_MODE_PRINTER, 0, 1);
+    // The switches are the device's settings.
+    model = std::make_unique<DataModelManager>(DataModelIds::DM_MODE_DEVICE, CZString(u"/data/files"), strings,
+                                               nullptr, false, false);
+    manager->addDataSources(sources);
+    sources.push_back(&printer);
+    model->PopulateFromSourceData(sources, true);
+    PlatformResetMessageBoxes();
+    std::map<DialogId, MetPopup> met;
+    RunCommonSheet("printer-special-features", [&](HWND sheet) {
+        met = OpenFromTheControls(*manager->getPopupLauncher(), sheet, openers);
+    });
+    ExpectMet(met, openers);
+    EXPECT_EQ(enabled, (std::map<std::string, bool>{{"untyped Set", false},
+                                                    {"untyped Set up...", false},
+                                                    {"untyped Disable", false},
+                                                    {"typed Set", true},
+                                                    {"typed Set up...", false},
+                                                    {"typed Disable", false}}));
+    EXPECT_EQ(warned, "\"Zz0Zz\" is not available for this printer.");
+    Reset();  // the model goes before its printer
+}
+
+// Delay print (no control of these roots opens it): with no time stored nor
+// given as default both boxes are empty, and OK stores no time.
 TEST_F(PageTour, TheDelayPrintPopupShowsAndKeepsTheStoredTime) {
     kqguitest::RegisterPrivateFeatures();
     kqguitest::UIRuleQueue queue("XALU", OfferThePopupsFeatures, OfferThePageRange);
@@ -1830,9 +1888,11 @@ TEST_F(PageTour, TheDelayPrintPopupShowsAndKeepsTheStoredTime) {
         PlatformClick(ControlCaptioned(popup, u"OK"));
     });
     EXPECT_TRUE(confirmed);
-    EXPECT_EQ(shown, (std::vector<std::string>{"", "12", ":", ""}));
-    CZString minute;
+    EXPECT_EQ(shown, (std::vector<std::string>{"", "", ":", ""})) << "a whole time or none, never an hour alone";
+    CZString hour, minute;
+    features.GetStringFeature(kqguitest::Numbered(2324)).GetValue(hour);
     features.GetStringFeature(kqguitest::Numbered(2325)).GetValue(minute);
+    EXPECT_EQ(Narrow(hour.c_str()), "");
     EXPECT_EQ(Narrow(minute.c_str()), "");
 }
 
@@ -2411,15 +2471,23 @@ TEST_F(PageTour, ThePrinterPagesInstallableOptionsButtonOpensTheFamilysOptions) 
 
 // The LAN-fax recipients page's Add button opens the new recipient; a name
 // and a number typed there and confirmed are the job's recipient, listed.
+// The mailbox box starts empty (no mailbox), takes three digits, and a
+// recipient given none lists an empty mailbox.
 TEST_F(PageTour, TheLanFaxRecipientsPagesAddButtonAddsATypedRecipient) {
     Populate(UI_MODE_LANFAX, 8431);
     const FeatureIdWithContext maximum{FeatureId(FeatureIds::kMaxRecipientsColSupported)};
     model->GetCapabilitiesRef().AddSupportedFeature(FeatureIdWithContext(), maximum.GetFeatureId(), true);
     model->GetIntegerFeature(maximum).SetValue(20);
+    std::string mailboxShown = "no mailbox box";
+    LRESULT mailboxLimit = 0;
     const std::vector<ControlOpener> openers{
         {u"Add...", false, 91, u"New Recipient", {13, 12}, {},
-         [](HWND popup) {
+         [&](HWND popup) {
              HWND owner = GetWindow(popup, GW_OWNER);
+             if (HWND mailbox = kqguitest::ControlBelow(popup, u"Mailbox number", u"Edit")) {
+                 mailboxShown = Narrow(kqguitest::WindowText(mailbox));
+                 mailboxLimit = SendMessageW(mailbox, EM_GETLIMITTEXT, 0, 0);
+             }
              std::vector<HWND> boxes;
              for (HWND child = GetWindow(popup, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
                  WCHAR kind[16] = {};
@@ -2440,7 +2508,7 @@ TEST_F(PageTour, TheLanFaxRecipientsPagesAddButtonAddsATypedRecipient) {
          },
          true}};
     std::map<DialogId, MetPopup> met;
-    std::vector<std::string> rows;
+    std::vector<std::string> rows, mailboxCells;
     PlatformScriptedUser user(
         [&] {
             HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"LAN fax", -1, kUserWait);
@@ -2459,6 +2527,11 @@ TEST_F(PageTour, TheLanFaxRecipientsPagesAddButtonAddsATypedRecipient) {
                 item.cchTextMax = 64;
                 SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
                 rows.push_back(Narrow(text));
+                WCHAR cell[64] = {};
+                item.iSubItem = 5;
+                item.pszText = cell;
+                SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+                mailboxCells.push_back(Narrow(cell));
             }
             PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
         },
@@ -2467,6 +2540,9 @@ TEST_F(PageTour, TheLanFaxRecipientsPagesAddButtonAddsATypedRecipient) {
     EXPECT_EQ(user.Finish(), "");
     ExpectMet(met, openers);
     EXPECT_EQ(rows, std::vector<std::string>{"Ada Byron"});
+    EXPECT_EQ(mailboxShown, "");
+    EXPECT_EQ(mailboxLimit, 3);
+    EXPECT_EQ(mailboxCells, std::vector<std::string>{""});
 }
 
 namespace {
