@@ -10,7 +10,7 @@
 #include <set>
 #include <vector>
 #include "constraintengine/conditions/ConditionOptions.h"
-#include "constraintengine/constraints/ConstraintSet.h"
+#include "constraintengine/features/ConstraintSet.h"
 #include "constraintengine/features/FeaturePriority.h"
 #include "constraintengine/conditions/IConditionMkII.h"
 #include "constraintengine/state/InterpretedState.h"
