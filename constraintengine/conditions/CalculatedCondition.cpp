@@ -72,7 +72,7 @@ void CalculatedCondition::GetParticipatingFeatureIds(std::vector<FeatureId>& fea
     m_expression.GetParticipatingFeatureIds(features);
 }
 
-void CalculatedCondition::Initialize(ConstraintEngineMkII* engine, ObserverPriorityEnum priority) {
+void CalculatedCondition::Initialize(IConstraintEngineMkIIContext* engine, ObserverPriorityEnum priority) {
     SimpleCondition::Initialize(engine, priority);
     m_expression.Initialize(engine, priority);
 }
@@ -116,7 +116,7 @@ IConditionMkII::RectifyConditionResultEnum CalculatedCondition::AttemptToRectify
     const bool perform = mode == RCE_ACCEPT_CONFLICTS;
     const ConditionOptions& options = *GetConditionOptions();
     const tagComparisonEnum comparison = GetComparisonEnum();
-    ConstraintEngineMkII* engine = GetConstraintEngineMkII();
+    IConstraintEngineMkIIContext* engine = GetConstraintEngineMkII();
     if (wanted == CONDITION_TRUE_FIXED) wanted = CONDITION_TRUE;
     if (wanted == CONDITION_FALSE_FIXED) wanted = CONDITION_FALSE;
     if (wanted == CONDITION_RELEASE) {

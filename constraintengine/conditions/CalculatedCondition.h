@@ -22,7 +22,7 @@ public:
     bool AreFeaturesApplicable() const override;
     ValueChangeEnum IsValueChanged() const override;
     void GetParticipatingFeatureIds(std::vector<FeatureId>& features) const override;
-    void Initialize(ConstraintEngineMkII* engine, DataModelIds::ObserverPriorityEnum priority) override;
+    void Initialize(IConstraintEngineMkIIContext* engine, DataModelIds::ObserverPriorityEnum priority) override;
     DataModelIds::ConditionStateEnum EvaluateCondition() const override;
     RectifyConditionResultEnum AttemptToRectifyCondition(DataModelIds::ConditionStateEnum wanted,
                                                          const ConstraintMkII* constraint, bool valueHolds,

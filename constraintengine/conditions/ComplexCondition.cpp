@@ -107,7 +107,7 @@ void ComplexCondition::GetParticipatingFeatureIds(std::vector<FeatureId>& featur
     for (const IConditionMkIISharedPtr& part : m_parts) part->GetParticipatingFeatureIds(features);
 }
 
-void ComplexCondition::Initialize(ConstraintEngineMkII* engine, ObserverPriorityEnum priority) {
+void ComplexCondition::Initialize(IConstraintEngineMkIIContext* engine, ObserverPriorityEnum priority) {
     IConditionMkII::Initialize(engine, priority);
     for (IConditionMkIISharedPtr& part : m_parts) part->Initialize(engine, priority);
 }

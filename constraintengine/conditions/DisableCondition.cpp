@@ -1,6 +1,6 @@
 #include "constraintengine/conditions/DisableCondition.h"
 
-#include "constraintengine/engines/ConstraintEngineMkII.h"
+#include "constraintengine/host/IConstraintEngineMkIIContext.h"
 #include "constraintengine/features/FeatureInfo.h"
 #include "constraintengine/host/IConstraintEngineMkIIHost.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
@@ -65,7 +65,7 @@ void DisableCondition::GetParticipatingFeatureIds(std::vector<FeatureId>& featur
     features.push_back(m_operand->GetFeatureId());
 }
 
-void DisableCondition::Initialize(ConstraintEngineMkII* engine, ObserverPriorityEnum priority) {
+void DisableCondition::Initialize(IConstraintEngineMkIIContext* engine, ObserverPriorityEnum priority) {
     IConditionMkII::Initialize(engine, priority);
     if (engine != nullptr) engine->GetHost().ShareConstrainableFeature(m_operand);
 }

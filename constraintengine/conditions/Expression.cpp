@@ -2,7 +2,7 @@
 
 #include <climits>
 #include <cmath>
-#include "constraintengine/engines/ConstraintEngineMkII.h"
+#include "constraintengine/host/IConstraintEngineMkIIContext.h"
 #include "constraintengine/features/FeatureInfo.h"
 #include "constraintengine/host/IConstraintEngineMkIIHost.h"
 #include "datamodel/attributes/IntegerValue.h"
@@ -145,7 +145,7 @@ bool Expression::IsEqual(const Expression& other) const {
     return *m_left == *other.m_left && *m_right == *other.m_right;
 }
 
-void Expression::Initialize(ConstraintEngineMkII* engine, ObserverPriorityEnum) {
+void Expression::Initialize(IConstraintEngineMkIIContext* engine, ObserverPriorityEnum) {
     if (!engine) return;
     engine->GetHost().ShareConstrainableFeature(m_left);
     engine->GetHost().ShareConstrainableFeature(m_right);
@@ -214,7 +214,7 @@ std::shared_ptr<AttributeValue> Expression::EvaluateExpression() const {
     return MakeSmallShared<IntegerValue>(result);
 }
 
-bool Expression::AttemptToSatisfyExpression(ConstraintEngineMkII*, ConditionStateEnum wanted,
+bool Expression::AttemptToSatisfyExpression(IConstraintEngineMkIIContext*, ConditionStateEnum wanted,
                                             tagComparisonEnum comparison,
                                             const std::shared_ptr<const AttributeValue>& target,
                                             const ConditionOptions& options, const ConstraintMkII* constraint,

@@ -14,7 +14,7 @@
 #include "datamodel/datamodeldll/DataModelIds.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
 
-class ConstraintEngineMkII;
+class IConstraintEngineMkIIContext;
 class ConstraintMkII;
 class FeatureInfo;
 
@@ -54,11 +54,12 @@ public:
     virtual ExpressionSharedPtr Clone() const;
     virtual ExpressionSharedPtr CloneToPreSpecializeState() const;
     virtual bool IsEqual(const Expression& other) const;
-    virtual void Initialize(ConstraintEngineMkII* engine, DataModelIds::ObserverPriorityEnum priority);
+    virtual void Initialize(IConstraintEngineMkIIContext* engine, DataModelIds::ObserverPriorityEnum priority);
     virtual void ClearCachedFeatureAndValueStates(const ConstraintMkII* constraint, bool flag);
     // Changes one operand so that the expression yields target; false when
     // that operand refuses, or when no integer operand yields it.
-    virtual bool AttemptToSatisfyExpression(ConstraintEngineMkII* engine, DataModelIds::ConditionStateEnum wanted,
+    virtual bool AttemptToSatisfyExpression(IConstraintEngineMkIIContext* engine,
+                                            DataModelIds::ConditionStateEnum wanted,
                                             DataModelIds::tagComparisonEnum comparison,
                                             const std::shared_ptr<const AttributeValue>& target,
                                             const ConditionOptions& options, const ConstraintMkII* constraint,

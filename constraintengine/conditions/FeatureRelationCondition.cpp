@@ -1,6 +1,6 @@
 #include "constraintengine/conditions/FeatureRelationCondition.h"
 
-#include "constraintengine/engines/ConstraintEngineMkII.h"
+#include "constraintengine/host/IConstraintEngineMkIIContext.h"
 #include "constraintengine/features/FeatureInfo.h"
 #include "constraintengine/host/IConstraintEngineMkIIHost.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
@@ -63,7 +63,7 @@ void FeatureRelationCondition::GetParticipatingFeatureIds(std::vector<FeatureId>
     features.push_back(m_right->GetFeatureId());
 }
 
-void FeatureRelationCondition::Initialize(ConstraintEngineMkII* engine, ObserverPriorityEnum priority) {
+void FeatureRelationCondition::Initialize(IConstraintEngineMkIIContext* engine, ObserverPriorityEnum priority) {
     SimpleCondition::Initialize(engine, priority);
     if (engine != nullptr) engine->GetHost().ShareConstrainableFeature(m_right);
 }

@@ -16,7 +16,9 @@ IConditionMkII& IConditionMkII::operator=(const IConditionMkII& other) {
 
 IConditionMkII::~IConditionMkII() = default;
 
-void IConditionMkII::Initialize(ConstraintEngineMkII* engine, DataModelIds::ObserverPriorityEnum) { m_engine = engine; }
+void IConditionMkII::Initialize(IConstraintEngineMkIIContext* engine, DataModelIds::ObserverPriorityEnum) {
+    m_engine = engine;
+}
 
 bool IConditionMkII::HigherPriorityThan(const IConditionMkII& other) const {
     return other.GetLowestPriority() < GetLowestPriority();

@@ -15,7 +15,7 @@
 #include "utilities/utilitiesdll/memory/SmallBlockCache.h"
 
 class Condition;
-class ConstraintEngineMkII;
+class IConstraintEngineMkIIContext;
 class ConstraintMkII;
 class DriverStateResult;
 class FeatureIdWithContext;
@@ -69,7 +69,7 @@ public:
     virtual void GetParticipatingFeatureIds(std::vector<FeatureId>& features) const = 0;
     // Stores the engine; the condition classes also share their operands
     // through the engine's host.
-    virtual void Initialize(ConstraintEngineMkII* engine, DataModelIds::ObserverPriorityEnum priority);
+    virtual void Initialize(IConstraintEngineMkIIContext* engine, DataModelIds::ObserverPriorityEnum priority);
     virtual DataModelIds::ConditionStateEnum EvaluateCondition() const = 0;
     // valueHolds: the caller found the condition already in the non-fixed
     // form of the wanted state. On failure blockingPriority and
@@ -99,7 +99,7 @@ public:
     virtual void Dump(bool verbose, std::uint64_t categories) const {}
 
     DerivedClassEnum GetDerivedClassEnum() const { return m_derivedClass; }
-    ConstraintEngineMkII* GetConstraintEngineMkII() const { return m_engine; }
+    IConstraintEngineMkIIContext* GetConstraintEngineMkII() const { return m_engine; }
     ConditionEvaluationOverrideEnum GetConditionEvaluationOverrideEnum() const { return m_override; }
     void SetConditionEvaluationOverrideEnum(ConditionEvaluationOverrideEnum value) { m_override = value; }
 
@@ -118,6 +118,6 @@ protected:
 
 private:
     DerivedClassEnum m_derivedClass;
-    ConstraintEngineMkII* m_engine;
+    IConstraintEngineMkIIContext* m_engine;
     ConditionEvaluationOverrideEnum m_override;
 };

@@ -1,6 +1,6 @@
 #include "constraintengine/conditions/SimpleCondition.h"
 
-#include "constraintengine/engines/ConstraintEngineMkII.h"
+#include "constraintengine/host/IConstraintEngineMkIIContext.h"
 #include "constraintengine/constraints/ConstraintMkII.h"
 #include "constraintengine/features/FeatureInfo.h"
 #include "constraintengine/host/IConstraintEngineMkIIHost.h"
@@ -83,7 +83,7 @@ void SimpleCondition::GetParticipatingFeatureIds(std::vector<FeatureId>& feature
     features.push_back(m_operand->GetFeatureId());
 }
 
-void SimpleCondition::Initialize(ConstraintEngineMkII* engine, ObserverPriorityEnum priority) {
+void SimpleCondition::Initialize(IConstraintEngineMkIIContext* engine, ObserverPriorityEnum priority) {
     IConditionMkII::Initialize(engine, priority);
     if (engine != nullptr) engine->GetHost().ShareConstrainableFeature(m_operand);
 }

@@ -24,7 +24,7 @@ public:
     bool AreFeaturesApplicable() const override;
     ValueChangeEnum IsValueChanged() const override;
     void GetParticipatingFeatureIds(std::vector<FeatureId>& features) const override;
-    void Initialize(ConstraintEngineMkII* engine, DataModelIds::ObserverPriorityEnum priority) override;
+    void Initialize(IConstraintEngineMkIIContext* engine, DataModelIds::ObserverPriorityEnum priority) override;
     void GetRepresentedFeatures(std::vector<RepresentedFeaturesSharedPtr>& entries) const override;
     void Specialize(ConstraintMkII* constraint, const FeatureInfoVector& records, unsigned& index,
                     bool isTrigger) override;

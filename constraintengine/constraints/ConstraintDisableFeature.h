@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 #include "constraintengine/constraints/Constraint.h"
-#include "constraintengine/state/DriverStateResult.h"
+#include "constraintengine/constraints/DriverStateResult.h"
 
 class ConstraintDisableFeature : public Constraint {
 public:

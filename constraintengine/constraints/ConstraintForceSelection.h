@@ -6,7 +6,7 @@
 // show.
 #include <memory>
 #include "constraintengine/constraints/Constraint.h"
-#include "constraintengine/state/DriverStateResult.h"
+#include "constraintengine/constraints/DriverStateResult.h"
 
 class ConstraintForceSelection : public Constraint {
 public:

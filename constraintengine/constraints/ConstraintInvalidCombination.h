@@ -4,7 +4,7 @@
 // barred in advance.
 #include <memory>
 #include "constraintengine/constraints/Constraint.h"
-#include "constraintengine/state/DriverStateResult.h"
+#include "constraintengine/constraints/DriverStateResult.h"
 
 class ConstraintInvalidCombination : public Constraint {
 public:

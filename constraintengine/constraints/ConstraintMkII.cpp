@@ -1,6 +1,6 @@
 #include "constraintengine/constraints/ConstraintMkII.h"
 
-#include "constraintengine/engines/ConstraintEngineMkII.h"
+#include "constraintengine/host/IConstraintEngineMkIIContext.h"
 #include "constraintengine/host/IConstraintEngineMkIIHost.h"
 #include "constraintengine/features/NotificationDeferral.h"
 #include "utilities/debuggingandexceptions/ExecutionContext.h"
@@ -74,7 +74,7 @@ ConstraintMkII::ConstraintMkII()
       m_wasActive(false),
       m_runs(0) {}
 
-ConstraintMkII::ConstraintMkII(ConstraintEngineMkII* engine, const IConditionMkII& trigger,
+ConstraintMkII::ConstraintMkII(IConstraintEngineMkIIContext* engine, const IConditionMkII& trigger,
                                const IConditionMkII& target, const ConstraintMkIIOptions& options,
                                const CZString& location, const CZString& macro, const FeatureInfoVector& records)
     : m_engine(engine),

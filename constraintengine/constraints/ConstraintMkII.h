@@ -13,7 +13,7 @@
 #include "datamodel/datamodeldll/KqCoreApi.h"
 #include "utilities/utilitiesdll/strings/CZString.h"
 
-class ConstraintEngineMkII;
+class IConstraintEngineMkIIContext;
 
 class ConstraintMkII {
 public:
@@ -23,7 +23,7 @@ public:
     ConstraintMkII();
     // Specialises copies of the conditions onto the records, the trigger's
     // first.
-    ConstraintMkII(ConstraintEngineMkII* engine, const IConditionMkII& trigger, const IConditionMkII& target,
+    ConstraintMkII(IConstraintEngineMkIIContext* engine, const IConditionMkII& trigger, const IConditionMkII& target,
                    const ConstraintMkIIOptions& options, const CZString& location, const CZString& macro,
                    const FeatureInfoVector& records);
     // Shares the other's conditions and options; a new id.
@@ -41,7 +41,7 @@ public:
     const ConstraintMkIIOptions& GetConstraintOptions() const { return *m_options; }
     const CZString& GetDebugOriginMacroString() const { return m_macro; }
     const CZString& GetDebugOriginLocationString() const { return m_location; }
-    ConstraintEngineMkII* GetConstraintEngineMkII() const { return m_engine; }
+    IConstraintEngineMkIIContext* GetConstraintEngineMkII() const { return m_engine; }
     DataModelIds::ObserverPriorityEnum GetPriority() const;
     DataModelIds::FeatureParticipationInConstraintEnum DoesFeatureParticipate(
         const FeatureIdWithContext& feature) const;
@@ -76,7 +76,7 @@ private:
 
     static std::atomic<std::uint32_t> s_uiNextConstraintId;
 
-    ConstraintEngineMkII* m_engine;
+    IConstraintEngineMkIIContext* m_engine;
     IConditionMkIISharedPtr m_trigger;
     IConditionMkIISharedPtr m_target;
     std::shared_ptr<ConstraintMkIIOptions> m_options;

@@ -1,6 +1,6 @@
 #include "constraintengine/constraints/ConstraintMkIIDefinition.h"
 
-#include "constraintengine/engines/ConstraintEngineMkII.h"
+#include "constraintengine/host/IConstraintEngineMkIIContext.h"
 #include "constraintengine/constraints/ConstraintMkII.h"
 #include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 #include "utilities/utilitiesdll/memory/SmallShared.h"
@@ -76,7 +76,7 @@ bool ConstraintMkIIDefinition::IsListOfCollectionsFeatureInvolved(const FeatureI
     return involved;
 }
 
-void ConstraintMkIIDefinition::Initialize(ConstraintEngineMkII* engine) {
+void ConstraintMkIIDefinition::Initialize(IConstraintEngineMkIIContext* engine) {
     m_engine = engine;
     if (!HasConditions()) return;
     m_trigger->Initialize(engine, GetPriority());

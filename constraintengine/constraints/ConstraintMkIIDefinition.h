@@ -19,7 +19,7 @@
 #include "platform/system/WinTypes.h"
 #include "utilities/utilitiesdll/memory/SmallBlockCache.h"
 
-class ConstraintEngineMkII;
+class IConstraintEngineMkIIContext;
 
 class KQCORE_API ConstraintMkIIDefinition {
 public:
@@ -49,7 +49,7 @@ public:
     // Cached per key; entries are never removed.
     bool IsListOfCollectionsFeatureInvolved(const FeatureInfoSharedPtr& record);
 
-    void Initialize(ConstraintEngineMkII* engine);
+    void Initialize(IConstraintEngineMkIIContext* engine);
     void AddConstraints();
     // Constraints for the instances that involve items after known.
     void AddMissingListOfCollectionsConstraints(const FeatureInfoSharedPtr& list, unsigned known);
@@ -77,7 +77,7 @@ private:
 
     static std::atomic<std::uint32_t> s_uiNextConstraintDefinitionId;
 
-    ConstraintEngineMkII* m_engine;
+    IConstraintEngineMkIIContext* m_engine;
     IConditionMkIISharedPtr m_trigger;
     IConditionMkIISharedPtr m_target;
     std::shared_ptr<ConstraintMkIIOptions> m_options;

@@ -3,7 +3,7 @@
 // relation, the description and the value that enforcement tries first.
 #include <cstdint>
 #include <memory>
-#include "constraintengine/state/DriverStateResult.h"
+#include "constraintengine/constraints/DriverStateResult.h"
 #include "datamodel/attributes/AttributeValue.h"
 
 class FeatureSelectionBase : public DriverStateResult {

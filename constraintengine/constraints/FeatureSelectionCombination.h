@@ -6,7 +6,7 @@
 #include <map>
 #include <memory>
 #include <vector>
-#include "constraintengine/state/DriverStateResult.h"
+#include "constraintengine/constraints/DriverStateResult.h"
 
 class FeatureSelectionCombination : public DriverStateResult {
 public:

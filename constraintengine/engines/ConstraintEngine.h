@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 #include "constraintengine/constraints/Constraint.h"
-#include "constraintengine/state/DriverStateResult.h"
+#include "constraintengine/constraints/DriverStateResult.h"
 #include "constraintengine/engines/IConstraintEngine.h"
 #include "constraintengine/engines/IConstraintEngineHost.h"
 #include "constraintengine/state/StateInfoManager.h"

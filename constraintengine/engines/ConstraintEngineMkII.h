@@ -10,6 +10,7 @@
 #include <set>
 #include "constraintengine/constraints/ConstraintMkIIDefinition.h"
 #include "constraintengine/engines/IConstraintsIntegratorMkII.h"
+#include "constraintengine/host/IConstraintEngineMkIIContext.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/datamodeldll/DataModelIds.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
@@ -20,7 +21,7 @@ class IStateInfoManager;
 class IConstraintEngineMkIIHost;
 typedef std::shared_ptr<ConstraintMkII> ConstraintMkIISharedPtr;
 
-class KQCORE_API ConstraintEngineMkII : public IConstraintsIntegratorMkII {
+class KQCORE_API ConstraintEngineMkII : public IConstraintsIntegratorMkII, public IConstraintEngineMkIIContext {
 public:
     // The first order number handed out.
     enum { FIRST_FEATURE_ORDER_NUMBER = 11 };
@@ -69,14 +70,14 @@ public:
     void AddConstraintDefinition(ConstraintMkIIDefinitionSharedPtr& definition) override;
     // The first generator of a message type stays.
     void AddConstraintMsgGenerator(IConstraintMsgGeneratorSharedPtr& generator) override;
-    virtual IConstraintMsgGeneratorSharedPtr GetConstraintMsgGenerator(
-        IConstraintMsgGenerator::ConstraintMsgTypeEnum type) const;
+    IConstraintMsgGeneratorSharedPtr GetConstraintMsgGenerator(
+        IConstraintMsgGenerator::ConstraintMsgTypeEnum type) const override;
     virtual void Dump() const {}
     virtual void AddConstraintForceSelectionUsabilityUnidirectionThreeTriggers(
         bool, FeatureFactory, Comparison, ValueFactory, FeatureFactory, Comparison, ValueFactory, FeatureFactory,
         Comparison, ValueFactory, FeatureFactory, Comparison, ValueFactory) {}
 
-    IConstraintEngineMkIIHost& GetHost() const { return *m_host; }
+    IConstraintEngineMkIIHost& GetHost() const override { return *m_host; }
     const std::shared_ptr<IConstraintEngineMkIIHost>& GetHostPtr() const { return m_host; }
     // The state-information manager over this engine's records, made with
     // the host on the first call and kept for the engine's lifetime.
@@ -85,9 +86,9 @@ public:
     // Binds the host, initialises every row and makes the live constraints.
     void Initialize();
     bool IsInitialized() const { return m_initialized; }
-    void AddLiveConstraint(const ConstraintMkIISharedPtr& constraint);
-    std::uint32_t GetFeatureOrderNumber(const FeatureIdWithContext& feature) const;
-    std::uint32_t AssignFeatureOrderNumber(const FeatureIdWithContext& feature);
+    void AddLiveConstraint(const ConstraintMkIISharedPtr& constraint) override;
+    std::uint32_t GetFeatureOrderNumber(const FeatureIdWithContext& feature) const override;
+    std::uint32_t AssignFeatureOrderNumber(const FeatureIdWithContext& feature) override;
     // Adds the constraints for the items a list of collections gained.
     void OnListOfCollectionsChanged(const FeatureInfoSharedPtr& list);
     void ResetRunCounters();

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 #include "constraintengine/engines/IConstraintsIntegratorMkII.h"
-#include "constraintengine/state/IDriverStateResult.h"
+#include "constraintengine/constraints/IDriverStateResult.h"
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/DataModelIds.h"

@@ -17,7 +17,7 @@
 #include <memory>
 
 #include "constraintengine/features/FeatureFactory.h"
-#include "constraintengine/state/IDriverStateResult.h"
+#include "constraintengine/constraints/IDriverStateResult.h"
 #include "constraintengine/features/ValueFactory.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
 

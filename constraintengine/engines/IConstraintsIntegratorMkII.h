@@ -9,7 +9,6 @@
 class ConstraintMkIIDefinition;
 
 typedef SharedPtr<ConstraintMkIIDefinition> ConstraintMkIIDefinitionSharedPtr;
-typedef SharedPtr<IConstraintMsgGenerator> IConstraintMsgGeneratorSharedPtr;
 
 class KQCORE_API IConstraintsIntegratorMkII : public IConstraintsIntegrator {
 public:

@@ -12,7 +12,7 @@ bool BooleanFeatureTraits::Of(const AttributeValue& value) {
     return static_cast<const BooleanValue&>(value).GetValue();
 }
 
-BooleanFeatureInfo::BooleanFeatureInfo(const FeatureIdWithContext& key, ConstraintEngineMkII* engine)
+BooleanFeatureInfo::BooleanFeatureInfo(const FeatureIdWithContext& key, IConstraintEngineMkIIContext* engine)
     : ScalarFeatureInfo(FIK_BOOLEAN, key, engine) {}
 
 bool BooleanFeatureInfo::IsValueSupported(const AttributeValueSharedPtr& value) {

@@ -15,7 +15,7 @@ struct BooleanFeatureTraits {
 
 class BooleanFeatureInfo : public ScalarFeatureInfo<BooleanFeatureTraits> {
 public:
-    BooleanFeatureInfo(const FeatureIdWithContext& key, ConstraintEngineMkII* engine);
+    BooleanFeatureInfo(const FeatureIdWithContext& key, IConstraintEngineMkIIContext* engine);
 
     bool IsValueSupported(const AttributeValueSharedPtr& value) override;
     bool RefreshCapabilities() override;

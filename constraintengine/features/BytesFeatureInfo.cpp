@@ -17,5 +17,5 @@ AttributeValueSharedPtr BytesFeatureTraits::NewUnspecified() {
     return value;
 }
 
-BytesFeatureInfo::BytesFeatureInfo(const FeatureIdWithContext& key, ConstraintEngineMkII* engine)
+BytesFeatureInfo::BytesFeatureInfo(const FeatureIdWithContext& key, IConstraintEngineMkIIContext* engine)
     : ScalarFeatureInfo(FIK_BYTES, key, engine) {}

@@ -16,7 +16,7 @@ struct BytesFeatureTraits {
 
 class BytesFeatureInfo : public ScalarFeatureInfo<BytesFeatureTraits> {
 public:
-    BytesFeatureInfo(const FeatureIdWithContext& key, ConstraintEngineMkII* engine);
+    BytesFeatureInfo(const FeatureIdWithContext& key, IConstraintEngineMkIIContext* engine);
 
     ByteBuffer GetCurrentBytes() { return GetCurrentValue(); }
     // EQUAL_TO and NOT_EQUAL_TO compare; any other comparison holds.

@@ -1,6 +1,6 @@
 #include "constraintengine/features/ConstrainableFeature.h"
 
-#include "constraintengine/engines/ConstraintEngineMkII.h"
+#include "constraintengine/host/IConstraintEngineMkIIContext.h"
 #include "constraintengine/features/ContextSet.h"
 #include "constraintengine/features/ContextSetIterator.h"
 #include "constraintengine/features/FeatureInfo.h"

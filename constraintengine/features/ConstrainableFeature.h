@@ -9,7 +9,7 @@
 #include "datamodel/datamodeldll/DataModelIds.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
 
-class ConstraintEngineMkII;
+class IConstraintEngineMkIIContext;
 class ContextSet;
 class ContextSetIterator;
 class FeatureIdWithContext;
@@ -37,9 +37,9 @@ public:
 
     const FeatureId& GetFeatureId() const { return m_feature; }
     DataModelIds::tagSetIncludeOrExcludeEnum GetIncludeOrExcludeEnum() const { return m_includeOrExclude; }
-    ConstraintEngineMkII* GetConstraintEngineMkII() const { return m_engine; }
+    IConstraintEngineMkIIContext* GetConstraintEngineMkII() const { return m_engine; }
     // Stores the engine; nothing else.
-    void Initialize(ConstraintEngineMkII* engine) { m_engine = engine; }
+    void Initialize(IConstraintEngineMkIIContext* engine) { m_engine = engine; }
 
     unsigned GetNumberOfContexts() const;
     ContextSetIterator GetContextSetIterator() const;
@@ -65,5 +65,5 @@ private:
     FeatureId m_feature;
     std::shared_ptr<const ContextSet> m_contexts;
     DataModelIds::tagSetIncludeOrExcludeEnum m_includeOrExclude;
-    ConstraintEngineMkII* m_engine;
+    IConstraintEngineMkIIContext* m_engine;
 };

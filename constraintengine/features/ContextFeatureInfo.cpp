@@ -19,7 +19,7 @@ bool IsUnspecifiedOption(const AttributeValueSharedPtr& value) {
 
 }  // namespace
 
-ContextFeatureInfo::ContextFeatureInfo(const FeatureIdWithContext& key, ConstraintEngineMkII* engine)
+ContextFeatureInfo::ContextFeatureInfo(const FeatureIdWithContext& key, IConstraintEngineMkIIContext* engine)
     : FeatureInfo(FIK_CONTEXT, key, engine), m_keptCount(0) {}
 
 ContextFeatureInfo::~ContextFeatureInfo() = default;

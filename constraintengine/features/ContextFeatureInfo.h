@@ -9,7 +9,7 @@
 
 class ContextFeatureInfo : public FeatureInfo {
 public:
-    ContextFeatureInfo(const FeatureIdWithContext& key, ConstraintEngineMkII* engine);
+    ContextFeatureInfo(const FeatureIdWithContext& key, IConstraintEngineMkIIContext* engine);
     ~ContextFeatureInfo() override;
 
     bool IsValueSupported(const AttributeValueSharedPtr& value) override;

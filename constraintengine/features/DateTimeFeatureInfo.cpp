@@ -13,5 +13,5 @@ AttributeValueSharedPtr DateTimeFeatureTraits::NewUnspecified() {
     return value;
 }
 
-DateTimeFeatureInfo::DateTimeFeatureInfo(const FeatureIdWithContext& key, ConstraintEngineMkII* engine)
+DateTimeFeatureInfo::DateTimeFeatureInfo(const FeatureIdWithContext& key, IConstraintEngineMkIIContext* engine)
     : ScalarFeatureInfo(FIK_DATETIME, key, engine) {}

@@ -15,7 +15,7 @@ struct DateTimeFeatureTraits {
 
 class DateTimeFeatureInfo : public ScalarFeatureInfo<DateTimeFeatureTraits> {
 public:
-    DateTimeFeatureInfo(const FeatureIdWithContext& key, ConstraintEngineMkII* engine);
+    DateTimeFeatureInfo(const FeatureIdWithContext& key, IConstraintEngineMkIIContext* engine);
 
     UtcTime GetCurrentTime() { return GetCurrentValue(); }
     static bool CompareTimes(const UtcTime& a, DataModelIds::tagComparisonEnum comparison, const UtcTime& b) {

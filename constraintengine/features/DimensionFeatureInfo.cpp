@@ -38,7 +38,7 @@ bool ContainsMm(const Dimension& d, const AttributeValue& range) {
 
 }  // namespace
 
-DimensionFeatureInfo::DimensionFeatureInfo(const FeatureIdWithContext& key, ConstraintEngineMkII* engine)
+DimensionFeatureInfo::DimensionFeatureInfo(const FeatureIdWithContext& key, IConstraintEngineMkIIContext* engine)
     : ValueFeatureInfo(FIK_DIMENSION, key, engine) {}
 
 bool DimensionFeatureInfo::IsEquivalent(const Dimension& a, const Dimension& b, Dimension::UnitsEnum unit) {

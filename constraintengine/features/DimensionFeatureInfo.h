@@ -13,7 +13,7 @@ class DimensionFeatureInfo : public ValueFeatureInfo {
 public:
     typedef std::vector<std::pair<Dimension, Dimension>> ExcludedList;
 
-    DimensionFeatureInfo(const FeatureIdWithContext& key, ConstraintEngineMkII* engine);
+    DimensionFeatureInfo(const FeatureIdWithContext& key, IConstraintEngineMkIIContext* engine);
 
     bool IsValueSupported(const AttributeValueSharedPtr& value) override;
     bool RefreshCapabilities() override;

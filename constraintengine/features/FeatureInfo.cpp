@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <map>
-#include "constraintengine/engines/ConstraintEngineMkII.h"
+#include "constraintengine/host/IConstraintEngineMkIIContext.h"
 #include "constraintengine/constraints/ConstraintMkII.h"
 #include "constraintengine/features/BooleanFeatureInfo.h"
 #include "constraintengine/features/BytesFeatureInfo.h"
@@ -46,7 +46,7 @@ bool ConstraintIdLess::operator()(const ConstraintMkII* a, const ConstraintMkII*
     return a->GetConstraintId() < b->GetConstraintId();
 }
 
-std::shared_ptr<FeatureInfo> FeatureInfo::Create(const FeatureIdWithContext& key, ConstraintEngineMkII* engine) {
+std::shared_ptr<FeatureInfo> FeatureInfo::Create(const FeatureIdWithContext& key, IConstraintEngineMkIIContext* engine) {
     const FeatureId& feature = key.GetFeatureId();
     AttributeValue::AttributeValueEnum syntax = feature.GetUniqueSyntax();
     bool list = syntax == AttributeValue::AVTE_LISTOFVALUES;
@@ -77,7 +77,7 @@ std::shared_ptr<FeatureInfo> FeatureInfo::Create(const FeatureIdWithContext& key
     }
 }
 
-FeatureInfo::FeatureInfo(int kind, const FeatureIdWithContext& key, ConstraintEngineMkII* engine)
+FeatureInfo::FeatureInfo(int kind, const FeatureIdWithContext& key, IConstraintEngineMkIIContext* engine)
     : m_kind(kind),
       m_key(key),
       m_engine(engine),

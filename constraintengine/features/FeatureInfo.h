@@ -10,7 +10,7 @@
 #include <set>
 #include <vector>
 #include "constraintengine/conditions/ConditionOptions.h"
-#include "constraintengine/constraints/ConstraintSet.h"
+#include "constraintengine/features/ConstraintSet.h"
 #include "constraintengine/features/FeaturePriority.h"
 #include "constraintengine/conditions/IConditionMkII.h"
 #include "constraintengine/state/InterpretedState.h"
@@ -22,7 +22,7 @@
 #include "datamodel/datamodeldll/events/FeatureChangeId.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
 
-class ConstraintEngineMkII;
+class IConstraintEngineMkIIContext;
 class IConstraintEngineMkIIHost;
 
 typedef std::shared_ptr<AttributeValue> AttributeValueSharedPtr;
@@ -64,7 +64,7 @@ public:
 
     // The kind for the key's syntax; empty for a syntax without one (page
     // size, resolution, unspecified, lists of those or of lists).
-    static std::shared_ptr<FeatureInfo> Create(const FeatureIdWithContext& key, ConstraintEngineMkII* engine);
+    static std::shared_ptr<FeatureInfo> Create(const FeatureIdWithContext& key, IConstraintEngineMkIIContext* engine);
 
     FeatureInfo(const FeatureInfo&) = delete;
     FeatureInfo& operator=(const FeatureInfo&) = delete;
@@ -106,7 +106,7 @@ public:
 
     int GetKind() const { return m_kind; }
     const FeatureIdWithContext& GetKey() const { return m_key; }
-    ConstraintEngineMkII* GetConstraintEngineMkII() const { return m_engine; }
+    IConstraintEngineMkIIContext* GetConstraintEngineMkII() const { return m_engine; }
     IConstraintEngineMkIIHost& GetHost() const;
 
     bool IsValueChanged() const { return m_changed; }
@@ -178,7 +178,7 @@ public:
     void ReplaceDependantKeys(const KeyChanges& changes);
 
 protected:
-    FeatureInfo(int kind, const FeatureIdWithContext& key, ConstraintEngineMkII* engine);
+    FeatureInfo(int kind, const FeatureIdWithContext& key, IConstraintEngineMkIIContext* engine);
 
     // Inserts or removes; answers whether listeners must be told.
     static bool UpdateConstraintSet(ConstraintSet& set, const ConstraintMkII* constraint, bool add);
@@ -222,7 +222,7 @@ private:
 
     int m_kind;
     FeatureIdWithContext m_key;
-    ConstraintEngineMkII* m_engine;
+    IConstraintEngineMkIIContext* m_engine;
     int m_applicable;
     int m_supported;
     int m_required;

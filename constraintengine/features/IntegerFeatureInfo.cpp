@@ -22,7 +22,7 @@ bool InRangeValue(int x, const AttributeValue& range) { return Inside(x, Lower(r
 
 }  // namespace
 
-IntegerFeatureInfo::IntegerFeatureInfo(const FeatureIdWithContext& key, ConstraintEngineMkII* engine)
+IntegerFeatureInfo::IntegerFeatureInfo(const FeatureIdWithContext& key, IConstraintEngineMkIIContext* engine)
     : ValueFeatureInfo(FIK_INTEGER, key, engine) {}
 
 int IntegerFeatureInfo::IntegerOf(const AttributeValue* value) {

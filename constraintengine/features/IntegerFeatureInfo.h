@@ -11,7 +11,7 @@ class IntegerFeatureInfo : public ValueFeatureInfo {
 public:
     typedef std::vector<RangeOfInteger> RangeList;
 
-    IntegerFeatureInfo(const FeatureIdWithContext& key, ConstraintEngineMkII* engine);
+    IntegerFeatureInfo(const FeatureIdWithContext& key, IConstraintEngineMkIIContext* engine);
 
     bool IsValueSupported(const AttributeValueSharedPtr& value) override;
     bool RefreshCapabilities() override;

@@ -47,7 +47,7 @@ int SwapTreatment(int treatment) { return treatment == 0 ? 1 : 0; }
 
 }  // namespace
 
-MultiOptionFeatureInfo::MultiOptionFeatureInfo(const FeatureIdWithContext& key, ConstraintEngineMkII* engine)
+MultiOptionFeatureInfo::MultiOptionFeatureInfo(const FeatureIdWithContext& key, IConstraintEngineMkIIContext* engine)
     : FeatureInfo(FIK_MULTI_OPTION, key, engine) {}
 
 MultiOptionFeatureInfo::~MultiOptionFeatureInfo() = default;

@@ -17,7 +17,7 @@ public:
     typedef std::pair<DataModelIds::tagComparisonEnum, std::shared_ptr<ValSet>> Entry;
     typedef std::map<const ConstraintMkII*, Entry, ConstraintIdLess> EntryMap;
 
-    MultiOptionFeatureInfo(const FeatureIdWithContext& key, ConstraintEngineMkII* engine);
+    MultiOptionFeatureInfo(const FeatureIdWithContext& key, IConstraintEngineMkIIContext* engine);
     ~MultiOptionFeatureInfo() override;
 
     bool IsValueSupported(const AttributeValueSharedPtr& value) override;

@@ -58,7 +58,7 @@ ValSet OneValueSet(const AttributeValueSharedPtr& value) {
 
 // OptionBaseFeatureInfo ---------------------------------------------------------
 
-OptionBaseFeatureInfo::OptionBaseFeatureInfo(int kind, const FeatureIdWithContext& key, ConstraintEngineMkII* engine)
+OptionBaseFeatureInfo::OptionBaseFeatureInfo(int kind, const FeatureIdWithContext& key, IConstraintEngineMkIIContext* engine)
     : FeatureInfo(kind, key, engine) {}
 
 OptionBaseFeatureInfo::~OptionBaseFeatureInfo() = default;
@@ -257,7 +257,7 @@ bool OptionBaseFeatureInfo::CoversAllOptions(const ValSet& values) {
 
 // OptionFeatureInfo --------------------------------------------------------------
 
-OptionFeatureInfo::OptionFeatureInfo(const FeatureIdWithContext& key, ConstraintEngineMkII* engine)
+OptionFeatureInfo::OptionFeatureInfo(const FeatureIdWithContext& key, IConstraintEngineMkIIContext* engine)
     : OptionBaseFeatureInfo(FIK_OPTION, key, engine) {}
 
 OptionFeatureInfo::~OptionFeatureInfo() = default;

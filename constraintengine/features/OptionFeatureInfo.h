@@ -32,7 +32,7 @@ public:
     bool CoversAllOptions(const ValSet& values);
 
 protected:
-    OptionBaseFeatureInfo(int kind, const FeatureIdWithContext& key, ConstraintEngineMkII* engine);
+    OptionBaseFeatureInfo(int kind, const FeatureIdWithContext& key, IConstraintEngineMkIIContext* engine);
 
     void RegisterPreference(DataModelIds::ConditionStateEnum wanted, DataModelIds::tagComparisonEnum comparison,
                             const ValSet& values, const ConstraintMkII* constraint);
@@ -63,7 +63,7 @@ private:
 
 class OptionFeatureInfo : public OptionBaseFeatureInfo {
 public:
-    OptionFeatureInfo(const FeatureIdWithContext& key, ConstraintEngineMkII* engine);
+    OptionFeatureInfo(const FeatureIdWithContext& key, IConstraintEngineMkIIContext* engine);
     ~OptionFeatureInfo() override;
 
     ComparisonOutcomeEnum EvaluateComparison(DataModelIds::tagComparisonEnum comparison,

@@ -53,7 +53,7 @@ public:
     }
 
 protected:
-    ScalarFeatureInfo(int kind, const FeatureIdWithContext& key, ConstraintEngineMkII* engine)
+    ScalarFeatureInfo(int kind, const FeatureIdWithContext& key, IConstraintEngineMkIIContext* engine)
         : ValueFeatureInfo(kind, key, engine) {}
 
     bool IsOwnSyntax(const AttributeValue& value) const override {

@@ -22,7 +22,7 @@ AttributeValueSharedPtr StringFeatureTraits::NewUnspecified() {
     return value;
 }
 
-StringFeatureInfo::StringFeatureInfo(const FeatureIdWithContext& key, ConstraintEngineMkII* engine)
+StringFeatureInfo::StringFeatureInfo(const FeatureIdWithContext& key, IConstraintEngineMkIIContext* engine)
     : ScalarFeatureInfo(FIK_STRING, key, engine) {}
 
 void StringFeatureInfo::ApplyDisableOutcome(ConditionStateEnum wanted, const ConstraintMkII* constraint,

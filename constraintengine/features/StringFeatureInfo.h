@@ -18,7 +18,7 @@ struct StringFeatureTraits {
 
 class StringFeatureInfo : public ScalarFeatureInfo<StringFeatureTraits> {
 public:
-    StringFeatureInfo(const FeatureIdWithContext& key, ConstraintEngineMkII* engine);
+    StringFeatureInfo(const FeatureIdWithContext& key, IConstraintEngineMkIIContext* engine);
 
     void ApplyDisableOutcome(DataModelIds::ConditionStateEnum wanted, const ConstraintMkII* constraint,
                              const ValSet& values, DataModelIds::tagSetIncludeOrExcludeEnum includeOrExclude) override;

@@ -18,7 +18,7 @@ bool IsTrueState(ConditionStateEnum state) { return state == CONDITION_TRUE; }
 
 }  // namespace
 
-ValueFeatureInfo::ValueFeatureInfo(int kind, const FeatureIdWithContext& key, ConstraintEngineMkII* engine)
+ValueFeatureInfo::ValueFeatureInfo(int kind, const FeatureIdWithContext& key, IConstraintEngineMkIIContext* engine)
     : FeatureInfo(kind, key, engine) {}
 
 bool ValueFeatureInfo::IsOptionValue(const AttributeValue* value) {

@@ -44,7 +44,7 @@ public:
     static bool IsOptionValue(const AttributeValue* value);
 
 protected:
-    ValueFeatureInfo(int kind, const FeatureIdWithContext& key, ConstraintEngineMkII* engine);
+    ValueFeatureInfo(int kind, const FeatureIdWithContext& key, IConstraintEngineMkIIContext* engine);
 
     // Whether the value is of the kind's syntax (or its range syntax).
     virtual bool IsOwnSyntax(const AttributeValue& value) const = 0;

@@ -35,3 +35,5 @@ private:
 
     ConstraintMsgTypeEnum m_type;
 };
+
+typedef SharedPtr<IConstraintMsgGenerator> IConstraintMsgGeneratorSharedPtr;

@@ -10,7 +10,7 @@
 #include <set>
 #include <tuple>
 #include <vector>
-#include "constraintengine/state/DriverStateResult.h"
+#include "constraintengine/constraints/DriverStateResult.h"
 #include "constraintengine/host/IConstraintMsgRequest.h"
 #include "constraintengine/state/IStateInfoManager.h"
 #include "datamodel/attributes/FeatureId.h"

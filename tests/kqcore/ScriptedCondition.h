@@ -58,7 +58,7 @@ public:
     void GetParticipatingFeatureIds(std::vector<FeatureId>& features) const override {
         for (const auto& operand : m_script->operands) features.push_back(operand->GetFeatureId());
     }
-    void Initialize(ConstraintEngineMkII* engine, DataModelIds::ObserverPriorityEnum priority) override {
+    void Initialize(IConstraintEngineMkIIContext* engine, DataModelIds::ObserverPriorityEnum priority) override {
         IConditionMkII::Initialize(engine, priority);
         for (auto& operand : m_script->operands) engine->GetHost().ShareConstrainableFeature(operand);
     }

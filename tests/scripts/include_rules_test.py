@@ -346,6 +346,7 @@ class ProductTree(unittest.TestCase):
             ("datamodel/attributes/FeatureId.cpp", "datamodel/datamodeldll/dictionaries/DataModelDictionaries.h"),
             ("constraintengine/features/FeatureInfo.cpp", "datamodel/datamodeldll/manager/CoreDllPerThreadStorage.h"),
             ("constraintengine/features/ContextSet.cpp", "constraintengine/engines/ConstraintEngineMkII.h"),
+            ("constraintengine/conditions/SimpleCondition.cpp", "constraintengine/engines/ConstraintEngineMkII.h"),
             ("constraintengine/host/IConstraintEngineMkIIHost.h", "constraintengine/features/FeatureInfo.h"),
             ("utilities/utilitiesdll/strings/CZString.cpp", "utilities/xmlparser/ZelorXmlParser.h"),
             ("uicomponent/framework/UIManager.cpp", "uicomponent/molecules/UITreeViewMolecule.h"),

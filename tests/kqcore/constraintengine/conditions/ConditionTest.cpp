@@ -59,9 +59,9 @@ private:
 
 FeaturePriority Priority(std::vector<std::uint32_t> extra) { return FeaturePriority(false, extra); }
 
-ConstraintEngineMkII* SomeEngine() {
+IConstraintEngineMkIIContext* SomeEngine() {
     static int placeholder;
-    return reinterpret_cast<ConstraintEngineMkII*>(&placeholder);
+    return reinterpret_cast<IConstraintEngineMkIIContext*>(&placeholder);
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ TEST(ConstrainableFeatureTest, EveryConstructorSetsItsContexts) {
     auto shared = std::make_shared<ContextSet>(ContextSet::AnyInsert());
     ConstrainableFeature sharing(FeatureId(kSides), shared, SET_INCLUDE);
     EXPECT_EQ(&sharing.GetContextSetIterator().GetItem(), &shared->GetIterator().GetItem());
-    sharing.Initialize(reinterpret_cast<ConstraintEngineMkII*>(&copied));
+    sharing.Initialize(reinterpret_cast<IConstraintEngineMkIIContext*>(&copied));
     ConstrainableFeature copy(sharing);
     ConstrainableFeature assigned;
     assigned = sharing;

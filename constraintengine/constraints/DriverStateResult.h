@@ -7,7 +7,7 @@
 #include <map>
 #include <memory>
 #include <vector>
-#include "constraintengine/state/IDriverStateResult.h"
+#include "constraintengine/constraints/IDriverStateResult.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
 #include "utilities/utilitiesdll/strings/CZString.h"

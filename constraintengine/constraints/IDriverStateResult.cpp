@@ -1,4 +1,4 @@
-#include "constraintengine/state/IDriverStateResult.h"
+#include "constraintengine/constraints/IDriverStateResult.h"
 
 #include <utility>
 #include "constraintengine/features/FeatureFactory.h"

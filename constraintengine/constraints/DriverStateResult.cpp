@@ -1,4 +1,4 @@
-#include "constraintengine/state/DriverStateResult.h"
+#include "constraintengine/constraints/DriverStateResult.h"
 
 #include <utility>
 #include "constraintengine/constraints/FeatureSelectionBase.h"
