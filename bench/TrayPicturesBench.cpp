@@ -10,8 +10,8 @@
 #include <iterator>
 #include <string>
 #include "bench/RunWithRatio.h"
-#include "uicomponent/paper/UIImageRequester.h"
-#include "uicomponent/paper/UIPrinterMimic.h"
+#include "uicomponent/molecules/UIImageRequester.h"
+#include "uicomponent/molecules/UIPrinterMimic.h"
 #include "datamodel/datamodeldll/handlers/MediaHandlerPaths.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/settings/SettingsInstanceId.h"

@@ -350,6 +350,9 @@ class ProductTree(unittest.TestCase):
             ("constraintengine/host/IConstraintEngineMkIIHost.h", "constraintengine/features/FeatureInfo.h"),
             ("utilities/utilitiesdll/strings/CZString.cpp", "utilities/xmlparser/ZelorXmlParser.h"),
             ("uicomponent/framework/UIManager.cpp", "uicomponent/molecules/UITreeViewMolecule.h"),
+            ("uicomponent/datalayer/UIDataSource.cpp", "uicomponent/paper/UITrayHandler.h"),
+            ("uicomponent/controls/UITvControl.cpp", "uicomponent/framework/UIEventProcessor.h"),
+            ("utilities/utilitiesdll/machine/OperatingSystem.cpp", "utilities/registry/RegistryKey.h"),
         ]
         for source, header in planted:
             with self.subTest(source):

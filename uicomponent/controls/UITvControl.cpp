@@ -4,9 +4,9 @@
 #include <stdexcept>
 #include "uicomponent/datalayer/IDataUpdater.h"
 #include "uicomponent/datalayer/UIDataDrivenStringGenerator.h"
-#include "uicomponent/framework/UIEventProcessor.h"
+#include "uicomponent/datalayer/IEventProcessor.h"
 #include "datamodel/attributes/SetOfSettingIds.h"
-#include "uicomponent/framework/UIFileSelectionDialog.h"
+#include "uicomponent/controls/UIFileSelectionDialog.h"
 #include "datamodel/datamodeldll/capabilities/CapabilitiesNode.h"
 #include "datamodel/datamodeldll/featureservices/DataModelFeatureServices.h"
 #include "datamodel/datamodeldll/events/EventNotification.h"
@@ -55,7 +55,7 @@ void ShowTvCallbackFailure(const std::exception* caught, HWND window, int line, 
 
 // ---- UITvControl ------------------------------------------------------------------------
 
-UITvControl::UITvControl(const UITvControlData* definition, UIEventProcessor* eventProcessor, IDataUpdater* writer,
+UITvControl::UITvControl(const UITvControlData* definition, IEventProcessor* eventProcessor, IDataUpdater* writer,
                          FeatureServices* services, UIDataDrivenStringGenerator* strings)
     : m_context(definition->getFeatureIdWithContext()),
       m_writer(writer),
@@ -626,7 +626,7 @@ bool SetTvFlag(DWORD& flags, DWORD flag, bool set) {
 }
 }  // namespace
 
-UITvComboControl::UITvComboControl(const UITvControlData* definition, UIEventProcessor* eventProcessor,
+UITvComboControl::UITvComboControl(const UITvControlData* definition, IEventProcessor* eventProcessor,
                                    IDataUpdater* writer, FeatureServices* services,
                                    UIDataDrivenStringGenerator* strings)
     : UITvControl(definition, eventProcessor, writer, services, strings) {

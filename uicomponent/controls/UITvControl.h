@@ -20,7 +20,7 @@ class FeatureServices;
 class IDataUpdater;
 class SetOfSettingIds;
 class UIDataDrivenStringGenerator;
-class UIEventProcessor;
+class IEventProcessor;
 
 // Shows an exception that would otherwise leave a callback of the sheet,
 // as coming from function at line.
@@ -31,7 +31,7 @@ public:
     // What refresh changed.
     enum Refreshed : int { kNothing = 0, kItemChanged = 1, kOptionStatesChanged = 2 };
 
-    UITvControl(const UITvControlData* definition, UIEventProcessor* eventProcessor, IDataUpdater* writer,
+    UITvControl(const UITvControlData* definition, IEventProcessor* eventProcessor, IDataUpdater* writer,
                 FeatureServices* services, UIDataDrivenStringGenerator* strings);
     ~UITvControl() override;
     UITvControl(const UITvControl&) = delete;
@@ -80,7 +80,7 @@ protected:
     UIDataDrivenStringGenerator* m_strings;
     OPTITEM* m_item = nullptr;
     const UITvControlData* m_definition;
-    UIEventProcessor* m_eventProcessor;
+    IEventProcessor* m_eventProcessor;
     CZString m_name;
     bool m_enabled = true;
     bool m_registered = false;
@@ -178,7 +178,7 @@ class UITvComboControl : public UITvControl {
 public:
     enum OptionAction : int { kOpenDialog = 25, kOpenSheet = 35, kAsk = 49 };
 
-    UITvComboControl(const UITvControlData* definition, UIEventProcessor* eventProcessor, IDataUpdater* writer,
+    UITvComboControl(const UITvControlData* definition, IEventProcessor* eventProcessor, IDataUpdater* writer,
                      FeatureServices* services, UIDataDrivenStringGenerator* strings);
     ~UITvComboControl() override;
     void Initialize(OPTITEM* item) override;

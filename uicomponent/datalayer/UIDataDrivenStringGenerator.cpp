@@ -10,7 +10,7 @@
 #include "uicomponent/datalayer/UIData.h"
 #include "uicomponent/datalayer/UIFeatureValueHelper.h"
 #include "uicomponent/datalayer/UIMenuItemBaseData.h"
-#include "uicomponent/paper/UIProductionBinRows.h"
+#include "uicomponent/datalayer/UIProductionBinRows.h"
 #include "uicomponent/datalayer/UITvTabData.h"
 #include "uicomponent/colorlibrary/NaturalLanguageTexts.h"
 #include "datamodel/attributes/ValueId.h"

@@ -1,5 +1,4 @@
 #include "uicomponent/datalayer/UIDataSource.h"
-#include "uicomponent/handlers/UIMultiUnspecifiedHandler.h"
 #include <atomic>
 #include <initializer_list>
 #include <memory>
@@ -9,11 +8,9 @@
 #include "datamodel/datamodeldll/featureservices/FeatureServices.h"
 #include "datamodel/datamodeldll/capabilities/ICapabilitiesIntegrator.h"
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
-#include "datamodel/datamodeldll/handlers/MediaHandler.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "datamodel/datamodeldll/capabilities/SourceDataIntegratorInterfaces.h"
-#include "uicomponent/paper/UITrayHandler.h"
 #include "environment/User.h"
 #include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "platform/process/WinThread.h"
@@ -28,9 +25,7 @@
 #include "deviceinterface/DeviceRuleRunner.h"
 #include "uicomponent/datalayer/UIDataSourceGateFacts.h"
 #include "uicomponent/datalayer/UIDataSourceRows.h"
-#include "uicomponent/handlers/UIImageShiftHandler.h"
-#include "uicomponent/handlers/UIRuleRows.h"
-#include "uicomponent/handlers/UIMiscHandler.h"
+#include "uicomponent/datalayer/UIDataSourceRuleRows.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 
@@ -222,30 +217,14 @@ using namespace uisource;
 UIDataSource::UIDataSource(void* hostHandle, ProductData& productData)
     : m_hostHandle(hostHandle),
       m_productData(productData),
-      m_pMiscHandler(new UIMiscHandler()),
-      m_pTrayHandler(new UITrayHandler(productData)) {}
+      m_handlers(UIDataSourceHandlers::Make(productData)) {}
 
-UIDataSource::~UIDataSource() {
-    delete m_pTrayHandler;
-    delete m_pMiscHandler;
-    delete m_pImageShiftHandler;
-    delete m_pMultiUnspecifiedHandler;
-}
+UIDataSource::~UIDataSource() = default;
 
 void UIDataSource::ForgetPreviousModel() {
     // The handlers hold the earlier model's services and integrators; the
     // earlier model may already be gone.
-    delete m_pMultiUnspecifiedHandler;
-    m_pMultiUnspecifiedHandler = nullptr;
-    delete m_pImageShiftHandler;
-    m_pImageShiftHandler = nullptr;
-    delete m_pTrayHandler;
-    m_pTrayHandler = nullptr;
-    m_pTrayHandler = new UITrayHandler(m_productData);
-    m_pTrayHandler->setEventProcessor(m_eventProcessor);
-    delete m_pMiscHandler;
-    m_pMiscHandler = nullptr;
-    m_pMiscHandler = new UIMiscHandler();
+    if (m_handlers) m_handlers->forgetModel(m_eventProcessor);
     m_pObserverInterfaces = nullptr;
     m_pIntegrators = nullptr;
     m_pFeatureServices = nullptr;
@@ -257,16 +236,16 @@ void UIDataSource::ForgetPreviousModel() {
 
 void UIDataSource::setEventProcessor(UIEventProcessor* eventProcessor) {
     m_eventProcessor = eventProcessor;
-    m_pTrayHandler->setEventProcessor(eventProcessor);
+    if (m_handlers) m_handlers->setEventProcessor(eventProcessor);
 }
 
 void UIDataSource::UpdateCurrentSettings(FeatureServices& featureServices) {
     m_pFeatureServices = &featureServices;
-    if (!m_pMultiUnspecifiedHandler) m_pMultiUnspecifiedHandler = new UIMultiUnspecifiedHandler(featureServices);
+    if (m_handlers) m_handlers->makeMultiUnspecified(featureServices);
     if (featureServices.IsFeatureSupported(UIPath({FeatureIds::kMedia}), true))
         if (auto* dataModel = dynamic_cast<DataModelFeatureServices*>(&featureServices))
             dataModel->GetNamedPaperServices();  // made on first use
-    if (!m_pImageShiftHandler) m_pImageShiftHandler = new UIImageShiftHandler(&featureServices);
+    if (m_handlers) m_handlers->makeImageShift(featureServices);
     if (featureServices.IsFeatureSupported(UIPath({FeatureIds::kJobPassword}), true)) {
         const bool numeric = UIFeatureValueHelper(featureServices).isNumericOnly(FeatureIds::kJobPassword);
         featureServices.GetOptionFeature(UIPath({FeatureIds::kZdrvPrivUiSecurePrintBranch}))
@@ -315,7 +294,7 @@ void UIDataSource::ProcessNotification(const INotification& notification, unsign
         if (instance == SETTINGS_CAPABILITIES && m_pIntegrators) {
             if (!m_bTrayIntegratorsGiven) {
                 m_bTrayIntegratorsGiven = true;
-                m_pTrayHandler->setSourceDataIntegratorInterfaces(*m_pIntegrators);
+                if (m_handlers) m_handlers->giveIntegrators(*m_pIntegrators);
             }
             CapabilitiesChanged(*change, m_pIntegrators->GetCapabilitiesIntegrator());
         }
@@ -468,12 +447,7 @@ void UIDataSource::CurrentSettingsChanged(const FeatureChangeNotification& chang
 void UIDataSource::StartHandlers() {
     if (m_bCurrentSettingsSeen || !m_pFeatureServices) return;
     m_bCurrentSettingsSeen = true;
-    if (m_pMiscHandler) m_pMiscHandler->initialize(m_pFeatureServices->GetFeatures(), m_pFeatureServices);
-    FeatureServices& services = *m_pFeatureServices;
-    if (services.GetMediaHandlerRef().IsTrayMappingEnabled()) m_pTrayHandler->updateUITrayOptions(true);
-    m_pTrayHandler->initializeContext(services.GetFeatures(), &services);
-    for (int context : {FeatureIds::kCoverFront, FeatureIds::kCoverBack, FeatureIds::kZdrvSeparatorCol})
-        m_pTrayHandler->initializeContext(services.GetListOfFeatures(UIPath({context})), &services);
+    if (m_handlers) m_handlers->start(*m_pFeatureServices);
 }
 
 void UIDataSource::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& observerInterfaces) {
@@ -730,7 +704,7 @@ void UIDataSource::UnregisterForCurrentSettingsChanges(DataModelObserverInterfac
     observerInterfaces.UnregisterObserver(*this, SETTINGS_CURRENT, EffectiveMediaTypePath(),
                                           FeatureChangeId(FEAT_CHANGE_VALUE_CHANGED), OBSERVER_PRIORITY_FEATURE_SYNC);
     // From here the user's edits of the save names go to the job.
-    if (m_pMultiUnspecifiedHandler) m_pMultiUnspecifiedHandler->registerForUIFeatures();
+    if (m_handlers) m_handlers->registerForUIFeatures();
 }
 
 // Declared inside the first capability change whose job types offer fax;

@@ -16,9 +16,11 @@
 // handler (given the integrator interfaces at the first capabilities change,
 // its four contexts with the handlers' start); the multi-unspecified handler
 // joins them when its subsystem lands.
+#include <memory>
 #include <vector>
 #include "datamodel/datamodeldll/DataModelIds.h"
 #include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/datalayer/UIDataSourceHandlers.h"
 #include "uicomponent/datalayer/UIEmptyDataSource.h"
 
 class FeatureChangeNotification;
@@ -28,7 +30,6 @@ class IConstraintsIntegratorMkII;
 class ProductData;
 class SharedFeatureIdSet;
 class UIEventProcessor;
-class UIImageShiftHandler;
 class UIMultiUnspecifiedHandler;
 class UIMiscHandler;
 class UITrayHandler;
@@ -57,15 +58,17 @@ public:
     // Ends the population-only subscription to the effective media type.
     void UnregisterForCurrentSettingsChanges(DataModelObserverInterfaces& observerInterfaces) override;
     void UpdateCurrentSettings(FeatureServices& featureServices) override;
-    UIMultiUnspecifiedHandler* getMultiUnspecifiedHandler() const { return m_pMultiUnspecifiedHandler; }
+    UIMultiUnspecifiedHandler* getMultiUnspecifiedHandler() const {
+        return m_handlers ? m_handlers->multiUnspecified() : nullptr;
+    }
     // Capability changes keep the UI's features in step with the printer;
     // EVENT_COLOR_RESTRICTED adds the colour-restriction rows (each time);
     // the first current-settings change, or else
     // EVENT_CURRENT_SETTINGS_FULLY_INITIALIZED, starts the miscellaneous
     // rules observer, once.
     void ProcessNotification(const INotification& notification, unsigned priority) override;
-    UIMiscHandler* getMiscHandler() const { return m_pMiscHandler; }
-    UITrayHandler* getTrayHandler() const { return m_pTrayHandler; }
+    UIMiscHandler* getMiscHandler() const { return m_handlers ? m_handlers->misc() : nullptr; }
+    UITrayHandler* getTrayHandler() const { return m_handlers ? m_handlers->tray() : nullptr; }
     // ExportSettings keeps the base's: the UI exports no settings of its own.
 
     // Whether "page-overrides" was supported at integration.
@@ -109,12 +112,9 @@ private:
     ProductData& m_productData;  // not owned
     UIEventProcessor* m_eventProcessor = nullptr;
     FeatureServices* m_pFeatureServices = nullptr;  // not owned
-    UIMiscHandler* m_pMiscHandler = nullptr;         // owned
-    UITrayHandler* m_pTrayHandler = nullptr;         // owned
+    std::unique_ptr<UIDataSourceHandlers> m_handlers;  // the companion handlers
     bool m_bTrayIntegratorsGiven = false;            // at the first capabilities change
     bool m_bCurrentSettingsSeen = false;             // the handlers are started
-    UIImageShiftHandler* m_pImageShiftHandler = nullptr;  // owned; made by a model's first UpdateCurrentSettings
-    UIMultiUnspecifiedHandler* m_pMultiUnspecifiedHandler = nullptr;  // owned; made by a model's first UpdateCurrentSettings
     bool m_bPageOverridesSupported = false;
     bool m_bLanFaxIntegrated = false;
 };

@@ -1,7 +1,7 @@
 #include "uicomponent/datalayer/UIDataValidator.h"
 
 #include <random>
-#include "uicomponent/framework/UIEventProcessor.h"
+#include "uicomponent/datalayer/IEventProcessor.h"
 #include "uicomponent/datalayer/UIFeatureValueHelper.h"
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "datamodel/attributes/ValueId.h"
@@ -66,7 +66,7 @@ FeatureIdWithContext ValidatorPasscodePath(int field) {
 }
 }  // namespace
 
-UIDataValidator::UIDataValidator(FeatureServices* features, UIEventProcessor* eventProcessor)
+UIDataValidator::UIDataValidator(FeatureServices* features, IEventProcessor* eventProcessor)
     : m_features(features), m_eventProcessor(eventProcessor) {}
 
 UIDataValidator::~UIDataValidator() = default;

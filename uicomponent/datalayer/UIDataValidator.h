@@ -11,12 +11,12 @@
 #include "utilities/utilitiesdll/strings/CZString.h"
 
 class FeatureServices;
-class UIEventProcessor;
+class IEventProcessor;
 
 class UIDataValidator {
 public:
     // Not owned.
-    UIDataValidator(FeatureServices* features, UIEventProcessor* eventProcessor);
+    UIDataValidator(FeatureServices* features, IEventProcessor* eventProcessor);
     virtual ~UIDataValidator();
 
     // True when the apply may go on; on refusal the page's dialog result
@@ -44,5 +44,5 @@ private:
     CZString savedPasscodeMessage(int digitsText, int otherText, bool withMaximum, int nameText) const;
 
     FeatureServices* m_features;
-    UIEventProcessor* m_eventProcessor;
+    IEventProcessor* m_eventProcessor;
 };

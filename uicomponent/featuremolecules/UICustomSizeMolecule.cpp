@@ -11,7 +11,7 @@
 #include "uicomponent/controls/UIControlIdAllocator.h"
 #include "uicomponent/datalayer/UIMoleculeData.h"
 #include "uicomponent/molecules/UINumberFeatureState.h"
-#include "uicomponent/paper/UIPageSizeImageControl.h"
+#include "uicomponent/controls/UIPageSizeImageControl.h"
 #include "uicomponent/controls/UITextControl.h"
 #include "datamodel/datamodeldll/events/EventNotification.h"
 #include "datamodel/datamodeldll/featureservices/FeatureServices.h"

@@ -30,5 +30,6 @@ const UIAreaTables& UIRegisteredAreas() { return InstalledAreas(); }
 void InstallUIAreas() {
     UIAreaTables tables;
     RegisterUIAreas(tables);
+    UIDataSourceHandlers::Install(tables.dataSourceHandlers);
     InstalledAreas() = std::move(tables);
 }

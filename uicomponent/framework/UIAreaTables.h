@@ -3,11 +3,12 @@
 // the library loads, so the framework names none of their classes. The UI
 // manager makes a sheet's data sources from it, the popup launcher the
 // popups and tabbed popups of a class of their own and the list a per-object
-// colour popup edits, the tree-view tab its tree molecule. The library's top
-// area (uicomponent/library/) fills the tables; UIDllMain installs them at
-// process attach.
+// colour popup edits, the tree-view tab its tree molecule, the UI data source
+// its companion handlers. The library's top area (uicomponent/library/)
+// fills the tables; UIDllMain installs them at process attach.
 #include <cstddef>
 #include <vector>
+#include "uicomponent/datalayer/UIDataSourceHandlers.h"
 #include "uicomponent/framework/UIManager.h"
 #include "uicomponent/framework/UIMolecule.h"
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
@@ -87,6 +88,8 @@ struct UIAreaTables {
     UIPopupScopeMaker popupScope{nullptr, nullptr};
     // Type 63 on the tree-view tab; null: none.
     UIMolecule* (*treeViewMolecule)(const _UIMoleculeInitStruct& init, HWND treeView) = nullptr;
+    // The UI data source's companion handlers; installed for the data layer.
+    UIDataSourceHandlers::Maker dataSourceHandlers = nullptr;
 
     const UIPopupDialogMaker* findPopupDialog(DialogId id) const;
     const UIPopupSheetMaker* findPopupSheet(DialogId id) const;

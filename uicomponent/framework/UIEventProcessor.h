@@ -12,6 +12,7 @@
 #include <vector>
 #include "uicomponent/framework/KqGuiApi.h"
 #include "uicomponent/framework/UIMolecule.h"
+#include "uicomponent/datalayer/IEventProcessor.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/datamodeldll/DataModelIds.h"
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
@@ -48,17 +49,17 @@ enum ButtonAction : int {
     kButtonRemoveEntryAfterQuestion = 58,
 };
 
-class UIEventProcessor {
+class UIEventProcessor : public IEventProcessor {
 public:
     // Not owned, but the do-not-show store it makes.
     UIEventProcessor(UIPopupLauncher& launcher, FeatureServices& features, ProductData& product,
                      UIDataDrivenStringGenerator& strings);
-    virtual ~UIEventProcessor();
+    ~UIEventProcessor() override;
     UIEventProcessor(const UIEventProcessor&) = delete;
     UIEventProcessor& operator=(const UIEventProcessor&) = delete;
 
     // ---- Events ----
-    void notifyDataModel(DataModelIds::EventEnum event, void* param);
+    void notifyDataModel(DataModelIds::EventEnum event, void* param) override;
     void notifyDataModel(DataModelIds::EventEnum event, FeatureIdWithContext feature, void* param);
     // Through the button table; 17 only when the user agrees to the removal.
     void notifyDataModel(ButtonAction action, FeatureIdWithContext feature, void* param);
@@ -67,14 +68,14 @@ public:
     void notifyDataModel(ButtonAction action, FeatureIdWithContext feature, void* param, HWND owner);
 
     // ---- Dialogs; true when the user confirmed ----
-    bool displayDialog(DialogId id, ListOfFeaturesRef features, HWND owner) const;
+    bool displayDialog(DialogId id, ListOfFeaturesRef features, HWND owner) const override;
     // The popup creates a new item (the watermark editor's New) rather than
     // edits the selected one.
     bool displayNewItemDialog(DialogId id, ListOfFeaturesRef features, HWND owner) const;
     // True without a dialog when the user chose not to see it again.
     bool displayConditionalDialog(DialogId id, ListOfFeaturesRef features, HWND owner);
     bool displayCustomDialog(DialogId id, ListOfFeaturesRef features, HWND owner, void* param);
-    bool displayPropertySheet(DialogId id, ListOfFeaturesRef features, HWND owner, void* param);
+    bool displayPropertySheet(DialogId id, ListOfFeaturesRef features, HWND owner, void* param) override;
     // The dialog the current settings call for in place of id (or none).
     bool calculateAndDisplayDialog(DialogId id, ListOfFeaturesRef features, HWND owner);
     // The about box is not part of this build: raises
@@ -88,7 +89,7 @@ public:
     void launchBrowser(CZString& url, HWND owner);
     void launchApp(HWND owner, CZString& program, CZString& parameters);
     // -1: the active page's help id; 0 shows nothing.
-    void launchHelp(int helpId);
+    void launchHelp(int helpId) override;
     void setHelpId(int helpId) { m_helpId = helpId; }
     int getHelpId() const { return m_helpId; }
     // Without a connected device a message when asked for, else nothing.
@@ -97,7 +98,7 @@ public:
     // The command line of the job tracker for a printer at an address;
     // double quotes in either are dropped.
     static CZString JobTrackerCommandLine(const CZString& program, CZString printer, CZString address);
-    void launchConfigFileSetup(HWND owner);
+    void launchConfigFileSetup(HWND owner) override;
     UINT_PTR ProcessOFNHookProc(HWND hook, UINT message, WPARAM wParam, LPARAM lParam);
 
     // ---- Values ----

@@ -4,13 +4,12 @@
 // DeviceRuleRows.h); DeviceRuleRunner hands them over, with kGroups for the
 // calls across groups.
 #include "deviceinterface/DeviceRuleRows.h"
+#include "uicomponent/datalayer/UIDataSourceRuleRows.h"
 #include "uicomponent/framework/KqGuiApi.h"
 
 namespace UIRuleRows {
 
-// The UI data source's own rows: members IntegrateSourceData and
-// IntegrateLanFaxSourceData.
-extern const DeviceRuleRows::Group kDataSource;
+// kDataSource, the UI data source's own rows, is declared beside it.
 // The UI constraint tables every family gets: the dispatcher AddUIConstraints,
 // the common tables and shared groups, and the colour-restriction rows.
 extern const DeviceRuleRows::Group kCommon;

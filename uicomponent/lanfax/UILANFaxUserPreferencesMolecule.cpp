@@ -1,7 +1,7 @@
 #include "uicomponent/lanfax/UILANFaxUserPreferencesMolecule.h"
 
 #include "uicomponent/framework/UIEventProcessor.h"
-#include "uicomponent/framework/UIFileSelectionDialog.h"
+#include "uicomponent/controls/UIFileSelectionDialog.h"
 #include "uicomponent/lanfax/UILANFaxRecipientList.h"
 #include "datamodel/datamodeldll/events/EventNotification.h"
 #include "datamodel/datamodeldll/featureservices/FeatureServices.h"

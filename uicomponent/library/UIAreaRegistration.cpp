@@ -16,6 +16,7 @@
 #include "uicomponent/framework/UIManager.h"
 #include "uicomponent/summaries/UIMRUHandler.h"
 #include "uicomponent/color/UIMoreColorAdjustmentsHandler.h"
+#include "uicomponent/paper/UIDataSourceHandlerSet.h"
 #include "uicomponent/paper/UINamedPaperDialogs.h"
 #include "uicomponent/color/UINaturalLanguageColorHandler.h"
 #include "uicomponent/handlers/UIOffsetHandler.h"
@@ -110,6 +111,7 @@ void RegisterUIAreas(UIAreaTables& tables) {
     tables.popupSheets = {{28, 30, &MakeExceptionsSheet}};
     tables.popupScope = {&UIMoreColorAdjustmentsHandler::HasCombination, &MakeColorAdjustmentsScope};
     tables.treeViewMolecule = &MakeTreeViewMolecule;
+    tables.dataSourceHandlers = &MakeUIDataSourceHandlers;
 }
 
 UISpecialFeatureHandler* UIManager::getSpecialFeatureHandler() const {

@@ -1,4 +1,4 @@
-#include "uicomponent/paper/UIImageRequester.h"
+#include "uicomponent/molecules/UIImageRequester.h"
 #include "uicomponent/molecules/UIButtonMolecule.h"
 
 #include <memory>
@@ -10,7 +10,7 @@
 #include "uicomponent/datalayer/UIControlData.h"
 #include "uicomponent/controls/UIControlIdAllocator.h"
 #include "uicomponent/framework/UIEventProcessor.h"
-#include "uicomponent/framework/UIFileSelectionDialog.h"
+#include "uicomponent/controls/UIFileSelectionDialog.h"
 #include "uicomponent/datalayer/UIMoleculeData.h"
 #include "uicomponent/framework/UIPopupDialog.h"
 #include "uicomponent/framework/UIServices.h"

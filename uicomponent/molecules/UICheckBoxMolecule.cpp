@@ -8,7 +8,7 @@
 #include "uicomponent/framework/UIDllMain.h"
 #include "uicomponent/framework/UIEventProcessor.h"
 #include "uicomponent/controls/UIImageControl.h"
-#include "uicomponent/paper/UIImageRequester.h"
+#include "uicomponent/molecules/UIImageRequester.h"
 #include "uicomponent/datalayer/UIMoleculeData.h"
 #include "uicomponent/molecules/UIStandardMoleculeSupport.h"
 #include "uicomponent/controls/UITextControl.h"

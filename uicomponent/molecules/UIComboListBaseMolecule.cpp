@@ -8,7 +8,7 @@
 #include "uicomponent/datalayer/UIDataDrivenStringGenerator.h"
 #include "uicomponent/framework/UIDllMain.h"
 #include "uicomponent/controls/UIImageControl.h"
-#include "uicomponent/paper/UIImageRequester.h"
+#include "uicomponent/molecules/UIImageRequester.h"
 #include "uicomponent/datalayer/UIMoleculeData.h"
 #include "uicomponent/controls/UITextControl.h"
 #include "uicomponent/controls/UIToolTips.h"

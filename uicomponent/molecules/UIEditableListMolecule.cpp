@@ -15,7 +15,7 @@
 #include "uicomponent/datalayer/UIFeatureValueHelper.h"
 #include "uicomponent/controls/UIImageControl.h"
 #include "uicomponent/molecules/UIImageMolecule.h"
-#include "uicomponent/paper/UIImageRequester.h"
+#include "uicomponent/molecules/UIImageRequester.h"
 #include "uicomponent/datalayer/UIMoleculeData.h"
 #include "uicomponent/framework/UIMoleculeNotices.h"
 #include "uicomponent/datalayer/UIOptionFeatureState.h"

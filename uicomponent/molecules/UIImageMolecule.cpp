@@ -6,7 +6,7 @@
 #include "uicomponent/framework/UIDllMain.h"
 #include "uicomponent/framework/UIEventProcessor.h"
 #include "uicomponent/controls/UIImageControl.h"
-#include "uicomponent/paper/UIImageRequester.h"
+#include "uicomponent/molecules/UIImageRequester.h"
 #include "uicomponent/datalayer/UIMoleculeData.h"
 #include "uicomponent/framework/UIMoleculeNotices.h"
 #include "uicomponent/framework/UIPictureAction.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include "uicomponent/datalayer/IDataUpdater.h"
 #include "uicomponent/controls/UIBitmapButtonControl.h"
-#include "uicomponent/paper/UIImageRequester.h"
+#include "uicomponent/molecules/UIImageRequester.h"
 #include "uicomponent/controls/UIButtonControl.h"
 #include "uicomponent/datalayer/UIControlData.h"
 #include "uicomponent/controls/UIControlIdAllocator.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include "uicomponent/datalayer/UIControlData.h"
-#include "uicomponent/paper/UIImageRequester.h"
+#include "uicomponent/molecules/UIImageRequester.h"
 #include "uicomponent/datalayer/UIDataDrivenStringGenerator.h"
 #include "uicomponent/framework/UIDllMain.h"
 #include "uicomponent/framework/UIImageUtility.h"

@@ -3,7 +3,7 @@
 #include "uicomponent/datalayer/UIControlData.h"
 #include "uicomponent/framework/UIDllMain.h"
 #include "uicomponent/controls/UIImageControl.h"
-#include "uicomponent/paper/UIImageRequester.h"
+#include "uicomponent/molecules/UIImageRequester.h"
 #include "uicomponent/controls/UIRadioButtonControl.h"
 
 namespace {

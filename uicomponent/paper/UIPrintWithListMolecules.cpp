@@ -22,6 +22,8 @@
 #include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "platform/windows/WinCursor.h"
 #include "platform/controls/WinListBox.h"
+#include "platform/gdi/WinBitmapResource.h"
+#include "platform/windows/WinMessageBox.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 #include "datamodel/datamodeldll/ValueIds.h"
 

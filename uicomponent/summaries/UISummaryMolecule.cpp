@@ -16,7 +16,7 @@
 #include "uicomponent/framework/UIEventProcessor.h"
 #include "uicomponent/summaries/UIFinishingSummaryGenerators.h"
 #include "uicomponent/controls/UIImageControl.h"
-#include "uicomponent/paper/UIImageRequester.h"
+#include "uicomponent/molecules/UIImageRequester.h"
 #include "uicomponent/summaries/UIImageShiftSummaryGenerators.h"
 #include "uicomponent/summaries/UIJobTicketSettingsSummaryGenerator.h"
 #include "uicomponent/datalayer/UIMoleculeData.h"

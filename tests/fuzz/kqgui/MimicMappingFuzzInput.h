@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include "uicomponent/paper/UIPrinterMimic.h"
+#include "uicomponent/molecules/UIPrinterMimic.h"
 #include "datamodel/datamodeldll/handlers/MediaHandlerPaths.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "tests/kqcore/TestFeatureServices.h"

@@ -9,7 +9,7 @@
 #include "uicomponent/featuremolecules/UIColorAdjustmentImageControl.h"
 #include "uicomponent/controls/UIColorControl.h"
 #include "uicomponent/controls/UIDrawTextControl.h"
-#include "uicomponent/paper/UIPageSizeImageControl.h"
+#include "uicomponent/controls/UIPageSizeImageControl.h"
 #include "uicomponent/controls/UIScaledImageControl.h"
 #include "tests/kqgui/ControlTestDialog.h"
 #include "tests/support/DibWriter.h"

@@ -2,9 +2,10 @@
 
 #include <memory>
 #include "utilities/debuggingandexceptions/Exceptions.h"
-#include "utilities/registry/RegistryKey.h"
+#include "utilities/utilitiesdll/machine/MachineRegistry.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "platform/registry/WinRegistry.h"
+#include "platform/system/WinError.h"
 #include "platform/process/WinThread.h"
 
 const WCHAR* const DataEncrypter::kSimple1KeyPath = u"Software\\Zelor\\PrinterDriver";
@@ -37,9 +38,8 @@ const ByteBuffer& Entropy() {
 ByteBuffer Simple1Key() {
     ByteBuffer key;
     try {
-        std::unique_ptr<RegistryKey> machine = RegistryKey::OpenRegistryKey(
-            RegistryKey(HKEY_LOCAL_MACHINE, false), DataEncrypter::kSimple1KeyPath, KEY_READ);
-        if (machine) key = machine->GetBytesValue(DataEncrypter::kSimple1KeyValue, ByteBuffer());
+        if (const MachineRegistryAccess* registry = MachineRegistry())
+            key = registry->machineBytes(DataEncrypter::kSimple1KeyPath, DataEncrypter::kSimple1KeyValue);
     } catch (...) {
         key.clear();
     }

@@ -5,9 +5,8 @@
 #include <vector>
 
 #include "utilities/debuggingandexceptions/Exceptions.h"
-#include "utilities/registry/RegistryKey.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
-#include "utilities/registry/UserRegistryStore.h"
+#include "utilities/utilitiesdll/machine/MachineRegistry.h"
 #include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 #include "platform/system/WinError.h"
 #include "platform/files/WinFile.h"
@@ -253,9 +252,8 @@ bool OperatingSystem::ReadIeVersion() {
     m_ieQueried = true;
     CZString version;
     try {
-        std::unique_ptr<RegistryKey> key = RegistryKey::OpenRegistryKey(
-            RegistryKey(HKEY_LOCAL_MACHINE, false), CZString(u"Software\\Microsoft\\Internet Explorer\\"), KEY_READ);
-        if (key) version = key->GetStringValue(u"Version", CZString());
+        if (const MachineRegistryAccess* registry = MachineRegistry())
+            version = registry->machineString(CZString(u"Software\\Microsoft\\Internet Explorer\\"), u"Version");
     } catch (const ZelorException&) {
         version.Empty();
     }
@@ -289,8 +287,8 @@ bool OperatingSystem::IsIeProtectedModeProcess() {
         if (result == E_NOTIMPL && IsOsVersionVistaOrLater() &&
             GetNameOfModule(nullptr, false).CompareNoCase(u"splwow64.exe") == 0) {
             try {
-                UserRegistryStore(CZString(u"PrinterDriver"))
-                    .StoreUserDataStringInRegistry(u"IEProtectedModeTest", u"Data", false, u"1", true);
+                if (const MachineRegistryAccess* registry = MachineRegistry())
+                    registry->storeUserString(CZString(u"PrinterDriver"), u"IEProtectedModeTest", u"Data", u"1", true);
             } catch (const ZelorException&) {
                 answer = true;
             }
@@ -301,9 +299,8 @@ bool OperatingSystem::IsIeProtectedModeProcess() {
 }
 
 bool OperatingSystem::IsThreadWithLowPermissions() {
-    CZString errorText;
-    return !RegistryKey::CreateRegistryKey(RegistryKey(HKEY_CURRENT_USER, false), CZString(u"Software\\Zelor"),
-                                           KEY_ALL_ACCESS, errorText, false);
+    const MachineRegistryAccess* registry = MachineRegistry();
+    return registry != nullptr && !registry->userKeyWritable(CZString(u"Software\\Zelor"));
 }
 
 // ---- Modules -----------------------------------------------------------------------------------------

@@ -1,4 +1,4 @@
-#include "uicomponent/paper/UIPageSizeImageControl.h"
+#include "uicomponent/controls/UIPageSizeImageControl.h"
 
 #include <algorithm>
 

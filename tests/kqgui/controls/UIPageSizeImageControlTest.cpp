@@ -2,7 +2,7 @@
 // between the smallest and the largest page, and a largest page of no size.
 #include <gtest/gtest.h>
 
-#include "uicomponent/paper/UIPageSizeImageControl.h"
+#include "uicomponent/controls/UIPageSizeImageControl.h"
 #include "tests/kqgui/ControlTestDialog.h"
 #include "tests/support/ScreenCanvas.h"
 #include "platform/gdi/WinPaint.h"

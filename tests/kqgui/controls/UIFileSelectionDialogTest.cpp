@@ -5,7 +5,7 @@
 
 #include <string>
 #include <vector>
-#include "uicomponent/framework/UIFileSelectionDialog.h"
+#include "uicomponent/controls/UIFileSelectionDialog.h"
 #include "tests/kqgui/GuiTestSupport.h"
 #include "platform/PlatformTesting.h"
 #include "platform/files/WinFile.h"

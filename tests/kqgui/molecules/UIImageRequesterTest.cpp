@@ -16,7 +16,7 @@
 #include "uicomponent/datalayer/UIControlData.h"
 #include "uicomponent/datalayer/UIData.h"
 #include "uicomponent/framework/UIDllMain.h"
-#include "uicomponent/paper/UIImageRequester.h"
+#include "uicomponent/molecules/UIImageRequester.h"
 #include "uicomponent/datalayer/UIMoleculeData.h"
 #include "datamodel/attributes/FeatureIdList.h"
 #include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"

@@ -1,4 +1,4 @@
-#include "uicomponent/paper/UIPrinterMimic.h"
+#include "uicomponent/molecules/UIPrinterMimic.h"
 
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/attributes/ValueId.h"

@@ -1,11 +1,11 @@
-#include "uicomponent/paper/UIImageRequester.h"
+#include "uicomponent/molecules/UIImageRequester.h"
 
 #include <algorithm>
 #include <initializer_list>
 #include <memory>
 #include "uicomponent/datalayer/UIControlData.h"
 #include "uicomponent/datalayer/UIMenuItemBaseData.h"
-#include "uicomponent/paper/UIPrinterMimic.h"
+#include "uicomponent/molecules/UIPrinterMimic.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/datamodeldll/featureservices/FeatureServices.h"
 #include "datamodel/datamodeldll/featureservices/ListOfValuesRef.h"

@@ -1,4 +1,4 @@
-#include "uicomponent/framework/UIFileSelectionDialog.h"
+#include "uicomponent/controls/UIFileSelectionDialog.h"
 
 #include <cstring>
 #include "utilities/utilitiesdll/texts/TextResourceLoader.h"

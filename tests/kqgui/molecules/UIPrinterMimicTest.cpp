@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include "uicomponent/paper/UIPrinterMimic.h"
+#include "uicomponent/molecules/UIPrinterMimic.h"
 #include "datamodel/datamodeldll/handlers/MediaHandlerPaths.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "environment/ProductData.h"

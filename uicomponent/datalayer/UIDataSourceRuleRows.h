@@ -1,0 +1,11 @@
+#pragma once
+// The UI data source's own rule rows (members IntegrateSourceData and
+// IntegrateLanFaxSourceData), a group of UIRuleRows (handlers/UIRuleRows.h).
+#include "deviceinterface/DeviceRuleRows.h"
+#include "uicomponent/framework/KqGuiApi.h"
+
+namespace UIRuleRows {
+
+extern const DeviceRuleRows::Group kDataSource;
+
+}  // namespace UIRuleRows
