@@ -4,8 +4,6 @@
 
 #include "constraintengine/engines/ConstraintEngineMkII.h"
 #include "constraintengine/state/IStateInfoManager.h"
-#include "datamodel/cbrs/CbrDataSource.h"
-#include "datamodel/cbrs/CbrServices.h"
 #include "constraintengine/engines/IConstraintEngine.h"
 #include "constraintengine/state/StateInfoManager.h"
 #include "constraintengine/host/IConstraintEngineMkIIHost.h"
@@ -29,9 +27,6 @@
 #include "datamodel/datamodeldll/events/SupportedFeatureNotificationManager.h"
 #include "datamodel/datamodeldll/settings/TransactionManager.h"
 #include "datamodel/datamodeldll/settings/UpgradeImportedDataHandler.h"
-#include "datamodel/specialpages/SpecialPagesDataSource.h"
-#include "datamodel/specialpages/SpecialPagesServices.h"
-#include "datamodel/namedpaper/NamedPaperServices.h"
 #include "datamodel/translators/AttributeBytesListTranslator.h"
 #include "datamodel/translators/AttributeFilter.h"
 #include "datamodel/translators/IAttributeFilterCreator.h"
@@ -99,7 +94,7 @@ DataModelManager::DataModelManager(DataModelIds::DataModelModeEnum mode, const C
       m_bSkipRules(skipRules),
       m_eExposedDefaults(DEFAULT_SETTINGS_STANDARD) {
     m_mediaWeightHandler.reset(new MediaWeightHandler(strings));
-    m_specialPagesSource.reset(new SpecialPagesDataSource());
+    MakeSpecialPagesSource();
     m_printZpifSource.reset(new PrintZpifDataSource());
     m_resolutionHandler.reset(new ResolutionHandler());
     m_imageOverlayHandler.reset(new ImageOverlayHandler());
@@ -202,19 +197,6 @@ std::unique_ptr<ZcapTranslator> DataModelManager::GetZcapTranslator(int contents
                                 ZcapTranslator::EZCAP_FULLY_POPULATE_ON_IMPORT);
 }
 
-void DataModelManager::ImportCBRs(const ByteBuffer& document, int kind) {
-    GetCbrServices().ImportCbrXmlData(document, kind);
-}
-
-CbrServices& DataModelManager::GetCbrServices() {
-    if (!m_cbrSource) m_cbrSource.reset(new CbrDataSource());
-    if (!m_cbrServices)
-        m_cbrServices.reset(new CbrServices(*m_cbrSource, GetConstraintsIntegrator(), m_events, *this,
-                                            GetFeaturePoliciesRef(), *this, m_upgradeServices, m_strings,
-                                            m_cbrClock));
-    return *m_cbrServices;
-}
-
 ICapabilitiesIntegrator& DataModelManager::GetCapabilitiesManager() const { return GetPrivateCapabilitiesManager(); }
 
 IConstraintsIntegratorMkII& DataModelManager::GetConstraintsIntegrator() {
@@ -270,52 +252,6 @@ std::unique_ptr<AttributeBytesListTranslator> DataModelManager::GetAttributeByte
 std::unique_ptr<AttributeBytesListTranslator> DataModelManager::GetAttributeBytesListTranslatorForActiveDefaults(
     DataModelIds::FeaturesParticipatingInFormatEnum participating) {
     return GetAttributeBytesListTranslatorForDefaults(participating);
-}
-
-std::unique_ptr<SpecialPagesServices> DataModelManager::GetTemporarySpecialPagesServicesForDefaultSettings(
-    const SettingsInstanceId& instance) {
-    return GetTemporarySpecialPagesServicesForSpecificSettings(instance);
-}
-
-SpecialPagesServices& DataModelManager::GetSpecialPagesServices() {
-    if (!m_specialPages) m_specialPages.reset(new SpecialPagesServices(GetFeatureRefComponents()));
-    return *m_specialPages;
-}
-
-// 23002 the current settings, 23003 the active defaults, 23005 the
-// supplemental and 23006 the printer defaults; any other instance gets the
-// services of the feature-reference components alone.
-std::unique_ptr<SpecialPagesServices> DataModelManager::GetTemporarySpecialPagesServicesForSpecificSettings(
-    const SettingsInstanceId& instance) {
-    ZLR_EXECUTION_CONTEXT(ECIE_INIT_TEMPORARY_SPECIAL_PAGES_SERVICES, CZString());
-    Settings* settings = nullptr;
-    switch (instance.GetSettingsEnum()) {
-        case DataModelIds::SETTINGS_CURRENT: settings = &GetCurrentSettingsRef(); break;
-        case DataModelIds::SETTINGS_DEFAULT:
-            settings = &GetPrivateDefaultSettings().GetSettings(DEFAULT_SETTINGS_ACTIVE);
-            break;
-        case DataModelIds::SETTINGS_SUPPLEMENTAL_DEFAULT:
-            settings = &GetPrivateDefaultSettings().GetSettings(DEFAULT_SETTINGS_SUPPLEMENTAL);
-            break;
-        case DataModelIds::SETTINGS_PRINTER_DEFAULT:
-            settings = &GetPrivateDefaultSettings().GetSettings(DEFAULT_SETTINGS_PRINTER);
-            break;
-        default:
-            return std::unique_ptr<SpecialPagesServices>(new SpecialPagesServices(GetFeatureRefComponents()));
-    }
-    return std::unique_ptr<SpecialPagesServices>(new SpecialPagesServices(GetFeatureRefComponents(), *settings));
-}
-
-NamedPaperServices& DataModelManager::GetNamedPaperServices() {
-    if (!m_namedPaper) {
-        auto translator = [this](ZcapTranslator::ZcapContentsOfInterestEnum contents) {
-            return CreateZcapTranslator(contents, {}, ValueId(DataModelIds::VALUE_ANY), m_eExposedDefaults,
-                                        ZcapTranslator::EZCAP_DO_NOT_FULLY_POPULATE_ON_IMPORT);
-        };
-        m_namedPaper.reset(new NamedPaperServices(GetFeatureRefComponents(), translator(ZcapTranslator::EZCAP_PRINTER_STOCKS),
-                                                  translator(ZcapTranslator::EZCAP_USER_STOCKS)));
-    }
-    return *m_namedPaper;
 }
 
 // ---- Services made on first use
@@ -489,10 +425,9 @@ void DataModelManager::AppendInternalSources(std::vector<DataSource*>& sources) 
     if (DataSource* printWith = GetPrintWith()) sources.push_back(printWith);
     AppendIfDataSource(sources, GetMediaHandler());
     sources.push_back(m_mediaWeightHandler.get());
-    sources.push_back(m_specialPagesSource.get());
+    sources.push_back(GetSpecialPagesSource());
     sources.push_back(m_printZpifSource.get());
-    if (!m_cbrSource) m_cbrSource.reset(new CbrDataSource());
-    sources.push_back(m_cbrSource.get());
+    sources.push_back(GetCbrSource());
     sources.push_back(m_resolutionHandler.get());
     sources.push_back(m_imageOverlayHandler.get());
 }
@@ -563,7 +498,7 @@ void DataModelManager::UpdateCurrentSettingsBlock(std::vector<DataSource*>& sour
     {
         ZLR_EXECUTION_CONTEXT(ECIE_INIT_CURRENT_SETTINGS_FROM_DEFAULTS, CZString());
         GetCurrentSettingsRef().CopyFrom(GetPrivateDefaultSettings().GetSettings(DEFAULT_SETTINGS_ACTIVE));
-        SpecialPagesDataSource::LeaveOutItemsWithoutPages(GetCurrentSettingsRef());
+        LeaveOutSpecialPagesWithoutPages();
     }
     UpdateCurrentSettingsByDataSources(sources);
     {

@@ -16,6 +16,7 @@
 #include "datamodel/datamodeldll/events/FeatureChangeObserverManager.h"
 #include "datamodel/datamodeldll/settings/SecretSettingsProtection.h"
 #include "datamodel/datamodeldll/capabilities/SourceDataIntegratorInterfaces.h"
+#include "datamodel/datamodeldll/manager/ManagerPartDeleter.h"
 #include "datamodel/datamodeldll/settings/TranslatorUpgradeServices.h"
 #include "datamodel/translators/ZcapTranslator.h"
 #include "utilities/observermanager/IObserver.h"
@@ -252,6 +253,12 @@ public:
                                                            AttributeTranslator::ImportListOfValuesActionEnum action);
 
 private:
+    // Written in the areas of the parts they make (cbrs/, specialpages/).
+    void MakeSpecialPagesSource();
+    DataSource* GetSpecialPagesSource();
+    void LeaveOutSpecialPagesWithoutPages();
+    DataSource* GetCbrSource();
+
     DataModelState GetDataModelState();
     void PopulateFromStateData(const ByteBuffer& state, AttributeTranslator::SourceOfTranslatorDataEnum source,
                                AttributeTranslator::ImportListOfValuesActionEnum action,
@@ -284,7 +291,7 @@ private:
     // The internal data sources made with the manager, in this order (the
     // restriction source and the upgrade handler are made on first use).
     std::unique_ptr<MediaWeightHandler> m_mediaWeightHandler;
-    std::unique_ptr<SpecialPagesDataSource> m_specialPagesSource;
+    std::unique_ptr<SpecialPagesDataSource, ManagerPartDeleter> m_specialPagesSource;
     std::unique_ptr<PrintZpifDataSource> m_printZpifSource;
     std::unique_ptr<ResolutionHandler> m_resolutionHandler;
     std::unique_ptr<ImageOverlayHandler> m_imageOverlayHandler;
@@ -301,9 +308,9 @@ private:
     std::unique_ptr<IConstraintEngine> m_engine;
     mutable std::unique_ptr<DefaultSettings> m_defaults;
     std::unique_ptr<Settings> m_current;
-    std::unique_ptr<SpecialPagesServices> m_specialPages;
+    std::unique_ptr<SpecialPagesServices, ManagerPartDeleter> m_specialPages;
     // Named paper: made on first request, released before the settings.
-    std::unique_ptr<NamedPaperServices> m_namedPaper;
+    std::unique_ptr<NamedPaperServices, ManagerPartDeleter> m_namedPaper;
     std::unique_ptr<RequiredFeatureHandler> m_requiredFeatures;
     DataModelIds::DataModelModeEnum m_eMode;
     bool m_bReadOnly;
@@ -314,8 +321,8 @@ private:
     DefaultSettingsEnum m_eExposedDefaults;
     FeatureChangeDebugger* m_pDebugger = nullptr;
     // The restrictions; released after the engines, which name them.
-    std::unique_ptr<CbrDataSource> m_cbrSource;
-    std::unique_ptr<CbrServices> m_cbrServices;
+    std::unique_ptr<CbrDataSource, ManagerPartDeleter> m_cbrSource;
+    std::unique_ptr<CbrServices, ManagerPartDeleter> m_cbrServices;
     std::function<tm()> m_cbrClock;
     // The stored-jobs source; released before the observer managers it is registered with.
     std::unique_ptr<DataSource> m_printWith;

@@ -1,4 +1,4 @@
-#include "datamodel/datamodeldll/settings/DataModelState.h"
+#include "datamodel/translators/DataModelState.h"
 
 #include "datamodel/datamodeldll/settings/Settings.h"
 #include "datamodel/datamodeldll/settings/TranslatorUpgradeServices.h"
