@@ -4,6 +4,7 @@
 
 #include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
 #include "datamodel/translators/DataModelState.h"
+#include "datamodel/translators/ZcapTranslator.h"
 #include "datamodel/translators/AttributeBytesListTranslator.h"
 #include "utilities/attributebytes/AttributeBytesIndexedList.h"
 #include "utilities/attributebytes/AttributeBytesNameSpaces.h"

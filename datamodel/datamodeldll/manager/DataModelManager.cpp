@@ -27,12 +27,7 @@
 #include "datamodel/datamodeldll/events/SupportedFeatureNotificationManager.h"
 #include "datamodel/datamodeldll/settings/TransactionManager.h"
 #include "datamodel/datamodeldll/settings/UpgradeImportedDataHandler.h"
-#include "datamodel/translators/AttributeBytesListTranslator.h"
-#include "datamodel/translators/AttributeFilter.h"
-#include "datamodel/translators/IAttributeFilterCreator.h"
-#include "datamodel/translators/PrintZpifDataSource.h"
-#include "datamodel/translators/SettingsImporter.h"
-#include "datamodel/translators/SettingsValidator.h"
+#include "datamodel/datamodeldll/settings/SettingsTranslation.h"
 #include "utilities/debuggingandexceptions/ExecutionContext.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "utilities/observermanager/DataSource.h"
@@ -95,7 +90,7 @@ DataModelManager::DataModelManager(DataModelIds::DataModelModeEnum mode, const C
       m_eExposedDefaults(DEFAULT_SETTINGS_STANDARD) {
     m_mediaWeightHandler.reset(new MediaWeightHandler(strings));
     MakeSpecialPagesSource();
-    m_printZpifSource.reset(new PrintZpifDataSource());
+    MakePrintZpifSource();
     m_resolutionHandler.reset(new ResolutionHandler());
     m_imageOverlayHandler.reset(new ImageOverlayHandler());
     m_jobTypeHandler.reset(new JobTypeHandler());
@@ -143,25 +138,14 @@ DataModelManager::~DataModelManager() {
     m_printWith.reset();
 }
 
-std::unique_ptr<AttributeFilter> DataModelManager::CreateAttributeFilter(
-    DataModelIds::FeaturesParticipatingInFormatEnum participating, DataModelIds::IncludeOrExcludeContextsEnum contexts,
-    DataModelIds::IncludeOrExcludeFeaturesEnum features) const {
-    // The capabilities manager's policies carry the manager's mode.
-    return AttributeFilterCreator(GetFeaturePoliciesRef()).CreateAttributeFilter(participating, contexts, features);
-}
-
 void DataModelManager::ExecuteCapabilitiesValidationOnSettings(Settings& settings, int validatorMode,
                                                                EnforceRequiredFeaturesEnum enforce) {
     if (m_bSkipRules) return;
     // The hold is released also when the validator fails.
     MassSetScope massSet(*this);
     {
-        SettingsValidator validator(GetPrivateCapabilitiesManager(),
-                                    std::unique_ptr<AttributeFilter>(new SettingsValidationAttributeFilter(
-                                        GetFeaturePoliciesRef(), DataModelIds::IOECONTEXT_INCLUSIVE,
-                                        DataModelIds::IOEFE_INCLUSIVE)),
-                                    settings);
-        validator.ValidateSettings(static_cast<SettingsValidator::SettingsValidatorModeEnum>(validatorMode), enforce);
+        SettingsTranslation::Get().ValidateSettings(GetPrivateCapabilitiesManager(), GetFeaturePoliciesRef(), settings,
+                                                    validatorMode, enforce);
     }
     {
         ZLR_EXECUTION_CONTEXT(ECIE_SEND_NOTIFICATIONS_AFTER_CAPABILITIES_VALIDATION, CZString());
@@ -170,32 +154,6 @@ void DataModelManager::ExecuteCapabilitiesValidationOnSettings(Settings& setting
 }
 
 // ---- Source-data integrator interfaces
-
-std::unique_ptr<ZcapTranslator> DataModelManager::CreateZcapTranslator(
-    ZcapTranslator::ZcapContentsOfInterestEnum contents, const std::vector<CZString>& names, const ValueId& operation,
-    DefaultSettingsEnum level, ZcapTranslator::ZcapFullyPopulateOnImportEnum populate) {
-    DefaultSettings& defaults = GetPrivateDefaultSettings();
-    return std::unique_ptr<ZcapTranslator>(new ZcapTranslator(
-        contents, names, operation, populate, m_upgradeServices, GetSpecialPagesServicesIfAvailable(), *this,
-        GetFeaturePoliciesRef(), GetPrivateCapabilitiesManager().GetCapabilitiesSettingsRef(),
-        defaults.GetSettings(level), defaults.GetSettings(DEFAULT_SETTINGS_SUPPLEMENTAL),
-        defaults.GetSettings(DEFAULT_SETTINGS_PRINTER), GetCurrentSettingsRef()));
-}
-
-void DataModelManager::ImportZsdfDocument(const ByteBuffer& document, const std::vector<CZString>& names,
-                                          const ValueId& value, AttributeTranslator::SourceOfTranslatorDataEnum source,
-                                          AttributeTranslator::ImportListOfValuesActionEnum action) {
-    ZLR_EXECUTION_CONTEXT(ECIE_IMPORT_ZSDF, CZString(u"DataModelManager::ImportZsdfDocument"));
-    CreateZcapTranslator(ZcapTranslator::EZCAP_ZSDF, names, value, DEFAULT_SETTINGS_ACTIVE,
-                         ZcapTranslator::EZCAP_DO_NOT_FULLY_POPULATE_ON_IMPORT)
-        ->ImportFromBuffer(document, source, action);
-}
-
-std::unique_ptr<ZcapTranslator> DataModelManager::GetZcapTranslator(int contents) {
-    return CreateZcapTranslator(static_cast<ZcapTranslator::ZcapContentsOfInterestEnum>(contents), {},
-                                ValueId(DataModelIds::VALUE_ANY), DEFAULT_SETTINGS_STANDARD,
-                                ZcapTranslator::EZCAP_FULLY_POPULATE_ON_IMPORT);
-}
 
 ICapabilitiesIntegrator& DataModelManager::GetCapabilitiesManager() const { return GetPrivateCapabilitiesManager(); }
 
@@ -241,18 +199,6 @@ RequiredFeatureHandler& DataModelManager::GetRequiredFeatureHandler() {
 }
 
 TranslatorUpgradeServices& DataModelManager::GetUpgradeServices() { return m_upgradeServices; }
-
-std::unique_ptr<AttributeBytesListTranslator> DataModelManager::GetAttributeBytesListTranslatorForCapabilities(
-    DataModelIds::FeaturesParticipatingInFormatEnum participating) {
-    return std::unique_ptr<AttributeBytesListTranslator>(new AttributeBytesListTranslator(
-        CreateAttributeFilter(participating, DataModelIds::IOECONTEXT_INCLUSIVE, DataModelIds::IOEFE_INCLUSIVE),
-        GetPrivateCapabilitiesManager().GetCapabilitiesSettingsRef(), &m_upgradeServices));
-}
-
-std::unique_ptr<AttributeBytesListTranslator> DataModelManager::GetAttributeBytesListTranslatorForActiveDefaults(
-    DataModelIds::FeaturesParticipatingInFormatEnum participating) {
-    return GetAttributeBytesListTranslatorForDefaults(participating);
-}
 
 // ---- Services made on first use
 
@@ -371,13 +317,10 @@ void DataModelManager::OnDriverDefaultAll() {
     MassSetScope massSet(*this);
     {
         ZLR_EXECUTION_CONTEXT(ECIE_IMPORT_ACTIVE_DEFAULT_SETTINGS, CZString());
-        SettingsImporter importer(CreateAttributeFilter(DataModelIds::FPE_DRIVER_DEFAULTS_FEATURES,
-                                                        DataModelIds::IOECONTEXT_EXCLUSIVE,
-                                                        DataModelIds::IOEFE_INCLUSIVE),
-                                  GetCurrentSettingsRef());
-        importer.ImportSettings(GetPrivateDefaultSettings().GetSettings(DEFAULT_SETTINGS_ACTIVE),
-                                AttributeTranslator::E_INTERNAL_DATA_CURRENT_VERSION,
-                                AttributeTranslator::E_ACTION_REPLACE);
+        SettingsTranslation::Get().ImportSettings(*this, DataModelIds::FPE_DRIVER_DEFAULTS_FEATURES,
+                                                  DataModelIds::IOECONTEXT_EXCLUSIVE, DataModelIds::IOEFE_INCLUSIVE,
+                                                  GetPrivateDefaultSettings().GetSettings(DEFAULT_SETTINGS_ACTIVE),
+                                                  GetCurrentSettingsRef());
     }
     ExecuteCapabilitiesValidationOnCurrentSettings(static_cast<EnforceRequiredFeaturesEnum>(2));
     ClearPrevious();
@@ -426,7 +369,7 @@ void DataModelManager::AppendInternalSources(std::vector<DataSource*>& sources) 
     AppendIfDataSource(sources, GetMediaHandler());
     sources.push_back(m_mediaWeightHandler.get());
     sources.push_back(GetSpecialPagesSource());
-    sources.push_back(m_printZpifSource.get());
+    sources.push_back(GetPrintZpifSource());
     sources.push_back(GetCbrSource());
     sources.push_back(m_resolutionHandler.get());
     sources.push_back(m_imageOverlayHandler.get());
