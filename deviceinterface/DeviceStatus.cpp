@@ -14,6 +14,7 @@
 #include "datamodel/datamodeldll/dictionaries/PageSize.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "datamodel/datamodeldll/capabilities/SourceDataIntegratorInterfaces.h"
+#include "datamodel/translators/AttributeTranslator.h"
 #include "datamodel/datamodeldll/settings/TransactionRef.h"
 #include "deviceinterface/DeviceConnectionValues.h"
 #include "deviceinterface/DownloadThreadScope.h"

@@ -15,6 +15,7 @@
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "datamodel/datamodeldll/capabilities/SourceDataIntegratorInterfaces.h"
+#include "datamodel/translators/AttributeTranslator.h"
 #include "datamodel/datamodeldll/settings/TransactionRef.h"
 #include "deviceinterface/ComsDelayLoad.h"
 #include "deviceinterface/ContextBasedRestrictions.h"

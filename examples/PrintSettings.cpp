@@ -58,6 +58,7 @@
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "datamodel/datamodeldll/settings/TransactionRef.h"
+#include "datamodel/translators/ZcapTranslator.h"
 #include "datamodel/translators/ZpifTranslator.h"
 #include "deviceinterface/DeviceInterface.h"
 #include "environment/PrintDriver.h"

@@ -129,7 +129,7 @@ if(PKG_CONFIG)
     datamodel/specialpages/SpecialPageItemList.h SpecialPageItemList
     datamodel/translators/AttributeFilter.h AttributeFilter
     datamodel/translators/AttributeTranslator.h AttributeTranslator
-    datamodel/translators/IAttributeFilterCreator.h IAttributeFilterCreator
+    datamodel/datamodeldll/featureservices/IAttributeFilterCreator.h IAttributeFilterCreator
     datamodel/translators/ImportState.h ImportState)
   set(unit "#include <cstdio>\n#include <typeinfo>\n")
   set(body "")

@@ -11,7 +11,7 @@
 #include "datamodel/cbrs/CbrTexts.h"
 #include "datamodel/datamodeldll/settings/Settings.h"
 #include "datamodel/translators/CbrTranslator.h"
-#include "datamodel/translators/IAttributeFilterCreator.h"
+#include "datamodel/translators/AttributeFilterCreator.h"
 #include "utilities/debuggingandexceptions/ExecutionContext.h"
 #include "utilities/debuggingandexceptions/ExecutionContextIds.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"

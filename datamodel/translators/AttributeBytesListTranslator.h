@@ -19,9 +19,8 @@ class TranslatorUpgradeServices;
 
 class KQCORE_API AttributeBytesListTranslator : public AttributeTranslator {
 public:
-    // Nesting of lists inside lists that an import accepts; real settings
-    // trees stay far below it.
-    static constexpr unsigned kMaxListDepth = 32;
+    // Nesting of lists inside lists that an import accepts.
+    static constexpr unsigned kMaxListDepth = kMaxAttributeBytesListDepth;
 
     // upgrade: the settings' translator upgrade services (their owners'
     // pointer), if any.

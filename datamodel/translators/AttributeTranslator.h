@@ -14,6 +14,7 @@
 #include "datamodel/attributes/SettingIdWithContext.h"
 #include "datamodel/datamodeldll/events/FeatureChangeId.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/datamodeldll/settings/TranslationKinds.h"
 #include "datamodel/translators/AttributeFilter.h"
 #include "datamodel/translators/ImportState.h"
 
@@ -57,10 +58,9 @@ private:
                                          const ChangeSets& sets);
 };
 
-class KQCORE_API AttributeTranslator : public AttributeTransformer {
+// The import actions and data sources are TranslationKinds'.
+class KQCORE_API AttributeTranslator : public AttributeTransformer, public TranslationKinds {
 public:
-    enum ImportListOfValuesActionEnum : int { E_ACTION_REPLACE = 1, E_ACTION_ADD = 2, E_ACTION_MERGE = 3 };
-    enum SourceOfTranslatorDataEnum : int { E_INTERNAL_DATA_CURRENT_VERSION = 5, E_EXTERNAL_DATA_MAY_BE_OLD_VERSION = 6 };
 
     // Run-time values one import may create for value names the dictionary
     // does not know (settings XML and attribute-bytes lists alike); an

@@ -24,7 +24,7 @@
 #include "datamodel/datamodeldll/settings/Settings.h"
 #include "datamodel/datamodeldll/settings/TranslatorUpgradeServices.h"
 #include "datamodel/translators/AttributeTranslatorForXml.h"
-#include "datamodel/translators/IAttributeFilterCreator.h"
+#include "datamodel/translators/AttributeFilterCreator.h"
 #include "datamodel/translators/ImportDestinationSnapshot.h"
 #include "utilities/debuggingandexceptions/ExecutionContext.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"

@@ -5,7 +5,7 @@
 #include "datamodel/datamodeldll/settings/Settings.h"
 #include "datamodel/datamodeldll/settings/TranslatorUpgradeServices.h"
 #include "datamodel/translators/CapabilitiesTransformer.h"
-#include "datamodel/translators/IAttributeFilterCreator.h"
+#include "datamodel/translators/AttributeFilterCreator.h"
 #include "datamodel/translators/ZcapDomDocument.h"
 #include "utilities/debuggingandexceptions/ExecutionContext.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"

@@ -18,19 +18,9 @@
 
 class ZcapDomDocument;
 
-class ZcapTranslator : public AttributeTranslatorForXml {
+// The contents and population choices are ZcapKinds'.
+class ZcapTranslator : public AttributeTranslatorForXml, public ZcapKinds {
 public:
-    enum ZcapContentsOfInterestEnum : int {
-        EZCAP_DRIVER = 1,
-        EZCAP_PRINTER = 2,
-        EZCAP_PRINTER_STOCKS = 3,
-        EZCAP_USER_STOCKS = 4,
-        EZCAP_ZSDF = 5,
-    };
-    enum ZcapFullyPopulateOnImportEnum : int {
-        EZCAP_FULLY_POPULATE_ON_IMPORT = 20,
-        EZCAP_DO_NOT_FULLY_POPULATE_ON_IMPORT = 21,
-    };
 
     // specialPages may be null (no expansion of inserts and page exceptions
     // in the default sections). operationId 5001: the operation the

@@ -20,6 +20,7 @@
 #include "datamodel/datamodeldll/handlers/MediaHandlerPaths.h"
 #include "datamodel/datamodeldll/settings/SettingsInstanceId.h"
 #include "datamodel/datamodeldll/capabilities/SourceDataIntegratorInterfaces.h"
+#include "datamodel/translators/AttributeTranslator.h"
 #include "tests/kqcore/CapabilitiesTestServices.h"
 #include "tests/kqcore/DataModelManagerTestSupport.h"
 #include "tests/kqcore/MediaTestHost.h"

@@ -11,7 +11,7 @@
 #include "datamodel/datamodeldll/settings/Settings.h"
 #include "datamodel/datamodeldll/settings/TranslatorUpgradeServices.h"
 #include "datamodel/translators/AttributeTranslatorForXml.h"
-#include "datamodel/translators/IAttributeFilterCreator.h"
+#include "datamodel/translators/AttributeFilterCreator.h"
 #include "datamodel/translators/ZelorDomDocument.h"
 #include "tests/kqcore/TestFeatureServices.h"
 

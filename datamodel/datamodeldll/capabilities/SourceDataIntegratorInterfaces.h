@@ -9,7 +9,7 @@
 #include <vector>
 #include "datamodel/datamodeldll/DataModelIds.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
-#include "datamodel/translators/AttributeTranslator.h"
+#include "datamodel/datamodeldll/settings/TranslationKinds.h"
 
 class AttributeBytesListTranslator;
 class ByteBuffer;
@@ -31,8 +31,8 @@ public:
 
     // Imports a device capability document into the capabilities.
     virtual void ImportZsdfDocument(const ByteBuffer& document, const std::vector<CZString>& names,
-                                    const ValueId& value, AttributeTranslator::SourceOfTranslatorDataEnum source,
-                                    AttributeTranslator::ImportListOfValuesActionEnum action) = 0;
+                                    const ValueId& value, TranslationKinds::SourceOfTranslatorDataEnum source,
+                                    TranslationKinds::ImportListOfValuesActionEnum action) = 0;
     // A capability-document translator for the given contents, owned by the
     // caller.
     virtual std::unique_ptr<ZcapTranslator> GetZcapTranslator(int contents) = 0;

@@ -14,10 +14,8 @@
 #include "datamodel/datamodeldll/events/SupportedFeatureNotificationManager.h"
 #include "datamodel/datamodeldll/settings/TransactionManager.h"
 #include "datamodel/datamodeldll/settings/TransactionRef.h"
-#include "datamodel/translators/AttributeBytesListTranslator.h"
+#include "datamodel/datamodeldll/settings/SettingsTranslation.h"
 #include "datamodel/translators/AttributeFilter.h"
-#include "datamodel/translators/SettingsImporter.h"
-#include "datamodel/translators/ZpifTranslator.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/utilitiesdll/texts/ProductStringLoader.h"
 #include "utilities/debuggingandexceptions/ExecutionContext.h"
@@ -117,9 +115,8 @@ void DataModelFeatureServices::AssignCurrentSettingsToThisSettings(
     Settings& target, DataModelIds::FeaturesParticipatingInFormatEnum participating,
     DataModelIds::IncludeOrExcludeContextsEnum contextFilter, DataModelIds::IncludeOrExcludeFeaturesEnum featureFilter) {
     ZLR_EXECUTION_CONTEXT(ECIE_ASSIGN_CURRENT_SETTINGS_TO_OTHER_SETTINGS, CZString());
-    SettingsImporter importer(CreateAttributeFilter(participating, contextFilter, featureFilter), target);
-    importer.ImportSettings(GetCurrentSettingsRef(), AttributeTranslator::E_INTERNAL_DATA_CURRENT_VERSION,
-                            AttributeTranslator::E_ACTION_REPLACE);
+    SettingsTranslation::Get().ImportSettings(*this, participating, contextFilter, featureFilter, GetCurrentSettingsRef(),
+                                              target);
 }
 
 bool DataModelFeatureServices::IsFeatureStateOnly(const FeatureId& feature) {
@@ -405,40 +402,4 @@ SpecialPagesServices* DataModelFeatureServices::GetSpecialPagesServicesIfAvailab
     } catch (const ExceptionUnsupportedFeatureRequest&) {
         return nullptr;
     }
-}
-
-std::unique_ptr<ZpifTranslator> DataModelFeatureServices::GetZpifTranslator(
-    DataModelIds::FeaturesParticipatingInFormatEnum purpose) {
-    return GetZpifTranslator(CreateAttributeFilter(purpose, DataModelIds::IOECONTEXT_EXCLUSIVE,
-                                                   DataModelIds::IOEFE_INCLUSIVE));
-}
-
-std::unique_ptr<ZpifTranslator> DataModelFeatureServices::GetZpifTranslator(std::unique_ptr<AttributeFilter> filter) {
-    return std::unique_ptr<ZpifTranslator>(new ZpifTranslator(
-        GetCapabilitiesRef(), *this, GetFeaturePoliciesRef(), GetUpgradeServicesRef(),
-        GetSpecialPagesServicesIfAvailable(), GetDataFilesRootPath(), std::move(filter), GetCurrentSettingsRef()));
-}
-
-std::unique_ptr<AttributeBytesListTranslator> DataModelFeatureServices::GetAttributeBytesListTranslator(
-    std::unique_ptr<AttributeFilter> filter) {
-    return std::unique_ptr<AttributeBytesListTranslator>(
-        new AttributeBytesListTranslator(std::move(filter), GetCurrentSettingsRef(), &GetTranslatorUpgradeServicesRef()));
-}
-
-std::unique_ptr<AttributeBytesListTranslator> DataModelFeatureServices::GetAttributeBytesListTranslator(
-    DataModelIds::FeaturesParticipatingInFormatEnum participating,
-    DataModelIds::IncludeOrExcludeContextsEnum contextFilter, DataModelIds::IncludeOrExcludeFeaturesEnum featureFilter) {
-    return GetAttributeBytesListTranslator(CreateAttributeFilter(participating, contextFilter, featureFilter));
-}
-
-std::unique_ptr<AttributeBytesListTranslator> DataModelFeatureServices::GetAttributeBytesListTranslatorForDefaults(
-    DataModelIds::FeaturesParticipatingInFormatEnum participating) {
-    return GetAttributeBytesListTranslatorForDefaultSettings(participating, DEFAULT_SETTINGS_ACTIVE);
-}
-
-std::unique_ptr<AttributeBytesListTranslator> DataModelFeatureServices::GetAttributeBytesListTranslatorForDefaultSettings(
-    DataModelIds::FeaturesParticipatingInFormatEnum participating, DefaultSettingsEnum level) {
-    return std::unique_ptr<AttributeBytesListTranslator>(new AttributeBytesListTranslator(
-        CreateAttributeFilter(participating, DataModelIds::IOECONTEXT_INCLUSIVE, DataModelIds::IOEFE_INCLUSIVE),
-        GetDefaultSettingsRef().GetSettings(level), &GetTranslatorUpgradeServicesRef()));
 }

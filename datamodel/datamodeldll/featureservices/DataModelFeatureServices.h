@@ -10,7 +10,7 @@
 #include "datamodel/datamodeldll/featureservices/FeatureServices.h"
 #include "datamodel/datamodeldll/settings/SettingsContext.h"
 #include "datamodel/datamodeldll/settings/TranslatorUpgradeServices.h"
-#include "datamodel/translators/IAttributeFilterCreator.h"
+#include "datamodel/datamodeldll/featureservices/IAttributeFilterCreator.h"
 #include "utilities/utilitiesdll/memory/SharedPtr.h"
 
 class AttributeFilter;

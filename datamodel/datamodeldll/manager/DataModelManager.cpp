@@ -4,8 +4,6 @@
 
 #include "constraintengine/engines/ConstraintEngineMkII.h"
 #include "constraintengine/state/IStateInfoManager.h"
-#include "datamodel/cbrs/CbrDataSource.h"
-#include "datamodel/cbrs/CbrServices.h"
 #include "constraintengine/engines/IConstraintEngine.h"
 #include "constraintengine/state/StateInfoManager.h"
 #include "constraintengine/host/IConstraintEngineMkIIHost.h"
@@ -29,15 +27,7 @@
 #include "datamodel/datamodeldll/events/SupportedFeatureNotificationManager.h"
 #include "datamodel/datamodeldll/settings/TransactionManager.h"
 #include "datamodel/datamodeldll/settings/UpgradeImportedDataHandler.h"
-#include "datamodel/specialpages/SpecialPagesDataSource.h"
-#include "datamodel/specialpages/SpecialPagesServices.h"
-#include "datamodel/namedpaper/NamedPaperServices.h"
-#include "datamodel/translators/AttributeBytesListTranslator.h"
-#include "datamodel/translators/AttributeFilter.h"
-#include "datamodel/translators/IAttributeFilterCreator.h"
-#include "datamodel/translators/PrintZpifDataSource.h"
-#include "datamodel/translators/SettingsImporter.h"
-#include "datamodel/translators/SettingsValidator.h"
+#include "datamodel/datamodeldll/settings/SettingsTranslation.h"
 #include "utilities/debuggingandexceptions/ExecutionContext.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "utilities/observermanager/DataSource.h"
@@ -99,8 +89,8 @@ DataModelManager::DataModelManager(DataModelIds::DataModelModeEnum mode, const C
       m_bSkipRules(skipRules),
       m_eExposedDefaults(DEFAULT_SETTINGS_STANDARD) {
     m_mediaWeightHandler.reset(new MediaWeightHandler(strings));
-    m_specialPagesSource.reset(new SpecialPagesDataSource());
-    m_printZpifSource.reset(new PrintZpifDataSource());
+    MakeSpecialPagesSource();
+    MakePrintZpifSource();
     m_resolutionHandler.reset(new ResolutionHandler());
     m_imageOverlayHandler.reset(new ImageOverlayHandler());
     m_jobTypeHandler.reset(new JobTypeHandler());
@@ -148,25 +138,14 @@ DataModelManager::~DataModelManager() {
     m_printWith.reset();
 }
 
-std::unique_ptr<AttributeFilter> DataModelManager::CreateAttributeFilter(
-    DataModelIds::FeaturesParticipatingInFormatEnum participating, DataModelIds::IncludeOrExcludeContextsEnum contexts,
-    DataModelIds::IncludeOrExcludeFeaturesEnum features) const {
-    // The capabilities manager's policies carry the manager's mode.
-    return AttributeFilterCreator(GetFeaturePoliciesRef()).CreateAttributeFilter(participating, contexts, features);
-}
-
 void DataModelManager::ExecuteCapabilitiesValidationOnSettings(Settings& settings, int validatorMode,
                                                                EnforceRequiredFeaturesEnum enforce) {
     if (m_bSkipRules) return;
     // The hold is released also when the validator fails.
     MassSetScope massSet(*this);
     {
-        SettingsValidator validator(GetPrivateCapabilitiesManager(),
-                                    std::unique_ptr<AttributeFilter>(new SettingsValidationAttributeFilter(
-                                        GetFeaturePoliciesRef(), DataModelIds::IOECONTEXT_INCLUSIVE,
-                                        DataModelIds::IOEFE_INCLUSIVE)),
-                                    settings);
-        validator.ValidateSettings(static_cast<SettingsValidator::SettingsValidatorModeEnum>(validatorMode), enforce);
+        SettingsTranslation::Get().ValidateSettings(GetPrivateCapabilitiesManager(), GetFeaturePoliciesRef(), settings,
+                                                    validatorMode, enforce);
     }
     {
         ZLR_EXECUTION_CONTEXT(ECIE_SEND_NOTIFICATIONS_AFTER_CAPABILITIES_VALIDATION, CZString());
@@ -175,45 +154,6 @@ void DataModelManager::ExecuteCapabilitiesValidationOnSettings(Settings& setting
 }
 
 // ---- Source-data integrator interfaces
-
-std::unique_ptr<ZcapTranslator> DataModelManager::CreateZcapTranslator(
-    ZcapTranslator::ZcapContentsOfInterestEnum contents, const std::vector<CZString>& names, const ValueId& operation,
-    DefaultSettingsEnum level, ZcapTranslator::ZcapFullyPopulateOnImportEnum populate) {
-    DefaultSettings& defaults = GetPrivateDefaultSettings();
-    return std::unique_ptr<ZcapTranslator>(new ZcapTranslator(
-        contents, names, operation, populate, m_upgradeServices, GetSpecialPagesServicesIfAvailable(), *this,
-        GetFeaturePoliciesRef(), GetPrivateCapabilitiesManager().GetCapabilitiesSettingsRef(),
-        defaults.GetSettings(level), defaults.GetSettings(DEFAULT_SETTINGS_SUPPLEMENTAL),
-        defaults.GetSettings(DEFAULT_SETTINGS_PRINTER), GetCurrentSettingsRef()));
-}
-
-void DataModelManager::ImportZsdfDocument(const ByteBuffer& document, const std::vector<CZString>& names,
-                                          const ValueId& value, AttributeTranslator::SourceOfTranslatorDataEnum source,
-                                          AttributeTranslator::ImportListOfValuesActionEnum action) {
-    ZLR_EXECUTION_CONTEXT(ECIE_IMPORT_ZSDF, CZString(u"DataModelManager::ImportZsdfDocument"));
-    CreateZcapTranslator(ZcapTranslator::EZCAP_ZSDF, names, value, DEFAULT_SETTINGS_ACTIVE,
-                         ZcapTranslator::EZCAP_DO_NOT_FULLY_POPULATE_ON_IMPORT)
-        ->ImportFromBuffer(document, source, action);
-}
-
-std::unique_ptr<ZcapTranslator> DataModelManager::GetZcapTranslator(int contents) {
-    return CreateZcapTranslator(static_cast<ZcapTranslator::ZcapContentsOfInterestEnum>(contents), {},
-                                ValueId(DataModelIds::VALUE_ANY), DEFAULT_SETTINGS_STANDARD,
-                                ZcapTranslator::EZCAP_FULLY_POPULATE_ON_IMPORT);
-}
-
-void DataModelManager::ImportCBRs(const ByteBuffer& document, int kind) {
-    GetCbrServices().ImportCbrXmlData(document, kind);
-}
-
-CbrServices& DataModelManager::GetCbrServices() {
-    if (!m_cbrSource) m_cbrSource.reset(new CbrDataSource());
-    if (!m_cbrServices)
-        m_cbrServices.reset(new CbrServices(*m_cbrSource, GetConstraintsIntegrator(), m_events, *this,
-                                            GetFeaturePoliciesRef(), *this, m_upgradeServices, m_strings,
-                                            m_cbrClock));
-    return *m_cbrServices;
-}
 
 ICapabilitiesIntegrator& DataModelManager::GetCapabilitiesManager() const { return GetPrivateCapabilitiesManager(); }
 
@@ -259,64 +199,6 @@ RequiredFeatureHandler& DataModelManager::GetRequiredFeatureHandler() {
 }
 
 TranslatorUpgradeServices& DataModelManager::GetUpgradeServices() { return m_upgradeServices; }
-
-std::unique_ptr<AttributeBytesListTranslator> DataModelManager::GetAttributeBytesListTranslatorForCapabilities(
-    DataModelIds::FeaturesParticipatingInFormatEnum participating) {
-    return std::unique_ptr<AttributeBytesListTranslator>(new AttributeBytesListTranslator(
-        CreateAttributeFilter(participating, DataModelIds::IOECONTEXT_INCLUSIVE, DataModelIds::IOEFE_INCLUSIVE),
-        GetPrivateCapabilitiesManager().GetCapabilitiesSettingsRef(), &m_upgradeServices));
-}
-
-std::unique_ptr<AttributeBytesListTranslator> DataModelManager::GetAttributeBytesListTranslatorForActiveDefaults(
-    DataModelIds::FeaturesParticipatingInFormatEnum participating) {
-    return GetAttributeBytesListTranslatorForDefaults(participating);
-}
-
-std::unique_ptr<SpecialPagesServices> DataModelManager::GetTemporarySpecialPagesServicesForDefaultSettings(
-    const SettingsInstanceId& instance) {
-    return GetTemporarySpecialPagesServicesForSpecificSettings(instance);
-}
-
-SpecialPagesServices& DataModelManager::GetSpecialPagesServices() {
-    if (!m_specialPages) m_specialPages.reset(new SpecialPagesServices(GetFeatureRefComponents()));
-    return *m_specialPages;
-}
-
-// 23002 the current settings, 23003 the active defaults, 23005 the
-// supplemental and 23006 the printer defaults; any other instance gets the
-// services of the feature-reference components alone.
-std::unique_ptr<SpecialPagesServices> DataModelManager::GetTemporarySpecialPagesServicesForSpecificSettings(
-    const SettingsInstanceId& instance) {
-    ZLR_EXECUTION_CONTEXT(ECIE_INIT_TEMPORARY_SPECIAL_PAGES_SERVICES, CZString());
-    Settings* settings = nullptr;
-    switch (instance.GetSettingsEnum()) {
-        case DataModelIds::SETTINGS_CURRENT: settings = &GetCurrentSettingsRef(); break;
-        case DataModelIds::SETTINGS_DEFAULT:
-            settings = &GetPrivateDefaultSettings().GetSettings(DEFAULT_SETTINGS_ACTIVE);
-            break;
-        case DataModelIds::SETTINGS_SUPPLEMENTAL_DEFAULT:
-            settings = &GetPrivateDefaultSettings().GetSettings(DEFAULT_SETTINGS_SUPPLEMENTAL);
-            break;
-        case DataModelIds::SETTINGS_PRINTER_DEFAULT:
-            settings = &GetPrivateDefaultSettings().GetSettings(DEFAULT_SETTINGS_PRINTER);
-            break;
-        default:
-            return std::unique_ptr<SpecialPagesServices>(new SpecialPagesServices(GetFeatureRefComponents()));
-    }
-    return std::unique_ptr<SpecialPagesServices>(new SpecialPagesServices(GetFeatureRefComponents(), *settings));
-}
-
-NamedPaperServices& DataModelManager::GetNamedPaperServices() {
-    if (!m_namedPaper) {
-        auto translator = [this](ZcapTranslator::ZcapContentsOfInterestEnum contents) {
-            return CreateZcapTranslator(contents, {}, ValueId(DataModelIds::VALUE_ANY), m_eExposedDefaults,
-                                        ZcapTranslator::EZCAP_DO_NOT_FULLY_POPULATE_ON_IMPORT);
-        };
-        m_namedPaper.reset(new NamedPaperServices(GetFeatureRefComponents(), translator(ZcapTranslator::EZCAP_PRINTER_STOCKS),
-                                                  translator(ZcapTranslator::EZCAP_USER_STOCKS)));
-    }
-    return *m_namedPaper;
-}
 
 // ---- Services made on first use
 
@@ -435,13 +317,10 @@ void DataModelManager::OnDriverDefaultAll() {
     MassSetScope massSet(*this);
     {
         ZLR_EXECUTION_CONTEXT(ECIE_IMPORT_ACTIVE_DEFAULT_SETTINGS, CZString());
-        SettingsImporter importer(CreateAttributeFilter(DataModelIds::FPE_DRIVER_DEFAULTS_FEATURES,
-                                                        DataModelIds::IOECONTEXT_EXCLUSIVE,
-                                                        DataModelIds::IOEFE_INCLUSIVE),
-                                  GetCurrentSettingsRef());
-        importer.ImportSettings(GetPrivateDefaultSettings().GetSettings(DEFAULT_SETTINGS_ACTIVE),
-                                AttributeTranslator::E_INTERNAL_DATA_CURRENT_VERSION,
-                                AttributeTranslator::E_ACTION_REPLACE);
+        SettingsTranslation::Get().ImportSettings(*this, DataModelIds::FPE_DRIVER_DEFAULTS_FEATURES,
+                                                  DataModelIds::IOECONTEXT_EXCLUSIVE, DataModelIds::IOEFE_INCLUSIVE,
+                                                  GetPrivateDefaultSettings().GetSettings(DEFAULT_SETTINGS_ACTIVE),
+                                                  GetCurrentSettingsRef());
     }
     ExecuteCapabilitiesValidationOnCurrentSettings(static_cast<EnforceRequiredFeaturesEnum>(2));
     ClearPrevious();
@@ -489,10 +368,9 @@ void DataModelManager::AppendInternalSources(std::vector<DataSource*>& sources) 
     if (DataSource* printWith = GetPrintWith()) sources.push_back(printWith);
     AppendIfDataSource(sources, GetMediaHandler());
     sources.push_back(m_mediaWeightHandler.get());
-    sources.push_back(m_specialPagesSource.get());
-    sources.push_back(m_printZpifSource.get());
-    if (!m_cbrSource) m_cbrSource.reset(new CbrDataSource());
-    sources.push_back(m_cbrSource.get());
+    sources.push_back(GetSpecialPagesSource());
+    sources.push_back(GetPrintZpifSource());
+    sources.push_back(GetCbrSource());
     sources.push_back(m_resolutionHandler.get());
     sources.push_back(m_imageOverlayHandler.get());
 }
@@ -563,7 +441,7 @@ void DataModelManager::UpdateCurrentSettingsBlock(std::vector<DataSource*>& sour
     {
         ZLR_EXECUTION_CONTEXT(ECIE_INIT_CURRENT_SETTINGS_FROM_DEFAULTS, CZString());
         GetCurrentSettingsRef().CopyFrom(GetPrivateDefaultSettings().GetSettings(DEFAULT_SETTINGS_ACTIVE));
-        SpecialPagesDataSource::LeaveOutItemsWithoutPages(GetCurrentSettingsRef());
+        LeaveOutSpecialPagesWithoutPages();
     }
     UpdateCurrentSettingsByDataSources(sources);
     {

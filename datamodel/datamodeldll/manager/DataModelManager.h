@@ -16,8 +16,9 @@
 #include "datamodel/datamodeldll/events/FeatureChangeObserverManager.h"
 #include "datamodel/datamodeldll/settings/SecretSettingsProtection.h"
 #include "datamodel/datamodeldll/capabilities/SourceDataIntegratorInterfaces.h"
+#include "datamodel/datamodeldll/manager/ManagerPartDeleter.h"
+#include "datamodel/datamodeldll/settings/TranslationKinds.h"
 #include "datamodel/datamodeldll/settings/TranslatorUpgradeServices.h"
-#include "datamodel/translators/ZcapTranslator.h"
 #include "utilities/observermanager/IObserver.h"
 #include "utilities/utilitiesdll/strings/CZString.h"
 
@@ -41,6 +42,7 @@ class RegistryKey;
 class RequiredFeatureHandler;
 class UpgradeImportedDataHandler;
 class SpecialPagesDataSource;
+class ZcapTranslator;
 
 class KQCORE_API DataModelManager : public SourceDataIntegratorInterfaces,
                                     public DataModelFeatureServices,
@@ -85,16 +87,16 @@ public:
 
     // SourceDataIntegratorInterfaces.
     void ImportZsdfDocument(const ByteBuffer& document, const std::vector<CZString>& names, const ValueId& value,
-                            AttributeTranslator::SourceOfTranslatorDataEnum source,
-                            AttributeTranslator::ImportListOfValuesActionEnum action) override;
+                            TranslationKinds::SourceOfTranslatorDataEnum source,
+                            TranslationKinds::ImportListOfValuesActionEnum action) override;
     std::unique_ptr<ZcapTranslator> GetZcapTranslator(int contents) override;
     // A capability-document translator over the capabilities, the defaults
     // of the level, the supplemental and printer defaults and the current
     // settings; the caller owns it.
-    std::unique_ptr<ZcapTranslator> CreateZcapTranslator(ZcapTranslator::ZcapContentsOfInterestEnum contents,
+    std::unique_ptr<ZcapTranslator> CreateZcapTranslator(ZcapKinds::ZcapContentsOfInterestEnum contents,
                                                          const std::vector<CZString>& names, const ValueId& operation,
                                                          DefaultSettingsEnum level,
-                                                         ZcapTranslator::ZcapFullyPopulateOnImportEnum populate);
+                                                         ZcapKinds::ZcapFullyPopulateOnImportEnum populate);
     // Hands the printer's restriction document and clock offset (seconds)
     // to the restriction services.
     void ImportCBRs(const ByteBuffer& document, int kind) override;
@@ -191,13 +193,13 @@ public:
     static std::unique_ptr<DataModelManager> CreateReadOnlyDataModelFromStateData(
         const ByteBuffer& state, DataModelIds::DataModelModeEnum mode, const CZString& dataFilesRootPath,
         ProductStringLoader& strings, ApplicationFeatureServicesBase* application,
-        AttributeTranslator::SourceOfTranslatorDataEnum source,
+        TranslationKinds::SourceOfTranslatorDataEnum source,
         DataModelIds::FeaturesParticipatingInFormatEnum participating,
         DataModelIds::IncludeOrExcludeContextsEnum contexts, DataModelIds::IncludeOrExcludeFeaturesEnum features);
     // Imports a state into this model; an import stops at the namespace that
     // failed, those before it imported.
-    void ImportDataModelState(const ByteBuffer& state, AttributeTranslator::SourceOfTranslatorDataEnum source,
-                              AttributeTranslator::ImportListOfValuesActionEnum action,
+    void ImportDataModelState(const ByteBuffer& state, TranslationKinds::SourceOfTranslatorDataEnum source,
+                              TranslationKinds::ImportListOfValuesActionEnum action,
                               DataModelIds::FeaturesParticipatingInFormatEnum participating,
                               DataModelIds::IncludeOrExcludeContextsEnum contexts,
                               DataModelIds::IncludeOrExcludeFeaturesEnum features);
@@ -208,7 +210,7 @@ public:
                               DataModelIds::IncludeOrExcludeFeaturesEnum features, SecretScope scope);
     // A missing or empty value imports nothing; the bytes are outside data.
     void ImportDataModelState(const RegistryKey& key, const CZString& valueName,
-                              AttributeTranslator::ImportListOfValuesActionEnum action,
+                              TranslationKinds::ImportListOfValuesActionEnum action,
                               DataModelIds::FeaturesParticipatingInFormatEnum participating,
                               DataModelIds::IncludeOrExcludeContextsEnum contexts,
                               DataModelIds::IncludeOrExcludeFeaturesEnum features);
@@ -217,8 +219,8 @@ public:
         DataModelIds::IncludeOrExcludeContextsEnum contexts, DataModelIds::IncludeOrExcludeFeaturesEnum features,
         SecretScope scope);
     void ImportDataModelPersistentAttributes(const PersistentAttributes& attributes,
-                                             AttributeTranslator::SourceOfTranslatorDataEnum source,
-                                             AttributeTranslator::ImportListOfValuesActionEnum action,
+                                             TranslationKinds::SourceOfTranslatorDataEnum source,
+                                             TranslationKinds::ImportListOfValuesActionEnum action,
                                              DataModelIds::FeaturesParticipatingInFormatEnum participating,
                                              DataModelIds::IncludeOrExcludeContextsEnum contexts,
                                              DataModelIds::IncludeOrExcludeFeaturesEnum features);
@@ -233,28 +235,37 @@ public:
                                                          SecretScope scope);
     // The capability document of the contents over the defaults of the level
     // (no names, the operation unspecified), in a file or a registry value.
-    void ExportZcapFile(const CZString& path, ZcapTranslator::ZcapContentsOfInterestEnum contents,
+    void ExportZcapFile(const CZString& path, ZcapKinds::ZcapContentsOfInterestEnum contents,
                         DefaultSettingsEnum level);
-    void ImportZcapFile(const CZString& path, ZcapTranslator::ZcapContentsOfInterestEnum contents,
-                        AttributeTranslator::ImportListOfValuesActionEnum action, DefaultSettingsEnum level,
-                        ZcapTranslator::ZcapFullyPopulateOnImportEnum populate);
+    void ImportZcapFile(const CZString& path, ZcapKinds::ZcapContentsOfInterestEnum contents,
+                        TranslationKinds::ImportListOfValuesActionEnum action, DefaultSettingsEnum level,
+                        ZcapKinds::ZcapFullyPopulateOnImportEnum populate);
     // Written only when the document is not empty.
     void ExportZcapXmlToRegistryKey(RegistryKey& key, const CZString& valueName,
-                                    ZcapTranslator::ZcapContentsOfInterestEnum contents, DefaultSettingsEnum level);
+                                    ZcapKinds::ZcapContentsOfInterestEnum contents, DefaultSettingsEnum level);
     // A missing or empty value imports nothing.
     void ImportZcapXmlFromRegistryKey(const RegistryKey& key, const CZString& valueName,
-                                      ZcapTranslator::ZcapContentsOfInterestEnum contents,
-                                      AttributeTranslator::ImportListOfValuesActionEnum action,
-                                      DefaultSettingsEnum level, ZcapTranslator::ZcapFullyPopulateOnImportEnum populate);
+                                      ZcapKinds::ZcapContentsOfInterestEnum contents,
+                                      TranslationKinds::ImportListOfValuesActionEnum action,
+                                      DefaultSettingsEnum level, ZcapKinds::ZcapFullyPopulateOnImportEnum populate);
     // A missing value is an empty list.
     static void ImportAttributeBytesRawListFromRegistryKey(const RegistryKey& key, const CZString& valueName,
                                                            AttributeBytesListTranslator& translator,
-                                                           AttributeTranslator::ImportListOfValuesActionEnum action);
+                                                           TranslationKinds::ImportListOfValuesActionEnum action);
 
 private:
+    // Written in the areas of the parts they make (cbrs/, specialpages/,
+    // translators/).
+    void MakeSpecialPagesSource();
+    void MakePrintZpifSource();
+    DataSource* GetPrintZpifSource();
+    DataSource* GetSpecialPagesSource();
+    void LeaveOutSpecialPagesWithoutPages();
+    DataSource* GetCbrSource();
+
     DataModelState GetDataModelState();
-    void PopulateFromStateData(const ByteBuffer& state, AttributeTranslator::SourceOfTranslatorDataEnum source,
-                               AttributeTranslator::ImportListOfValuesActionEnum action,
+    void PopulateFromStateData(const ByteBuffer& state, TranslationKinds::SourceOfTranslatorDataEnum source,
+                               TranslationKinds::ImportListOfValuesActionEnum action,
                                DataModelIds::FeaturesParticipatingInFormatEnum participating,
                                DataModelIds::IncludeOrExcludeContextsEnum contexts,
                                DataModelIds::IncludeOrExcludeFeaturesEnum features);
@@ -284,8 +295,8 @@ private:
     // The internal data sources made with the manager, in this order (the
     // restriction source and the upgrade handler are made on first use).
     std::unique_ptr<MediaWeightHandler> m_mediaWeightHandler;
-    std::unique_ptr<SpecialPagesDataSource> m_specialPagesSource;
-    std::unique_ptr<PrintZpifDataSource> m_printZpifSource;
+    std::unique_ptr<SpecialPagesDataSource, ManagerPartDeleter> m_specialPagesSource;
+    std::unique_ptr<PrintZpifDataSource, ManagerPartDeleter> m_printZpifSource;
     std::unique_ptr<ResolutionHandler> m_resolutionHandler;
     std::unique_ptr<ImageOverlayHandler> m_imageOverlayHandler;
     std::unique_ptr<JobTypeHandler> m_jobTypeHandler;
@@ -301,9 +312,9 @@ private:
     std::unique_ptr<IConstraintEngine> m_engine;
     mutable std::unique_ptr<DefaultSettings> m_defaults;
     std::unique_ptr<Settings> m_current;
-    std::unique_ptr<SpecialPagesServices> m_specialPages;
+    std::unique_ptr<SpecialPagesServices, ManagerPartDeleter> m_specialPages;
     // Named paper: made on first request, released before the settings.
-    std::unique_ptr<NamedPaperServices> m_namedPaper;
+    std::unique_ptr<NamedPaperServices, ManagerPartDeleter> m_namedPaper;
     std::unique_ptr<RequiredFeatureHandler> m_requiredFeatures;
     DataModelIds::DataModelModeEnum m_eMode;
     bool m_bReadOnly;
@@ -314,8 +325,8 @@ private:
     DefaultSettingsEnum m_eExposedDefaults;
     FeatureChangeDebugger* m_pDebugger = nullptr;
     // The restrictions; released after the engines, which name them.
-    std::unique_ptr<CbrDataSource> m_cbrSource;
-    std::unique_ptr<CbrServices> m_cbrServices;
+    std::unique_ptr<CbrDataSource, ManagerPartDeleter> m_cbrSource;
+    std::unique_ptr<CbrServices, ManagerPartDeleter> m_cbrServices;
     std::function<tm()> m_cbrClock;
     // The stored-jobs source; released before the observer managers it is registered with.
     std::unique_ptr<DataSource> m_printWith;

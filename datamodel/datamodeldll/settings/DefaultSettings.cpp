@@ -4,9 +4,7 @@
 #include "datamodel/datamodeldll/featureservices/DataModelFeatureServices.h"
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
 #include "datamodel/datamodeldll/events/SupportedFeatureNotificationManager.h"
-#include "datamodel/translators/AttributeBytesListTranslator.h"
-#include "datamodel/translators/AttributeFilter.h"
-#include "datamodel/translators/SettingsImporter.h"
+#include "datamodel/datamodeldll/settings/SettingsTranslation.h"
 #include "utilities/debuggingandexceptions/ExecutionContext.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 
@@ -91,10 +89,8 @@ void DefaultSettings::PostProcessActiveDefaultsChange() {
     if (m_bMerged || m_eParticipating == FPE_ALL_FEATURES) return;
     {
         ZLR_EXECUTION_CONTEXT(ECIE_MERGE_FACTORY_DEFAULTS_INTO_OVERRIDDEN_DEFAULTS, CZString());
-        SettingsImporter importer(m_services.CreateAttributeFilter(m_eParticipating, IOECONTEXT_EXCLUSIVE, IOEFE_EXCLUSIVE),
-                                  m_overridden);
-        importer.ImportSettings(m_standard, AttributeTranslator::E_INTERNAL_DATA_CURRENT_VERSION,
-                                AttributeTranslator::E_ACTION_REPLACE);
+        SettingsTranslation::Get().ImportSettings(m_services, m_eParticipating, IOECONTEXT_EXCLUSIVE, IOEFE_EXCLUSIVE,
+                                                  m_standard, m_overridden);
     }
     m_bMerged = true;
 }
@@ -104,9 +100,7 @@ void DefaultSettings::ImportOverriddenDefaults(FeaturesParticipatingInFormatEnum
     if (m_eActive == DEFAULT_SETTINGS_OVERRIDDEN) return;
     ChangeActiveDefaultsLevel(DEFAULT_SETTINGS_OVERRIDDEN);
     m_eParticipating = participating;
-    m_services.GetAttributeBytesListTranslatorForDefaultSettings(participating, DEFAULT_SETTINGS_OVERRIDDEN)
-        ->ImportSettings(list, AttributeTranslator::E_INTERNAL_DATA_CURRENT_VERSION,
-                         AttributeTranslator::E_ACTION_REPLACE);
+    SettingsTranslation::Get().ImportDefaultSettings(m_services, participating, DEFAULT_SETTINGS_OVERRIDDEN, list);
     PostProcessActiveDefaultsChange();
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include "datamodel/datamodeldll/DataModelIds.h"
-#include "datamodel/translators/AttributeBytesListTranslator.h"
+#include "datamodel/datamodeldll/settings/TranslationKinds.h"
 #include "utilities/attributebytes/AttributeBytesValue.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
@@ -79,9 +79,9 @@ void SetUnspecified(AttributeBytes& entry, const Secret& secret) {
 }
 
 void CheckDepth(unsigned depth) {
-    if (depth >= AttributeBytesListTranslator::kMaxListDepth) {
+    if (depth >= TranslationKinds::kMaxAttributeBytesListDepth) {
         ZLR_THROW(ExceptionMissingOrBadAttributeBytesFormat, u"the attribute bytes nest lists deeper than %u",
-                  static_cast<unsigned>(AttributeBytesListTranslator::kMaxListDepth));
+                  static_cast<unsigned>(TranslationKinds::kMaxAttributeBytesListDepth));
     }
 }
 

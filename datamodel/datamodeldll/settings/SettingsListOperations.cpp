@@ -12,9 +12,8 @@
 #include "datamodel/datamodeldll/settings/ListOfFeaturesSettingsReference.h"
 #include "datamodel/attributes/ListOfValuesSettingsReference.h"
 #include "datamodel/datamodeldll/settings/Settings.h"
+#include "datamodel/datamodeldll/settings/SettingsTranslation.h"
 #include "datamodel/attributes/ListOfAttributes.h"
-#include "datamodel/translators/SettingsImporter.h"
-#include "datamodel/translators/SettingsIntersecter.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 
 namespace {
@@ -407,11 +406,8 @@ void Settings::CopyValueIntersectingWithCapabilities(const SettingIdWithContext&
         const ListValue* supported = capabilities->GetCapabilitiesForSetting(target);
         if (!supported) return;
         std::unique_ptr<AttributeValue> copy = (sourceValue ? sourceValue : targetValue)->Clone();
-        SettingsIntersecter intersecter(
-            std::unique_ptr<AttributeFilter>(
-                new AllFeaturesAttributeFilter(capabilities->GetFeaturePolicies(), GetContextsKind())),
-            capabilities->GetFeaturePolicies(), *this, target, static_cast<ListValue*>(copy.get()));
-        intersecter.IntersectSettings(supported, AttributeTranslator::E_ACTION_MERGE);
+        SettingsTranslation::Get().IntersectList(capabilities->GetFeaturePolicies(), *this, target,
+                                                 static_cast<ListValue*>(copy.get()), supported);
         SetValueHelper(target, std::move(copy), nullptr, true, true);
     } else if (targetValue->IsSpecified() && (!sourceValue || !sourceValue->IsEqual(*targetValue))) {
         SetIsSpecified(target, false);
@@ -420,10 +416,7 @@ void Settings::CopyValueIntersectingWithCapabilities(const SettingIdWithContext&
 
 void Settings::CopyFrom(const Settings& other) {
     if (&other == this) return;
-    SettingsImporter importer(
-        std::unique_ptr<AttributeFilter>(new AllFeaturesAttributeFilter(nullptr, GetContextsKind())), *this);
-    importer.ImportSettings(other, SettingsImporter::E_INTERNAL_DATA_CURRENT_VERSION,
-                            SettingsImporter::E_ACTION_REPLACE);
+    SettingsTranslation::Get().CopySettings(other, *this);
 }
 
 IdenticalItemGroups& Settings::GetIdenticalItemGroups(const FeatureIdWithContext& list, bool rebuild) {

@@ -8,7 +8,7 @@
 // exceptions; anything else escaping is a fault.
 #include <cstdlib>
 #include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
-#include "datamodel/datamodeldll/settings/DataModelState.h"
+#include "datamodel/translators/DataModelState.h"
 #include "tests/kqcore/CapabilitiesTestServices.h"
 #include "utilities/attributebytes/AttributeBytesNameSpaces.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"

@@ -9,6 +9,7 @@
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "datamodel/datamodeldll/settings/Settings.h"
 #include "datamodel/translators/AttributeBytesListTranslator.h"
+#include "datamodel/translators/ZcapTranslator.h"
 #include "tests/kqcore/DataModelManagerTestSupport.h"
 #include "utilities/attributebytes/AttributeBytesNameSpaces.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"

@@ -5,7 +5,7 @@
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "datamodel/translators/AttributeFilter.h"
-#include "datamodel/translators/IAttributeFilterCreator.h"
+#include "datamodel/translators/AttributeFilterCreator.h"
 #include "tests/kqcore/TestFeatureServices.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 

@@ -4,7 +4,7 @@
 #include "datamodel/datamodeldll/settings/TranslatorUpgradeServices.h"
 #include "datamodel/attributes/ListOfAttributes.h"
 #include "datamodel/translators/AttributeFilter.h"
-#include "datamodel/translators/IAttributeFilterCreator.h"
+#include "datamodel/translators/AttributeFilterCreator.h"
 #include "datamodel/translators/ZpifTranslator.h"
 #include "tests/kqcore/SpecialPagesTestSupport.h"
 #include "tests/support/TestSupport.h"

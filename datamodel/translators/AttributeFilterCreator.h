@@ -1,19 +1,11 @@
 #pragma once
-// IAttributeFilterCreator: makes the filter that serves a purpose (the
-// data-model manager's face to the translators). AttributeFilterCreator is
-// the creation table over one set of feature policies.
+// AttributeFilterCreator: the creation table of the filter that serves a
+// purpose, over one set of feature policies (IAttributeFilterCreator is the
+// data model's).
 #include <memory>
 #include "datamodel/datamodeldll/DataModelIds.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/datamodeldll/featureservices/IAttributeFilterCreator.h"
 #include "datamodel/translators/AttributeFilter.h"
-
-class KQCORE_API IAttributeFilterCreator {
-public:
-    virtual ~IAttributeFilterCreator();
-    virtual std::unique_ptr<AttributeFilter> CreateAttributeFilter(
-        DataModelIds::FeaturesParticipatingInFormatEnum purpose, DataModelIds::IncludeOrExcludeContextsEnum contexts,
-        DataModelIds::IncludeOrExcludeFeaturesEnum features) const = 0;
-};
 
 class AttributeFilterCreator : public IAttributeFilterCreator {
 public:

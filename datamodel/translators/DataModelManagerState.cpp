@@ -3,7 +3,8 @@
 #include "datamodel/datamodeldll/manager/DataModelManager.h"
 
 #include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
-#include "datamodel/datamodeldll/settings/DataModelState.h"
+#include "datamodel/translators/DataModelState.h"
+#include "datamodel/translators/ZcapTranslator.h"
 #include "datamodel/translators/AttributeBytesListTranslator.h"
 #include "utilities/attributebytes/AttributeBytesIndexedList.h"
 #include "utilities/attributebytes/AttributeBytesNameSpaces.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
-#include "datamodel/datamodeldll/settings/DataModelState.h"
+#include "datamodel/translators/DataModelState.h"
 #include "datamodel/translators/AttributeBytesListTranslator.h"
 #include "platform/security/WinSecurity.h"
 #include "tests/kqcore/CapabilitiesTestServices.h"

@@ -1,10 +1,8 @@
-#include "datamodel/translators/IAttributeFilterCreator.h"
+#include "datamodel/translators/AttributeFilterCreator.h"
 
 #include "datamodel/datamodeldll/featureservices/FeaturePolicies.h"
 
 using namespace DataModelIds;
-
-IAttributeFilterCreator::~IAttributeFilterCreator() = default;
 
 std::unique_ptr<AttributeFilter> AttributeFilterCreator::CreateAttributeFilter(
     FeaturesParticipatingInFormatEnum purpose, IncludeOrExcludeContextsEnum contexts,

@@ -1,10 +1,10 @@
-#include "datamodel/datamodeldll/settings/DataModelState.h"
+#include "datamodel/translators/DataModelState.h"
 
 #include "datamodel/datamodeldll/settings/Settings.h"
 #include "datamodel/datamodeldll/settings/TranslatorUpgradeServices.h"
 #include "datamodel/translators/AttributeBytesListTranslator.h"
 #include "datamodel/translators/AttributeFilter.h"
-#include "datamodel/translators/IAttributeFilterCreator.h"
+#include "datamodel/translators/AttributeFilterCreator.h"
 #include "utilities/attributebytes/AttributeBytesIndexedList.h"
 #include "utilities/attributebytes/AttributeBytesNameSpaces.h"
 #include "utilities/attributebytes/AttributeBytesValue.h"

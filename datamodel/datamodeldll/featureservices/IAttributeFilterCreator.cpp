@@ -1,0 +1,3 @@
+#include "datamodel/datamodeldll/featureservices/IAttributeFilterCreator.h"
+
+IAttributeFilterCreator::~IAttributeFilterCreator() = default;
