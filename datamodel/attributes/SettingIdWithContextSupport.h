@@ -3,6 +3,10 @@
 // feature numbers and the checksum mixing step.
 #include <cstdint>
 #include "datamodel/attributes/AttributeId.h"
+#include "datamodel/attributes/CapabilityId.h"
+#include "datamodel/attributes/FeatureId.h"
+#include "datamodel/attributes/ListOfValuesItemId.h"
+#include "datamodel/attributes/SettingId.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 
 namespace SettingIdWithContextSupport {
