@@ -344,17 +344,9 @@ struct StillBlank {
     const char* why;
 };
 const std::vector<StillBlank> kStillBlank = {
-    {44, "combo box 1740 lists nothing", "paper colour: offered by the tour, no values in the data"},
-    {46, "combo box 1740 lists nothing", "paper colour: offered by the tour, no values in the data"},
-    {47, "combo box 21460 lists nothing; combo box 4830 lists nothing; combo box 5730 shows no choice", "no recent names; weight offered by the tour, no values; name off"},
-    {87, "combo box 21440 lists nothing", "recent forms: none used yet"},
-    {143, "combo box 20870 shows no choice", "cover tray, off: no cover"},
-    {145, "combo box 1860 shows no choice", "cover type, off: no cover"},
-    {147, "combo box 20870 shows no choice; combo box 1860 shows no choice", "cover tray and type, off: no cover"},
     {158, "combo box 2390 shows no choice", "accounting prompt: none chosen"},
     {159, "combo box 2390 shows no choice", "accounting prompt: none chosen"},
     {160, "combo box 2390 shows no choice", "accounting prompt: none chosen"},
-    {177, "combo box 21730 shows no choice", "custom colour type: none chosen"},
 };
 
 // The blank combo boxes a report of BlankCombos names, one each ("combo box
