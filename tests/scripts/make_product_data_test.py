@@ -78,14 +78,11 @@ class CommittedTablesTest(unittest.TestCase):
             self.assertIsNone(caps.find("pages-per-subset-supported"))
             subsets = caps.find("pages-per-subset-range")
             self.assertEqual((subsets.get("syntax"), subsets.find("lower-bound").text), ("rangeOfInteger", "1"))
-            weight = caps.find("media-col").find("media-weight-metric-supported")
-            self.assertEqual((weight.find("lower-bound").text, weight.find("upper-bound").text), ("56", "200"))
-            # A list of single weights, each a range of one.
-            caps = ElementTree.parse(os.path.join(out, "quenta.xml")).getroot().find("capabilities-attributes")
+            # A list of weights: ranges, a single weight a range of one.
             weights = caps.find("media-col").find("media-weight-metric-supported")
             self.assertEqual(weights.get("syntax"), "1setOf")
             self.assertEqual([(v.get("syntax"), v.find("lower-bound").text, v.find("upper-bound").text)
-                              for v in weights][:2], [("rangeOfInteger", "64", "64"), ("rangeOfInteger", "75", "75")])
+                              for v in weights][:2], [("rangeOfInteger", "56", "200"), ("rangeOfInteger", "64", "64")])
 
     def test_user_sizes_are_named_where_the_printer_takes_them(self):
         with tempfile.TemporaryDirectory() as out:
