@@ -1801,6 +1801,33 @@ TEST_F(PageTour, TheCommunicationPopupsCommunityNameButtonOpensTheCommunityNames
     Reset();  // the model goes before its printer
 }
 
+// The community-names button of the printer page's communication group, on
+// every family's queue made from the shipped product data, opens the names'
+// popup with a box for each name, not a popup of OK and Cancel alone.
+TEST_F(PageTour, ThePrinterPagesCommunityNamesButtonOpensBothNamesOnEveryFamily) {
+    for (const char* family : {"OBYC", "DG48", "XALU", "PUKL", "VSJG"}) {
+        SCOPED_TRACE(family);
+        kqguitest::RegisterPrivateFeatures();
+        kqguitest::UIRuleQueue queue(family, nullptr, nullptr, 0, family, kqrules::kFamilyProduct, UI_MODE_PRINTER);
+        UIManager& shown = queue.Manager();
+        kqguitest::CommonSheetRun run{&shown, &queue.Queue().Model(), &queue.Queue().Strings()};
+        // The group's bitmap button, the first of the page.
+        const std::vector<ControlOpener> openers{{u"", false, 157, u"SNMP Community Names", {13}, {"", ""}}};
+        std::map<DialogId, MetPopup> met;
+        PlatformScriptedUser user([&] {
+            HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
+            ASSERT_NE(sheet, nullptr);
+            PlatformWaitForIdle(sheet, kUserWait);
+            met = OpenFromTheControls(*shown.getPopupLauncher(), sheet, openers);
+            PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
+        });
+        DWORD result = 0;
+        CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
+        EXPECT_EQ(user.Finish(), "");
+        ExpectMet(met, openers);
+    }
+}
+
 // Delay print (no control of these roots opens it): with no time stored the
 // hour reads 12 and the minute box shows the stored minute, none; OK stores
 // what the boxes show.
