@@ -7,7 +7,8 @@ family's printer model, from resources/products/<family>.tsv.
 A family's table has one row per feature path: the path (keywords joined by
 "/", the collections first), what the printer supports (the value keywords
 joined by ",", "lower..upper" for an integer range (a dimension's in
-hundredths of a millimetre), "crossxfeedxunits" for
+hundredths of a millimetre), integers or ranges joined by "," for an
+integer's list of ranges (a single integer a range of one), "crossxfeedxunits" for
 a resolution, "-" for the feature alone), the default ("-" for none) and what the document offers: "feature"
 (the feature is supported, with its values), "user-values" (supported, with
 its values, and it takes values the user defines: its collection's
@@ -110,7 +111,15 @@ def build(table, dictionaries):
         syntax = dictionaries.syntax[leaf]
         supported, default = cells["supported"], cells["default"]
         if supported != "-":
-            if syntax in (SYNTAX_INTEGER, SYNTAX_DIMENSION):
+            if syntax == SYNTAX_INTEGER and "," in supported:
+                ranges = []
+                for value in supported.split(","):
+                    lower, _, upper = value.partition("..")
+                    if not lower.isdigit() or not (upper or lower).isdigit():
+                        raise SystemExit("%s: %s is no integer or range" % (where, value))
+                    ranges.append((int(lower), int(upper or lower)))
+                node.supported[leaf] = ("ranges", ranges)
+            elif syntax in (SYNTAX_INTEGER, SYNTAX_DIMENSION):
                 lower, _, upper = supported.partition("..")
                 name = dictionaries.range_names.get(dictionaries.number[leaf], leaf + "-supported")
                 node.supported[leaf] = ("range", int(lower), int(upper), name)
@@ -178,6 +187,11 @@ def capabilities(node, depth, top):
                 lines.append('%s<%s syntax="rangeOfInteger">' % (tab, capability))
                 lines.append('%s\t<lower-bound syntax="integer">%d</lower-bound>' % (tab, kind[1]))
                 lines.append('%s\t<upper-bound syntax="integer">%d</upper-bound>' % (tab, kind[2]))
+            elif kind[0] == "ranges":
+                lines.append('%s<%s syntax="1setOf">' % (tab, capability))
+                for lower, upper in kind[1]:
+                    lines.append('%s\t<value syntax="rangeOfInteger"><lower-bound syntax="integer">%d</lower-bound>'
+                                 '<upper-bound syntax="integer">%d</upper-bound></value>' % (tab, lower, upper))
             elif kind[0] == "resolutions":
                 lines.append('%s<%s syntax="1setOf">' % (tab, capability))
                 for cross, feed, units in kind[1]:

@@ -1030,6 +1030,28 @@ TEST_P(FamilyQueueFromTheMedium, OffersWhatItsProductDataSays) {
                           std::stoi(supported.substr(dots + 2)));
                 continue;
             }
+            if (supported.find(',') != std::string::npos &&
+                feature.GetFeatureId().IsValidSyntax(AttributeValue::AVTE_INTEGER)) {
+                // An integer's list of ranges (a single integer a range of
+                // one): those the table gives, in its order.
+                const std::unique_ptr<const RangeCapability> ranges =
+                    manager.GetFeatureServices().GetIntegerFeature(feature).GetRangeCapabilities();
+                EXPECT_TRUE(ranges != nullptr);
+                if (!ranges) continue;
+                std::vector<std::string> got, wanted;
+                for (unsigned i = 0; i < ranges->GetNumberOfValues(); ++i) {
+                    const RangeOfInteger range = ranges->GetRangeValueByIndex(i);
+                    got.push_back(std::to_string(range.GetLowerBound()) + ".." + std::to_string(range.GetUpperBound()));
+                }
+                for (size_t start = 0, end = 0; end != std::string::npos; start = end + 1) {
+                    end = supported.find(',', start);
+                    std::string item = supported.substr(start, end == std::string::npos ? std::string::npos : end - start);
+                    if (item.find("..") == std::string::npos) item += ".." + item;
+                    wanted.push_back(item);
+                }
+                EXPECT_EQ(got, wanted);
+                continue;
+            }
             if (const size_t dots = supported.find(".."); dots != std::string::npos) {
                 // An integer range: the one the table gives, its controls' bounds.
                 const std::unique_ptr<const RangeCapability> range =

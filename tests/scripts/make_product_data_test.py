@@ -78,8 +78,11 @@ class CommittedTablesTest(unittest.TestCase):
             self.assertIsNone(caps.find("pages-per-subset-supported"))
             subsets = caps.find("pages-per-subset-range")
             self.assertEqual((subsets.get("syntax"), subsets.find("lower-bound").text), ("rangeOfInteger", "1"))
-            weight = caps.find("media-col").find("media-weight-metric-supported")
-            self.assertEqual((weight.find("lower-bound").text, weight.find("upper-bound").text), ("56", "200"))
+            # A list of weights: ranges, a single weight a range of one.
+            weights = caps.find("media-col").find("media-weight-metric-supported")
+            self.assertEqual(weights.get("syntax"), "1setOf")
+            self.assertEqual([(v.get("syntax"), v.find("lower-bound").text, v.find("upper-bound").text)
+                              for v in weights][:2], [("rangeOfInteger", "56", "200"), ("rangeOfInteger", "64", "64")])
 
     def test_user_sizes_are_named_where_the_printer_takes_them(self):
         with tempfile.TemporaryDirectory() as out:
@@ -131,6 +134,7 @@ class RefusalsTest(unittest.TestCase):
             ("sides\tone-sided\t-\tsometimes", ["offered is feature or values"]),
             ("sides\tone-sided", ["2 cells"]),
             ("printer-resolution\t600x600\t-\tfeature", ["crossxfeedxunits, not 600x600"]),
+            ("copies\t1,many\t-\tfeature", ["many is no integer or range"]),
         ]
         for row, words in cases:
             with self.subTest(row=row):

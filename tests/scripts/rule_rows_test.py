@@ -260,7 +260,9 @@ class RuleRowsTest(RuleTableCase):
                                 "AddVantraConstraintsOutputDestination", "AddVantraConstraints",
                                 "AddNewColorUIConstraints1", "AddNewColorUIConstraints2", "AddNewColorUIConstraints3",
                                 "AddUniversalConstraints"])
-        self.assertEqual(len(rows), 345)
+        self.assertEqual(len(rows), 346)
+        # The printer takes paper weights: common row 11's gate holds.
+        self.assertIn(["AddCommonConstraints", "11"], [row[:2] for row in rows])
         self.assertEqual([row for row in rows if row[0] == "AddUniversalConstraints"],
                          [["AddUniversalConstraints", str(n), "-"] for n in range(1, 6)])
         self.assertIn(["AddCollationFeatureSyncConstraints", "5", "-"], rows, "a call of AddCommonConstraints")

@@ -269,10 +269,23 @@ int UIComboListBaseMolecule::selectCurrentValue() {
             m_list->setCurSel(unspecified);
             return kUnspecified;
         }
-        // A disabled list without that entry shows none: the job gets no
-        // value of it, not the default its read fills in.
+        // A disabled list without that entry shows no default: the job gets
+        // no value of it. A required feature's list (a cover's tray while
+        // the job has no cover) shows, greyed, the unspecified entry its
+        // definition names; without one, none.
         if (m_state && stateDisables(m_state->getInterpretedState())) {
-            m_list->setCurSel(-1);
+            const UIOptionData* option = findOptionOf(kUnspecified);
+            int index = -1;
+            if (option != nullptr) {
+                index = m_list->addString(optionText(*option));
+                auto entry = std::make_unique<UIPickOneEntry>();
+                entry->value = kUnspecified;
+                entry->disabled = false;
+                m_list->setItemData(index, entry.get());
+                m_list->setItemDisabled(true, index);
+                m_entries.push_back(std::move(entry));
+            }
+            m_list->setCurSel(index);
             return kUnspecified;
         }
     }

@@ -12,6 +12,7 @@
 #include "uicomponent/datalayer/UIData.h"
 #include "datamodel/datamodeldll/featureservices/FeatureServices.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/capabilities/OptionCapability.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"
 #include "tests/kqgui/RootTourSupport.h"
@@ -205,6 +206,69 @@ TEST(CatalogueLists, TheAccountingPopupsShowTheFamiliesAccountingSystemChosen) {
             if (!offered) continue;
             EXPECT_EQ(Narrow(chosen), "None");
             EXPECT_GE(count, 2);
+        }
+    }
+}
+
+// The paper and covers dialogs each family's paper menu opens, on its
+// shipped queue: no blank list; the paper colour lists the printer's
+// colours after "Not specified", shown while none is chosen; the weight
+// shows the printer's default among the weights it lists; with no cover,
+// Quenta's disabled cover tray shows "Not specified".
+TEST(CatalogueLists, ThePaperAndCoverDialogsShowTheFamilysChoices) {
+    const struct {
+        size_t family;  // in kFamilies
+        DialogId paper;
+        DialogId covers;  // 0: none
+    } cases[] = {{0, 0, 143}, {1, 44, 145}, {2, 47, 0}, {3, 46, 147}, {4, 44, 145}};
+    for (const auto& c : cases) {
+        ShippedQueue queue(kFamilies[c.family], UI_MODE_DOCUMENT);
+        SCOPED_TRACE(queue.name);
+        if (c.paper != 0) {
+            std::unique_ptr<const OptionCapability> colours =
+                queue.Model().GetOptionFeature(PathOf({u"media-col", u"media-color"})).GetOptionCapabilities();
+            ASSERT_NE(colours, nullptr);
+            std::string blank = "not shown";
+            std::u16string colour, weight;
+            int count = 0, weights = 0;
+            ASSERT_TRUE(queue.Open(c.paper, [&](HWND window) {
+                blank = kqguitest::BlankCombos(window);
+                if (HWND list = kqguitest::ControlBelow(window, u"Paper color", u"ComboBox")) {
+                    colour = kqguitest::ComboShown(list);
+                    count = static_cast<int>(SendMessageW(list, CB_GETCOUNT, 0, 0));
+                }
+                if (HWND list = kqguitest::ControlBelow(window, u"Paper weight", u"ComboBox")) {
+                    weight = kqguitest::ComboShown(list);
+                    weights = static_cast<int>(SendMessageW(list, CB_GETCOUNT, 0, 0));
+                }
+            }));
+            EXPECT_EQ(blank, "");
+            EXPECT_EQ(Narrow(colour), "Not specified");
+            EXPECT_GE(colours->GetNumberOfValues(), 2);
+            EXPECT_EQ(count, colours->GetNumberOfValues() + 1);
+            if (c.paper == 47) {
+                EXPECT_TRUE(weight == u"75 g/m\u00b2") << Narrow(weight);
+                EXPECT_GE(weights, 2);
+            }
+        }
+        if (c.covers == 0) continue;
+        std::string blank = "not shown";
+        std::u16string cover, tray = u"not shown";
+        bool trayEnabled = true;
+        ASSERT_TRUE(queue.Open(c.covers, [&](HWND window) {
+            blank = kqguitest::BlankCombos(window);
+            if (HWND list = kqguitest::ControlBelow(window, u"Cover options", u"ComboBox"))
+                cover = kqguitest::ComboShown(list);
+            if (HWND list = kqguitest::ControlBelow(window, u"Paper tray", u"ComboBox")) {
+                tray = kqguitest::ComboShown(list);
+                trayEnabled = IsWindowEnabled(list) != FALSE;
+            }
+        }));
+        EXPECT_EQ(blank, "");
+        EXPECT_EQ(Narrow(cover), "No cover");
+        if (c.covers == 143) {
+            EXPECT_FALSE(trayEnabled);
+            EXPECT_EQ(Narrow(tray), "Not specified");
         }
     }
 }

@@ -344,17 +344,9 @@ struct StillBlank {
     const char* why;
 };
 const std::vector<StillBlank> kStillBlank = {
-    {44, "combo box 1740 lists nothing", "paper colour: offered by the tour, no values in the data"},
-    {46, "combo box 1740 lists nothing", "paper colour: offered by the tour, no values in the data"},
-    {47, "combo box 21460 lists nothing; combo box 4830 lists nothing; combo box 5730 shows no choice", "no recent names; weight offered by the tour, no values; name off"},
-    {87, "combo box 21440 lists nothing", "recent forms: none used yet"},
-    {143, "combo box 20870 shows no choice", "cover tray, off: no cover"},
-    {145, "combo box 1860 shows no choice", "cover type, off: no cover"},
-    {147, "combo box 20870 shows no choice; combo box 1860 shows no choice", "cover tray and type, off: no cover"},
     {158, "combo box 2390 shows no choice", "accounting prompt: none chosen"},
     {159, "combo box 2390 shows no choice", "accounting prompt: none chosen"},
     {160, "combo box 2390 shows no choice", "accounting prompt: none chosen"},
-    {177, "combo box 21730 shows no choice", "custom colour type: none chosen"},
 };
 
 // The blank combo boxes a report of BlankCombos names, one each ("combo box
@@ -1866,6 +1858,33 @@ TEST_F(PageTour, TheSpecialFeaturesRowOpensAPopupWhoseButtonsFollowTheCodeAndThe
                                                     {"typed Disable", false}}));
     EXPECT_EQ(warned, "\"Zz0Zz\" is not available for this printer.");
     Reset();  // the model goes before its printer
+}
+
+// The community-names button of the printer page's communication group, on
+// every family's queue made from the shipped product data, opens the names'
+// popup with a box for each name, not a popup of OK and Cancel alone.
+TEST_F(PageTour, ThePrinterPagesCommunityNamesButtonOpensBothNamesOnEveryFamily) {
+    for (const char* family : {"OBYC", "DG48", "XALU", "PUKL", "VSJG"}) {
+        SCOPED_TRACE(family);
+        kqguitest::RegisterPrivateFeatures();
+        kqguitest::UIRuleQueue queue(family, nullptr, nullptr, 0, family, kqrules::kFamilyProduct, UI_MODE_PRINTER);
+        UIManager& shown = queue.Manager();
+        kqguitest::CommonSheetRun run{&shown, &queue.Queue().Model(), &queue.Queue().Strings()};
+        // The group's bitmap button, the first of the page.
+        const std::vector<ControlOpener> openers{{u"", false, 157, u"SNMP Community Names", {13}, {"", ""}}};
+        std::map<DialogId, MetPopup> met;
+        PlatformScriptedUser user([&] {
+            HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
+            ASSERT_NE(sheet, nullptr);
+            PlatformWaitForIdle(sheet, kUserWait);
+            met = OpenFromTheControls(*shown.getPopupLauncher(), sheet, openers);
+            PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
+        });
+        DWORD result = 0;
+        CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
+        EXPECT_EQ(user.Finish(), "");
+        ExpectMet(met, openers);
+    }
 }
 
 // Delay print (no control of these roots opens it): with no time stored nor
