@@ -7,7 +7,7 @@ family's printer model, from resources/products/<family>.tsv.
 A family's table has one row per feature path: the path (keywords joined by
 "/", the collections first), what the printer supports (the value keywords
 joined by ",", "lower..upper" for an integer range (a dimension's in
-hundredths of a millimetre), "crossxfeedxunits" for
+hundredths of a millimetre, a range feature's the bounds of its ranges), "crossxfeedxunits" for
 a resolution, "-" for the feature alone), the default ("-" for none) and what the document offers: "feature"
 (the feature is supported, with its values), "user-values" (supported, with
 its values, and it takes values the user defines: its collection's
@@ -25,7 +25,8 @@ import os
 import sys
 from xml.sax.saxutils import escape
 
-SYNTAX_OPTION, SYNTAX_INTEGER, SYNTAX_DIMENSION, SYNTAX_BOOLEAN, SYNTAX_RESOLUTION, SYNTAX_COLLECTION = 2, 3, 4, 6, 10, 12
+SYNTAX_OPTION, SYNTAX_INTEGER, SYNTAX_DIMENSION, SYNTAX_BOOLEAN, SYNTAX_RANGE, SYNTAX_RESOLUTION, SYNTAX_COLLECTION = (
+    2, 3, 4, 6, 7, 10, 12)
 
 
 def read_rows(path):
@@ -110,7 +111,7 @@ def build(table, dictionaries):
         syntax = dictionaries.syntax[leaf]
         supported, default = cells["supported"], cells["default"]
         if supported != "-":
-            if syntax in (SYNTAX_INTEGER, SYNTAX_DIMENSION):
+            if syntax in (SYNTAX_INTEGER, SYNTAX_DIMENSION, SYNTAX_RANGE):
                 lower, _, upper = supported.partition("..")
                 name = dictionaries.range_names.get(dictionaries.number[leaf], leaf + "-supported")
                 node.supported[leaf] = ("range", int(lower), int(upper), name)

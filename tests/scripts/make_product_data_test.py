@@ -80,6 +80,11 @@ class CommittedTablesTest(unittest.TestCase):
             self.assertEqual((subsets.get("syntax"), subsets.find("lower-bound").text), ("rangeOfInteger", "1"))
             weight = caps.find("media-col").find("media-weight-metric-supported")
             self.assertEqual((weight.find("lower-bound").text, weight.find("upper-bound").text), ("56", "200"))
+            # A range feature's bounds go under its range capability: the
+            # page ranges, pages 1 to 9999.
+            pages = caps.find("page-ranges-range")
+            self.assertEqual((pages.get("syntax"), pages.find("lower-bound").text, pages.find("upper-bound").text),
+                             ("rangeOfInteger", "1", "9999"))
 
     def test_user_sizes_are_named_where_the_printer_takes_them(self):
         with tempfile.TemporaryDirectory() as out:

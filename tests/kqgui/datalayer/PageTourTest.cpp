@@ -616,11 +616,11 @@ TEST_F(PageTour, ReducedPrinter) {
     EXPECT_EQ(manager->getPageModel()->getTvTabData()->getControls().size(), 4u);
 }
 
-// The main catalogue's popups, by key, from a seeded Quenta queue's
-// document root.
+// The main catalogue's popups, by key, from the document root of a Quenta
+// queue made from the shipped product data alone.
 TEST_F(PageTour, MainCatalogue) {
     kqguitest::RegisterPrivateFeatures();
-    kqguitest::UIRuleQueue queue("OBYC", OfferThePagesAndFax);
+    kqguitest::UIRuleQueue queue("OBYC");
     kqguitest::Frame frame(queue.Queue().Model(), UI_MODE_DOCUMENT, 8430, 1, &queue.Queue().Strings());
     EXPECT_EQ(TourCatalogue(frame, queue.Queue().Model(), 169), "");
 }
@@ -925,24 +925,13 @@ void OfferThePopupsFeatures(ICapabilitiesIntegrator& caps) {
 }
 
 // What a user has chosen before opening some of the popups: a custom size
-// of 8.5 by 11 inches, and a secure print job (the passcodes' popup); and
-// the sizes the printer takes, 3 to 12 inches wide and 5 to 18 long.
+// of 8.5 by 11 inches, and a secure print job (the passcodes' popup).
 void ChooseBeforeThePopups(DataModelManager& features) {
     const auto at = [](std::initializer_list<const char16_t*> keywords) {
         FeatureIdWithContext feature;
         for (const char16_t* keyword : keywords) feature.PushFeature(FeatureId(CZString(keyword)));
         return feature;
     };
-    CapabilitiesManager& caps = features.GetCapabilitiesRef();
-    caps.AddSupportedFeature(FeatureIdWithContext(), FeatureId(CZString(u"media-col")), true);
-    caps.AddSupportedFeature(at({u"media-col"}), FeatureId(CZString(u"media-size")), true);
-    for (const char16_t* bound : {u"x-dimension", u"y-dimension"}) {
-        caps.AddSupportedFeature(at({u"media-col", u"media-size"}), FeatureId(CZString(bound)), true);
-    }
-    caps.SetDimensionRange(at({u"media-col", u"media-size", u"x-dimension"}), Dimension(3.0, Dimension::INCHES),
-                           Dimension(12.0, Dimension::INCHES));
-    caps.SetDimensionRange(at({u"media-col", u"media-size", u"y-dimension"}), Dimension(5.0, Dimension::INCHES),
-                           Dimension(18.0, Dimension::INCHES));
     features.GetDimensionFeature(at({u"zdrv-media-size-custom-width"})).SetValue(Dimension(8.5, Dimension::INCHES));
     features.GetDimensionFeature(at({u"zdrv-media-size-custom-length"})).SetValue(Dimension(11.0, Dimension::INCHES));
     const FeatureId jobType{CZString(u"zdrv-job-type")};
@@ -1041,7 +1030,8 @@ void ExpectNamedPaperListPopup(HWND popup) {
 // The popups whose own molecules the main catalogue places and that no
 // page, area or tree row of these roots opens with a control of its own
 // (a code path, a nested sheet or another popup's molecule opens them),
-// each by its key on a seeded queue of a family whose pages reach it. Those
+// each by its key on a queue, made from the shipped product data alone, of
+// a family whose pages reach it. Those
 // a control opens are opened by it below.
 TEST_F(PageTour, MainCataloguePopupsShowTheirOwnMolecules) {
     const struct {
@@ -1052,14 +1042,14 @@ TEST_F(PageTour, MainCataloguePopupsShowTheirOwnMolecules) {
         {"OBYC", 8430,
          {{60, {38, 26, 23, 24, 8}}, {61, {38}}, {62, {38}}, {63, {38}}, {177, {61, 12, 16}},
           {94, {71, 20}}, {97, {54}}, {101, {58}}, {108, {56}}, {84, {59, 60}}, {112, {75}}, {241, {86}},
-          {72, {72}}, {40, {64}}, {88, {73, 24}}, {41, {41, 8, 5}}, {43, {42, 5}}, {45, {42, 5}}}},
+          {72, {72}}, {40, {64}}, {41, {41, 8, 5}}, {43, {42, 5}}, {45, {42, 5}}}},
         {"XALU", 8432,
-         {{70, {48, 16}}, {120, {52, 6, 15, 40}, ExpectPaperSourcePopup}, {50, {69, 19}, ExpectNamedPaperListPopup}}},
+         {{70, {48, 16}}, {88, {73, 24}}, {120, {52, 6, 15, 40}, ExpectPaperSourcePopup}, {50, {69, 19}, ExpectNamedPaperListPopup}}},
     };
     kqguitest::RegisterPrivateFeatures();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.queue);
-        kqguitest::UIRuleQueue queue(c.queue, OfferThePopupsFeatures, OfferThePageRange);
+        kqguitest::UIRuleQueue queue(c.queue);
         FeatureServices& features = queue.Queue().Model();
         ChooseBeforeThePopups(queue.Queue().Model());
         kqguitest::Frame frame(features, UI_MODE_DOCUMENT, c.family, 1, &queue.Queue().Strings());
@@ -1422,13 +1412,11 @@ void ExpectMet(const std::map<DialogId, MetPopup>& met, const std::vector<Contro
 // The data model of the sheet being toured, for the openers' checks.
 FeatureServices* g_tourFeatures = nullptr;
 
-// A seeded queue's document sheet, the openers' popups opened from their
-// controls; MORE declares what the printer offers beyond its product data
-// (none: the product data alone).
-void OpenOnTheDocumentSheet(const char* queueName, const std::vector<ControlOpener>& openers,
-                            const std::function<void(ICapabilitiesIntegrator&)>& more = OfferThePopupsFeatures) {
+// The document sheet of a queue made from the shipped product data alone,
+// the openers' popups opened from their controls.
+void OpenOnTheDocumentSheet(const char* queueName, const std::vector<ControlOpener>& openers) {
     kqguitest::RegisterPrivateFeatures();
-    kqguitest::UIRuleQueue queue(queueName, more, more ? OfferThePageRange : nullptr, kTopAndBottomAreas, queueName);
+    kqguitest::UIRuleQueue queue(queueName, nullptr, nullptr, kTopAndBottomAreas, queueName);
     g_tourFeatures = &queue.Queue().Model();
     ChooseBeforeThePopups(queue.Queue().Model());
     UIManager& manager = queue.Manager();
@@ -1461,7 +1449,8 @@ void OpenOnTheDocumentSheet(const char* queueName, const std::vector<ControlOpen
 }  // namespace
 
 // The popups a page's button or a tree-view row opens, each opened by it on
-// a seeded queue of a family whose pages carry it; Escape closes each.
+// a queue, made from the shipped product data alone, of a family whose pages
+// carry it; Escape closes each.
 TEST_F(PageTour, PopupsOpenFromTheControlsThatOpenThem) {
     const struct {
         const char* queue;
@@ -1483,11 +1472,10 @@ TEST_F(PageTour, PopupsOpenFromTheControlsThatOpenThem) {
                EXPECT_EQ(std::find(words.begin(), words.end(), "apply-througout-job"), words.end());
            }},
           {u"Copies", true, 117, u"Copies", {50, 12, 8}},
-          // No page range is set and the printer states no bounds: the
-          // boxes show the range capability's, the whole integer range.
-          // Pages 7 to 3, switched on and confirmed, are kept as the range
-          // 3 to 7.
-          {u"Page Range", true, 121, u"Page Range", {29}, {"-2147483648", "2147483647"},
+          // No page range is set: the boxes show the printer's bounds, pages
+          // 1 to 9999. Pages 7 to 3, switched on and confirmed, are kept as
+          // the range 3 to 7.
+          {u"Page Range", true, 121, u"Page Range", {29}, {"1", "9999"},
            [](HWND popup) {
                HWND owner = GetWindow(popup, GW_OWNER);
                HWND check = FirstChildOfClass(popup, u"Button");
@@ -1556,7 +1544,7 @@ TEST_F(PageTour, TheColourButtonsOpenPopupsWithSettingsFromTheProductData) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.queue);
-        OpenOnTheDocumentSheet(c.queue, c.openers, nullptr);
+        OpenOnTheDocumentSheet(c.queue, c.openers);
     }
 }
 
@@ -1568,8 +1556,7 @@ TEST_F(PageTour, TheQuillSPButtonsOpenPopupsWithSettingsFromTheProductData) {
     OpenOnTheDocumentSheet("XALU",
                            {{u"Finishing...", false, 216, u"Multiple Finishing", {51}, {}, holdsSettings},
                             {u"Highlight color...", false, 174, u"Highlight color", {5}, {}, holdsSettings},
-                            {u"Preferences...", false, 115, u"Preferences", {11}, {}, holdsSettings}},
-                           nullptr);
+                            {u"Preferences...", false, 115, u"Preferences", {11}, {}, holdsSettings}});
 }
 
 // On a QuillSP queue offering only what its product data offers, the
@@ -1622,7 +1609,7 @@ public:
 // profiles page's button opens the more-adjustments popup 195.
 TEST_F(PageTour, TheColourManagementSheetsButtonOpensTheMoreAdjustmentsPopup) {
     kqguitest::RegisterPrivateFeatures();
-    kqguitest::UIRuleQueue queue("OBYC", OfferThePopupsFeatures, OfferThePageRange, kTopAndBottomAreas, "OBYC");
+    kqguitest::UIRuleQueue queue("OBYC", nullptr, nullptr, kTopAndBottomAreas, "OBYC");
     UIManager& manager = queue.Manager();
     kqguitest::CommonSheetRun run{&manager, &queue.Queue().Model(), &queue.Queue().Strings()};
     const std::vector<ControlOpener> openers{
@@ -1814,7 +1801,7 @@ TEST_F(PageTour, TheCommunicationPopupsCommunityNameButtonOpensTheCommunityNames
 // what the boxes show.
 TEST_F(PageTour, TheDelayPrintPopupShowsAndKeepsTheStoredTime) {
     kqguitest::RegisterPrivateFeatures();
-    kqguitest::UIRuleQueue queue("XALU", OfferThePopupsFeatures, OfferThePageRange);
+    kqguitest::UIRuleQueue queue("XALU");
     FeatureServices& features = queue.Queue().Model();
     kqguitest::Frame frame(features, UI_MODE_DOCUMENT, 8432, 1, &queue.Queue().Strings());
     std::vector<std::string> shown;
@@ -1853,7 +1840,7 @@ TEST_F(PageTour, TheCustomColourPopupShowsTheSpinsOfTheColoursType) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         kqguitest::RegisterPrivateFeatures();
-        kqguitest::UIRuleQueue queue("OBYC", OfferThePopupsFeatures, OfferThePageRange);
+        kqguitest::UIRuleQueue queue("OBYC");
         FeatureServices& features = queue.Queue().Model();
         const FeatureIdWithContext typeFeature{FeatureId(FeatureIds::kZdrvPrivUiColorType)};
         if (c.type != 0) {
