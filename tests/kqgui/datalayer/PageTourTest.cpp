@@ -1880,57 +1880,6 @@ constexpr int kPaperMenuType = 40;
 const std::set<int> kFitToPaperTypes = {5, 3, 12, 64};
 constexpr int kSavedSettingsType = 33;
 
-// What the seeded queues do not offer of the features the paper menus'
-// entries stand for: covers, the separators, the image overlay, the paper
-// colour and the named papers with their weights.
-void OfferThePaperMenusFeatures(ICapabilitiesIntegrator& caps) {
-    OfferThePopupsFeatures(caps);
-    const auto path = [](std::initializer_list<const char16_t*> keywords) {
-        FeatureIdWithContext at;
-        for (const char16_t* keyword : keywords) at.PushFeature(FeatureId(CZString(keyword)));
-        return at;
-    };
-    const FeatureIdWithContext job;
-    for (const char16_t* keyword : {u"zdrv-cover-options", u"zdrv-separator-col", u"image-overlay",
-                                    u"zdrv-ui-image-overlay-name", u"zdrv-media-or-media-key-name",
-                                    u"zdrv-use-media-by-name", u"media-col"})
-        caps.AddSupportedFeatures(job, {FeatureId(CZString(keyword))}, true);
-    caps.AddSupportedFeatures(path({u"zdrv-separator-col"}),
-                              {FeatureId(CZString(u"zdrv-vantra-separator")),
-                               FeatureId(CZString(u"zdrv-transparency-separator"))},
-                              true);
-    caps.AddSupportedFeatures(path({u"media-col"}),
-                              {FeatureId(CZString(u"media-color")), FeatureId(CZString(u"zdrv-media-weight-option"))},
-                              true);
-    const struct {
-        FeatureIdWithContext feature;
-        std::vector<const char16_t*> values;
-    } offered[] = {
-        {path({u"zdrv-cover-options"}),
-         {u"cover-none", u"cover-front-only", u"cover-back-only", u"cover-both-same", u"cover-both-different"}},
-        {path({u"zdrv-separator-col", u"zdrv-vantra-separator"}),
-         {u"separator-end-of-job", u"separator-end-of-set", u"separator-end-of-page"}},
-        {path({u"zdrv-separator-col", u"zdrv-transparency-separator"}),
-         {u"transparency-separator-blank", u"transparency-separator-printed"}},
-    };
-    for (const auto& offer : offered) {
-        std::vector<ValueId> values;
-        for (const char16_t* value : offer.values) values.emplace_back(offer.feature.GetFeatureId(), CZString(value));
-        caps.SetSupportedValues(offer.feature, values, false);
-    }
-}
-
-// The paper menus' features, and the saved settings as the host offers
-// them: the user's list with its four built-in entries and the shared list.
-void OfferTheMenusFeatures(ICapabilitiesIntegrator& caps) {
-    OfferThePaperMenusFeatures(caps);
-    const FeatureId saved(FeatureIds::kZdrvSavedSettings), shared(FeatureIds::kZdrvSharedSavedSettings);
-    caps.AddSupportedFeatures(FeatureIdWithContext(), {saved, shared}, true);
-    std::vector<ValueId> builtIns;
-    for (int value : {7280, 7281, 7282, 7283}) builtIns.emplace_back(static_cast<DataModelIds::tagValueEnum>(value));
-    caps.SetSupportedValues(FeatureIdWithContext(saved), builtIns, false);
-}
-
 // The host that owns the saved settings: it keeps each set saved by name in
 // the list the Save As dialog's share box chose, offers the lists again,
 // and answers loading, renaming and deleting; each request it met is
@@ -1939,8 +1888,12 @@ class SavedSettingsTourHost : public IObserver {
     using EventEnum = DataModelIds::EventEnum;
 
 public:
+    // The user's list, with its four built-in entries, and the shared list.
     void Offer(ICapabilitiesIntegrator& caps) {
         m_caps = &caps;
+        caps.AddSupportedFeatures(FeatureIdWithContext(),
+                                  {FeatureId(FeatureIds::kZdrvSavedSettings), FeatureId(FeatureIds::kZdrvSharedSavedSettings)},
+                                  true);
         offerLists();
     }
     void Watch(FeatureServices& features) {
@@ -2179,8 +2132,9 @@ std::map<DialogId, MetPopup> OpenFromTheMenu(UIManager& manager, HWND sheet, int
     return met;
 }
 
-// A seeded queue's document sheet, the openers' popups opened from the menu
-// of the molecule type on its first page or its areas. A host, when given,
+// The document sheet of a queue made from the shipped product data alone,
+// the openers' popups opened from the menu of the molecule type on its
+// first page or its areas. A host, when given,
 // keeps the saved settings; then, on the same sheet, follows the rounds;
 // with clickIntoEdits the rounds click into each edit before typing.
 void OpenFromTheMenuOnTheDocumentSheet(const char* queueName, int type, const std::vector<ControlOpener>& openers,
@@ -2191,10 +2145,9 @@ void OpenFromTheMenuOnTheDocumentSheet(const char* queueName, int type, const st
     kqguitest::UIRuleQueue queue(
         queueName,
         [host](ICapabilitiesIntegrator& caps) {
-            OfferTheMenusFeatures(caps);
             if (host != nullptr) host->Offer(caps);
         },
-        OfferThePageRange, kTopAndBottomAreas, queueName);
+        nullptr, kTopAndBottomAreas, queueName);
     if (host != nullptr) host->Watch(queue.Queue().Model());
     g_tourFeatures = &queue.Queue().Model();
     UIManager& manager = queue.Manager();
@@ -2506,7 +2459,7 @@ TEST_F(PageTour, ACoverChosenFromThePaperMenuIsTheJobsAfterOk) {
          },
          true}};
     kqguitest::RegisterPrivateFeatures();
-    kqguitest::UIRuleQueue queue("OBYC", OfferTheMenusFeatures, OfferThePageRange, kTopAndBottomAreas, "OBYC");
+    kqguitest::UIRuleQueue queue("OBYC", nullptr, nullptr, kTopAndBottomAreas, "OBYC");
     EXPECT_TRUE(ConfirmedFromThePaperMenu(queue, openers)) << "OK did not close the sheet";
     const FeatureIdWithContext covers{FeatureId(CZString(u"zdrv-cover-options"))};
     EXPECT_EQ(queue.Queue().Model().GetOptionFeature(covers).GetValue().GetValueEnum(),
