@@ -630,7 +630,7 @@ TEST_F(PageTour, MainCatalogue) {
 // its definition's text.
 TEST_F(PageTour, ListsShowTheWordsOfTheirValues) {
     kqguitest::RegisterPrivateFeatures();
-    kqguitest::UIRuleQueue queue("OBYC", OfferThePagesAndFax);
+    kqguitest::UIRuleQueue queue("OBYC");
     FeatureServices& features = queue.Queue().Model();
     kqguitest::Frame frame(features, UI_MODE_DOCUMENT, 8430, 1, &queue.Queue().Strings());
     const struct {
@@ -757,7 +757,7 @@ TEST_F(PageTour, PaperSummaryText) {
     kqguitest::RegisterPrivateFeatures();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.queue);
-        kqguitest::UIRuleQueue queue(c.queue, OfferThePagesAndFax, nullptr, kTopAndBottomAreas);
+        kqguitest::UIRuleQueue queue(c.queue, nullptr, nullptr, kTopAndBottomAreas);
         if (c.weightUnset) {
             const FeatureIdWithContext weight = kqguitest::Path({u"media-col", u"media-weight-metric"});
             queue.Queue().Model().GetIntegerFeature(weight).SetIsSpecified(false);
@@ -849,8 +849,7 @@ std::set<int> OpenedPopupTypes(kqguitest::Frame& frame, FeatureServices& feature
 // What the seeded queues do not offer of the features these popups show:
 // the web links, image shift, copies selection, the saved job's context,
 // the accounting entries and choices, a paper mismatch policy (which
-// brings the answer to a type mismatch) and the named papers' columns;
-// late, the UI's own page range.
+// brings the answer to a type mismatch) and the named papers' columns.
 void OfferThePopupsFeatures(ICapabilitiesIntegrator& caps) {
     OfferThePagesAndFax(caps);
     const FeatureIdWithContext job;
@@ -937,12 +936,6 @@ void ChooseBeforeThePopups(DataModelManager& features) {
     const FeatureId jobType{CZString(u"zdrv-job-type")};
     features.GetOptionFeature(at({u"zdrv-job-type"})).SetValue(ValueId(jobType, CZString(u"secure-print")), true,
                                                                false);
-}
-
-void OfferThePageRange(ICapabilitiesIntegrator& caps) {
-    for (const char16_t* keyword : {u"zdrv-priv-range-enabled", u"zdrv-priv-range-low", u"zdrv-priv-range-high"}) {
-        caps.AddSupportedFeatures(FeatureIdWithContext(), {FeatureId(CZString(keyword))}, true);
-    }
 }
 
 struct PopupMolecules {
@@ -1658,7 +1651,7 @@ TEST_F(PageTour, DecliningTheSuggestedPasscodeOpensThePasscodeEntry) {
         caps.SetIntRange(password, 4, 8);
         caps.SetSupportedCharacters(password, CZString(u"0123456789"));
     };
-    kqguitest::UIRuleQueue queue("OBYC", offerAPasscode, OfferThePageRange, kTopAndBottomAreas, "OBYC");
+    kqguitest::UIRuleQueue queue("OBYC", offerAPasscode, nullptr, kTopAndBottomAreas, "OBYC");
     ChooseBeforeThePopups(queue.Queue().Model());
     UIManager& manager = queue.Manager();
     kqguitest::CommonSheetRun run{&manager, &queue.Queue().Model(), &queue.Queue().Strings()};
