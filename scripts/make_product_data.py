@@ -7,8 +7,9 @@ family's printer model, from resources/products/<family>.tsv.
 A family's table has one row per feature path: the path (keywords joined by
 "/", the collections first), what the printer supports (the value keywords
 joined by ",", "lower..upper" for an integer range (a dimension's in
-hundredths of a millimetre), integers or ranges joined by "," for an
-integer's list of ranges (a single integer a range of one), "crossxfeedxunits" for
+hundredths of a millimetre, a range feature's the bounds of its ranges),
+integers or ranges joined by "," for an integer's list of ranges (a single
+integer a range of one), "crossxfeedxunits" for
 a resolution, "-" for the feature alone), the default ("-" for none) and what the document offers: "feature"
 (the feature is supported, with its values), "user-values" (supported, with
 its values, and it takes values the user defines: its collection's
@@ -26,7 +27,8 @@ import os
 import sys
 from xml.sax.saxutils import escape
 
-SYNTAX_OPTION, SYNTAX_INTEGER, SYNTAX_DIMENSION, SYNTAX_BOOLEAN, SYNTAX_RESOLUTION, SYNTAX_COLLECTION = 2, 3, 4, 6, 10, 12
+SYNTAX_OPTION, SYNTAX_INTEGER, SYNTAX_DIMENSION, SYNTAX_BOOLEAN, SYNTAX_RANGE, SYNTAX_RESOLUTION, SYNTAX_COLLECTION = (
+    2, 3, 4, 6, 7, 10, 12)
 
 
 def read_rows(path):
@@ -119,7 +121,7 @@ def build(table, dictionaries):
                         raise SystemExit("%s: %s is no integer or range" % (where, value))
                     ranges.append((int(lower), int(upper or lower)))
                 node.supported[leaf] = ("ranges", ranges)
-            elif syntax in (SYNTAX_INTEGER, SYNTAX_DIMENSION):
+            elif syntax in (SYNTAX_INTEGER, SYNTAX_DIMENSION, SYNTAX_RANGE):
                 lower, _, upper = supported.partition("..")
                 name = dictionaries.range_names.get(dictionaries.number[leaf], leaf + "-supported")
                 node.supported[leaf] = ("range", int(lower), int(upper), name)

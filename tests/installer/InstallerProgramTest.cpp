@@ -1052,6 +1052,15 @@ TEST_P(FamilyQueueFromTheMedium, OffersWhatItsProductDataSays) {
                 EXPECT_EQ(got, wanted);
                 continue;
             }
+            if (const size_t dots = supported.find(".."); dots != std::string::npos &&
+                !feature.GetFeatureId().IsValidSyntax(AttributeValue::AVTE_INTEGER)) {
+                // A range feature's: the bounds of the ranges it takes.
+                int lower = 0, upper = 0;
+                EXPECT_TRUE(capabilities.GetIntRange(feature, lower, upper));
+                EXPECT_EQ(lower, std::stoi(supported.substr(0, dots)));
+                EXPECT_EQ(upper, std::stoi(supported.substr(dots + 2)));
+                continue;
+            }
             if (const size_t dots = supported.find(".."); dots != std::string::npos) {
                 // An integer range: the one the table gives, its controls' bounds.
                 const std::unique_ptr<const RangeCapability> range =

@@ -83,6 +83,11 @@ class CommittedTablesTest(unittest.TestCase):
             self.assertEqual(weights.get("syntax"), "1setOf")
             self.assertEqual([(v.get("syntax"), v.find("lower-bound").text, v.find("upper-bound").text)
                               for v in weights][:2], [("rangeOfInteger", "56", "200"), ("rangeOfInteger", "64", "64")])
+            # A range feature's bounds go under its range capability: the
+            # page ranges, pages 1 to 9999.
+            pages = caps.find("page-ranges-range")
+            self.assertEqual((pages.get("syntax"), pages.find("lower-bound").text, pages.find("upper-bound").text),
+                             ("rangeOfInteger", "1", "9999"))
 
     def test_user_sizes_are_named_where_the_printer_takes_them(self):
         with tempfile.TemporaryDirectory() as out:

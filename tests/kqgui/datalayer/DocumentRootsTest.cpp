@@ -225,8 +225,9 @@ TEST(DocumentRootsTest, TheQuentaPaperPageNamesTheJobTypesAndShowsTheSizeMenuOnl
             shown = ShownControls(CurrentPage(sheet));
             jobTypes = ComboListing(CurrentPage(sheet), u"Normal print");
         });
-        // The family's printer faxes (its product data offers the fax job).
-        EXPECT_EQ(jobTypes, sizes ? (std::vector<std::u16string>{u"Normal print", u"Fax"})
+        // The family's printer faxes and saves jobs on its hard drive (its
+        // product data offers the fax job and the saved job).
+        EXPECT_EQ(jobTypes, sizes ? (std::vector<std::u16string>{u"Normal print", u"Fax", u"Private saved print"})
                                   : (std::vector<std::u16string>{u"Normal print"}));
         std::size_t label = shown.size();
         for (std::size_t i = 0; i < shown.size(); ++i)

@@ -608,11 +608,11 @@ TEST_F(PageTour, ReducedPrinter) {
     EXPECT_EQ(manager->getPageModel()->getTvTabData()->getControls().size(), 4u);
 }
 
-// The main catalogue's popups, by key, from a seeded Quenta queue's
-// document root.
+// The main catalogue's popups, by key, from the document root of a Quenta
+// queue made from the shipped product data alone.
 TEST_F(PageTour, MainCatalogue) {
     kqguitest::RegisterPrivateFeatures();
-    kqguitest::UIRuleQueue queue("OBYC", OfferThePagesAndFax);
+    kqguitest::UIRuleQueue queue("OBYC");
     kqguitest::Frame frame(queue.Queue().Model(), UI_MODE_DOCUMENT, 8430, 1, &queue.Queue().Strings());
     EXPECT_EQ(TourCatalogue(frame, queue.Queue().Model(), 169), "");
 }
@@ -622,7 +622,7 @@ TEST_F(PageTour, MainCatalogue) {
 // its definition's text.
 TEST_F(PageTour, ListsShowTheWordsOfTheirValues) {
     kqguitest::RegisterPrivateFeatures();
-    kqguitest::UIRuleQueue queue("OBYC", OfferThePagesAndFax);
+    kqguitest::UIRuleQueue queue("OBYC");
     FeatureServices& features = queue.Queue().Model();
     kqguitest::Frame frame(features, UI_MODE_DOCUMENT, 8430, 1, &queue.Queue().Strings());
     const struct {
@@ -749,7 +749,7 @@ TEST_F(PageTour, PaperSummaryText) {
     kqguitest::RegisterPrivateFeatures();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.queue);
-        kqguitest::UIRuleQueue queue(c.queue, OfferThePagesAndFax, nullptr, kTopAndBottomAreas);
+        kqguitest::UIRuleQueue queue(c.queue, nullptr, nullptr, kTopAndBottomAreas);
         if (c.weightUnset) {
             const FeatureIdWithContext weight = kqguitest::Path({u"media-col", u"media-weight-metric"});
             queue.Queue().Model().GetIntegerFeature(weight).SetIsSpecified(false);
@@ -841,8 +841,7 @@ std::set<int> OpenedPopupTypes(kqguitest::Frame& frame, FeatureServices& feature
 // What the seeded queues do not offer of the features these popups show:
 // the web links, image shift, copies selection, the saved job's context,
 // the accounting entries and choices, a paper mismatch policy (which
-// brings the answer to a type mismatch) and the named papers' columns;
-// late, the UI's own page range.
+// brings the answer to a type mismatch) and the named papers' columns.
 void OfferThePopupsFeatures(ICapabilitiesIntegrator& caps) {
     OfferThePagesAndFax(caps);
     const FeatureIdWithContext job;
@@ -917,35 +916,18 @@ void OfferThePopupsFeatures(ICapabilitiesIntegrator& caps) {
 }
 
 // What a user has chosen before opening some of the popups: a custom size
-// of 8.5 by 11 inches, and a secure print job (the passcodes' popup); and
-// the sizes the printer takes, 3 to 12 inches wide and 5 to 18 long.
+// of 8.5 by 11 inches, and a secure print job (the passcodes' popup).
 void ChooseBeforeThePopups(DataModelManager& features) {
     const auto at = [](std::initializer_list<const char16_t*> keywords) {
         FeatureIdWithContext feature;
         for (const char16_t* keyword : keywords) feature.PushFeature(FeatureId(CZString(keyword)));
         return feature;
     };
-    CapabilitiesManager& caps = features.GetCapabilitiesRef();
-    caps.AddSupportedFeature(FeatureIdWithContext(), FeatureId(CZString(u"media-col")), true);
-    caps.AddSupportedFeature(at({u"media-col"}), FeatureId(CZString(u"media-size")), true);
-    for (const char16_t* bound : {u"x-dimension", u"y-dimension"}) {
-        caps.AddSupportedFeature(at({u"media-col", u"media-size"}), FeatureId(CZString(bound)), true);
-    }
-    caps.SetDimensionRange(at({u"media-col", u"media-size", u"x-dimension"}), Dimension(3.0, Dimension::INCHES),
-                           Dimension(12.0, Dimension::INCHES));
-    caps.SetDimensionRange(at({u"media-col", u"media-size", u"y-dimension"}), Dimension(5.0, Dimension::INCHES),
-                           Dimension(18.0, Dimension::INCHES));
     features.GetDimensionFeature(at({u"zdrv-media-size-custom-width"})).SetValue(Dimension(8.5, Dimension::INCHES));
     features.GetDimensionFeature(at({u"zdrv-media-size-custom-length"})).SetValue(Dimension(11.0, Dimension::INCHES));
     const FeatureId jobType{CZString(u"zdrv-job-type")};
     features.GetOptionFeature(at({u"zdrv-job-type"})).SetValue(ValueId(jobType, CZString(u"secure-print")), true,
                                                                false);
-}
-
-void OfferThePageRange(ICapabilitiesIntegrator& caps) {
-    for (const char16_t* keyword : {u"zdrv-priv-range-enabled", u"zdrv-priv-range-low", u"zdrv-priv-range-high"}) {
-        caps.AddSupportedFeatures(FeatureIdWithContext(), {FeatureId(CZString(keyword))}, true);
-    }
 }
 
 struct PopupMolecules {
@@ -1033,7 +1015,8 @@ void ExpectNamedPaperListPopup(HWND popup) {
 // The popups whose own molecules the main catalogue places and that no
 // page, area or tree row of these roots opens with a control of its own
 // (a code path, a nested sheet or another popup's molecule opens them),
-// each by its key on a seeded queue of a family whose pages reach it. Those
+// each by its key on a queue, made from the shipped product data alone, of
+// a family whose pages reach it. Those
 // a control opens are opened by it below.
 TEST_F(PageTour, MainCataloguePopupsShowTheirOwnMolecules) {
     const struct {
@@ -1044,14 +1027,14 @@ TEST_F(PageTour, MainCataloguePopupsShowTheirOwnMolecules) {
         {"OBYC", 8430,
          {{60, {38, 26, 23, 24, 8}}, {61, {38}}, {62, {38}}, {63, {38}}, {177, {61, 12, 16}},
           {94, {71, 20}}, {97, {54}}, {101, {58}}, {108, {56}}, {84, {59, 60}}, {112, {75}}, {241, {86}},
-          {72, {72}}, {40, {64}}, {88, {73, 24}}, {41, {41, 8, 5}}, {43, {42, 5}}, {45, {42, 5}}}},
+          {72, {72}}, {40, {64}}, {41, {41, 8, 5}}, {43, {42, 5}}, {45, {42, 5}}}},
         {"XALU", 8432,
-         {{70, {48, 16}}, {120, {52, 6, 15, 40}, ExpectPaperSourcePopup}, {50, {69, 19}, ExpectNamedPaperListPopup}}},
+         {{70, {48, 16}}, {88, {73, 24}}, {120, {52, 6, 15, 40}, ExpectPaperSourcePopup}, {50, {69, 19}, ExpectNamedPaperListPopup}}},
     };
     kqguitest::RegisterPrivateFeatures();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.queue);
-        kqguitest::UIRuleQueue queue(c.queue, OfferThePopupsFeatures, OfferThePageRange);
+        kqguitest::UIRuleQueue queue(c.queue);
         FeatureServices& features = queue.Queue().Model();
         ChooseBeforeThePopups(queue.Queue().Model());
         kqguitest::Frame frame(features, UI_MODE_DOCUMENT, c.family, 1, &queue.Queue().Strings());
@@ -1414,13 +1397,11 @@ void ExpectMet(const std::map<DialogId, MetPopup>& met, const std::vector<Contro
 // The data model of the sheet being toured, for the openers' checks.
 FeatureServices* g_tourFeatures = nullptr;
 
-// A seeded queue's document sheet, the openers' popups opened from their
-// controls; MORE declares what the printer offers beyond its product data
-// (none: the product data alone).
-void OpenOnTheDocumentSheet(const char* queueName, const std::vector<ControlOpener>& openers,
-                            const std::function<void(ICapabilitiesIntegrator&)>& more = OfferThePopupsFeatures) {
+// The document sheet of a queue made from the shipped product data alone,
+// the openers' popups opened from their controls.
+void OpenOnTheDocumentSheet(const char* queueName, const std::vector<ControlOpener>& openers) {
     kqguitest::RegisterPrivateFeatures();
-    kqguitest::UIRuleQueue queue(queueName, more, more ? OfferThePageRange : nullptr, kTopAndBottomAreas, queueName);
+    kqguitest::UIRuleQueue queue(queueName, nullptr, nullptr, kTopAndBottomAreas, queueName);
     g_tourFeatures = &queue.Queue().Model();
     ChooseBeforeThePopups(queue.Queue().Model());
     UIManager& manager = queue.Manager();
@@ -1453,7 +1434,8 @@ void OpenOnTheDocumentSheet(const char* queueName, const std::vector<ControlOpen
 }  // namespace
 
 // The popups a page's button or a tree-view row opens, each opened by it on
-// a seeded queue of a family whose pages carry it; Escape closes each.
+// a queue, made from the shipped product data alone, of a family whose pages
+// carry it; Escape closes each.
 TEST_F(PageTour, PopupsOpenFromTheControlsThatOpenThem) {
     const struct {
         const char* queue;
@@ -1475,11 +1457,10 @@ TEST_F(PageTour, PopupsOpenFromTheControlsThatOpenThem) {
                EXPECT_EQ(std::find(words.begin(), words.end(), "apply-througout-job"), words.end());
            }},
           {u"Copies", true, 117, u"Copies", {50, 12, 8}},
-          // No page range is set and the printer states no bounds: the
-          // boxes show the range capability's, the whole integer range.
-          // Pages 7 to 3, switched on and confirmed, are kept as the range
-          // 3 to 7.
-          {u"Page Range", true, 121, u"Page Range", {29}, {"-2147483648", "2147483647"},
+          // No page range is set: the boxes show the printer's bounds, pages
+          // 1 to 9999. Pages 7 to 3, switched on and confirmed, are kept as
+          // the range 3 to 7.
+          {u"Page Range", true, 121, u"Page Range", {29}, {"1", "9999"},
            [](HWND popup) {
                HWND owner = GetWindow(popup, GW_OWNER);
                HWND check = FirstChildOfClass(popup, u"Button");
@@ -1548,7 +1529,7 @@ TEST_F(PageTour, TheColourButtonsOpenPopupsWithSettingsFromTheProductData) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.queue);
-        OpenOnTheDocumentSheet(c.queue, c.openers, nullptr);
+        OpenOnTheDocumentSheet(c.queue, c.openers);
     }
 }
 
@@ -1560,8 +1541,7 @@ TEST_F(PageTour, TheQuillSPButtonsOpenPopupsWithSettingsFromTheProductData) {
     OpenOnTheDocumentSheet("XALU",
                            {{u"Finishing...", false, 216, u"Multiple Finishing", {51}, {}, holdsSettings},
                             {u"Highlight color...", false, 174, u"Highlight color", {5}, {}, holdsSettings},
-                            {u"Preferences...", false, 115, u"Preferences", {11}, {}, holdsSettings}},
-                           nullptr);
+                            {u"Preferences...", false, 115, u"Preferences", {11}, {}, holdsSettings}});
 }
 
 // On a QuillSP queue offering only what its product data offers, the
@@ -1614,7 +1594,7 @@ public:
 // profiles page's button opens the more-adjustments popup 195.
 TEST_F(PageTour, TheColourManagementSheetsButtonOpensTheMoreAdjustmentsPopup) {
     kqguitest::RegisterPrivateFeatures();
-    kqguitest::UIRuleQueue queue("OBYC", OfferThePopupsFeatures, OfferThePageRange, kTopAndBottomAreas, "OBYC");
+    kqguitest::UIRuleQueue queue("OBYC", nullptr, nullptr, kTopAndBottomAreas, "OBYC");
     UIManager& manager = queue.Manager();
     kqguitest::CommonSheetRun run{&manager, &queue.Queue().Model(), &queue.Queue().Strings()};
     const std::vector<ControlOpener> openers{
@@ -1663,7 +1643,7 @@ TEST_F(PageTour, DecliningTheSuggestedPasscodeOpensThePasscodeEntry) {
         caps.SetIntRange(password, 4, 8);
         caps.SetSupportedCharacters(password, CZString(u"0123456789"));
     };
-    kqguitest::UIRuleQueue queue("OBYC", offerAPasscode, OfferThePageRange, kTopAndBottomAreas, "OBYC");
+    kqguitest::UIRuleQueue queue("OBYC", offerAPasscode, nullptr, kTopAndBottomAreas, "OBYC");
     ChooseBeforeThePopups(queue.Queue().Model());
     UIManager& manager = queue.Manager();
     kqguitest::CommonSheetRun run{&manager, &queue.Queue().Model(), &queue.Queue().Strings()};
@@ -1891,7 +1871,7 @@ TEST_F(PageTour, ThePrinterPagesCommunityNamesButtonOpensBothNamesOnEveryFamily)
 // given as default both boxes are empty, and OK stores no time.
 TEST_F(PageTour, TheDelayPrintPopupShowsAndKeepsTheStoredTime) {
     kqguitest::RegisterPrivateFeatures();
-    kqguitest::UIRuleQueue queue("XALU", OfferThePopupsFeatures, OfferThePageRange);
+    kqguitest::UIRuleQueue queue("XALU");
     FeatureServices& features = queue.Queue().Model();
     kqguitest::Frame frame(features, UI_MODE_DOCUMENT, 8432, 1, &queue.Queue().Strings());
     std::vector<std::string> shown;
@@ -1932,7 +1912,7 @@ TEST_F(PageTour, TheCustomColourPopupShowsTheSpinsOfTheColoursType) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         kqguitest::RegisterPrivateFeatures();
-        kqguitest::UIRuleQueue queue("OBYC", OfferThePopupsFeatures, OfferThePageRange);
+        kqguitest::UIRuleQueue queue("OBYC");
         FeatureServices& features = queue.Queue().Model();
         const FeatureIdWithContext typeFeature{FeatureId(FeatureIds::kZdrvPrivUiColorType)};
         if (c.type != 0) {
@@ -1972,57 +1952,6 @@ constexpr int kPaperMenuType = 40;
 const std::set<int> kFitToPaperTypes = {5, 3, 12, 64};
 constexpr int kSavedSettingsType = 33;
 
-// What the seeded queues do not offer of the features the paper menus'
-// entries stand for: covers, the separators, the image overlay, the paper
-// colour and the named papers with their weights.
-void OfferThePaperMenusFeatures(ICapabilitiesIntegrator& caps) {
-    OfferThePopupsFeatures(caps);
-    const auto path = [](std::initializer_list<const char16_t*> keywords) {
-        FeatureIdWithContext at;
-        for (const char16_t* keyword : keywords) at.PushFeature(FeatureId(CZString(keyword)));
-        return at;
-    };
-    const FeatureIdWithContext job;
-    for (const char16_t* keyword : {u"zdrv-cover-options", u"zdrv-separator-col", u"image-overlay",
-                                    u"zdrv-ui-image-overlay-name", u"zdrv-media-or-media-key-name",
-                                    u"zdrv-use-media-by-name", u"media-col"})
-        caps.AddSupportedFeatures(job, {FeatureId(CZString(keyword))}, true);
-    caps.AddSupportedFeatures(path({u"zdrv-separator-col"}),
-                              {FeatureId(CZString(u"zdrv-vantra-separator")),
-                               FeatureId(CZString(u"zdrv-transparency-separator"))},
-                              true);
-    caps.AddSupportedFeatures(path({u"media-col"}),
-                              {FeatureId(CZString(u"media-color")), FeatureId(CZString(u"zdrv-media-weight-option"))},
-                              true);
-    const struct {
-        FeatureIdWithContext feature;
-        std::vector<const char16_t*> values;
-    } offered[] = {
-        {path({u"zdrv-cover-options"}),
-         {u"cover-none", u"cover-front-only", u"cover-back-only", u"cover-both-same", u"cover-both-different"}},
-        {path({u"zdrv-separator-col", u"zdrv-vantra-separator"}),
-         {u"separator-end-of-job", u"separator-end-of-set", u"separator-end-of-page"}},
-        {path({u"zdrv-separator-col", u"zdrv-transparency-separator"}),
-         {u"transparency-separator-blank", u"transparency-separator-printed"}},
-    };
-    for (const auto& offer : offered) {
-        std::vector<ValueId> values;
-        for (const char16_t* value : offer.values) values.emplace_back(offer.feature.GetFeatureId(), CZString(value));
-        caps.SetSupportedValues(offer.feature, values, false);
-    }
-}
-
-// The paper menus' features, and the saved settings as the host offers
-// them: the user's list with its four built-in entries and the shared list.
-void OfferTheMenusFeatures(ICapabilitiesIntegrator& caps) {
-    OfferThePaperMenusFeatures(caps);
-    const FeatureId saved(FeatureIds::kZdrvSavedSettings), shared(FeatureIds::kZdrvSharedSavedSettings);
-    caps.AddSupportedFeatures(FeatureIdWithContext(), {saved, shared}, true);
-    std::vector<ValueId> builtIns;
-    for (int value : {7280, 7281, 7282, 7283}) builtIns.emplace_back(static_cast<DataModelIds::tagValueEnum>(value));
-    caps.SetSupportedValues(FeatureIdWithContext(saved), builtIns, false);
-}
-
 // The host that owns the saved settings: it keeps each set saved by name in
 // the list the Save As dialog's share box chose, offers the lists again,
 // and answers loading, renaming and deleting; each request it met is
@@ -2031,8 +1960,12 @@ class SavedSettingsTourHost : public IObserver {
     using EventEnum = DataModelIds::EventEnum;
 
 public:
+    // The user's list, with its four built-in entries, and the shared list.
     void Offer(ICapabilitiesIntegrator& caps) {
         m_caps = &caps;
+        caps.AddSupportedFeatures(FeatureIdWithContext(),
+                                  {FeatureId(FeatureIds::kZdrvSavedSettings), FeatureId(FeatureIds::kZdrvSharedSavedSettings)},
+                                  true);
         offerLists();
     }
     void Watch(FeatureServices& features) {
@@ -2271,8 +2204,9 @@ std::map<DialogId, MetPopup> OpenFromTheMenu(UIManager& manager, HWND sheet, int
     return met;
 }
 
-// A seeded queue's document sheet, the openers' popups opened from the menu
-// of the molecule type on its first page or its areas. A host, when given,
+// The document sheet of a queue made from the shipped product data alone,
+// the openers' popups opened from the menu of the molecule type on its
+// first page or its areas. A host, when given,
 // keeps the saved settings; then, on the same sheet, follows the rounds;
 // with clickIntoEdits the rounds click into each edit before typing.
 void OpenFromTheMenuOnTheDocumentSheet(const char* queueName, int type, const std::vector<ControlOpener>& openers,
@@ -2283,10 +2217,9 @@ void OpenFromTheMenuOnTheDocumentSheet(const char* queueName, int type, const st
     kqguitest::UIRuleQueue queue(
         queueName,
         [host](ICapabilitiesIntegrator& caps) {
-            OfferTheMenusFeatures(caps);
             if (host != nullptr) host->Offer(caps);
         },
-        OfferThePageRange, kTopAndBottomAreas, queueName);
+        nullptr, kTopAndBottomAreas, queueName);
     if (host != nullptr) host->Watch(queue.Queue().Model());
     g_tourFeatures = &queue.Queue().Model();
     UIManager& manager = queue.Manager();
@@ -2614,7 +2547,7 @@ TEST_F(PageTour, ACoverChosenFromThePaperMenuIsTheJobsAfterOk) {
          },
          true}};
     kqguitest::RegisterPrivateFeatures();
-    kqguitest::UIRuleQueue queue("OBYC", OfferTheMenusFeatures, OfferThePageRange, kTopAndBottomAreas, "OBYC");
+    kqguitest::UIRuleQueue queue("OBYC", nullptr, nullptr, kTopAndBottomAreas, "OBYC");
     EXPECT_TRUE(ConfirmedFromThePaperMenu(queue, openers)) << "OK did not close the sheet";
     const FeatureIdWithContext covers{FeatureId(CZString(u"zdrv-cover-options"))};
     EXPECT_EQ(queue.Queue().Model().GetOptionFeature(covers).GetValue().GetValueEnum(),
