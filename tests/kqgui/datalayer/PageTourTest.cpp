@@ -3769,10 +3769,11 @@ struct DescribedSpecialPage {
 // The Special Pages list describes in words what each special page
 // changes, from every member its descriptions may name: a QuillSP insert's
 // paper colour chosen from its paper menu, a QuillSP exception's colour
-// (its family's default), an Ostrel cover's type and paper type. Each row
-// reads so once the popup is confirmed, no piece of it is a keyword or
-// made from one, and a new process that reads the settings file the sheet
-// leaves shows the same row.
+// (its family's default) and paper type, an Ostrel cover's type and paper
+// type. Each row reads so once the popup is confirmed, the job's paper type
+// stays as it was, no piece of the row is a keyword or made from one, and
+// a new process that reads the settings file the sheet leaves shows the
+// same row.
 TEST_F(PageTour, TheSpecialPagesListDescribesEachMemberInWordsAfterOkAndInANewProcess) {
     const std::vector<DescribedSpecialPage> cases = {
         {"XALU", u"Inserts...", u"Add Inserts",
@@ -3782,6 +3783,13 @@ TEST_F(PageTour, TheSpecialPagesListDescribesEachMemberInWordsAfterOkAndInANewPr
          "Quantity [1];  Blue"},
         {"XALU", u"Exceptions...", u"Add Page Exception",
          [](UIManager&, HWND popup) { return TypeBelow(kqguitest::CurrentPage(popup), u"Pages:", u"5"); }, "White"},
+        {"XALU", u"Exceptions...", u"Add Page Exception",
+         [](UIManager&, HWND popup) {
+             HWND page = kqguitest::CurrentPage(popup);
+             return TypeBelow(page, u"Pages:", u"6") &&
+                    ChooseBelow(page, u"Paper type:", ValueIds::kMediaType_Cardstock);
+         },
+         "White, Cardstock"},
         {kOstrel, u"Covers...", u"Covers",
          [](UIManager&, HWND popup) {
              return ChooseBelow(popup, u"Cover options", ValueIds::kZdrvCoverOptions_CoverFrontOnly) &&
@@ -3790,16 +3798,19 @@ TEST_F(PageTour, TheSpecialPagesListDescribesEachMemberInWordsAfterOkAndInANewPr
          },
          "Printed on the front;  Cardstock"},
     };
+    const FeatureIdWithContext jobType = PathOf({u"zdrv-effective-col", u"media-col", u"media-type"});
     for (const DescribedSpecialPage& c : cases) {
         SCOPED_TRACE(Narrow(std::u16string(c.title)) + " on " + c.family);
         const std::string shot = std::string("described-") + c.family + "-" + Narrow(std::u16string(c.title));
         kqguitest::RegisterPrivateFeatures();
         std::vector<std::string> described;
         std::string faults, file;
+        int jobBefore = -1, jobAfter = -2;
         {
             kqguitest::UIRuleQueue queue(c.family, nullptr, nullptr, kTopAndBottomAreas, c.family);
             DataModelFeatureServices& model = queue.Queue().Model();
             UIManager& manager = queue.Manager();
+            jobBefore = model.GetOptionFeature(jobType).GetValue().GetValueEnum();
             kqguitest::CommonSheetRun run{&manager, &model, &queue.Queue().Strings()};
             const std::string sheetFaults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
                 HWND popup = OpenFromTheSpecialPagesPage(sheet, c.button, c.title);
@@ -3814,9 +3825,11 @@ TEST_F(PageTour, TheSpecialPagesListDescribesEachMemberInWordsAfterOkAndInANewPr
                 kqguitest::CaptureState(sheet, shot + "-listed");
             });
             EXPECT_EQ(sheetFaults, "");
+            jobAfter = model.GetOptionFeature(jobType).GetValue().GetValueEnum();
             ASSERT_NO_THROW(file = SettingsFile(model));
         }
         EXPECT_EQ(faults, "");
+        EXPECT_EQ(jobAfter, jobBefore) << "the special page's paper type changed the job's";
         EXPECT_EQ(described, std::vector<std::string>{c.described});
         for (const std::string& row : described)
             for (const std::string& piece : kqguitest::ShownPieces(row))
