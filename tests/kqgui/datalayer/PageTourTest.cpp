@@ -1730,7 +1730,14 @@ TEST_F(PageTour, TheLanFaxButtonsOpenTheirPopups) {
                const std::vector<std::string> entries = VisibleEntries(popup);
                EXPECT_NE(std::find(entries.begin(), entries.end(), "<Type a name to filter>"), entries.end());
            }}}},
-        {UI_MODE_DIALOG, u"Fax Confirmation", {{u"", false, 100, u"LAN Fax Preferences", {58}}}},
+        {UI_MODE_DIALOG, u"Fax Confirmation",
+         {{u"", false, 100, u"LAN Fax Preferences", {58}, {},
+           [](HWND popup) {
+               // No directory check has run yet: the status says so in words.
+               HWND status = kqguitest::ControlBelow(popup, u"Directory status", u"Edit");
+               ASSERT_NE(status, nullptr);
+               EXPECT_EQ(Narrow(kqguitest::WindowText(status)), "Directory status: Not checked yet");
+           }}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Narrow(c.caption));
