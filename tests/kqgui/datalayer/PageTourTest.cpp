@@ -1702,7 +1702,14 @@ TEST_F(PageTour, TheLanFaxButtonsOpenTheirPopups) {
                const std::vector<std::string> entries = VisibleEntries(popup);
                EXPECT_NE(std::find(entries.begin(), entries.end(), "<Type a name to filter>"), entries.end());
            }}}},
-        {UI_MODE_DIALOG, u"Fax Confirmation", {{u"", false, 100, u"LAN Fax Preferences", {58}}}},
+        {UI_MODE_DIALOG, u"Fax Confirmation",
+         {{u"", false, 100, u"LAN Fax Preferences", {58}, {},
+           [](HWND popup) {
+               // No directory check has run yet: the status says so in words.
+               HWND status = kqguitest::ControlBelow(popup, u"Directory status", u"Edit");
+               ASSERT_NE(status, nullptr);
+               EXPECT_EQ(Narrow(kqguitest::WindowText(status)), "Directory status: Not checked yet");
+           }}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Narrow(c.caption));
@@ -3701,6 +3708,193 @@ TEST_F(PageTour, AnImportedPageExceptionWithoutPagesIsLeftOutOfTheList) {
         });
         EXPECT_EQ(faults, "");
         EXPECT_EQ(rows, 0) << "an exception without pages is not listed";
+    }
+}
+
+namespace {
+
+// The descriptions of the Special Pages list's rows on the sheet's current
+// page, as a user reads them in the third column.
+std::vector<std::string> SpecialPagesDescriptions(HWND sheet) {
+    std::vector<std::string> described;
+    for (HWND list : kqguitest::DescendantsOfClass(kqguitest::CurrentPage(sheet), u"SysListView32")) {
+        const int rows = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+        for (int row = 0; row < rows; ++row) {
+            WCHAR text[256] = {};
+            LVITEMW cell{};
+            cell.iSubItem = 2;
+            cell.pszText = text;
+            cell.cchTextMax = 256;
+            SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&cell));
+            described.push_back(Narrow(std::u16string(text)));
+        }
+    }
+    return described;
+}
+
+// The entry of the menu, at any depth, that reads text: its command; 0 when
+// none does.
+int ItemReading(const UIPopupMenu& menu, const std::u16string& text) {
+    for (const auto& item : menu.getItems()) {
+        if (const auto* submenu = dynamic_cast<const UIPopupMenuSubMenuItem*>(item.get())) {
+            if (submenu->getChild() == nullptr) continue;
+            if (const int found = ItemReading(*submenu->getChild(), text)) return found;
+            continue;
+        }
+        if ((item->getFlags() & MF_GRAYED) == 0 && std::u16string(item->getText().c_str()) == text)
+            return item->getCommandId();
+    }
+    return 0;
+}
+
+// The entry reading text chosen from the popup's paper menu, as a user
+// chooses it; false when the popup has no paper menu or the menu no such
+// entry.
+bool ChooseFromThePaperMenu(UIManager& manager, HWND popup, const std::u16string& text) {
+    HWND paper = ControlCaptioned(popup, u"");
+    UIMenuMolecule* menu = PopupMenuMolecule(manager, popup, kPaperMenuType);
+    if (paper == nullptr || menu == nullptr) return false;
+    PlatformClick(paper);
+    PlatformWaitForIdle(popup, kUserWait);
+    int command = 0;
+    kqguitest::UIThreadCall::Run(popup, [&] {
+        if (menu->getMenu() != nullptr) command = ItemReading(*menu->getMenu(), text);
+    });
+    if (command == 0) return false;
+    PlatformQueueMenuPick(static_cast<UINT>(command));
+    PlatformClick(paper);
+    PlatformWaitForIdle(popup, kUserWait);
+    return true;
+}
+
+// The entry of value chosen in the list below label; false when there is
+// no such list or entry.
+bool ChooseBelow(HWND popup, const std::u16string& label, int value) {
+    HWND list = ComboBelow(popup, label);
+    const int entry = list != nullptr ? kqguitest::EntryOfValue(list, value) : -1;
+    if (entry < 0) return false;
+    PlatformChooseItem(list, entry);
+    PlatformWaitForIdle(popup, kUserWait);
+    return true;
+}
+
+// The text typed into the box below label, as a user types them.
+bool TypeBelow(HWND popup, const char16_t* label, const char16_t* text) {
+    HWND box = kqguitest::ControlBelow(popup, label, u"Edit");
+    if (box == nullptr) return false;
+    PlatformClick(box);
+    PlatformType(box, text);
+    PlatformWaitForIdle(popup, kUserWait);
+    return true;
+}
+
+// A special page a user adds on the Special Pages page of a family's
+// shipped queue: the button and the popup it opens, what is worked there
+// (false when a control is missing) and the description its row reads.
+struct DescribedSpecialPage {
+    const char* family;
+    const char16_t* button;
+    const char16_t* title;
+    std::function<bool(UIManager&, HWND)> fill;
+    const char* described;
+};
+
+}  // namespace
+
+// The Special Pages list describes in words what each special page
+// changes, from every member its descriptions may name: a QuillSP insert's
+// paper colour chosen from its paper menu, a QuillSP exception's colour
+// (its family's default) and paper type, an Ostrel cover's type and paper
+// type. Each row reads so once the popup is confirmed, the job's paper type
+// stays as it was, no piece of the row is a keyword or made from one, and
+// a new process that reads the settings file the sheet leaves shows the
+// same row.
+TEST_F(PageTour, TheSpecialPagesListDescribesEachMemberInWordsAfterOkAndInANewProcess) {
+    const std::vector<DescribedSpecialPage> cases = {
+        {"XALU", u"Inserts...", u"Add Inserts",
+         [](UIManager& manager, HWND popup) {
+             return TypeBelow(popup, u"Insert after pages", u"3") && ChooseFromThePaperMenu(manager, popup, u"Blue");
+         },
+         "Quantity [1];  Blue"},
+        {"XALU", u"Exceptions...", u"Add Page Exception",
+         [](UIManager&, HWND popup) { return TypeBelow(kqguitest::CurrentPage(popup), u"Pages:", u"5"); }, "White"},
+        {"XALU", u"Exceptions...", u"Add Page Exception",
+         [](UIManager&, HWND popup) {
+             HWND page = kqguitest::CurrentPage(popup);
+             return TypeBelow(page, u"Pages:", u"6") &&
+                    ChooseBelow(page, u"Paper type:", ValueIds::kMediaType_Cardstock);
+         },
+         "White, Cardstock"},
+        {kOstrel, u"Covers...", u"Covers",
+         [](UIManager&, HWND popup) {
+             return ChooseBelow(popup, u"Cover options", ValueIds::kZdrvCoverOptions_CoverFrontOnly) &&
+                    ChooseBelow(popup, u"Front cover type", ValueIds::kCoverType_PrintFront) &&
+                    ChooseBelow(popup, u"Paper type", ValueIds::kMediaType_Cardstock);
+         },
+         "Printed on the front;  Cardstock"},
+    };
+    const FeatureIdWithContext jobType = PathOf({u"zdrv-effective-col", u"media-col", u"media-type"});
+    for (const DescribedSpecialPage& c : cases) {
+        SCOPED_TRACE(Narrow(std::u16string(c.title)) + " on " + c.family);
+        const std::string shot = std::string("described-") + c.family + "-" + Narrow(std::u16string(c.title));
+        kqguitest::RegisterPrivateFeatures();
+        std::vector<std::string> described;
+        std::string faults, file;
+        int jobBefore = -1, jobAfter = -2;
+        {
+            kqguitest::UIRuleQueue queue(c.family, nullptr, nullptr, kTopAndBottomAreas, c.family);
+            DataModelFeatureServices& model = queue.Queue().Model();
+            UIManager& manager = queue.Manager();
+            jobBefore = model.GetOptionFeature(jobType).GetValue().GetValueEnum();
+            kqguitest::CommonSheetRun run{&manager, &model, &queue.Queue().Strings()};
+            const std::string sheetFaults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
+                HWND popup = OpenFromTheSpecialPagesPage(sheet, c.button, c.title);
+                ASSERT_NE(popup, nullptr) << "no popup";
+                ASSERT_TRUE(c.fill(manager, popup)) << "a control is missing";
+                kqguitest::CaptureState(popup, shot + "-filled");
+                PlatformClick(ControlCaptioned(popup, u"OK"));
+                PlatformWaitForIdle(sheet, kUserWait);
+                EXPECT_FALSE(IsWindow(popup)) << "OK did not close the popup";
+                described = SpecialPagesDescriptions(sheet);
+                faults = kqguitest::TourFaults(kqguitest::CurrentPage(sheet));
+                kqguitest::CaptureState(sheet, shot + "-listed");
+            });
+            EXPECT_EQ(sheetFaults, "");
+            jobAfter = model.GetOptionFeature(jobType).GetValue().GetValueEnum();
+            ASSERT_NO_THROW(file = SettingsFile(model));
+        }
+        EXPECT_EQ(faults, "");
+        EXPECT_EQ(jobAfter, jobBefore) << "the special page's paper type changed the job's";
+        EXPECT_EQ(described, std::vector<std::string>{c.described});
+        for (const std::string& row : described)
+            for (const std::string& piece : kqguitest::ShownPieces(row))
+                EXPECT_EQ(kqguitest::KeywordMadeInto(piece), "") << piece;
+        const auto readBack = [&](int) {
+            int answer = 19;
+            std::thread([&] {
+                try {
+                    kqguitest::RegisterPrivateFeatures();
+                    kqguitest::UIRuleQueue queue(c.family, nullptr, nullptr, kTopAndBottomAreas, c.family);
+                    DataModelFeatureServices& model = queue.Queue().Model();
+                    ImportSettingsFile(model, file);
+                    std::vector<std::string> again;
+                    kqguitest::CommonSheetRun run{&queue.Manager(), &model, &queue.Queue().Strings()};
+                    const std::string sheetFaults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
+                        for (int tab = 0; tab < kqguitest::TabCount(sheet); ++tab)
+                            if (kqguitest::TabTitle(sheet, tab) == u"Special Pages")
+                                PostMessageW(sheet, PSM_SETCURSEL, tab, 0);
+                        PlatformWaitForIdle(sheet, kUserWait);
+                        again = SpecialPagesDescriptions(sheet);
+                        kqguitest::CaptureState(sheet, shot + "-read-back");
+                    });
+                    answer = !sheetFaults.empty() ? 10 : again == std::vector<std::string>{c.described} ? 0 : 11;
+                } catch (...) {
+                    answer = 19;
+                }
+            }).join();
+            return answer;
+        };
+        EXPECT_EQ(kqtest::RunInChildren(1, readBack), std::vector<int>{0}) << file;
     }
 }
 

@@ -139,12 +139,13 @@ TEST_F(UILibraryRootsTest, TheDialogRootShowsTheFaxConfirmation) {
     }
 }
 
-// The dialog root's own page 104 as a sheet: the recipients it goes to and
-// the button that opens the LAN-fax sheet, tabbed popup 35, whose three
-// pages the user visits before leaving both.
+// The dialog root's own page 104 as a sheet: its question's picture drawn,
+// the recipients it goes to and the button that opens the LAN-fax sheet,
+// tabbed popup 35, whose three pages the user visits before leaving both.
 TEST_F(UILibraryRootsTest, TheConfirmationPageOpensTheLanFaxSheetAsTabbedPopup35) {
     Populate(UI_MODE_DIALOG, 8433);
     SeenPage confirmation;
+    std::string blankPictures = "not looked at";
     std::vector<SeenPage> tabbed;
     PlatformScriptedUser user([&] {
         HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Fax Confirmation", -1, kWait);
@@ -153,6 +154,7 @@ TEST_F(UILibraryRootsTest, TheConfirmationPageOpensTheLanFaxSheetAsTabbedPopup35
         const std::vector<SeenPage> seen = VisitEveryPage(sheet, "confirmation");
         ASSERT_EQ(seen.size(), 1u);
         confirmation = seen[0];
+        blankPictures = kqguitest::BlankPictures(CurrentPage(sheet));
         HWND change = nullptr;
         for (HWND child = GetWindow(CurrentPage(sheet), GW_CHILD); child != nullptr;
              child = GetWindow(child, GW_HWNDNEXT)) {
@@ -172,6 +174,7 @@ TEST_F(UILibraryRootsTest, TheConfirmationPageOpensTheLanFaxSheetAsTabbedPopup35
     EXPECT_EQ(user.Finish(), "");
     EXPECT_EQ(confirmation.title, u"Recipients");
     EXPECT_EQ(confirmation.outside, "");
+    EXPECT_EQ(blankPictures, "");
     ASSERT_EQ(tabbed.size(), 3u);
     for (const SeenPage& page : tabbed) {
         EXPECT_GT(page.controls, 0) << Narrow(page.title);
