@@ -619,21 +619,24 @@ TEST_F(PageTour, LanFax) {
     TourOwnSheet(queue, u"LAN fax", 3, 0);
 }
 
-// The second workflow's document root: page 257, its area and its tree of
-// three rows.
+// The second workflow's document root on the shipped QuillSP queue: page
+// 257, its area and its tree of three rows, no page showing a fault.
 TEST_F(PageTour, ReducedDocument) {
     ShippedQueue queue("XALU", UI_MODE_DOCUMENT, 2, kTopAndBottomAreas);
     std::string moleculesOutside = "not shown";
+    std::string keywords = "not shown";
     std::string pageFaults = "not shown";
     const std::vector<SeenPage> seen = RunQueueSheet(queue, "page", [&](HWND sheet) {
         CaptureAreas(queue.Manager(), sheet);
         moleculesOutside = MoleculesOutsideTheirPages(queue.Manager());
-        pageFaults = kqguitest::TourFaultsOnEveryPage(sheet);
+        keywords = kqguitest::TourFaultsOnEveryPage(sheet);
+        pageFaults = kqguitest::FaultsOfEveryPage(sheet);
     });
     ExpectEveryPageShown(seen, 2);
     ExpectTheTreeHeadedBy(seen, "XALU");
     EXPECT_EQ(moleculesOutside, "");
-    EXPECT_EQ(pageFaults, "");
+    EXPECT_EQ(keywords, "");
+    EXPECT_EQ(pageFaults, "") << "the tree's page shows its tree above its button";
     EXPECT_EQ(queue.Manager().getTabManager()->getOffTabs().size(), 1u);
 }
 
