@@ -33,7 +33,8 @@ public:
     // the queue's product data carries what its family's printer offers
     // (kqrules::kFamilyProduct, the default) or not (kqrules::kBareProduct;
     // DeviceRuleQueue). MODE: the UI manager's, the document sheet's or the
-    // printer sheet's. WORKFLOW: the UI manager's, which chooses the root.
+    // printer sheet's, whose model holds the device's settings. WORKFLOW:
+    // the UI manager's, which chooses the root.
     explicit UIRuleQueue(const std::string& caseName,
                          std::function<void(ICapabilitiesIntegrator&)> more = nullptr,
                          std::function<void(ICapabilitiesIntegrator&)> late = nullptr, unsigned long offTabMask = 0,
@@ -46,7 +47,8 @@ public:
                       SetFamily(integrators);
                       if (m_more) m_more(integrators.GetCapabilitiesIntegrator());
                   },
-                  std::string(), [this](ProductData* product) { return UISources(product); }, productData) {}
+                  std::string(), [this](ProductData* product) { return UISources(product); }, productData,
+                  std::string(), mode == UI_MODE_PRINTER ? DataModelIds::DM_MODE_DEVICE : DataModelIds::DM_MODE_DOCUMENT) {}
     // The UI manager goes while the data model exists, then the model.
     ~UIRuleQueue() { m_manager.reset(); }
     UIRuleQueue(const UIRuleQueue&) = delete;
