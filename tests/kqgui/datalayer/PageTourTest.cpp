@@ -1735,15 +1735,32 @@ TEST_F(PageTour, TheLanFaxButtonsOpenTheirPopups) {
 }
 
 // The accounting button of the shipped Ostrel queue's printer page opens
-// popup 158.
+// popup 158; choosing the printer's standard accounting there shows the
+// boxes of the user and account ids, which "None" hides.
 TEST_F(PageTour, ThePrinterPagesAccountingButtonOpensTheAccountingPopup) {
-    const std::vector<ControlOpener> openers{{u"Accounting...", false, 158, u"Accounting", {79, 80}}};
+    size_t boxesWithNone = 1, boxesWithStandard = 0;
+    const std::vector<ControlOpener> openers{
+        {u"Accounting...", false, 158, u"Accounting", {79, 80}, {}, [&](HWND popup) {
+             HWND system = kqguitest::ControlBelow(popup, u"Accounting system:", u"ComboBox");
+             ASSERT_NE(system, nullptr);
+             ASSERT_TRUE(IsWindowEnabled(system));
+             boxesWithNone = VisibleEntries(popup).size();
+             const std::vector<std::string> systems = kqguitest::EntriesOf(system);
+             const auto standard = std::find(systems.begin(), systems.end(), "Standard accounting");
+             ASSERT_NE(standard, systems.end());
+             PlatformChooseItem(system, static_cast<int>(standard - systems.begin()));
+             PlatformWaitForIdle(popup, kUserWait);
+             kqguitest::CaptureState(popup, "standard-158");
+             boxesWithStandard = VisibleEntries(popup).size();
+         }}};
     ShippedQueue queue("DG48", UI_MODE_PRINTER);
     std::map<DialogId, MetPopup> met;
     RunQueueSheet(queue, "printer-accounting", [&](HWND sheet) {
         met = OpenFromTheControls(*queue.Manager().getPopupLauncher(), sheet, openers);
     });
     ExpectMet(met, openers);
+    EXPECT_EQ(boxesWithNone, 0u) << "no accounting: no ids to type";
+    EXPECT_EQ(boxesWithStandard, 2u) << "the user id and the account id";
 }
 
 // The communication popup the shipped Ostrel queue's printer page opens
