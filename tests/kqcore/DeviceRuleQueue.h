@@ -96,11 +96,14 @@ public:
     // (ProductDocument), after what the case and MORE declare; a bare queue
     // (kBareProduct) offers only what the case and MORE declare. DOCUMENT,
     // when given, is the capability document of the queue's product data
-    // instead of its family's (a printer that offers less or more).
+    // instead of its family's (a printer that offers less or more). MODE:
+    // the data model's, the document's settings or the device's.
     explicit DeviceRuleQueue(const std::string& caseName, Capabilities more = nullptr,
                              const std::string& familyKey = std::string(), Sources sources = nullptr,
-                             bool productData = kFamilyProduct, const std::string& document = std::string())
-        : m_sources(std::move(sources)),
+                             bool productData = kFamilyProduct, const std::string& document = std::string(),
+                             DataModelIds::DataModelModeEnum mode = DataModelIds::DM_MODE_DOCUMENT)
+        : m_mode(mode),
+          m_sources(std::move(sources)),
           m_case(ReadEndToEndCase(caseName)),
           m_machine(ModelsMap(m_case, familyKey, productData), {{"Queue", Model(m_case)}}, Language(m_case.pdl),
                     m_case.id.empty() ? "OBYC" : m_case.id,
@@ -157,8 +160,7 @@ public:
         ProductData* product = m_case.product ? &m_machine.Product("Queue") : nullptr;
         m_device.reset(new DeviceInterface(u"Queue", u"127.0.0.1", m_machine.Product("Queue").GetAssociatedPrinterHandle(),
                                            DeviceInterface::BIDI_NONE, 0, product, nullptr, u"public", u""));
-        m_manager.reset(new DataModelManager(DataModelIds::DM_MODE_DOCUMENT, CZString(u"/data/files"), m_strings, &m_host,
-                                             false, false));
+        m_manager.reset(new DataModelManager(m_mode, CZString(u"/data/files"), m_strings, &m_host, false, false));
         std::vector<DataSource*> sources = {&m_capabilities, m_device.get()};
         if (m_sources)
             for (DataSource* source : m_sources(product)) sources.push_back(source);
@@ -219,6 +221,7 @@ public:
     std::vector<ConstraintMkIIDefinitionSharedPtr> definitions;
 
 private:
+    DataModelIds::DataModelModeEnum m_mode;
     Sources m_sources;
     static std::string Model(const EndToEndCase& c) { return c.model.empty() ? "Zelor Test Model" : c.model; }
 

@@ -33,20 +33,22 @@ public:
     // the queue's product data carries what its family's printer offers
     // (kqrules::kFamilyProduct, the default) or not (kqrules::kBareProduct;
     // DeviceRuleQueue). MODE: the UI manager's, the document sheet's or the
-    // printer sheet's.
+    // printer sheet's, whose model holds the device's settings. WORKFLOW:
+    // the UI manager's, which chooses the root.
     explicit UIRuleQueue(const std::string& caseName,
                          std::function<void(ICapabilitiesIntegrator&)> more = nullptr,
                          std::function<void(ICapabilitiesIntegrator&)> late = nullptr, unsigned long offTabMask = 0,
                          const std::string& printerName = std::string(), bool productData = kqrules::kFamilyProduct,
-                         UIMode mode = UI_MODE_DOCUMENT)
+                         UIMode mode = UI_MODE_DOCUMENT, Workflow workflow = 1)
         : m_ui(kqrules::ReadUIEndToEndCase(caseName)), m_more(std::move(more)), m_late(std::move(late)),
-          m_offTabMask(offTabMask), m_mode(mode), m_printerName(printerName),
+          m_offTabMask(offTabMask), m_mode(mode), m_workflow(workflow), m_printerName(printerName),
           m_queue(caseName,
                   [this](SourceDataIntegratorInterfaces& integrators) {
                       SetFamily(integrators);
                       if (m_more) m_more(integrators.GetCapabilitiesIntegrator());
                   },
-                  std::string(), [this](ProductData* product) { return UISources(product); }, productData) {}
+                  std::string(), [this](ProductData* product) { return UISources(product); }, productData,
+                  std::string(), mode == UI_MODE_PRINTER ? DataModelIds::DM_MODE_DEVICE : DataModelIds::DM_MODE_DOCUMENT) {}
     // The UI manager goes while the data model exists, then the model.
     ~UIRuleQueue() { m_manager.reset(); }
     UIRuleQueue(const UIRuleQueue&) = delete;
@@ -116,7 +118,7 @@ private:
     std::vector<DataSource*> UISources(ProductData* product) {
         if (!m_manager) {
             if (!product) throw std::invalid_argument("a UI queue has product data");
-            m_manager.reset(new UIManager(*product, &m_hostHandle, m_mode, m_offTabMask, 1));
+            m_manager.reset(new UIManager(*product, &m_hostHandle, m_mode, m_offTabMask, m_workflow));
         }
         std::vector<DataSource*> sources;
         m_manager->addDataSources(sources);
@@ -149,6 +151,7 @@ private:
     std::function<void(ICapabilitiesIntegrator&)> m_late;
     unsigned long m_offTabMask;
     UIMode m_mode;
+    Workflow m_workflow;
     std::string m_printerName;
     LateSource m_lateSource{*this};
     int m_hostHandle = 0;

@@ -84,8 +84,6 @@ using kqguitest::kUserWait;
 constexpr DialogId kKeyEnd = 400;
 // The off-tab areas a host shows: the top and the bottom strip.
 constexpr unsigned long kTopAndBottomAreas = 3;
-// The queue name of the fixture's family printers.
-constexpr char16_t kFamilyPrinterName[] = u"Tour printer";
 
 // The seeded queues' printers also offer the document pages' features and
 // fax (the LAN-fax sheet).
@@ -344,9 +342,6 @@ struct StillBlank {
     const char* why;
 };
 const std::vector<StillBlank> kStillBlank = {
-    {158, "combo box 2390 shows no choice", "accounting prompt: none chosen"},
-    {159, "combo box 2390 shows no choice", "accounting prompt: none chosen"},
-    {160, "combo box 2390 shows no choice", "accounting prompt: none chosen"},
 };
 
 // The blank combo boxes a report of BlankCombos names, one each ("combo box
@@ -529,12 +524,43 @@ void TourPrinterRoot(const char* queueName) {
     EXPECT_EQ(manager.getPageModel()->getTvTabData()->getControls().size(), 13u);
 }
 
+// A queue made from its family's shipped product data alone, its printer
+// named as the queue, in a UI mode and workflow.
+struct ShippedQueue {
+    ShippedQueue(const char* name, UIMode mode, Workflow workflow = 1, unsigned long offTabMask = 0)
+        : queue((kqguitest::RegisterPrivateFeatures(), name), nullptr, nullptr, offTabMask, name,
+                kqrules::kFamilyProduct, mode, workflow) {}
+    UIManager& Manager() { return queue.Manager(); }
+    DataModelManager& Model() { return queue.Queue().Model(); }
+    ProductStringLoader& Strings() { return queue.Queue().Strings(); }
+    kqguitest::UIRuleQueue queue;
+};
+
+// The queue's common sheet played through every page; more runs on the
+// user's thread before the user cancels.
+std::vector<SeenPage> RunQueueSheet(ShippedQueue& queue, const std::string& picture,
+                                    const std::function<void(HWND)>& more = nullptr) {
+    kqguitest::CommonSheetRun run{&queue.Manager(), &queue.Model(), &queue.Strings()};
+    std::vector<SeenPage> seen;
+    PlatformScriptedUser user([&] {
+        HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
+        ASSERT_NE(sheet, nullptr);
+        PlatformWaitForIdle(sheet, kUserWait);
+        seen = VisitEveryPage(sheet, picture);
+        if (more) more(sheet);
+        PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
+    });
+    DWORD result = 0;
+    CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
+    EXPECT_EQ(user.Finish(), "");
+    return seen;
+}
+
 class PageTour : public kqguitest::LibraryRootsFixture {
 protected:
-    PageTour() { printer.name = kFamilyPrinterName; }
-    // The manager's root as a sheet of its own: its pages, then its tabbed
+    // The queue's root as a sheet of its own: its pages, then its tabbed
     // popups.
-    void TourOwnSheet(const std::u16string& caption, size_t pages, size_t tabbed) {
+    void TourOwnSheet(ShippedQueue& queue, const std::u16string& caption, size_t pages, size_t tabbed) {
         std::vector<SeenPage> seen;
         std::string moleculesOutside = "not shown";
         std::string faults = "not shown";
@@ -543,16 +569,16 @@ protected:
             ASSERT_NE(sheet, nullptr);
             PlatformWaitForIdle(sheet, kUserWait);
             seen = VisitEveryPage(sheet, "page");
-            moleculesOutside = MoleculesOutsideTheirPages(*manager);
+            moleculesOutside = MoleculesOutsideTheirPages(queue.Manager());
             faults = kqguitest::TourFaultsOnEveryPage(sheet);
             PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
         });
-        EXPECT_FALSE(kqguitest::RunSheetAsHost(*manager, *model, strings));
+        EXPECT_FALSE(kqguitest::RunSheetAsHost(queue.Manager(), queue.Model(), queue.Strings()));
         EXPECT_EQ(user.Finish(), "");
         ExpectEveryPageShown(seen, pages);
         EXPECT_EQ(moleculesOutside, "");
         EXPECT_EQ(faults, "");
-        EXPECT_EQ(TourTabbedPopups(*manager, *model), tabbed);
+        EXPECT_EQ(TourTabbedPopups(queue.Manager(), queue.Model()), tabbed);
     }
 };
 
@@ -573,39 +599,46 @@ TEST_F(PageTour, PrinterQuillSP) { TourPrinterRoot("XALU"); }
 TEST_F(PageTour, PrinterFennic) { TourPrinterRoot("PUKL"); }
 TEST_F(PageTour, PrinterCaldris) { TourPrinterRoot("VSJG"); }
 
-// The dialog root's page 104 as a sheet, then tabbed popup 35.
+// The dialog root's page 104 as a sheet, then tabbed popup 35, on the
+// shipped Quenta queue (its printer faxes).
 TEST_F(PageTour, Dialog) {
-    Populate(UI_MODE_DIALOG, 8430);
-    TourOwnSheet(u"Fax Confirmation", 1, 1);
+    ShippedQueue queue("OBYC", UI_MODE_DIALOG);
+    TourOwnSheet(queue, u"Fax Confirmation", 1, 1);
 }
 
 TEST_F(PageTour, LanFax) {
-    Populate(UI_MODE_LANFAX, 8431);
-    TourOwnSheet(u"LAN fax", 3, 0);
+    ShippedQueue queue("DG48", UI_MODE_LANFAX);
+    TourOwnSheet(queue, u"LAN fax", 3, 0);
 }
 
-// The second workflow's document root: page 257, its area and its tree of
-// three rows.
+// The second workflow's document root on the shipped QuillSP queue: page
+// 257, its area and its tree of three rows, no page showing a fault.
 TEST_F(PageTour, ReducedDocument) {
-    Populate(UI_MODE_DOCUMENT, 8432, 2, kTopAndBottomAreas);
+    ShippedQueue queue("XALU", UI_MODE_DOCUMENT, 2, kTopAndBottomAreas);
     std::string moleculesOutside = "not shown";
-    const std::vector<SeenPage> seen = RunCommonSheet("page", [&](HWND sheet) {
-        CaptureAreas(*manager, sheet);
-        moleculesOutside = MoleculesOutsideTheirPages(*manager);
+    std::string keywords = "not shown";
+    std::string pageFaults = "not shown";
+    const std::vector<SeenPage> seen = RunQueueSheet(queue, "page", [&](HWND sheet) {
+        CaptureAreas(queue.Manager(), sheet);
+        moleculesOutside = MoleculesOutsideTheirPages(queue.Manager());
+        keywords = kqguitest::TourFaultsOnEveryPage(sheet);
+        pageFaults = kqguitest::FaultsOfEveryPage(sheet);
     });
     ExpectEveryPageShown(seen, 2);
-    ExpectTheTreeHeadedBy(seen, Narrow(kFamilyPrinterName));
+    ExpectTheTreeHeadedBy(seen, "XALU");
     EXPECT_EQ(moleculesOutside, "");
-    EXPECT_EQ(manager->getTabManager()->getOffTabs().size(), 1u);
+    EXPECT_EQ(keywords, "");
+    EXPECT_EQ(pageFaults, "") << "the tree's page shows its tree above its button";
+    EXPECT_EQ(queue.Manager().getTabManager()->getOffTabs().size(), 1u);
 }
 
 // The second workflow's printer root: the tree-view tab of four rows alone.
 TEST_F(PageTour, ReducedPrinter) {
-    Populate(UI_MODE_PRINTER, 8430, 2);
-    const std::vector<SeenPage> seen = RunCommonSheet("page");
+    ShippedQueue queue("OBYC", UI_MODE_PRINTER, 2);
+    const std::vector<SeenPage> seen = RunQueueSheet(queue, "page");
     ExpectEveryPageShown(seen, 1);
-    ExpectTheTreeHeadedBy(seen, Narrow(kFamilyPrinterName));
-    EXPECT_EQ(manager->getPageModel()->getTvTabData()->getControls().size(), 4u);
+    ExpectTheTreeHeadedBy(seen, "OBYC");
+    EXPECT_EQ(queue.Manager().getPageModel()->getTvTabData()->getControls().size(), 4u);
 }
 
 // The main catalogue's popups, by key, from the document root of a Quenta
@@ -793,11 +826,12 @@ TEST_F(PageTour, ATabbedPopupWhosePagesRaiseLeavesNothingBehind) {
                  ZelorException);
 }
 
-// The printer catalogue's popups, by key, from the Ostrel printer root.
+// The printer catalogue's popups, by key, from the shipped Ostrel queue's
+// printer root.
 TEST_F(PageTour, PrinterCatalogue) {
-    Populate(UI_MODE_PRINTER, 8431);
-    kqguitest::Frame frame(*model, UI_MODE_PRINTER, 8431, 1, &strings);
-    EXPECT_EQ(TourCatalogue(frame, *model, 23), "");
+    ShippedQueue queue("DG48", UI_MODE_PRINTER);
+    kqguitest::Frame frame(queue.Model(), UI_MODE_PRINTER, 8431, 1, &queue.Strings());
+    EXPECT_EQ(TourCatalogue(frame, queue.Model(), 23), "");
 }
 
 // ---- The specialised molecules of the popups ---------------------------------------------
@@ -840,19 +874,15 @@ std::set<int> OpenedPopupTypes(kqguitest::Frame& frame, FeatureServices& feature
 
 // What the seeded queues do not offer of the features these popups show:
 // the web links, image shift, copies selection, the saved job's context,
-// the accounting entries and choices, a paper mismatch policy (which
-// brings the answer to a type mismatch) and the named papers' columns.
+// a paper mismatch policy (which brings the answer to a type mismatch) and
+// the named papers' columns.
 void OfferThePopupsFeatures(ICapabilitiesIntegrator& caps) {
     OfferThePagesAndFax(caps);
     const FeatureIdWithContext job;
     for (const char16_t* keyword :
          {u"web-link-system", u"web-link-support", u"web-link-supplies", u"web-link-documentation",
           u"zdrv-image-shift-options", u"x-side1-image-shift", u"y-side1-image-shift", u"x-side2-image-shift",
-          u"y-side2-image-shift", u"zdrv-image-shift-units", u"zdrv-copies-selection", u"job-account-type",
-          u"zdrv-job-accounting-user-id", u"zdrv-job-account-id", u"zdrv-job-billing-id", u"job-accounting-system",
-          u"job-password", u"zdrv-dev-accounting-prompt-option", u"zdrv-dev-accounting-save-ids",
-          u"zdrv-dev-accounting-mask-user-id", u"zdrv-dev-accounting-mask-account-id", u"job-accounting-fdi-option",
-          u"zdrv-job-accounting-user-id-passcode", u"zdrv-job-billing-id-passcode",
+          u"y-side2-image-shift", u"zdrv-image-shift-units", u"zdrv-copies-selection", u"job-password",
           u"media-mismatch-property-policy"}) {
         caps.AddSupportedFeatures(job, {FeatureId(CZString(keyword))}, true);
     }
@@ -1042,61 +1072,27 @@ TEST_F(PageTour, MainCataloguePopupsShowTheirOwnMolecules) {
     }
 }
 
-namespace {
-
-// The accounting systems a printer offers, which choose the job accounting
-// group's variant.
-std::function<void(ICapabilitiesIntegrator&)> OfferingAccounting(std::vector<const char16_t*> systems) {
-    return [systems](ICapabilitiesIntegrator& caps) {
-        OfferThePopupsFeatures(caps);
-        const FeatureId system{CZString(u"job-accounting-system")};
-        std::vector<ValueId> values;
-        for (const char16_t* keyword : systems) values.push_back(ValueId(system, CZString(keyword)));
-        FeatureIdWithContext at;
-        at.PushFeature(system);
-        caps.SetSupportedValues(at, values, false);
-        // The prompting, remembering and masking choices.
-        const struct {
-            const char16_t* feature;
-            std::vector<const char16_t*> values;
-        } choices[] = {
-            {u"zdrv-dev-accounting-prompt-option", {u"never", u"every-job"}},
-            {u"zdrv-dev-accounting-save-ids", {u"off", u"on"}},
-            {u"zdrv-dev-accounting-mask-user-id", {u"off", u"on"}},
-            {u"zdrv-dev-accounting-mask-account-id", {u"off", u"on"}},
-            {u"job-accounting-fdi-option", {u"no", u"yes"}},
-        };
-        for (const auto& choice : choices) {
-            const FeatureId feature{CZString(choice.feature)};
-            std::vector<ValueId> offered;
-            for (const char16_t* keyword : choice.values) offered.push_back(ValueId(feature, CZString(keyword)));
-            caps.SetSupportedValues(FeatureIdWithContext(feature), offered, false);
-        }
-    };
-}
-
-}  // namespace
-
-// The accounting popups of the printer catalogue, from the Ostrel printer
-// root over a seeded Ostrel queue whose printer offers the standard, the
-// network or the Fennic accounting: each popup's job accounting group
-// (type 39) with the children of its variant.
+// The accounting popups of the printer catalogue, each from the printer
+// root of a shipped queue whose family's printer offers job accounting:
+// each popup's job accounting group (type 39) with the children of its
+// variant, the standard accounting's (Ostrel, Caldris) or the Fennic
+// accounting's. No family's printer offers the network accounting alone,
+// so popup 159 meets the standard accounting's variant.
 TEST_F(PageTour, AccountingPopupsShowTheAccountingMolecules) {
     const struct {
-        std::vector<const char16_t*> systems;
+        const char* queue;
+        int family;
         std::vector<PopupMolecules> popups;
     } cases[] = {
-        {{u"none", u"standard", u"network"}, {{158, {39, 5, 11, 79, 80}}, {162, {83}}}},
-        {{u"none", u"network"}, {{159, {39, 5, 11, 80}}}},
-        {{u"none", u"accounting-fennic-all"}, {{160, {39, 5, 11, 81, 21, 13}}}},
+        {"DG48", 8431, {{158, {39, 5, 11, 79, 80}}, {162, {83}}}},
+        {"VSJG", 8434, {{159, {39, 5, 11, 80}}}},
+        {"PUKL", 8433, {{160, {39, 5, 11, 81, 21, 13}}}},
     };
-    kqguitest::RegisterPrivateFeatures();
     for (const auto& c : cases) {
-        SCOPED_TRACE(Narrow(c.systems.back()));
-        kqguitest::UIRuleQueue queue("DG48", OfferingAccounting(c.systems));
-        FeatureServices& features = queue.Queue().Model();
-        kqguitest::Frame frame(features, UI_MODE_PRINTER, 8431, 1, &queue.Queue().Strings());
-        ExpectPopupMolecules(frame, features, c.popups);
+        SCOPED_TRACE(c.queue);
+        ShippedQueue queue(c.queue, UI_MODE_PRINTER);
+        kqguitest::Frame frame(queue.Model(), UI_MODE_PRINTER, c.family, 1, &queue.Strings());
+        ExpectPopupMolecules(frame, queue.Model(), c.popups);
     }
 }
 
@@ -1577,19 +1573,6 @@ TEST_F(PageTour, TheQuillSPColourOptionsShowTheAdjustmentsFromTheProductData) {
     EXPECT_EQ(enabled, 3u) << "lightness, contrast and saturation; the colour balance follows the printer's setting";
 }
 
-namespace {
-
-// A family printer that also offers what the popups show.
-class PopupsPrinter : public kqguitest::FamilyPrinter {
-public:
-    void IntegrateSourceData(SourceDataIntegratorInterfaces& integrators) override {
-        FamilyPrinter::IntegrateSourceData(integrators);
-        OfferThePopupsFeatures(integrators.GetCapabilitiesIntegrator());
-    }
-};
-
-}  // namespace
-
 // The colour page's colour-management button opens tabbed popup 32, whose
 // profiles page's button opens the more-adjustments popup 195.
 TEST_F(PageTour, TheColourManagementSheetsButtonOpensTheMoreAdjustmentsPopup) {
@@ -1677,9 +1660,9 @@ TEST_F(PageTour, DecliningTheSuggestedPasscodeOpensThePasscodeEntry) {
     EXPECT_TRUE(sheetStays);
 }
 
-// The LAN-fax root's phonebook button (the recipients molecule's action)
-// opens the phonebook; the dialog root's preferences button the LAN-fax
-// preferences.
+// On the shipped Ostrel queue, the LAN-fax root's phonebook button (the
+// recipients molecule's action) opens the phonebook; the dialog root's
+// preferences button the LAN-fax preferences.
 TEST_F(PageTour, TheLanFaxButtonsOpenTheirPopups) {
     const struct {
         UIMode mode;
@@ -1713,48 +1696,57 @@ TEST_F(PageTour, TheLanFaxButtonsOpenTheirPopups) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Narrow(c.caption));
-        Populate(c.mode, 8431);
+        ShippedQueue queue("DG48", c.mode);
         std::map<DialogId, MetPopup> met;
         PlatformScriptedUser user(
             [&] {
                 HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", c.caption.c_str(), -1, kUserWait);
                 ASSERT_NE(sheet, nullptr);
                 PlatformWaitForIdle(sheet, kUserWait);
-                met = OpenFromTheControls(*manager->getPopupLauncher(), sheet, c.openers);
+                met = OpenFromTheControls(*queue.Manager().getPopupLauncher(), sheet, c.openers);
                 PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
             },
             30000);
-        EXPECT_FALSE(kqguitest::RunSheetAsHost(*manager, *model, strings));
+        EXPECT_FALSE(kqguitest::RunSheetAsHost(queue.Manager(), queue.Model(), queue.Strings()));
         EXPECT_EQ(user.Finish(), "");
         ExpectMet(met, c.openers);
-        Reset();
     }
 }
 
-// The accounting button of the Ostrel printer page opens popup 158.
+// The accounting button of the shipped Ostrel queue's printer page opens
+// popup 158; choosing the printer's standard accounting there shows the
+// boxes of the user and account ids, which "None" hides.
 TEST_F(PageTour, ThePrinterPagesAccountingButtonOpensTheAccountingPopup) {
-    const std::vector<ControlOpener> openers{{u"Accounting...", false, 158, u"Accounting", {79, 80}}};
-    PopupsPrinter accounting;
-    accounting.family = 8431;
-    accounting.name = kFamilyPrinterName;
-    manager = std::make_unique<UIManager>(product, &hostHandle, UI_MODE_PRINTER, 0, 1);
-    model = std::make_unique<DataModelManager>(DataModelIds::DM_MODE_DOCUMENT, CZString(u"/data/files"), strings,
-                                               nullptr, false, false);
-    manager->addDataSources(sources);
-    sources.push_back(&accounting);
-    model->PopulateFromSourceData(sources, true);
+    size_t boxesWithNone = 1, boxesWithStandard = 0;
+    const std::vector<ControlOpener> openers{
+        {u"Accounting...", false, 158, u"Accounting", {79, 80}, {}, [&](HWND popup) {
+             HWND system = kqguitest::ControlBelow(popup, u"Accounting system:", u"ComboBox");
+             ASSERT_NE(system, nullptr);
+             ASSERT_TRUE(IsWindowEnabled(system));
+             boxesWithNone = VisibleEntries(popup).size();
+             const std::vector<std::string> systems = kqguitest::EntriesOf(system);
+             const auto standard = std::find(systems.begin(), systems.end(), "Standard accounting");
+             ASSERT_NE(standard, systems.end());
+             PlatformChooseItem(system, static_cast<int>(standard - systems.begin()));
+             PlatformWaitForIdle(popup, kUserWait);
+             kqguitest::CaptureState(popup, "standard-158");
+             boxesWithStandard = VisibleEntries(popup).size();
+         }}};
+    ShippedQueue queue("DG48", UI_MODE_PRINTER);
     std::map<DialogId, MetPopup> met;
-    RunCommonSheet("printer-accounting", [&](HWND sheet) {
-        met = OpenFromTheControls(*manager->getPopupLauncher(), sheet, openers);
+    RunQueueSheet(queue, "printer-accounting", [&](HWND sheet) {
+        met = OpenFromTheControls(*queue.Manager().getPopupLauncher(), sheet, openers);
     });
     ExpectMet(met, openers);
-    Reset();  // the model goes before its printer
+    EXPECT_EQ(boxesWithNone, 0u) << "no accounting: no ids to type";
+    EXPECT_EQ(boxesWithStandard, 2u) << "the user id and the account id";
 }
 
-// The communication popup the Ostrel printer page opens names the SNMP
-// community names with a button, which opens their popup; once that is
-// closed, Escape closes the communication popup.
+// The communication popup the shipped Ostrel queue's printer page opens
+// names the SNMP community names with a button, which opens their popup;
+// once that is closed, Escape closes the communication popup.
 TEST_F(PageTour, TheCommunicationPopupsCommunityNameButtonOpensTheCommunityNames) {
+    ShippedQueue queue("DG48", UI_MODE_PRINTER);
     MetPopup names;
     bool clicked = false;
     const std::vector<ControlOpener> openers{{u"Communication...", false, 155, u"Communication", {19}, {},
@@ -1763,28 +1755,18 @@ TEST_F(PageTour, TheCommunicationPopupsCommunityNameButtonOpensTheCommunityNames
                                                   if (button == nullptr) return;
                                                   clicked = true;
                                                   PlatformClick(button);
-                                                  names = MeetPopup(*manager->getPopupLauncher(), popup,
+                                                  names = MeetPopup(*queue.Manager().getPopupLauncher(), popup,
                                                                     u"SNMP Community Names", 157);
                                               }}};
-    PopupsPrinter printer;
-    printer.family = 8431;
-    printer.name = kFamilyPrinterName;
-    manager = std::make_unique<UIManager>(product, &hostHandle, UI_MODE_PRINTER, 0, 1);
-    model = std::make_unique<DataModelManager>(DataModelIds::DM_MODE_DOCUMENT, CZString(u"/data/files"), strings,
-                                               nullptr, false, false);
-    manager->addDataSources(sources);
-    sources.push_back(&printer);
-    model->PopulateFromSourceData(sources, true);
     std::map<DialogId, MetPopup> met;
-    RunCommonSheet("printer-communication", [&](HWND sheet) {
-        met = OpenFromTheControls(*manager->getPopupLauncher(), sheet, openers);
+    RunQueueSheet(queue, "printer-communication", [&](HWND sheet) {
+        met = OpenFromTheControls(*queue.Manager().getPopupLauncher(), sheet, openers);
     });
     ExpectMet(met, openers);
     EXPECT_TRUE(clicked) << "no button 'SNMP community name'";
     EXPECT_TRUE(names.shown);
     EXPECT_EQ(names.faults, "");
     EXPECT_TRUE(names.closedByEscape);
-    Reset();  // the model goes before its printer
 }
 
 // The Ostrel printer tree's special-features row opens its popup: Set,
@@ -1821,20 +1803,12 @@ TEST_F(PageTour, TheSpecialFeaturesRowOpensAPopupWhoseButtonsFollowTheCodeAndThe
                  if (!boxes.empty()) warned = Narrow(boxes.back().text);
              });
          }}};
-    PopupsPrinter printer;
-    printer.family = 8431;
-    printer.name = kFamilyPrinterName;
-    manager = std::make_unique<UIManager>(product, &hostHandle, UI_MODE_PRINTER, 0, 1);
-    // The switches are the device's settings.
-    model = std::make_unique<DataModelManager>(DataModelIds::DM_MODE_DEVICE, CZString(u"/data/files"), strings,
-                                               nullptr, false, false);
-    manager->addDataSources(sources);
-    sources.push_back(&printer);
-    model->PopulateFromSourceData(sources, true);
+    // A printer sheet's model is the device's: the switches are its settings.
+    ShippedQueue queue("DG48", UI_MODE_PRINTER);
     PlatformResetMessageBoxes();
     std::map<DialogId, MetPopup> met;
-    RunCommonSheet("printer-special-features", [&](HWND sheet) {
-        met = OpenFromTheControls(*manager->getPopupLauncher(), sheet, openers);
+    RunQueueSheet(queue, "printer-special-features", [&](HWND sheet) {
+        met = OpenFromTheControls(*queue.Manager().getPopupLauncher(), sheet, openers);
     });
     ExpectMet(met, openers);
     EXPECT_EQ(enabled, (std::map<std::string, bool>{{"untyped Set", false},
@@ -1844,7 +1818,6 @@ TEST_F(PageTour, TheSpecialFeaturesRowOpensAPopupWhoseButtonsFollowTheCodeAndThe
                                                     {"typed Set up...", false},
                                                     {"typed Disable", false}}));
     EXPECT_EQ(warned, "\"Zz0Zz\" is not available for this printer.");
-    Reset();  // the model goes before its printer
 }
 
 // The community-names button of the printer page's communication group, on
@@ -2069,36 +2042,6 @@ private:
 
     ICapabilitiesIntegrator* m_caps = nullptr;
     FeatureServices* m_features = nullptr;
-};
-
-// A family printer with the device options its product offers, and the
-// print engine of the production printers.
-class InstallablePrinter : public PopupsPrinter {
-public:
-    void IntegrateSourceData(SourceDataIntegratorInterfaces& integrators) override {
-        PopupsPrinter::IntegrateSourceData(integrators);
-        ICapabilitiesIntegrator& caps = integrators.GetCapabilitiesIntegrator();
-        const struct {
-            const char16_t* feature;
-            std::vector<const char16_t*> values;
-        } offered[] = {
-            {u"zdrv-device-optional-trays", {u"optional-trays-not-installed", u"optional-trays-1-paper-trays",
-                                             u"optional-trays-2-paper-trays"}},
-            {u"zdrv-device-optional-finisher", {u"optional-finisher-not-installed", u"optional-finisher-installed"}},
-            {u"zdrv-device-optional-duplex-unit",
-             {u"optional-duplex-unit-not-installed", u"optional-duplex-unit-installed"}},
-            {u"zdrv-device-optional-hard-drive",
-             {u"optional-hard-drive-not-installed", u"optional-hard-drive-installed"}},
-            {u"zdrv-device-optional-printengine", {u"optional-printengine-single", u"optional-printengine-dual"}},
-        };
-        for (const auto& offer : offered) {
-            const FeatureId feature{CZString(offer.feature)};
-            caps.AddSupportedFeature(FeatureIdWithContext(), feature, true);
-            std::vector<ValueId> values;
-            for (const char16_t* value : offer.values) values.emplace_back(feature, CZString(value));
-            caps.SetSupportedValues(FeatureIdWithContext(feature), values, false);
-        }
-    }
 };
 
 
@@ -2399,44 +2342,33 @@ TEST_F(PageTour, TheSavedSettingsMenuOpensItsDialogs) {
     EXPECT_TRUE(host.stored.empty());
 }
 
-// The installable options button of each family's printer page opens the
-// family's installable options.
+// The installable options button of each family's printer page, on its
+// shipped queue, opens the family's installable options.
 TEST_F(PageTour, ThePrinterPagesInstallableOptionsButtonOpensTheFamilysOptions) {
     const struct {
-        int family;
+        const char* queue;
         DialogId key;
-    } cases[] = {{8430, 150}, {8431, 151}, {8432, 149}, {8433, 152}, {8434, 153}};
+    } cases[] = {{"OBYC", 150}, {"DG48", 151}, {"XALU", 149}, {"PUKL", 152}, {"VSJG", 153}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.family);
+        SCOPED_TRACE(c.queue);
         const std::vector<ControlOpener> openers{
             {u"Installable options...", false, c.key, u"Installable Options", {5}}};
-        InstallablePrinter printer;
-        printer.family = c.family;
-        printer.name = kFamilyPrinterName;
-        manager = std::make_unique<UIManager>(product, &hostHandle, UI_MODE_PRINTER, 0, 1);
-        model = std::make_unique<DataModelManager>(DataModelIds::DM_MODE_DOCUMENT, CZString(u"/data/files"), strings,
-                                                   nullptr, false, false);
-        manager->addDataSources(sources);
-        sources.push_back(&printer);
-        model->PopulateFromSourceData(sources, true);
+        ShippedQueue queue(c.queue, UI_MODE_PRINTER);
         std::map<DialogId, MetPopup> met;
-        RunCommonSheet("printer-installable-" + std::to_string(c.family), [&](HWND sheet) {
-            met = OpenFromTheControls(*manager->getPopupLauncher(), sheet, openers);
+        RunQueueSheet(queue, std::string("printer-installable-") + c.queue, [&](HWND sheet) {
+            met = OpenFromTheControls(*queue.Manager().getPopupLauncher(), sheet, openers);
         });
         ExpectMet(met, openers);
-        Reset();  // the model goes before its printer
     }
 }
 
-// The LAN-fax recipients page's Add button opens the new recipient; a name
-// and a number typed there and confirmed are the job's recipient, listed.
-// The mailbox box starts empty (no mailbox), takes three digits, and a
-// recipient given none lists an empty mailbox.
+// The LAN-fax recipients page's Add button, on the shipped Ostrel queue,
+// opens the new recipient; a name and a number typed there and confirmed
+// are the job's recipient, listed. The mailbox box starts empty (no
+// mailbox), takes three digits, and a recipient given none lists an empty
+// mailbox.
 TEST_F(PageTour, TheLanFaxRecipientsPagesAddButtonAddsATypedRecipient) {
-    Populate(UI_MODE_LANFAX, 8431);
-    const FeatureIdWithContext maximum{FeatureId(FeatureIds::kMaxRecipientsColSupported)};
-    model->GetCapabilitiesRef().AddSupportedFeature(FeatureIdWithContext(), maximum.GetFeatureId(), true);
-    model->GetIntegerFeature(maximum).SetValue(20);
+    ShippedQueue queue("DG48", UI_MODE_LANFAX);
     std::string mailboxShown = "no mailbox box";
     LRESULT mailboxLimit = 0;
     const std::vector<ControlOpener> openers{
@@ -2473,7 +2405,7 @@ TEST_F(PageTour, TheLanFaxRecipientsPagesAddButtonAddsATypedRecipient) {
             HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"LAN fax", -1, kUserWait);
             ASSERT_NE(sheet, nullptr);
             PlatformWaitForIdle(sheet, kUserWait);
-            met = OpenFromTheControls(*manager->getPopupLauncher(), sheet, openers);
+            met = OpenFromTheControls(*queue.Manager().getPopupLauncher(), sheet, openers);
             PlatformWaitForIdle(sheet, kUserWait);
             HWND list = FirstChildOfClass(kqguitest::CurrentPage(sheet), u"SysListView32");
             ASSERT_NE(list, nullptr);
@@ -2495,7 +2427,7 @@ TEST_F(PageTour, TheLanFaxRecipientsPagesAddButtonAddsATypedRecipient) {
             PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
         },
         30000);
-    EXPECT_FALSE(kqguitest::RunSheetAsHost(*manager, *model, strings));
+    EXPECT_FALSE(kqguitest::RunSheetAsHost(queue.Manager(), queue.Model(), queue.Strings()));
     EXPECT_EQ(user.Finish(), "");
     ExpectMet(met, openers);
     EXPECT_EQ(rows, std::vector<std::string>{"Ada Byron"});
