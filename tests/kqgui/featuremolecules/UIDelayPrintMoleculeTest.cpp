@@ -191,6 +191,7 @@ TEST_F(UIDelayPrintMoleculeTest, TheAmPmListShowsTheChoiceWholeAndTheSpinStepsIt
     for (const auto& c : cases) {
         Stored(c.hour, c.minute, c.amPm);
         const int shown = c.amPm == 20319 ? 1 : 0;
+        const std::string name = "am-pm-" + std::to_string(c.amPm) + (c.hour[0] == 0 ? "-no-time" : "");
         Play(148, [&](HWND popup) {
             HWND list = GetDlgItem(popup, kList), spin = GetDlgItem(popup, kSpin);
             const auto inView = [&] {
@@ -200,7 +201,7 @@ TEST_F(UIDelayPrintMoleculeTest, TheAmPmListShowsTheChoiceWholeAndTheSpinStepsIt
                 return static_cast<int>(SendMessageW(list, LB_GETTOPINDEX, 0, 0));
             };
             EXPECT_EQ(inView(), shown) << c.amPm;
-            kqguitest::CaptureState(popup, "am-pm-" + std::to_string(c.amPm));
+            kqguitest::CaptureState(popup, name);
             PlatformClick(list);
             PlatformWaitForIdle(popup, kWait);
             RECT arrows{};
@@ -210,7 +211,7 @@ TEST_F(UIDelayPrintMoleculeTest, TheAmPmListShowsTheChoiceWholeAndTheSpinStepsIt
             PlatformWaitForIdle(popup, kWait);
             EXPECT_EQ(inView(), 1 - shown) << c.amPm;
             EXPECT_EQ(WindowText(GetDlgItem(popup, kHour)), c.hour[0] == 0 ? u"" : u"07");
-            kqguitest::CaptureState(popup, "am-pm-" + std::to_string(c.amPm) + "-stepped");
+            kqguitest::CaptureState(popup, name + "-stepped");
         });
         EXPECT_EQ(AmPm(), c.amPmAfter) << c.amPm;
         EXPECT_EQ(Text(2324), c.hour[0] == 0 ? u"" : (c.amPmAfter == 20319 ? u"19" : u"07")) << c.amPm;
