@@ -29,6 +29,7 @@
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "platform/PlatformTesting.h"
 #include "platform/windows/WinMessageBox.h"
+#include "platform/controls/WinListBox.h"
 #include "platform/controls/WinPropSheet.h"
 #include "platform/controls/WinTabControl.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
@@ -470,13 +471,43 @@ inline std::string UnlabelledRadioGroups(HWND window) {
     return faults;
 }
 
+// The item of a list box that shows in part at its bottom, or -1.
+inline int ListItemCutAtTheBottom(HWND list) {
+    RECT client{};
+    GetClientRect(list, &client);
+    const LONG border = (GetWindowLongW(list, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) != 0 ? 2
+                        : (GetWindowLongW(list, GWL_STYLE) & WS_BORDER) != 0   ? 1
+                                                                                : 0;
+    const LONG bottom = client.bottom - border;
+    const int count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+    for (int i = static_cast<int>(SendMessageW(list, LB_GETTOPINDEX, 0, 0)); i >= 0 && i < count; ++i) {
+        RECT item{};
+        if (SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item)) == LB_ERR ||
+            item.top >= bottom)
+            break;
+        if (item.bottom > bottom) return i;
+    }
+    return -1;
+}
+
 // The shown labels of a page or popup drawn on one line that their text
 // does not fit: push buttons, check boxes and radio buttons (the mark
-// beside the text taken off), and texts on one line or only one line high;
-// by class and text, empty when every label fits.
+// beside the text taken off), texts on one line or only one line high, and
+// a list item in part at the bottom of its list; by class and text, empty
+// when every label fits.
 inline std::string CutCaptions(HWND window) {
     std::string cut;
     for (const ShownControl& control : ShownControls(window)) {
+        if (CZString(control.kind.c_str()).CompareNoCase(u"ListBox") == 0) {
+            const int item = ListItemCutAtTheBottom(control.window);
+            if (item >= 0) {
+                const LRESULT length = SendMessageW(control.window, LB_GETTEXTLEN, static_cast<WPARAM>(item), 0);
+                std::u16string text(static_cast<size_t>(std::max<LRESULT>(length, 0)) + 1, u'\0');
+                SendMessageW(control.window, LB_GETTEXT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(text.data()));
+                cut += Described(control) + " shows '" + Narrow(text.c_str()) + "' in part; ";
+            }
+            continue;
+        }
         if (control.text.empty() || control.rect.right <= control.rect.left || control.rect.bottom <= control.rect.top)
             continue;
         const bool button = CZString(control.kind.c_str()).CompareNoCase(u"Button") == 0;

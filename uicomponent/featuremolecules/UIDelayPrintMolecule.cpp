@@ -399,6 +399,14 @@ bool UIDelayPrintMolecule::handleMessage(const _UIWindowsMessage& message) {
     }
     if (message.message == WM_VSCROLL && m_spin != nullptr &&
         reinterpret_cast<HWND>(message.lParam) == m_spin->getHwnd()) {
+        // While the spin steps the AM/PM list, its choice is the one kept and
+        // the time boxes stay as they are.
+        if (m_list != nullptr &&
+            reinterpret_cast<HWND>(SendMessageW(m_spin->getHwnd(), UDM_GETBUDDY, 0, 0)) == m_list->UIControl::getHwnd()) {
+            if (m_list->getCurSel(true) >= 0) m_amPmIndex = m_list->getCurSel(true);
+            message.result = 0;
+            return true;
+        }
         if (m_hour != nullptr && s_lastFocusedBox == m_hour->getHwnd()) {
             const int hour = boxValue(m_hour);
             if (!m_twentyFourHour && hour == 0) {

@@ -626,6 +626,20 @@ LRESULT ItemFromPoint(const ListBoxState& s, LPARAM lParam) {
     return MAKELONG(static_cast<WORD>(item), outside ? 1 : 0);
 }
 
+// Without LBS_NOINTEGRALHEIGHT a list taller than one item is cut down to
+// whole items, so that no item shows in part.
+void FitWholeItems(const ListBoxState& s) {
+    if (s.combo != nullptr || Variable(s) || (ListStyle(s) & LBS_NOINTEGRALHEIGHT) || s.itemHeight <= 0) return;
+    const RECT inner = InnerArea(s);
+    const int height = inner.bottom - inner.top;
+    const int rest = height % s.itemHeight;
+    if (height <= s.itemHeight || rest == 0) return;
+    RECT window{};
+    GetWindowRect(s.self, &window);
+    SetWindowPos(s.self, nullptr, 0, 0, window.right - window.left, window.bottom - window.top - rest,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void Create(HWND list, const CREATESTRUCTW* create) {
     auto* s = new ListBoxState;
     s->self = list;
@@ -653,10 +667,12 @@ LRESULT ListBoxProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
             int height = MeasureItem(*s, 0, 0);
             if ((s = ListStateOf(list)) != nullptr && height > 0) s->itemHeight = height;
         }
+        if (s != nullptr) FitWholeItems(*s);
         return 0;
     case WM_SETFONT:
         s->font = reinterpret_cast<HFONT>(wParam);
         if (!OwnerDrawn(*s)) s->itemHeight = ControlFontHeight(s->font);
+        FitWholeItems(*s);
         if (LOWORD(lParam)) Invalidate(*s);
         return 0;
     case WM_GETFONT:
@@ -668,8 +684,12 @@ LRESULT ListBoxProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_ERASEBKGND:
         return 1;  // the paint fills the whole window
-    case WM_ENABLE:
     case WM_SIZE:
+        FitWholeItems(*s);
+        s->top = std::clamp(s->top, 0, MaxTop(*s));
+        Invalidate(*s);
+        return 0;
+    case WM_ENABLE:
         s->top = std::clamp(s->top, 0, MaxTop(*s));
         Invalidate(*s);
         return 0;
@@ -769,6 +789,7 @@ LRESULT ListBoxProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
             s->items[static_cast<size_t>(index)].height = height;
         } else {
             s->itemHeight = height;
+            FitWholeItems(*s);
         }
         s->top = std::clamp(s->top, 0, MaxTop(*s));
         Invalidate(*s);

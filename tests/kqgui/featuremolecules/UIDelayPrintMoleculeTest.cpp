@@ -10,6 +10,7 @@
 #include "datamodel/attributes/FeatureIdList.h"
 #include "tests/kqgui/NumberMoleculeTestSupport.h"
 #include "platform/windows/WinInput.h"
+#include "platform/controls/WinListBox.h"
 #include "platform/system/WinLocale.h"
 
 namespace ui_delay_print_molecule_test {
@@ -168,6 +169,53 @@ TEST_F(UIDelayPrintMoleculeTest, TypingIsCutBackAsItHappensAndTidiedOnLeaving) {
             PlatformWaitForIdle(popup, kWait);
             EXPECT_EQ(WindowText(box), c.left) << c.typed;
         });
+    }
+}
+
+// The AM/PM list is one item high and shows the choice in effect whole;
+// with the list chosen the spin's arrows step it, OK keeps the step, and an
+// empty time stays empty.
+TEST_F(UIDelayPrintMoleculeTest, TheAmPmListShowsTheChoiceWholeAndTheSpinStepsIt) {
+    PlatformSetUserTwentyFourHourClock(false);
+    const struct {
+        const char16_t* hour;
+        const char16_t* minute;
+        int amPm;
+        bool up;  // the arrow clicked
+        int amPmAfter;
+    } cases[] = {
+        {u"07", u"30", 20318, true, 20319},
+        {u"19", u"30", 20319, false, 20318},
+        {u"", u"", 20319, true, 20319},  // wraps; an empty time stores nothing
+    };
+    for (const auto& c : cases) {
+        Stored(c.hour, c.minute, c.amPm);
+        const int shown = c.amPm == 20319 ? 1 : 0;
+        const std::string name = "am-pm-" + std::to_string(c.amPm) + (c.hour[0] == 0 ? "-no-time" : "");
+        Play(148, [&](HWND popup) {
+            HWND list = GetDlgItem(popup, kList), spin = GetDlgItem(popup, kSpin);
+            const auto inView = [&] {
+                RECT client{};
+                GetClientRect(list, &client);
+                EXPECT_EQ(client.bottom, SendMessageW(list, LB_GETITEMHEIGHT, 0, 0)) << "one whole item";
+                return static_cast<int>(SendMessageW(list, LB_GETTOPINDEX, 0, 0));
+            };
+            EXPECT_EQ(inView(), shown) << c.amPm;
+            kqguitest::CaptureState(popup, name);
+            PlatformClick(list);
+            PlatformWaitForIdle(popup, kWait);
+            RECT arrows{};
+            GetClientRect(spin, &arrows);
+            const POINT at{arrows.right / 2, c.up ? arrows.bottom / 4 : arrows.bottom * 3 / 4};
+            PlatformClick(spin, &at);
+            PlatformWaitForIdle(popup, kWait);
+            EXPECT_EQ(inView(), 1 - shown) << c.amPm;
+            EXPECT_EQ(WindowText(GetDlgItem(popup, kHour)), c.hour[0] == 0 ? u"" : u"07");
+            kqguitest::CaptureState(popup, name + "-stepped");
+        });
+        EXPECT_EQ(AmPm(), c.amPmAfter) << c.amPm;
+        EXPECT_EQ(Text(2324), c.hour[0] == 0 ? u"" : (c.amPmAfter == 20319 ? u"19" : u"07")) << c.amPm;
+        EXPECT_EQ(Text(2325), c.minute);
     }
 }
 

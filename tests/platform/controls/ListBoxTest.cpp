@@ -186,6 +186,35 @@ TEST_F(ListBoxTest, GeometryFollowsTheTopIndexTheItemHeightAndTheScrollBar) {
     EXPECT_EQ(SendMessageW(list, LB_GETTOPINDEX, 0, 0), 0);
 }
 
+// A list taller than one item is cut down to whole items as it is sized or
+// its item height changes; one lower than an item, or with
+// LBS_NOINTEGRALHEIGHT, keeps the height it is given.
+TEST_F(ListBoxTest, AListShowsWholeItemsUnlessToldNot) {
+    const struct {
+        DWORD style;
+        int given;      // window height, the border's two pixels included
+        int itemAfter;  // the item height set afterwards; 0 none
+        int height;
+    } cases[] = {
+        {WS_BORDER, 3 * 20 + 2 + 7, 0, 3 * 20 + 2},
+        {WS_BORDER, 3 * 20 + 2, 0, 3 * 20 + 2},
+        {WS_BORDER, 20 + 2 - 5, 0, 20 + 2 - 5},
+        {WS_BORDER | LBS_NOINTEGRALHEIGHT, 3 * 20 + 2 + 7, 0, 3 * 20 + 2 + 7},
+        {0, 2 * 20 + 13, 0, 2 * 20},
+        {WS_BORDER, 4 * 20 + 2, 30, 2 * 30 + 2},
+    };
+    for (const auto& c : cases) {
+        HWND list = Make(c.style);
+        ASSERT_EQ(SendMessageW(list, LB_SETITEMHEIGHT, 0, 20), LB_OKAY);
+        Fill(list, 6);
+        MoveWindow(list, 10, 10, 200, c.given, TRUE);
+        if (c.itemAfter > 0) SendMessageW(list, LB_SETITEMHEIGHT, 0, c.itemAfter);
+        RECT rect{};
+        GetWindowRect(list, &rect);
+        EXPECT_EQ(rect.bottom - rect.top, c.height) << c.style << " " << c.given << " " << c.itemAfter;
+    }
+}
+
 TEST_F(ListBoxTest, OwnerDrawnItemsAreMeasuredAndDrawnByTheParent) {
     m_record.measureAnswer = 18;
     HWND fixed = Make(LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY);

@@ -6,7 +6,8 @@
 // multiple (LBS_MULTIPLESEL) or extended (LBS_EXTENDEDSEL) selection; a
 // fixed item height (the font's, or what WM_MEASUREITEM answers at creation
 // for LBS_OWNERDRAWFIXED) or one per item (LBS_OWNERDRAWVARIABLE, measured
-// as each item is added). Owner-drawn items go to the parent as WM_DRAWITEM
+// as each item is added). A fixed-height list taller than one item is cut
+// down to whole items unless it has LBS_NOINTEGRALHEIGHT. Owner-drawn items go to the parent as WM_DRAWITEM
 // (ODT_LISTBOX; ODA_DRAWENTIRE when painted, ODA_SELECT and ODA_FOCUS as
 // the selection or focus changes; item -1 with ODA_FOCUS for an empty list
 // with the focus). Colours come from the parent: WM_CTLCOLORLISTBOX, while
