@@ -564,6 +564,17 @@ inline std::string ShownFaults(HWND window) {
     return faults;
 }
 
+// A popup that offers the user nothing but its own buttons (OK, Cancel,
+// Help, Close): every shown child is one of those push buttons.
+inline bool HoldsOnlyItsButtons(HWND popup) {
+    for (const ShownControl& control : ShownControls(popup)) {
+        if (!IsButtonKind(control, 0) && !IsButtonKind(control, 1)) return false;
+        if (control.text != "OK" && control.text != "Cancel" && control.text != "Help" && control.text != "Close")
+            return false;
+    }
+    return true;
+}
+
 // What is wrong with a page a user sees: controls outside it or over one
 // another, no setting to change, a heading over nothing, buttons acting on
 // a list that is not there, a picture that draws nothing or a number; empty

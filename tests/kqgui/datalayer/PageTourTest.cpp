@@ -1203,6 +1203,7 @@ MetPopup MeetPopup(const UIPopupLauncher& launcher, HWND owner, const std::u16st
     met.types = RunningPopupTypes(launcher, popup);
     met.entries = VisibleEntries(popup);
     met.faults = kqguitest::TourFaults(popup);
+    if (kqguitest::HoldsOnlyItsButtons(popup)) met.faults += "holds only its buttons\n";
     met.blank = kqguitest::BlankCombosOfPopup(popup);
     kqguitest::CaptureState(popup, "opened-" + std::to_string(key));
     if (act) {
