@@ -1,6 +1,6 @@
 #pragma once
-// What the tests of the library's roots share: a printer of one family whose
-// model the UI manager populates in any mode, the features the document
+// What the tests of the library's roots share: a queue of one family made
+// from its shipped product data in any UI mode, the features the document
 // pages show, the user's walk through every page of a sheet (a picture of
 // each), and the checks that every shown control and every laid-out molecule
 // lies inside its page, area or popup.
@@ -26,6 +26,7 @@
 #include "tests/kqgui/PictureFaultsSupport.h"
 #include "tests/kqgui/SheetTestSupport.h"
 #include "tests/kqgui/TvTabTestSupport.h"
+#include "tests/kqgui/UIRuleQueue.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "platform/PlatformTesting.h"
 #include "platform/windows/WinMessageBox.h"
@@ -69,64 +70,6 @@ inline void OfferFax(ICapabilitiesIntegrator& caps) {
         caps.SetSupportedValues(path({FeatureIds::kFaxOutCol, feature}), ids, false);
     }
 }
-
-// A printer of one family: the device settings page 36 and its tree show,
-// the configuration of the second workflow and the fax features of the
-// LAN-fax pages, each with its values.
-class FamilyPrinter : public kqcoretest::JobFeaturesSource {
-public:
-    int family = 8430;
-    // The queue's name as its driver gives it ("zdrv-printer-name"), which
-    // the sheet's tree and captions show; none when empty.
-    std::u16string name;
-    void IntegrateSourceData(SourceDataIntegratorInterfaces& integrators) override {
-        JobFeaturesSource::IntegrateSourceData(integrators);
-        ICapabilitiesIntegrator& caps = integrators.GetCapabilitiesIntegrator();
-        const FeatureIdWithContext job;
-        const std::vector<std::pair<int, std::vector<int>>> options = {
-            {285, {8430, 8431, 8432, 8433, 8434}},
-            {256, {7750, 7751}},
-            {239, {7620, 7621}},
-            {240, {7640, 7641}},
-            {546, {8700, 8701}},
-            {574, {8840, 8841}},
-            {860, {9860, 9861}},
-            {486, {8620, 8621}},
-            {652, {9430, 9431}},
-            {812, {9800, 9801}},
-            {658, {9466, 9467}},
-            {814, {9815, 9816}},
-            {919, {10105, 10106}},
-            {920, {10110, 10111}},
-            {921, {10115, 10116}},
-            {922, {10120, 10121}},
-            {923, {10130, 10131}},
-            {924, {10140, 10141}},
-            {347, {8102, 8109}},
-            {348, {8110, 8111}},
-            {36, {7890, 7894}},  // the job type offers fax: the LAN-fax features are declared
-        };
-        for (const auto& [feature, values] : options) {
-            caps.AddSupportedFeature(job, Feature(feature), true);
-            std::vector<ValueId> ids;
-            for (int value : values) ids.push_back(Value(value));
-            caps.SetSupportedValues(Top(feature), ids, false);
-        }
-        caps.AddSupportedFeature(job, Feature(659), true);  // the colour access groups
-        OfferFax(caps);
-        if (!name.empty()) caps.AddSupportedFeature(job, FeatureId(CZString(kPrinterName)), true);
-    }
-    void UpdateCurrentSettings(FeatureServices& services) override {
-        JobFeaturesSource::UpdateCurrentSettings(services);
-        services.GetOptionFeature(Top(285)).SetValue(Value(family));
-        if (!name.empty())
-            services.GetOptionFeature(FeatureIdWithContext(FeatureId(CZString(kPrinterName))))
-                .SetValue(CZString(name.c_str()));
-    }
-
-private:
-    static constexpr char16_t kPrinterName[] = u"zdrv-printer-name";
-};
 
 // What the printer offers besides a seeded queue's features: the features
 // the document pages show, with the values their choices list.
@@ -715,58 +658,26 @@ inline std::string FaultsOfEveryPage(HWND sheet) {
     return faults;
 }
 
-// A FamilyPrinter's model populated with the UI manager's sources in one
-// mode, and the common sheet of the manager's pages and tree-view tab.
+// A queue made from its family's shipped product data alone, its printer
+// named as the queue, in a UI mode and workflow.
+struct ShippedQueue {
+    ShippedQueue(const char* name, UIMode mode, Workflow workflow = 1, unsigned long offTabMask = 0)
+        : queue((RegisterPrivateFeatures(), name), nullptr, nullptr, offTabMask, name, kqrules::kFamilyProduct, mode,
+                workflow) {}
+    UIManager& Manager() { return queue.Manager(); }
+    DataModelManager& Model() { return queue.Queue().Model(); }
+    ProductStringLoader& Strings() { return queue.Queue().Strings(); }
+    UIRuleQueue queue;
+};
+
+// The tests of the roots start with no message box answered and the UI's
+// private features known.
 class LibraryRootsFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         PlatformResetMessageBoxes();
         RegisterPrivateFeatures();
     }
-    void TearDown() override { Reset(); }
-    // The manager shows the off-tab areas of offTabMask.
-    void Populate(UIMode mode, int family, int workflow = 1, unsigned long offTabMask = 0) {
-        manager = std::make_unique<UIManager>(product, &hostHandle, mode, offTabMask, workflow);
-        printer.family = family;
-        model = std::make_unique<DataModelManager>(DataModelIds::DM_MODE_DOCUMENT, CZString(u"/data/files"), strings, nullptr, false,
-                                                   false);
-        manager->addDataSources(sources);
-        sources.push_back(&printer);
-        model->PopulateFromSourceData(sources, true);
-    }
-    void Reset() {
-        manager.reset();
-        model.reset();
-        sources.clear();
-    }
-    // The common sheet played through every page; more runs on the user's
-    // thread before the user cancels.
-    std::vector<SeenPage> RunCommonSheet(const std::string& picture,
-                                         const std::function<void(HWND)>& more = nullptr) {
-        CommonSheetRun run{manager.get(), model.get(), &strings};
-        std::vector<SeenPage> seen;
-        PlatformScriptedUser user([&] {
-            HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
-            ASSERT_NE(sheet, nullptr);
-            PlatformWaitForIdle(sheet, kUserWait);
-            seen = VisitEveryPage(sheet, picture);
-            if (more) more(sheet);
-            PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
-        });
-        DWORD result = 0;
-        CommonPropertySheetUIW(nullptr, &CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
-        EXPECT_EQ(user.Finish(), "");
-        return seen;
-    }
-
-    kqcoretest::PlainProductFacts facts;
-    ProductStringLoader strings{facts};
-    ProductData product;
-    FamilyPrinter printer;
-    int hostHandle = 0;
-    std::vector<DataSource*> sources;
-    std::unique_ptr<DataModelManager> model;
-    std::unique_ptr<UIManager> manager;
 };
 
 }  // namespace kqguitest

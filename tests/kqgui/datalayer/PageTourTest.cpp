@@ -524,17 +524,7 @@ void TourPrinterRoot(const char* queueName) {
     EXPECT_EQ(manager.getPageModel()->getTvTabData()->getControls().size(), 13u);
 }
 
-// A queue made from its family's shipped product data alone, its printer
-// named as the queue, in a UI mode and workflow.
-struct ShippedQueue {
-    ShippedQueue(const char* name, UIMode mode, Workflow workflow = 1, unsigned long offTabMask = 0)
-        : queue((kqguitest::RegisterPrivateFeatures(), name), nullptr, nullptr, offTabMask, name,
-                kqrules::kFamilyProduct, mode, workflow) {}
-    UIManager& Manager() { return queue.Manager(); }
-    DataModelManager& Model() { return queue.Queue().Model(); }
-    ProductStringLoader& Strings() { return queue.Queue().Strings(); }
-    kqguitest::UIRuleQueue queue;
-};
+using kqguitest::ShippedQueue;
 
 // The queue's common sheet played through every page; more runs on the
 // user's thread before the user cancels.

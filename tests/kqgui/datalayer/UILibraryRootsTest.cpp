@@ -1,6 +1,6 @@
 // The library's printer roots, its LAN-fax and dialog roots and the reduced
-// document root, each chosen by the UI manager from the populated model and
-// opened by the scripted user: every page and the tree-view tab settle with
+// document root, each chosen by the UI manager from the model of a queue made
+// from its family's shipped product data and opened by the scripted user: every page and the tree-view tab settle with
 // their controls inside the page, and each leaves its picture.
 #include <gtest/gtest.h>
 
@@ -28,29 +28,47 @@ using kqguitest::VisitEveryPage;
 using kqguitest::CurrentPage;
 using kqguitest::ControlsOutside;
 using kqguitest::ControlsOutsidePopup;
+using kqguitest::ShippedQueue;
 
 constexpr DWORD kWait = 5000;
 
-class UILibraryRootsTest : public kqguitest::LibraryRootsFixture {};
+class UILibraryRootsTest : public kqguitest::LibraryRootsFixture {
+protected:
+    // The queue's common sheet played through every page.
+    std::vector<SeenPage> RunCommonSheet(ShippedQueue& queue, const std::string& picture) {
+        kqguitest::CommonSheetRun run{&queue.Manager(), &queue.Model(), &queue.Strings()};
+        std::vector<SeenPage> seen;
+        PlatformScriptedUser user([&] {
+            HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kWait);
+            ASSERT_NE(sheet, nullptr);
+            PlatformWaitForIdle(sheet, kWait);
+            seen = VisitEveryPage(sheet, picture);
+            PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
+        });
+        DWORD result = 0;
+        CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
+        EXPECT_EQ(user.Finish(), "");
+        return seen;
+    }
+};
 
 // Printer settings of each family in the common sheet: page 36 and the
 // administrators' tree-view tab, the tree's 13 rows.
 TEST_F(UILibraryRootsTest, EachFamilysPrinterSettingsShowPage36AndTheTree) {
-    const std::pair<int, const char*> families[] = {
-        {8430, "quenta"}, {8431, "ostrel"}, {8432, "quillsp"}, {8433, "fennic"}, {8434, "caldris"}};
-    for (const auto& [family, name] : families) {
-        Populate(UI_MODE_PRINTER, family);
-        const std::vector<SeenPage> seen = RunCommonSheet(std::string("printer-") + name);
+    const std::pair<const char*, const char*> families[] = {
+        {"OBYC", "quenta"}, {"DG48", "ostrel"}, {"XALU", "quillsp"}, {"PUKL", "fennic"}, {"VSJG", "caldris"}};
+    for (const auto& [queueName, name] : families) {
+        ShippedQueue queue(queueName, UI_MODE_PRINTER);
+        const std::vector<SeenPage> seen = RunCommonSheet(queue, std::string("printer-") + name);
         ASSERT_GE(seen.size(), 2u) << name;
         EXPECT_EQ(seen[0].title, u"Device") << name;
         for (const SeenPage& page : seen) {
             EXPECT_GT(page.controls, 0) << name << " " << Narrow(page.title);
             EXPECT_EQ(page.outside, "") << name << " " << Narrow(page.title);
         }
-        ASSERT_NE(manager->getTreeViewTabManager(), nullptr) << name;
-        ASSERT_NE(manager->getPageModel(), nullptr);
-        EXPECT_EQ(manager->getPageModel()->getTvTabData()->getControls().size(), 13u) << name;
-        Reset();
+        ASSERT_NE(queue.Manager().getTreeViewTabManager(), nullptr) << name;
+        ASSERT_NE(queue.Manager().getPageModel(), nullptr);
+        EXPECT_EQ(queue.Manager().getPageModel()->getTvTabData()->getControls().size(), 13u) << name;
     }
 }
 
@@ -58,30 +76,31 @@ TEST_F(UILibraryRootsTest, EachFamilysPrinterSettingsShowPage36AndTheTree) {
 // its tree-view tab of three rows, whatever the family; its printer
 // settings: the tree-view tab of four rows alone.
 TEST_F(UILibraryRootsTest, TheSecondWorkflowsSettingsShowTheConfigurationAndTheReducedTree) {
-    Populate(UI_MODE_DOCUMENT, 8432, 2);
-    std::vector<SeenPage> seen = RunCommonSheet("reduced-document");
-    ASSERT_GE(seen.size(), 2u);
-    EXPECT_EQ(seen[0].title, u"Configuration");
-    for (const SeenPage& page : seen) {
-        EXPECT_GT(page.controls, 0) << Narrow(page.title);
-        EXPECT_EQ(page.outside, "") << Narrow(page.title);
+    {
+        ShippedQueue queue("XALU", UI_MODE_DOCUMENT, 2);
+        const std::vector<SeenPage> seen = RunCommonSheet(queue, "reduced-document");
+        ASSERT_GE(seen.size(), 2u);
+        EXPECT_EQ(seen[0].title, u"Configuration");
+        for (const SeenPage& page : seen) {
+            EXPECT_GT(page.controls, 0) << Narrow(page.title);
+            EXPECT_EQ(page.outside, "") << Narrow(page.title);
+        }
+        EXPECT_EQ(queue.Manager().getPageModel()->getTvTabData()->getControls().size(), 3u);
     }
-    EXPECT_EQ(manager->getPageModel()->getTvTabData()->getControls().size(), 3u);
-    Reset();
-    Populate(UI_MODE_PRINTER, 8430, 2);
-    seen = RunCommonSheet("reduced-printer");
+    ShippedQueue queue("OBYC", UI_MODE_PRINTER, 2);
+    const std::vector<SeenPage> seen = RunCommonSheet(queue, "reduced-printer");
     ASSERT_EQ(seen.size(), 1u);  // the tree-view tab
     EXPECT_GT(seen[0].controls, 0);
     EXPECT_EQ(seen[0].outside, "");
-    EXPECT_EQ(manager->getPageModel()->getTvTabData()->getControls().size(), 4u);
+    EXPECT_EQ(queue.Manager().getPageModel()->getTvTabData()->getControls().size(), 4u);
 }
 
 // Every popup of the printer catalogue, looked up by its key from a printer
 // root and run by the popup launcher: each settles (leaving its picture)
 // with its controls inside it.
 TEST_F(UILibraryRootsTest, EveryPrinterCataloguePopupOpensByItsKeyFromAPrinterRoot) {
-    Populate(UI_MODE_PRINTER, 8431);
-    kqguitest::Frame frame(*model, UI_MODE_PRINTER, 8431, 1);
+    ShippedQueue queue("DG48", UI_MODE_PRINTER);
+    kqguitest::Frame frame(queue.Model(), UI_MODE_PRINTER, 8431, 1, &queue.Strings());
     ASSERT_TRUE(frame.model.hasRoot());
     const DialogId keys[] = {154, 155, 157, 149, 150, 151, 152, 153, 158, 159, 160, 161,
                              162, 163, 166, 167, 168, 172, 169, 170, 171, 164, 173};
@@ -90,7 +109,7 @@ TEST_F(UILibraryRootsTest, EveryPrinterCataloguePopupOpensByItsKeyFromAPrinterRo
         ASSERT_NE(popup, nullptr) << key;
         const std::u16string caption = popup->getTitle().c_str();
         const std::string outside =
-            ControlsOutsidePopup(caption, [&] { frame.launcher.launchDialog(key, model->GetFeatures(), nullptr, false); });
+            ControlsOutsidePopup(caption, [&] { frame.launcher.launchDialog(key, queue.Model().GetFeatures(), nullptr, false); });
         EXPECT_EQ(outside, "") << key;
     }
 }
@@ -98,7 +117,7 @@ TEST_F(UILibraryRootsTest, EveryPrinterCataloguePopupOpensByItsKeyFromAPrinterRo
 // The LAN-fax root as a sheet of its own: the recipients, the cover sheet
 // and the options, each page 187 wide with its controls inside it.
 TEST_F(UILibraryRootsTest, TheLanFaxSheetShowsItsThreePages) {
-    Populate(UI_MODE_LANFAX, 8431);
+    ShippedQueue queue("DG48", UI_MODE_LANFAX);
     std::vector<SeenPage> seen;
     PlatformScriptedUser user([&] {
         HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"LAN fax", -1, kWait);
@@ -107,7 +126,7 @@ TEST_F(UILibraryRootsTest, TheLanFaxSheetShowsItsThreePages) {
         seen = VisitEveryPage(sheet, "lanfax");
         PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
     });
-    EXPECT_FALSE(kqguitest::RunSheetAsHost(*manager, *model, strings));
+    EXPECT_FALSE(kqguitest::RunSheetAsHost(queue.Manager(), queue.Model(), queue.Strings()));
     EXPECT_EQ(user.Finish(), "");
     ASSERT_EQ(seen.size(), 3u);
     const std::u16string titles[] = {u"Recipients", u"Fax Cover Sheet", u"Fax Options"};
@@ -121,21 +140,20 @@ TEST_F(UILibraryRootsTest, TheLanFaxSheetShowsItsThreePages) {
 // The single dialog: the fax confirmation of the main catalogue (popup 104)
 // opens from the dialog root, for each family that has one.
 TEST_F(UILibraryRootsTest, TheDialogRootShowsTheFaxConfirmation) {
-    for (const int family : {8430, 8434}) {
-        Populate(UI_MODE_DIALOG, family);
+    for (const char* family : {"OBYC", "VSJG"}) {
+        ShippedQueue queue(family, UI_MODE_DIALOG);
         std::string outside = "not shown";
         PlatformScriptedUser user([&] {
             HWND popup = PlatformWaitForWindow(nullptr, u"#32770", u"Fax Confirmation", -1, kWait);
             ASSERT_NE(popup, nullptr);
             PlatformWaitForIdle(popup, kWait);
             outside = ControlsOutside(popup);
-            kqguitest::CaptureState(popup, "dialog-" + std::to_string(family));
+            kqguitest::CaptureState(popup, std::string("dialog-") + family);
             PostMessageW(popup, WM_COMMAND, IDOK, 0);
         });
-        EXPECT_TRUE(manager->runAsDialog(*model, strings, nullptr)) << family;
+        EXPECT_TRUE(queue.Manager().runAsDialog(queue.Model(), queue.Strings(), nullptr)) << family;
         EXPECT_EQ(user.Finish(), "");
         EXPECT_EQ(outside, "") << family;
-        Reset();
     }
 }
 
@@ -143,7 +161,7 @@ TEST_F(UILibraryRootsTest, TheDialogRootShowsTheFaxConfirmation) {
 // the recipients it goes to and the button that opens the LAN-fax sheet,
 // tabbed popup 35, whose three pages the user visits before leaving both.
 TEST_F(UILibraryRootsTest, TheConfirmationPageOpensTheLanFaxSheetAsTabbedPopup35) {
-    Populate(UI_MODE_DIALOG, 8433);
+    ShippedQueue queue("PUKL", UI_MODE_DIALOG);
     SeenPage confirmation;
     std::string blankPictures = "not looked at";
     std::vector<SeenPage> tabbed;
@@ -170,7 +188,7 @@ TEST_F(UILibraryRootsTest, TheConfirmationPageOpensTheLanFaxSheetAsTabbedPopup35
         PlatformWaitForIdle(sheet, kWait);
         PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
     });
-    EXPECT_FALSE(kqguitest::RunSheetAsHost(*manager, *model, strings));
+    EXPECT_FALSE(kqguitest::RunSheetAsHost(queue.Manager(), queue.Model(), queue.Strings()));
     EXPECT_EQ(user.Finish(), "");
     EXPECT_EQ(confirmation.title, u"Recipients");
     EXPECT_EQ(confirmation.outside, "");

@@ -102,14 +102,6 @@ Tally CancelEveryPopup(kqguitest::Frame& frame, DataModelManager& model) {
     return tally;
 }
 
-// The document pages' features and fax, as the page tour's seeded queues
-// offer them.
-void OfferThePagesAndFax(ICapabilitiesIntegrator& caps) {
-    kqguitest::OfferThePagesFeatures(caps);
-    kqguitest::OfferFax(caps);
-    caps.AddSupportedFeature(FeatureIdWithContext(), kqcoretest::JobFeaturesSource::Feature(211), true);
-}
-
 class PopupCancel : public kqguitest::LibraryRootsFixture {};
 
 }  // namespace
@@ -136,7 +128,7 @@ std::string MainWriters(const char* savedJob, const char* ostrel, const char* co
     return text;
 }
 
-// The main catalogue on seeded queues' document roots: Quenta's, and
+// The main catalogue on the shipped queues' document roots: Quenta's, and
 // Ostrel's, whose pages hold page exceptions.
 TEST_F(PopupCancel, EveryPopupOfTheMainCatalogueKeepsNothing) {
     const struct {
@@ -147,7 +139,7 @@ TEST_F(PopupCancel, EveryPopupOfTheMainCatalogueKeepsNothing) {
                  {"DG48", 8431, MainWriters("", "118 119 ", "143 144 ", "147 148 ")}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.queue);
-        kqguitest::UIRuleQueue queue(c.queue, OfferThePagesAndFax);
+        kqguitest::UIRuleQueue queue(c.queue);
         kqguitest::Frame frame(queue.Queue().Model(), UI_MODE_DOCUMENT, c.family, 1, &queue.Queue().Strings());
         const Tally tally = CancelEveryPopup(frame, queue.Queue().Model());
         EXPECT_EQ(tally.writers, c.writers);
@@ -155,12 +147,15 @@ TEST_F(PopupCancel, EveryPopupOfTheMainCatalogueKeepsNothing) {
     }
 }
 
-// The printer catalogue on the Ostrel printer root.
+// The printer catalogue on the shipped Ostrel queue's printer root. Its
+// printer offers installable options (149 to 153), communication (154, 155)
+// and accounting (158 to 160, 162), whose controls write while the popup is
+// open; the special features' popups show settings without writing them.
 TEST_F(PopupCancel, EveryPopupOfThePrinterCatalogueKeepsNothing) {
-    Populate(UI_MODE_PRINTER, 8431);
-    kqguitest::Frame frame(*model, UI_MODE_PRINTER, 8431, 1);
-    const Tally tally = CancelEveryPopup(frame, *model);
-    EXPECT_EQ(tally.writers, "") << "the printer catalogue's popups show settings without writing them here";
+    kqguitest::UIRuleQueue queue("DG48", nullptr, nullptr, 0, "DG48", kqrules::kFamilyProduct, UI_MODE_PRINTER);
+    kqguitest::Frame frame(queue.Queue().Model(), UI_MODE_PRINTER, 8431, 1, &queue.Queue().Strings());
+    const Tally tally = CancelEveryPopup(frame, queue.Queue().Model());
+    EXPECT_EQ(tally.writers, "149 150 151 152 153 154 155 158 159 160 162");
     EXPECT_EQ(tally.confirmed, "");
 }
 

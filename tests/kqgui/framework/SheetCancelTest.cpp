@@ -41,13 +41,6 @@ ValueId Value(const char16_t* feature, const char16_t* keyword) {
     return ValueId(FeatureId(CZString(feature)), CZString(keyword));
 }
 
-// The document pages' features and fax, as the page tour's seeded queues
-// offer them.
-void OfferThePagesAndFax(ICapabilitiesIntegrator& caps) {
-    kqguitest::OfferThePagesFeatures(caps);
-    kqguitest::OfferFax(caps);
-}
-
 // What a user changes on the sheet before Cancel, made through the data
 // model as the pages' molecules make it: 2-sided and booklet, A6 paper
 // (the paper rules correct the effective paper), greyscale, the fax job
@@ -148,7 +141,7 @@ TEST(SheetCancelTest, TheCommonSheetCancelledOnTheMainThreadIsTornDownAlsoInANew
 // The Ostrel DG48 queue, whose document pages hold page exceptions.
 TEST(SheetCancelTest, TheHostsDiscardAfterCancelLeavesTheModelAsBeforeTheSheet) {
     kqguitest::RegisterPrivateFeatures();
-    kqguitest::UIRuleQueue queue("DG48", OfferThePagesAndFax);
+    kqguitest::UIRuleQueue queue("DG48");
     DataModelManager& model = queue.Queue().Model();
     const std::string before = JobSettings(model);
     const std::vector<std::string> stored = kqguitest::SettingsSnapshot(model);

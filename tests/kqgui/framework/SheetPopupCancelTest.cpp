@@ -26,11 +26,6 @@ namespace {
 using kqguitest::Narrow;
 using kqguitest::kUserWait;
 
-void OfferThePagesAndFax(ICapabilitiesIntegrator& caps) {
-    kqguitest::OfferThePagesFeatures(caps);
-    kqguitest::OfferFax(caps);
-}
-
 // A push button whose text ends in "...": it opens a dialog.
 bool OpensADialog(HWND control) {
     if (kqguitest::WindowClass(control) != u"Button" || !kqguitest::UsableControl(control)) return false;
@@ -109,7 +104,7 @@ TEST(SheetPopupCancelTest, EveryPopupOpenedFromAPageOfTheDocumentSheetKeepsNothi
     for (const char* name : {"OBYC", "DG48"}) {
         SCOPED_TRACE(name);
         kqguitest::RegisterPrivateFeatures();
-        kqguitest::UIRuleQueue queue(name, OfferThePagesAndFax, nullptr, 0, name);
+        kqguitest::UIRuleQueue queue(name, nullptr, nullptr, 0, name);
         DataModelFeatureServices& model = queue.Queue().Model();
         model.RecordTransactions();
         kqguitest::CommonSheetRun run{&queue.Manager(), &model, &queue.Queue().Strings()};

@@ -32,11 +32,6 @@ using kqguitest::kUserWait;
 // The off-tab areas a host shows: the top and the bottom strip.
 constexpr unsigned long kTopAndBottomAreas = 3;
 
-void OfferThePagesAndFax(ICapabilitiesIntegrator& caps) {
-    kqguitest::OfferThePagesFeatures(caps);
-    kqguitest::OfferFax(caps);
-}
-
 // The pages whose defaults the data model was asked for, in order.
 class DefaultsHeard : public IObserver {
 public:
@@ -72,7 +67,7 @@ TEST(TreeViewTabPageTest, TheTreePageShowsItsContainerAndItsButtonRestoresTheDef
     kqguitest::RegisterPrivateFeatures();
     for (const char* name : {"OBYC", "XALU", "PUKL", "VSJG"}) {
         SCOPED_TRACE(name);
-        kqguitest::UIRuleQueue queue(name, OfferThePagesAndFax, nullptr, kTopAndBottomAreas, name);
+        kqguitest::UIRuleQueue queue(name, nullptr, nullptr, kTopAndBottomAreas, name);
         UIManager& manager = queue.Manager();
         FeatureServices& features = queue.Queue().Model();
         DefaultsHeard heard;
