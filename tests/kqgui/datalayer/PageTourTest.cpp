@@ -1829,14 +1829,20 @@ TEST_F(PageTour, ASpecialFeatureChosenInTheListIsSetUpInItsOwnControls) {
     const struct Switch {
         const char16_t* keyword;
         const char16_t* code;
-        const char16_t* name;  // as listed, and the setup popup's title
+        const char16_t* name;  // as listed
+        const char16_t* title;  // of its setup popup
         DialogId key;
         std::set<int> types;
         const char16_t* kind;  // the class of its controls
         size_t controls;
     } switches[] = {
-        {u"zdrv-device-suspend-accounting-prompt-enable", u"Sa6Pq", u"Suspend accounting prompt", 171, {12}, u"Edit", 1},
-        {u"zdrv-device-configure-job-type-list", u"Jt8Lw", u"Configure job type list", 173, {11}, u"Button", 16},
+        {u"zdrv-device-suspend-accounting-prompt-enable", u"Sa6Pq", u"Suspend accounting prompt",
+         u"Suspend accounting prompt", 171, {12}, u"Edit", 1},
+        {u"zdrv-device-configure-job-type-list", u"Jt8Lw", u"Configure job type list", u"Configure job type list", 173,
+         {11}, u"Button", 16},
+        // Its printer asks for fax jobs only: the one prompt offered.
+        {u"zdrv-device-suspend-accounting-custom-prompt", u"Cp4Rv", u"Custom accounting prompt",
+         u"Custom Accounting Prompts", 162, {83}, u"Button", 3},
     };
     // The administrator's codes, a machine setting.
     User machine(u"PrinterDriver");
@@ -1872,7 +1878,7 @@ TEST_F(PageTour, ASpecialFeatureChosenInTheListIsSetUpInItsOwnControls) {
                  HWND setUpButton = button(u"Set up...");
                  if (setUpButton == nullptr || !IsWindowEnabled(setUpButton)) continue;
                  PlatformClick(setUpButton);
-                 setUp[s.key] = MeetPopup(launcher(), popup, s.name, s.key, [&](HWND shown) {
+                 setUp[s.key] = MeetPopup(launcher(), popup, s.title, s.key, [&](HWND shown) {
                      controls[s.key] = kqguitest::VisibleDescendantsOfClass(shown, s.kind).size();
                  });
                  PlatformWaitForIdle(popup, kUserWait);
@@ -1896,7 +1902,8 @@ TEST_F(PageTour, ASpecialFeatureChosenInTheListIsSetUpInItsOwnControls) {
         met = OpenFromTheControls(launcher(), sheet, openers);
     });
     ExpectMet(met, openers);
-    EXPECT_EQ(listed, (std::vector<std::string>{"Suspend accounting prompt", "Configure job type list"}));
+    EXPECT_EQ(listed, (std::vector<std::string>{"Suspend accounting prompt", "Configure job type list",
+                                                 "Custom accounting prompt"}));
     EXPECT_EQ(listedAfter, listed);
     ASSERT_EQ(setUp.count(164), 1u) << "Disable asked nothing";
     EXPECT_TRUE(setUp[164].closedByEscape);
