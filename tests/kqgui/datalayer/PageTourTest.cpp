@@ -55,6 +55,7 @@
 #include "tests/kqgui/SheetTestSupport.h"
 #include "tests/kqgui/UIRuleQueue.h"
 #include "tests/support/ChildProcesses.h"
+#include "environment/User.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "platform/PlatformTesting.h"
@@ -1809,6 +1810,106 @@ TEST_F(PageTour, TheSpecialFeaturesRowOpensAPopupWhoseButtonsFollowTheCodeAndThe
                                                     {"typed Set up...", false},
                                                     {"typed Disable", false}}));
     EXPECT_EQ(warned, "\"Zz0Zz\" is not available for this printer.");
+}
+
+// A switch with a setup popup, turned on by its code in the Ostrel printer
+// tree's special-features popup and chosen in its list: Set up... opens the
+// switch's own popup with the controls the printer offers for it, not OK and
+// Cancel alone; Disable asks before it turns a switch off.
+TEST_F(PageTour, ASpecialFeatureChosenInTheListIsSetUpInItsOwnControls) {
+    const struct Switch {
+        const char16_t* keyword;
+        const char16_t* code;
+        const char16_t* name;  // as listed
+        const char16_t* title;  // of its setup popup
+        DialogId key;
+        std::set<int> types;
+        const char16_t* kind;  // the class of its controls
+        size_t controls;
+    } switches[] = {
+        {u"zdrv-device-suspend-accounting-prompt-enable", u"Sa6Pq", u"Suspend accounting prompt",
+         u"Suspend accounting prompt", 171, {12}, u"Edit", 1},
+        {u"zdrv-device-configure-job-type-list", u"Jt8Lw", u"Configure job type list", u"Configure job type list", 173,
+         {11}, u"Button", 16},
+        // Its printer asks for fax jobs only: the one prompt offered.
+        {u"zdrv-device-suspend-accounting-custom-prompt", u"Cp4Rv", u"Custom accounting prompt",
+         u"Custom Accounting Prompts", 162, {83}, u"Button", 3},
+    };
+    // The administrator's codes, a machine setting.
+    User machine(u"PrinterDriver");
+    for (const Switch& s : switches)
+        machine.StoreDataStringInHklmRegistry(u"SpecialFeatures", s.keyword, false, CZString(s.code), true);
+    ShippedQueue queue("DG48", UI_MODE_PRINTER);
+    const auto launcher = [&queue]() -> const UIPopupLauncher& { return *queue.Manager().getPopupLauncher(); };
+    std::map<DialogId, MetPopup> setUp;
+    std::map<DialogId, size_t> controls;
+    std::vector<std::string> listed, listedAfter;
+    std::string question;
+    const std::vector<ControlOpener> openers{
+        {u"Special features...", true, 163, u"Special Features", {19}, {}, [&](HWND popup) {
+             const auto button = [&](const char16_t* caption) -> HWND {
+                 for (HWND found : kqguitest::DescendantsOfClass(popup, u"Button"))
+                     if (IsWindowVisible(found) && kqguitest::WindowText(found) == caption) return found;
+                 return nullptr;
+             };
+             HWND code = kqguitest::ControlBelow(popup, u"Enter a feature code", u"Edit");
+             const std::vector<HWND> lists = kqguitest::VisibleDescendantsOfClass(popup, u"ListBox");
+             if (code == nullptr || lists.size() != 1) return;
+             for (const Switch& s : switches) {
+                 PlatformClick(code);
+                 PlatformType(code, s.code);
+                 PlatformWaitForIdle(popup, kUserWait);
+                 if (HWND set = button(u"Set")) PlatformClick(set);
+                 PlatformWaitForIdle(popup, kUserWait);
+                 listed = kqguitest::EntriesOf(lists.front());
+                 const auto at = std::find(listed.begin(), listed.end(), Narrow(s.name));
+                 if (at == listed.end()) continue;
+                 PlatformChooseItem(lists.front(), static_cast<int>(at - listed.begin()));
+                 PlatformWaitForIdle(popup, kUserWait);
+                 HWND setUpButton = button(u"Set up...");
+                 if (setUpButton == nullptr || !IsWindowEnabled(setUpButton)) continue;
+                 PlatformClick(setUpButton);
+                 setUp[s.key] = MeetPopup(launcher(), popup, s.title, s.key, [&](HWND shown) {
+                     controls[s.key] = kqguitest::VisibleDescendantsOfClass(shown, s.kind).size();
+                 });
+                 PlatformWaitForIdle(popup, kUserWait);
+             }
+             kqguitest::CaptureState(popup, "listed-163");
+             // Disable asks first; Escape declines, and the switch stays listed.
+             PlatformChooseItem(lists.front(), 0);
+             PlatformWaitForIdle(popup, kUserWait);
+             if (HWND disable = button(u"Disable")) {
+                 PlatformClick(disable);
+                 setUp[164] = MeetPopup(launcher(), popup, u"Device Options", 164, [&](HWND shown) {
+                     for (HWND text : kqguitest::VisibleDescendantsOfClass(shown, u"Static"))
+                         question += Narrow(kqguitest::WindowText(text));
+                 });
+                 PlatformWaitForIdle(popup, kUserWait);
+             }
+             listedAfter = kqguitest::EntriesOf(lists.front());
+         }}};
+    std::map<DialogId, MetPopup> met;
+    RunQueueSheet(queue, "printer-special-features-set-up", [&](HWND sheet) {
+        met = OpenFromTheControls(launcher(), sheet, openers);
+    });
+    ExpectMet(met, openers);
+    EXPECT_EQ(listed, (std::vector<std::string>{"Suspend accounting prompt", "Configure job type list",
+                                                 "Custom accounting prompt"}));
+    EXPECT_EQ(listedAfter, listed);
+    ASSERT_EQ(setUp.count(164), 1u) << "Disable asked nothing";
+    EXPECT_TRUE(setUp[164].closedByEscape);
+    EXPECT_EQ(question, "Turn off the selected special feature?");
+    for (const Switch& s : switches) {
+        SCOPED_TRACE(Narrow(s.name));
+        ASSERT_EQ(setUp.count(s.key), 1u) << "Set up... opened nothing";
+        const MetPopup& shown = setUp[s.key];
+        EXPECT_TRUE(shown.shown);
+        EXPECT_EQ(shown.faults, "");
+        EXPECT_TRUE(shown.closedByEscape);
+        for (int type : s.types) EXPECT_EQ(shown.types.count(type), 1u) << "type " << type;
+        // Its own controls, OK and Cancel besides.
+        EXPECT_EQ(controls[s.key], s.controls);
+    }
 }
 
 // The community-names button of the printer page's communication group, on
