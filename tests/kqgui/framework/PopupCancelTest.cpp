@@ -149,13 +149,14 @@ TEST_F(PopupCancel, EveryPopupOfTheMainCatalogueKeepsNothing) {
 
 // The printer catalogue on the shipped Ostrel queue's printer root. Its
 // printer offers installable options (149 to 153), communication (154, 155)
-// and accounting (158 to 160, 162), whose controls write while the popup is
-// open; the special features' popups show settings without writing them.
+// accounting (158 to 160, 162) and the job types' list (173), whose controls
+// write while the popup is open; the other special features' popups show
+// settings without writing them.
 TEST_F(PopupCancel, EveryPopupOfThePrinterCatalogueKeepsNothing) {
     kqguitest::UIRuleQueue queue("DG48", nullptr, nullptr, 0, "DG48", kqrules::kFamilyProduct, UI_MODE_PRINTER);
     kqguitest::Frame frame(queue.Queue().Model(), UI_MODE_PRINTER, 8431, 1, &queue.Queue().Strings());
     const Tally tally = CancelEveryPopup(frame, queue.Queue().Model());
-    EXPECT_EQ(tally.writers, "149 150 151 152 153 154 155 158 159 160 162");
+    EXPECT_EQ(tally.writers, "149 150 151 152 153 154 155 158 159 160 162 173");
     EXPECT_EQ(tally.confirmed, "");
 }
 
