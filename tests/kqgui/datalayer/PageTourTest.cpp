@@ -602,6 +602,68 @@ TEST_F(PageTour, LanFax) {
     TourOwnSheet(queue, u"LAN fax", 3, 0);
 }
 
+// On the shipped Ostrel queue's LAN-fax options page, "Dial a prefix" and
+// "Use a charge number" are the user's to tick, and each box below its
+// check box takes text only while the check box is ticked.
+TEST_F(PageTour, TheLanFaxPrefixAndChargeNumberBoxesFollowTheirCheckBoxes) {
+    ShippedQueue queue("DG48", UI_MODE_LANFAX);
+    std::vector<std::string> seen;
+    PlatformScriptedUser user([&] {
+        HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"LAN fax", -1, kUserWait);
+        ASSERT_NE(sheet, nullptr);
+        PlatformWaitForIdle(sheet, kUserWait);
+        int tab = 0;
+        while (tab < kqguitest::TabCount(sheet) && kqguitest::TabTitle(sheet, tab) != u"Fax Options") ++tab;
+        ASSERT_LT(tab, kqguitest::TabCount(sheet));
+        PostMessageW(sheet, PSM_SETCURSEL, static_cast<WPARAM>(tab), 0);
+        PlatformWaitForIdle(sheet, kUserWait);
+        HWND page = kqguitest::CurrentPage(sheet);
+        // The first shown edit box below the check box.
+        const auto boxBelow = [&](HWND check) -> HWND {
+            RECT above{};
+            GetWindowRect(check, &above);
+            HWND best = nullptr;
+            LONG bestTop = 0;
+            for (HWND edit : kqguitest::DescendantsOfClass(page, u"Edit")) {
+                RECT r{};
+                GetWindowRect(edit, &r);
+                if (!IsWindowVisible(edit) || r.top < above.bottom) continue;
+                if (best == nullptr || r.top < bestTop) best = edit, bestTop = r.top;
+            }
+            return best;
+        };
+        const auto state = [](HWND check, HWND box) {
+            return std::string(IsWindowEnabled(check) ? "enabled " : "disabled ") +
+                   (SendMessageW(check, BM_GETCHECK, 0, 0) == BST_CHECKED ? "ticked" : "unticked") + ", box " +
+                   (IsWindowEnabled(box) ? "enabled" : "disabled");
+        };
+        for (const char16_t* caption : {u"Dial a prefix", u"Use a charge number"}) {
+            HWND check = nullptr;
+            for (HWND button : kqguitest::DescendantsOfClass(page, u"Button"))
+                if (IsWindowVisible(button) && kqguitest::WindowText(button) == caption) check = button;
+            ASSERT_NE(check, nullptr) << Narrow(caption);
+            HWND box = boxBelow(check);
+            ASSERT_NE(box, nullptr) << Narrow(caption);
+            std::string line = Narrow(caption) + ": " + state(check, box);
+            for (int click = 0; click < 2; ++click) {
+                PlatformClick(check);
+                PlatformWaitForIdle(sheet, kUserWait);
+                line += "; clicked: " + state(check, box);
+            }
+            seen.push_back(line);
+        }
+        kqguitest::CaptureState(sheet, "fax-options");
+        PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
+    });
+    EXPECT_FALSE(kqguitest::RunSheetAsHost(queue.Manager(), queue.Model(), queue.Strings()));
+    EXPECT_EQ(user.Finish(), "");
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "Dial a prefix: enabled unticked, box disabled; clicked: enabled ticked, box enabled; "
+                        "clicked: enabled unticked, box disabled",
+                        "Use a charge number: enabled unticked, box disabled; clicked: enabled ticked, box enabled; "
+                        "clicked: enabled unticked, box disabled"}));
+}
+
 // The second workflow's document root on the shipped QuillSP queue: page
 // 257, its area and its tree of three rows, no page showing a fault.
 TEST_F(PageTour, ReducedDocument) {
@@ -1201,6 +1263,9 @@ MetPopup MeetPopup(const UIPopupLauncher& launcher, HWND owner, const std::u16st
         act(popup);
         PlatformWaitForIdle(owner, kUserWait);
         if (!IsWindow(popup)) return met;
+        // What the work shows (a list filled only after a choice) is checked too.
+        const std::string worked = kqguitest::TourFaults(popup);
+        if (!worked.empty()) met.faults += "once worked: " + worked;
     }
     PlatformPressKey(popup, VK_ESCAPE);
     PlatformWaitForIdle(owner, kUserWait);
@@ -1710,6 +1775,7 @@ TEST_F(PageTour, TheLanFaxButtonsOpenTheirPopups) {
 // boxes of the user and account ids, which "None" hides.
 TEST_F(PageTour, ThePrinterPagesAccountingButtonOpensTheAccountingPopup) {
     size_t boxesWithNone = 1, boxesWithStandard = 0;
+    std::vector<std::string> accountTypes;
     const std::vector<ControlOpener> openers{
         {u"Accounting...", false, 158, u"Accounting", {79, 80}, {}, [&](HWND popup) {
              HWND system = kqguitest::ControlBelow(popup, u"Accounting system:", u"ComboBox");
@@ -1723,6 +1789,8 @@ TEST_F(PageTour, ThePrinterPagesAccountingButtonOpensTheAccountingPopup) {
              PlatformWaitForIdle(popup, kUserWait);
              kqguitest::CaptureState(popup, "standard-158");
              boxesWithStandard = VisibleEntries(popup).size();
+             if (HWND type = kqguitest::ControlBelow(popup, u"Account type:", u"ComboBox"))
+                 accountTypes = kqguitest::EntriesOf(type);
          }}};
     ShippedQueue queue("DG48", UI_MODE_PRINTER);
     std::map<DialogId, MetPopup> met;
@@ -1732,6 +1800,7 @@ TEST_F(PageTour, ThePrinterPagesAccountingButtonOpensTheAccountingPopup) {
     ExpectMet(met, openers);
     EXPECT_EQ(boxesWithNone, 0u) << "no accounting: no ids to type";
     EXPECT_EQ(boxesWithStandard, 2u) << "the user id and the account id";
+    EXPECT_EQ(accountTypes, (std::vector<std::string>{"The group's default account", "General account", "Group account"}));
 }
 
 // The communication popup the shipped Ostrel queue's printer page opens

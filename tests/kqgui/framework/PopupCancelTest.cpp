@@ -112,13 +112,14 @@ class PopupCancel : public kqguitest::LibraryRootsFixture {};
 // ones through what the printer offers; 50, the named paper list, switching
 // off the columns of the paper members the printer lacks; 60 to 63, the
 // custom sizes, filling the size they make or edit as they open; 186 through
-// the colour options both printers offer): on both queues, then Ostrel's own
+// the colour options both printers offer; 108, its prefix and charge-number
+// check boxes ticked from their unticked start): on both queues, then Ostrel's own
 // (118, 119) and Quenta's, whose printer takes covers and separators (143,
 // 144, 147: the covers' and the separators' trays) and saves jobs (72),
 // Ostrel's printer taking covers and transparency separators too (143, 144,
 // 147, 148). 50 closes itself as confirmed however it is left.
 const char kBothWriters[] =
-    "40 41 42 43 44 45 46 47 48 49 50 52 53 54 60 61 62 63 66 %s84 92 94 99 100 101 105 106 110 114 116 %s128 129 130 131 132 133 "
+    "40 41 42 43 44 45 46 47 48 49 50 52 53 54 60 61 62 63 66 %s84 92 94 99 100 101 105 106 108 110 114 116 %s128 129 130 131 132 133 "
     "134 135 136 137 138 139 140 141 142 %s145 146 %s177 186 188 189 190 191 192 193 194 195 196 197 198 199 200 201 202 "
     "203 204 206 218 219 227 228 237 238 239 240 241 243 249 250";
 std::string MainWriters(const char* savedJob, const char* ostrel, const char* coversAndSeparators,
