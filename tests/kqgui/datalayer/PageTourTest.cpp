@@ -1896,10 +1896,10 @@ TEST_F(PageTour, ASpecialFeatureChosenInTheListIsSetUpInItsOwnControls) {
         const char16_t* kind;  // the class of its controls
         size_t controls;
     } switches[] = {
-        {u"zdrv-device-suspend-accounting-prompt-enable", u"Sa6Pq", u"Suspend accounting prompt",
-         u"Suspend accounting prompt", 171, {12}, u"Edit", 1},
-        {u"zdrv-device-configure-job-type-list", u"Jt8Lw", u"Configure job type list", u"Configure job type list", 173,
-         {11}, u"Button", 16},
+        {u"zdrv-device-suspend-accounting-prompt-enable", u"Sa6Pq", u"Skip the accounting prompt",
+         u"Skip the accounting prompt", 171, {12}, u"Edit", 1},
+        {u"zdrv-device-configure-job-type-list", u"Jt8Lw", u"Choose the listed job types",
+         u"Choose the listed job types", 173, {11}, u"Button", 16},
         // Its printer asks for fax jobs only: the one prompt offered.
         {u"zdrv-device-suspend-accounting-custom-prompt", u"Cp4Rv", u"Custom accounting prompt",
          u"Custom Accounting Prompts", 162, {83}, u"Button", 3},
@@ -1962,7 +1962,7 @@ TEST_F(PageTour, ASpecialFeatureChosenInTheListIsSetUpInItsOwnControls) {
         met = OpenFromTheControls(launcher(), sheet, openers);
     });
     ExpectMet(met, openers);
-    EXPECT_EQ(listed, (std::vector<std::string>{"Suspend accounting prompt", "Configure job type list",
+    EXPECT_EQ(listed, (std::vector<std::string>{"Skip the accounting prompt", "Choose the listed job types",
                                                  "Custom accounting prompt"}));
     EXPECT_EQ(listedAfter, listed);
     ASSERT_EQ(setUp.count(164), 1u) << "Disable asked nothing";
