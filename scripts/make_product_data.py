@@ -10,7 +10,8 @@ joined by ",", "lower..upper" for an integer range (a dimension's in
 hundredths of a millimetre, a range feature's the bounds of its ranges),
 integers or ranges joined by "," for an integer's list of ranges (a single
 integer a range of one), "crossxfeedxunits" for
-a resolution, "-" for the feature alone), the default ("-" for none) and what the document offers: "feature"
+a resolution, "-" for the feature alone), the default ("-" for none; a
+dimension's in hundredths of a millimetre) and what the document offers: "feature"
 (the feature is supported, with its values), "user-values" (supported, with
 its values, and it takes values the user defines: its collection's
 "user-defined-values-supported" names it) or "values" (its values alone:
@@ -147,7 +148,7 @@ def build(table, dictionaries):
                 if supported == "-" or default not in supported.split(","):
                     raise SystemExit("%s: the default %s is not supported" % (where, default))
                 node.defaults[leaf] = ("keyword", default, leaf in dictionaries.lists)
-            elif syntax == SYNTAX_INTEGER:
+            elif syntax in (SYNTAX_INTEGER, SYNTAX_DIMENSION):
                 node.defaults[leaf] = ("integer", str(int(default)), leaf in dictionaries.lists)
             elif syntax == SYNTAX_BOOLEAN:
                 if default not in ("true", "false"):

@@ -3906,7 +3906,13 @@ TEST_F(PageTour, TheSpecialPagesListDescribesEachMemberInWordsAfterOkAndInANewPr
     const std::vector<DescribedSpecialPage> cases = {
         {"XALU", u"Inserts...", u"Add Inserts",
          [](UIManager& manager, HWND popup) {
-             return TypeBelow(popup, u"Insert after pages", u"3") && ChooseFromThePaperMenu(manager, popup, u"Blue");
+             if (!TypeBelow(popup, u"Insert after pages", u"3") || !ChooseFromThePaperMenu(manager, popup, u"Blue"))
+                 return false;
+             bool named = false;
+             for (HWND box : kqguitest::VisibleDescendantsOfClass(popup, u"Edit"))
+                 named = named || Narrow(kqguitest::WindowText(box)).find("Paper color: Blue") != std::string::npos;
+             EXPECT_TRUE(named) << "the insert's paper summary names no colour";
+             return true;
          },
          "Quantity [1];  Blue"},
         {"XALU", u"Exceptions...", u"Add Page Exception",
@@ -4164,6 +4170,86 @@ TEST_F(PageTour, AWidthBeyondThePrintersRangeIsNamedInTheQuestionBeforeItIsKept)
                                                  "Width (3\" - 11.7 in), Length (5\" - 17 in)\n"
                                                  "OK keeps the size anyway; Cancel goes back to it."});
     EXPECT_TRUE(keptOpen) << "Cancel closed the custom size dialog";
+}
+
+// Image shift on a two-sided job of the QuillSP printer (no control of the
+// pages opens it; it is opened as the popup launcher opens it): a shift
+// typed into each side's boxes, then OK, is the job's, is in the settings
+// file, and shows in the boxes of the popup a new process opens.
+TEST_F(PageTour, AnImageShiftTypedForEachSideIsKeptAfterOkAndInANewProcess) {
+    const struct {
+        const char16_t* label;
+        const char16_t* feature;
+        const char16_t* typed;
+        double millimetres;
+        const char16_t* shown;  // in millimetres, with one decimal
+    } shifts[] = {
+        {u"Front side, horizontal", u"x-side1-image-shift", u"5", 5.0, u"5.0"},
+        {u"Front side, vertical", u"y-side1-image-shift", u"-2", -2.0, u"-2.0"},
+        {u"Back side, horizontal", u"x-side2-image-shift", u"3", 3.0, u"3.0"},
+        {u"Back side, vertical", u"y-side2-image-shift", u"1", 1.0, u"1.0"},
+    };
+    const auto twoSided = [](DataModelFeatureServices& model) {
+        model.GetOptionFeature(PathOf({u"sides"}))
+            .SetValue(ValueId(FeatureId(CZString(u"sides")), CZString(u"two-sided-long-edge")), true, false);
+    };
+    kqguitest::RegisterPrivateFeatures();
+    std::string file;
+    {
+        kqguitest::UIRuleQueue queue("XALU", nullptr, nullptr, kTopAndBottomAreas, "XALU");
+        DataModelFeatureServices& model = queue.Queue().Model();
+        twoSided(model);
+        kqguitest::Frame frame(model, UI_MODE_DOCUMENT, 8432, 1, &queue.Queue().Strings());
+        const bool confirmed = frame.play(88, model.GetFeatures(), u"Image Shift", [&](HWND popup) {
+            for (const auto& s : shifts) {
+                HWND box = kqguitest::ControlBelow(popup, s.label, u"Edit");
+                ASSERT_NE(box, nullptr) << Narrow(std::u16string(s.label));
+                EXPECT_TRUE(IsWindowEnabled(box)) << Narrow(std::u16string(s.label));
+                PlatformClick(box);
+                PlatformWaitForIdle(popup, kUserWait);
+                SendMessageW(box, EM_SETSEL, 0, -1);
+                PlatformType(box, s.typed);
+                PlatformWaitForIdle(popup, kUserWait);
+            }
+            kqguitest::CaptureState(popup, "image-shift-typed");
+            PlatformClick(ControlCaptioned(popup, u"OK"));
+        });
+        EXPECT_TRUE(confirmed) << "OK did not close the popup";
+        for (const auto& s : shifts) {
+            Dimension shift;
+            EXPECT_TRUE(model.GetDimensionFeature(PathOf({s.feature})).GetValue(shift)) << Narrow(std::u16string(s.feature));
+            EXPECT_NEAR(shift.GetDoubleValue(Dimension::MILLIMETERS), s.millimetres, 0.01) << Narrow(std::u16string(s.feature));
+        }
+        ASSERT_NO_THROW(file = SettingsFile(model));
+    }
+    for (const auto& s : shifts) EXPECT_NE(file.find(Narrow(std::u16string(s.feature))), std::string::npos) << file;
+    const auto readBack = [&](int) {
+        int answer = 19;
+        std::thread([&] {
+            try {
+                kqguitest::RegisterPrivateFeatures();
+                kqguitest::UIRuleQueue queue("XALU", nullptr, nullptr, kTopAndBottomAreas, "XALU");
+                DataModelFeatureServices& model = queue.Queue().Model();
+                ImportSettingsFile(model, file);
+                kqguitest::Frame frame(model, UI_MODE_DOCUMENT, 8432, 1, &queue.Queue().Strings());
+                std::vector<std::u16string> shown;
+                frame.play(88, model.GetFeatures(), u"Image Shift", [&](HWND popup) {
+                    for (const auto& s : shifts) {
+                        HWND box = kqguitest::ControlBelow(popup, s.label, u"Edit");
+                        shown.push_back(box != nullptr && IsWindowEnabled(box) ? kqguitest::WindowText(box) : u"");
+                    }
+                    kqguitest::CaptureState(popup, "image-shift-read-back");
+                });
+                answer = 0;
+                for (size_t i = 0; i < shown.size(); ++i)
+                    if (shown[i] != shifts[i].shown) answer = 11 + static_cast<int>(i);
+            } catch (...) {
+                answer = 19;
+            }
+        }).join();
+        return answer;
+    };
+    EXPECT_EQ(kqtest::RunInChildren(1, readBack), std::vector<int>{0}) << file;
 }
 
 }  // namespace page_tour_test
