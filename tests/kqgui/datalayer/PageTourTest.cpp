@@ -2906,12 +2906,17 @@ int SpecialPagesRows(UIManager& manager, HWND sheet) {
 
 constexpr char kOstrel[] = "DG48";
 
-// The popup a button of the Special Pages page opens, clicked as a user
-// does; null when the page, the button or the popup is not there.
-HWND OpenFromTheSpecialPagesPage(HWND sheet, const std::u16string& button, const char16_t* title) {
+// The sheet's Special Pages page brought to the front, as a user clicks its tab.
+void ShowTheSpecialPagesPage(HWND sheet) {
     for (int tab = 0; tab < kqguitest::TabCount(sheet); ++tab)
         if (kqguitest::TabTitle(sheet, tab) == u"Special Pages") PostMessageW(sheet, PSM_SETCURSEL, tab, 0);
     PlatformWaitForIdle(sheet, kUserWait);
+}
+
+// The popup a button of the Special Pages page opens, clicked as a user
+// does; null when the page, the button or the popup is not there.
+HWND OpenFromTheSpecialPagesPage(HWND sheet, const std::u16string& button, const char16_t* title) {
+    ShowTheSpecialPagesPage(sheet);
     HWND opener = BitmapButtonAbove(kqguitest::CurrentPage(sheet), button);
     if (opener == nullptr) return nullptr;
     PlatformClick(opener);
@@ -2960,9 +2965,7 @@ TEST_F(PageTour, APageExceptionAddedOnTheSpecialPagesPageIsListedAndKeptInANewPr
         UIManager& manager = queue.Manager();
         kqguitest::CommonSheetRun run{&manager, &model, &queue.Queue().Strings()};
         const std::string faults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
-            for (int tab = 0; tab < kqguitest::TabCount(sheet); ++tab)
-                if (kqguitest::TabTitle(sheet, tab) == u"Special Pages") PostMessageW(sheet, PSM_SETCURSEL, tab, 0);
-            PlatformWaitForIdle(sheet, kUserWait);
+            ShowTheSpecialPagesPage(sheet);
             HWND page = kqguitest::CurrentPage(sheet);
             rowsBefore = SpecialPagesRows(manager, sheet);
             kqguitest::CaptureState(sheet, "special-pages");
@@ -3207,9 +3210,7 @@ TEST_F(PageTour, ACustomSizeMadeEditedAndDeletedFromTheSpecialPagesPaperMenu) {
         };
         kqguitest::CommonSheetRun run{&manager, &model, &queue.Queue().Strings()};
         const std::string faults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
-            for (int tab = 0; tab < kqguitest::TabCount(sheet); ++tab)
-                if (kqguitest::TabTitle(sheet, tab) == u"Special Pages") PostMessageW(sheet, PSM_SETCURSEL, tab, 0);
-            PlatformWaitForIdle(sheet, kUserWait);
+            ShowTheSpecialPagesPage(sheet);
             HWND button = BitmapButtonAbove(kqguitest::CurrentPage(sheet), u"Exceptions...");
             ASSERT_NE(button, nullptr) << "no Exceptions... button";
             // A size made in an exception the user then cancels.
@@ -3403,9 +3404,7 @@ TEST_F(PageTour, ACustomSizeMadeEditedAndDeletedFromTheSpecialPagesPaperMenu) {
             [&] {
                 HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
                 if (sheet == nullptr) return;
-                for (int tab = 0; tab < kqguitest::TabCount(sheet); ++tab)
-                    if (kqguitest::TabTitle(sheet, tab) == u"Special Pages") PostMessageW(sheet, PSM_SETCURSEL, tab, 0);
-                PlatformWaitForIdle(sheet, kUserWait);
+                ShowTheSpecialPagesPage(sheet);
                 kqguitest::CaptureState(sheet, "special-pages-read-back");
                 kqguitest::UIThreadCall::Run(sheet, [&] {
                     const auto nameOf = [&](const std::vector<const char16_t*>& keywords) {
@@ -3675,9 +3674,7 @@ TEST_F(PageTour, ACoversPaperTypeIsKeptInTheCoverAfterOkAndInANewProcess) {
                 int rows = -2;
                 kqguitest::CommonSheetRun run{&manager, &model, &queue.Queue().Strings()};
                 const std::string faults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
-                    for (int tab = 0; tab < kqguitest::TabCount(sheet); ++tab)
-                        if (kqguitest::TabTitle(sheet, tab) == u"Special Pages") PostMessageW(sheet, PSM_SETCURSEL, tab, 0);
-                    PlatformWaitForIdle(sheet, kUserWait);
+                    ShowTheSpecialPagesPage(sheet);
                     rows = SpecialPagesRows(manager, sheet);
                     kqguitest::CaptureState(sheet, "special-pages-cover-read-back");
                 });
@@ -3793,9 +3790,7 @@ TEST_F(PageTour, AnImportedPageExceptionWithoutPagesIsLeftOutOfTheList) {
         UIManager& manager = queue.Manager();
         kqguitest::CommonSheetRun run{&manager, &model, &queue.Queue().Strings()};
         const std::string faults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
-            for (int tab = 0; tab < kqguitest::TabCount(sheet); ++tab)
-                if (kqguitest::TabTitle(sheet, tab) == u"Special Pages") PostMessageW(sheet, PSM_SETCURSEL, tab, 0);
-            PlatformWaitForIdle(sheet, kUserWait);
+            ShowTheSpecialPagesPage(sheet);
             rows = SpecialPagesRows(manager, sheet);
             kqguitest::CaptureState(sheet, std::string("special-pages-pageless-imported-") + family);
         });
@@ -3979,10 +3974,7 @@ TEST_F(PageTour, TheSpecialPagesListDescribesEachMemberInWordsAfterOkAndInANewPr
                     std::vector<std::string> again;
                     kqguitest::CommonSheetRun run{&queue.Manager(), &model, &queue.Queue().Strings()};
                     const std::string sheetFaults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
-                        for (int tab = 0; tab < kqguitest::TabCount(sheet); ++tab)
-                            if (kqguitest::TabTitle(sheet, tab) == u"Special Pages")
-                                PostMessageW(sheet, PSM_SETCURSEL, tab, 0);
-                        PlatformWaitForIdle(sheet, kUserWait);
+                        ShowTheSpecialPagesPage(sheet);
                         again = SpecialPagesDescriptions(sheet);
                         kqguitest::CaptureState(sheet, shot + "-read-back");
                     });
