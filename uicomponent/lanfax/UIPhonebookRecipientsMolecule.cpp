@@ -36,6 +36,11 @@ constexpr DWORD kSearchRetryPause = 500;
 constexpr UINT kLoadingText = 1651;
 constexpr UINT kAddingText = 1652;
 constexpr UINT kFilterPrompt = 10479;
+// The search status when the directory was not searched or failed the search.
+constexpr UINT kTextUnreachable = 34600;
+constexpr UINT kTextSearchFailed = 1362;
+constexpr UINT kTextNoNameAttribute = 1363;
+constexpr UINT kTextCommunicationOff = 1366;
 
 const DataModelIds::EventEnum kPhonebookEvents[] = {
     DataModelIds::EVENT_DRIVER_UI_SEARCH_PHONEBOOK,
@@ -218,26 +223,39 @@ bool UIPhonebookRecipientsMolecule::LoadPhonebook(PhonebookDB& phonebook, int pa
 }
 
 void UIPhonebookRecipientsMolecule::SearchLDAPPhonebook(const CZString& text) {
+    m_searchFailure.Empty();
     try {
         m_directory.GetLDAPSettings();
-        const bool available =
-            m_directory.IsLDAPConnectionUp() &&
+        const bool communicating =
             UILANFaxRecipientList::OptionNumber(
                 *m_featureServices, UILANFaxRecipientList::TopLevel(FeatureIds::kZdrvDeviceBidiCommunication)) !=
-                UILANFaxRecipientList::kBidiOff;
+            UILANFaxRecipientList::kBidiOff;
+        const bool available = m_directory.IsLDAPConnectionUp() && communicating;
         UILANFaxRecipientList::SetOption(
             *m_featureServices, UILANFaxRecipientList::TopLevel(UILANFaxRecipientList::kLdapState),
             available ? UILANFaxRecipientList::kLdapAvailable : UILANFaxRecipientList::kLdapUnavailable);
         if (!available) {
+            m_searchFailure = UILANFaxRecipientList::LoadText(communicating ? kTextUnreachable : kTextCommunicationOff);
             MessageBeep(MB_ICONWARNING);
-            MessageBoxW(m_parentWindow, UILANFaxRecipientList::LoadText(34600).c_str(),
+            MessageBoxW(m_parentWindow, UILANFaxRecipientList::LoadText(kTextUnreachable).c_str(),
                         UILANFaxRecipientList::LoadText(34601).c_str(), MB_ICONEXCLAMATION | MB_SETFOREGROUND);
             return;
         }
         LDAPPhonebook search(m_printerName, m_printerPort);
-        if (!search.IsLDAPConnectionUp()) return;
+        // Without a name attribute there is no filter to send: the
+        // directory would answer nothing, which is not "no entries".
+        if (!LDAPPhonebook::IsValidAttributeDescription(search.GetNameField())) {
+            m_searchFailure = UILANFaxRecipientList::LoadText(kTextNoNameAttribute);
+            return;
+        }
+        if (!search.IsLDAPConnectionUp()) {
+            m_searchFailure = UILANFaxRecipientList::LoadText(kTextUnreachable);
+            return;
+        }
         SetSearchMessage(UILANFaxRecipientList::LoadText(10407));
         m_entries.clear();
+        // This search's own: an earlier search's limit says nothing of it.
+        m_overLimit = false;
         for (int attempt = 0; attempt < kSearchAttempts; ++attempt) {
             const int count = search.SearchLDAPPhonebook(text, m_entries);
             m_lastResultCount = count;
@@ -256,12 +274,9 @@ void UIPhonebookRecipientsMolecule::SearchLDAPPhonebook(const CZString& text) {
             }
             Sleep(kSearchRetryPause);
         }
-        if (m_lastResultCount == LDAPPhonebook::kSearchFailed) {
-            // The directory failed the search on each try: a warning, and no count.
-            MessageBeep(MB_ICONWARNING);
-            MessageBoxW(m_parentWindow, UILANFaxRecipientList::LoadText(34600).c_str(),
-                        UILANFaxRecipientList::LoadText(34601).c_str(), MB_ICONEXCLAMATION | MB_SETFOREGROUND);
-        }
+        // The directory failed the search on each try: the cause, and no count.
+        if (m_lastResultCount == LDAPPhonebook::kSearchFailed)
+            m_searchFailure = UILANFaxRecipientList::LoadText(kTextSearchFailed);
     } catch (const std::exception& e) {
         PhonebookFailure(&e, __LINE__, u"UIPhonebookRecipientsMolecule::SearchLDAPPhonebook", m_parentWindow);
     } catch (...) {
@@ -280,14 +295,18 @@ void UIPhonebookRecipientsMolecule::ProcessSearchPhonebookEvent() {
         FillListView(true);
         indicator.StopActivity();
     }
-    if (m_lastResultCount == LDAPPhonebook::kSearchFailed) {
-        SetSearchMessage(CZString());
+    if (!m_searchFailure.IsEmpty()) {
+        SetSearchMessage(m_searchFailure);
         return;
     }
     if (m_overLimit) return;
-    if (m_lastResultCount != 0) {
+    SetFoundMessage(m_lastResultCount);
+}
+
+void UIPhonebookRecipientsMolecule::SetFoundMessage(int count) {
+    if (count != 0) {
         CZString status;
-        status.Format(UILANFaxRecipientList::LoadText(1359).c_str(), m_lastResultCount);
+        status.Format(UILANFaxRecipientList::LoadText(1359).c_str(), count);
         SetSearchMessage(status);
     } else {
         SetSearchMessage(UILANFaxRecipientList::LoadText(1360));
@@ -593,6 +612,8 @@ bool UIPhonebookRecipientsMolecule::handleMessage(const _UIWindowsMessage& messa
             HCURSOR previous = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
             ApplyPhonebookSource();
             SetCursor(previous);
+            // What the typed name found in the phonebook file.
+            if (m_editVisible) SetFoundMessage(m_listView ? m_listView->getItemCount() : 0);
             break;
         }
         default:

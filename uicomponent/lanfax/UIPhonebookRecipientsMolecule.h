@@ -54,6 +54,8 @@ public:
     bool IsDuplicateRecipient(const CZString& name, const CZString& faxNumber) const;
     void RefreshRecipientMirror();
     void SetSearchMessage(const CZString& text);
+    // The search status of count entries found: texts 1359 and 1360.
+    void SetFoundMessage(int count);
 
 protected:
     // One new recipient at the end of the job's list.
@@ -84,6 +86,8 @@ private:
     // The last search's count; LDAPPhonebook::kSearchFailed when the directory failed it.
     int m_lastResultCount = 0;
     bool m_overLimit = false;
+    // Why the last directory search found nothing to count; empty when it ran.
+    CZString m_searchFailure;
     bool m_editVisible = true;
     // The source the entries shown belong to (0: none yet).
     int m_shownSource = 0;
