@@ -193,7 +193,9 @@ TEST(UIPhonebookRecipientsTest, TheDefaultPhonebookChoosesTheSourceShown) {
                 focused = GetFocus() == edit;
             });
             EXPECT_EQ(visible, row.edit);
-            if (row.edit) EXPECT_TRUE(focused);
+            if (row.edit) {
+                EXPECT_TRUE(focused);
+            }
             EXPECT_EQ(rig.IntegerOn(popup, kPhonebookItemCount), static_cast<int>(row.rows.size()));
             kqguitest::CaptureState(popup, std::string("source-") + row.name);
         });
@@ -979,7 +981,9 @@ TEST_F(UIPhonebookRecipientsSearch, ADirectoryThatCannotBeSearchedSaysWhyInTheSt
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PlatformResetMessageBoxes();
-        if (!slapd.Running()) ASSERT_TRUE(slapd.Start());
+        if (!slapd.Running()) {
+            ASSERT_TRUE(slapd.Start());
+        }
         FaxQueue queue;
         StoreDirectory(slapd.Port(), c.root, c.nameAttribute);
         InstallPhonebookLibrary();
