@@ -756,6 +756,7 @@ struct Met {
     std::vector<std::string> before, found;
     std::string status;
     std::vector<std::string> recipients;  // the dialog's list of the job's recipients
+    bool details = false;  // the entry's dialog showed its name
     std::vector<PlatformMessageBoxRecord> boxes;
 };
 
@@ -835,6 +836,22 @@ Met Play(HWND sheet, Look look, const char16_t* name, const std::string& add, co
     } else {
         EXPECT_TRUE(ClickRow(list, add)) << add;
         PlatformWaitForIdle(dialog, kUserWait);
+        // Its details first, then back.
+        HWND properties = Shown(dialog, u"Button", u"Properties");
+        EXPECT_TRUE(properties != nullptr && IsWindowEnabled(properties)) << "Properties is not offered";
+        if (properties != nullptr) {
+            PlatformClick(properties);
+            HWND entry = PlatformWaitForWindow(nullptr, u"#32770", u"Phonebook Entry", -1, kUserWait);
+            EXPECT_NE(entry, nullptr) << "Properties opens no entry";
+            if (entry != nullptr) {
+                PlatformWaitForIdle(entry, kUserWait);
+                met.details = Shown(entry, u"Edit", kqtest::W(add.c_str())) != nullptr;
+                kqguitest::CaptureState(entry, picture + "-properties");
+                PostMessageW(entry, WM_COMMAND, IDCANCEL, 0);
+                for (int i = 0; i < 200 && IsWindow(entry); ++i) Sleep(10);
+            }
+            PlatformWaitForIdle(dialog, kUserWait);
+        }
         HWND adding = Shown(dialog, u"Button", u"Add");
         EXPECT_NE(adding, nullptr);
         EXPECT_TRUE(adding != nullptr && IsWindowEnabled(adding)) << "Add is not offered";
@@ -948,6 +965,7 @@ TEST_F(UIPhonebookRecipientsSearch, TheTypedNameFindsItsEntriesAndTheAddedOneIsK
             EXPECT_NE(met.before, met.found);
             EXPECT_EQ(met.status, c.status);
             EXPECT_TRUE(met.boxes.empty()) << kqtest::N(met.boxes.front().text.c_str());
+            EXPECT_TRUE(met.details) << "the entry's dialog shows its name";
             EXPECT_EQ(met.recipients, std::vector<std::string>{c.added.substr(0, c.added.rfind(" 555"))});
             EXPECT_EQ(Recipients(queue.Model()), std::vector<std::string>{c.added});
             ticket = Ticket(queue.Model());
