@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "datamodel/datamodeldll/ValueIds.h"
 #include "datamodel/datamodeldll/featureservices/ListOfValuesRef.h"
 #include "datamodel/translators/ZpifTranslator.h"
 #include "environment/PrintDriver.h"
@@ -526,7 +527,7 @@ TEST(UIPhonebookRecipientsDirectoryTest, SearchesByNamePrefixRetriesWhenNothingI
         LanFaxRig::OnUIThread(popup, [&] {
             again.S()
                 .GetOptionFeature(TopLevel(FeatureIds::kZdrvDeviceBidiCommunication))
-                .SetValue(ValueId(static_cast<tagValueEnum>(kBidiOff)), true, false);
+                .SetValue(ValueId(ValueIds::kZdrvDeviceBidiCommunication_BidiCommunicationOff), true, false);
         });
         const int asked = slapd.CountLogged("(cn=ann*)");
         EXPECT_EQ(Search(again, popup, u"ann"), std::vector<std::string>{"Bo Ray"}) << "the results stay";
