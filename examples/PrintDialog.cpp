@@ -43,6 +43,7 @@
 #include "datamodel/datamodeldll/dictionaries/PageSizeDictionary.h"
 #include "datamodel/datamodeldll/dictionaries/PageSizeDictionaryEntry.h"
 #include "datamodel/datamodeldll/events/EventNotification.h"
+#include "datamodel/datamodeldll/events/FeatureChangeNotification.h"
 #include "datamodel/datamodeldll/featureservices/ApplicationFeatureServicesBase.h"
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
@@ -364,12 +365,17 @@ private:
 class SavedSettingsHost : public IObserver {
 public:
     SavedSettingsHost(DataModelManager& manager, SavedSettingsStore& store) : m_manager(manager), m_store(store) {
-        for (DataModelIds::EventEnum event : kEvents)
-            m_manager.GetFeatureServices().RegisterObserver(*this, EventId(event), kPriority);
+        FeatureServices& services = m_manager.GetFeatureServices();
+        for (DataModelIds::EventEnum event : kEvents) services.RegisterObserver(*this, EventId(event), kPriority);
+        // The sides the sheet changes, as a dialog's preview would follow them.
+        services.RegisterObserver(*this, SettingsInstanceId(DataModelIds::SETTINGS_CURRENT), Path({u"sides"}),
+                                  FeatureChangeId(DataModelIds::FEAT_CHANGE_VALUE_CHANGED), kPriority);
     }
     ~SavedSettingsHost() override {
-        for (DataModelIds::EventEnum event : kEvents)
-            m_manager.GetFeatureServices().UnregisterObserver(*this, EventId(event), kPriority);
+        FeatureServices& services = m_manager.GetFeatureServices();
+        for (DataModelIds::EventEnum event : kEvents) services.UnregisterObserver(*this, EventId(event), kPriority);
+        services.UnregisterObserver(*this, SettingsInstanceId(DataModelIds::SETTINGS_CURRENT), Path({u"sides"}),
+                                    FeatureChangeId(DataModelIds::FEAT_CHANGE_VALUE_CHANGED), kPriority);
     }
     SavedSettingsHost(const SavedSettingsHost&) = delete;
     SavedSettingsHost& operator=(const SavedSettingsHost&) = delete;
@@ -388,9 +394,14 @@ public:
     const std::vector<std::string>& Done() const { return m_done; }
     const std::string& Failure() const { return m_failure; }
     unsigned Bundles() const { return m_bundles; }
+    unsigned SidesChanges() const { return m_sidesChanges; }
 
 private:
     void Receive(const INotification& notification) {
+        if (dynamic_cast<const FeatureChangeNotification*>(&notification) != nullptr) {
+            ++m_sidesChanges;
+            return;
+        }
         const auto* event = dynamic_cast<const EventWithFeatureNotification*>(&notification);
         if (event == nullptr || event->GetFeatureIdWithContext().GetFeatureId() != FeatureId(CZString(kSavedSettings)))
             return;
@@ -431,6 +442,7 @@ private:
     std::vector<std::string> m_done;
     std::string m_failure;
     unsigned m_bundles = 0;
+    unsigned m_sidesChanges = 0;
 };
 
 // ---- The user on the sheet ------------------------------------------------------------------
@@ -673,7 +685,8 @@ int Run(const std::string& folder, const CZString& queue, bool cancel) {
     if (!failure.empty()) throw std::runtime_error("on the property sheet: " + failure);
     if (!host.Failure().empty()) throw std::runtime_error("saved settings: " + host.Failure());
     for (const std::string& done : host.Done()) std::printf("saved settings: %s\n", done.c_str());
-    std::printf("the host's observer (priority 1) read %u bundle(s) of notifications\n", host.Bundles());
+    std::printf("the host's observer (priority 1) read %u change(s) of the sides in %u bundle(s)\n",
+                host.SidesChanges(), host.Bundles());
     std::printf("the saved-settings menu: %zu item(s) more after the first store; its button shows \"%s\"\n", listed,
                 Narrow(shown).c_str());
     const std::string sides = Option(services, {u"sides"});
