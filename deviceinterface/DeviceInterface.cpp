@@ -247,6 +247,11 @@ DeviceInterface::DeviceInterface(const CZString& queueName, const CZString& port
                   u"queue \"%s\": the product cabinet of its driver (%s) is damaged: it cannot be read as a cabinet file",
                   queueName.c_str(), productData->GetDamagedCabinet().c_str());
     }
+    // Product data cut short (a full disk) would give a model without what
+    // its printer offers.
+    if (productData != nullptr && !productData->GetUnpackFailure().IsEmpty()) {
+        ZLR_THROW(ExceptionWriteFile, u"queue \"%s\": %s", queueName.c_str(), productData->GetUnpackFailure().c_str());
+    }
     m_driverCapabilities = PrintDriver().GetDriverCapability(printer, kDriverCapabilityMask);
     using TB = ThreadedBidi;
     if (bidiFlag != BIDI_NONE && !port.IsEmpty()) {

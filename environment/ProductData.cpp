@@ -195,6 +195,7 @@ void ProductData::CopyFromAnother(const ProductData& other, bool reopen, bool gr
     m_bValidated = other.m_bValidated;
     m_bTransient = other.m_bTransient;
     m_sDamagedCabinet = other.m_sDamagedCabinet;
+    m_sUnpackFailure = other.m_sUnpackFailure;
 }
 
 CZString ProductData::GetPrinterProductUniqueId() const {

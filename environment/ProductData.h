@@ -143,6 +143,11 @@ public:
     // as a cabinet (empty, cut short, or not one); empty when there was none
     // or it read whole. A missing cabinet is not damaged.
     const CZString& GetDamagedCabinet() const { return m_sDamagedCabinet; }
+    // Why the last unpacking of a whole product cabinet did not write all its
+    // files (a full disk, a folder that cannot be written), in words naming
+    // the cabinet and the folder; empty when it wrote them all, or there
+    // was no cabinet, or it was damaged.
+    const CZString& GetUnpackFailure() const { return m_sUnpackFailure; }
     HANDLE GetAssociatedPrinterHandle() const;
     // With reopen, opens the other's queue again by name (and owns that
     // handle); otherwise shares the other's handle. Copies the mapping, the
@@ -289,4 +294,5 @@ private:
     mutable CZString m_sLastKey;
     bool m_bTransient;
     CZString m_sDamagedCabinet;
+    CZString m_sUnpackFailure;
 };

@@ -20,6 +20,7 @@
 #include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 #include "platform/system/WinError.h"
 #include "platform/files/WinFile.h"
+#include "platform/system/WinFormatMessage.h"
 #include "platform/registry/WinRegistry.h"
 #include "platform/spooler/WinSpool.h"
 
@@ -40,13 +41,44 @@ bool IsFolder(const CZString& path) {
 
 bool IsSpoolerProcess() { return DriverLoadedContext().IsSpoolerContext(); }
 
-// Extraction failures leave the files as they are; the callers go on.
-// False when the cabinet exists but its bytes are no whole cabinet.
-bool Extract(const CZString& cabinet, const CZString& folder) {
+// How an extraction ended. Failures leave the files as they are; the
+// callers go on, and the product cabinet's are kept for the user's message.
+enum class Unpacked {
+    kWhole,    // also when there is no cabinet: nothing to unpack
+    kDamaged,  // the cabinet exists but its bytes are no whole cabinet
+    kFailed,   // a whole cabinet whose files could not all be written (cause in the text)
+};
+
+Unpacked Extract(const CZString& cabinet, const CZString& folder, CZString* failure = nullptr) {
     CCabFileMpt cab;
     DWORD result = 0;
-    if (cab.ExtractCabFile(cabinet, folder, result, CAB_OverwriteIfDifferentTime)) return true;
-    return result != ERROR_INVALID_DATA && result != ERROR_NOT_SUPPORTED && result != ERROR_HANDLE_EOF;
+    if (cab.ExtractCabFile(cabinet, folder, result, CAB_OverwriteIfDifferentTime)) return Unpacked::kWhole;
+    switch (result) {
+    case ERROR_INVALID_DATA:
+    case ERROR_NOT_SUPPORTED:
+    case ERROR_HANDLE_EOF: return Unpacked::kDamaged;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: return Unpacked::kWhole;
+    default: break;
+    }
+    if (failure != nullptr) {
+        CZString cause;
+        if (result == CCabFileMpt::kResultCannotMakeFolder) {
+            cause = u"a folder for its files cannot be made";
+        } else {
+            WCHAR text[512] = {};
+            if (FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, result, 0, text,
+                               512, nullptr) > 0) {
+                cause = text;
+                cause.TrimRight();
+            } else {
+                cause.Format(u"error %lu", result);
+            }
+        }
+        failure->Format(u"the product cabinet %s cannot be unpacked into %s: %s", cabinet.c_str(), folder.c_str(),
+                        cause.c_str());
+    }
+    return Unpacked::kFailed;
 }
 
 // The printers of an enumeration at level 2 or 4 (names, and for level 2
@@ -98,9 +130,10 @@ bool ProductData::UnpackProductCabFile(DWORD reason) {
     if (!Printer::TestPrinterHandle(m_hPrinter, details)) return false;
     const CZString packageFolder = GetProductDataFolderWithoutVersion();
     m_sDamagedCabinet.Empty();
+    m_sUnpackFailure.Empty();
     try {
         const CZString cabinet = PrintDriver().GetDriverFiles(m_hPrinter, PrintDriver::FT_PRODUCT_CAB, CZString());
-        if (!Extract(cabinet, packageFolder)) m_sDamagedCabinet = cabinet;
+        if (Extract(cabinet, packageFolder, &m_sUnpackFailure) == Unpacked::kDamaged) m_sDamagedCabinet = cabinet;
     } catch (const ZelorException&) {
         // No cabinet path: whatever was unpacked before is used.
     }
@@ -178,7 +211,8 @@ bool ProductData::UnpackProductCabFile(const CZString& cabinetPath, const CZStri
     m_bTransient = true;
     m_sTransientPath = folder;
     m_sDamagedCabinet.Empty();
-    if (!Extract(cabinetPath, folder)) m_sDamagedCabinet = cabinetPath;
+    m_sUnpackFailure.Empty();
+    if (Extract(cabinetPath, folder, &m_sUnpackFailure) == Unpacked::kDamaged) m_sDamagedCabinet = cabinetPath;
     UpdateRegistryMappings(GetProductDataFolderWithVersion());
     return true;
 }
@@ -218,7 +252,8 @@ bool ProductData::UnpackCabFilesInAllDirectoriesRecursively(const CZString& fold
     for (const CZString& name : files) {
         if (!EndsWithNoCase(name, u".CAB")) continue;
         const CZString cabinet = folder + u"\\" + name;
-        Extract(cabinet, folder);
+        // The first failure is the one the user is told.
+        Extract(cabinet, folder, m_sUnpackFailure.IsEmpty() ? &m_sUnpackFailure : nullptr);
         if (deleteCabinets) DeleteFileW(cabinet);
     }
     return true;

@@ -24,21 +24,23 @@
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
 #include "utilities/utilitiesdll/strings/CZString.h"
 
+#include "ExampleText.h"
+
 namespace {
 
 // The device setting written: the address the user entered for the device.
 const AttributeBytesFeatureId kAddressSetting(257);
 const WCHAR kAddress[] = u"192.0.2.10";
 
-std::vector<char> Text(const CZString& text) { return text.GetAsMultiByte(); }
+std::string Text(const CZString& text) { return Utf8(text); }
 
 // The queue opened, or none after saying why.
 std::unique_ptr<Printer> Open(const CZString& queue, bool allAccess) {
     try {
         return std::make_unique<Printer>(queue, allAccess);
     } catch (const std::exception& e) {
-        const std::vector<char> name = Text(queue);
-        const bool blank = std::string(name.data()).find_first_not_of(" \t") == std::string::npos;
+        const std::string name = Text(queue);
+        const bool blank = name.find_first_not_of(" \t") == std::string::npos;
         std::fprintf(stderr, "error: cannot open queue \"%s\"%s on the machine %s (%s%s)\n%s\n", name.data(),
                      allAccess ? " to change it" : "", PlatformMachineRoot().c_str(),
                      blank ? "an empty name names no queue" : "does the machine KQ_MACHINE_SEED describes have it",
@@ -94,12 +96,22 @@ int Run(const CZString& queue) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 2) {
+    const ExampleArguments arguments = ReadExampleArguments(argc, argv, false);
+    if (arguments.help) {
+        std::printf("usage: %s [queue]\n"
+                    "Writes a device setting into the printer data of the queue (default \"Example\") and reads it\n"
+                    "back through a new handle. The machine is the folder KQ_MACHINE_ROOT names, seeded once from\n"
+                    "the file KQ_MACHINE_SEED names; KQ_IDENTITY is the user (\"[DOMAIN\\]name[,admin]\").\n",
+                    argv[0]);
+        return 0;
+    }
+    if (!arguments.fault.empty() || arguments.positional.size() > 1) {
+        if (!arguments.fault.empty()) std::fprintf(stderr, "error: %s\n", arguments.fault.c_str());
         std::fprintf(stderr, "usage: %s [queue]\n", argv[0]);
         return 2;
     }
     try {
-        return Run(CZString(argc == 2 ? argv[1] : "Example"));
+        return Run(arguments.positional.empty() ? CZString("Example") : FromUtf8(arguments.positional[0]));
     } catch (const ZelorException& e) {
         // The cause; its description goes to the debug output (KQ_DEBUG_OUTPUT=1).
         std::fprintf(stderr, "error: %s\n", Text(ZelorException::ReportExceptionForUserDisplay(e)).data());

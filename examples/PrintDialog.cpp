@@ -27,6 +27,7 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -42,6 +43,7 @@
 #include "datamodel/datamodeldll/dictionaries/PageSizeDictionary.h"
 #include "datamodel/datamodeldll/dictionaries/PageSizeDictionaryEntry.h"
 #include "datamodel/datamodeldll/events/EventNotification.h"
+#include "datamodel/datamodeldll/events/FeatureChangeNotification.h"
 #include "datamodel/datamodeldll/featureservices/ApplicationFeatureServicesBase.h"
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
@@ -61,12 +63,15 @@
 #include "utilities/debuggingandexceptions/ZelorException.h"
 #include "utilities/observermanager/DataSource.h"
 #include "utilities/observermanager/IObserver.h"
+#include "utilities/observermanager/NotificationBundle.h"
 #include "utilities/utilitiesdll/strings/CZString.h"
+
+#include "ExampleText.h"
 #include "utilities/utilitiesdll/texts/ProductStringLoader.h"
 
 namespace {
 
-std::string Text(const CZString& text) { return text.GetAsMultiByte().data(); }
+std::string Text(const CZString& text) { return Utf8(text); }
 std::string Narrow(const std::u16string& text) { return Text(CZString(text.c_str())); }
 
 FeatureIdWithContext Path(std::initializer_list<const char16_t*> names) {
@@ -267,7 +272,8 @@ public:
         }
         return file + ".zpf";
     }
-    // The names stored, in file name order.
+    // The names stored, in file name order. A file whose name this store
+    // did not make is no saved set: it is left alone and named once.
     std::vector<std::string> Names() const {
         std::vector<std::string> files;
         for (const auto& entry : std::filesystem::directory_iterator(m_folder)) {
@@ -279,16 +285,36 @@ public:
         std::vector<std::string> names;
         for (const std::string& file : files) {
             std::string name;
-            const std::string hex = file.substr(4, file.size() - 8);
-            for (size_t i = 0; i + 1 < hex.size(); i += 2) name += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
-            names.push_back(name);
+            if (NameOf(file.substr(4, file.size() - 8), name)) {
+                names.push_back(name);
+            } else if (m_ignored.insert(file).second) {
+                std::fprintf(stderr, "saved settings: %s/%s is not a saved set of this folder's (its name is not "
+                                     "one the store makes); it is left alone\n",
+                             m_folder.c_str(), file.c_str());
+            }
         }
         return names;
     }
     const std::string& Folder() const { return m_folder; }
 
 private:
+    // The name a file's hexadecimal part spells, when it is one the store makes.
+    static bool NameOf(const std::string& hex, std::string& name) {
+        if (hex.empty() || hex.size() % 2 != 0) return false;
+        const auto digit = [](char c) {
+            return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        };
+        for (size_t i = 0; i < hex.size(); i += 2) {
+            const int high = digit(hex[i]);
+            const int low = digit(hex[i + 1]);
+            if (high < 0 || low < 0) return false;
+            name += static_cast<char>(high * 16 + low);
+        }
+        return true;
+    }
+
     std::string m_folder;
+    mutable std::set<std::string> m_ignored;
 };
 
 // The host's data source: the queue's name and controller family, and the
@@ -321,7 +347,7 @@ public:
         std::vector<ValueId> values;
         for (const char16_t* builtIn : kBuiltIn) values.emplace_back(saved, CZString(builtIn));
         for (const std::string& name : store.Names())
-            values.push_back(capabilities.GetValueIdForStringValue(saved, CZString(name.c_str())));
+            values.push_back(capabilities.GetValueIdForStringValue(saved, FromUtf8(name)));
         capabilities.SetSupportedValues(Path({kSavedSettings}), values, false);
         capabilities.SetSupportedValues(Path({kSharedSavedSettings}), {}, false);
     }
@@ -339,17 +365,43 @@ private:
 class SavedSettingsHost : public IObserver {
 public:
     SavedSettingsHost(DataModelManager& manager, SavedSettingsStore& store) : m_manager(manager), m_store(store) {
-        for (DataModelIds::EventEnum event : kEvents)
-            m_manager.GetFeatureServices().RegisterObserver(*this, EventId(event), kPriority);
+        FeatureServices& services = m_manager.GetFeatureServices();
+        for (DataModelIds::EventEnum event : kEvents) services.RegisterObserver(*this, EventId(event), kPriority);
+        // The sides the sheet changes, as a dialog's preview would follow them.
+        services.RegisterObserver(*this, SettingsInstanceId(DataModelIds::SETTINGS_CURRENT), Path({u"sides"}),
+                                  FeatureChangeId(DataModelIds::FEAT_CHANGE_VALUE_CHANGED), kPriority);
     }
     ~SavedSettingsHost() override {
-        for (DataModelIds::EventEnum event : kEvents)
-            m_manager.GetFeatureServices().UnregisterObserver(*this, EventId(event), kPriority);
+        FeatureServices& services = m_manager.GetFeatureServices();
+        for (DataModelIds::EventEnum event : kEvents) services.UnregisterObserver(*this, EventId(event), kPriority);
+        services.UnregisterObserver(*this, SettingsInstanceId(DataModelIds::SETTINGS_CURRENT), Path({u"sides"}),
+                                    FeatureChangeId(DataModelIds::FEAT_CHANGE_VALUE_CHANGED), kPriority);
     }
     SavedSettingsHost(const SavedSettingsHost&) = delete;
     SavedSettingsHost& operator=(const SavedSettingsHost&) = delete;
 
+    // Registered with a priority, the observer is handed its notifications
+    // staged, as one bundle a delivery.
     void ProcessNotification(const INotification& notification, unsigned) override {
+        if (const auto* bundle = dynamic_cast<const NotificationBundle*>(&notification)) {
+            ++m_bundles;
+            for (NotificationBundleIterator each = bundle->GetIterator(); each.MoreNotifications();)
+                Receive(each.GetNext());
+            return;
+        }
+        Receive(notification);
+    }
+    const std::vector<std::string>& Done() const { return m_done; }
+    const std::string& Failure() const { return m_failure; }
+    unsigned Bundles() const { return m_bundles; }
+    unsigned SidesChanges() const { return m_sidesChanges; }
+
+private:
+    void Receive(const INotification& notification) {
+        if (dynamic_cast<const FeatureChangeNotification*>(&notification) != nullptr) {
+            ++m_sidesChanges;
+            return;
+        }
         const auto* event = dynamic_cast<const EventWithFeatureNotification*>(&notification);
         if (event == nullptr || event->GetFeatureIdWithContext().GetFeatureId() != FeatureId(CZString(kSavedSettings)))
             return;
@@ -359,10 +411,7 @@ public:
             m_failure = e.what();
         }
     }
-    const std::vector<std::string>& Done() const { return m_done; }
-    const std::string& Failure() const { return m_failure; }
 
-private:
     static constexpr unsigned kPriority = 1;
     static constexpr DataModelIds::EventEnum kEvents[] = {DataModelIds::EVENT_DRIVER_UI_ADD,
                                                            DataModelIds::EVENT_DRIVER_UI_REMOVE};
@@ -385,13 +434,15 @@ private:
         }
         DialogSource::ListSavedSettings(m_manager.GetCapabilitiesManager(), m_store);
         if (event == DataModelIds::EVENT_DRIVER_UI_ADD)
-            services.GetOptionFeature(Path({kSavedSettings})).SetValue(CZString(name.c_str()));
+            services.GetOptionFeature(Path({kSavedSettings})).SetValue(FromUtf8(name));
     }
 
     DataModelManager& m_manager;
     SavedSettingsStore& m_store;
     std::vector<std::string> m_done;
     std::string m_failure;
+    unsigned m_bundles = 0;
+    unsigned m_sidesChanges = 0;
 };
 
 // ---- The user on the sheet ------------------------------------------------------------------
@@ -554,8 +605,8 @@ int Run(const std::string& folder, const CZString& queue, bool cancel) {
         throw std::runtime_error(Text(ZelorException::ReportExceptionForUserDisplay(e)));
     }
     if (!product.IsValidated())
-        throw std::runtime_error("queue \"" + queueName + "\": its model \"" + Text(printer->GetPrinterModelIdFromIniFile()) +
-                                 "\" (zModelId) is not in the product data of its driver (" + cabinet + ")");
+        throw std::runtime_error(NoProductData(queueName, Text(printer->GetPrinterModelIdFromIniFile()),
+                                               PrintDriver().GetDriverFiles(handle, PrintDriver::FT_PRODUCT_CAB, CZString())));
     std::printf("queue \"%s\": model \"%s\" from %s\n", queueName.c_str(), Text(product.GetModelName()).c_str(),
                 cabinet.c_str());
 
@@ -634,6 +685,8 @@ int Run(const std::string& folder, const CZString& queue, bool cancel) {
     if (!failure.empty()) throw std::runtime_error("on the property sheet: " + failure);
     if (!host.Failure().empty()) throw std::runtime_error("saved settings: " + host.Failure());
     for (const std::string& done : host.Done()) std::printf("saved settings: %s\n", done.c_str());
+    std::printf("the host's observer (priority 1) read %u change(s) of the sides in %u bundle(s)\n",
+                host.SidesChanges(), host.Bundles());
     std::printf("the saved-settings menu: %zu item(s) more after the first store; its button shows \"%s\"\n", listed,
                 Narrow(shown).c_str());
     const std::string sides = Option(services, {u"sides"});
@@ -652,14 +705,27 @@ int Run(const std::string& folder, const CZString& queue, bool cancel) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool cancel = argc > 1 && std::strcmp(argv[1], "--cancel") == 0;
-    const int first = cancel ? 2 : 1;
-    if (argc < first + 1 || argc > first + 2) {
+    const ExampleArguments arguments = ReadExampleArguments(argc, argv, true);
+    if (arguments.help) {
+        std::printf("usage: %s [--cancel] <saved settings folder> [queue]\n"
+                    "A print dialog's plug-in: builds the data model of the queue (default \"Example\") as its host\n"
+                    "and opens the document property sheet; a scripted user chooses 2-sided printing, saves the\n"
+                    "settings as \"Duplex\" twice through the saved-settings menu (replacing the first) and presses\n"
+                    "OK (Cancel with --cancel: the change is discarded, exit status 3). The saved settings are kept\n"
+                    "in the folder, one settings file each. The machine is the folder KQ_MACHINE_ROOT names, seeded\n"
+                    "once from the file KQ_MACHINE_SEED names; KQ_IDENTITY is the user.\n",
+                    argv[0]);
+        return 0;
+    }
+    if (!arguments.fault.empty() || arguments.positional.empty() || arguments.positional.size() > 2) {
+        if (!arguments.fault.empty()) std::fprintf(stderr, "error: %s\n", arguments.fault.c_str());
         std::fprintf(stderr, "usage: %s [--cancel] <saved settings folder> [queue]\n", argv[0]);
         return 2;
     }
     try {
-        return Run(argv[first], CZString(argc == first + 2 ? argv[first + 1] : "Example"), cancel);
+        return Run(arguments.positional[0],
+                   arguments.positional.size() == 2 ? FromUtf8(arguments.positional[1]) : CZString("Example"),
+                   arguments.cancel);
     } catch (const ZelorException& e) {
         std::fprintf(stderr, "error: %s\n", Text(ZelorException::ReportExceptionForUserDisplay(e)).c_str());
         return 1;

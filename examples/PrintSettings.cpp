@@ -77,9 +77,11 @@
 #include "utilities/utilitiesdll/strings/CZString.h"
 #include "utilities/utilitiesdll/texts/ProductStringLoader.h"
 
+#include "ExampleText.h"
+
 namespace {
 
-std::vector<char> Text(const CZString& text) { return text.GetAsMultiByte(); }
+std::string Text(const CZString& text) { return Utf8(text); }
 // The library takes paths in Windows form ("Z:\\tmp\\..." for /tmp/...).
 CZString Windows(const std::string& path) { return CZString(PlatformLinuxPathToWindows(path).c_str()); }
 
@@ -366,7 +368,7 @@ bool RunSheet(UIManager& ui, FeatureServices& services, ProductStringLoader& str
                 PlatformWaitForIdle(sheet, kWait);
                 const std::string name =
                     "page-" + std::to_string(page + 1) + "-" + FileWord(visit.tabs[page]) + ".png";
-                if (!PlatformCaptureWindow(sheet, CZString(path(name).c_str()).c_str()))
+                if (!PlatformCaptureWindow(sheet, FromUtf8(path(name)).c_str()))
                     throw std::runtime_error("cannot write the picture " + path(name));
                 visit.pictures.push_back(name);
             }
@@ -396,11 +398,17 @@ bool RunSheet(UIManager& ui, FeatureServices& services, ProductStringLoader& str
 constexpr int kCancelled = 3;
 
 // A temporary folder inside the output folder: the documents are written
-// there and moved into place together, or not at all.
+// there and moved into place together, or not at all. A run that publishes
+// nothing takes out again the folders it made.
 class Staging {
 public:
     explicit Staging(const std::string& folder) : m_folder(folder) {
         std::error_code error;
+        for (std::filesystem::path missing = std::filesystem::absolute(folder, error);
+             !missing.empty() && !std::filesystem::exists(missing, error); missing = missing.parent_path()) {
+            m_made.push_back(missing);
+            if (missing == missing.parent_path()) break;
+        }
         std::filesystem::create_directories(folder, error);
         if (!std::filesystem::is_directory(folder))
             throw std::runtime_error("cannot make the output folder " + folder + ": " +
@@ -409,13 +417,19 @@ public:
         std::string pattern = folder + "/.print_settings-XXXXXX";
         std::vector<char> name(pattern.begin(), pattern.end());
         name.push_back('\0');
-        if (mkdtemp(name.data()) == nullptr)
-            throw std::runtime_error("cannot write into the output folder " + folder + ": " + std::strerror(errno));
+        if (mkdtemp(name.data()) == nullptr) {
+            const std::string cause = std::strerror(errno);
+            for (const std::filesystem::path& made : m_made) std::filesystem::remove(made, error);
+            throw std::runtime_error("cannot write into the output folder " + folder + ": " + cause);
+        }
         m_staging = name.data();
     }
     ~Staging() {
         std::error_code ignored;
         std::filesystem::remove_all(m_staging, ignored);
+        // Innermost first; a folder something else has written into stays.
+        if (!m_published)
+            for (const std::filesystem::path& made : m_made) std::filesystem::remove(made, ignored);
     }
     Staging(const Staging&) = delete;
     Staging& operator=(const Staging&) = delete;
@@ -436,11 +450,14 @@ public:
             }
             moved.push_back(name);
         }
+        m_published = true;
     }
 
 private:
     std::string m_folder;
     std::string m_staging;
+    std::vector<std::filesystem::path> m_made;  // innermost first
+    bool m_published = false;
 };
 
 int Run(const std::string& folder, const CZString& queue, bool cancel) {
@@ -472,12 +489,9 @@ int Run(const std::string& folder, const CZString& queue, bool cancel) {
     } catch (const std::exception& e) {
         throw std::runtime_error(Text(ZelorException::ReportExceptionForUserDisplay(e)).data());
     }
-    if (!product.IsValidated()) {
-        const std::string model = Text(printer->GetPrinterModelIdFromIniFile()).data();
-        const std::string cabinet = Text(PrintDriver().GetDriverFiles(handle, PrintDriver::FT_PRODUCT_CAB, CZString())).data();
-        throw std::runtime_error("queue \"" + queueName + "\": its model \"" + model +
-                                 "\" (zModelId) is not in the product data of its driver (" + cabinet + ")");
-    }
+    if (!product.IsValidated())
+        throw std::runtime_error(NoProductData(queueName, Text(printer->GetPrinterModelIdFromIniFile()),
+                                               PrintDriver().GetDriverFiles(handle, PrintDriver::FT_PRODUCT_CAB, CZString())));
     std::printf("model \"%s\" (product %s, family %d) from %s\n", Text(product.GetModelName()).data(),
                 Text(product.GetPrinterProductUniqueId()).data(), product.GetControllerFamily(),
                 Text(PrintDriver().GetDriverFiles(handle, PrintDriver::FT_PRODUCT_CAB, CZString())).data());
@@ -578,14 +592,26 @@ int Run(const std::string& folder, const CZString& queue, bool cancel) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool cancel = argc > 1 && std::strcmp(argv[1], "--cancel") == 0;
-    const int first = cancel ? 2 : 1;
-    if (argc < first + 1 || argc > first + 2) {
+    const ExampleArguments arguments = ReadExampleArguments(argc, argv, true);
+    if (arguments.help) {
+        std::printf("usage: %s [--cancel] <output folder> [queue]\n"
+                    "Opens the document property sheet of the queue (default \"Example\") as a driver does; a\n"
+                    "scripted user chooses 2-sided printing and presses OK (Cancel with --cancel: nothing is\n"
+                    "written, exit status 3). Then writes the settings file, the job ticket, the capability document\n"
+                    "and a picture of each page into the output folder, all or none. The machine is the folder\n"
+                    "KQ_MACHINE_ROOT names, seeded once from the file KQ_MACHINE_SEED names; KQ_IDENTITY is the user.\n",
+                    argv[0]);
+        return 0;
+    }
+    if (!arguments.fault.empty() || arguments.positional.empty() || arguments.positional.size() > 2) {
+        if (!arguments.fault.empty()) std::fprintf(stderr, "error: %s\n", arguments.fault.c_str());
         std::fprintf(stderr, "usage: %s [--cancel] <output folder> [queue]\n", argv[0]);
         return 2;
     }
     try {
-        return Run(argv[first], CZString(argc == first + 2 ? argv[first + 1] : "Example"), cancel);
+        return Run(arguments.positional[0],
+                   arguments.positional.size() == 2 ? FromUtf8(arguments.positional[1]) : CZString("Example"),
+                   arguments.cancel);
     } catch (const ZelorException& e) {
         // The cause; its description goes to the debug output (KQ_DEBUG_OUTPUT=1).
         std::fprintf(stderr, "error: %s\n", Text(ZelorException::ReportExceptionForUserDisplay(e)).data());

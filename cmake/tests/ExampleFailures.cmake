@@ -16,9 +16,13 @@ endfunction()
 # Runs a program with exactly the environment given (KQ_* and HOME unset
 # otherwise); sets run_result and run_output (standard output and error).
 function(kq_run_example)
-  cmake_parse_arguments(PARSE_ARGV 0 arg "" "" "ENV;COMMAND")
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "WORKING_DIRECTORY" "ENV;COMMAND")
+  if(NOT arg_WORKING_DIRECTORY)
+    set(arg_WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
+  endif()
   execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=KQ_MACHINE_ROOT --unset=KQ_MACHINE_SEED
                           --unset=KQ_IDENTITY --unset=HOME ${arg_ENV} ${arg_COMMAND}
+                  WORKING_DIRECTORY "${arg_WORKING_DIRECTORY}"
                   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
   set(run_result "${result}" PARENT_SCOPE)
   set(run_output "${output}" PARENT_SCOPE)
@@ -35,9 +39,14 @@ endfunction()
 set(kq_example_documents settings.zpf job-ticket.pjl capabilities.xml)
 
 # One row: the program fails, says each SAYS expression, and leaves the
-# output folder (when given) without documents or temporary folders.
+# output folder (when given) without documents or temporary folders, and
+# not there at all when the run made it.
 function(kq_expect_failure name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "OUTPUT" "ENV;COMMAND;SAYS")
+  set(output_existed FALSE)
+  if(arg_OUTPUT AND EXISTS "${arg_OUTPUT}")
+    set(output_existed TRUE)
+  endif()
   kq_run_example(ENV ${arg_ENV} COMMAND ${arg_COMMAND})
   if(run_result EQUAL 0)
     message(FATAL_ERROR "${name}: the example succeeded:\n${run_output}")
@@ -61,6 +70,9 @@ function(kq_expect_failure name)
     file(GLOB staging "${arg_OUTPUT}/.print_settings-*")
     if(staging)
       message(FATAL_ERROR "${name}: a failed run left its temporary folder ${staging}")
+    endif()
+    if(NOT output_existed AND EXISTS "${arg_OUTPUT}")
+      message(FATAL_ERROR "${name}: a failed run left the output folder it made, ${arg_OUTPUT}")
     endif()
   endif()
   message(STATUS "example failure \"${name}\": refused as expected")
@@ -125,9 +137,14 @@ function(kq_example_failures example source work cabinet)
 
   # A queue whose driver lacks its model's product cabinet: said with the
   # model and the cabinet's path, nothing written.
-  kq_expect_failure("no product cabinet" OUTPUT "${work}/out-cabinet"
-    ENV KQ_MACHINE_ROOT=${work}/no-cabinet KQ_MACHINE_SEED=${seed} ${admin} COMMAND ${printing} ${work}/out-cabinet
-    SAYS "queue \"Example\": its model \"Zelor Velora 4500\" \\(zModelId\\) is not in the product data of its driver \\(C:.*kqOBYCQD\\.cab\\)")
+  foreach(program ${printing} ${example}/print_dialog)
+    kq_expect_failure("no product cabinet" OUTPUT "${work}/out-cabinet"
+      ENV KQ_MACHINE_ROOT=${work}/no-cabinet KQ_MACHINE_SEED=${seed} ${admin} COMMAND ${program} ${work}/out-cabinet
+      SAYS "queue \"Example\": its driver has no product cabinet: C:.*kqOBYCQD\\.cab is missing")
+    if(run_output MATCHES "is not in the product data")
+      message(FATAL_ERROR "no product cabinet: the model is blamed:\n${run_output}")
+    endif()
+  endforeach()
 
   # Damaged product cabinets: each named as damaged, with its file, not
   # taken for a model the product data lacks; nothing written.
@@ -187,6 +204,97 @@ function(kq_example_failures example source work cabinet)
     if(EXISTS "${work}/out-queue/${document}")
       message(FATAL_ERROR "an empty queue name left ${document}")
     endif()
+  endforeach()
+
+  # The command line: --help says what the program does and writes nothing;
+  # an unknown option is refused with the usage.
+  file(MAKE_DIRECTORY "${work}/cwd")
+  foreach(program ${printing} ${devices} ${example}/print_dialog)
+    get_filename_component(program_name "${program}" NAME)
+    kq_run_example(${machine} WORKING_DIRECTORY "${work}/cwd" COMMAND ${program} --help)
+    file(GLOB left "${work}/cwd/*")
+    if(NOT run_result EQUAL 0 OR NOT run_output MATCHES "^usage: [^\n]*${program_name} " OR left)
+      message(FATAL_ERROR "${program_name} --help (${run_result}, left ${left}):\n${run_output}")
+    endif()
+  endforeach()
+  foreach(program ${printing} ${example}/print_dialog)
+    kq_expect_failure("unknown option" OUTPUT "${work}/out-option" ${machine}
+      COMMAND ${program} --bogus ${work}/out-option SAYS "error: unknown option \"--bogus\"\nusage: ")
+    if(NOT run_result EQUAL 2)
+      message(FATAL_ERROR "unknown option: exit status ${run_result}, not 2:\n${run_output}")
+    endif()
+  endforeach()
+
+  # Names that are not ASCII, as a UTF-8 command line gives them: a queue and
+  # the output folder.
+  string(REPLACE "[printer Example]" "[printer Café]" accented "${good}")
+  file(WRITE "${work}/seeds/accented.txt" "${accented}")
+  set(root "${work}/accented")
+  kq_example_driver("${root}" "${cabinet}")
+  set(accented ENV KQ_MACHINE_ROOT=${root} KQ_MACHINE_SEED=${work}/seeds/accented.txt ${admin})
+  kq_expect_success("accented queue and folder" ${accented} COMMAND ${printing} "${work}/outé" "Café"
+    SAYS "queue \"Café\", driver data in" "document property sheet \"Café\"")
+  foreach(document IN LISTS kq_example_documents)
+    if(NOT EXISTS "${work}/outé/${document}")
+      message(FATAL_ERROR "accented queue and folder: no ${work}/outé/${document}")
+    endif()
+  endforeach()
+  kq_expect_success("accented queue, device settings" ${accented} COMMAND ${devices} "Café"
+    SAYS "into the printer data of queue \"Café\"")
+
+  # A file in the saved-settings folder that the host did not write is no
+  # saved set: left alone and said, and the run goes on.
+  file(MAKE_DIRECTORY "${work}/saved")
+  file(WRITE "${work}/saved/set-zz.zpf" "not the host's\n")
+  kq_expect_success("stray file among the saved settings" ${machine} COMMAND ${example}/print_dialog ${work}/saved
+    SAYS "set-zz\\.zpf is not a saved set" "saved settings in ${work}/saved: Duplex\n")
+  if(NOT EXISTS "${work}/saved/set-zz.zpf")
+    message(FATAL_ERROR "the stray file among the saved settings was removed")
+  endif()
+
+  # A disk that fills while the product cabinet is unpacked (a small file
+  # system over the product data folder, in a mount namespace of the run's
+  # own): said with the cabinet and the cause; no success, nothing written.
+  execute_process(COMMAND unshare -m --propagation private true RESULT_VARIABLE namespace_result
+                  OUTPUT_QUIET ERROR_QUIET)
+  if(namespace_result EQUAL 0)
+    foreach(size 16k 96k)
+      set(root "${work}/full-${size}")
+      kq_example_driver("${root}" "${cabinet}")
+      set(data "${root}/drive_c/Windows/System32/spool/DRIVERS/x64/3/Zelor")
+      file(MAKE_DIRECTORY "${data}")
+      kq_expect_failure("full disk (${size})" OUTPUT "${work}/out-full"
+        ENV KQ_MACHINE_ROOT=${root} KQ_MACHINE_SEED=${seed} ${admin}
+        COMMAND unshare -m --propagation private sh -c "mount -t tmpfs -o size=${size} tmpfs \"\$0\" && exec \"\$@\""
+                "${data}" ${printing} ${work}/out-full
+        SAYS "queue \"Example\": the product cabinet C:.*kqOBYCQD\\.cab cannot be unpacked into C:.*: There is not enough space on the disk\\.")
+    endforeach()
+  elseif("$ENV{CI}" STREQUAL "true")
+    message(FATAL_ERROR "full disk: no mount namespace can be made here (unshare -m), so the small disk cannot be made")
+  else()
+    message(STATUS "example failure \"full disk\": skipped, no mount namespace can be made here (unshare -m)")
+  endif()
+
+  # Machine seeds that describe nothing: a folder, an empty file. Refused,
+  # nothing seeded, so a real seed then works on the same root.
+  file(WRITE "${work}/seeds/empty.txt" "\n")
+  foreach(kind folder empty)
+    if(kind STREQUAL "folder")
+      set(bad "${work}/seeds")
+      set(said "cannot be read: Is a directory")
+    else()
+      set(bad "${work}/seeds/empty.txt")
+      set(said "is empty: it describes no machine")
+    endif()
+    file(REAL_PATH "${bad}" real_bad)
+    kq_regex_quote(bad_name "${real_bad}")
+    set(root "${work}/seed-${kind}")
+    kq_expect_failure("seed that is ${kind}" OUTPUT "${work}/out-seed-${kind}"
+      ENV KQ_MACHINE_ROOT=${root} KQ_MACHINE_SEED=${bad} ${admin} COMMAND ${printing} ${work}/out-seed-${kind}
+      SAYS "the machine seed ${bad_name} \\(KQ_MACHINE_SEED\\) ${said}; nothing is seeded" "cannot open queue \"Example\"")
+    kq_example_driver("${root}" "${cabinet}")
+    kq_expect_success("seed that is ${kind}, then a real one"
+      ENV KQ_MACHINE_ROOT=${root} KQ_MACHINE_SEED=${seed} ${admin} COMMAND ${devices} SAYS "read device setting 257 back")
   endforeach()
 
   # The user cancels the sheet after changing the sides: the changes are

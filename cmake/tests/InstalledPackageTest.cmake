@@ -260,7 +260,9 @@ run("running the host example" "${WORK}/example/print_dialog" "${saved}" Example
 foreach(expected "saved settings in [^\n]*: none\n" "page sizes: na-letter 216 x 279 mm, " "trays: automatic -> bin 7, tray-1 -> bin 257, [^\n]*; disabled by the rules: "
                  "stored \"Duplex\" as [^\n]*/set-4475706c6578\\.zpf\nsaved settings: deleted \"Duplex\"\nsaved settings: stored \"Duplex\""
                  "menu: 1 item\\(s\\) more after the first store; its button shows \"Duplex\""
-                 "OK: the sheet's changes are kept \\(sides two-sided-long-edge\\)")
+                 "OK: the sheet's changes are kept \\(sides two-sided-long-edge\\)"
+                 # An observer registered with a priority is handed bundles (NotificationBundle.h).
+                 "the host's observer \\(priority 1\\) read 1 change\\(s\\) of the sides in 1 bundle\\(s\\)")
   if(NOT run_output MATCHES "${expected}")
     message(FATAL_ERROR "the host example does not say \"${expected}\":\n${run_output}")
   endif()

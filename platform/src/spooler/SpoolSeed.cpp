@@ -691,6 +691,13 @@ SeedFile ReadSeed(const std::u16string& path) {
         file.error = ENOENT;
         return file;
     }
+    std::error_code kind;
+    if (std::filesystem::is_directory(file.path, kind)) {
+        // A folder opens as a stream and reads as nothing.
+        file.error = EISDIR;
+        file.status = ERROR_ACCESS_DENIED;
+        return file;
+    }
     errno = 0;
     std::ifstream in(file.path, std::ios::binary);
     if (!in) {
@@ -828,6 +835,8 @@ std::string SeedFromEnvironment(SpoolStore& store, const std::string& root, bool
     const std::string refused = "the machine seed " + named + " (KQ_MACHINE_SEED) ";
     const std::string unseeded = "; nothing is seeded, and the root " + root + " takes the seed on its next run";
     if (file.status != ERROR_SUCCESS) return refused + "cannot be read: " + std::strerror(file.error) + unseeded;
+    if (file.bytes.find_first_not_of(" \t\r\n") == std::string::npos)
+        return refused + "is empty: it describes no machine" + unseeded;
     std::pair<std::string, std::string> record(named, Digest(file.bytes));
     SeedFault fault;
     DWORD status = Apply(store, file.bytes, &record, &fault);

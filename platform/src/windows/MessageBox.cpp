@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 #include <thread>
+#include "platform/src/files/PathText.h"
 #include "platform/src/windows/MessageBoxAnswers.h"
 #include "platform/system/PlatformRecords.h"
 #include "platform/PlatformTesting.h"
@@ -87,6 +88,16 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     PlatformMessageBoxRecord record{owner, caption ? std::u16string(caption) : std::u16string(u"Error"),
                                     text ? std::u16string(text) : std::u16string(), type, answer};
     PlatformAppendRecord("message-boxes", {record.caption, record.text, Ascii("0x%08X", type), Ascii("%d", answer)});
+    // Nobody sees a program's boxes: its standard error gets each as one line.
+    if (PlatformRecordsToMachineRoot()) {
+        std::u16string line;
+        for (char16_t c : record.caption + u": " + record.text) {
+            const bool blank = c == u'\r' || c == u'\n' || c == u'\t' || c == u' ';
+            if (!blank) line += c;
+            else if (!line.empty() && line.back() != u' ') line += u' ';
+        }
+        std::fprintf(stderr, "%s\n", kqplatform::NarrowPath(line).c_str());
+    }
     sink.boxes.push_back(std::move(record));
     if (sink.boxes.size() > kKeptRecords) sink.boxes.pop_front();
     return answer;

@@ -716,7 +716,8 @@ KQPLATFORM_API BOOL GetPrintExecutionData(PRINT_EXECUTION_DATA* pData);
 //
 // When KQ_MACHINE_SEED names a file, the spooler store of a machine root
 // that holds no seed yet seeds from it and records the file; a seed that is
-// refused leaves the root unseeded (standard error says where and why), so
+// refused (also a folder, or a file holding nothing but blanks) leaves the
+// root unseeded (standard error says where and why), so
 // the corrected file applies on the next run. A root holding a seed keeps
 // it: another file, or the same one changed, is not applied, and standard
 // error says which seed the root holds.
