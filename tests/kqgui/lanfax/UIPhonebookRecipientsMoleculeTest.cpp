@@ -173,7 +173,9 @@ TEST(UIPhonebookRecipientsTest, TheDefaultPhonebookChoosesTheSourceShown) {
                 focused = GetFocus() == edit;
             });
             EXPECT_EQ(visible, row.edit);
-            if (row.edit) EXPECT_TRUE(focused);
+            if (row.edit) {
+                EXPECT_TRUE(focused);
+            }
             EXPECT_EQ(rig.IntegerOn(popup, kPhonebookItemCount), static_cast<int>(row.rows.size()));
             kqguitest::CaptureState(popup, std::string("source-") + row.name);
         });
