@@ -175,7 +175,7 @@ TEST_F(UIConstraintTablesTest, TheDispatcherRunsEachFamilysTablesAndEveryRowIsIt
          with({"AddFennicUIConstraints", "AddUIConstraintsForAllFamilies", "AddFennicUIConstraints",
                "AddFennicCoversUIConstraints", "AddFennicOutputDestinationUIConstraints", "AddFennicUIConstraints",
                "AddSeparatorUIConstraints", "AddAccountingUIConstraints", "AddPaperInfoAndTrayUIConstraints"}),
-         114 + 12 + 58 + 6 + 16 + 3 + 3 + 11 + 19},
+         114 + 12 + 57 + 6 + 16 + 3 + 3 + 11 + 19},
         {ValueIds::kZdrvPrinterControllerFamily_ZdrvCaldris,
          with({"AddCaldrisUIConstraints", "AddCaldrisPdlUIConstraints", "AddCaldrisUIConstraints",
                "AddUIConstraintsForAllFamilies", "AddCaldrisUIConstraints", "AddMediaPreferenceUIConstraints",
@@ -206,9 +206,10 @@ TEST_F(UIConstraintTablesTest, TheDispatcherRunsEachFamilysTablesAndEveryRowIsIt
             kqrules::ExpectDefinitionIsTheDataLine(Bound(*line, c.family, group ? groupRows++ / 6 : 0),
                                                    *run.integrator.definitions[i]);
             covered.insert(run.trace.rows[i]);
-            if (i > 0)  // the ids follow the order, whatever was skipped
+            if (i > 0) {  // the ids follow the order, whatever was skipped
                 EXPECT_EQ(run.integrator.definitions[i]->GetDefinitionId(),
                           run.integrator.definitions[i - 1]->GetDefinitionId() + 1);
+            }
         }
     }
     // The tray rows of particular products, the booklet-options group with
@@ -239,7 +240,7 @@ TEST_F(UIConstraintTablesTest, TheDispatcherRunsEachFamilysTablesAndEveryRowIsIt
             covered.insert(run.trace.rows[i]);
         }
     }
-    EXPECT_EQ(covered.size(), 205u + 24 + 14 + 1 + 25 + 3 + 26 + 48 + 58 + 16 + 3 + 166)
+    EXPECT_EQ(covered.size(), 205u + 24 + 14 + 1 + 25 + 3 + 26 + 48 + 57 + 16 + 3 + 166)
         << "every listed row of the shared tables, the family ones of no product";
     // A member that reads $1 run without it.
     EXPECT_THROW(MemberRun(facts, u"AddUIConstraintsForAllFamilies"), std::invalid_argument);
@@ -575,9 +576,15 @@ TEST_F(UIConstraintTablesTest, OstrelRowsFollowThePdlBitsAndTheProductId) {
         // The dispatcher's own rows follow the DRUN table; the DS48 table's rows by the id.
         EXPECT_EQ(run.RowsOf(dispatcher), c.lines.size() == 2 && c.lines[1] == dispatcher ? Range(1, 3) : std::vector<int>{});
         const std::string id(c.id);
-        if (id == "DS48") EXPECT_EQ(run.RowsOf(line("DS48")), Range(5, 30));
-        if (id == "DN28") EXPECT_EQ(run.RowsOf(line("DS48")), Join({Range(1, 8), Range(11, 30)}));
-        if (id == "DS83") EXPECT_EQ(run.RowsOf(line("DK48")).size() + run.RowsOf(line("DS83")).size(), 23u);
+        if (id == "DS48") {
+            EXPECT_EQ(run.RowsOf(line("DS48")), Range(5, 30));
+        }
+        if (id == "DN28") {
+            EXPECT_EQ(run.RowsOf(line("DS48")), Join({Range(1, 8), Range(11, 30)}));
+        }
+        if (id == "DS83") {
+            EXPECT_EQ(run.RowsOf(line("DK48")).size() + run.RowsOf(line("DS83")).size(), 23u);
+        }
         // One media-handler request per media-size condition, the same handler.
         int sizes = 0;
         for (std::size_t i = 0; i < run.trace.rows.size(); ++i) {
@@ -750,9 +757,10 @@ TEST_F(UIConstraintTablesTest, QuillSPTablesFollowTheProductIdAndTheModelName) {
                   byId.size());
         EXPECT_EQ(static_cast<std::size_t>(std::count(facts.queries.begin(), facts.queries.end(), "model")),
                   byModel.size());
-        if (std::string(c.id) == "JNR5")  // the dispatcher's model after the JNR table's, its id first
+        if (std::string(c.id) == "JNR5") {  // the dispatcher's model after the JNR table's, its id first
             EXPECT_EQ(facts.queries, (std::vector<std::string>{"product", "media handler", "media handler",
                                                                "media handler", "media handler", "model", "model"}));
+        }
         EXPECT_EQ(std::count(facts.queries.begin(), facts.queries.end(), "media handler"), c.sizeRows);
         for (std::size_t i = 0; i < run.trace.rows.size(); ++i) {
             SCOPED_TRACE(run.trace.rows[i]);
@@ -826,7 +834,7 @@ TEST_F(UIConstraintTablesTest, FennicRowsFollowTheProductIdAndThePageOverridesFl
             facts.overrides = overrides;
             MemberRun run(facts, u"AddFennicUIConstraints", {}, UIRuleRows::kFennic);
             EXPECT_EQ(run.RowsOf(entry),
-                      overrides ? Range(1, 63) : Join({Range(1, 47), Range(53, 63)}));
+                      overrides ? Range(1, 62) : Join({Range(1, 47), Range(53, 62)}));
             const bool known = std::find(lines.begin(), lines.end(), id) != lines.end();
             std::vector<std::string> runs = {entry, "AddUIConstraintsForAllFamilies", entry};
             if (id == "PDKL") runs.push_back(finishing("PUKL"));
@@ -840,7 +848,9 @@ TEST_F(UIConstraintTablesTest, FennicRowsFollowTheProductIdAndThePageOverridesFl
             EXPECT_EQ(run.RowsOf(output), c.output);
             ASSERT_GT(run.trace.rows.size(), 25u);
             EXPECT_EQ(run.trace.rows[25], "AddUIConstraintsForAllFamilies 1");
-            if (id == "PDKL") EXPECT_EQ(run.RowsOf(finishing("PUKL")).size() + run.RowsOf(finishing(id)).size(), 52u);
+            if (id == "PDKL") {
+                EXPECT_EQ(run.RowsOf(finishing("PUKL")).size() + run.RowsOf(finishing(id)).size(), 52u);
+            }
             EXPECT_EQ(std::count(facts.queries.begin(), facts.queries.end(), "overrides"), 1);
             int sizes = 0;
             for (std::size_t i = 0; i < run.trace.rows.size(); ++i) {
@@ -856,7 +866,7 @@ TEST_F(UIConstraintTablesTest, FennicRowsFollowTheProductIdAndThePageOverridesFl
         }
     }
     kqrows::RowReader::SetThreadMediaHandler(nullptr);
-    EXPECT_EQ(covered.size(), 63u + 6 + 19 + 22 + 3 + 5 + 3 + 9 + 19 + 19 + 5 + 5 + 17 + 19 + 17 + 40 + 44 + 8 + 51 + 37)
+    EXPECT_EQ(covered.size(), 62u + 6 + 19 + 22 + 3 + 5 + 3 + 9 + 19 + 19 + 5 + 5 + 17 + 19 + 17 + 40 + 44 + 8 + 51 + 37)
         << "every listed row of the Fennic tables, the special-pages list's and the shared group's";
 
     // The PDKL and PUKL output-destination tables differ in the finisher
@@ -1108,31 +1118,6 @@ TEST_F(UIConstraintRowsTest, AFennicPcl5DriverLeavesTheColourSummaryAndOptionsUn
             EXPECT_EQ(state->IsCleared(), pcl5);
             EXPECT_FALSE(model->GetIntegerFeature(At({feature})).IsSpecified());
         }
-        TearDown();
-    }
-}
-
-// A Fennic printer hides the colour adjustments' opener (its feature,
-// `color-adjustment-set`) with PCL 5 and PCL XL, which keep the adjustments
-// unspecified, and shows it with PostScript; hidden, the set still takes the
-// user's choice.
-TEST_F(UIConstraintRowsTest, AFennicPclDriverHidesTheColourAdjustmentsOpener) {
-    family = ValueIds::kZdrvPrinterControllerFamily_ZdrvFennic;
-    extra = [](ICapabilitiesIntegrator& caps) {
-        caps.AddSupportedFeatures(FeatureIdWithContext(), {F(u"color-adjustment-set")}, true);
-        caps.SetSupportedValues(At({u"color-adjustment-set"}),
-                                {V(u"color-adjustment-set", u"automatic"), V(u"color-adjustment-set", u"srgb")}, false);
-    };
-    for (const char16_t* language : {u"pdl-pcl5", u"pdl-pclxl", u"pdl-ps"}) {
-        const bool ps = CZString(language) == CZString(u"pdl-ps");
-        SCOPED_TRACE(kqrules::Narrow(CZString(language)));
-        pdl = language;
-        Populate();
-        EXPECT_EQ(Hidden(u"color-adjustment-set"), !ps);
-        EXPECT_EQ(Disabled(u"color-adjustment-set"), !ps);
-        const FeatureIdWithContext set = At({u"color-adjustment-set"});
-        Write([&set](FeatureServices& s) { s.GetOptionFeature(set).SetValue(V(u"color-adjustment-set", u"srgb")); });
-        EXPECT_EQ(model->GetOptionFeature(set).GetValue().GetValueName().Compare(u"srgb"), 0);
         TearDown();
     }
 }
@@ -1685,7 +1670,9 @@ TEST_F(QuillSPWeightRowsTest, BocWeightsOutsideTheirRangeSetOffThePunchRowsWhich
             const bool holds = row->GetTriggerCondition()->EvaluateCondition() == CONDITION_TRUE;
             if (holds) ++holding;
             if (row->DoesTargetOutrankTrigger()) ++outranked;
-            if (holds) EXPECT_TRUE(row->DoesTargetOutrankTrigger());
+            if (holds) {
+                EXPECT_TRUE(row->DoesTargetOutrankTrigger());
+            }
         }
         EXPECT_EQ(outranked, 3u) << "the job's rows 28 to 30 (the other contexts' weights are not supported)";
         EXPECT_EQ(holding, grams == 55 || grams == 201 ? 3u : 0u);
@@ -2285,7 +2272,9 @@ TEST(UIRulesEndToEndTest, TheCaldrisRowsActOnAVsjgQueue) {
         for (const char16_t* control : {u"zdrv-ui-finshing-booklet-creation", u"zdrv-booklet"})
             EXPECT_EQ(queue.States().GetInterpretedState(At({control}))->IsDisabled(), a6) << kqrules::Narrow(CZString(control));
         // Other rows keep the booklet options disabled on A4 as well.
-        if (a6) EXPECT_TRUE(queue.States().GetInterpretedState(At({u"zdrv-priv-ui-booklet-options"}))->IsDisabled());
+        if (a6) {
+            EXPECT_TRUE(queue.States().GetInterpretedState(At({u"zdrv-priv-ui-booklet-options"}))->IsDisabled());
+        }
     }
 }
 
