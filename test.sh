@@ -8,7 +8,7 @@ set -euo pipefail
 
 usage() {
   cat <<'EOF'
-Usage: ./test.sh [--help | --tsan]
+Usage: ./test.sh [--help | --tsan | --gcc]
 
 Builds one tree, build-test/, with clang, AddressSanitizer and
 UndefinedBehaviorSanitizer: the libraries (-O1, with libFuzzer's coverage
@@ -35,6 +35,13 @@ those suites alone (scripts/tsan.sh: how they are chosen; suppressions,
 each with its reason, in tests/tsan-suppressions.txt). A data race, a
 lock-order inversion or a misused lock fails its suite.
 
+--gcc instead builds everything gcc builds (the libraries, the test
+programs and the benchmarks; the libFuzzer targets need clang) with gcc,
+warnings as errors, in a tree of its own, build-gcc/, and stops there: no
+test runs. A warning gcc gives and clang does not fails the build. CI does
+not run it (it builds with clang alone); run it before you stop when you
+changed C++ sources or tests.
+
 Settings (environment):
   KQ_JOBS           build jobs, parallel benchmarks and fuzzers; tests run
                     one and a half times as many at once
@@ -58,6 +65,20 @@ case "${1:-}" in
     start=$(date +%s)
     bash scripts/tsan.sh
     echo "tsan: $(($(date +%s) - start))s"
+    exit 0 ;;
+  --gcc)
+    cd "$(dirname "$0")"
+    bash scripts/install-deps.sh
+    jobs="${KQ_JOBS:-$(nproc)}"
+    if ! [[ "$jobs" =~ ^[1-9][0-9]*$ ]]; then
+      echo "test.sh: KQ_JOBS must be a positive number" >&2
+      exit 2
+    fi
+    start=$(date +%s)
+    CC=gcc CXX=g++ cmake -S . -B build-gcc -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+      -DKQ_BUILD_TESTS=ON -DKQ_BUILD_BENCH=ON -DKQ_WERROR=ON
+    cmake --build build-gcc -j "$jobs"
+    echo "gcc build: $(($(date +%s) - start))s"
     exit 0 ;;
   "") ;;
   *) echo "test.sh: unknown argument '$1'" >&2; usage >&2; exit 2 ;;

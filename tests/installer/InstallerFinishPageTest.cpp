@@ -204,7 +204,9 @@ TEST_F(InstallerFinishPageTest, TheInformationForwardingPageAsksOnce) {
                 << "line breaks as the edit shows them";
             EXPECT_EQ(TextOf(GetDlgItem(dialog, InfoForwardingDlg::kCloseId)), u"Close");
             if (!clear) kqtest::PageScreenshot(dialog, "information-forwarding");
-            if (clear) EXPECT_TRUE(PlatformClickButton(GetDlgItem(dialog, InfoForwardingDlg::kEnableId)));
+            if (clear) {
+                EXPECT_TRUE(PlatformClickButton(GetDlgItem(dialog, InfoForwardingDlg::kEnableId)));
+            }
             ASSERT_TRUE(PlatformWaitForIdle(dialog, kWait));
             EXPECT_TRUE(PlatformClickButton(GetDlgItem(dialog, InfoForwardingDlg::kCloseId)));
         });

@@ -59,7 +59,9 @@ protected:
     void Serve(const std::string& name, const std::string& signer) {
         const std::string path = served.Path() + "/" + name;
         Write(path, kProgram);
-        if (!signer.empty()) ASSERT_TRUE(signers.Sign(path, signer));
+        if (!signer.empty()) {
+            ASSERT_TRUE(signers.Sign(path, signer));
+        }
     }
     static TargetEnvironment Target(bool folder, const char16_t* temp) {
         TargetEnvironment target;
@@ -132,8 +134,9 @@ TEST_F(InstallerPackageFetchTest, EachSourceAsTheSwitchesAndTheSignaturesAllow) 
                 asked.push_back(line.substr(start, line.find('"', start) - start));
             }
             EXPECT_EQ(asked, c.asked);
-            if (!c.folderPackage)
+            if (!c.folderPackage) {
                 EXPECT_EQ(std::filesystem::exists(LinuxPath(temp)), c.fetched) << "what failed the check is removed";
+            }
         }
         // The folder from the disc was copied, its program not run.
         EXPECT_TRUE(std::filesystem::exists(LinuxPath(u"C:\\Temp\\Zelor\\Installer2\\Lobby\\lobby.inf")));

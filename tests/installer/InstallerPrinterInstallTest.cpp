@@ -322,7 +322,9 @@ TEST_F(InstallerPrinterInstallTest, TheReportAdvisesWhatFitsTheFailure) {
         SCOPED_TRACE(c.name);
         if (c.readOnlySpool) KQ_REQUIRE_MOUNT_NAMESPACE();
         const int status = kqtest::RunInMountNamespace([&] {
-            if (c.readOnlySpool) EXPECT_TRUE(kqtest::MountReadOnly(kqtest::MachineRoot() + "/spool"));
+            if (c.readOnlySpool) {
+                EXPECT_TRUE(kqtest::MountReadOnly(kqtest::MachineRoot() + "/spool"));
+            }
             module->elementsToInstall.Clear();
             module->elementsToInstall.Append(c.element);
             module->installOutcome = 0;
@@ -331,7 +333,9 @@ TEST_F(InstallerPrinterInstallTest, TheReportAdvisesWhatFitsTheFailure) {
             EXPECT_TRUE(WriteStatusPage(module->installOutcome, CZString(report.c_str()), module->pathVariables, module->installType, *module));
             const std::string page = kqtest::GetFile(report);
             EXPECT_NE(page.find(std::string("<p class=\"style9\">") + c.advice + "</p>"), std::string::npos) << page;
-            if (std::string(c.advice) != kCable) EXPECT_EQ(page.find(kCable), std::string::npos) << page;
+            if (std::string(c.advice) != kCable) {
+                EXPECT_EQ(page.find(kCable), std::string::npos) << page;
+            }
             return ::testing::Test::HasFailure() ? 1 : 0;
         });
         EXPECT_EQ(status, 0);

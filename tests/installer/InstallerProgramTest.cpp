@@ -454,7 +454,9 @@ kqtest::ProgramResult SilentRun(const kqtest::Medium& medium, const char* system
             EXPECT_TRUE(agent.StartPrinter(agentFolder.Path(), "lobby", "127.0.0.1", lobby)) << agent.Error();
         }
         kqtest::SnmpResponder responder;
-        if (!responderModes.empty()) EXPECT_TRUE(responder.Start(agentFolder.Path(), responderModes, "127.0.0.1"));
+        if (!responderModes.empty()) {
+            EXPECT_TRUE(responder.Start(agentFolder.Path(), responderModes, "127.0.0.1"));
+        }
         kqtest::ProgramRun run = FromMedium(medium)
                                      .Setting("KQ_DEBUG_OUTPUT", "1")
                                      .Setting("KQ_RECORDER_COPY", kqtest::N(ReportOfTheRun().c_str()) + "|C:\\kept-report.htm");

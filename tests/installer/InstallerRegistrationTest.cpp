@@ -310,7 +310,9 @@ TEST_F(InstallerRegistrationTest, ForwardingGoesToTheFirstPrinterThatAnswersTwo)
                     ASSERT_NE(page, nullptr);
                     ++shown;
                     ASSERT_TRUE(PlatformWaitForIdle(page, kWait));
-                    if (clear) EXPECT_TRUE(PlatformClickButton(GetDlgItem(page, InfoForwardingDlg::kEnableId)));
+                    if (clear) {
+                        EXPECT_TRUE(PlatformClickButton(GetDlgItem(page, InfoForwardingDlg::kEnableId)));
+                    }
                     ASSERT_TRUE(PlatformWaitForIdle(page, kWait));
                     EXPECT_TRUE(PlatformClickButton(GetDlgItem(page, InfoForwardingDlg::kCloseId)));
                 });

@@ -127,7 +127,9 @@ TEST_F(InstallerSoftwareInstallTest, APackageCountsByTheSuccessValueItWrites) {
             EXPECT_EQ(runs[0].back(), u"Zelor Lobby 5") << "PrinterName while it runs";
             EXPECT_NE(runs[0][0].find(u"sw"), std::u16string::npos) << "the fetched copy ran: " << kqtest::N(runs[0][0].c_str());
         }
-        if (c.oldStatus) EXPECT_EQ(StatusValue(), 0xFFFFFFFFu) << "the old value was removed first";
+        if (c.oldStatus) {
+            EXPECT_EQ(StatusValue(), 0xFFFFFFFFu) << "the old value was removed first";
+        }
         HKEY sorvane = nullptr;
         DWORD size = 0;
         const bool present =

@@ -149,7 +149,9 @@ TEST_F(InstallerWebInstallTest, InternetExplorerCookies) {
         PutFile(cookies + u"index.dat", "not a cookie");
         EXPECT_EQ(Find({u"Lobby5"}), c.found);
         EXPECT_EQ(printer.asked, c.asked);
-        if (!c.info.empty()) EXPECT_EQ(std::filesystem::exists(LinuxPath(info)), c.infoKept);
+        if (!c.info.empty()) {
+            EXPECT_EQ(std::filesystem::exists(LinuxPath(info)), c.infoKept);
+        }
         EXPECT_EQ(std::filesystem::exists(LinuxPath(printerFile)), c.printerKept);
         EXPECT_TRUE(std::filesystem::exists(LinuxPath(cookies + u"index.dat")));
     }

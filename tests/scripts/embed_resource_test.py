@@ -44,9 +44,9 @@ class BitmapBytesTest(unittest.TestCase):
 
 
 class BitmapsSourceTest(unittest.TestCase):
-    def write(self, spec):
+    def write(self, data):
         with open("bitmaps.json", "w") as out:
-            json.dump(spec, out)
+            json.dump(data, out)
         return "bitmaps.json"
 
     def test_every_bitmap_is_registered_under_its_number(self):
@@ -67,10 +67,10 @@ class BitmapsSourceTest(unittest.TestCase):
             ({"palette": PALETTE, "bitmaps": {}}, "bitmaps.json: no bitmaps"),
             ({"palette": PALETTE, "bitmaps": [["r"]]}, "bitmaps.json: palette and bitmaps must be objects"),
         ]
-        for spec, message in cases:
+        for data, message in cases:
             with self.subTest(message=message):
                 with self.assertRaises(SystemExit) as raised:
-                    embed.bitmaps_source(self.write(spec))
+                    embed.bitmaps_source(self.write(data))
                 self.assertEqual(str(raised.exception.code), message)
 
 
@@ -82,9 +82,9 @@ BUTTON = {"class": "BUTTON", "id": 2, "x": 275, "y": 202, "cx": 50, "cy": 14, "s
 
 class DialogControlsTest(unittest.TestCase):
     def source(self, controls):
-        spec = dict(DIALOG, controls=controls)
+        data = dict(DIALOG, controls=controls)
         with open("dialog.json", "w") as out:
-            json.dump(spec, out)
+            json.dump(data, out)
         return embed.dialog_source("dialog.json", 113)
 
     def test_an_item_follows_on_a_dword_boundary_with_its_class_ordinal_and_text(self):
@@ -115,9 +115,9 @@ class DialogControlsTest(unittest.TestCase):
 
 def main():
     global embed
-    spec = importlib.util.spec_from_file_location("embed_resource", sys.argv[1])
-    embed = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(embed)
+    found = importlib.util.spec_from_file_location("embed_resource", sys.argv[1])
+    embed = importlib.util.module_from_spec(found)
+    found.loader.exec_module(embed)
     os.makedirs("embed_resource_test", exist_ok=True)
     os.chdir("embed_resource_test")
     unittest.main(argv=sys.argv[:1])

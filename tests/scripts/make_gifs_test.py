@@ -52,9 +52,9 @@ class MakeGifsTest(unittest.TestCase):
 def main():
     global gifs, committed, script
     script = os.path.abspath(sys.argv[1])
-    spec = importlib.util.spec_from_file_location("make_gifs", sys.argv[1])
-    gifs = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(gifs)
+    found = importlib.util.spec_from_file_location("make_gifs", sys.argv[1])
+    gifs = importlib.util.module_from_spec(found)
+    found.loader.exec_module(gifs)
     committed = os.path.abspath(sys.argv[2])
     os.makedirs("make_gifs_test", exist_ok=True)
     os.chdir("make_gifs_test")

@@ -81,15 +81,15 @@ PLACED = [
 
 # Factory types placed nowhere, with the reason.
 UNPLACED = {
-    7: "the pick-one radio: its Part says the page tables hold none",
-    70: "the colour access PIN: its Part says no row of the page tables uses it",
-    82: "the FE accounting editable list: its Part says no row of the page tables uses it",
-    10: "the radio image group: its Part names no page or popup",
-    22: "the option button: its Part names no page or popup",
-    43: "the paper size menu: its Part names no page or popup (the paper menu holds its menu)",
-    35: "the Ostrel tray summary: its Part names no page or popup",
-    36: "the Vantra tray summary: its Part names no page or popup",
-    76: "the colour adjustments views: its Part names no page or popup",
+    7: "the pick-one radio: the page tables hold none",
+    70: "the colour access PIN: no row of the page tables uses it",
+    82: "the FE accounting editable list: no row of the page tables uses it",
+    10: "the radio image group: no page or popup holds it",
+    22: "the option button: no page or popup holds it",
+    43: "the paper size menu: no page or popup holds it (the paper menu holds its menu)",
+    35: "the Ostrel tray summary: no page or popup holds it",
+    36: "the Vantra tray summary: no page or popup holds it",
+    76: "the colour adjustments views: no page or popup holds it",
 }
 
 

@@ -512,9 +512,9 @@ def main():
     global generator, SOURCE_ROOT
     path = sys.argv.pop(1)
     SOURCE_ROOT = os.path.dirname(os.path.dirname(os.path.abspath(path)))
-    spec = importlib.util.spec_from_file_location("gen_rows", path)
-    generator = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(generator)
+    found = importlib.util.spec_from_file_location("gen_rows", path)
+    generator = importlib.util.module_from_spec(found)
+    found.loader.exec_module(generator)
     unittest.main()
 
 

@@ -139,20 +139,22 @@ CZString UIDelayPrintMolecule::StoredHour(const CZString& typed, bool twentyFour
     return DelayNumber(hour > 9 ? u"%d" : u"%02d", hour);
 }
 
-// No choice stored nor given as default counts as AM, the choice of the
-// default time.
+// 0 (AM) only when the stored choice, else the default, is AM; no choice
+// at all counts as PM.
 int UIDelayPrintMolecule::amPmIndexOfSettings() {
     ValueId value;
     OptionFeatureRef amPm = m_featureServices->GetOptionFeature(m_amPmFeature);
     if (!amPm.GetValue(value, FeatureRef::UFAE_NO_ASSERT) && !amPm.GetDefaultValue(value, FeatureRef::UFAE_NO_ASSERT))
-        return 0;
-    return value.GetValueEnum() == kDelayPmValue ? 1 : 0;
+        return 1;
+    return value.GetValueEnum() == kDelayAmValue ? 0 : 1;
 }
 
-// The stored text, else the default; false when there is neither.
-bool UIDelayPrintMolecule::storedOrDefault(const FeatureIdWithContext& feature, CZString& text) {
+// The stored text, else the default; empty when there is neither.
+CZString UIDelayPrintMolecule::storedOrDefault(const FeatureIdWithContext& feature) {
+    CZString text;
     StringFeatureRef ref = m_featureServices->GetStringFeature(feature);
-    return ref.GetValue(text) || ref.GetDefaultValue(text, FeatureRef::UFAE_NO_ASSERT);
+    if (!ref.GetValue(text)) ref.GetDefaultValue(text, FeatureRef::UFAE_NO_ASSERT);
+    return text;
 }
 
 void UIDelayPrintMolecule::hourRange(int& minimum, int& maximum) const {
@@ -224,14 +226,10 @@ void UIDelayPrintMolecule::initialize(HWND dialog, HFONT font, HFONT boldFont, U
         if (m_list != nullptr) m_list->setShow(!m_twentyFourHour);
         m_spin->setRange(minimum, maximum);
     }
-    // A time neither stored nor given as default shows both boxes empty,
-    // never an hour without its minute.
-    CZString hour, minute;
-    if (m_hour != nullptr) storedOrDefault(m_hourFeature, hour);
-    if (m_minute != nullptr) storedOrDefault(m_minuteFeature, minute);
+    // With no hour stored nor given as default a 12-hour clock shows 12.
     m_writingBox = true;
-    if (m_hour != nullptr && !(hour.IsEmpty() && minute.IsEmpty())) m_hour->setText(ShownHour(hour, m_twentyFourHour));
-    if (m_minute != nullptr) m_minute->setText(minute);
+    if (m_hour != nullptr) m_hour->setText(ShownHour(storedOrDefault(m_hourFeature), m_twentyFourHour));
+    if (m_minute != nullptr) m_minute->setText(storedOrDefault(m_minuteFeature));
     m_writingBox = false;
     if (m_hour != nullptr) {
         SetFocus(m_hour->getHwnd());
@@ -299,8 +297,6 @@ void UIDelayPrintMolecule::collectSettingIds(SetOfSettingIds& settings, std::set
 void UIDelayPrintMolecule::commitPendingInput() {
     unregisterForNotifications();
     if (m_list != nullptr) m_list->setCurSel(m_amPmIndex);
-    // Both boxes left empty store no time.
-    if (timeBlank()) return;
     if (m_hour != nullptr) {
         m_featureServices->GetStringFeature(m_hourFeature)
             .SetValue(StoredHour(m_hour->getText(), m_twentyFourHour, m_list != nullptr && m_amPmIndex == 1));
@@ -314,10 +310,6 @@ void UIDelayPrintMolecule::commitPendingInput() {
 }
 
 int UIDelayPrintMolecule::boxValue(const UIEditControl* box) const { return DelayNumberOf(box->getText()); }
-
-bool UIDelayPrintMolecule::timeBlank() const {
-    return m_hour != nullptr && m_minute != nullptr && m_hour->getText().IsEmpty() && m_minute->getText().IsEmpty();
-}
 
 void UIDelayPrintMolecule::setBoxNumber(UIEditControl* box, int value, bool selectAll) {
     m_writingBox = true;
@@ -355,7 +347,7 @@ bool UIDelayPrintMolecule::handleMessage(const _UIWindowsMessage& message) {
                 int minimum = 0, maximum = 0;
                 hourRange(minimum, maximum);
                 useSpinFor(m_hour->getHwnd(), minimum, maximum);
-            } else if (code == EN_KILLFOCUS && !timeBlank()) {
+            } else if (code == EN_KILLFOCUS) {
                 const int hour = boxValue(m_hour);
                 if (!m_twentyFourHour && hour == 0) {
                     m_writingBox = true;
@@ -382,7 +374,7 @@ bool UIDelayPrintMolecule::handleMessage(const _UIWindowsMessage& message) {
             if (code == EN_SETFOCUS) {
                 s_lastFocusedBox = m_minute->getHwnd();
                 useSpinFor(m_minute->getHwnd(), 0, 59);
-            } else if (code == EN_KILLFOCUS && !timeBlank()) {
+            } else if (code == EN_KILLFOCUS) {
                 setBoxNumber(m_minute, boxValue(m_minute), false);
             } else if (code == EN_UPDATE && !m_writingBox && boxValue(m_minute) > 59) {
                 m_writingBox = true;

@@ -47,13 +47,11 @@ public:
 
 private:
     int boxValue(const UIEditControl* box) const;
-    // Neither the hour nor the minute holds any text.
-    bool timeBlank() const;
     void setBoxNumber(UIEditControl* box, int value, bool selectAll);
     void useSpinFor(HWND buddy, int minimum, int maximum);
     void hourRange(int& minimum, int& maximum) const;
     int amPmIndexOfSettings();
-    bool storedOrDefault(const FeatureIdWithContext& feature, CZString& text);
+    CZString storedOrDefault(const FeatureIdWithContext& feature);
     FeatureIdWithContext faxSendFeature() const;
     // The picture and text children; the fixed size.
     void readOwnDefinition();

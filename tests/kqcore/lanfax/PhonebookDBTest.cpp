@@ -62,8 +62,6 @@ protected:
     const CZString m_path = u"C:\\pb.d\\personal.zpb";
 };
 
-}  // namespace
-
 TEST_F(PhonebookDBTest, EntriesAndGroupsAreListedThroughTheFilter) {
     ASSERT_TRUE(m_db.CreatePhonebook(m_path, true));
     Fill(m_db);
@@ -359,5 +357,7 @@ TEST_F(PhonebookDBTest, ModifyingAnEntryToATakenNameWarnsAndKeepsIt) {
     EXPECT_TRUE(m_db.ModifySelectedEntry(jane, record, error));
     EXPECT_EQ(m_db.GetPhonebookEntryId(u"John Smith", u"+1 555 0999"), jane);
 }
+
+}  // namespace
 
 }  // namespace phonebook_db_test

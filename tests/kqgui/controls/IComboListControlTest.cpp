@@ -53,8 +53,6 @@ std::string NameOf(const ::testing::TestParamInfo<Wrapper>& info) {
     return info.param == Wrapper::kComboBox ? "ComboBox" : "ListBox";
 }
 
-}  // namespace
-
 TEST_P(IComboListControlTest, NoSelectionReadsAsTheFirstItemUnlessNoneIsAllowed) {
     EXPECT_EQ(list->getCount(), 0);
     EXPECT_EQ(list->getCurSel(false), 0);
@@ -155,5 +153,7 @@ TEST_P(IComboListControlTest, MixInForwardsTheControlsState) {
 
 INSTANTIATE_TEST_SUITE_P(Wrappers, IComboListControlTest, ::testing::Values(Wrapper::kComboBox, Wrapper::kListBox),
                          NameOf);
+
+}  // namespace
 
 }  // namespace i_combo_list_control_test

@@ -138,8 +138,6 @@ protected:
     std::atomic<int> clicks{0};
 };
 
-}  // namespace
-
 TEST(InfoButtonBitmapsTest, TheLibraryCarriesTenDistinctSixteenPixelBitmapsOnTheTransparentColour) {
     std::set<std::vector<COLORREF>> seen;
     for (int resource : {102, 103, 104, 105, 106, 302, 303, 304, 305, 306}) {
@@ -264,5 +262,7 @@ TEST_F(InfoButtonTest, WithoutThemesThePointerChangesNothingAndADoubleClickShows
     EXPECT_EQ(popup.Run(), IDOK);
     EXPECT_EQ(user.Finish(), "");
 }
+
+}  // namespace
 
 }  // namespace info_button_test

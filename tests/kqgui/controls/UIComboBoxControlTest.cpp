@@ -34,8 +34,6 @@ struct UIComboBoxControlTest : ::testing::Test {
     }};
 };
 
-}  // namespace
-
 TEST_F(UIComboBoxControlTest, WindowIsAnOwnerDrawnDropDownListOfTheFontsHeight) {
     ASSERT_NE(popup.Open(), nullptr);
     HWND window = Window();
@@ -134,5 +132,7 @@ TEST_F(UIComboBoxControlTest, ArrowKeysSetTheDirectionAndStillMoveTheSelection) 
     EXPECT_EQ(popup.RunModal(), IDOK);
     EXPECT_EQ(user.Finish(), "");
 }
+
+}  // namespace
 
 }  // namespace ui_combo_box_control_test

@@ -66,8 +66,6 @@ struct UIControlTest : ::testing::Test {
     HWND dialog = nullptr;
 };
 
-}  // namespace
-
 TEST_F(UIControlTest, ConstructionPlacesTheWindowInPixelsOfTheDialogsUnits) {
     const RECT expected = Units(10, 20, 130, 32, dialog);
     const RECT placed = PlacedAt(label->UIControl::getHwnd());
@@ -170,5 +168,7 @@ TEST(UIColumnTest, AnswersFromItsDefinitionAndKeepsItsMoleculesInOrder) {
     column.addMolecule(second);
     EXPECT_EQ(column.getMolecules(), (std::vector<UIMolecule*>{first, second}));
 }
+
+}  // namespace
 
 }  // namespace ui_control_test

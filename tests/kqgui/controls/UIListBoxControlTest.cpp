@@ -34,8 +34,6 @@ struct UIListBoxControlTest : ::testing::Test {
     }};
 };
 
-}  // namespace
-
 TEST_F(UIListBoxControlTest, StandardStyleJoinsTheCallersStyleOrTheCallersStyleStandsAlone) {
     makeLists = [this](HWND parent) {
         Make(parent, {10, 10}, LBS_MULTIPLESEL, true);
@@ -132,5 +130,7 @@ TEST_F(UIListBoxControlTest, EveryMouseMoveOverTheListIsToldToTheParent) {
     EXPECT_EQ(popup.RunModal(), IDOK);
     EXPECT_EQ(user.Finish(), "");
 }
+
+}  // namespace
 
 }  // namespace ui_list_box_control_test

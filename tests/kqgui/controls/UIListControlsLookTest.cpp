@@ -98,8 +98,6 @@ bool Eventually(const std::function<bool()>& done) {
     return done();
 }
 
-}  // namespace
-
 TEST_F(UIListControlsLookTest, EnabledDisabledFocusedDroppedAndTipped) {
     PlatformScriptedUser user([this] {
         HWND dialog = PlatformWaitForWindow(nullptr, nullptr, u"List controls", -1, kqguitest::kUserWait);
@@ -147,5 +145,7 @@ TEST_F(UIListControlsLookTest, EnabledDisabledFocusedDroppedAndTipped) {
     EXPECT_EQ(popup.RunModal(), IDOK);
     EXPECT_EQ(user.Finish(), "");
 }
+
+}  // namespace
 
 }  // namespace ui_list_controls_look_test

@@ -85,8 +85,6 @@ bool Eventually(const std::function<bool()>& done) {
 
 POINT Inside(const RECT& rect, int fromLeft) { return POINT{rect.left + fromLeft, (rect.top + rect.bottom) / 2}; }
 
-}  // namespace
-
 TEST_F(UIListViewControlTest, ReportListAnswersSelectionChangesAndDoubleClicks) {
     std::mutex lock;
     std::vector<bool> answers;
@@ -225,5 +223,7 @@ TEST_F(UIListViewControlTest, TipFollowsTheRowLabelUnderThePointer) {
     EXPECT_EQ(popup.RunModal(), IDOK);
     EXPECT_EQ(user.Finish(), "");
 }
+
+}  // namespace
 
 }  // namespace ui_list_view_control_test

@@ -20,7 +20,7 @@ using kqguitest::ControlTestDialog;
 namespace {
 
 struct TextControlsPage {
-    // The wrappers of this Part on a popup: labels, a link, a group, edits.
+    // The text wrappers on a popup: labels, a link, a group, edits.
     void Make(HWND dialog, UIServices& services) {
         page = reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0));
         LOGFONTW face{};

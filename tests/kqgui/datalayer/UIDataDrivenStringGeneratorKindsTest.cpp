@@ -177,8 +177,6 @@ private:
     int m_kind;
 };
 
-}  // namespace
-
 TEST_F(UIDataDrivenStringGeneratorKinds, GenerateStringByKindAndState) {
     struct Case {
         const char* what;
@@ -534,5 +532,7 @@ TEST_F(UIDataDrivenStringGeneratorKinds, TreeViewItemNameFromItsTemplate) {
     plainControl.Initialize(&other);
     EXPECT_EQ(kqtest::N(other.pName), "Label");
 }
+
+}  // namespace
 
 }  // namespace ui_data_driven_string_generator_kinds_test

@@ -45,8 +45,6 @@ struct UIDataDrivenStringGeneratorTexts : ::testing::Test {
     UIDataDrivenStringGenerator generator{features, nullptr, &product};
 };
 
-}  // namespace
-
 TEST(UIDataDrivenStringGeneratorBins, TextNumbersByGroupFinisherInserterAndBin) {
     struct Case {
         Group group;
@@ -254,5 +252,7 @@ TEST_F(UIDataDrivenStringGeneratorTexts, OtherListsGetTheSpecialPagesText) {
     EXPECT_EQ(T(generator.getFamilyText(features.GetListOfFeatures(Numbered(597)))), "#10133")
         << "media-col-database";
 }
+
+}  // namespace
 
 }  // namespace ui_data_driven_string_generator_test

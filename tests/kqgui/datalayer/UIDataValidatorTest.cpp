@@ -156,8 +156,6 @@ public:
     HWND page = nullptr;
 };
 
-}  // namespace
-
 struct ValidatorCause {
         const char* name;
         const char16_t* jobType;
@@ -297,8 +295,6 @@ TEST_F(UIDataValidatorTest, TheSuggestionKeepsLimitsOfSixToEightDigits) {
     EXPECT_EQ(Text(UIDataValidator::SuggestPasscode(features, 638)).find_first_not_of("AB"), std::string::npos);
     EXPECT_EQ(UIDataValidator::SuggestPasscode(features, 638).GetLength(), 5);
 }
-
-namespace {
 
 // The validator's popups as the main catalogue holds them, with the real
 // molecules and the English texts; the scripted user answers each by its

@@ -93,8 +93,6 @@ struct UIColorAdjustmentImageControlTest : ::testing::Test {
 
 const std::vector<float> kNeutralProfile = {0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 1, 0, 1, 1, 1, 0};
 
-}  // namespace
-
 TEST_F(UIColorAdjustmentImageControlTest, ProfilesAndParametersReachTheTransform) {
     const std::string failure = harness.Run(u"Colour preview", [&](HWND dialog) {
         ControlTestDialog::OnUi(dialog, [&] {
@@ -203,5 +201,7 @@ TEST_F(UIColorAdjustmentImageControlTest, ReplacementOfAnotherSizeIsRefused) {
     });
     EXPECT_EQ(failure, "");
 }
+
+}  // namespace
 
 }  // namespace ui_color_adjustment_image_control_test

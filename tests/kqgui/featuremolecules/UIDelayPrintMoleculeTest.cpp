@@ -142,7 +142,37 @@ TEST_F(UIDelayPrintMoleculeTest, StoredTextIsShownUnchanged) {
             EXPECT_EQ(WindowText(GetDlgItem(popup, kMinute)), c.minute) << c.minute;
         });
         EXPECT_EQ(Text(2325), c.minute);
-        if (c.twentyFourHour) EXPECT_EQ(Text(2324), c.hour);
+        if (c.twentyFourHour) {
+            EXPECT_EQ(Text(2324), c.hour);
+        }
+    }
+}
+
+// With no time stored nor given as default, a 12-hour clock shows
+// "12 : __ PM" (no AM choice counts as PM) and OK stores what the boxes
+// and the list show; a 24-hour clock shows the empty texts as they are.
+TEST_F(UIDelayPrintMoleculeTest, NoStoredTimeShowsTwelveAndPmAndOkStoresWhatIsShown) {
+    const struct {
+        bool twentyFourHour;
+        const char16_t* hourShown;
+        const char16_t* hourStored;
+    } cases[] = {{false, u"12", u"12"}, {true, u"", u""}};
+    for (const auto& c : cases) {
+        PlatformSetUserTwentyFourHourClock(c.twentyFourHour);
+        for (int feature : {2324, 2325, 2326}) features.GetFeature(Numbered(feature))->SetIsSpecified(false);
+        ValueId none;
+        ASSERT_FALSE(features.GetOptionFeature(Numbered(2326)).GetValue(none, FeatureRef::UFAE_NO_ASSERT));
+        Play(148, [&](HWND popup) {
+            EXPECT_EQ(WindowText(GetDlgItem(popup, kHour)), c.hourShown);
+            EXPECT_EQ(WindowText(GetDlgItem(popup, kMinute)), u"");
+            if (!c.twentyFourHour) {
+                EXPECT_EQ(SendMessageW(GetDlgItem(popup, kList), LB_GETTOPINDEX, 0, 0), 1) << "PM";
+            }
+            kqguitest::CaptureState(popup, std::string(c.twentyFourHour ? "24h" : "12h") + "-nothing-stored");
+        });
+        EXPECT_EQ(Text(2324), c.hourStored);
+        EXPECT_EQ(Text(2325), u"");
+        EXPECT_EQ(AmPm(), 20319);
     }
 }
 
@@ -173,8 +203,8 @@ TEST_F(UIDelayPrintMoleculeTest, TypingIsCutBackAsItHappensAndTidiedOnLeaving) {
 }
 
 // The AM/PM list is one item high and shows the choice in effect whole;
-// with the list chosen the spin's arrows step it, OK keeps the step, and an
-// empty time stays empty.
+// with the list chosen the spin's arrows step it, OK keeps the step; an
+// empty hour shows as 12 and is stored as typed with the step.
 TEST_F(UIDelayPrintMoleculeTest, TheAmPmListShowsTheChoiceWholeAndTheSpinStepsIt) {
     PlatformSetUserTwentyFourHourClock(false);
     const struct {
@@ -183,10 +213,12 @@ TEST_F(UIDelayPrintMoleculeTest, TheAmPmListShowsTheChoiceWholeAndTheSpinStepsIt
         int amPm;
         bool up;  // the arrow clicked
         int amPmAfter;
+        const char16_t* hourShown;
+        const char16_t* hourAfter;
     } cases[] = {
-        {u"07", u"30", 20318, true, 20319},
-        {u"19", u"30", 20319, false, 20318},
-        {u"", u"", 20319, true, 20319},  // wraps; an empty time stores nothing
+        {u"07", u"30", 20318, true, 20319, u"07", u"19"},
+        {u"19", u"30", 20319, false, 20318, u"07", u"07"},
+        {u"", u"", 20319, true, 20318, u"12", u"00"},  // wraps to AM: 12 AM is 00
     };
     for (const auto& c : cases) {
         Stored(c.hour, c.minute, c.amPm);
@@ -210,11 +242,11 @@ TEST_F(UIDelayPrintMoleculeTest, TheAmPmListShowsTheChoiceWholeAndTheSpinStepsIt
             PlatformClick(spin, &at);
             PlatformWaitForIdle(popup, kWait);
             EXPECT_EQ(inView(), 1 - shown) << c.amPm;
-            EXPECT_EQ(WindowText(GetDlgItem(popup, kHour)), c.hour[0] == 0 ? u"" : u"07");
+            EXPECT_EQ(WindowText(GetDlgItem(popup, kHour)), c.hourShown);
             kqguitest::CaptureState(popup, name + "-stepped");
         });
         EXPECT_EQ(AmPm(), c.amPmAfter) << c.amPm;
-        EXPECT_EQ(Text(2324), c.hour[0] == 0 ? u"" : (c.amPmAfter == 20319 ? u"19" : u"07")) << c.amPm;
+        EXPECT_EQ(Text(2324), c.hourAfter) << c.amPm;
         EXPECT_EQ(Text(2325), c.minute);
     }
 }

@@ -154,7 +154,9 @@ TEST(MultiFinishingSheet, AStapleChosenInTheFinishingPopupIsWrittenAndKeptInANew
                                for (const char16_t* label : kLists) {
                                    HWND combo = ListBelow(popup, label);
                                    EXPECT_NE(combo, nullptr) << kqtest::N(label);
-                                   if (combo != nullptr) EXPECT_EQ(ComboShown(combo), kNone) << kqtest::N(label);
+                                   if (combo != nullptr) {
+                                       EXPECT_EQ(ComboShown(combo), kNone) << kqtest::N(label);
+                                   }
                                }
                                HWND staples = ListBelow(popup, kLists[0]);
                                if (staples != nullptr) {

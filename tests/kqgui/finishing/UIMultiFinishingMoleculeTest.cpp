@@ -279,8 +279,9 @@ TEST(UIMultiFinishingMoleculeTest, WithoutTheMultiZFoldItsComboHidesAndTheZFoldI
         popup.Write(window, FeatureIds::kZdrvUiFinshingMultiStaple, kOne);
         MultiFinishingPopup::OnUI(window, [&] {
             // The combo box of an unsupported feature is not made, or hidden.
-            if (UIComboBoxMolecule* combo = popup.Panel().getCombo(FeatureIds::kZdrvUiFinshingMultiZFold))
+            if (UIComboBoxMolecule* combo = popup.Panel().getCombo(FeatureIds::kZdrvUiFinshingMultiZFold)) {
                 EXPECT_FALSE(IsWindowVisible(dynamic_cast<UIControl*>(combo->getListControl())->getHwnd()));
+            }
             popup.model.SetOption(kOneStaple, ValueIds::kZdrvUiFinshing_1Staple_Zdrv_23);
             EXPECT_EQ(popup.model.Option(FeatureIds::kZdrvUiFinshingZFold), ValueIds::kAny_Unspecified);
         });

@@ -104,8 +104,6 @@ Tally CancelEveryPopup(kqguitest::Frame& frame, DataModelManager& model) {
 
 class PopupCancel : public kqguitest::LibraryRootsFixture {};
 
-}  // namespace
-
 // The popups of the main catalogue whose controls write a setting on a
 // queue whose product data offers its family's printer (the colour ones 188
 // to 204 through their adjustments handler; the paper, tray and finishing
@@ -160,5 +158,7 @@ TEST_F(PopupCancel, EveryPopupOfThePrinterCatalogueKeepsNothing) {
     EXPECT_EQ(tally.writers, "149 150 151 152 153 154 155 158 159 160 162 173");
     EXPECT_EQ(tally.confirmed, "");
 }
+
+}  // namespace
 
 }  // namespace popup_cancel_test

@@ -37,8 +37,6 @@ struct DialogProcedureTest : ::testing::Test {
 using CPSUIDialogProcedureTest = DialogProcedureTest;
 using OffTabDialogProcedureTest = DialogProcedureTest;
 
-}  // namespace
-
 TEST_F(DialogProcedureTest, TemplateIsThePopupFrameOfTheLibrary) {
     manager.registerDialogHandler(&handler);
     dialog = kqguitest::OpenPopup(block);
@@ -227,5 +225,7 @@ TEST_F(OffTabDialogProcedureTest, FramePropertyCarriesTheMessageManager) {
     EXPECT_EQ(handler.levels.back(), 1);
     RemovePropW(dialog, UIConstants::kOffTab.c_str());
 }
+
+}  // namespace
 
 }  // namespace ui_dialog_procedures_test

@@ -65,8 +65,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(QuillSPRecentNamesTest, TheListButtonsOfferTheStoredJobSenderAndRecipientNames) {
     const std::u16string printer(kPrinter);
     kqguitest::UIRuleQueue queue("XALU", nullptr, nullptr, 0, std::string(printer.begin(), printer.end()));
@@ -114,5 +112,7 @@ TEST_F(QuillSPRecentNamesTest, TheListButtonsOfferTheStoredJobSenderAndRecipient
     EXPECT_FALSE(queue.Manager().runAsPropertySheet(queue.Queue().Model(), queue.Queue().Strings(), nullptr));
     EXPECT_EQ(user.Finish(), "");
 }
+
+}  // namespace
 
 }  // namespace quill_sp_recent_names_test

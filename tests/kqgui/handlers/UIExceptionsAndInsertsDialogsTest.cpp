@@ -82,8 +82,6 @@ protected:
     SelectedSpecialPageItems none;
 };
 
-}  // namespace
-
 TEST_F(UIExceptionsAndInsertsDialogsTest, TheLauncherMakesTheSpecialPagesWindows) {
     Start();
     const struct {
@@ -285,5 +283,7 @@ TEST_F(UIExceptionsAndInsertsDialogsTest, TheTabbedPopupValidatesOnceForItsPages
     EXPECT_EQ(ExceptionRanges(), 1u) << "applied once although both pages were applied";
     EXPECT_EQ(Pages().GetExceptions().GetSize(), 1u);
 }
+
+}  // namespace
 
 }  // namespace ui_exceptions_and_inserts_dialogs_test

@@ -168,7 +168,9 @@ TEST(UIFaxCoverSheetImageTest, TheBlocksFollowTheSenderAndRecipientSettings) {
             for (const std::string& text : row.wanted) EXPECT_TRUE(Has(texts, text)) << text;
             for (const std::string& text : row.unwanted) EXPECT_FALSE(Has(texts, text)) << text;
             for (const std::string& text : texts) EXPECT_EQ(text.rfind(N(LoadText(10285)) + ":", 0), std::string::npos);
-            if (row.notes.size() > 100) EXPECT_EQ(texts.back().substr(texts.back().size() - 3), "end");
+            if (row.notes.size() > 100) {
+                EXPECT_EQ(texts.back().substr(texts.back().size() - 3), "end");
+            }
         });
     }
 }

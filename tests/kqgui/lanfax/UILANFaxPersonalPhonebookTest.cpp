@@ -139,9 +139,15 @@ TEST(UILANFaxPersonalPhonebookTest, TheFirstShowFindsCreatesOrTakesOverThePhoneb
         EXPECT_EQ(LookedUp(rig, 105), row.dialog == 105);
         EXPECT_EQ(LookedUp(rig, 106), row.dialog == 106);
         EXPECT_EQ(shownFormat, row.format);
-        if (where == "new") EXPECT_EQ(N(path), N(newFile));
-        if (found.empty() && row.queueNamed) EXPECT_TRUE(OperatingSystem::FileExists(newFile)) << "an empty one made";
-        if (where == "old" && row.format == 20204) EXPECT_EQ(N(path), N(oldFile)) << "taken as it is";
+        if (where == "new") {
+            EXPECT_EQ(N(path), N(newFile));
+        }
+        if (found.empty() && row.queueNamed) {
+            EXPECT_TRUE(OperatingSystem::FileExists(newFile)) << "an empty one made";
+        }
+        if (where == "old" && row.format == 20204) {
+            EXPECT_EQ(N(path), N(oldFile)) << "taken as it is";
+        }
         if (where == "zpd" || (where == "old" && row.format == 20203)) {
             EXPECT_TRUE(IsUnicodePhonebook(path)) << "converted: " << N(path);
             EXPECT_EQ(LanFaxRig::PhonebookEntries(path), (std::vector<std::string>{"Ann Lee 555 0101", "Bo Ray 555 0102"}));

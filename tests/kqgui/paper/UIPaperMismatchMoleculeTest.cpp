@@ -137,7 +137,9 @@ TEST_F(UIPaperMismatchMoleculeTest, AnyTrayWithTheJobsPaperOrWarnsByColourTooUnl
                                      kqtest::N(c.job.colour);
             EXPECT_EQ(shown.lines, (c.warns ? std::vector<size_t>{0, 1} : std::vector<size_t>{}))
                 << name << " " << shown.all;
-            if (!c.text.empty() && shown.texts.size() == 2) EXPECT_EQ(shown.texts[1], c.text) << name;
+            if (!c.text.empty() && shown.texts.size() == 2) {
+                EXPECT_EQ(shown.texts[1], c.text) << name;
+            }
         }
         const Shown full = Look(popup, [&] { SetPaper(FeatureIdWithContext(), {u"na-letter", u"labels", u"white"}); });
         ASSERT_EQ(full.texts.size(), 2u);

@@ -206,9 +206,10 @@ TEST_F(UIConstraintTablesTest, TheDispatcherRunsEachFamilysTablesAndEveryRowIsIt
             kqrules::ExpectDefinitionIsTheDataLine(Bound(*line, c.family, group ? groupRows++ / 6 : 0),
                                                    *run.integrator.definitions[i]);
             covered.insert(run.trace.rows[i]);
-            if (i > 0)  // the ids follow the order, whatever was skipped
+            if (i > 0) {  // the ids follow the order, whatever was skipped
                 EXPECT_EQ(run.integrator.definitions[i]->GetDefinitionId(),
                           run.integrator.definitions[i - 1]->GetDefinitionId() + 1);
+            }
         }
     }
     // The tray rows of particular products, the booklet-options group with
@@ -575,9 +576,15 @@ TEST_F(UIConstraintTablesTest, OstrelRowsFollowThePdlBitsAndTheProductId) {
         // The dispatcher's own rows follow the DRUN table; the DS48 table's rows by the id.
         EXPECT_EQ(run.RowsOf(dispatcher), c.lines.size() == 2 && c.lines[1] == dispatcher ? Range(1, 3) : std::vector<int>{});
         const std::string id(c.id);
-        if (id == "DS48") EXPECT_EQ(run.RowsOf(line("DS48")), Range(5, 30));
-        if (id == "DN28") EXPECT_EQ(run.RowsOf(line("DS48")), Join({Range(1, 8), Range(11, 30)}));
-        if (id == "DS83") EXPECT_EQ(run.RowsOf(line("DK48")).size() + run.RowsOf(line("DS83")).size(), 23u);
+        if (id == "DS48") {
+            EXPECT_EQ(run.RowsOf(line("DS48")), Range(5, 30));
+        }
+        if (id == "DN28") {
+            EXPECT_EQ(run.RowsOf(line("DS48")), Join({Range(1, 8), Range(11, 30)}));
+        }
+        if (id == "DS83") {
+            EXPECT_EQ(run.RowsOf(line("DK48")).size() + run.RowsOf(line("DS83")).size(), 23u);
+        }
         // One media-handler request per media-size condition, the same handler.
         int sizes = 0;
         for (std::size_t i = 0; i < run.trace.rows.size(); ++i) {
@@ -750,9 +757,10 @@ TEST_F(UIConstraintTablesTest, QuillSPTablesFollowTheProductIdAndTheModelName) {
                   byId.size());
         EXPECT_EQ(static_cast<std::size_t>(std::count(facts.queries.begin(), facts.queries.end(), "model")),
                   byModel.size());
-        if (std::string(c.id) == "JNR5")  // the dispatcher's model after the JNR table's, its id first
+        if (std::string(c.id) == "JNR5") {  // the dispatcher's model after the JNR table's, its id first
             EXPECT_EQ(facts.queries, (std::vector<std::string>{"product", "media handler", "media handler",
                                                                "media handler", "media handler", "model", "model"}));
+        }
         EXPECT_EQ(std::count(facts.queries.begin(), facts.queries.end(), "media handler"), c.sizeRows);
         for (std::size_t i = 0; i < run.trace.rows.size(); ++i) {
             SCOPED_TRACE(run.trace.rows[i]);
@@ -840,7 +848,9 @@ TEST_F(UIConstraintTablesTest, FennicRowsFollowTheProductIdAndThePageOverridesFl
             EXPECT_EQ(run.RowsOf(output), c.output);
             ASSERT_GT(run.trace.rows.size(), 25u);
             EXPECT_EQ(run.trace.rows[25], "AddUIConstraintsForAllFamilies 1");
-            if (id == "PDKL") EXPECT_EQ(run.RowsOf(finishing("PUKL")).size() + run.RowsOf(finishing(id)).size(), 52u);
+            if (id == "PDKL") {
+                EXPECT_EQ(run.RowsOf(finishing("PUKL")).size() + run.RowsOf(finishing(id)).size(), 52u);
+            }
             EXPECT_EQ(std::count(facts.queries.begin(), facts.queries.end(), "overrides"), 1);
             int sizes = 0;
             for (std::size_t i = 0; i < run.trace.rows.size(); ++i) {
@@ -1685,7 +1695,9 @@ TEST_F(QuillSPWeightRowsTest, BocWeightsOutsideTheirRangeSetOffThePunchRowsWhich
             const bool holds = row->GetTriggerCondition()->EvaluateCondition() == CONDITION_TRUE;
             if (holds) ++holding;
             if (row->DoesTargetOutrankTrigger()) ++outranked;
-            if (holds) EXPECT_TRUE(row->DoesTargetOutrankTrigger());
+            if (holds) {
+                EXPECT_TRUE(row->DoesTargetOutrankTrigger());
+            }
         }
         EXPECT_EQ(outranked, 3u) << "the job's rows 28 to 30 (the other contexts' weights are not supported)";
         EXPECT_EQ(holding, grams == 55 || grams == 201 ? 3u : 0u);
@@ -2285,7 +2297,9 @@ TEST(UIRulesEndToEndTest, TheCaldrisRowsActOnAVsjgQueue) {
         for (const char16_t* control : {u"zdrv-ui-finshing-booklet-creation", u"zdrv-booklet"})
             EXPECT_EQ(queue.States().GetInterpretedState(At({control}))->IsDisabled(), a6) << kqrules::Narrow(CZString(control));
         // Other rows keep the booklet options disabled on A4 as well.
-        if (a6) EXPECT_TRUE(queue.States().GetInterpretedState(At({u"zdrv-priv-ui-booklet-options"}))->IsDisabled());
+        if (a6) {
+            EXPECT_TRUE(queue.States().GetInterpretedState(At({u"zdrv-priv-ui-booklet-options"}))->IsDisabled());
+        }
     }
 }
 

@@ -75,8 +75,6 @@ struct UIColorSummary : ::testing::Test {
     UIDataDrivenStringGenerator strings{features, nullptr, nullptr};
 };
 
-}  // namespace
-
 TEST_F(UIColorSummary, AdjustmentsSeparatorAndContrast) {
     Integer(u"adjust-contrast", 10);
     EXPECT_EQ(Text<UIColorAdjustmentsSummaryGenerator>(), "Contrast: 10\r\n") << "no phrase support";
@@ -146,5 +144,7 @@ TEST_F(UIColorSummary, NaturalLanguagePhraseParts) {
     EXPECT_EQ(T(LoadMagnitudeMenuText(20999)), "") << "outside the table";
     EXPECT_EQ(T(LoadColorRowText(20253, 20229)), "#11616");
 }
+
+}  // namespace
 
 }  // namespace ui_color_summary_generators_test

@@ -54,8 +54,6 @@ struct UIFinishingSummary : ::testing::Test {
     UIDataDrivenStringGenerator strings{features, nullptr, nullptr};
 };
 
-}  // namespace
-
 TEST_F(UIFinishingSummary, GeneralLinesFallbacksAndBifold) {
     EXPECT_EQ(Text<UIFinishingSummaryGenerator>(), "") << "nothing supported";
     features.Support(u"zdrv-ui-finshing-simple-staple");
@@ -105,5 +103,7 @@ TEST_F(UIFinishingSummary, ProductionPadPrinting) {
         .SetValue(Value(u"pad-printing-type", u"pads-single-back-cover"));
     EXPECT_EQ(Text<UIWYRFinishingSummaryGenerator>(), "Pads: 3\r\nSheets: 50\r\n#42365");
 }
+
+}  // namespace
 
 }  // namespace ui_finishing_summary_generators_test

@@ -46,8 +46,6 @@ struct UIImageShiftSummary : ::testing::Test {
     UIDataDrivenStringGenerator strings{features, nullptr, nullptr};
 };
 
-}  // namespace
-
 TEST_F(UIImageShiftSummary, SidesFollowTheOptionsAndTheSides) {
     EXPECT_EQ(Text(), "#10133") << "unset options: the default text alone";
     features.SetOption(u"zdrv-image-shift-options", u"image-shift-independent");
@@ -95,5 +93,7 @@ TEST_F(UIImageShiftSummary, HelperCoatingText) {
                                                  " - Both sides");
     EXPECT_EQ(T(without.coatingText(top)), "") << "no coating entry";
 }
+
+}  // namespace
 
 }  // namespace ui_image_shift_summary_generators_test

@@ -66,8 +66,6 @@ struct UIJobTicketSummary : ::testing::Test {
     UIDataDrivenStringGenerator strings{features, nullptr, nullptr};
 };
 
-}  // namespace
-
 TEST_F(UIJobTicketSummary, CopiesAloneAndTheTicketFilter) {
     EXPECT_EQ(Text(), "");
     Member(u"copies");
@@ -190,7 +188,9 @@ TEST_F(UIJobTicketSummary, AKeptListingFollowsTheChangesItIsToldOf) {
         const std::string before = T(kept.generate());
         EXPECT_EQ(kept.noteChange(c.change()), c.read) << c.what;
         EXPECT_EQ(T(kept.generate()), Text()) << c.what;
-        if (!c.read) EXPECT_EQ(T(kept.generate()), before) << c.what;
+        if (!c.read) {
+            EXPECT_EQ(T(kept.generate()), before) << c.what;
+        }
     }
     EXPECT_NE(Text().find("Copies: 4"), std::string::npos) << Text();
     EXPECT_NE(Text().find("#10172: 7"), std::string::npos) << Text();
@@ -270,5 +270,7 @@ TEST_F(UIJobTicketSummary, EachExceptionListsTheSupportedMembersItHolds) {
     EXPECT_NE(after, before);
     EXPECT_NE(after.find("#10172: 3" + line + "#428" + line + "        Lightness: 9"), std::string::npos) << after;
 }
+
+}  // namespace
 
 }  // namespace ui_job_ticket_settings_summary_generator_test

@@ -50,8 +50,6 @@ struct UIPaperSummary : ::testing::Test {
     UIDataDrivenStringGenerator strings{features, nullptr, nullptr};
 };
 
-}  // namespace
-
 TEST_F(UIPaperSummary, QuillspByNameAndWithoutJobTicket) {
     Family(u"zdrv-quillsp");
     features.Support(573);
@@ -117,5 +115,7 @@ TEST_F(UIPaperSummary, FamilyIsReadOnce) {
         << "still the lines of the first family (the default text follows the data model)";
     EXPECT_EQ(Text(), "Size: #400\r\nType: " + unsetQuillsp + "\r\n") << "a new generator reads the family";
 }
+
+}  // namespace
 
 }  // namespace ui_paper_summary_generator_test

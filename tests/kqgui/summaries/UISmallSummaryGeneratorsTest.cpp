@@ -42,8 +42,6 @@ struct UISmallSummaryGenerators : ::testing::Test {
     UIDataDrivenStringGenerator strings{features, nullptr, nullptr};
 };
 
-}  // namespace
-
 TEST_F(UISmallSummaryGenerators, SingleValueDropsTheLineBreak) {
     EXPECT_EQ(Text<UISingleValueSummaryGenerator>(2), "Sides: #10133")
         << "an unset option gives its labelled line with the default text, not a keyword";
@@ -73,5 +71,7 @@ TEST_F(UISmallSummaryGenerators, SavedSettingsFormNameAndNamedPaper) {
 
     EXPECT_EQ(Text<UINamedPaperSummaryGenerator>(0), "Testing");
 }
+
+}  // namespace
 
 }  // namespace ui_small_summary_generators_test

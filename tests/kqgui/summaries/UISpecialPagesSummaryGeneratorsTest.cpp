@@ -85,8 +85,6 @@ struct UISpecialPagesSummaryGeneratorsTest : ::testing::Test {
     UIDataDrivenStringGenerator generatorStrings{features, &strings, nullptr};
 };
 
-}  // namespace
-
 TEST_F(UISpecialPagesSummaryGeneratorsTest, TheTablesHoldThePartsGroupsAndPaths) {
     int groups = 0;
     const SpecialPagesTextGroup* exception = UISpecialPagesSummaryGenerator::ExceptionTable(groups);
@@ -230,5 +228,7 @@ TEST_F(UISpecialPagesSummaryGeneratorsTest, AnUnspecifiedSizeGivesNoPiece) {
         .SetValue(Value(u"zdrv-media-size-option", u"Mixed_Sizes"));
     EXPECT_EQ(Exception(), "Mixed_Sizes");
 }
+
+}  // namespace
 
 }  // namespace ui_special_pages_summary_generators_test

@@ -129,8 +129,6 @@ protected:
     HWND page_ = nullptr;
 };
 
-}  // namespace
-
 TEST_F(UISpecialPagesSummaryMoleculeTest, TheFactoryMakesItForType45) {
     EXPECT_EQ(UIMoleculeContainer::findFactoryRow(45)->creator, &UISpecialPagesSummaryMolecule::Create);
 }
@@ -403,5 +401,7 @@ TEST_F(UISpecialPagesSummaryMoleculeTest, AnActionAServiceThrowsOutOfIsUndoneAnd
     for (int watched : std::initializer_list<int>{FeatureIds::kPageOverrides, int(kExceptionCol)})
         S().UnregisterObserver(failing, current, Job(watched), changed, 26030);
 }
+
+}  // namespace
 
 }  // namespace ui_special_pages_summary_molecule_test

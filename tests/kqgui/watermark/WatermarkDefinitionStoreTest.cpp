@@ -331,7 +331,9 @@ TEST_F(WatermarkDefinitionStoreTest, SavingBesideAnotherProcessHandingOutIdsLose
         const CZString name = Read(printPath, section.c_str(), u"Name");
         kqutil += name == u"kqutil";
         editor += name == u"editor";
-        if (name == u"editor") EXPECT_EQ(N(Read(printPath, section.c_str(), u"Text")), "e") << id;
+        if (name == u"editor") {
+            EXPECT_EQ(N(Read(printPath, section.c_str(), u"Text")), "e") << id;
+        }
     }
     EXPECT_EQ(kqutil, kRounds);
     EXPECT_EQ(editor, kRounds);

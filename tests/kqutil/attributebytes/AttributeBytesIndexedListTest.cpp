@@ -45,8 +45,6 @@ protected:
     AttributeBytesIndexedList list;
 };
 
-}  // namespace
-
 TEST(AttributeBytesIndexedListTest, StateIsMagicThenRawListInKeyOrder) {
     AttributeBytesIndexedList list;
     ByteBuffer state;
@@ -295,8 +293,6 @@ TEST(AttributeBytesIndexedListTest, PaperSizes) {
     EXPECT_TRUE(untouched == Dimension(1.0, Dimension::INCHES));
 }
 
-namespace {
-
 class ListHolder : public AttributeBytesReader {
 public:
     const AttributeBytesIndexedList& GetAttributeBytesIndexedListRef() const override { return m_list; }
@@ -306,8 +302,6 @@ public:
 private:
     AttributeBytesIndexedList m_list;
 };
-
-}  // namespace
 
 TEST(AttributeBytesIndexedListTest, ReaderForwardsToTheHeldList) {
     ListHolder holder;
@@ -476,5 +470,7 @@ TEST(AttributeBytesIndexedListTest, UnwritableRecordChangesNothing) {
                  ExceptionInvalidArgument);
     EXPECT_TRUE(raw.GetAttributeBytesRawListState() == before);
 }
+
+}  // namespace
 
 }  // namespace attribute_bytes_indexed_list_test

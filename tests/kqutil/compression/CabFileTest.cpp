@@ -17,8 +17,6 @@ protected:
     const char* m_name = "C:\\cabfile\\data.bin";
 };
 
-}  // namespace
-
 TEST_F(CabFileTest, WritesReadsAndDeletesThroughAWindowsPath) {
     CabFile file(m_name, nullptr, false);
     int error = -5;
@@ -92,5 +90,7 @@ TEST_F(CabFileTest, TemporaryNamesAreFreeAndUnused) {
     EXPECT_EQ(GetFileAttributesW(CZString(name).c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_FALSE(maker.GetTempCabFile(name, 3));
 }
+
+}  // namespace
 
 }  // namespace cab_file_test

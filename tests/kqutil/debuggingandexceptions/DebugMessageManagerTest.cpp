@@ -75,7 +75,6 @@ protected:
         return bytes;
     }
 };
-}  // namespace
 
 TEST_F(DebugMessageManagerTest, CategoryFilter) {
     struct Case {
@@ -285,7 +284,6 @@ TEST_F(DebugMessageManagerTest, SecondSetAsksForTheBeep) {
     EXPECT_EQ(PlatformMessageBeeps(), std::vector<UINT>{0xFFFFFFFFu});
 }
 
-namespace {
 // A debug-pad viewer: a window of class "MvzTraceWindow" on its own thread,
 // pumping until told to quit, reading and deleting every atom it is posted.
 class Viewer {
@@ -353,7 +351,6 @@ private:
 };
 std::mutex Viewer::s_mutex;
 std::vector<std::u16string> Viewer::s_received;
-}  // namespace
 
 TEST_F(DebugMessageManagerTest, DebugPadGetsLongLinesInPieces) {
     Viewer viewer;
@@ -396,5 +393,7 @@ TEST_F(DebugMessageManagerTest, DebugPadGivesUpOnAViewerThatIsGone) {
     EXPECT_EQ(pad.AppendDebugMsg(CZString(u"third")), 0);
     EXPECT_EQ(Viewer::Received(1).size(), 1u);
 }
+
+}  // namespace
 
 }  // namespace debug_message_manager_test

@@ -60,7 +60,6 @@ const char kUnmeasuredWarning[] =
     "**** There are 400ms of unmeasured time as measured by scopes embedded within this one, 100ms, and total time "
     "spent in this scope, 500ms. This is larger than the threshhold, 200ms. There's significant unaccounted for "
     "time here.\r\n\r\n";
-}  // namespace
 
 TEST_F(TimingScopeTest, NestedScopesReportTheirLevels) {
     Start(10, u"Outer", u"outer work", true);
@@ -178,5 +177,7 @@ TEST_F(TimingScopeTest, MessagesEnabledAloneAlsoEnablesEndReports) {
         EXPECT_EQ(m_manager->IsPerformanceMeasurementEnabledByConfiguration(), c.enabled);
     }
 }
+
+}  // namespace
 
 }  // namespace timing_scope_test

@@ -435,8 +435,6 @@ TEST_F(MiscRoutinesProcessTest, KillByNameLeavesOtherUsersProcesses) {
     EXPECT_EQ(waitpid(m_otherUser, nullptr, WNOHANG), 0);
 }
 
-}  // namespace
-
 TEST_F(MiscRoutinesTest, TextIsCutToFitItsControlWithTheWholeInTheToolTip) {
     HWND parent = CreateWindowExW(0, u"Static", u"", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr, nullptr,
                                   nullptr);
@@ -485,5 +483,7 @@ TEST_F(MiscRoutinesTest, TextIsCutToFitItsControlWithTheWholeInTheToolTip) {
     EXPECT_EQ(CZString(controlText), CZString(u"OK"));
     DestroyWindow(parent);
 }
+
+}  // namespace
 
 }  // namespace misc_routines_test

@@ -213,8 +213,6 @@ TEST_F(OperatingSystemTest, NoOfficeDocumentIsEverOpen) {
     EXPECT_TRUE(portrait);
 }
 
-}  // namespace
-
 TEST_F(OperatingSystemTest, SelfDeletingLibraryRemovesTheFolderAndItselfAfterTheCall) {
     const CZString victim(u"C:\\leftover");
     ASSERT_TRUE(OperatingSystem::CreateDirectoryW(victim + u"\\sub"));
@@ -250,5 +248,7 @@ TEST_F(OperatingSystemTest, SelfDeletingLibraryRemovesTheFolderAndItselfAfterThe
     }
     EXPECT_TRUE(gone) << "the folder, the companion library and its folder are removed";
 }
+
+}  // namespace
 
 }  // namespace operating_system_test

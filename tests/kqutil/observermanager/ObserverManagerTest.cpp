@@ -57,8 +57,6 @@ protected:
     void Add(int key, int value) { manager.AddNotification(TestNotification(key, value), TestSubject(key)); }
 };
 
-}  // namespace
-
 // ---- Immediate delivery -------------------------------------------------------------
 
 class ObserverManagerLookupTest : public ::testing::TestWithParam<bool> {};
@@ -511,7 +509,6 @@ TEST(NotificationStagingAreaTest, ProxyStagesForItsReferenceAndRemoveObserverDro
     EXPECT_EQ(log.size(), 1u);
 }
 
-namespace {
 // Clones until the shared budget runs out, then fails like an allocation.
 class FragileNotification : public TestNotification {
 public:
@@ -524,7 +521,6 @@ public:
 private:
     int* m_clonesLeft;
 };
-}  // namespace
 
 TEST_F(ObserverManagerTest, NotificationThatCannotBeStagedIsReportedAndLeavesNothingStaged) {
     Recorder now("now", log), staged("s", log);
@@ -552,5 +548,7 @@ TEST_F(ObserverManagerTest, NotificationThatCannotBeStagedIsReportedAndLeavesNot
     manager.NotifyObservers();
     EXPECT_EQ(log, (Log{"now:1.3", "s:[1.3]", "later:[1.3]"}));
 }
+
+}  // namespace
 
 }  // namespace observer_manager_test

@@ -110,8 +110,9 @@ TEST(NumberTest, WholeStringValuesMatchTheFormatter) {
         const Number n(static_cast<double>(value));
         EXPECT_EQ(S(n.GetStringValue(0, kHalfUp, false, false, true)), S(expected)) << value;
         EXPECT_EQ(S(n.GetStringValue(2, kHalfUp, false, false, false)), S(expected) + u".00") << value;
-        if (value >= INT_MIN && value <= INT_MAX)
+        if (value >= INT_MIN && value <= INT_MAX) {
             EXPECT_EQ(S(Number(static_cast<LONG>(value)).GetStringValue(0, kHalfUp, false, false, true)), S(expected));
+        }
     }
 }
 
@@ -129,8 +130,9 @@ TEST(NumberTest, OwnIntegerTextReadsBackUnchanged) {
         const CZString text(c.text);
         EXPECT_EQ(Number::IsOwnIntegerText(text, true), c.own) << c.text;
         EXPECT_EQ(Number::IsOwnIntegerText(text, false), c.own) << c.text;
-        if (c.own)
+        if (c.own) {
             EXPECT_EQ(S(Number(text).GetStringValue(0, kHalfUp, false, false, true)), kqtest::W(c.text)) << c.text;
+        }
     }
 }
 

@@ -34,8 +34,6 @@ protected:
     void TearDown() override { PlatformSetDialogBaseUnits(8, 16); }
 };
 
-}  // namespace
-
 TEST_F(DialogConversionTest, ConvertsBothWaysWithTheDialogsFont) {
     HWND dialog = MakeDialog(6);
     ASSERT_NE(dialog, nullptr);
@@ -99,5 +97,7 @@ TEST_F(DialogConversionTest, WithoutAWindowNothingIsMapped) {
     EXPECT_EQ(back.cx, 0);
     EXPECT_EQ(back.cy, 0);
 }
+
+}  // namespace
 
 }  // namespace dialog_conversion_test

@@ -74,8 +74,6 @@ protected:
     Notifications notifications;
 };
 
-}  // namespace
-
 constexpr LONG kListFrame = 1;  // the WS_BORDER line inside the list's client area
 
 TEST_F(ListViewBaseTest, ColumnWidthsComeFromPixelsPercentagesOrTheHeader) {
@@ -272,5 +270,7 @@ TEST(ListViewBaseWithoutWindowTest, AnswersFalseZeroOrMinusOne) {
     LVITEMW item{};
     EXPECT_FALSE(list.getItem(item));
 }
+
+}  // namespace
 
 }  // namespace list_view_base_test

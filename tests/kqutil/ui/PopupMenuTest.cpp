@@ -20,7 +20,7 @@ namespace {
 
 PopupMenu* g_menu = nullptr;
 
-// The owner passes its menu requests to the menu, as the Part asks of it.
+// The owner passes its menu requests (measure and draw) to the menu.
 LRESULT OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (g_menu != nullptr && message == WM_MEASUREITEM && g_menu->measureItem(wParam, lParam)) return TRUE;
     if (g_menu != nullptr && message == WM_DRAWITEM && g_menu->drawItem(wParam, lParam)) return TRUE;

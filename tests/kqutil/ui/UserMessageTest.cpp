@@ -56,8 +56,6 @@ std::u16string IdentifierOf(const std::function<void()>& thrower) {
     return {};
 }
 
-}  // namespace
-
 TEST_F(UserMessageTest, SeverityPicksTheIconWhateverTheFlagsHeld) {
     struct Case {
         UserMessage::MessageSeverityEnum severity;
@@ -348,5 +346,7 @@ TEST_F(UserMessageTest, ExceptionDisplayIsShownOnlyWhereAllowed) {
         }
     }
 }
+
+}  // namespace
 
 }  // namespace user_message_test

@@ -86,8 +86,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST(DrawPSBitmapAscii85, GroupsZerosAndTheEnd) {
     const unsigned char zeros[4] = {0, 0, 0, 0}, text[5] = {'h', 'e', 'l', 'l', 'o'};
     EXPECT_EQ(Ascii85(zeros, 4), "z~>");
@@ -148,8 +146,6 @@ TEST_F(DrawPSBitmapTest, PicturesRunInGhostscriptAtTheComputedPlace) {
     GlobalFree(dib);
 }
 
-namespace {
-
 // The driver's N-up prolog as the blocks use it: nupv holds the border line
 // width, the logical page's width and height in points and the pages across
 // and down; the margins are in points, the page and paper sizes in device
@@ -165,8 +161,6 @@ const char* kNupProlog =
 const char* kBookletProlog =
     "/Z3DBMd << /SX 0.5 /SY 0.5 /DPXMarg 18 /DPYMarg 18 /Cgmax 1 /Sc 0.5 /SPX 612 /SPY 792 /seplw 1\n"
     "/DPPX 576 /DPPY 756 /Rot180 false >> def\n";
-
-}  // namespace
 
 TEST_F(DrawPSBitmapTest, NupAndBookletPicturesRunInGhostscript) {
     HGLOBAL dib = Picture();
@@ -253,5 +247,7 @@ TEST_F(DrawPSBitmapTest, NupAndBookletPicturesRunInGhostscript) {
     }
     GlobalFree(dib);
 }
+
+}  // namespace
 
 }  // namespace draw_ps_bitmap_test

@@ -441,7 +441,9 @@ TEST_F(WbemTest, WithoutWmiTheLocatorIsNotRegistered) {
 
     HMODULE ole = LoadLibraryW(u"OLE32");
     ASSERT_NE(ole, nullptr);
-    EXPECT_EQ(GetProcAddress(ole, "CoSetProxyBlanket"), reinterpret_cast<FARPROC>(&CoSetProxyBlanket));
+    // Compared as the generic function pointer type every function converts to.
+    EXPECT_EQ(reinterpret_cast<void (*)()>(GetProcAddress(ole, "CoSetProxyBlanket")),
+              reinterpret_cast<void (*)()>(&CoSetProxyBlanket));
     FreeLibrary(ole);
 
     HMODULE texts = LoadLibraryW(u"wbem\\wmiutils.dll");

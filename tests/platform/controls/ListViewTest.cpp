@@ -67,8 +67,6 @@ protected:
 
 int CALLBACK ByValueDescending(LPARAM first, LPARAM second, LPARAM) { return static_cast<int>(second - first); }
 
-}  // namespace
-
 TEST_F(ListViewTest, SingleSelectionMovesAndAVetoKeepsTheState) {
     SetState(0, LVIS_SELECTED, LVIS_SELECTED);
     SetState(2, LVIS_SELECTED, LVIS_SELECTED);
@@ -148,5 +146,7 @@ TEST_F(ListViewTest, AHeaderClickTellsTheParentItsColumnAndNothingElse) {
     EXPECT_TRUE(PlatformClickListViewHeader(list, 0));
     EXPECT_EQ(3u, changes.columnClicks.size());
 }
+
+}  // namespace
 
 }  // namespace list_view_test

@@ -23,7 +23,6 @@ protected:
     }
     HWND m_bar = nullptr;
 };
-}  // namespace
 
 TEST_F(ProgressBarTest, NewBarAndRange) {
     PBRANGE range{-1, -1};
@@ -94,5 +93,7 @@ TEST(ProgressBarPaintTest, TheBorderFramesTheDoneAndTheRest) {
     }
     DestroyWindow(parent);
 }
+
+}  // namespace
 
 }  // namespace progress_bar_test

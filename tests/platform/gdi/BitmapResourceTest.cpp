@@ -40,8 +40,6 @@ protected:
     std::vector<std::vector<BYTE>> m_kept;
 };
 
-}  // namespace
-
 TEST_F(BitmapResourceTest, FormatsLoadInTheScreensFormatOrAsTheyAreStored) {
     const RGBQUAD black{0, 0, 0, 0}, white{255, 255, 255, 0}, green{0, 128, 0, 0}, red{0, 0, 255, 0};
     const COLORREF W = RGB(255, 255, 255), K = RGB(0, 0, 0), G = RGB(0, 128, 0), R = RGB(255, 0, 0);
@@ -125,5 +123,7 @@ TEST_F(BitmapResourceTest, MissingHostileAndUnofferedLoadsAreRefusedWithTheirCau
     EXPECT_NE(bitmap, nullptr);
     DeleteObject(bitmap);
 }
+
+}  // namespace
 
 }  // namespace bitmap_resource_test

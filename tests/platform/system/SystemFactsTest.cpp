@@ -56,7 +56,9 @@ TEST(SystemFactsTest, DriveSpaceAndFileSystemOfDriveC) {
     DWORD sectors = 0, bytes = 0, freeClusters = 0, clusters = 0;
     ASSERT_TRUE(GetDiskFreeSpaceW(u"C:\\", &sectors, &bytes, &freeClusters, &clusters));
     EXPECT_EQ(static_cast<ULONGLONG>(sectors) * bytes, static_cast<ULONGLONG>(info.f_frsize));
-    if (info.f_blocks <= 0xFFFFFFFFull) EXPECT_EQ(clusters, static_cast<DWORD>(info.f_blocks));
+    if (info.f_blocks <= 0xFFFFFFFFull) {
+        EXPECT_EQ(clusters, static_cast<DWORD>(info.f_blocks));
+    }
     EXPECT_FALSE(GetDiskFreeSpaceExW(u"Q:\\", &free, &total, &totalFree)) << "no drive Q";
 
     WCHAR fileSystem[MAX_PATH + 1] = {};

@@ -403,8 +403,6 @@ TEST_F(DialogTest, DialogUnitsFollowTheBaseUnitsAndPlacementFollowsTheOwner) {
     DestroyWindow(owner);
 }
 
-}  // namespace
-
 TEST_F(DialogTest, TheTemplateFontGoesToTheDialogAndItsControls) {
     std::vector<WORD> words = m_writer.Build(true, kPopup, 120, 80, "Font", OkCancel());
     HFONT heard = nullptr;
@@ -445,5 +443,7 @@ TEST_F(DialogTest, TheTemplateFontGoesToTheDialogAndItsControls) {
     EXPECT_EQ(SendMessageW(dialog, WM_GETFONT, 0, 0), 0);
     DestroyWindow(dialog);
 }
+
+}  // namespace
 
 }  // namespace dialog_test

@@ -73,8 +73,6 @@ protected:
     Seen seen;
 };
 
-}  // namespace
-
 TEST_F(MenuTest, ItemsKeepTheirIdsAndStates) {
     EXPECT_EQ(GetMenuItemCount(menu), 4);
     EXPECT_EQ(GetMenuItemID(menu, 1), static_cast<UINT>(-1));
@@ -256,5 +254,7 @@ TEST_F(MenuTest, ColumnsSubMenusAndPicksByText) {
     EXPECT_TRUE(DestroyMenu(columns));
     EXPECT_FALSE(IsMenu(more)) << "its sub-menu goes with it";
 }
+
+}  // namespace
 
 }  // namespace menu_test

@@ -203,7 +203,9 @@ TEST_F(TapiModemTest, HayesAnswersAreMatchedVerboseFirstFromTheLastRow) {
     for (const Case& c : cases) {
         const char* text = nullptr;
         EXPECT_EQ(modem.MatchResponse(c.response, &text), c.code) << c.response;
-        if (c.text != nullptr) EXPECT_STREQ(text, c.text);
+        if (c.text != nullptr) {
+            EXPECT_STREQ(text, c.text);
+        }
     }
 }
 

@@ -274,7 +274,9 @@ TEST(CpuInfoTest, ThisProcessorAsLscpuAndProcCpuinfoTellIt) {
     EXPECT_EQ(info.osSupport, expected) << "the system runs every feature the processor has";
     // How fast the clock is depends on the machine and its load: only that
     // a time-stamp counter, where there is one, gives some speed.
-    if (flags.find(" tsc ") != std::string::npos) EXPECT_GT(GetCpuSpeedMHz(), 0u);
+    if (flags.find(" tsc ") != std::string::npos) {
+        EXPECT_GT(GetCpuSpeedMHz(), 0u);
+    }
 }
 #endif
 

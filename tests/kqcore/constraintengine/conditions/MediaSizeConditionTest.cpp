@@ -45,8 +45,6 @@ std::string Narrow(const CZString& text) {
 
 ValSet Values(std::initializer_list<ValueId> values) { return ValSet(std::vector<ValueId>(values)); }
 
-}  // namespace
-
 TEST_F(MediaSizeConditionTest, RangeHoldsTheSizesThatFitStraightOrTurned) {
     const ValueId wide = Offer(u"5.5 x 8.5", In(5.5), In(8.5));
     const ValueId fits = Offer(u"5.5 x 8.3", In(5.5), In(8.3));
@@ -218,5 +216,7 @@ TEST_F(MediaSizeConditionTest, EqualityAndOrderAgree) {
     EXPECT_EQ(fresh->GetDerivedClassEnum(), IConditionMkII::DCE_MEDIA_SIZE_TYPE_CONDITION);
     EXPECT_TRUE(fresh->IsEqual(customs));
 }
+
+}  // namespace
 
 }  // namespace media_size_condition_test

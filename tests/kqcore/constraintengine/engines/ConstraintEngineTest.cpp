@@ -89,8 +89,6 @@ struct ConstraintEngineTest : ::testing::Test {
     const FeatureIdWithContext b = FeatureFactory(kB);
 };
 
-}  // namespace
-
 TEST_F(ConstraintEngineTest, AddModeDecidesWhichOperationKeepsAConstraint) {
     std::unique_ptr<IConstraint> c(new ConstraintInvalidCombination(Select(a, 5420, R::IS_SET_TO), CZString(), false,
                                                                    false, false, 0, false));
@@ -327,8 +325,6 @@ TEST_F(ConstraintEngineTest, EvaluationWithNothingQueuedOnlyForgetsValueChanges)
 
 // Conversion of second-generation rows.
 
-namespace {
-
 typedef ValSet::V V;
 
 struct ConstraintEngineConversionTest : ConstraintEngineTest {
@@ -351,8 +347,6 @@ std::string Describe(const DriverStateResult* s) {
     return std::to_string(f->GetFeature().GetFeatureId().GetFeatureEnum()) + "=" +
            TestFirstGenHost::Text(f->GetValue());
 }
-
-}  // namespace
 
 TEST_F(ConstraintEngineConversionTest, RestrictionRowsBecomeOneForceSelectionPerPairOfRecords) {
     Row(trigger, target, FirstGen(ConstraintMkIIOptions::CT_INTERATTRIBUTE_RESTRICTION));
@@ -594,5 +588,7 @@ TEST_F(ConstraintEngineConversionTest, TableRowsThatAskForThisEngineAreConverted
         EXPECT_EQ((std::vector<std::string>{"F43", "F197 F43"}), paths);
     }
 }
+
+}  // namespace
 
 }  // namespace constraint_engine_test

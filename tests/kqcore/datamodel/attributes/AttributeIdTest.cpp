@@ -26,8 +26,6 @@ protected:
     void SetUp() override { kqtest::InstallSmallDictionaries(); }
 };
 
-}  // namespace
-
 TEST_F(AttributeIdTest, MatchingAndOrderFollowKindsNumbersAndWildcards) {
     const FeatureId any, f300(static_cast<tagFeatureEnum>(300)), f301(static_cast<tagFeatureEnum>(301));
     const ValueId anyValue, v300(static_cast<tagValueEnum>(300));
@@ -275,5 +273,7 @@ TEST_F(AttributeIdTest, PropertyDebugNamesKeepTheirPaddingAndNameUnknowns) {
     EXPECT_EQ("ItemId", Text(AttributeId::GetDebugDisplayString(AttributeId::AIDE_LISTITEM)));
     EXPECT_EQ("UNKNOWN!", Text(AttributeId::GetDebugDisplayString(static_cast<AttributeId::AttributeIdEnum>(5))));
 }
+
+}  // namespace
 
 }  // namespace attribute_id_test

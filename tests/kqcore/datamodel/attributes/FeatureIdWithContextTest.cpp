@@ -16,8 +16,6 @@ protected:
     SmallDictionaryScope m_dictionary;
 };
 
-}  // namespace
-
 TEST_F(FeatureIdWithContextTest, JobLevelFeatureIsNeverStoredAlone) {
     EXPECT_TRUE(FeatureIdWithContext(Feature(FeatureIds::kZdrvJob)).IsFeatJob());
     EXPECT_EQ(Describe(FeatureIdWithContext(Feature(FeatureIds::kZdrvJob), ListOfValuesItemId(3))), "I3");
@@ -155,5 +153,7 @@ TEST_F(FeatureIdWithContextTest, FeatureIdListKeepsNumbersUnique) {
     FeatureIdList copy = list;
     EXPECT_TRUE(copy == list);
 }
+
+}  // namespace
 
 }  // namespace feature_id_with_context_test

@@ -25,8 +25,6 @@ protected:
 
 const tagFeatureEnum kMediaType = static_cast<tagFeatureEnum>(300);
 
-}  // namespace
-
 // kqcore installs the per-thread storage's answers when it loads: the ids
 // read the calling thread's dictionaries and constants.
 TEST_F(IdDictionaryAccessTest, TheIdsReadTheCallingThreadsStorage) {
@@ -72,5 +70,7 @@ TEST_F(IdDictionaryAccessTest, WithoutTheDataModelsAnswersEveryLookUpFails) {
     EXPECT_EQ(CZString(u"media-type"), FeatureId(kMediaType).GetUniqueName());
     EXPECT_EQ(&ContextSet::Job(), &ContextSet::Job());
 }
+
+}  // namespace
 
 }  // namespace id_dictionary_access_test

@@ -94,8 +94,6 @@ protected:
     CapabilitiesTestServices services;
 };
 
-}  // namespace
-
 TEST_F(CapabilitiesManagerTest, JobLevelCapabilityServesEveryContextAndCopyToContextsFreezesIt) {
     DeclareCovers();
     Caps().SetIntRange(Path({FeatureIds::kCopies}), 1, 99);
@@ -208,14 +206,10 @@ TEST_F(CapabilitiesManagerTest, UnsupportingInOneContextLeavesTheOthersSupported
     EXPECT_EQ(Caps().GetIsSupportedCacheSize(), 1u);
 }
 
-namespace {
-
 struct Road {
     const char* name;
     void (*change)(Settings& settings, const CapabilityIdWithContext& list);
 };
-
-}  // namespace
 
 TEST_F(CapabilitiesManagerTest, SupportCacheNeverAnswersStale) {
     const Road roads[] = {
@@ -504,5 +498,7 @@ TEST_F(CapabilitiesManagerTest, SupportedPageSizesFollowTheSupportedValuesWithou
     EXPECT_EQ(out[0].GetValueId(), ValueId(sizes, CZString(u"na-legal")));
     EXPECT_EQ(out[1].GetValueId(), ValueId(sizes, CZString(u"na-letter")));
 }
+
+}  // namespace
 
 }  // namespace capabilities_manager_test

@@ -43,8 +43,6 @@ protected:
     CapabilitiesTestServices services;
 };
 
-}  // namespace
-
 TEST_F(CapabilitiesNodeTest, NodeIsASnapshotWithStatesFromTheStateManager) {
     Caps().AddSupportedFeatures(FeatureIdWithContext(), Features({FeatureIds::kCoverFront}), true);
     Caps().AddSupportedFeatures(Path({FeatureIds::kCoverFront}), Features({FeatureIds::kCopies}), true);
@@ -99,5 +97,7 @@ TEST_F(CapabilitiesNodeTest, RequiredListCopiedDownKeepsOnlySupportedFeatures) {
     settings.GetListOfFeaturesValue(CapabilityIdWithContext(Path({FeatureIds::kCoverBack}), required), status);
     EXPECT_EQ(status, 3);
 }
+
+}  // namespace
 
 }  // namespace capabilities_node_test

@@ -114,8 +114,6 @@ protected:
     CbrList list;
 };
 
-}  // namespace
-
 TEST(CbrRestrictionRulesTest, MappingsFromTheRestrictionSettings) {
     struct Case {
         const char* name;
@@ -336,5 +334,7 @@ TEST_F(CbrRowsTest, RowsOfAnEarlierImportStillNameLiveRestrictions) {
         EXPECT_FALSE(cbr.GenerateMessage({request}).IsEmpty());
     }
 }
+
+}  // namespace
 
 }  // namespace cbr_list_test

@@ -103,8 +103,6 @@ protected:
     void MessagesAndReportAt();
 };
 
-}  // namespace
-
 TEST(CbrServicesDeltaTest, RoundsToTheHourNearAWholeHourAndKeepsTheSign) {
     const std::pair<int, int> cases[] = {{3590, 3600}, {3391, 3600}, {3390, 3390}, {209, 0},
                                          {210, 210},   {-7300, -7200}, {0, 0},    {-3590, -3600},
@@ -240,8 +238,6 @@ TEST_F(CbrServicesTest, ADocumentOverTheBoundsIsRefusedWholeAndTheListStays) {
     EXPECT_EQ(1u, manager->GetCbrServices().GetCbrList().GetNumberOfInstances());
 }
 
-namespace {
-
 CZString Lead(ProductStringLoader& strings, unsigned text, std::initializer_list<CZString> names) {
     CZString out = strings.LoadStringW(text);
     out += u" ";
@@ -253,8 +249,6 @@ CZString Lead(ProductStringLoader& strings, unsigned text, std::initializer_list
     }
     return out;
 }
-
-}  // namespace
 
 TEST_F(CbrServicesTest, MessagesAndReportJoinValuesTimesAndApplications) {
     for (int time : kTimesOfDay) {
@@ -366,5 +360,7 @@ TEST_F(CbrServicesTest, TheDataSourceKeepsTheSwitchesTrueAndWritesTheLinkOnlyOnc
     EXPECT_EQ(CZString(u"http://printer.invalid/b"), link) << "written at once once the services are known";
     EXPECT_TRUE(manager->GetStringFeature(Top(915)).IsSpecified());
 }
+
+}  // namespace
 
 }  // namespace cbr_services_test

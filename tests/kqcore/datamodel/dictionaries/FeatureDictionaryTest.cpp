@@ -58,8 +58,6 @@ protected:
     FeatureDictionary dictionary;
 };
 
-}  // namespace
-
 TEST_F(FeatureDictionaryTest, HoldsEveryNumberOnceAsRowOrAsDeprecated) {
     int rows = 0, deprecated = 0;
     for (int n = 0; n < kNumberBound; ++n) {
@@ -424,5 +422,7 @@ TEST(FeatureDictionaryThreadTest, FeaturesCreatedAtRunTimeJoinTheTable) {
     EXPECT_THROW(create(u"copies", PFE_NOT_A_PARENT), ExceptionDuplicateDictionaryIndexEntry);
     EXPECT_EQ(FeatureId(CZString(u"copies")).GetFeatureEnum(), 43);
 }
+
+}  // namespace
 
 }  // namespace feature_dictionary_test

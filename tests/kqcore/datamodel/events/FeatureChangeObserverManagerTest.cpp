@@ -84,8 +84,6 @@ protected:
     FeatureChangeObserverManager manager{CZString(u"feature changes")};
 };
 
-}  // namespace
-
 TEST_F(FeatureChangeTest, WildcardInstanceAndKindFanOutToExactSubjects) {
     ChangeRecorder observer;
     struct Case {
@@ -268,5 +266,7 @@ TEST_F(FeatureChangeTest, NotificationsDifferingInRegisteredSettingDiffer) {
     ASSERT_NE(nullptr, copy.GetOriginallyRegisteredSetting());
     EXPECT_EQ("F1", kqcoretest::Describe(*copy.GetOriginallyRegisteredSetting()));
 }
+
+}  // namespace
 
 }  // namespace feature_change_observer_manager_test

@@ -59,8 +59,6 @@ protected:
     Recorder recorder;
 };
 
-}  // namespace
-
 TEST_F(SupportedFeatureNotificationManagerTest, ListChangesAreReportedByKind) {
     const FeatureIdWithContext job;
     Caps().AddSupportedFeatures(job, kqcoretest::Features({FeatureIds::kCopies, FeatureIds::kZdrvJobType}), true);
@@ -115,8 +113,6 @@ TEST_F(SupportedFeatureNotificationManagerTest, ChangesInsideAListOfCollectionsR
     EXPECT_EQ(Delivered(SETTINGS_CURRENT), (std::vector<std::string>{"22003:F199 I0 F46", "22003:F199 I1 F46"}));
 }
 
-namespace {
-
 // Admits every feature.
 class EveryFeature : public AttributeFilter {
 public:
@@ -125,8 +121,6 @@ public:
     bool IsIncludedInImport(const SettingIdWithContext&, bool) const override { return true; }
     std::unique_ptr<AttributeFilter> Clone() const override { return std::unique_ptr<AttributeFilter>(new EveryFeature()); }
 };
-
-}  // namespace
 
 // After an import, the supported members of a context parent that the
 // import left unspecified are announced, and the manager listens only while
@@ -153,5 +147,7 @@ TEST_F(SupportedFeatureNotificationManagerTest, ImportsAnnounceTheMembersOfUnspe
     EXPECT_NE(delivered.end(), std::find(delivered.begin(), delivered.end(), "22003:F197 F36")) << delivered.size();
     EXPECT_NE(delivered.end(), std::find(delivered.begin(), delivered.end(), "22003:F43"));
 }
+
+}  // namespace
 
 }  // namespace supported_feature_notification_manager_test

@@ -29,8 +29,6 @@ protected:
     RefTestServices services;
 };
 
-}  // namespace
-
 TEST_F(DataModelFeatureServicesTest, TypedGettersRefuseOtherSyntaxesWhileGetFeatureChoosesTheKind) {
     using Getter = std::function<void(const FeatureIdWithContext&)>;
     const struct {
@@ -218,5 +216,7 @@ TEST_F(DataModelFeatureServicesTest, ScopeObjectsDefaultsFeatureAndDebugNames) {
               CZString(u"FPE_DRIVER_VERSION_FEATURES"));
     EXPECT_EQ(FeatureServices::GetDebugDisplayStringForContextFilter(402), CZString(u"IOECONTEXT_EXCLUSIVE"));
 }
+
+}  // namespace
 
 }  // namespace data_model_feature_services_test

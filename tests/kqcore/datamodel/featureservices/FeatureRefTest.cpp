@@ -35,8 +35,6 @@ protected:
     RefTestServices services;
 };
 
-}  // namespace
-
 TEST_F(FeatureRefTest, ReadsAnswerTrueOnlyForAStoredSpecifiedValueAndFallBackToTheDefault) {
     BooleanFeatureRef ref(C(), Path({FeatureIds::kZdrvSecureSavedJob}));
     bool out = false;
@@ -259,7 +257,6 @@ TEST_F(FeatureRefTest, EachKindMakesItsCapabilityNode) {
     EXPECT_THROW(options->GetOptionWithState(2), ExceptionIndexOutOfBounds);
 }
 
-namespace {
 // Gives one disabled state, whatever the number of values.
 class OneStateManager : public IStateInfoManager {
 public:
@@ -288,7 +285,6 @@ public:
     const IStateInfoManager* GetStateInfoManagerPtr() const override { return &states; }
     OneStateManager states;
 };
-}  // namespace
 
 TEST(OptionCapabilityTest, StatesPairWithValuesOnlyForOptionFeatures) {
     StatedServices services;
@@ -308,5 +304,7 @@ TEST(OptionCapabilityTest, StatesPairWithValuesOnlyForOptionFeatures) {
     EXPECT_FALSE(list->GetOptionWithState(1).GetInterpretedState().IsDisabled());
     EXPECT_EQ(list->GetCombinedOptionInfoButtonMsg(), CZString());
 }
+
+}  // namespace
 
 }  // namespace feature_ref_test

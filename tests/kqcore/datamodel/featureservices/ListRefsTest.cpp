@@ -26,8 +26,6 @@ protected:
     RefTestServices services;
 };
 
-}  // namespace
-
 TEST_F(ListRefsTest, ItemsAreCreatedDeletedSwappedAndClearedEachInOneStep) {
     ListOfValuesRef list = services.GetListOfValues(Path({FeatureIds::kPagesPerSubset}));
     EXPECT_EQ(list.GetNumItems(), 0u);
@@ -106,5 +104,7 @@ TEST_F(ListRefsTest, TheCollectionCapabilityListsSupportedMembersAndZpifOnlyWhen
     EXPECT_FALSE(capability->IsSavedInZpif(Feature(FeatureIds::kCopies))) << "zdrv-print-zpif is not supported";
     EXPECT_FALSE(capability->IsLoadedFromZpif(Feature(FeatureIds::kCopies)));
 }
+
+}  // namespace
 
 }  // namespace list_refs_test

@@ -26,8 +26,6 @@ std::vector<int> TakeAll(RunTimeNumberCounter& counter, int attempts) {
     return taken;
 }
 
-}  // namespace
-
 TEST(RunTimeFeaturesTest, CounterHandsOutItsRangeOnceThenRefusesWithoutMoving) {
     struct Case {
         int first, last;
@@ -119,8 +117,6 @@ TEST(RunTimeFeaturesTest, GeneratorsStayInTheirRangesAndRefusePastTheBound) {
 }
 
 // ---- Values created at run time -------------------------------------------------
-
-namespace {
 
 using namespace DataModelIds;
 
@@ -258,8 +254,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(RunTimeValuesTest, NewValuesJoinTheFeatureAndItsGroupUnderIncreasingNumbers) {
     const ValueId first = ValueId::CreateNewValue(Feature(FeatureIds::kMedia), CZString(u"custom-1"), VALUE_ANY);
     const ValueId second =
@@ -336,8 +330,6 @@ TEST_F(RunTimeValuesTest, ADictionaryWithoutRunTimeRowsRefusesThemClearly) {
 }
 
 // ---- Features created at run time -----------------------------------------------
-
-namespace {
 
 class RunTimeFeatureRow : public FeatureDictionaryRow {
 public:
@@ -433,8 +425,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(RunTimeFeatureCreationTest, ParentFeaturesGetTheirContextFeatureOnce) {
     struct Case {
         const char* name;
@@ -507,5 +497,7 @@ TEST_F(RunTimeFeatureCreationTest, ANewFeatureJoinsTheGroupOfTheFirstListedFeatu
     EXPECT_EQ(ValueId(created, CZString(u"plain")).GetValueEnum(), 6001);
     EXPECT_FALSE(ValueId::DoesValueIdExist(Feature(kTray), CZString(u"plain")));
 }
+
+}  // namespace
 
 }  // namespace run_time_features_test

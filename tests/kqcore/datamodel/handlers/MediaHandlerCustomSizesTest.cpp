@@ -55,8 +55,6 @@ protected:
     User user{CZString(u"PrinterDriver")};
 };
 
-}  // namespace
-
 TEST_F(CustomPaperSizeTest, SaveRenameKeepAndDelete) {
     Scratch(u"Poster", Mm(300), Mm(400), true);
     Send(EVENT_DRIVER_UI_CUSTOM_SIZE_SAVE_NEW);
@@ -154,5 +152,7 @@ TEST_F(CustomPaperSizeTest, NamesThatAreNoKeyAreRefused) {
         EXPECT_EQ(host.dictionary.GetPageSizeEntryRef(Saved(u"Poster")).GetWidth(), Mm(300));
     }
 }
+
+}  // namespace
 
 }  // namespace media_handler_custom_sizes_test

@@ -76,8 +76,6 @@ struct ConstraintEngineHostTest : ::testing::Test {
     std::unique_ptr<SpyEngine> engine;
 };
 
-}  // namespace
-
 TEST_F(ConstraintEngineHostTest, BundlesRunBothPassesOnlyWhileAnEngineIsSet) {
     NotificationBundle bundle;
     host->ProcessNotification(bundle, 0);
@@ -337,5 +335,7 @@ TEST_F(ConstraintEngineHostOnAModelTest, RowsThatUndoEachOtherComeToRest) {
     const int copies = CurrentCopies();
     EXPECT_TRUE(copies == 1 || copies == 2 || copies == 5);
 }
+
+}  // namespace
 
 }  // namespace constraint_engine_host_test

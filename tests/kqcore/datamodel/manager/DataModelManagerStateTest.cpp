@@ -64,8 +64,6 @@ protected:
     JobFeaturesSource job;
 };
 
-}  // namespace
-
 TEST_F(DataModelManagerStateTest, AReadOnlyModelFromStateDataHoldsWhatWasExported) {
     std::unique_ptr<DataModelManager> model = Populated();
     for (int level = 1; level <= 4; ++level)
@@ -220,5 +218,7 @@ TEST_F(DataModelManagerStateTest, CapabilityDocumentsInTheRegistryImportOnlyWhat
                                                          DEFAULT_SETTINGS_STANDARD,
                                                          ZcapTranslator::EZCAP_FULLY_POPULATE_ON_IMPORT));
 }
+
+}  // namespace
 
 }  // namespace data_model_manager_state_test

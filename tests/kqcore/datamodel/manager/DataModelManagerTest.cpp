@@ -496,8 +496,6 @@ TEST_F(DataModelManagerTest, DriverDefaultAllRestoresTheDriverDefaultsInOneBundl
     EXPECT_EQ(observer.log.size(), 1u);
 }
 
-}  // namespace
-
 // ---- Translators
 
 TEST_F(DataModelManagerTest, TranslatorFactoriesWorkOnTheModelsSettings) {
@@ -539,5 +537,7 @@ TEST_F(DataModelManagerTest, TranslatorFactoriesWorkOnTheModelsSettings) {
     EXPECT_EQ(copies, 7);
     EXPECT_EQ(Sides(*manager), Value(ValueIds::kSides_TwoSidedLongEdge)) << "not asked for";
 }
+
+}  // namespace
 
 }  // namespace data_model_manager_test

@@ -82,8 +82,6 @@ private:
     std::vector<std::thread> m_threads;
 };
 
-}  // namespace
-
 TEST_F(DataModelPerThreadStorageTest, ConstantFeatureIdsFollowTheTableAndUnlistedGiveTheJobLevel) {
     CoreDllPerThreadStorage& storage = Storage();
     const FeatureId& jobLevel = storage.GetConstantFeatureId(FEATURE_JOB_LEVEL);
@@ -249,5 +247,7 @@ TEST(DataModelPerThreadFirstUse, ThreadsBuildTheirOwnDictionariesAtOnce) {
         EXPECT_EQ(seen[i].othersVisible, 0);
     }
 }
+
+}  // namespace
 
 }  // namespace data_model_per_thread_storage_test

@@ -36,8 +36,6 @@ struct Entry {
     bool specified;
 };
 
-}  // namespace
-
 TEST_F(DefaultSettingsTest, TheLookUpFallsBackThroughMoreGeneralContexts) {
     const FeatureIdWithContext cover = Path({FeatureIds::kCoverFront, FeatureIds::kCopies});
     const FeatureIdWithContext coverContext = Path({FeatureIds::kCoverFrontContext, FeatureIds::kCopies});
@@ -175,5 +173,7 @@ TEST_F(DefaultSettingsTest, CopyingBetweenContextsLeavesThePrinterLevelAlone) {
     Stored(DEFAULT_SETTINGS_STANDARD, Path({FeatureIds::kCoverFront, FeatureIds::kForceFrontSide}), status);
     EXPECT_EQ(status, 3) << "an unspecified value is not copied";
 }
+
+}  // namespace
 
 }  // namespace default_settings_test

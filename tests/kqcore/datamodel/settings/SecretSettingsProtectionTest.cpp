@@ -72,8 +72,6 @@ protected:
     void TearDown() override { RevertToSelf(); }
 };
 
-}  // namespace
-
 TEST_F(SecretSettingsProtectionTest, StoredBytesHoldNoSecretAndTheOwnerReadsThemBack) {
     ASSERT_TRUE(PlatformSetProcessIdentity(u"alice", nullptr, FALSE));
     const AttributeBytesRawList clear = SecretList();
@@ -176,5 +174,7 @@ TEST_F(SecretSettingsProtectionTest, StoredJobPasscodesAreSealedInListItemsAndBy
     EXPECT_EQ(AttributeBytesValue::ABVTE_DATABLOB, named.GetAttributeBytesValue().GetAttributeBytesValueType());
     EXPECT_FALSE(named.GetAttributeBytesValue().IsSpecified());
 }
+
+}  // namespace
 
 }  // namespace secret_settings_protection_test

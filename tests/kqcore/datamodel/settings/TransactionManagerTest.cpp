@@ -126,8 +126,6 @@ protected:
     Attribute* col = nullptr;
 };
 
-}  // namespace
-
 TEST_F(TransactionTest, NestedEndsCommitOnlyAtTheOutermostAndOneUndoDecides) {
     Manager().BeginTransaction();
     Manager().BeginTransaction();
@@ -352,5 +350,7 @@ TEST(TransactionStatusTest, OneUndoDecidesUntilReset) {
     EXPECT_TRUE(status.KeepChanges());
     EXPECT_NE(std::string::npos, kqtest::N(status.GetDumpDisplayString()).find("CLOSED with 0 BeginTransaction"));
 }
+
+}  // namespace
 
 }  // namespace transaction_manager_test

@@ -29,8 +29,6 @@ protected:
     bool Specified(int cover) { return settings.IsSpecified(At({cover})); }
 };
 
-}  // namespace
-
 TEST_F(CoversTest, TheOptionSwitchesTheCoversAndBothSameCopiesTheSpecifiedOne) {
     services.Support({sp::kCoverFront, sp::kCoverBack, sp::kCoverOptions});
     Covers covers(services, settings);
@@ -99,5 +97,7 @@ TEST_F(CoversTest, ACoverIsBlankUnlessItsTypePrintsSomething) {
     settings.SetOptionValue(At({sp::kCoverFront, sp::kCoverType}), ValueId(ValueIds::kCoverType_PrintFront));
     EXPECT_FALSE(covers.GetFrontCover().IsCoverBlank());
 }
+
+}  // namespace
 
 }  // namespace covers_test

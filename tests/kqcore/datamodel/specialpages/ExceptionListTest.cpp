@@ -35,8 +35,6 @@ protected:
 
 using V = std::vector<std::string>;
 
-}  // namespace
-
 TEST_F(ExceptionListTest, AddingToAnEqualExceptionExtendsItAndTakesThePagesFromTheOthers) {
     WriteException(0, kSidesLong, {RangeOfInteger(1, 2)});
     WriteException(1, kSidesShort, {RangeOfInteger(4, 8)});
@@ -165,5 +163,7 @@ TEST_F(ExceptionListTest, ADuplicateOfAnUnreadableExceptionStaysAsItIs) {
     list.UpgradeListDataInSettings();
     EXPECT_EQ(V({"5420:1", "5421:", "5422:5", "5421:7-8"}), Exceptions());
 }
+
+}  // namespace
 
 }  // namespace exception_list_test

@@ -44,8 +44,6 @@ protected:
 
 using V = std::vector<std::string>;
 
-}  // namespace
-
 TEST_F(InsertListTest, PositionsAfterOnePageAreOrderedAsTheyWereAdded) {
     Read();
     AddWithSides(kSidesLong, {5});
@@ -135,5 +133,7 @@ TEST_F(InsertListTest, DuplicateDefinitionsAreMergedWithTheirPositionsAppended) 
     list.UpgradeListDataInSettings();
     EXPECT_EQ(V({"5421:3/1/0,3/2/2,9/1/0", "5422:3/1/1"}), Inserts());
 }
+
+}  // namespace
 
 }  // namespace insert_list_test

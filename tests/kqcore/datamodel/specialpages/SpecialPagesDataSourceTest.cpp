@@ -60,8 +60,6 @@ protected:
     SpecialPagesSupport support;
 };
 
-}  // namespace
-
 TEST_F(SpecialPagesDataSourceTest, SupportedSpecialPagesBringTheirDriverFeatures) {
     Populate();
     EXPECT_TRUE(manager->IsFeatureSupported(At({sp::kOneOrMoreExceptions}), false));
@@ -163,5 +161,7 @@ TEST_F(SpecialPagesDataSourceTest, ImportedDuplicatesAreMergedUnlessTheStampSays
     current.GetListOfRangesOfIntegerValue(At({sp::kPageOverrides, -1, sp::kPages}), ranges);
     EXPECT_EQ(2u, ranges.size());
 }
+
+}  // namespace
 
 }  // namespace special_pages_data_source_test

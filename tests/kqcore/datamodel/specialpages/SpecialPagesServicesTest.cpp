@@ -51,8 +51,6 @@ protected:
 
 using V = std::vector<std::string>;
 
-}  // namespace
-
 TEST_F(SpecialPagesServicesTest, ExceptionLimitsAreCheckedAfterTheChangeAndInsertLimitsBefore) {
     WriteException(0, kSidesLong, {RangeOfInteger(1, 1), RangeOfInteger(3, 3), RangeOfInteger(5, 5)});
     pages.ReinitializeFromSettings();
@@ -263,5 +261,7 @@ TEST_F(SpecialPagesServicesTest, PagesWithoutPaperGetTheOutputSizeExceptOnMixedS
     settings.GetDimensionValue(x, width);
     EXPECT_TRUE(width == Dimension(210.0, Dimension::UnitsEnum(5)));
 }
+
+}  // namespace
 
 }  // namespace special_pages_services_test

@@ -47,8 +47,6 @@ protected:
     TranslatorUpgradeServices upgrade;
 };
 
-}  // namespace
-
 TEST_F(AttributeTranslatorForXmlSpecialPagesTest, ExportsResolveEachRangeAndPositionAndLeaveTheSettingsAlone) {
     services.Support({sp::kPageOverrides, sp::kInsertSheet, FeatureIds::kSides});
     WriteException(0, kSidesLong, {RangeOfInteger(7, 9), RangeOfInteger(2, 3)});
@@ -76,5 +74,7 @@ TEST_F(AttributeTranslatorForXmlSpecialPagesTest, ExportsResolveEachRangeAndPosi
     EXPECT_TRUE(first < second && second < third) << expanded;
     EXPECT_TRUE(settings.GetRootListOfAttributes().IsEqual(before.GetRootListOfAttributes())) << "the settings are unchanged";
 }
+
+}  // namespace
 
 }  // namespace attribute_translator_for_xml_special_pages_test
