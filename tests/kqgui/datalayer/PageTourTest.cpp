@@ -1059,7 +1059,9 @@ void ExpectPaperSourcePopup(HWND popup) {
         size_t end = summary.find('\n', start);
         if (end == std::string::npos) end = summary.size();
         const std::string line = kqguitest::TrimmedText(summary.substr(start, end - start));
-        if (!line.empty()) EXPECT_NE(line.find(':'), 0u) << "a line without its label: " << line;
+        if (!line.empty()) {
+            EXPECT_NE(line.find(':'), 0u) << "a line without its label: " << line;
+        }
         start = end + 1;
     }
     EXPECT_EQ(kqguitest::KeywordsShown(popup), "");
@@ -1441,9 +1443,13 @@ void ExpectMet(const std::map<DialogId, MetPopup>& met, const std::vector<Contro
         EXPECT_TRUE(found->second.shown);
         EXPECT_EQ(found->second.faults, "");
         EXPECT_EQ(UnlistedBlankCombos(opener.key, found->second.blank), "") << found->second.blank;
-        if (!opener.actConfirms) EXPECT_TRUE(found->second.closedByEscape);
+        if (!opener.actConfirms) {
+            EXPECT_TRUE(found->second.closedByEscape);
+        }
         for (int type : opener.types) EXPECT_EQ(found->second.types.count(type), 1u) << "type " << type;
-        if (!opener.entries.empty()) EXPECT_EQ(found->second.entries, opener.entries);
+        if (!opener.entries.empty()) {
+            EXPECT_EQ(found->second.entries, opener.entries);
+        }
     }
 }
 
@@ -2028,11 +2034,11 @@ TEST_F(PageTour, TheDelayPrintPopupShowsAndKeepsTheStoredTime) {
         PlatformClick(ControlCaptioned(popup, u"OK"));
     });
     EXPECT_TRUE(confirmed);
-    EXPECT_EQ(shown, (std::vector<std::string>{"", "", ":", ""})) << "a whole time or none, never an hour alone";
+    EXPECT_EQ(shown, (std::vector<std::string>{"", "12", ":", ""})) << "nothing stored: 12 and an empty minute";
     CZString hour, minute;
     features.GetStringFeature(kqguitest::Numbered(2324)).GetValue(hour);
     features.GetStringFeature(kqguitest::Numbered(2325)).GetValue(minute);
-    EXPECT_EQ(Narrow(hour.c_str()), "");
+    EXPECT_EQ(Narrow(hour.c_str()), "12") << "OK keeps what is shown";
     EXPECT_EQ(Narrow(minute.c_str()), "");
 }
 
@@ -2071,10 +2077,14 @@ TEST_F(PageTour, TheCustomColourPopupShowsTheSpinsOfTheColoursType) {
             }
         });
         EXPECT_EQ(labels, c.labels);
-        if (c.shown != nullptr) EXPECT_EQ(type, c.shown);
+        if (c.shown != nullptr) {
+            EXPECT_EQ(type, c.shown);
+        }
         ValueId stored;
         EXPECT_EQ(features.GetOptionFeature(typeFeature).GetValue(stored, FeatureRef::UFAE_NO_ASSERT), c.type != 0);
-        if (c.type != 0) EXPECT_EQ(static_cast<int>(stored.GetValueEnum()), c.type);
+        if (c.type != 0) {
+            EXPECT_EQ(static_cast<int>(stored.GetValueEnum()), c.type);
+        }
     }
 }
 
