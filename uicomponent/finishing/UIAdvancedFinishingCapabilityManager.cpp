@@ -186,6 +186,15 @@ void UIAdvancedFinishingCapabilityManager::attachFeatureServices(FeatureServices
     refreshFromCurrentSettings();
 }
 
+void UIAdvancedFinishingCapabilityManager::refreshSlipSheet() {
+    if (!m_featureServices) return;
+    const bool slipSheets =
+        m_featureServices->GetListOfFeatures(afm::Job(FeatureIds::kSeparatorSheets)).IsSpecified() &&
+        currentOption(afm::Path({FeatureIds::kSeparatorSheets, FeatureIds::kSeparatorSheetsType})) ==
+            ValueIds::kSeparatorSheetsType_SlipSheets;
+    setBoolean(FeatureIds::kZdrvUiFinshingSlipsheet, slipSheets);
+}
+
 void UIAdvancedFinishingCapabilityManager::refreshFromCurrentSettings() {
     ListOfValuesRef list = m_featureServices->GetListOfValues(afm::Job(FeatureIds::kFinishings));
     m_helper->normalizeFinishingsList(list);
@@ -230,11 +239,7 @@ void UIAdvancedFinishingCapabilityManager::refreshFromCurrentSettings() {
     }
     if (punchFeature != 1 && punchPosition != afm::kNoValue) set(punchFeature, punchPosition);
 
-    const bool slipSheets =
-        m_featureServices->GetListOfFeatures(afm::Job(FeatureIds::kSeparatorSheets)).IsSpecified() &&
-        currentOption(afm::Path({FeatureIds::kSeparatorSheets, FeatureIds::kSeparatorSheetsType})) ==
-            ValueIds::kSeparatorSheetsType_SlipSheets;
-    setBoolean(FeatureIds::kZdrvUiFinshingSlipsheet, slipSheets);
+    refreshSlipSheet();
 
     int finishingTemplate = afm::kNoValue;
     if (m_featureServices->GetListOfFeatures(afm::Job(FeatureIds::kFinishingsCol)).IsSpecified()) {

@@ -20,6 +20,9 @@ public:
     bool isFeatureOffered(DataModelIds::tagFeatureEnum feature) override;
     void addDeviceConstraints(ICapabilitiesIntegrator& capabilities) override;
     virtual std::unique_ptr<UIFinishingHelper> createFinishingHelper();
+    // "zdrv-ui-finshing-slipsheet" true exactly when the job's separator
+    // sheets are slip sheets; nothing before the feature services come.
+    void refreshSlipSheet();
 
 protected:
     bool m_oneStaple = false, m_twoStaple = false, m_centerStaple = false;

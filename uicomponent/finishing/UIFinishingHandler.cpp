@@ -38,6 +38,10 @@ FeatureIdWithContext Anywhere(int n) {
     path.PushFeature(Fid(FEATURE_ANY)).PushFeature(Fid(n));
     return path;
 }
+// The separator sheets' type, which the slip-sheet choice follows.
+FeatureIdWithContext SeparatorSheetsType() {
+    return FeatureIdWithContext(AtJob(FeatureIds::kSeparatorSheets), Fid(FeatureIds::kSeparatorSheetsType));
+}
 FeatureIdWithContext PadCount() { return FeatureIdWithContext(AtJob(FeatureIds::kPadPrinting), Fid(kPadCount)); }
 
 const int kWatchedDuringPopulation[] = {FeatureIds::kFinishings,
@@ -114,6 +118,8 @@ void UIFinishingHandler::RegisterForCurrentSettingsChanges(DataModelObserverInte
                                             OBSERVER_PRIORITY_FEATURE_SYNC);
     observerInterfaces.RegisterObserver(*this, SettingsInstanceId(SETTINGS_CURRENT), AtJob(FeatureIds::kPadPrinting),
                                         OBSERVER_PRIORITY_FEATURE_SYNC);
+    observerInterfaces.RegisterObserver(*this, SettingsInstanceId(SETTINGS_CURRENT), SeparatorSheetsType(),
+                                        OBSERVER_PRIORITY_FEATURE_SYNC);
 }
 
 void UIFinishingHandler::UpdateCurrentSettings(FeatureServices& featureServices) {
@@ -160,6 +166,11 @@ void UIFinishingHandler::ProcessNotification(const INotification& notification, 
                 if (m_manager && m_attached) m_manager->refreshFromCurrentSettings();
             } else if (feature == FeatureIds::kPadPrinting && m_featureServices) {
                 updatePadPrinting();
+            } else if (feature == FeatureIds::kSeparatorSheetsType && m_manager && m_attached) {
+                // A separator-sheet type chosen directly carries the
+                // slip-sheet choice along before the rows tying the two run.
+                if (auto* advanced = dynamic_cast<UIAdvancedFinishingCapabilityManager*>(m_manager.get()))
+                    advanced->refreshSlipSheet();
             }
             if (m_manager && m_featureServices && !m_attached) attachManager();
         }

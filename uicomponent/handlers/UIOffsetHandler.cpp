@@ -18,8 +18,27 @@ namespace {
 namespace offset {
 
 // The values of the list's items.
-constexpr int kListSet = 6362;
-constexpr int kListSubset = 6363;
+constexpr int kListSet = ValueIds::kJobOffset_OffsetSet;
+constexpr int kListSubset = ValueIds::kJobOffset_OffsetSubset;
+
+// The option that shows the list's items: "none" first ends the walk, the
+// set and subset items combine; unspecified for an empty list or one the
+// option cannot show (only "offset-job", say).
+int OptionShowing(const ListOfValuesRef& list) {
+    const unsigned count = list.GetNumItems();
+    bool set = false;
+    bool subset = false;
+    for (unsigned i = 0; i < count; ++i) {
+        const int keyword = list.GetOptionFeature(i).GetValue().GetValueEnum();
+        if (keyword == ValueIds::kJobOffset_None) return ValueIds::kZdrvUiOffset_ZdrvUiOffsetNone;
+        set = set || keyword == kListSet;
+        subset = subset || keyword == kListSubset;
+    }
+    if (set && subset) return ValueIds::kZdrvUiOffset_ZdrvUiOffsetSetAndSubset;
+    if (set) return ValueIds::kZdrvUiOffset_ZdrvUiOffsetSet;
+    if (subset) return ValueIds::kZdrvUiOffset_ZdrvUiOffsetSubset;
+    return ValueIds::kAny_Unspecified;
+}
 
 // The number that a read gives, 0 when it gives none.
 int OffsetReadNumber(FeatureServices& services, int number) {
@@ -112,33 +131,19 @@ void UIOffsetHandler::declareOffsetUI() {
 
 void UIOffsetHandler::showOffset() {
     if (!m_pFeatureServices->IsFeatureSupported(atJob(FeatureIds::kZdrvUiOffset), true)) return;
-    ListOfValuesRef list = m_pFeatureServices->GetListOfValues(atJob(FeatureIds::kJobOffset));
+    const int shown = OptionShowing(m_pFeatureServices->GetListOfValues(atJob(FeatureIds::kJobOffset)));
     OptionFeatureRef option = m_pFeatureServices->GetOptionFeature(atJob(FeatureIds::kZdrvUiOffset));
-    const unsigned count = list.GetNumItems();
-    bool set = false;
-    bool subset = false;
-    for (unsigned i = 0; i < count; ++i) {
-        const int keyword = list.GetOptionFeature(i).GetValue().GetValueEnum();
-        if (keyword == ValueIds::kJobOffset_None) {
-            option.SetValue(value(ValueIds::kZdrvUiOffset_ZdrvUiOffsetNone));
-            return;
-        }
-        set = set || keyword == kListSet;
-        subset = subset || keyword == kListSubset;
-    }
-    if (set && subset)
-        option.SetValue(value(ValueIds::kZdrvUiOffset_ZdrvUiOffsetSetAndSubset));
-    else if (set)
-        option.SetValue(value(ValueIds::kZdrvUiOffset_ZdrvUiOffsetSet));
-    else if (subset)
-        option.SetValue(value(ValueIds::kZdrvUiOffset_ZdrvUiOffsetSubset));
-    else
-        option.SetValue(ValueId());
+    option.SetValue(shown == ValueIds::kAny_Unspecified ? ValueId() : value(shown));
 }
 
 void UIOffsetHandler::storeOffset() {
     ListOfValuesRef list = m_pFeatureServices->GetListOfValues(atJob(FeatureIds::kJobOffset));
     const int choice = m_pFeatureServices->GetOptionFeature(atJob(FeatureIds::kZdrvUiOffset)).GetValue().GetValueEnum();
+    // The option left unspecified by a list it cannot show ("offset-job"
+    // alone) is no choice of the user's: the list keeps its items.
+    if (choice == ValueIds::kAny_Unspecified && list.GetNumItems() > 0 &&
+        OptionShowing(list) == ValueIds::kAny_Unspecified)
+        return;
     for (unsigned i = list.GetNumItems(); i > 0; --i) list.DeleteItem(i - 1);
     std::vector<int> items;
     if (choice == ValueIds::kZdrvUiOffset_ZdrvUiOffsetNone)
