@@ -40,6 +40,7 @@
 #include "platform/PlatformTesting.h"
 #include "platform/controls/WinPropSheet.h"
 #include "platform/controls/WinTrackbar.h"
+#include "platform/windows/WinInput.h"
 #include "platform/windows/WinMenu.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
 #include "datamodel/datamodeldll/ValueIds.h"
