@@ -361,6 +361,75 @@ TEST_F(ExceptionsQualityPage, EachControlChangesTheExceptionOnlyAfterOkAndInANew
     EXPECT_EQ(kqtest::RunInChildren(1, readBack), std::vector<int>{0}) << file;
 }
 
+// An exception added with a clear coat, then chosen in the Special Pages
+// list and edited with Edit...: its image-quality page shows the clear coat
+// and what is changed there replaces it, in the one exception.
+TEST_F(ExceptionsQualityPage, EditingAnExceptionChangesItsImageQuality) {
+    int shownBefore = -1;
+    bool edited = false;
+    std::string file;
+    {
+        kqguitest::UIRuleQueue queue(kQuillSP, nullptr, nullptr, kTopAndBottomAreas, kQuillSP);
+        DataModelFeatureServices& model = queue.Queue().Model();
+        UIManager& manager = queue.Manager();
+        kqguitest::CommonSheetRun run{&manager, &model, &queue.Queue().Strings()};
+        const std::string faults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
+            HWND added = OpenTheQualityPage(sheet, u"6");
+            ASSERT_NE(added, nullptr);
+            EXPECT_TRUE(ChooseBelow(kqguitest::CurrentPage(added), u"Gloss level",
+                                    ValueIds::kZdrvUiOutputGlossLevel_ZdrvUiClearcoatClear));
+            PlatformClickButton(GetDlgItem(added, IDOK));
+            PlatformWaitForIdle(sheet, kUserWait);
+            ASSERT_FALSE(IsWindow(added)) << "OK did not close the page exception";
+            HWND page = kqguitest::CurrentPage(sheet);
+            const std::vector<HWND> lists = kqguitest::VisibleDescendantsOfClass(page, u"SysListView32");
+            ASSERT_EQ(lists.size(), 1u) << "no Special Pages list";
+            PlatformChooseItem(lists.front(), 0);
+            PlatformWaitForIdle(sheet, kUserWait);
+            HWND edit = BitmapButtonAbove(page, u"Edit...");
+            ASSERT_NE(edit, nullptr) << "no Edit... button";
+            PlatformClick(edit);
+            HWND popup = PlatformWaitForWindow(nullptr, u"#32770", u"Edit Page Exceptions", -1, kUserWait);
+            ASSERT_NE(popup, nullptr) << "no page exceptions to edit";
+            PlatformWaitForIdle(popup, kUserWait);
+            PostMessageW(popup, PSM_SETCURSEL, 1, 0);
+            PlatformWaitForIdle(popup, kUserWait);
+            HWND quality = kqguitest::CurrentPage(popup);
+            HWND gloss = kqguitest::ControlBelow(quality, u"Gloss level", u"ComboBox");
+            if (gloss != nullptr) {
+                const auto* item = reinterpret_cast<const UIComboListItem*>(
+                    SendMessageW(gloss, CB_GETITEMDATA, SendMessageW(gloss, CB_GETCURSEL, 0, 0), 0));
+                if (item != nullptr) shownBefore = item->value;
+            }
+            edited = ChooseBelow(quality, u"Gloss level", ValueIds::kZdrvUiOutputGlossLevel_ZdrvUiClearcoatNone) &&
+                     ChooseBelow(quality, u"Halftone (graphics)", ValueIds::kHalftoneGraphics_Stochastic);
+            kqguitest::CaptureState(popup, "exception-quality-edited");
+            PlatformClickButton(GetDlgItem(popup, IDOK));
+            PlatformWaitForIdle(sheet, kUserWait);
+            EXPECT_FALSE(IsWindow(popup)) << "OK did not close the page exceptions";
+        });
+        EXPECT_EQ(faults, "");
+        ASSERT_NO_THROW(file = SettingsFile(model));
+    }
+    EXPECT_EQ(shownBefore, static_cast<int>(ValueIds::kZdrvUiOutputGlossLevel_ZdrvUiClearcoatClear))
+        << "the edited exception's gloss";
+    EXPECT_TRUE(edited);
+    const auto readBack = [&](int) {
+        kqguitest::RegisterPrivateFeatures();
+        kqguitest::UIRuleQueue queue(kQuillSP, nullptr, nullptr, kTopAndBottomAreas, kQuillSP);
+        DataModelFeatureServices& model = queue.Queue().Model();
+        ImportSettingsFile(model, file);
+        if (model.GetListOfValues(Top({FeatureIds::kPageOverrides})).GetNumItems() != 1) return 10;
+        if (OptionAt(model, InTheException({FeatureIds::kOutputGlossCol, FeatureIds::kOutputGlossLevel})) !=
+            ValueIds::kOutputGlossLevel_None)
+            return 11;
+        if (OptionAt(model, InTheException({FeatureIds::kHalftoneGraphics})) != ValueIds::kHalftoneGraphics_Stochastic)
+            return 12;
+        return 0;
+    };
+    EXPECT_EQ(kqtest::RunInChildren(1, readBack), std::vector<int>{0}) << file;
+}
+
 // The same controls worked, then the popup cancelled: no exception, no
 // setting of the job changed, and the file the sheet leaves is the one
 // before.
