@@ -121,8 +121,6 @@ UNOPENED = {
     67: "the job name dialog: the job-type checks before printing open the saved-job, saved-print and form dialogs, "
         "and " + NO_CONTROL,
     84: "the print-with dialog: its two lists are described, but " + NO_CONTROL,
-    88: "the image shift dialog: the tabbed exceptions' second page carries the image-shift summary and its button, "
-        "but no table gives that button this popup's key",
     93: "a second new-recipient dialog: the recipients page's Add button opens the first, and " + NO_CONTROL,
     99: "the fax cover sheet as a dialog: the cover sheet is a page of the LAN-fax sheet, and " + NO_CONTROL,
     101: "the LAN-fax preferences without the directory row: the preferences buttons open the variant with it, and " +
