@@ -76,12 +76,18 @@ public:
         if (known == m_folders.end() || !(known->second.stamp == stamp)) {
             // Stamped before reading: a change made while reading moves the stamp again.
             Names names;
-            if (!Read(folder, names)) {
-                if (known != m_folders.end()) m_folders.erase(known);
-                return false;
+            size_t count = 0;
+            if (known != m_folders.end()) {
+                m_count -= known->second.count;
+                m_folders.erase(known);
             }
-            if (m_folders.size() >= kMaxFolders) m_folders.clear();
-            known = m_folders.insert_or_assign(folder, Folder{stamp, std::move(names)}).first;
+            if (!Read(folder, names, count)) return false;
+            if (m_folders.size() >= kMaxFolders || m_count + count > kMaxNames) {
+                m_folders.clear();
+                m_count = 0;
+            }
+            m_count += count;
+            known = m_folders.emplace(folder, Folder{stamp, std::move(names), count}).first;
         }
         auto entry = known->second.names.find(FoldedCopy(name));
         if (entry == known->second.names.end() || entry->second.empty()) return false;
@@ -100,16 +106,21 @@ public:
         if (known == m_folders.end()) return;
         FolderStamp stamp;
         if (!StampOf(folder, stamp)) {
+            m_count -= known->second.count;
             m_folders.erase(known);
             return;
         }
         const std::u16string key = FoldedCopy(WidePath(name));
         Names& names = known->second.names;
         if (added) {
-            names[key].insert(name);
-        } else if (auto entry = names.find(key); entry != names.end()) {
-            entry->second.erase(name);
+            if (names[key].insert(name).second) {
+                ++known->second.count;
+                ++m_count;
+            }
+        } else if (auto entry = names.find(key); entry != names.end() && entry->second.erase(name) != 0) {
             if (entry->second.empty()) names.erase(entry);
+            --known->second.count;
+            --m_count;
         }
         known->second.stamp = stamp;
     }
@@ -119,10 +130,13 @@ private:
     struct Folder {
         FolderStamp stamp;
         Names names;
+        size_t count = 0;
     };
+    // Past either bound the folders kept are forgotten and read again when asked.
     static constexpr size_t kMaxFolders = 64;
+    static constexpr size_t kMaxNames = 256 * 1024;
 
-    static bool Read(const std::string& folder, Names& names) {
+    static bool Read(const std::string& folder, Names& names, size_t& count) {
         DIR* dir = opendir(folder.c_str());
         if (dir == nullptr) return false;
         while (dirent* entry = readdir(dir)) {
@@ -130,6 +144,7 @@ private:
             if (candidate == "." || candidate == "..") continue;
             std::u16string key = FoldedCopy(WidePath(candidate));
             names[std::move(key)].insert(std::move(candidate));
+            ++count;
         }
         closedir(dir);
         return true;
@@ -137,6 +152,7 @@ private:
 
     std::mutex m_mutex;
     std::unordered_map<std::string, Folder> m_folders;
+    size_t m_count = 0;  // the names of all the folders kept
 };
 
 FolderNames& KnownFolders() {
