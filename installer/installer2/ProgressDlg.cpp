@@ -58,6 +58,7 @@ bool ProgressDlg::Start() {
     currentStep = -1;
     ready = false;
     data->result = ProgressData::kInstalling;
+    pageResources = data->resources;
     thread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, &ProgressDlg::PageThread, this, 0, nullptr));
     if (thread == nullptr) return false;
     if (WaitForSingleObject(readyEvent, kReadyTimeout) != WAIT_OBJECT_0) {
@@ -97,7 +98,7 @@ bool ProgressDlg::Activate(int index) {
     if (index < 0 || index >= count || index <= currentStep || !IsRunning()) return false;
     ProgressStep& step = data->steps[static_cast<size_t>(index)];
     if (step.startPosition >= position) MoveBar(step.startPosition);
-    else SendDlgItemMessageW(window, kProgressBarId, PBM_SETPOS, static_cast<WPARAM>(position), 0);
+    else SendDlgItemMessageW(PageWindow(), kProgressBarId, PBM_SETPOS, static_cast<WPARAM>(position), 0);
     step.state = ProgressStep::kInProgress;
     ShowStepState(index);
     currentStep = index;
@@ -106,13 +107,13 @@ bool ProgressDlg::Activate(int index) {
 
 void ProgressDlg::MoveBar(LONG target) {
     position = std::min(target, data->range);
-    SendDlgItemMessageW(window, kProgressBarId, PBM_SETPOS, static_cast<WPARAM>(position), 0);
+    SendDlgItemMessageW(PageWindow(), kProgressBarId, PBM_SETPOS, static_cast<WPARAM>(position), 0);
 }
 
 bool ProgressDlg::SetStepState(ProgressStep* step, LONG state, int index) {
     if (step == nullptr || !IsRunning()) return false;
     if (step->endPosition >= position) MoveBar(step->endPosition);
-    else SendDlgItemMessageW(window, kProgressBarId, PBM_SETPOS, static_cast<WPARAM>(position), 0);
+    else SendDlgItemMessageW(PageWindow(), kProgressBarId, PBM_SETPOS, static_cast<WPARAM>(position), 0);
     step->state = state;
     ShowStepState(index);
     return true;
@@ -125,7 +126,14 @@ void ProgressDlg::FailCurrentStep() {
 }
 
 HWND ProgressDlg::StepControl(int first, int index) const {
-    return window != nullptr && index >= 0 && index < kMaxSteps ? GetDlgItem(window, first + index) : nullptr;
+    HWND page = PageWindow();
+    return page != nullptr && index >= 0 && index < kMaxSteps ? GetDlgItem(page, first + index) : nullptr;
+}
+
+void ProgressDlg::ShowPicture(int index, IPicture* picture) {
+    // The page thread draws the pictures: they are set there. No page, nothing to show.
+    if (HWND page = PageWindow())
+        SendMessageW(page, kShowPictureMessage, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(picture));
 }
 
 void ProgressDlg::ShowStepState(int index) {
@@ -134,9 +142,7 @@ void ProgressDlg::ShowStepState(int index) {
         IPicture* picture = GetResultPicture(data->result);
         if (data->result < ProgressData::kInstalling || data->result > ProgressData::kFailed || picture == nullptr)
             return;
-        overallPicture = picture;
-        if (HWND icon = window != nullptr ? GetDlgItem(window, kOverallPictureId) : nullptr)
-            InvalidateRect(icon, nullptr, TRUE);
+        ShowPicture(-1, picture);
         return;
     }
     if (index < 0 || index >= kMaxSteps || index >= static_cast<int>(data->steps.size())) return;
@@ -157,9 +163,8 @@ void ProgressDlg::ShowStepState(int index) {
     default:
         return;
     }
-    stepPictures[static_cast<size_t>(index)] = GetStatePicture(step.state);
+    ShowPicture(index, GetStatePicture(step.state));
     HWND label = StepControl(kFirstStepLabelId, index);
-    HWND icon = StepControl(kFirstStepIconId, index);
     if (label != nullptr) {
         if (!text->IsEmpty()) SetWindowTextW(label, text->c_str());
         HFONT& font = stepFonts[static_cast<size_t>(index)];
@@ -168,7 +173,6 @@ void ProgressDlg::ShowStepState(int index) {
         if (previous != nullptr) DeleteObject(previous);
         InvalidateRect(label, nullptr, TRUE);
     }
-    if (icon != nullptr) InvalidateRect(icon, nullptr, TRUE);
 }
 
 void ProgressDlg::SetFirstStepText(const CZString& text, int kind) {
@@ -193,7 +197,8 @@ void ProgressDlg::ShowPercent(int percent) {
     const ProgressStep& step = data->steps[static_cast<size_t>(currentStep)];
     const float perPercent = static_cast<float>(step.endPosition - step.startPosition - 1) / 100.0f;
     const int shown = static_cast<int>(static_cast<float>(percent) * perPercent);
-    if (window != nullptr) SendDlgItemMessageW(window, kProgressBarId, PBM_SETPOS, static_cast<WPARAM>(shown), 0);
+    if (HWND page = PageWindow())
+        SendDlgItemMessageW(page, kProgressBarId, PBM_SETPOS, static_cast<WPARAM>(shown), 0);
     CZString text;
     text.Format(u"%s - %d%s", step.inProgressText.c_str(), percent, u"%");
     if (HWND label = StepControl(kFirstStepLabelId, currentStep)) SetWindowTextW(label, text.c_str());
@@ -202,12 +207,14 @@ void ProgressDlg::ShowPercent(int percent) {
 void ProgressDlg::Stop(LONG finalResult) {
     if (readyEvent == nullptr) return;
     WaitForSingleObject(readyEvent, kLastStateDelay);
-    if (window != nullptr && IsWindow(window)) SendMessageW(window, WM_CLOSE, 0, 0);
+    HWND page = PageWindow();
+    if (page != nullptr && IsWindow(page)) SendMessageW(page, WM_CLOSE, 0, 0);
     if (thread != nullptr) {
         WaitForSingleObject(thread, INFINITE);
         CloseHandle(thread);
         thread = nullptr;
     }
+    pageWindow = nullptr;
     window = nullptr;
     ready = false;
     if (data != nullptr) data->result = finalResult;
@@ -261,7 +268,8 @@ void ProgressDlg::LoadTexts() {
     firstFont = SetControlFont(subtitle, 0, 1000);
     for (int i = 0; i < kMaxSteps && i < static_cast<int>(data->steps.size()); ++i) {
         const ProgressStep& step = data->steps[static_cast<size_t>(i)];
-        if (HWND label = StepControl(kFirstStepLabelId, i))
+        // On the page thread, as its dialog initialises.
+        if (HWND label = GetDlgItem(window, kFirstStepLabelId + i))
             SetWindowTextW(label, (step.label.IsEmpty() ? DefaultLabel(i) : step.label).c_str());
     }
 }
@@ -279,7 +287,7 @@ INT_PTR ProgressDlg::HandleMessage(HWND dialog, UINT message, WPARAM wParam, LPA
     INT_PTR result = 0;
     switch (message) {
     case WM_INITDIALOG: {
-        const PageResources* resources = data != nullptr ? data->resources : nullptr;
+        const PageResources* resources = pageResources;
         InitializeDialog(dialog, resources != nullptr && resources->smallIcon != nullptr ? *resources->smallIcon : nullptr,
                          resources != nullptr && resources->largeIcon != nullptr ? *resources->largeIcon : nullptr,
                          true);
@@ -298,8 +306,24 @@ INT_PTR ProgressDlg::HandleMessage(HWND dialog, UINT message, WPARAM wParam, LPA
         const LONG range = data != nullptr ? data->range : ProgressData::kRange;
         SendDlgItemMessageW(dialog, kProgressBarId, PBM_SETRANGE32, 0, range);
         SendDlgItemMessageW(dialog, kProgressBarId, PBM_SETPOS, 0, 0);
+        pageWindow = dialog;
         ready = true;
         SetEvent(readyEvent);
+        return TRUE;
+    }
+    case kShowPictureMessage: {
+        const int index = static_cast<int>(wParam);
+        auto* picture = reinterpret_cast<IPicture*>(lParam);
+        int control = kOverallPictureId;
+        if (index == -1) {
+            overallPicture = picture;
+        } else if (index >= 0 && index < kMaxSteps) {
+            stepPictures[static_cast<size_t>(index)] = picture;
+            control = kFirstStepIconId + index;
+        } else {
+            return TRUE;
+        }
+        if (HWND icon = GetDlgItem(dialog, control)) InvalidateRect(icon, nullptr, TRUE);
         return TRUE;
     }
     case WM_SETCURSOR:
@@ -331,8 +355,7 @@ INT_PTR ProgressDlg::HandleMessage(HWND dialog, UINT message, WPARAM wParam, LPA
     default:
         break;
     }
-    if (data != nullptr && data->resources != nullptr &&
-        HandleCommonMessage(dialog, message, wParam, lParam, *data->resources, result))
+    if (pageResources != nullptr && HandleCommonMessage(dialog, message, wParam, lParam, *pageResources, result))
         return result;
     return FALSE;
 }

@@ -5,8 +5,10 @@
 // thread of its own, so it stays responsive while the installer's main
 // thread blocks in driver and port installation; the main thread drives it
 // through the operations below, which send to the page's controls (and so
-// run on the page thread). The ready event is the one hand-over.
+// run on the page thread). The ready event is the one hand-over; what the
+// page thread draws from is written on it, through those messages.
 #include <array>
+#include <atomic>
 #include <vector>
 
 #include "installer/installer2/BaseWindow.h"
@@ -65,6 +67,9 @@ public:
     // How long Start waits for the page, and Stop keeps the last state.
     static constexpr DWORD kReadyTimeout = 2000;
     static constexpr DWORD kLastStateDelay = 500;
+    // Sent to the page: show picture lParam (an IPicture*, or null) for
+    // step wParam, or with wParam -1 as the overall picture.
+    static constexpr UINT kShowPictureMessage = WM_APP + 124;
 
     // instance: the module of the template and the pictures.
     explicit ProgressDlg(HINSTANCE instance);
@@ -103,7 +108,7 @@ public:
     void LoadTexts() override;
 
     bool IsRunning() const;
-    bool IsReady() const { return ready; }
+    bool IsReady() const { return ready.load(); }
     int GetCurrentStep() const { return currentStep; }
     LONG GetPosition() const { return position; }
     // The pictures shown (null when none), for tests.
@@ -119,6 +124,9 @@ private:
     void MoveBar(LONG target);
     void ReleasePictures();
     HWND StepControl(int first, int index) const;
+    // The page's window once it has initialised, null while no page is up.
+    HWND PageWindow() const { return pageWindow.load(); }
+    void ShowPicture(int index, IPicture* picture);
     CZString DefaultLabel(int index) const;
 
     HINSTANCE instance;
@@ -127,7 +135,11 @@ private:
     HANDLE readyEvent = nullptr;
     LONG position = 0;
     int currentStep = -1;
-    bool ready = false;
+    std::atomic<bool> ready{false};
+    std::atomic<HWND> pageWindow{nullptr};
+    // The content's resources as the page thread was started with them, so
+    // the page never reads the content while the main thread sets it.
+    const PageResources* pageResources = nullptr;
     IPicture* runningPicture = nullptr;
     IPicture* failedPicture = nullptr;
     IPicture* donePicture = nullptr;

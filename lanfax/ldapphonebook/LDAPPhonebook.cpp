@@ -1,5 +1,6 @@
 #include "lanfax/ldapphonebook/LDAPPhonebook.h"
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/debuggingandexceptions/ZelorException.h"
@@ -12,6 +13,9 @@
 #include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 
 namespace {
+
+// How many attributes of an entry are read between two looks at the clock.
+constexpr size_t kAttributesPerClockLook = 1024;
 
 // The LDAP calls, bound by ordinal from the platform's LDAP library.
 struct LdapLibrary {
@@ -347,6 +351,8 @@ int LDAPPhonebook::SearchLDAPPhonebook(const CZString& text, FaxRecipientList& r
     ULONG limit = kMaxSearchResults;
     ldap.setOption(m_connection, LDAP_OPT_SIZELIMIT, &limit);
     l_timeval timeout{static_cast<LONG>(kSearchTimeoutMilliseconds / 1000), 0};
+    // The time limit holds for the whole search, reading the entries included.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSearchTimeoutMilliseconds);
     LDAPMessage* result = nullptr;
     const ULONG code = ldap.search(m_connection, m_searchRoot, LDAP_SCOPE_SUBTREE, filter, attributes.data(), 0,
                                    nullptr, nullptr, &timeout, limit, &result);
@@ -372,8 +378,15 @@ int LDAPPhonebook::SearchLDAPPhonebook(const CZString& text, FaxRecipientList& r
         record->id = static_cast<int32_t>(i + 1);
         record->kind = kFaxRecipientLdapEntry;
         BerElement* cursor = nullptr;
+        bool late = false;
+        size_t walked = 0;
         for (PWSTR name = ldap.firstAttribute(m_connection, entry, &cursor); name != nullptr;
              name = ldap.nextAttribute(m_connection, entry, cursor)) {
+            if (++walked % kAttributesPerClockLook == 0 && std::chrono::steady_clock::now() >= deadline) {
+                ldap.memFree(name);
+                late = true;
+                break;
+            }
             PWSTR* values = ldap.getValues(m_connection, entry, name);
             const WCHAR* value = values != nullptr && values[0] != nullptr ? values[0] : u"";
             const CZString attribute(name);
@@ -390,6 +403,11 @@ int LDAPPhonebook::SearchLDAPPhonebook(const CZString& text, FaxRecipientList& r
             ldap.memFree(name);
         }
         if (cursor != nullptr) ldap.berFree(cursor, 0);
+        if (late) {
+            results.clear();
+            ldap.msgFree(result);
+            return kSearchFailed;
+        }
         results.push_back(record);
     }
     ldap.msgFree(result);

@@ -90,6 +90,7 @@ HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSEC
         SetLastError(opened.error);
         return INVALID_HANDLE_VALUE;
     }
+    if (!opened.existed) kqplatform::NoteEntryMade(path);
     HANDLE handle = kqplatform::RegisterHandle(std::move(opened.file));
     const bool reportsExisting = creationDisposition == CREATE_ALWAYS || creationDisposition == OPEN_ALWAYS;
     SetLastError(opened.existed && reportsExisting ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);

@@ -101,6 +101,7 @@ BOOL DeleteFileW(LPCWSTR fileName) {
     DWORD error = 0;
     if (!claim.Acquire(path, error)) return Fail(error);
     if (unlink(path.c_str()) != 0) return Fail(kqplatform::ErrorForPath(errno, path));
+    kqplatform::NoteEntryRemoved(path);
     return TRUE;
 }
 
@@ -112,7 +113,9 @@ BOOL CopyFileW(LPCWSTR existingFileName, LPCWSTR newFileName, BOOL failIfExists)
         return FALSE;
     }
     DWORD error = CopyOne(from, to, failIfExists != FALSE);
-    return error == 0 ? TRUE : Fail(error);
+    if (error != 0) return Fail(error);
+    kqplatform::NoteEntryMade(to);
+    return TRUE;
 }
 
 BOOL MoveFileW(LPCWSTR existingFileName, LPCWSTR newFileName) {
@@ -147,6 +150,8 @@ BOOL MoveFileExW(LPCWSTR existingFileName, LPCWSTR newFileName, DWORD flags) {
             std::string spelled = FolderOf(to) + "/" + kqplatform::NarrowPath(target.parts.back());
             if (spelled == to) return TRUE;
             if (rename(from.c_str(), spelled.c_str()) != 0) return Fail(kqplatform::ErrorForPath(errno, spelled));
+            kqplatform::NoteEntryRemoved(from);
+            kqplatform::NoteEntryMade(spelled);
             return TRUE;
         }
         if (!(flags & MOVEFILE_REPLACE_EXISTING)) return Fail(ERROR_ALREADY_EXISTS);
@@ -161,13 +166,18 @@ BOOL MoveFileExW(LPCWSTR existingFileName, LPCWSTR newFileName, DWORD flags) {
         result = renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
         if (result != 0 && (errno == EINVAL || errno == ENOSYS)) result = rename(from.c_str(), to.c_str());
     }
-    if (result == 0) return TRUE;
+    if (result == 0) {
+        kqplatform::NoteEntryRemoved(from);
+        kqplatform::NoteEntryMade(to);
+        return TRUE;
+    }
     if (errno == EEXIST) return Fail(ERROR_ALREADY_EXISTS);
     if (errno != EXDEV) return Fail(kqplatform::ErrorForPath(errno, to));
     if (!(flags & MOVEFILE_COPY_ALLOWED) || !S_ISREG(source.st_mode)) return Fail(ERROR_NOT_SAME_DEVICE);
     error = CopyOne(from, to, !(flags & MOVEFILE_REPLACE_EXISTING));
     if (error != 0) return Fail(error);
-    unlink(from.c_str());
+    kqplatform::NoteEntryMade(to);
+    if (unlink(from.c_str()) == 0) kqplatform::NoteEntryRemoved(from);
     return TRUE;
 }
 
@@ -178,9 +188,11 @@ BOOL CreateDirectoryW(LPCWSTR pathName, LPSECURITY_ATTRIBUTES security) {
     if (mkdir(path.c_str(), ownerOnly ? 0700 : 0777) == 0) {
         // mkdir's mode passes through the umask, which can only take rights away.
         if (ownerOnly && chmod(path.c_str(), 0700) != 0) {
+            const int failure = errno;
             rmdir(path.c_str());
-            return Fail(kqplatform::ErrorFromErrno(errno));
+            return Fail(kqplatform::ErrorFromErrno(failure));
         }
+        kqplatform::NoteEntryMade(path);
         return TRUE;
     }
     if (errno == EEXIST) return Fail(ERROR_ALREADY_EXISTS);
@@ -197,7 +209,10 @@ BOOL RemoveDirectoryW(LPCWSTR pathName) {
     kqplatform::DeleteClaim claim;
     DWORD error = 0;
     if (!claim.Acquire(path, error)) return Fail(error);
-    if (rmdir(path.c_str()) == 0) return TRUE;
+    if (rmdir(path.c_str()) == 0) {
+        kqplatform::NoteEntryRemoved(path);
+        return TRUE;
+    }
     if (errno == ENOTEMPTY || errno == EEXIST) return Fail(ERROR_DIR_NOT_EMPTY);
     return Fail(kqplatform::ErrorForPath(errno, path));
 }

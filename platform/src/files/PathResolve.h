@@ -40,6 +40,12 @@ std::u16string CurrentDirectoryWindows();
 // that does not exist, ERROR_BAD_NETPATH for an unmapped share).
 bool ResolveToLinux(const WindowsPath& path, std::string& linuxPath, DWORD& error);
 
+// The layer's own change of a folder's entries (the Linux path of the entry
+// made or removed; a rename is both), so the case-insensitive lookup's
+// names of that folder stay right without reading it again.
+void NoteEntryMade(const std::string& linuxPath);
+void NoteEntryRemoved(const std::string& linuxPath);
+
 // Parse and resolve in one step; sets the last error on failure.
 bool TranslatePath(const WCHAR* path, unsigned flags, std::string& linuxPath, WindowsPath* parsed = nullptr);
 

@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <set>
+#include <unordered_map>
 #include "platform/src/files/PathResolve.h"
 #include "platform/src/files/PathText.h"
 #include "platform/system/MachineRoot.h"
@@ -26,21 +29,139 @@ bool IsFolder(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// The entry of folder whose name equals name ignoring case; the smallest
-// such name when several differ only in case, so the choice is stable.
-bool FindEntryNoCase(const std::string& folder, const std::u16string& name, std::string& found) {
-    DIR* dir = opendir(folder.c_str());
-    if (dir == nullptr) return false;
-    bool any = false;
-    while (dirent* entry = readdir(dir)) {
-        std::string candidate = entry->d_name;
-        if (candidate == "." || candidate == "..") continue;
-        if (!EqualNoCase(WidePath(candidate), name)) continue;
-        if (!any || candidate < found) found = candidate;
-        any = true;
+// What tells a folder's state on disk: a folder made anew, or an entry made,
+// renamed or removed in it, changes one of these.
+struct FolderStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec modified{};
+    timespec changed{};
+    nlink_t links = 0;
+    off_t size = 0;
+
+    bool operator==(const FolderStamp& o) const {
+        return device == o.device && inode == o.inode && modified.tv_sec == o.modified.tv_sec &&
+               modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec &&
+               changed.tv_nsec == o.changed.tv_nsec && links == o.links && size == o.size;
     }
-    closedir(dir);
-    return any;
+};
+
+bool StampOf(const std::string& folder, FolderStamp& stamp) {
+    struct stat st;
+    if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    stamp.modified = st.st_mtim;
+    stamp.changed = st.st_ctim;
+    stamp.links = st.st_nlink;
+    stamp.size = st.st_size;
+    return true;
+}
+
+// The names of the folders looked into, by case-folded name, so that a
+// folder is read once rather than again for every name looked up in it. A
+// folder's names hold while its stamp is the one noted (a change on disk
+// by anyone else moves the stamp, and the folder is read again); the
+// layer's own creations, renames and removals correct the names in place
+// and note the stamp that follows them.
+class FolderNames {
+public:
+    // The entry of folder whose name equals name ignoring case; the smallest
+    // such name when several differ only in case, so the choice is stable.
+    bool Find(const std::string& folder, const std::u16string& name, std::string& found) {
+        FolderStamp stamp;
+        if (!StampOf(folder, stamp)) return false;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto known = m_folders.find(folder);
+        if (known == m_folders.end() || !(known->second.stamp == stamp)) {
+            // Stamped before reading: a change made while reading moves the stamp again.
+            Names names;
+            size_t count = 0;
+            if (known != m_folders.end()) {
+                m_count -= known->second.count;
+                m_folders.erase(known);
+            }
+            if (!Read(folder, names, count)) return false;
+            if (m_folders.size() >= kMaxFolders || m_count + count > kMaxNames) {
+                m_folders.clear();
+                m_count = 0;
+            }
+            m_count += count;
+            known = m_folders.emplace(folder, Folder{stamp, std::move(names), count}).first;
+        }
+        auto entry = known->second.names.find(FoldedCopy(name));
+        if (entry == known->second.names.end() || entry->second.empty()) return false;
+        found = *entry->second.begin();
+        return true;
+    }
+
+    // The layer made (added) or removed the entry at linuxPath.
+    void Note(const std::string& linuxPath, bool added) {
+        const size_t slash = linuxPath.rfind('/');
+        if (slash == std::string::npos || slash + 1 >= linuxPath.size()) return;
+        const std::string folder = slash == 0 ? "/" : linuxPath.substr(0, slash);
+        const std::string name = linuxPath.substr(slash + 1);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto known = m_folders.find(folder);
+        if (known == m_folders.end()) return;
+        FolderStamp stamp;
+        if (!StampOf(folder, stamp)) {
+            m_count -= known->second.count;
+            m_folders.erase(known);
+            return;
+        }
+        const std::u16string key = FoldedCopy(WidePath(name));
+        Names& names = known->second.names;
+        if (added) {
+            if (names[key].insert(name).second) {
+                ++known->second.count;
+                ++m_count;
+            }
+        } else if (auto entry = names.find(key); entry != names.end() && entry->second.erase(name) != 0) {
+            if (entry->second.empty()) names.erase(entry);
+            --known->second.count;
+            --m_count;
+        }
+        known->second.stamp = stamp;
+    }
+
+private:
+    using Names = std::unordered_map<std::u16string, std::set<std::string>>;
+    struct Folder {
+        FolderStamp stamp;
+        Names names;
+        size_t count = 0;
+    };
+    // Past either bound the folders kept are forgotten and read again when asked.
+    static constexpr size_t kMaxFolders = 64;
+    static constexpr size_t kMaxNames = 256 * 1024;
+
+    static bool Read(const std::string& folder, Names& names, size_t& count) {
+        DIR* dir = opendir(folder.c_str());
+        if (dir == nullptr) return false;
+        while (dirent* entry = readdir(dir)) {
+            std::string candidate = entry->d_name;
+            if (candidate == "." || candidate == "..") continue;
+            std::u16string key = FoldedCopy(WidePath(candidate));
+            names[std::move(key)].insert(std::move(candidate));
+            ++count;
+        }
+        closedir(dir);
+        return true;
+    }
+
+    std::mutex m_mutex;
+    std::unordered_map<std::string, Folder> m_folders;
+    size_t m_count = 0;  // the names of all the folders kept
+};
+
+FolderNames& KnownFolders() {
+    static FolderNames* folders = new FolderNames;  // outlives every thread's last file call
+    return *folders;
+}
+
+bool FindEntryNoCase(const std::string& folder, const std::u16string& name, std::string& found) {
+    return KnownFolders().Find(folder, name, found);
 }
 
 std::u16string Trimmed(std::u16string_view text) {
@@ -89,6 +210,9 @@ std::u16string BackslashForm(const std::string& linuxTail) {
 }
 
 }  // namespace
+
+void NoteEntryMade(const std::string& linuxPath) { KnownFolders().Note(linuxPath, true); }
+void NoteEntryRemoved(const std::string& linuxPath) { KnownFolders().Note(linuxPath, false); }
 
 std::string DriveFolder(char16_t letter) {
     letter = FoldCase(letter);

@@ -141,6 +141,7 @@ struct SearchState {
     std::vector<Row> rows;
     size_t row = 0;     // 1-based position; 0 before the first
     size_t column = 0;  // next column of the row
+    kqplatform::LdapRowIndex<std::string> columns;  // of the current row
 };
 
 class DirectoryObject : public IADs, public IDirectorySearch {
@@ -251,6 +252,7 @@ public:
         }
         ++state->row;
         state->column = 0;
+        state->columns = {};
         return S_OK;
     }
 
@@ -271,8 +273,10 @@ public:
         std::memset(column, 0, sizeof(*column));
         const Row* row = CurrentRow(*state);
         if (row == nullptr) return E_ADS_BAD_PARAMETER;
-        for (const Attribute& a : *row) {
-            if (!SameName(WidePath(a.name), columnName)) continue;
+        const Attribute* found =
+            state->columns.Find(*row, Folded(columnName), [](const std::string& name) { return Folded(WidePath(name)); });
+        if (found != nullptr) {
+            const Attribute& a = *found;
             ADSTYPE type = TypeOf(a.name);
             column->pszAttrName = AdsText(columnName);
             column->dwADsType = type;

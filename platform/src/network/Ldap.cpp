@@ -25,6 +25,7 @@ struct LDAPMessage {
     std::vector<kqplatform::LdapRow> rows;
     LDAPMessage* owner = nullptr;  // the result an entry belongs to; null for the result itself
     size_t index = 0;              // the entry's row
+    kqplatform::LdapRowIndex<std::u16string> names;  // of an entry: its attributes by folded name
     std::vector<std::unique_ptr<LDAPMessage>> entries;
 };
 
@@ -269,15 +270,13 @@ PWSTR ldap_next_attributeW(PLDAP, PLDAPMessage entry, BerElement* cursor) {
 PWSTR* ldap_get_valuesW(PLDAP, PLDAPMessage entry, PCWSTR attribute) {
     const LdapRow* row = RowOf(entry);
     if (row == nullptr || attribute == nullptr) return nullptr;
-    const std::u16string wanted = WideFrom(attribute);
-    for (const LdapAttribute& a : *row) {
-        if (!EqualNoCase(WidePath(a.name), wanted)) continue;
-        auto* values = new (std::nothrow) PWSTR[a.values.size() + 1]();
-        if (values == nullptr) return nullptr;
-        for (size_t i = 0; i < a.values.size(); ++i) values[i] = Copy(WidePath(a.values[i]));
-        return values;
-    }
-    return nullptr;
+    const LdapAttribute* a = entry->names.Find(*row, FoldedCopy(WideFrom(attribute)),
+                                               [](const std::string& name) { return FoldedCopy(WidePath(name)); });
+    if (a == nullptr) return nullptr;
+    auto* values = new (std::nothrow) PWSTR[a->values.size() + 1]();
+    if (values == nullptr) return nullptr;
+    for (size_t i = 0; i < a->values.size(); ++i) values[i] = Copy(WidePath(a->values[i]));
+    return values;
 }
 
 ULONG ldap_count_valuesW(PWSTR* values) {

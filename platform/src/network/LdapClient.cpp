@@ -29,14 +29,12 @@ struct LdapEntries {
     decltype(&::ldap_parse_result) parse_result;
     decltype(&::ldap_abandon_ext) abandon_ext;
     decltype(&::ldap_msgfree) msgfree;
-    decltype(&::ldap_first_attribute) first_attribute;
-    decltype(&::ldap_next_attribute) next_attribute;
-    decltype(&::ldap_get_values_len) get_values_len;
-    decltype(&::ldap_value_free_len) value_free_len;
-    decltype(&::ldap_memfree) memfree;
+    decltype(&::ldap_get_dn_ber) get_dn_ber;
+    decltype(&::ldap_get_attribute_ber) get_attribute_ber;
     decltype(&::ldap_unbind_ext_s) unbind_ext_s;
     // Of liblber, which libldap needs.
     decltype(&::ber_free) ber_free;
+    decltype(&::ber_memfree) ber_memfree;
     decltype(&::ber_sockbuf_ctrl) ber_sockbuf_ctrl;
 };
 
@@ -54,13 +52,11 @@ const LdapEntries* LoadLdap() {
                BindLazyEntry(library, "ldap_parse_result", entries.parse_result) &&
                BindLazyEntry(library, "ldap_abandon_ext", entries.abandon_ext) &&
                BindLazyEntry(library, "ldap_msgfree", entries.msgfree) &&
-               BindLazyEntry(library, "ldap_first_attribute", entries.first_attribute) &&
-               BindLazyEntry(library, "ldap_next_attribute", entries.next_attribute) &&
-               BindLazyEntry(library, "ldap_get_values_len", entries.get_values_len) &&
-               BindLazyEntry(library, "ldap_value_free_len", entries.value_free_len) &&
-               BindLazyEntry(library, "ldap_memfree", entries.memfree) &&
+               BindLazyEntry(library, "ldap_get_dn_ber", entries.get_dn_ber) &&
+               BindLazyEntry(library, "ldap_get_attribute_ber", entries.get_attribute_ber) &&
                BindLazyEntry(library, "ldap_unbind_ext_s", entries.unbind_ext_s) &&
                BindLazyEntry(library, "ber_free", entries.ber_free) &&
+               BindLazyEntry(library, "ber_memfree", entries.ber_memfree) &&
                BindLazyEntry(library, "ber_sockbuf_ctrl", entries.ber_sockbuf_ctrl);
     });
 }
@@ -122,26 +118,38 @@ int LdapLastCode(LDAP* ld, int fallback) {
     return code == LDAP_SUCCESS ? fallback : code;
 }
 
-// The attributes of one entry; bytes grows by their size.
-LdapRow EntryRow(LDAP* ld, LDAPMessage* entry, size_t& bytes) {
-    LdapRow row;
+// How many attributes are read between two looks at the clock.
+constexpr size_t kAttributesPerClockLook = 1024;
+
+// The attributes of one entry, read in one pass over its bytes (a look-up
+// by name would walk the entry from its start for every attribute); bytes
+// grows by their size. LDAP_TIMEOUT once the deadline has passed, so an
+// entry of endless attributes cannot hold the search past its limit.
+int EntryRow(LDAP* ld, LDAPMessage* entry, SteadyClock::time_point deadline, size_t& bytes, LdapRow& row) {
     BerElement* ber = nullptr;
-    for (char* name = Ldap().first_attribute(ld, entry, &ber); name != nullptr;
-         name = Ldap().next_attribute(ld, entry, ber)) {
-        LdapAttribute attribute;
-        attribute.name = name;
-        bytes += attribute.name.size();
-        berval** values = Ldap().get_values_len(ld, entry, name);
-        for (int i = 0; values != nullptr && values[i] != nullptr; ++i) {
-            attribute.values.emplace_back(values[i]->bv_val, values[i]->bv_len);
-            bytes += values[i]->bv_len;
+    berval dn{0, nullptr};
+    int code = Ldap().get_dn_ber(ld, entry, &ber, &dn);
+    for (size_t count = 0; code == LDAP_SUCCESS; ++count) {
+        if (count % kAttributesPerClockLook == kAttributesPerClockLook - 1 && SteadyClock::now() >= deadline) {
+            code = LDAP_TIMEOUT;
+            break;
         }
-        Ldap().value_free_len(values);
-        Ldap().memfree(name);
+        berval name{0, nullptr};
+        berval* values = nullptr;
+        code = Ldap().get_attribute_ber(ld, entry, ber, &name, &values);
+        if (code != LDAP_SUCCESS || name.bv_val == nullptr) break;
+        LdapAttribute attribute;
+        attribute.name.assign(name.bv_val, name.bv_len);
+        bytes += name.bv_len;
+        for (size_t i = 0; values != nullptr && values[i].bv_val != nullptr; ++i) {
+            attribute.values.emplace_back(values[i].bv_val, values[i].bv_len);
+            bytes += values[i].bv_len;
+        }
+        if (values != nullptr) Ldap().ber_memfree(values);
         row.push_back(std::move(attribute));
     }
     if (ber != nullptr) Ldap().ber_free(ber, 0);
-    return row;
+    return code;
 }
 
 timeval Interval(int milliseconds) {
@@ -169,7 +177,12 @@ int CollectSearchAnswers(LDAP* ld, int id, SteadyClock::time_point deadline, int
         if (type < 0) return stop(LdapLastCode(ld, LDAP_SERVER_DOWN));
         if (type == LDAP_RES_SEARCH_ENTRY) {
             if (static_cast<int>(rows.size()) >= sizeLimit) return stop(LDAP_SIZELIMIT_EXCEEDED);
-            rows.push_back(EntryRow(ld, message, bytes));
+            rows.emplace_back();
+            const int read = EntryRow(ld, message, deadline, bytes, rows.back());
+            if (read != LDAP_SUCCESS) {
+                rows.pop_back();
+                return stop(read);
+            }
             if (bytes > kMaxSearchBytes) {
                 rows.pop_back();
                 return stop(LDAP_SIZELIMIT_EXCEEDED);

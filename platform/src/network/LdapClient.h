@@ -3,7 +3,9 @@
 // client ("ActiveDS.dll") and the LDAP calls ("wldap32.dll"). Codes are the
 // library's own (negative for client-side failures); no libldap header is
 // needed to use it.
+#include <cstddef>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace kqplatform {
@@ -13,6 +15,29 @@ struct LdapAttribute {
     std::vector<std::string> values;
 };
 using LdapRow = std::vector<LdapAttribute>;
+
+// The first attribute of each name in one row, by the key that the caller's
+// fold makes of a name (its case-insensitive comparison). Made on the first
+// look-up, so looking every attribute of an entry up by name stays linear
+// in the entry's size.
+template <class Key>
+class LdapRowIndex {
+public:
+    template <class Fold>
+    const LdapAttribute* Find(const LdapRow& row, const Key& key, Fold fold) {
+        if (!m_built) {
+            m_first.reserve(row.size());
+            for (size_t i = 0; i < row.size(); ++i) m_first.emplace(fold(row[i].name), i);
+            m_built = true;
+        }
+        auto found = m_first.find(key);
+        return found == m_first.end() || found->second >= row.size() ? nullptr : &row[found->second];
+    }
+
+private:
+    std::unordered_map<Key, size_t> m_first;
+    bool m_built = false;
+};
 
 class LdapClient {
 public:

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include "tests/support/TestSupport.h"
@@ -237,6 +238,63 @@ TEST_F(PathTest, TemporaryFileNames) {
     SetLastError(0);
     EXPECT_EQ(GetTempFileNameW(W("C:\\missing").c_str(), W("x").c_str(), 0, name), 0u);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DIRECTORY));
+}
+
+// The case-insensitive lookup keeps the names of the folders it has read;
+// each change of a folder, made through the file calls or beside them, is
+// seen by the next lookup.
+TEST_F(PathTest, CaseInsensitiveLookupSeesEveryChangeOfAFolder) {
+    const std::string folder = root + "/drive_c/many";
+    std::filesystem::create_directories(folder);
+    auto make = [](const char* windows) {
+        HANDLE file = CreateFileW(W(windows).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                                  nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE) << windows;
+        CloseHandle(file);
+    };
+    // The name a Windows path of the folder resolves to.
+    auto resolved = [&](const char* windows) {
+        std::string linux;
+        EXPECT_TRUE(PlatformWindowsPathToLinux(W(windows).c_str(), linux));
+        return linux.compare(0, folder.size() + 1, folder + "/") == 0 ? linux.substr(folder.size() + 1) : linux;
+    };
+    for (int i = 0; i < 5; ++i) make(("C:\\many\\Made" + std::to_string(i)).c_str());
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        const char* asked;
+        const char* found;  // the name on disk; the name as asked when none matches
+    };
+    const Step steps[] = {
+        {"made through the calls", [] {}, "C:\\many\\MADE3", "Made3"},
+        {"made beside the calls", [&] { std::ofstream(folder + "/Outside.txt") << "x"; }, "C:\\many\\OUTSIDE.TXT",
+         "Outside.txt"},
+        {"removed beside the calls", [&] { std::filesystem::remove(folder + "/Outside.txt"); },
+         "C:\\many\\outside.txt", "outside.txt"},
+        {"renamed beside the calls", [&] { std::filesystem::rename(folder + "/Made4", folder + "/Other4"); },
+         "C:\\many\\OTHER4", "Other4"},
+        {"the old name of that", [] {}, "C:\\many\\made4", "made4"},
+        {"renamed through the calls", [] { EXPECT_TRUE(MoveFileW(W("C:\\many\\made1").c_str(), W("C:\\many\\Renamed1").c_str())); },
+         "C:\\many\\RENAMED1", "Renamed1"},
+        {"the old name of that", [] {}, "C:\\many\\MADE1", "MADE1"},
+        {"removed through the calls", [] { EXPECT_TRUE(DeleteFileW(W("C:\\many\\MADE2").c_str())); },
+         "C:\\many\\made2", "made2"},
+        // Names differing in case only: the smallest is taken.
+        {"two names differing in case", [&] { make("C:\\many\\twin"); std::ofstream(folder + "/TWIN") << "x"; },
+         "C:\\many\\Twin", "TWIN"},
+        {"the smaller of them removed", [] { EXPECT_TRUE(DeleteFileW(W("C:\\many\\TWIN").c_str())); },
+         "C:\\many\\Twin", "twin"},
+        {"a folder made through the calls", [] { EXPECT_TRUE(CreateDirectoryW(W("C:\\many\\Inner").c_str(), nullptr)); },
+         "C:\\many\\INNER\\x", "Inner/x"},
+        {"and removed", [] { EXPECT_TRUE(RemoveDirectoryW(W("C:\\many\\inner").c_str())); }, "C:\\many\\INNER\\x",
+         "INNER/x"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_EQ(step.found, resolved(step.asked));
+    }
 }
 
 }  // namespace

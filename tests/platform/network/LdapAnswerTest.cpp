@@ -174,6 +174,45 @@ TEST(LdapAnswerTest, EntriesPastTheSizeLimitEndTheSearch) {
     EXPECT_EQ(50u, whole.entries);
 }
 
+TEST(LdapAnswerTest, AnEntryOfManyAttributesIsReadWholeAndLookedUpByName) {
+    constexpr int kCount = 100000;
+    auto entry = [](int scope, int id) {
+        if (scope == 0) return BaseEntry(id);
+        wire::Attributes attributes;
+        for (int i = 0; i < kCount; ++i) attributes.push_back({"a" + std::to_string(i), {"v" + std::to_string(i)}});
+        // A name again, in other letters: the first of the name answers.
+        attributes.push_back({"A7", {"later"}});
+        return wire::Entry(id, "cn=a,dc=corp", attributes) + wire::Result(id, wire::kSearchDone, 0);
+    };
+    kqtest::RawTcpPeer peer(Directory(entry));
+    ASSERT_TRUE(peer.Ok());
+    PLDAP ld = ldap_initW(u"127.0.0.1", static_cast<ULONG>(peer.Port()));
+    ASSERT_EQ(static_cast<ULONG>(LDAP_SUCCESS), ldap_bind_sW(ld, u"cn=reader", u"secret", LDAP_AUTH_SIMPLE));
+    l_timeval timeout{15, 0};
+    PLDAPMessage result = nullptr;
+    ASSERT_EQ(static_cast<ULONG>(LDAP_SUCCESS), ldap_search_ext_sW(ld, u"dc=corp", LDAP_SCOPE_SUBTREE, u"(cn=a*)",
+                                                                   nullptr, 0, nullptr, nullptr, &timeout, 0, &result));
+    ASSERT_EQ(1u, ldap_count_entries(ld, result));
+    PLDAPMessage first = ldap_first_entry(ld, result);
+    BerElement* cursor = nullptr;
+    int walked = 0;
+    int wrong = 0;
+    for (PWSTR name = ldap_first_attributeW(ld, first, &cursor); name != nullptr;
+         name = ldap_next_attributeW(ld, first, cursor), ++walked) {
+        PWSTR* values = ldap_get_valuesW(ld, first, name);
+        const std::u16string expected = walked < kCount ? u"v" + std::u16string(name + 1) : u"v7";
+        if (ldap_count_valuesW(values) != 1 || std::u16string(values[0]) != expected) ++wrong;
+        ldap_value_freeW(values);
+        ldap_memfreeW(name);
+    }
+    ber_free(cursor, 0);
+    EXPECT_EQ(kCount + 1, walked);
+    EXPECT_EQ(0, wrong);
+    EXPECT_EQ(nullptr, ldap_get_valuesW(ld, first, u"missing"));
+    ldap_msgfree(result);
+    ldap_unbind(ld);
+}
+
 }  // namespace
 
 }  // namespace ldap_answer_test
