@@ -406,7 +406,7 @@ class UIRuleRowsTest(RuleTableCase):
              r"\$1 is compared with feature \d+ and 231"),
             ("AddFamilyDependentUIConstraints.tsv", "12\t", "value $A", "value $B", r"\$B is no local"),
             ("AddCommonUIConstraints.tsv", "79\t", "not colorCapable", "not colourCapable", r"colourCapable is no gate"),
-            ("cases.tsv", "AddCommonUIConstraints\tinfo=\"Color\"", "49-78,81-82", "49-82", r"the case wants"),
+            ("cases.tsv", "AddCommonUIConstraints\tinfo=\"Color\"", "49-78,81-83", "49-83", r"the case wants"),
         ]
         for file, start, old, new, message in cases:
             with self.subTest(new=new):

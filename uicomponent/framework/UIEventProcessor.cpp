@@ -7,6 +7,7 @@
 #include "uicomponent/framework/UIDoNotShowProcessor.h"
 #include "uicomponent/framework/UIPopupLauncher.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/ValueIds.h"
 #include "uicomponent/framework/UIServices.h"
 #include "datamodel/datamodeldll/events/EventNotification.h"
 #include "datamodel/datamodeldll/featureservices/FeatureRef.h"
@@ -37,6 +38,8 @@ using namespace DataModelIds;
 const char16_t kEventProcessorProperty[] = u"UIEventProcessorPtr";
 constexpr UINT kSetPrinterNameMessage = WM_APP + 8;
 constexpr int kFirstRunTimeValue = 10146;
+// The button's words for the calling application's settings.
+constexpr UINT kApplicationSettingsText = 10033;
 using UIBuildSettings::kCopyrightYear;
 using UIBuildSettings::kCopyrightYears;
 using UIBuildSettings::kVersionAndBuildDate;
@@ -182,11 +185,13 @@ bool UIEventProcessor::okToRemove(FeatureIdWithContext& feature, HWND owner) con
     const FeatureIdWithContext shared = NamedFeature(u"zdrv-shared-saved-settings");
     const FeatureId& asked = feature.GetFeatureId();
     if (!(asked == saved.GetFeatureId()) && !(asked == shared.GetFeatureId())) return true;
-    ValueId entry = CurrentOption(m_features, feature);
-    if (entry == ValueId()) entry = CurrentOption(m_features, shared);
+    // The set in effect of the list asked for; with none there is nothing to remove.
+    const ValueId entry = CurrentOption(m_features, feature);
+    if (entry == ValueId() || entry.GetValueEnum() == ValueIds::kAny_Unspecified) return false;
     CZString name = entry.GetDisplayString();
-    if (entry == ValueId(saved.GetFeatureId(), CZString(u"drv-saved-settings-app-settings"))) {
-        m_features.GetStringFeature(NumberedFeature(FeatureIds::kZdrvPrivUiSavedSettingString)).GetValue(name);
+    if (entry.GetValueEnum() == ValueIds::kZdrvSavedSettings_DrvSavedSettingsAppSettings) {
+        // The application's settings go by the words the button shows, the application named.
+        name = m_strings.substituteToken(L'%', Text(kApplicationSettingsText));
     }
     return MessageBoxW(owner, Formatted(11015, name).c_str(), Text(11014).c_str(), MB_YESNO | MB_ICONQUESTION) !=
            IDNO;

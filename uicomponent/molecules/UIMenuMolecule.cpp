@@ -337,6 +337,8 @@ void UIMenuMolecule::openMenu(HWND owner) {
     if (owner != nullptr) m_menu->setOwner(owner);
     m_menu->build();
     m_menu->dump();
+    // A menu with nothing to choose (a recent-names list with no names yet) is not shown.
+    if (m_menu->getMenu() == nullptr || GetMenuItemCount(m_menu->getMenu()) <= 0) return;
     const UIMenuItemBaseData* chosen = m_menu->trackMenu(*m_services);
     if (chosen != nullptr) handleMenuSelection(owner != nullptr ? owner : m_parent, *chosen);
 }

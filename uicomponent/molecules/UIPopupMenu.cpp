@@ -623,7 +623,9 @@ void UIPopupMenu::buildValueEntries(const UIMenuSectionData& section, std::vecto
             addItem(kept->getCommandId());
         }
     }
-    if (deferred != nullptr) {
+    // The user-defined entry shows only with words of its own: a recent-names
+    // list names none, and a blank item offers nothing to choose.
+    if (deferred != nullptr && !deferred->getText().IsEmpty()) {
         if (target == m_menu) {
             appendItem(*deferred, pendingHeader, pendingSeparator, count);
         } else {

@@ -58,6 +58,13 @@ TEST_F(UIEventProcessorTest, ButtonActionsBecomeTheirEventsAndAskBeforeASavedSet
     // On a saved setting the user is asked by the entry's name; No keeps it.
     kqguitest::UseTextTable("ENU", "11014\tRemove\n11015\tRemove %s?\n");
     const FeatureIdWithContext saved = Path({u"zdrv-saved-settings"});
+    // With no set in effect in either list there is nothing to remove: no
+    // question, no event.
+    recorder.seen.clear();
+    events.notifyDataModel(kButtonRemoveAfterQuestion, saved, nullptr);
+    events.notifyDataModel(kButtonRemoveAfterQuestion, Path({u"zdrv-shared-saved-settings"}), nullptr, nullptr);
+    EXPECT_TRUE(recorder.seen.empty());
+    EXPECT_TRUE(PlatformMessageBoxRecords().empty());
     features.GetOptionFeature(saved).SetValue(CZString(u"Mine"));
     recorder.seen.clear();
     PlatformQueueMessageBoxAnswer(IDNO);

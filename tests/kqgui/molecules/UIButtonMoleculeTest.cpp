@@ -19,6 +19,7 @@
 #include "uicomponent/controls/UITextControl.h"
 #include "constraintengine/state/IStateInfoManager.h"
 #include "constraintengine/state/InterpretedState.h"
+#include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -172,6 +173,8 @@ TEST_F(UIButtonMoleculeTest, EveryActionDoesWhatItsRowSays) {
                                 EVENT_DRIVER_UI_LAUNCH_COLOR, EVENT_DRIVER_UI_LAUNCH_FILE_OPEN_DIALOG,
                                 EVENT_DRIVER_UI_CENTER});
     SetText(u"web-link-saved-jobs", u"https://printers.example/saved");
+    // A set of the user's list in effect, which the saved settings' removal asks about.
+    features.GetOptionFeature(Path({u"zdrv-saved-settings"})).SetValue(CZString(u"Quarterly"));
     const char16_t* const clicked = u"User clicked a button!";
     struct Row {
         const char16_t* caption;

@@ -161,29 +161,29 @@ TEST_F(UIConstraintTablesTest, TheDispatcherRunsEachFamilysTablesAndEveryRowIsIt
                "AddUIConstraintsForAllFamilies", "AddQuentaUIConstraints", "AddQuentaMediaTypeUIConstraint",
                "AddMediaPreferenceUIConstraints", "AddPaperInfoAndTrayUIConstraints",
                "AddColorConfigurationUIConstraints"}),
-         114 + 5 + 45 + 6 + 19 + 5},
+         115 + 5 + 45 + 6 + 19 + 5},
         {ValueIds::kZdrvPrinterControllerFamily_ZdrvOstrel,
          with({"AddOstrelUIConstraints", "AddUIConstraintsForAllFamilies", "AddOstrelCoversUIConstraints",
                "AddOstrelUIConstraints", "AddMediaPreferenceUIConstraints", "AddPaperInfoAndTrayUIConstraints",
                "AddSeparatorUIConstraints", "AddSpecialPagesListUIConstraints", "AddAccountingUIConstraints"}),
-         114 + 5 + 9 + 6 + 12 + 5 + 6 + 19 + 3 + 19 + 11},
+         115 + 5 + 9 + 6 + 12 + 5 + 6 + 19 + 3 + 19 + 11},
         {ValueIds::kZdrvPrinterControllerFamily_ZdrvQuillsp,
          with({"AddQuillSPUIConstraints", "AddUIConstraintsForAllFamilies", "AddQuillSPUIConstraints",
                "AddQuillSPProductLineUIConstraints", "AddSpecialPagesListUIConstraints", "AddAccountingUIConstraints"}),
-         114 + 5 + 97 + 6 + 6 + 69 + 48 + 19 + 11},
+         115 + 5 + 97 + 6 + 6 + 69 + 48 + 19 + 11},
         {ValueIds::kZdrvPrinterControllerFamily_ZdrvFennic,
          with({"AddFennicUIConstraints", "AddUIConstraintsForAllFamilies", "AddFennicUIConstraints",
                "AddFennicCoversUIConstraints", "AddFennicOutputDestinationUIConstraints", "AddFennicUIConstraints",
                "AddSeparatorUIConstraints", "AddAccountingUIConstraints", "AddPaperInfoAndTrayUIConstraints"}),
-         114 + 12 + 58 + 6 + 16 + 3 + 3 + 11 + 19},
+         115 + 12 + 58 + 6 + 16 + 3 + 3 + 11 + 19},
         {ValueIds::kZdrvPrinterControllerFamily_ZdrvCaldris,
          with({"AddCaldrisUIConstraints", "AddCaldrisPdlUIConstraints", "AddCaldrisUIConstraints",
                "AddUIConstraintsForAllFamilies", "AddCaldrisUIConstraints", "AddMediaPreferenceUIConstraints",
                "AddPaperInfoAndTrayUIConstraints", "AddSeparatorUIConstraints", "AddSpecialPagesListUIConstraints",
                "AddAccountingUIConstraints", "AddColorConfigurationUIConstraints"}),
-         112 + 5 + 25 + 3 + 6 + 6 + 19 + 3 + 19 + 11 + 5},
-        {5001, common, 114 + 5},
-        {8429, common, 114 + 5},
+         113 + 5 + 25 + 3 + 6 + 6 + 19 + 3 + 19 + 11 + 5},
+        {5001, common, 115 + 5},
+        {8429, common, 115 + 5},
     };
     std::set<std::string> covered;
     for (const Case& c : cases) {
@@ -240,7 +240,7 @@ TEST_F(UIConstraintTablesTest, TheDispatcherRunsEachFamilysTablesAndEveryRowIsIt
             covered.insert(run.trace.rows[i]);
         }
     }
-    EXPECT_EQ(covered.size(), 205u + 24 + 14 + 1 + 25 + 3 + 26 + 48 + 58 + 16 + 3 + 166)
+    EXPECT_EQ(covered.size(), 206u + 24 + 14 + 1 + 25 + 3 + 26 + 48 + 58 + 16 + 3 + 166)
         << "every listed row of the shared tables, the family ones of no product";
     // A member that reads $1 run without it.
     EXPECT_THROW(MemberRun(facts, u"AddUIConstraintsForAllFamilies"), std::invalid_argument);
@@ -254,8 +254,8 @@ TEST_F(UIConstraintTablesTest, GatesAndLocalsAreAskedOnceWhereTheirRowsStand) {
         const char* info;
         std::size_t own;
     };
-    for (const Colour& c : {Colour{true, "Color", 80}, Colour{true, "color", 82}, Colour{true, "", 82},
-                            Colour{false, "", 82}}) {
+    for (const Colour& c : {Colour{true, "Color", 81}, Colour{true, "color", 83}, Colour{true, "", 83},
+                            Colour{false, "", 83}}) {
         SCOPED_TRACE(c.info);
         kqrules::FakeGateFacts facts;
         facts.hasInfo = c.hasInfo;

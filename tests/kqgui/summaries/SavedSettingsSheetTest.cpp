@@ -420,9 +420,9 @@ int ChooseShareUnshareAndRenameQuarterly() {
     sheet.Model().GetIntegerFeature(Copies()).SetValue(1);
     sheet.Run([&](HWND frame, UISavedSettingsMolecule& molecule) {
         const PlatformMenuRecord shown = OpenMenu(frame, molecule, 0);
-        // The same with the stored set; no set is in effect yet, so both
-        // Delete entries (the user's and the shared list's) are offered.
-        EXPECT_EQ(TextBandsOfLastMenu("saved-settings-menu-reopened.png"), 10);
+        // The same with the stored set; no set is in effect yet, so the
+        // user's Delete is greyed and the shared list's is not shown.
+        EXPECT_EQ(TextBandsOfLastMenu("saved-settings-menu-reopened.png"), 9);
         const UINT quarterly = CommandOf(molecule, shown, [](const UIMenuItemBaseData& item) {
             return item.getItemKind() == 0 && Narrow(item.getLabel().c_str()) == "Quarterly";
         });
@@ -496,9 +496,10 @@ int ChooseShareUnshareAndRenameQuarterly() {
     return ::testing::Test::HasFailure() ? 1 : 0;
 }
 
-// Opens the sheet again: "Quarterly" chosen from the menu, then deleted
-// through the menu's Delete, the question answered Yes; the menu's Save as
-// Application Settings asks the host to keep the application's settings.
+// Opens the sheet again: Delete greyed while no set is in effect;
+// "Quarterly" chosen from the menu, then deleted through the menu's Delete,
+// the question naming it answered Yes; the menu's Save as Application
+// Settings asks the host to keep the application's settings.
 int ChooseAndDeleteQuarterly() {
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
     PlatformSetRunningTestName((std::string(test->test_suite_name()) + "." + test->name() + "-deleted").c_str());
@@ -508,6 +509,18 @@ int ChooseAndDeleteQuarterly() {
     sheet.Run([&](HWND frame, UISavedSettingsMolecule& molecule) {
         const PlatformMenuRecord shown = OpenMenu(frame, molecule, 0);
         TextBandsOfLastMenu("saved-settings-menu-to-delete.png");
+        const UINT remove = ActionCommand(molecule, shown, FeatureIds::kZdrvPrivUiSelectSavedSettingsDelete);
+        ASSERT_NE(remove, 0u) << "no Delete";
+        EXPECT_EQ(ActionCommand(molecule, shown, FeatureIds::kZdrvPrivUiSelectSavedSharedSettingsDelete), 0u)
+            << "the shared list's Delete with no shared set in effect";
+        // No set is in effect yet: Delete is greyed, and picking it asks
+        // nothing and removes nothing.
+        ASSERT_NE(molecule.getMenu()->findItemById(static_cast<int>(remove)), nullptr);
+        EXPECT_NE(molecule.getMenu()->findItemById(static_cast<int>(remove))->getFlags() & MF_GRAYED, 0u);
+        const size_t boxes = PlatformMessageBoxRecords().size();
+        OpenMenu(frame, molecule, remove);
+        EXPECT_EQ(PlatformMessageBoxRecords().size(), boxes);
+
         const UINT quarterly = CommandOf(molecule, shown, [](const UIMenuItemBaseData& item) {
             return item.getItemKind() == 0 && Narrow(item.getLabel().c_str()) == "Quarterly";
         });
@@ -521,10 +534,13 @@ int ChooseAndDeleteQuarterly() {
         ASSERT_NE(application, 0u) << "no Save as Application Settings";
         OpenMenu(frame, molecule, application);
 
-        const UINT remove = ActionCommand(molecule, shown, FeatureIds::kZdrvPrivUiSelectSavedSettingsDelete);
-        ASSERT_NE(remove, 0u) << "no Delete";
+        // The question names the set in effect.
         PlatformQueueMessageBoxAnswer(IDYES);
         OpenMenu(frame, molecule, remove);
+        const std::vector<PlatformMessageBoxRecord> asked = PlatformMessageBoxRecords();
+        ASSERT_EQ(asked.size(), boxes + 1);
+        EXPECT_EQ(Narrow(asked.back().caption), "Delete Saved Settings");
+        EXPECT_EQ(Narrow(asked.back().text), "Delete the saved settings \"Quarterly\"?");
         EXPECT_EQ(ButtonTextAfterWait(button, u"Default Settings"), "Default Settings");
         // The set is gone from the menu.
         const PlatformMenuRecord after = OpenMenu(frame, molecule, 0);

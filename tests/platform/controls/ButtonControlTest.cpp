@@ -369,6 +369,48 @@ protected:
     HWND m_parent = nullptr;
 };
 
+// A disabled check box or radio button is drawn on the face colour, its
+// tick and label grey, with the classic look and with themes alike; an
+// enabled one on the window colour.
+TEST_F(ButtonControlTest, DisabledCheckBoxesAndRadiosLookDisabled) {
+    for (DWORD themes : {0u, 1u}) {
+        SCOPED_TRACE(themes);
+        SetThemes(themes);
+        PlatformScriptedUser user([] {
+            HWND dialog = WaitForDialog();
+            ASSERT_NE(dialog, nullptr);
+            ASSERT_TRUE(PlatformWaitForIdle(dialog, kWait));
+            const COLORREF window = GetSysColor(COLOR_WINDOW), face = GetSysColor(COLOR_BTNFACE);
+            for (int id : {int{kCheck}, int{kOne}}) {
+                SCOPED_TRACE(id);
+                HWND box = Item(dialog, id);
+                const LONG middle = ClientOf(box).bottom / 2;
+                EXPECT_EQ(PixelOf(box, 6, middle), window) << "enabled";
+                SendMessageW(dialog, kEnable, static_cast<WPARAM>(id), FALSE);
+                ASSERT_TRUE(PlatformWaitForIdle(dialog, kWait));
+                EXPECT_EQ(PixelOf(box, 6, middle), face) << "disabled";
+            }
+            // Checked while disabled: the tick in the grey of disabled text.
+            HWND check = Item(dialog, kCheck);
+            SendMessageW(check, BM_SETCHECK, BST_CHECKED, 0);
+            ASSERT_TRUE(PlatformWaitForIdle(dialog, kWait));
+            bool greyTick = false, blackTick = false;
+            for (LONG y = 0; y < ClientOf(check).bottom; ++y) {
+                for (LONG x = 2; x < 11; ++x) {
+                    greyTick = greyTick || PixelOf(check, x, y) == GetSysColor(COLOR_GRAYTEXT);
+                    blackTick = blackTick || PixelOf(check, x, y) == GetSysColor(COLOR_WINDOWTEXT);
+                }
+            }
+            EXPECT_TRUE(greyTick);
+            EXPECT_FALSE(blackTick);
+            Capture(dialog, "disabled-check-and-radio");
+            PlatformPressKey(dialog, VK_ESCAPE);
+        });
+        Run();
+        EXPECT_EQ(user.Finish(), "");
+    }
+}
+
 TEST_F(ButtonLayoutTest, LabelsGoWhereTheAlignmentStylesSay) {
     const COLORREF black = GetSysColor(COLOR_BTNTEXT);
     struct Case {
