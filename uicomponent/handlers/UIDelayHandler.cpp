@@ -270,7 +270,9 @@ void UIDelayHandler::partsToTime(const FeatureIdWithContext& level) {
         m_pFeatureServices->GetOptionFeature(AtLevel(level, kAmPm)).GetValue(amPm, FeatureRef::UFAE_NO_ASSERT) &&
         amPm.GetValueEnum() != ValueIds::kAny_Unspecified;
     const bool twentyFour = TwentyFourHourClock();
-    int hour = complete ? DelayPart(hourText, twentyFour ? 23 : 12) : -1;
+    // The hour part holds the 24-hour form on either clock (the delay-print
+    // boxes store a PM hour with 12 added).
+    int hour = complete ? DelayPart(hourText, 23) : -1;
     const int minute = complete ? DelayPart(minuteText, 59) : -1;
     if (hour < 0 || minute < 0) {
         target.SetIsSpecified(false);

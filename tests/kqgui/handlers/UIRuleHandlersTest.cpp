@@ -706,9 +706,11 @@ TEST_F(UIDelayHandlerTest, TypedPartsStoreTheNextOccurrenceOrNoTime) {
         {false, u"12", u"00", kPm, 12, 0},
         {false, u"11", u"59", kPm, 23, 59},
         {false, u"03", u"10", kAm, 3, 10},
+        // The boxes store a PM hour in its 24-hour form.
+        {false, u"13", u"00", kPm, 13, 0},
+        {false, u"19", u"45", kPm, 19, 45},
         // Parts that are no time.
         {false, u"24", u"13", kAm, -1, -1},
-        {false, u"13", u"00", kPm, -1, -1},
         {true, u"24", u"00", kAm, -1, -1},
         {true, u"60", u"00", kAm, -1, -1},
         {true, u"10", u"60", kAm, -1, -1},

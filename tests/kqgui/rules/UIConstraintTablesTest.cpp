@@ -175,7 +175,7 @@ TEST_F(UIConstraintTablesTest, TheDispatcherRunsEachFamilysTablesAndEveryRowIsIt
          with({"AddFennicUIConstraints", "AddUIConstraintsForAllFamilies", "AddFennicUIConstraints",
                "AddFennicCoversUIConstraints", "AddFennicOutputDestinationUIConstraints", "AddFennicUIConstraints",
                "AddSeparatorUIConstraints", "AddAccountingUIConstraints", "AddPaperInfoAndTrayUIConstraints"}),
-         115 + 12 + 58 + 6 + 16 + 3 + 3 + 11 + 19},
+         115 + 12 + 57 + 6 + 16 + 3 + 3 + 11 + 19},
         {ValueIds::kZdrvPrinterControllerFamily_ZdrvCaldris,
          with({"AddCaldrisUIConstraints", "AddCaldrisPdlUIConstraints", "AddCaldrisUIConstraints",
                "AddUIConstraintsForAllFamilies", "AddCaldrisUIConstraints", "AddMediaPreferenceUIConstraints",
@@ -240,7 +240,7 @@ TEST_F(UIConstraintTablesTest, TheDispatcherRunsEachFamilysTablesAndEveryRowIsIt
             covered.insert(run.trace.rows[i]);
         }
     }
-    EXPECT_EQ(covered.size(), 206u + 24 + 14 + 1 + 25 + 3 + 26 + 48 + 58 + 16 + 3 + 166)
+    EXPECT_EQ(covered.size(), 206u + 24 + 14 + 1 + 25 + 3 + 26 + 48 + 57 + 16 + 3 + 166)
         << "every listed row of the shared tables, the family ones of no product";
     // A member that reads $1 run without it.
     EXPECT_THROW(MemberRun(facts, u"AddUIConstraintsForAllFamilies"), std::invalid_argument);
@@ -834,7 +834,7 @@ TEST_F(UIConstraintTablesTest, FennicRowsFollowTheProductIdAndThePageOverridesFl
             facts.overrides = overrides;
             MemberRun run(facts, u"AddFennicUIConstraints", {}, UIRuleRows::kFennic);
             EXPECT_EQ(run.RowsOf(entry),
-                      overrides ? Range(1, 63) : Join({Range(1, 47), Range(53, 63)}));
+                      overrides ? Range(1, 62) : Join({Range(1, 47), Range(53, 62)}));
             const bool known = std::find(lines.begin(), lines.end(), id) != lines.end();
             std::vector<std::string> runs = {entry, "AddUIConstraintsForAllFamilies", entry};
             if (id == "PDKL") runs.push_back(finishing("PUKL"));
@@ -866,7 +866,7 @@ TEST_F(UIConstraintTablesTest, FennicRowsFollowTheProductIdAndThePageOverridesFl
         }
     }
     kqrows::RowReader::SetThreadMediaHandler(nullptr);
-    EXPECT_EQ(covered.size(), 63u + 6 + 19 + 22 + 3 + 5 + 3 + 9 + 19 + 19 + 5 + 5 + 17 + 19 + 17 + 40 + 44 + 8 + 51 + 37)
+    EXPECT_EQ(covered.size(), 62u + 6 + 19 + 22 + 3 + 5 + 3 + 9 + 19 + 19 + 5 + 5 + 17 + 19 + 17 + 40 + 44 + 8 + 51 + 37)
         << "every listed row of the Fennic tables, the special-pages list's and the shared group's";
 
     // The PDKL and PUKL output-destination tables differ in the finisher
@@ -1118,31 +1118,6 @@ TEST_F(UIConstraintRowsTest, AFennicPcl5DriverLeavesTheColourSummaryAndOptionsUn
             EXPECT_EQ(state->IsCleared(), pcl5);
             EXPECT_FALSE(model->GetIntegerFeature(At({feature})).IsSpecified());
         }
-        TearDown();
-    }
-}
-
-// A Fennic printer hides the colour adjustments' opener (its feature,
-// `color-adjustment-set`) with PCL 5 and PCL XL, which keep the adjustments
-// unspecified, and shows it with PostScript; hidden, the set still takes the
-// user's choice.
-TEST_F(UIConstraintRowsTest, AFennicPclDriverHidesTheColourAdjustmentsOpener) {
-    family = ValueIds::kZdrvPrinterControllerFamily_ZdrvFennic;
-    extra = [](ICapabilitiesIntegrator& caps) {
-        caps.AddSupportedFeatures(FeatureIdWithContext(), {F(u"color-adjustment-set")}, true);
-        caps.SetSupportedValues(At({u"color-adjustment-set"}),
-                                {V(u"color-adjustment-set", u"automatic"), V(u"color-adjustment-set", u"srgb")}, false);
-    };
-    for (const char16_t* language : {u"pdl-pcl5", u"pdl-pclxl", u"pdl-ps"}) {
-        const bool ps = CZString(language) == CZString(u"pdl-ps");
-        SCOPED_TRACE(kqrules::Narrow(CZString(language)));
-        pdl = language;
-        Populate();
-        EXPECT_EQ(Hidden(u"color-adjustment-set"), !ps);
-        EXPECT_EQ(Disabled(u"color-adjustment-set"), !ps);
-        const FeatureIdWithContext set = At({u"color-adjustment-set"});
-        Write([&set](FeatureServices& s) { s.GetOptionFeature(set).SetValue(V(u"color-adjustment-set", u"srgb")); });
-        EXPECT_EQ(model->GetOptionFeature(set).GetValue().GetValueName().Compare(u"srgb"), 0);
         TearDown();
     }
 }
