@@ -4304,6 +4304,16 @@ const NamedControl kKnownFaults[] = {
     {"*", "Fit to Paper", "Orientation", "zdrv-ms-orientation (3), as on the Layout page"},
     {"*", "Custom Paper Type", "Paper type", "popup 58's box shows the keyword of the paper type and a name typed "
                                              "there changes nothing"},
+    {"QuillSP", "Add Page Exception > Image Quality", "", "QuillSP's tabbed exception popups 28-30, second page: "
+                                                          "bound to the job, not the exception"},
+    {"QuillSP", "", "Add Page Exception", "QuillSP's tabbed exception popups 28-30, second page: OK keeps the "
+                                          "job's features it changed"},
+    {"QuillSP", "", "Named Paper List", "popup 50: Cancel leaves the chosen list in the user's preferences and OK "
+                                        "does not close it"},
+    {"QuillSP", "Named Paper List", "Named papers", "popup 50's list (zdrv-active-named-paper-list)"},
+    {"QuillSP", "Multiple Finishing", "Hole punch:", "Multiple Finishing hole punch and its positions"},
+    {"QuillSP", "Paper / button '8.5 x 11'", "entries of its sub-menus",
+     "the paper menu's colour, type and weight entries (its sub-menus) change nothing when chosen"},
     {"*", "", "Advanced Color Management", "popup 33 sets the job's own colour features, not those of "
                                            "zdrv-custom-config-color-adjustments-col its launcher hands it"},
 };
@@ -4315,8 +4325,25 @@ const struct {
     DialogId key;
     const char* reason;
 } kUnreached[] = {
-    {"Quenta", 42, "collected from the Paper page; no control the tour reaches opens it"},
-    {"Quenta", 116, "collected from the Layout page; Booklet options... opens 219 instead"},
+    {"Quenta", 42, "the Paper page's opener of another family's paper popup stays hidden"},
+    {"Quenta", 116, "the Layout page's Booklet options... opens 219; the opener of 116 stays hidden"},
+    {"Ostrel", 44, "the Paper page's opener of another family's paper popup stays hidden"},
+    {"Ostrel", 116, "the Layout page's Booklet options... opens 219; the opener of 116 stays hidden"},
+    {"Ostrel", 128, "Special Pages' Covers... opens 130; the opener of 128 stays hidden"},
+    {"Ostrel", 134, "Special Pages' Inserts... opens 137; the opener of 134 stays hidden"},
+    {"QuillSP", 116, "the Layout page's Booklet options... opens 219; the opener of 116 stays hidden"},
+    {"QuillSP", 128, "Special Pages' Covers... opens 132; the opener of 128 stays hidden"},
+    {"Fennic", 46, "the Paper page's opener of another family's paper popup stays hidden"},
+    {"Fennic", 116, "the Layout page's Booklet options... opens 219; the opener of 116 stays hidden"},
+    {"Fennic", 128, "Special Pages' Covers... opens 130; the opener of 128 stays hidden"},
+    {"Fennic", 134, "Special Pages' Inserts... opens 137; the opener of 134 stays hidden"},
+    {"Fennic", 187, "the Color page's Color adjustments... stays hidden and disabled on the shipped queue"},
+    {"Caldris", 44, "the Paper page's opener of another family's paper popup stays hidden"},
+    {"Caldris", 116, "the opener of 116 stays hidden"},
+    {"Caldris", 128, "Special Pages' Covers... opens 249; the opener of 128 stays hidden"},
+    {"Caldris", 134, "Special Pages' Inserts... opens 137; the opener of 134 stays hidden"},
+    {"Caldris", 186, "the Color page's colour options button stays hidden (no colour choice on the PCL XL model)"},
+    {"Caldris", 219, "the Layout page's Booklet options... stays disabled on the shipped queue"},
 };
 
 bool Unreached(const std::string& family, DialogId key) {
@@ -4345,21 +4372,39 @@ const NamedControl* Named(const NamedControl* begin, const NamedControl* end, co
     return nullptr;
 }
 
-// What the job gets at one moment, read on the UI thread of window: the
-// model's settings as lines, the settings file and the job's ticket.
+// What the job gets at one moment: the model's settings as lines, the
+// settings file, the job's ticket and the printer's settings.
 struct JobState {
     std::vector<std::string> settings;
     std::string file;
     AttributeBytesRawList ticket;
+    AttributeBytesRawList device;       // the printer's settings the printer sheet keeps
+    AttributeBytesRawList preferences;  // the user's preferences
 };
+
+std::unique_ptr<AttributeBytesListTranslator> PreferencesTranslator(DataModelFeatureServices& model) {
+    return model.GetAttributeBytesListTranslator(DataModelIds::FPE_USER_PREFERENCE_FEATURES,
+                                                 DataModelIds::IOECONTEXT_EXCLUSIVE, DataModelIds::IOEFE_INCLUSIVE);
+}
+
+std::unique_ptr<AttributeBytesListTranslator> DeviceSettingsTranslator(DataModelFeatureServices& model) {
+    return model.GetAttributeBytesListTranslator(DataModelIds::FPE_DEVICE_FEATURES, DataModelIds::IOECONTEXT_EXCLUSIVE,
+                                                 DataModelIds::IOEFE_INCLUSIVE);
+}
+
+JobState WhatTheJobGets(DataModelFeatureServices& model) {
+    JobState state;
+    state.settings = kqguitest::SettingsSnapshot(model);
+    state.file = SettingsFile(model);
+    state.ticket = JobSettingsTranslator(model)->ExportSettings();
+    state.device = DeviceSettingsTranslator(model)->ExportSettings();
+    state.preferences = PreferencesTranslator(model)->ExportSettings();
+    return state;
+}
 
 JobState JobStateOf(HWND window, DataModelFeatureServices& model) {
     JobState state;
-    kqguitest::UIThreadCall::Run(window, [&] {
-        state.settings = kqguitest::SettingsSnapshot(model);
-        state.file = SettingsFile(model);
-        state.ticket = JobSettingsTranslator(model)->ExportSettings();
-    });
+    kqguitest::UIThreadCall::Run(window, [&] { state = WhatTheJobGets(model); });
     return state;
 }
 
@@ -4449,6 +4494,15 @@ bool IsOpener(HWND control) {
     return text != u"OK" && text != u"Cancel" && text != u"Help" && text != u"Close" && text != u"Apply";
 }
 
+// What a user types into the boxes that take a form of their own, by
+// label; null for a box that takes any text.
+const char* TypedInto(const std::string& label) {
+    static const std::map<std::string, const char*> forms = {
+        {"Exception pages", "2-3"}, {"Pages:", "2-3"}, {"Pages", "2-3"}};
+    const auto found = forms.find(label);
+    return found != forms.end() ? found->second : nullptr;
+}
+
 // The number a box shows, when it shows one.
 bool NumberShown(const std::u16string& text, double& number) {
     const std::string narrow = Narrow(text);
@@ -4458,7 +4512,12 @@ bool NumberShown(const std::u16string& text, double& number) {
     return end != nullptr && *end == '\0';
 }
 
-std::u16string Wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+// The text Narrow made, wide again.
+std::u16string Wide(const std::string& text) {
+    std::u16string wide;
+    for (char c : text) wide += static_cast<char16_t>(static_cast<unsigned char>(c));
+    return wide;
+}
 
 // The control worked once, as a user does, to a value other than the one it
 // shows: a check box clicked, a radio button not chosen clicked, another
@@ -4487,6 +4546,8 @@ bool WorkOnce(HWND control, const std::string& kind, HWND window, int attempt) {
             std::ostringstream text;
             text << next;
             typed = Wide(text.str());
+        } else if (const char* form = TypedInto(LabelOf(control))) {
+            typed = Wide(form);
         } else {
             typed = (GetWindowLongW(control, GWL_STYLE) & ES_NUMBER) != 0 ? u"1234" : u"Tour7";
         }
@@ -4535,13 +4596,29 @@ std::string ShownValue(HWND control, const std::string& kind) {
     return Narrow(kqguitest::WindowText(control));
 }
 
-// Whether every line of a snapshot difference is of a feature the user
-// interface keeps for itself, which a popup hands on to the job at its OK.
+// Whether a snapshot line, or every line of a difference, is of a feature
+// the user interface keeps for itself (its private features, its own
+// "zdrv-ui-" features, its working copies of a collection), which a popup
+// hands on to the job at its OK.
+bool IsTheUIsOwn(const std::string& line) {
+    const size_t path = line.find('/');
+    const size_t step = line.find_first_of("/ ", path + 1);
+    const std::string first = path == std::string::npos ? std::string() : line.substr(path + 1, step - path - 1);
+    const std::string working = "-temp-col";
+    return line.find("/zdrv-priv-") != std::string::npos || first.compare(0, 8, "zdrv-ui-") == 0 ||
+           (first.size() > working.size() && first.compare(first.size() - working.size(), working.size(), working) == 0);
+}
+
+// Features that only change what the sheet shows.
+bool OnlyShown(const std::string& line) {
+    return line.find("/zdrv-priv-ui-color-mimic-show-preview ") != std::string::npos;
+}
+
 bool OnlyTheUIsOwn(const std::string& difference) {
     std::istringstream lines(difference);
     bool any = false;
     for (std::string line; std::getline(lines, line);) {
-        if (line.find("/zdrv-priv-") == std::string::npos) return false;
+        if (!IsTheUIsOwn(line)) return false;
         any = true;
     }
     return any;
@@ -4556,7 +4633,8 @@ struct Worked {
     std::string keyword;     // of the feature its id stands for; empty when none
     std::string difference;  // in the model's settings
     std::string shownBefore, shownAfter;  // what the control showed
-    bool reachesTheJob = false;  // the settings file or the ticket changed
+    bool reachesTheJob = false;  // the settings file, the ticket or the printer's settings changed
+    bool atTheSheetsOk = false;  // a page's control of the UI's own features: reaches the job by the sheet's OK
 };
 
 // A popup met through its opener, and what its Cancel and OK left.
@@ -4564,7 +4642,7 @@ struct MetThroughOpener {
     std::string where;
     std::string title;
     DialogId key = 0;
-    std::string leftByCancel;  // in the settings file and ticket; empty when right
+    std::string leftByCancel;  // in what the job gets; empty when right
     bool closedByOk = false;
     std::string lostByOk;       // what OK did not keep of the work
     std::string outside;        // lines changed outside the popup's collection
@@ -4578,6 +4656,7 @@ struct Tour {
     std::vector<Worked> worked;
     std::vector<MetThroughOpener> popups;
     std::vector<std::string> actions;          // buttons that open no popup, with what they did
+    std::vector<std::string> left;             // openers never usable
     std::vector<std::string> skipped;          // by the known faults
     std::vector<std::string> oneValue;         // controls that offer no other value
     std::set<DialogId> openedKeys;             // the popups opened through a control
@@ -4595,11 +4674,24 @@ bool OffersAnything(HWND popup) {
     return false;
 }
 
+// The records of a list, in order of their bytes: a list written again
+// may hold them in another order.
+std::multiset<std::string> Records(const AttributeBytesRawList& list) {
+    std::multiset<std::string> records;
+    for (std::unique_ptr<AttributeBytesListIterator> it = list.GetIterator(); list.IsValid(*it);) {
+        const ByteBuffer bytes = list.GetNextAttributeBytes(*it).GetAttributeBytesState();
+        records.insert(std::string(bytes.begin(), bytes.end()));
+    }
+    return records;
+}
+
 // What differs between two states of what the job gets; empty when none.
 std::string FileOrTicketDifference(const JobState& before, const JobState& after) {
     std::string difference;
     if (before.file != after.file) difference += "the settings file changed\n";
-    if (before.ticket != after.ticket) difference += "the ticket changed\n";
+    if (Records(before.ticket) != Records(after.ticket)) difference += "the ticket changed\n";
+    if (Records(before.device) != Records(after.device)) difference += "the printer's settings changed\n";
+    if (Records(before.preferences) != Records(after.preferences)) difference += "the user's preferences changed\n";
     return difference;
 }
 
@@ -4750,11 +4842,13 @@ std::vector<PlatformMenuRecord> TourOpened(Tour& tour, const std::function<void(
         return {};
     }
     const JobState during = JobStateOf(popup, *tour.model);
+    // The covers popup also sets which covers the job has.
     const std::string collection = CollectionOf(met.key);
     if (!collection.empty()) {
         std::istringstream lines(kqguitest::SnapshotDifference(opened.settings, during.settings));
         for (std::string line; std::getline(lines, line);)
-            if (line.size() > 2 && line.compare(2, collection.size() + 1, "/" + collection) != 0)
+            if (line.size() > 2 && line.compare(2, collection.size() + 1, "/" + collection) != 0 &&
+                !(met.key == 145 && line.compare(2, 20, "/zdrv-cover-options ") == 0))
                 met.outside += line + "\n";
     }
     kqguitest::CaptureState(popup, "effect-" + std::to_string(met.key));
@@ -4774,18 +4868,18 @@ std::vector<PlatformMenuRecord> TourOpened(Tour& tour, const std::function<void(
         has(during.settings.begin(), during.settings.end()), now(after.settings.begin(), after.settings.end());
     bool ownWork = false;
     for (const std::string& line : during.settings) {
-        if (had.count(line) != 0) continue;
-        if (line.find("/zdrv-priv-") != std::string::npos) ownWork = true;
+        if (had.count(line) != 0 || OnlyShown(line)) continue;
+        if (IsTheUIsOwn(line)) ownWork = true;
         else if (now.count(line) == 0) met.lostByOk += "- " + line + "\n";
     }
     for (const std::string& line : opened.settings) {
-        if (has.count(line) != 0) continue;
-        if (line.find("/zdrv-priv-") != std::string::npos) ownWork = true;
+        if (has.count(line) != 0 || OnlyShown(line)) continue;
+        if (IsTheUIsOwn(line)) ownWork = true;
         else if (now.count(line) != 0) met.lostByOk += "+ " + line + "\n";
     }
     if (!met.lostByOk.empty()) met.lostByOk = "OK did not keep the work:\n" + met.lostByOk;
     if (ownWork && FileOrTicketDifference(opened, after).empty())
-        met.lostByOk += "OK handed nothing of the work to the settings file or the ticket\n";
+        met.lostByOk += "OK handed nothing of the work to what the job gets\n";
     tour.popups.push_back(met);
     return {};
 }
@@ -4795,18 +4889,19 @@ struct MenuEntry {
     UINT id;
     std::string text;
     bool checked;
+    bool inSubMenu;
 };
 
-void CollectMenuEntries(const UIPopupMenu& menu, std::vector<MenuEntry>& entries) {
+void CollectMenuEntries(const UIPopupMenu& menu, std::vector<MenuEntry>& entries, bool inSubMenu = false) {
     for (const auto& item : menu.getItems()) {
         if ((item->getFlags() & MF_GRAYED) != 0) continue;
         if (const auto* submenu = dynamic_cast<const UIPopupMenuSubMenuItem*>(item.get())) {
-            if (submenu->getChild() != nullptr) CollectMenuEntries(*submenu->getChild(), entries);
+            if (submenu->getChild() != nullptr) CollectMenuEntries(*submenu->getChild(), entries, true);
             continue;
         }
         if (item->getCommandId() <= 0) continue;
         entries.push_back({static_cast<UINT>(item->getCommandId()), kqguitest::SnapshotText(item->getText()),
-                           (item->getFlags() & MF_CHECKED) != 0});
+                           (item->getFlags() & MF_CHECKED) != 0, inSubMenu});
     }
 }
 
@@ -4837,6 +4932,9 @@ std::vector<MenuEntry> MenuEntries(UIManager& manager, HWND window, HWND button)
     return entries;
 }
 
+// The label the known faults give a menu's entries in its sub-menus.
+constexpr char kSubMenuEntry[] = "entries of its sub-menus";
+
 // An opener clicked and what it opens met; for a menu, each entry but the
 // checked one (what the opener shows) chosen in turn.
 void TourOpener(Tour& tour, HWND opener, HWND window, const std::string& where, int depth) {
@@ -4849,18 +4947,26 @@ void TourOpener(Tour& tour, HWND opener, HWND window, const std::string& where, 
     const std::vector<PlatformMenuRecord> menu =
         TourOpened(tour, [&] { PlatformClick(opener); }, window, where, label, "button", depth);
     if (menu.empty()) return;
-    for (const MenuEntry& entry : MenuEntries(*tour.manager, window, opener)) {
+    const std::vector<MenuEntry> entries = MenuEntries(*tour.manager, window, opener);
+    std::map<UINT, int> shared;
+    for (const MenuEntry& entry : entries) ++shared[entry.id];
+    for (const MenuEntry& entry : entries) {
         const UINT id = entry.id;
         if (entry.checked || !IsWindow(opener)) continue;
         const std::string text = entry.text.empty() ? "command " + std::to_string(id) : entry.text;
-        if (Named(std::begin(kKnownFaults), std::end(kKnownFaults), tour.family, here, text)) {
+        if (Named(std::begin(kKnownFaults), std::end(kKnownFaults), tour.family, here, text) ||
+            (entry.inSubMenu &&
+             Named(std::begin(kKnownFaults), std::end(kKnownFaults), tour.family, here, kSubMenuEntry))) {
             tour.skipped.push_back(here + " / menu item '" + text + "'");
             continue;
         }
         TourOpened(
             tour,
             [&] {
-                PlatformQueueMenuPick(id);
+                // The entries of one feature's values share their command:
+                // a user picks them by what they say.
+                if (shared[id] < 2 || entry.text.empty()) PlatformQueueMenuPick(id);
+                else PlatformQueueMenuPickText(reinterpret_cast<LPCWSTR>(Wide(entry.text).c_str()));
                 PlatformClick(opener);
             },
             window, here, text, "menu item", depth);
@@ -4920,6 +5026,7 @@ void TourWindow(Tour& tour, HWND window, HWND owner, const std::string& where, i
                 worked.difference = kqguitest::SnapshotDifference(before.settings, after.settings);
                 worked.reachesTheJob = !FileOrTicketDifference(before, after).empty() ||
                                        (depth > 0 && OnlyTheUIsOwn(worked.difference));
+                worked.atTheSheetsOk = !worked.reachesTheJob && depth == 0 && OnlyTheUIsOwn(worked.difference);
                 changed = !worked.difference.empty();
                 if (!changed && (kind == "check box" || kind == "radio button")) break;
             }
@@ -4935,17 +5042,10 @@ void TourWindow(Tour& tour, HWND window, HWND owner, const std::string& where, i
         }
     }
     (void)owner;
-}
-
-// The sheet's own controls beside its pages (the strip above and below),
-// then every page in turn.
-void TourSheet(Tour& tour, HWND sheet) {
-    TourWindow(tour, sheet, sheet, "Strip", 0);
-    for (int tab = 0; tab < kqguitest::TabCount(sheet); ++tab) {
-        PostMessageW(sheet, PSM_SETCURSEL, static_cast<WPARAM>(tab), 0);
-        PlatformWaitForIdle(sheet, kUserWait);
-        HWND page = kqguitest::CurrentPage(sheet);
-        TourWindow(tour, page, sheet, Narrow(kqguitest::TabTitle(sheet, tab)), 0);
+    for (HWND control : AllDescendants(window)) {
+        if (done.count(control) != 0 || WindowClass(control) != u"Button" || !IsOpener(control)) continue;
+        tour.left.push_back(where + " / button '" + LabelOf(control) + "'" +
+                            (IsWindowVisible(control) ? "" : " hidden") + (IsWindowEnabled(control) ? "" : " disabled"));
     }
 }
 
@@ -4964,7 +5064,8 @@ std::string EffectFaults(const Tour& tour) {
         if (!worked.keyword.empty() && !DifferenceNames(worked.difference, worked.keyword))
             faults += here + ": changed, but not its feature " + worked.keyword + ":\n" + worked.difference;
         if (!worked.reachesTheJob)
-            faults += here + ": reaches neither the settings file nor the ticket:\n" + worked.difference;
+            faults += here + ": reaches neither the settings file, the ticket nor the printer's settings:\n" +
+                      worked.difference;
     }
     for (const MetThroughOpener& met : tour.popups) {
         if (Named(std::begin(kKnownFaults), std::end(kKnownFaults), tour.family, "", met.title)) continue;
@@ -5026,31 +5127,52 @@ std::set<DialogId> PopupsWithOpeners(UIManager& manager, HWND sheet, FeatureServ
     return opened;
 }
 
-// A new process: a queue of the family made anew reads the ticket and the
-// settings file the sheet's OK left, and writes them again as they were.
-int ReadBackTheJob(const char* queueName, const JobState& kept) {
+// Features no file, ticket or store carries, by a known fault.
+bool CarriedNowhere(const std::string& line) { return line.find("/zdrv-ms-orientation ") != std::string::npos; }
+
+// A new process: a queue of the family made anew reads what the sheet's OK
+// left (the settings file, the printer's settings, the user's preferences,
+// the ticket) and holds every setting the sheet changed from the shipped
+// queue's (changed) but the UI's own and values left unspecified; the
+// lines it lost are written to lost. 0 when it holds all, 10 when it lost some, 19 when it raised.
+int ReadBackTheJob(const char* queueName, UIMode mode, const JobState& kept, const std::vector<std::string>& changed,
+                   const std::string& lost) {
     int answer = 19;
     std::thread([&] {
         try {
             kqguitest::RegisterPrivateFeatures();
-            ShippedQueue queue(queueName, UI_MODE_DOCUMENT, 1, kTopAndBottomAreas);
+            ShippedQueue queue(queueName, mode, 1, mode == UI_MODE_DOCUMENT ? kTopAndBottomAreas : 0);
             DataModelFeatureServices& model = queue.Model();
-            if (!kept.ticket.IsEmpty())
-                JobSettingsTranslator(model)->ImportSettings(kept.ticket, AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION,
-                                                             AttributeTranslator::E_ACTION_REPLACE);
             ImportSettingsFile(model, kept.file);
-            const std::string file = SettingsFile(model);
-            answer = file == kept.file ? 0 : 10;
-            if (answer != 0) {
-                std::ofstream(std::string(std::getenv("KQ_SCREENSHOTS") ? std::getenv("KQ_SCREENSHOTS") : ".") +
-                              "/effect-read-back-" + queueName + ".xml")
-                    << file;
-            }
+            const auto import = [&](std::unique_ptr<AttributeBytesListTranslator> translator,
+                                    const AttributeBytesRawList& list) {
+                if (!list.IsEmpty())
+                    translator->ImportSettings(list, AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION,
+                                               AttributeTranslator::E_ACTION_REPLACE);
+            };
+            import(DeviceSettingsTranslator(model), kept.device);
+            import(PreferencesTranslator(model), kept.preferences);
+            import(JobSettingsTranslator(model), kept.ticket);
+            const std::vector<std::string> read = kqguitest::SettingsSnapshot(model);
+            const std::set<std::string> held(read.begin(), read.end());
+            std::string missing;
+            for (const std::string& line : changed)
+                if (held.count(line) == 0 && !IsTheUIsOwn(line) && !OnlyShown(line) && !CarriedNowhere(line) &&
+                    line.find(" (unspecified)") == std::string::npos)
+                    missing += line + "\n";
+            std::ofstream(lost) << missing;
+            answer = missing.empty() ? 0 : 10;
         } catch (...) {
             answer = 19;
         }
     }).join();
     return answer;
+}
+
+// What the new process lost, as it wrote it.
+std::string LostInTheNewProcess(const std::string& lost) {
+    std::ifstream in(lost);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // The queue's sheet in the UI mode toured: every control worked, every
@@ -5060,48 +5182,82 @@ void TourEffects(const char* queueName, UIMode mode) {
     const auto started = std::chrono::steady_clock::now();
     kqguitest::RegisterPrivateFeatures();
     kqguitest::UseTextTable("en-us", "");
-    ShippedQueue queue(queueName, mode, 1, mode == UI_MODE_DOCUMENT ? kTopAndBottomAreas : 0);
-    Tour tour;
-    tour.family = FamilyOf(queueName);
-    tour.model = &queue.Model();
-    tour.manager = &queue.Manager();
-    kqguitest::CommonSheetRun run{&queue.Manager(), &queue.Model(), &queue.Strings()};
-    const std::string faults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
-        tour.launcher = queue.Manager().getPopupLauncher();
-        tour.withOpeners = PopupsWithOpeners(queue.Manager(), sheet, queue.Model(), tour.openedFrom);
-        kqguitest::UIThreadCall::Run(sheet, [&] {
-            const UIData& model = *queue.Manager().getPageModel();
-            for (DialogId key : tour.withOpeners) {
-                const std::unique_ptr<UIContainerData> popup(model.findPopupContainer(key));
-                tour.titles[key] = popup ? kqguitest::SnapshotText(popup->getTitle())
-                                         : kqguitest::SnapshotText(model.getTabbedPopupTitle(key));
-            }
-            for (DialogId key : TabbedKeys(*queue.Manager().getPageModel()))
-                tour.tabbedTitles[Narrow(queue.Manager().getPageModel()->getTabbedPopupTitle(key).c_str())] = key;
-        });
-        TourSheet(tour, sheet);
-    });
-    EXPECT_EQ(faults, "");
-    JobState kept;
-    kept.file = SettingsFile(queue.Model());
-    kept.ticket = JobSettingsTranslator(queue.Model())->ExportSettings();
-    EXPECT_EQ(EffectFaults(tour), "");
+    // What the whole tour met, over one sheet for the strip and one for each
+    // page, each on a queue made anew, so that each page starts as shipped.
+    Tour all;
+    all.family = FamilyOf(queueName);
+    int pages = 0;
     std::string listing;
-    for (const Worked& worked : tour.worked)
-        listing += worked.where + " / " + worked.kind + " '" + worked.label + "' [" + worked.keyword + "]" +
-                   (worked.difference.empty() ? " no change" : "") + "\n";
-    for (const std::string& skipped : tour.skipped) listing += "skipped: " + skipped + "\n";
-    for (const std::string& action : tour.actions) listing += "button: " + action + "\n";
-    for (const MetThroughOpener& met : tour.popups) listing += "popup " + std::to_string(met.key) + ": " + met.where + "\n";
+    for (int page = -1; page < pages; ++page) {
+        SCOPED_TRACE(page < 0 ? std::string("the strip") : "page " + std::to_string(page + 1));
+        ShippedQueue queue(queueName, mode, 1, mode == UI_MODE_DOCUMENT ? kTopAndBottomAreas : 0);
+        Tour tour;
+        tour.family = all.family;
+        tour.model = &queue.Model();
+        tour.manager = &queue.Manager();
+        const JobState shipped = WhatTheJobGets(queue.Model());
+        kqguitest::CommonSheetRun run{&queue.Manager(), &queue.Model(), &queue.Strings()};
+        const std::string faults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
+            tour.launcher = queue.Manager().getPopupLauncher();
+            kqguitest::UIThreadCall::Run(sheet, [&] {
+                for (DialogId key : TabbedKeys(*queue.Manager().getPageModel()))
+                    tour.tabbedTitles[Narrow(queue.Manager().getPageModel()->getTabbedPopupTitle(key).c_str())] = key;
+            });
+            if (page < 0) {
+                pages = kqguitest::TabCount(sheet);
+                all.withOpeners = PopupsWithOpeners(queue.Manager(), sheet, queue.Model(), all.openedFrom);
+                kqguitest::UIThreadCall::Run(sheet, [&] {
+                    const UIData& model = *queue.Manager().getPageModel();
+                    for (DialogId key : all.withOpeners) {
+                        const std::unique_ptr<UIContainerData> popup(model.findPopupContainer(key));
+                        all.titles[key] = popup ? kqguitest::SnapshotText(popup->getTitle())
+                                                : kqguitest::SnapshotText(model.getTabbedPopupTitle(key));
+                    }
+                });
+                TourWindow(tour, sheet, sheet, "Strip", 0);
+                return;
+            }
+            PostMessageW(sheet, PSM_SETCURSEL, static_cast<WPARAM>(page), 0);
+            PlatformWaitForIdle(sheet, kUserWait);
+            TourWindow(tour, kqguitest::CurrentPage(sheet), sheet, Narrow(kqguitest::TabTitle(sheet, page)), 0);
+        });
+        EXPECT_EQ(faults, "");
+        const JobState kept = WhatTheJobGets(queue.Model());
+        // The UI's own features a page's controls set reach the job by the
+        // sheet's OK.
+        for (Worked& worked : tour.worked)
+            if (worked.atTheSheetsOk) worked.reachesTheJob = !FileOrTicketDifference(shipped, kept).empty();
+        EXPECT_EQ(EffectFaults(tour), "");
+        std::vector<std::string> changed;
+        const std::set<std::string> before(shipped.settings.begin(), shipped.settings.end());
+        for (const std::string& line : kept.settings)
+            if (before.count(line) == 0) changed.push_back(line);
+        const std::string lost = (std::filesystem::temp_directory_path() /
+                                  (std::string(testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) +
+                                   "-lost.txt")).string();
+        EXPECT_EQ(kqtest::RunInChildren(1, [&](int) { return ReadBackTheJob(queueName, mode, kept, changed, lost); }),
+                  std::vector<int>{0})
+            << "lost in a new process:\n" << LostInTheNewProcess(lost);
+        std::filesystem::remove(lost);
+        for (const Worked& worked : tour.worked)
+            listing += worked.where + " / " + worked.kind + " '" + worked.label + "' [" + worked.keyword + "]" +
+                       (worked.difference.empty() ? " no change" : "") + "\n";
+        for (const std::string& skipped : tour.skipped) listing += "skipped: " + skipped + "\n";
+        for (const std::string& action : tour.actions) listing += "button: " + action + "\n";
+        for (const std::string& left : tour.left) listing += "not clicked: " + left + "\n";
+        for (const MetThroughOpener& met : tour.popups)
+            listing += "popup " + std::to_string(met.key) + ": " + met.where + "\n";
+        all.worked.insert(all.worked.end(), tour.worked.begin(), tour.worked.end());
+        all.openedKeys.insert(tour.openedKeys.begin(), tour.openedKeys.end());
+    }
     std::cout << listing;
-    EXPECT_GT(tour.worked.size(), 0u);
+    EXPECT_GT(all.worked.size(), 0u);
     std::string unopened;
-    for (DialogId key : tour.withOpeners)
-        if (tour.openedKeys.count(key) == 0 && !Unreached(tour.family, key) &&
-            !Named(std::begin(kKnownFaults), std::end(kKnownFaults), tour.family, "", tour.titles[key]))
-            unopened += std::to_string(key) + " '" + tour.titles[key] + "' (from " + tour.openedFrom[key] + "); ";
+    for (DialogId key : all.withOpeners)
+        if (all.openedKeys.count(key) == 0 && !Unreached(all.family, key) &&
+            !Named(std::begin(kKnownFaults), std::end(kKnownFaults), all.family, "", all.titles[key]))
+            unopened += std::to_string(key) + " '" + all.titles[key] + "' (from " + all.openedFrom[key] + "); ";
     EXPECT_EQ(unopened, "") << "popups a control opens that the tour did not open through it";
-    EXPECT_EQ(kqtest::RunInChildren(1, [&](int) { return ReadBackTheJob(queueName, kept); }), std::vector<int>{0});
     std::cout << "effect tour of " << queueName << ": "
               << std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count()
               << " s\n";
@@ -5113,9 +5269,24 @@ class EffectTourOstrel : public EffectTour {};
 class EffectTourQuillSP : public EffectTour {};
 class EffectTourFennic : public EffectTour {};
 class EffectTourCaldris : public EffectTour {};
+class EffectTourQuentaPrinter : public EffectTour {};
+class EffectTourOstrelPrinter : public EffectTour {};
+class EffectTourQuillSPPrinter : public EffectTour {};
+class EffectTourFennicPrinter : public EffectTour {};
+class EffectTourCaldrisPrinter : public EffectTour {};
 
 }  // namespace
 
 TEST_F(EffectTourQuenta, DocumentSheet) { TourEffects("OBYC", UI_MODE_DOCUMENT); }
+TEST_F(EffectTourOstrel, DocumentSheet) { TourEffects("DG48", UI_MODE_DOCUMENT); }
+TEST_F(EffectTourQuillSP, DocumentSheet) { TourEffects("XALU", UI_MODE_DOCUMENT); }
+TEST_F(EffectTourFennic, DocumentSheet) { TourEffects("PUKL", UI_MODE_DOCUMENT); }
+TEST_F(EffectTourCaldris, DocumentSheet) { TourEffects("VSJG", UI_MODE_DOCUMENT); }
+
+TEST_F(EffectTourQuentaPrinter, PrinterSheet) { TourEffects("OBYC", UI_MODE_PRINTER); }
+TEST_F(EffectTourOstrelPrinter, PrinterSheet) { TourEffects("DG48", UI_MODE_PRINTER); }
+TEST_F(EffectTourQuillSPPrinter, PrinterSheet) { TourEffects("XALU", UI_MODE_PRINTER); }
+TEST_F(EffectTourFennicPrinter, PrinterSheet) { TourEffects("PUKL", UI_MODE_PRINTER); }
+TEST_F(EffectTourCaldrisPrinter, PrinterSheet) { TourEffects("VSJG", UI_MODE_PRINTER); }
 
 }  // namespace page_tour_test
