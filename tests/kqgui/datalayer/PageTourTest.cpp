@@ -1064,7 +1064,9 @@ void ExpectPaperSourcePopup(HWND popup) {
         size_t end = summary.find('\n', start);
         if (end == std::string::npos) end = summary.size();
         const std::string line = kqguitest::TrimmedText(summary.substr(start, end - start));
-        if (!line.empty()) EXPECT_NE(line.find(':'), 0u) << "a line without its label: " << line;
+        if (!line.empty()) {
+            EXPECT_NE(line.find(':'), 0u) << "a line without its label: " << line;
+        }
         start = end + 1;
     }
     EXPECT_EQ(kqguitest::KeywordsShown(popup), "");
@@ -1446,9 +1448,13 @@ void ExpectMet(const std::map<DialogId, MetPopup>& met, const std::vector<Contro
         EXPECT_TRUE(found->second.shown);
         EXPECT_EQ(found->second.faults, "");
         EXPECT_EQ(UnlistedBlankCombos(opener.key, found->second.blank), "") << found->second.blank;
-        if (!opener.actConfirms) EXPECT_TRUE(found->second.closedByEscape);
+        if (!opener.actConfirms) {
+            EXPECT_TRUE(found->second.closedByEscape);
+        }
         for (int type : opener.types) EXPECT_EQ(found->second.types.count(type), 1u) << "type " << type;
-        if (!opener.entries.empty()) EXPECT_EQ(found->second.entries, opener.entries);
+        if (!opener.entries.empty()) {
+            EXPECT_EQ(found->second.entries, opener.entries);
+        }
     }
 }
 
@@ -2076,10 +2082,14 @@ TEST_F(PageTour, TheCustomColourPopupShowsTheSpinsOfTheColoursType) {
             }
         });
         EXPECT_EQ(labels, c.labels);
-        if (c.shown != nullptr) EXPECT_EQ(type, c.shown);
+        if (c.shown != nullptr) {
+            EXPECT_EQ(type, c.shown);
+        }
         ValueId stored;
         EXPECT_EQ(features.GetOptionFeature(typeFeature).GetValue(stored, FeatureRef::UFAE_NO_ASSERT), c.type != 0);
-        if (c.type != 0) EXPECT_EQ(static_cast<int>(stored.GetValueEnum()), c.type);
+        if (c.type != 0) {
+            EXPECT_EQ(static_cast<int>(stored.GetValueEnum()), c.type);
+        }
     }
 }
 
