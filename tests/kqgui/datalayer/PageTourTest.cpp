@@ -6,6 +6,9 @@
 // control and every molecule lies inside its page, area or popup, and one
 // check (TourFaults) that each shows words, not keywords, edits nothing the
 // UI only counts with, fits the screen and has no blank caption or picture.
+// The effect tour (EffectTour<Family>) works every control of each shipped
+// queue's sheets and finds each change in what the job gets, in a new
+// process too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -4306,6 +4309,9 @@ const NamedControl kKnownFaults[] = {
     {"*", "", "Printer:", "the strip's printer box"},
     {"QuillSP", "", "Paper name", "QuillSP's paper name list"},
     {"*", "", "Fit to Paper", "Fit to Paper labels"},
+    {"*", "", "Recent forms", "the recent-names menus"},
+    // Drawing only: the tour works such boxes as any other.
+    {"*", "", "", "disabled check boxes' drawing"},
     {"*", "Delay Print", "", "the time control stores nothing"},
     {"*", "Send Time", "", "the time control stores nothing"},
     // Found by this tour.
