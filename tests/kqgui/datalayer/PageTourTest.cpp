@@ -6,14 +6,20 @@
 // control and every molecule lies inside its page, area or popup, and one
 // check (TourFaults) that each shows words, not keywords, edits nothing the
 // UI only counts with, fits the screen and has no blank caption or picture.
+// The effect tour (EffectTour<Family>) works every control of each shipped
+// queue's sheets and finds each change in what the job gets, in a new
+// process too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <set>
@@ -63,6 +69,8 @@
 #include "platform/controls/WinListBox.h"
 #include "platform/controls/WinListView.h"
 #include "platform/controls/WinPropSheet.h"
+#include "platform/controls/WinTrackbar.h"
+#include "platform/controls/WinUpDown.h"
 #include "platform/gdi/WinGdi.h"
 #include "platform/windows/WinInput.h"
 #include "platform/windows/WinMenu.h"
@@ -4256,3 +4264,1045 @@ TEST_F(PageTour, AnImageShiftTypedForEachSideIsKeptAfterOkAndInANewProcess) {
 
 }  // namespace page_tour_test
 
+
+// ---- The effect tour: every control, worked, reaches what the job gets ----------------------
+
+namespace page_tour_test {
+
+namespace {
+
+using kqguitest::AllDescendants;
+using kqguitest::UsableControl;
+using kqguitest::WindowClass;
+
+// The family of each shipped queue.
+std::string FamilyOf(const std::string& queue) {
+    static const std::map<std::string, std::string> families = {
+        {"OBYC", "Quenta"}, {"DG48", "Ostrel"}, {"XALU", "QuillSP"}, {"PUKL", "Fennic"}, {"VSJG", "Caldris"}};
+    const auto found = families.find(queue);
+    return found != families.end() ? found->second : queue;
+}
+
+// A control the tour names apart: its family ("*": every family), a text
+// the path to it holds (page and popup titles, " > " between; "": any), its
+// label (a popup's opener stands for the popup and all it holds; a popup's
+// title for what the tour finds of the popup as a whole), and why. A place
+// written "=Title" is that page itself, not what opens from it.
+struct NamedControl {
+    const char* family;
+    const char* where;
+    const char* label;
+    const char* reason;
+};
+
+// Faults being mended at present: the tour skips exactly these controls.
+const NamedControl kKnownFaults[] = {
+    {"*", "", "More adjustments...", "per-object colour adjustments: sliders take no value, Caldris popup empty, "
+                                     "CIE and gray open the RGB combinations"},
+    {"*", "Phonebook", "Search", "LAN-fax phonebook search"},
+    {"QuillSP", "", "Offset:", "offset not kept"},
+    {"Fennic", "", "Offset:", "offset not kept"},
+    {"QuillSP", "", "Separator sheets:", "separator sheets not kept"},
+    {"QuillSP", "", "Hole punch", "Multiple Finishing hole punch and its positions"},
+    {"QuillSP", "", "Hole punch position", "Multiple Finishing hole punch and its positions"},
+    {"*", "Saved Settings", "Delete", "saved settings Delete"},
+    {"*", "", "Printer:", "the strip's printer box"},
+    {"QuillSP", "", "Paper name", "QuillSP's paper name list"},
+    {"*", "", "Fit to Paper", "Fit to Paper labels"},
+    {"*", "", "Recent forms", "the recent-names menus"},
+    // Drawing only: the tour works such boxes as any other.
+    {"*", "", "", "disabled check boxes' drawing"},
+    {"*", "Delay Print", "", "the time control stores nothing"},
+    {"*", "Send Time", "", "the time control stores nothing"},
+    // Found by this tour.
+    {"*", "=Layout", "Orientation:", "zdrv-ms-orientation (3) is neither in the settings file nor in the ticket "
+                              "(FeatureDictionary.tsv row 3: ZPIF 41, DEVMODE 62) and nothing hands it to the host"},
+    {"*", "Fit to Paper", "Orientation", "zdrv-ms-orientation (3), as on the Layout page"},
+    {"*", "Custom Paper Type", "Paper type", "popup 58's box shows the keyword of the paper type and a name typed "
+                                             "there changes nothing"},
+    {"QuillSP", "Add Page Exception > Image Quality", "", "QuillSP's tabbed exception popups 28-30, second page: "
+                                                          "bound to the job, not the exception"},
+    {"QuillSP", "", "Add Page Exception", "QuillSP's tabbed exception popups 28-30, second page: OK keeps the "
+                                          "job's features it changed"},
+    {"QuillSP", "", "Named Paper List", "popup 50: Cancel leaves the chosen list in the user's preferences and OK "
+                                        "does not close it"},
+    {"QuillSP", "Named Paper List", "Named papers", "popup 50's list (zdrv-active-named-paper-list)"},
+    {"QuillSP", "Multiple Finishing", "Hole punch:", "Multiple Finishing hole punch and its positions"},
+    {"QuillSP", "Paper / button '8.5 x 11'", "entries of its sub-menus",
+     "the paper menu's colour, type and weight entries (its sub-menus) change nothing when chosen"},
+    {"*", "", "Advanced Color Management", "popup 33 sets the job's own colour features, not those of "
+                                           "zdrv-custom-config-color-adjustments-col its launcher hands it"},
+};
+
+// Popups a control opens that the tour does not reach on the family's
+// shipped queue (no shown, enabled control opens them), with what was found.
+const struct {
+    const char* family;
+    DialogId key;
+    const char* reason;
+} kUnreached[] = {
+    {"Quenta", 42, "the Paper page's opener of another family's paper popup stays hidden"},
+    {"Quenta", 116, "the Layout page's Booklet options... opens 219; the opener of 116 stays hidden"},
+    {"Ostrel", 44, "the Paper page's opener of another family's paper popup stays hidden"},
+    {"Ostrel", 116, "the Layout page's Booklet options... opens 219; the opener of 116 stays hidden"},
+    {"Ostrel", 128, "Special Pages' Covers... opens 130; the opener of 128 stays hidden"},
+    {"Ostrel", 134, "Special Pages' Inserts... opens 137; the opener of 134 stays hidden"},
+    {"QuillSP", 116, "the Layout page's Booklet options... opens 219; the opener of 116 stays hidden"},
+    {"QuillSP", 128, "Special Pages' Covers... opens 132; the opener of 128 stays hidden"},
+    {"Fennic", 46, "the Paper page's opener of another family's paper popup stays hidden"},
+    {"Fennic", 116, "the Layout page's Booklet options... opens 219; the opener of 116 stays hidden"},
+    {"Fennic", 128, "Special Pages' Covers... opens 130; the opener of 128 stays hidden"},
+    {"Fennic", 134, "Special Pages' Inserts... opens 137; the opener of 134 stays hidden"},
+    {"Fennic", 187, "the Color page's Color adjustments... stays hidden and disabled on the shipped queue"},
+    {"Caldris", 44, "the Paper page's opener of another family's paper popup stays hidden"},
+    {"Caldris", 116, "the opener of 116 stays hidden"},
+    {"Caldris", 128, "Special Pages' Covers... opens 249; the opener of 128 stays hidden"},
+    {"Caldris", 134, "Special Pages' Inserts... opens 137; the opener of 134 stays hidden"},
+    {"Caldris", 186, "the Color page's colour options button stays hidden (no colour choice on the PCL XL model)"},
+    {"Caldris", 219, "the Layout page's Booklet options... stays disabled on the shipped queue"},
+};
+
+bool Unreached(const std::string& family, DialogId key) {
+    for (const auto& row : kUnreached)
+        if (family == row.family && key == row.key) return true;
+    return false;
+}
+
+// Controls a user works that change no setting of the job, and why.
+const NamedControl kWithoutEffect[] = {
+    {"*", "", "Show the preview", "shows or hides the colour preview on the page; the job carries no such choice"},
+    {"*", "Watermark", "Center", "puts the watermark in the middle of the page, where it stands until moved"},
+};
+
+bool Names(const NamedControl& row, const std::string& family, const std::string& where, const std::string& label) {
+    const bool exactly = row.where[0] == '=';
+    return (std::string(row.family) == "*" || family == row.family) &&
+           (row.where[0] == '\0' || (exactly ? where == row.where + 1 : where.find(row.where) != std::string::npos)) &&
+           (row.label[0] == '\0' ? row.where[0] != '\0' : label == row.label);
+}
+
+const NamedControl* Named(const NamedControl* begin, const NamedControl* end, const std::string& family,
+                          const std::string& where, const std::string& label) {
+    for (const NamedControl* row = begin; row != end; ++row)
+        if (row->reason[0] != '\0' && Names(*row, family, where, label)) return row;
+    return nullptr;
+}
+
+// What the job gets at one moment: the model's settings as lines, the
+// settings file, the job's ticket and the printer's settings.
+struct JobState {
+    std::vector<std::string> settings;
+    std::string file;
+    AttributeBytesRawList ticket;
+    AttributeBytesRawList device;       // the printer's settings the printer sheet keeps
+    AttributeBytesRawList preferences;  // the user's preferences
+};
+
+std::unique_ptr<AttributeBytesListTranslator> PreferencesTranslator(DataModelFeatureServices& model) {
+    return model.GetAttributeBytesListTranslator(DataModelIds::FPE_USER_PREFERENCE_FEATURES,
+                                                 DataModelIds::IOECONTEXT_EXCLUSIVE, DataModelIds::IOEFE_INCLUSIVE);
+}
+
+std::unique_ptr<AttributeBytesListTranslator> DeviceSettingsTranslator(DataModelFeatureServices& model) {
+    return model.GetAttributeBytesListTranslator(DataModelIds::FPE_DEVICE_FEATURES, DataModelIds::IOECONTEXT_EXCLUSIVE,
+                                                 DataModelIds::IOEFE_INCLUSIVE);
+}
+
+JobState WhatTheJobGets(DataModelFeatureServices& model) {
+    JobState state;
+    state.settings = kqguitest::SettingsSnapshot(model);
+    state.file = SettingsFile(model);
+    state.ticket = JobSettingsTranslator(model)->ExportSettings();
+    state.device = DeviceSettingsTranslator(model)->ExportSettings();
+    state.preferences = PreferencesTranslator(model)->ExportSettings();
+    return state;
+}
+
+JobState JobStateOf(HWND window, DataModelFeatureServices& model) {
+    JobState state;
+    kqguitest::UIThreadCall::Run(window, [&] { state = WhatTheJobGets(model); });
+    return state;
+}
+
+// The keyword of the feature a control's id stands for (a molecule's
+// controls take ten ids from its feature's number times ten); empty for an
+// id no feature gave.
+std::string BoundKeyword(HWND control) {
+    const int id = GetDlgCtrlID(control);
+    if (id < 10 || id >= 23310) return std::string();
+    try {
+        return kqguitest::SnapshotText(
+            FeatureId(static_cast<DataModelIds::tagFeatureEnum>(id / 10)).GetAsCpssString());
+    } catch (...) {
+        return std::string();
+    }
+}
+
+// Whether the lines of a snapshot difference name the keyword as a step of
+// a setting's path.
+bool DifferenceNames(const std::string& difference, const std::string& keyword) {
+    const std::string step = "/" + keyword;
+    for (size_t at = difference.find(step); at != std::string::npos; at = difference.find(step, at + 1)) {
+        const char next = at + step.size() < difference.size() ? difference[at + step.size()] : '\n';
+        if (next == ' ' || next == '/' || next == '\n' || next == '[') return true;
+    }
+    return false;
+}
+
+// The text a control's user reads as its name: its own caption for a
+// button, else the nearest shown text to its left on its row or right above
+// it (below it for a bitmap button).
+std::string LabelOf(HWND control) {
+    const bool button = WindowClass(control) == u"Button";
+    if (button && !kqguitest::WindowText(control).empty()) return Narrow(kqguitest::WindowText(control));
+    HWND parent = GetParent(control);
+    RECT box{};
+    GetWindowRect(control, &box);
+    std::string label;
+    LONG best = 1 << 30;
+    for (HWND text = GetWindow(parent, GW_CHILD); text != nullptr; text = GetWindow(text, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(text) || WindowClass(text) != u"Static" || kqguitest::WindowText(text).empty()) continue;
+        RECT at{};
+        GetWindowRect(text, &at);
+        LONG distance = -1;
+        if (at.right <= box.left + 2 && at.bottom > box.top && at.top < box.bottom) distance = box.left - at.right;
+        else if (at.bottom <= box.top + 2 && box.top - at.bottom < 24 && at.left < box.right && box.left < at.right)
+            distance = box.top - at.bottom;
+        else if (button && at.top >= box.bottom - 2 && at.top - box.bottom < 12 && at.left < box.right &&
+                 box.left < at.right)
+            distance = at.top - box.bottom;  // a bitmap button's words stand below it
+        if (distance >= 0 && distance < best) {
+            best = distance;
+            label = Narrow(kqguitest::WindowText(text));
+        }
+    }
+    return label;
+}
+
+// A control that shows a setting a user changes, by kind; empty for any other.
+std::string EditableKind(HWND control) {
+    const std::u16string kind = WindowClass(control);
+    const LONG style = GetWindowLongW(control, GWL_STYLE);
+    if (kind == u"Button") {
+        const LONG type = style & BS_TYPEMASK;
+        if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE || type == BS_AUTO3STATE)
+            return "check box";
+        if (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON) return "radio button";
+        return std::string();
+    }
+    if (kind == u"ComboBox") return "combo box";
+    if (kind == u"ListBox") return "list";
+    if (kind == u"Edit") return (style & ES_READONLY) != 0 ? std::string() : "edit";
+    if (kind == u"msctls_trackbar32") return "slider";
+    if (kind == u"msctls_updown32") return "spin";
+    return std::string();
+}
+
+// A push button that opens something or acts (OK, Cancel, Help and the info
+// buttons aside).
+bool IsOpener(HWND control) {
+    if (WindowClass(control) != u"Button") return false;
+    const LONG type = GetWindowLongW(control, GWL_STYLE) & BS_TYPEMASK;
+    if (type != BS_PUSHBUTTON && type != BS_DEFPUSHBUTTON && type != BS_OWNERDRAW) return false;
+    const int id = GetDlgCtrlID(control);
+    if (id == IDOK || id == IDCANCEL || id == IDHELP || id >= 60000) return false;
+    const std::u16string text = kqguitest::WindowText(control);
+    return text != u"OK" && text != u"Cancel" && text != u"Help" && text != u"Close" && text != u"Apply";
+}
+
+// What a user types into the boxes that take a form of their own, by
+// label; null for a box that takes any text.
+const char* TypedInto(const std::string& label) {
+    static const std::map<std::string, const char*> forms = {
+        {"Exception pages", "2-3"}, {"Pages:", "2-3"}, {"Pages", "2-3"}};
+    const auto found = forms.find(label);
+    return found != forms.end() ? found->second : nullptr;
+}
+
+// The number a box shows, when it shows one.
+bool NumberShown(const std::u16string& text, double& number) {
+    const std::string narrow = Narrow(text);
+    if (narrow.empty()) return false;
+    char* end = nullptr;
+    number = std::strtod(narrow.c_str(), &end);
+    return end != nullptr && *end == '\0';
+}
+
+// The text Narrow made, wide again.
+std::u16string Wide(const std::string& text) {
+    std::u16string wide;
+    for (char c : text) wide += static_cast<char16_t>(static_cast<unsigned char>(c));
+    return wide;
+}
+
+// The control worked once, as a user does, to a value other than the one it
+// shows: a check box clicked, a radio button not chosen clicked, another
+// entry of a list chosen, a box's text chosen and typed over (a number one
+// more, or one less on the second try) and left with Tab, a slider moved by
+// its arrow key, a spin's arrow clicked. False when it offers no other
+// value.
+bool WorkOnce(HWND control, const std::string& kind, HWND window, int attempt) {
+    if (kind == "check box") {
+        PlatformClickButton(control);
+    } else if (kind == "radio button") {
+        if (SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED) return false;
+        PlatformClickButton(control);
+    } else if (kind == "combo box" || kind == "list") {
+        const bool combo = kind == "combo box";
+        const LRESULT count = SendMessageW(control, combo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0);
+        if (count < 2) return false;
+        const LRESULT current = SendMessageW(control, combo ? CB_GETCURSEL : LB_GETCURSEL, 0, 0);
+        PlatformChooseItem(control, static_cast<int>(current < 0 ? 0 : (current + 1 + attempt) % count));
+    } else if (kind == "edit") {
+        const std::u16string shown = kqguitest::WindowText(control);
+        double number = 0;
+        std::u16string typed;
+        if (NumberShown(shown, number)) {
+            const double next = attempt == 0 ? number + 1 : number - 1;
+            std::ostringstream text;
+            text << next;
+            typed = Wide(text.str());
+        } else if (const char* form = TypedInto(LabelOf(control))) {
+            typed = Wide(form);
+        } else {
+            typed = (GetWindowLongW(control, GWL_STYLE) & ES_NUMBER) != 0 ? u"1234" : u"Tour7";
+        }
+        PlatformClick(control);
+        PlatformWaitForIdle(window, kUserWait);
+        SendMessageW(control, EM_SETSEL, 0, -1);
+        PlatformType(control, reinterpret_cast<LPCWSTR>(typed.c_str()));
+        PlatformWaitForIdle(window, kUserWait);
+        PlatformPressKey(control, VK_TAB);
+    } else if (kind == "slider") {
+        const LRESULT position = SendMessageW(control, TBM_GETPOS, 0, 0);
+        const LRESULT highest = SendMessageW(control, TBM_GETRANGEMAX, 0, 0);
+        PlatformClick(control);
+        PlatformWaitForIdle(window, kUserWait);
+        if (SendMessageW(control, TBM_GETPOS, 0, 0) != position) return true;
+        PlatformPressKey(control, (position < highest) == (attempt == 0) ? VK_RIGHT : VK_LEFT);
+    } else if (kind == "spin") {
+        RECT client{};
+        GetClientRect(control, &client);
+        const bool up = attempt == 0;
+        POINT arrow{client.right / 2, up ? client.bottom / 4 : client.bottom * 3 / 4};
+        if (client.right > client.bottom) arrow = {up ? client.right * 3 / 4 : client.right / 4, client.bottom / 2};
+        PlatformClick(control, &arrow);
+    } else {
+        return false;
+    }
+    PlatformWaitForIdle(window, kUserWait);
+    return true;
+}
+
+// The entries of a combo box or list box.
+int Entries(HWND control, const std::string& kind) {
+    return static_cast<int>(SendMessageW(control, kind == "combo box" ? CB_GETCOUNT : LB_GETCOUNT, 0, 0));
+}
+
+// What a control shows of its value.
+std::string ShownValue(HWND control, const std::string& kind) {
+    if (kind == "check box" || kind == "radio button")
+        return SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED ? "on" : "off";
+    if (kind == "slider") return std::to_string(SendMessageW(control, TBM_GETPOS, 0, 0));
+    if (kind == "spin") {
+        HWND buddy = reinterpret_cast<HWND>(SendMessageW(control, UDM_GETBUDDY, 0, 0));
+        return buddy != nullptr ? Narrow(kqguitest::WindowText(buddy)) : std::string();
+    }
+    if (kind == "combo box") return Narrow(kqguitest::ComboShown(control));
+    return Narrow(kqguitest::WindowText(control));
+}
+
+// Whether a snapshot line, or every line of a difference, is of a feature
+// the user interface keeps for itself (its private features, its own
+// "zdrv-ui-" features, its working copies of a collection), which a popup
+// hands on to the job at its OK.
+bool IsTheUIsOwn(const std::string& line) {
+    const size_t path = line.find('/');
+    const size_t step = line.find_first_of("/ ", path + 1);
+    const std::string first = path == std::string::npos ? std::string() : line.substr(path + 1, step - path - 1);
+    const std::string working = "-temp-col";
+    return line.find("/zdrv-priv-") != std::string::npos || first.compare(0, 8, "zdrv-ui-") == 0 ||
+           (first.size() > working.size() && first.compare(first.size() - working.size(), working.size(), working) == 0);
+}
+
+// Features that only change what the sheet shows.
+bool OnlyShown(const std::string& line) {
+    return line.find("/zdrv-priv-ui-color-mimic-show-preview ") != std::string::npos;
+}
+
+bool OnlyTheUIsOwn(const std::string& difference) {
+    std::istringstream lines(difference);
+    bool any = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (!IsTheUIsOwn(line)) return false;
+        any = true;
+    }
+    return any;
+}
+
+// What working one control did.
+struct Worked {
+    std::string family;
+    std::string where;
+    std::string label;
+    std::string kind;
+    std::string keyword;     // of the feature its id stands for; empty when none
+    std::string difference;  // in the model's settings
+    std::string shownBefore, shownAfter;  // what the control showed
+    bool reachesTheJob = false;  // the settings file, the ticket or the printer's settings changed
+    bool atTheSheetsOk = false;  // a page's control of the UI's own features: reaches the job by the sheet's OK
+};
+
+// A popup met through its opener, and what its Cancel and OK left.
+struct MetThroughOpener {
+    std::string where;
+    std::string title;
+    DialogId key = 0;
+    std::string leftByCancel;  // in what the job gets; empty when right
+    bool closedByOk = false;
+    std::string lostByOk;       // what OK did not keep of the work
+    std::string outside;        // lines changed outside the popup's collection
+};
+
+struct Tour {
+    std::string family;
+    DataModelFeatureServices* model = nullptr;
+    UIManager* manager = nullptr;
+    const UIPopupLauncher* launcher = nullptr;
+    std::vector<Worked> worked;
+    std::vector<MetThroughOpener> popups;
+    std::vector<std::string> actions;          // buttons that open no popup, with what they did
+    std::vector<std::string> left;             // openers never usable
+    std::vector<std::string> skipped;          // by the known faults
+    std::vector<std::string> oneValue;         // controls that offer no other value
+    std::set<DialogId> openedKeys;             // the popups opened through a control
+    std::set<DialogId> withOpeners;            // the popups the sheet's controls open
+    std::map<std::string, DialogId> tabbedTitles;  // the tabbed popups' keys by title
+    std::map<DialogId, std::string> titles;        // the titles of the popups with openers
+    std::map<DialogId, std::string> openedFrom;    // what holds each one's opener
+};
+
+// Whether a popup shows an enabled control that changes a setting or opens
+// something (a tabbed popup's pages count).
+bool OffersAnything(HWND popup) {
+    for (HWND control : AllDescendants(popup))
+        if (UsableControl(control) && (!EditableKind(control).empty() || IsOpener(control))) return true;
+    return false;
+}
+
+// The records of a list, in order of their bytes: a list written again
+// may hold them in another order.
+std::multiset<std::string> Records(const AttributeBytesRawList& list) {
+    std::multiset<std::string> records;
+    for (std::unique_ptr<AttributeBytesListIterator> it = list.GetIterator(); list.IsValid(*it);) {
+        const ByteBuffer bytes = list.GetNextAttributeBytes(*it).GetAttributeBytesState();
+        records.insert(std::string(bytes.begin(), bytes.end()));
+    }
+    return records;
+}
+
+// What differs between two states of what the job gets; empty when none.
+std::string FileOrTicketDifference(const JobState& before, const JobState& after) {
+    std::string difference;
+    if (before.file != after.file) difference += "the settings file changed\n";
+    if (Records(before.ticket) != Records(after.ticket)) difference += "the ticket changed\n";
+    if (Records(before.device) != Records(after.device)) difference += "the printer's settings changed\n";
+    if (Records(before.preferences) != Records(after.preferences)) difference += "the user's preferences changed\n";
+    return difference;
+}
+
+// The visible top-level dialogs.
+std::set<HWND> ShownDialogs() {
+    std::set<HWND> shown;
+    EnumWindows(
+        [](HWND candidate, LPARAM data) -> BOOL {
+            if (WindowClass(candidate) == u"#32770" && IsWindowVisible(candidate))
+                reinterpret_cast<std::set<HWND>*>(data)->insert(candidate);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&shown));
+    return shown;
+}
+
+// A visible dialog that was not among those shown before; null when none
+// came within the wait.
+HWND NewDialog(const std::set<HWND>& before, HWND window, int slices) {
+    for (int slice = 0; slice < slices; ++slice) {
+        for (HWND shown : ShownDialogs())
+            if (before.count(shown) == 0) return shown;
+        PlatformWaitForIdle(window, kUserWait / 50);
+    }
+    return nullptr;
+}
+
+void TourWindow(Tour& tour, HWND window, HWND owner, const std::string& where, int depth);
+void TourOpener(Tour& tour, HWND opener, HWND window, const std::string& where, int depth);
+
+// The keyword of the collection a popup edits (the custom colour
+// adjustments, the tray's working copy, the front cover); empty when the
+// popup edits the job itself.
+std::string CollectionOf(DialogId key) {
+    const std::map<DialogId, int> collections = {{33, 675}, {120, 816}, {145, 197}};
+    const auto found = collections.find(key);
+    if (found == collections.end()) return std::string();
+    return kqguitest::SnapshotText(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(found->second)).GetAsCpssString());
+}
+
+// What open opens (a click on an opener, or an entry of its menu) met
+// twice: the popup worked and cancelled (what the job gets stays as it
+// was), then each control worked in turn and OK (the work kept, nothing
+// outside the popup's collection changed). Without a popup, what it did is
+// its effect. Answers the menu's entries when open showed a menu.
+std::vector<PlatformMenuRecord> TourOpened(Tour& tour, const std::function<void()>& open, HWND window,
+                                       const std::string& where, const std::string& label, const std::string& kind,
+                                       int depth) {
+    const std::string here = where + " / " + kind + " '" + label + "'";
+    const JobState before = JobStateOf(window, *tour.model);
+    const size_t helps = PlatformHtmlHelpRecords().size(), links = PlatformShellOpenRecords().size(),
+                 files = PlatformFileDialogRecords().size(), boxes = PlatformMessageBoxRecords().size(),
+                 fonts = PlatformFontDialogRecords().size(), colours = PlatformColorDialogRecords().size();
+    PlatformResetMenus();
+    const std::set<HWND> shown = ShownDialogs();
+    open();
+    PlatformWaitForIdle(window, kUserWait);
+    HWND popup = NewDialog(shown, window, 10);
+    if (popup == nullptr) {
+        // A menu, or an action whose effect is what it changed or showed.
+        std::vector<PlatformMenuRecord> menus = PlatformMenuRecords();
+        if (!menus.empty() && kind != "menu item") {
+            tour.actions.push_back(here + ": opens a menu");
+            return {menus.back()};
+        }
+        PlatformWaitForIdle(window, kUserWait);
+        const JobState after = JobStateOf(window, *tour.model);
+        std::string effect;
+        if (PlatformHtmlHelpRecords().size() != helps) effect = "opens the help";
+        else if (PlatformShellOpenRecords().size() != links) effect = "opens a web page";
+        else if (PlatformFileDialogRecords().size() != files) effect = "asks for a file";
+        else if (PlatformFontDialogRecords().size() != fonts) effect = "asks for a font";
+        else if (PlatformColorDialogRecords().size() != colours) effect = "asks for a colour";
+        else if (PlatformMessageBoxRecords().size() != boxes) effect = "shows a message";
+        if (!effect.empty()) {
+            tour.actions.push_back(here + ": " + effect);
+            return {};
+        }
+        Worked worked;
+        worked.family = tour.family;
+        worked.where = where;
+        worked.label = label;
+        worked.kind = kind;
+        worked.difference = kqguitest::SnapshotDifference(before.settings, after.settings);
+        worked.reachesTheJob = !FileOrTicketDifference(before, after).empty();
+        tour.worked.push_back(worked);
+        return {};
+    }
+    PlatformWaitForIdle(popup, kUserWait);
+    MetThroughOpener met;
+    const std::string title = Narrow(kqguitest::WindowText(popup));
+    met.where = here + " > " + title;
+    met.title = title;
+    kqguitest::UIThreadCall::Run(popup, [&] {
+        if (UIPopupDialog* running = tour.launcher->getRunningPopup()) met.key = static_cast<DialogId>(running->getId());
+    });
+    if (met.key == 0) {
+        // A tabbed popup, known by its title.
+        const auto found = tour.tabbedTitles.find(title);
+        if (found != tour.tabbedTitles.end()) met.key = found->second;
+    }
+    tour.openedKeys.insert(met.key);
+    if (!OffersAnything(popup)) {
+        // An informational popup: nothing in it to change.
+        tour.actions.push_back(met.where + ": shows information only");
+        kqguitest::CaptureState(popup, "effect-information-" + std::to_string(met.key));
+        PostMessageW(popup, WM_COMMAND, IDCANCEL, 0);
+        for (int slice = 0; slice < 50 && IsWindow(popup); ++slice) PlatformWaitForIdle(window, kUserWait / 50);
+        if (IsWindow(popup)) {
+            kqguitest::CancelDialogsOver(popup);
+            PostMessageW(popup, WM_CLOSE, 0, 0);
+        }
+        PlatformWaitForIdle(window, kUserWait);
+        return {};
+    }
+    // Worked and cancelled.
+    kqguitest::WorkTheControls(popup, true);
+    kqguitest::CancelDialogsOver(popup);
+    if (IsWindow(popup)) PostMessageW(popup, WM_COMMAND, IDCANCEL, 0);
+    for (int slice = 0; slice < 50 && IsWindow(popup); ++slice) PlatformWaitForIdle(window, kUserWait / 50);
+    PlatformWaitForIdle(window, kUserWait);
+    met.leftByCancel = FileOrTicketDifference(before, JobStateOf(window, *tour.model));
+    // Each control worked, then OK.
+    open();
+    PlatformWaitForIdle(window, kUserWait);
+    popup = NewDialog(shown, window, 50);
+    if (popup == nullptr) {
+        met.lostByOk = "not opened again";
+        tour.popups.push_back(met);
+        return {};
+    }
+    PlatformWaitForIdle(popup, kUserWait);
+    const JobState opened = JobStateOf(popup, *tour.model);
+    if (kqguitest::TabCount(popup) > 0) {
+        // A tabbed popup: each of its pages in turn.
+        for (int tab = 0; tab < kqguitest::TabCount(popup) && IsWindow(popup); ++tab) {
+            PostMessageW(popup, PSM_SETCURSEL, static_cast<WPARAM>(tab), 0);
+            PlatformWaitForIdle(popup, kUserWait);
+            TourWindow(tour, kqguitest::CurrentPage(popup), popup,
+                       met.where + " > " + Narrow(kqguitest::TabTitle(popup, tab)), depth + 1);
+        }
+    } else {
+        TourWindow(tour, popup, window, met.where, depth + 1);
+    }
+    if (!IsWindow(popup)) {
+        met.lostByOk = "closed by its work";
+        tour.popups.push_back(met);
+        return {};
+    }
+    const JobState during = JobStateOf(popup, *tour.model);
+    // The covers popup also sets which covers the job has.
+    const std::string collection = CollectionOf(met.key);
+    if (!collection.empty()) {
+        std::istringstream lines(kqguitest::SnapshotDifference(opened.settings, during.settings));
+        for (std::string line; std::getline(lines, line);)
+            if (line.size() > 2 && line.compare(2, collection.size() + 1, "/" + collection) != 0 &&
+                !(met.key == 145 && line.compare(2, 20, "/zdrv-cover-options ") == 0))
+                met.outside += line + "\n";
+    }
+    kqguitest::CaptureState(popup, "effect-" + std::to_string(met.key));
+    PlatformClick(ControlCaptioned(popup, u"OK"));
+    for (int slice = 0; slice < 50 && IsWindow(popup); ++slice) PlatformWaitForIdle(window, kUserWait / 50);
+    met.closedByOk = !IsWindow(popup);
+    if (!met.closedByOk) {
+        kqguitest::CancelDialogsOver(popup);
+        PostMessageW(popup, WM_COMMAND, IDCANCEL, 0);
+        for (int slice = 0; slice < 50 && IsWindow(popup); ++slice) PlatformWaitForIdle(window, kUserWait / 50);
+    }
+    PlatformWaitForIdle(window, kUserWait);
+    const JobState after = JobStateOf(window, *tour.model);
+    // What the work set of the job's own features is still set, and what it
+    // took away stays away; work on the UI's own features reaches the job.
+    const std::set<std::string> had(opened.settings.begin(), opened.settings.end()),
+        has(during.settings.begin(), during.settings.end()), now(after.settings.begin(), after.settings.end());
+    bool ownWork = false;
+    for (const std::string& line : during.settings) {
+        if (had.count(line) != 0 || OnlyShown(line)) continue;
+        if (IsTheUIsOwn(line)) ownWork = true;
+        else if (now.count(line) == 0) met.lostByOk += "- " + line + "\n";
+    }
+    for (const std::string& line : opened.settings) {
+        if (has.count(line) != 0 || OnlyShown(line)) continue;
+        if (IsTheUIsOwn(line)) ownWork = true;
+        else if (now.count(line) != 0) met.lostByOk += "+ " + line + "\n";
+    }
+    if (!met.lostByOk.empty()) met.lostByOk = "OK did not keep the work:\n" + met.lostByOk;
+    if (ownWork && FileOrTicketDifference(opened, after).empty())
+        met.lostByOk += "OK handed nothing of the work to what the job gets\n";
+    tour.popups.push_back(met);
+    return {};
+}
+
+// An entry of a menu: its command, its text, and whether it is checked.
+struct MenuEntry {
+    UINT id;
+    std::string text;
+    bool checked;
+    bool inSubMenu;
+};
+
+void CollectMenuEntries(const UIPopupMenu& menu, std::vector<MenuEntry>& entries, bool inSubMenu = false) {
+    for (const auto& item : menu.getItems()) {
+        if ((item->getFlags() & MF_GRAYED) != 0) continue;
+        if (const auto* submenu = dynamic_cast<const UIPopupMenuSubMenuItem*>(item.get())) {
+            if (submenu->getChild() != nullptr) CollectMenuEntries(*submenu->getChild(), entries, true);
+            continue;
+        }
+        if (item->getCommandId() <= 0) continue;
+        entries.push_back({static_cast<UINT>(item->getCommandId()), kqguitest::SnapshotText(item->getText()),
+                           (item->getFlags() & MF_CHECKED) != 0, inSubMenu});
+    }
+}
+
+UIMenuMolecule* MenuMoleculeOf(const std::vector<UIMolecule*>& molecules, HWND button) {
+    for (UIMolecule* molecule : molecules) {
+        if (auto* menu = dynamic_cast<UIMenuMolecule*>(molecule))
+            if (menu->getTextButton() != nullptr && menu->getTextButton()->getHwnd() == button) return menu;
+        if (const auto* composite = dynamic_cast<const UICompositeMolecule*>(molecule))
+            if (UIMenuMolecule* inner = MenuMoleculeOf(composite->getChildren(), button)) return inner;
+    }
+    return nullptr;
+}
+
+// The enabled entries, at any depth, of the menu the button of a page or
+// area showed, read on window's thread; empty when no menu molecule owns it.
+std::vector<MenuEntry> MenuEntries(UIManager& manager, HWND window, HWND button) {
+    std::vector<MenuEntry> entries;
+    kqguitest::UIThreadCall::Run(window, [&] {
+        const UITabManager* tabs = manager.getTabManager();
+        if (tabs == nullptr) return;
+        UIMenuMolecule* molecule = nullptr;
+        for (UITab* page : tabs->getPages())
+            if (molecule == nullptr) molecule = MenuMoleculeOf(page->getMolecules(), button);
+        for (UIOffTab* area : tabs->getOffTabs())
+            if (molecule == nullptr) molecule = MenuMoleculeOf(area->getMolecules(), button);
+        if (molecule != nullptr && molecule->getMenu() != nullptr) CollectMenuEntries(*molecule->getMenu(), entries);
+    });
+    return entries;
+}
+
+// The label the known faults give a menu's entries in its sub-menus.
+constexpr char kSubMenuEntry[] = "entries of its sub-menus";
+
+// An opener clicked and what it opens met; for a menu, each entry but the
+// checked one (what the opener shows) chosen in turn.
+void TourOpener(Tour& tour, HWND opener, HWND window, const std::string& where, int depth) {
+    const std::string label = LabelOf(opener);
+    const std::string here = where + " / button '" + label + "'";
+    if (Named(std::begin(kKnownFaults), std::end(kKnownFaults), tour.family, where, label)) {
+        tour.skipped.push_back(here);
+        return;
+    }
+    const std::vector<PlatformMenuRecord> menu =
+        TourOpened(tour, [&] { PlatformClick(opener); }, window, where, label, "button", depth);
+    if (menu.empty()) return;
+    const std::vector<MenuEntry> entries = MenuEntries(*tour.manager, window, opener);
+    std::map<UINT, int> shared;
+    for (const MenuEntry& entry : entries) ++shared[entry.id];
+    for (const MenuEntry& entry : entries) {
+        const UINT id = entry.id;
+        if (entry.checked || !IsWindow(opener)) continue;
+        const std::string text = entry.text.empty() ? "command " + std::to_string(id) : entry.text;
+        if (Named(std::begin(kKnownFaults), std::end(kKnownFaults), tour.family, here, text) ||
+            (entry.inSubMenu &&
+             Named(std::begin(kKnownFaults), std::end(kKnownFaults), tour.family, here, kSubMenuEntry))) {
+            tour.skipped.push_back(here + " / menu item '" + text + "'");
+            continue;
+        }
+        TourOpened(
+            tour,
+            [&] {
+                // The entries of one feature's values share their command:
+                // a user picks them by what they say.
+                if (shared[id] < 2 || entry.text.empty()) PlatformQueueMenuPick(id);
+                else PlatformQueueMenuPickText(reinterpret_cast<LPCWSTR>(Wide(entry.text).c_str()));
+                PlatformClick(opener);
+            },
+            window, here, text, "menu item", depth);
+    }
+}
+
+// Every enabled editable control of window worked in turn, what it changed
+// recorded, and every opener clicked and what it opens toured (popups
+// within popups too, two deep), in the window's order; a second round takes
+// those the first left disabled.
+void TourWindow(Tour& tour, HWND window, HWND owner, const std::string& where, int depth) {
+    std::set<HWND> done;
+    // On the sheet itself only its own controls: the strips beside the pages.
+    const bool strip = depth == 0 && window == owner;
+    for (int round = 0; round < 2; ++round) {
+        std::vector<HWND> controls = AllDescendants(window);
+        if (strip)
+            controls.erase(std::remove_if(controls.begin(), controls.end(),
+                                          [&](HWND control) {
+                                              return GetParent(control) != window ||
+                                                     WindowClass(control) == u"#32770" ||
+                                                     WindowClass(control) == u"SysTabControl32";
+                                          }),
+                           controls.end());
+        for (HWND control : controls) {
+            if (!IsWindow(window)) return;
+            if (done.count(control) != 0 || !UsableControl(control)) continue;
+            if (depth < 2 && IsOpener(control)) {
+                done.insert(control);
+                TourOpener(tour, control, window, where, depth);
+                continue;
+            }
+            const std::string kind = EditableKind(control);
+            if (kind.empty()) continue;
+            Worked worked;
+            worked.family = tour.family;
+            worked.where = where;
+            worked.label = LabelOf(control);
+            worked.kind = kind;
+            worked.keyword = BoundKeyword(control);
+            const std::string here = where + " / " + kind + " '" + worked.label + "'";
+            if (Named(std::begin(kKnownFaults), std::end(kKnownFaults), tour.family, where, worked.label)) {
+                tour.skipped.push_back(here);
+                done.insert(control);
+                continue;
+            }
+            const JobState before = JobStateOf(window, *tour.model);
+            worked.shownBefore = ShownValue(control, kind);
+            bool changed = false, workedOnce = false;
+            const int attempts = kind == "combo box" || kind == "list" ? Entries(control, kind) - 1 : 2;
+            for (int attempt = 0; attempt < attempts && !changed; ++attempt) {
+                if (!WorkOnce(control, kind, window, attempt)) break;
+                workedOnce = true;
+                kqguitest::CancelDialogsOver(window);
+                if (!IsWindow(window)) return;
+                const JobState after = JobStateOf(window, *tour.model);
+                worked.difference = kqguitest::SnapshotDifference(before.settings, after.settings);
+                worked.reachesTheJob = !FileOrTicketDifference(before, after).empty() ||
+                                       (depth > 0 && OnlyTheUIsOwn(worked.difference));
+                worked.atTheSheetsOk = !worked.reachesTheJob && depth == 0 && OnlyTheUIsOwn(worked.difference);
+                changed = !worked.difference.empty();
+                if (!changed && (kind == "check box" || kind == "radio button")) break;
+            }
+            if (!workedOnce) {
+                // The chosen radio button is worked once another is chosen;
+                // a list of one entry offers no other value.
+                if (kind != "radio button" && round == 1) tour.oneValue.push_back(here);
+                continue;
+            }
+            done.insert(control);
+            worked.shownAfter = UsableControl(control) ? ShownValue(control, kind) : "(not shown)";
+            tour.worked.push_back(worked);
+        }
+    }
+    (void)owner;
+    for (HWND control : AllDescendants(window)) {
+        if (done.count(control) != 0 || WindowClass(control) != u"Button" || !IsOpener(control)) continue;
+        tour.left.push_back(where + " / button '" + LabelOf(control) + "'" +
+                            (IsWindowVisible(control) ? "" : " hidden") + (IsWindowEnabled(control) ? "" : " disabled"));
+    }
+}
+
+// What the worked controls and met popups show wrong; empty when every
+// control reached its feature and the job, or is named apart.
+std::string EffectFaults(const Tour& tour) {
+    std::string faults;
+    for (const Worked& worked : tour.worked) {
+        const std::string here = worked.where + " / " + worked.kind + " '" + worked.label + "'";
+        if (Named(std::begin(kWithoutEffect), std::end(kWithoutEffect), worked.family, worked.where, worked.label))
+            continue;
+        if (worked.difference.empty()) {
+            faults += here + ": no effect (shows '" + worked.shownBefore + "', then '" + worked.shownAfter + "')\n";
+            continue;
+        }
+        if (!worked.keyword.empty() && !DifferenceNames(worked.difference, worked.keyword))
+            faults += here + ": changed, but not its feature " + worked.keyword + ":\n" + worked.difference;
+        if (!worked.reachesTheJob)
+            faults += here + ": reaches neither the settings file, the ticket nor the printer's settings:\n" +
+                      worked.difference;
+    }
+    for (const MetThroughOpener& met : tour.popups) {
+        if (Named(std::begin(kKnownFaults), std::end(kKnownFaults), tour.family, "", met.title)) continue;
+        if (!met.leftByCancel.empty()) faults += met.where + " (" + std::to_string(met.key) + "): Cancel left: " + met.leftByCancel;
+        if (!met.closedByOk) faults += met.where + " (" + std::to_string(met.key) + "): OK did not close it\n";
+        if (!met.lostByOk.empty()) faults += met.where + " (" + std::to_string(met.key) + "): " + met.lostByOk;
+        if (!met.outside.empty())
+            faults += met.where + " (" + std::to_string(met.key) + "): changed outside its collection:\n" + met.outside;
+    }
+    return faults;
+}
+
+// The popups and tabbed popups the sheet's pages and areas open from a
+// control, and those their popups open in turn, read on the sheet's thread.
+std::set<DialogId> PopupsWithOpeners(UIManager& manager, HWND sheet, FeatureServices& features,
+                                     std::map<DialogId, std::string>& openedFrom) {
+    std::set<DialogId> opened;
+    kqguitest::UIThreadCall::Run(sheet, [&] {
+        const UITabManager* tabs = manager.getTabManager();
+        if (tabs == nullptr) return;
+        SetOfSettingIds settings;
+        std::set<DialogId> popups, tabbed;
+        for (UITab* page : tabs->getPages()) {
+            std::set<DialogId> found, foundTabbed;
+            page->collectSettingIds(settings, found, foundTabbed);
+            for (DialogId key : found) openedFrom.emplace(key, "page " + std::to_string(page->getId()));
+            for (DialogId key : foundTabbed) openedFrom.emplace(key, "page " + std::to_string(page->getId()));
+            popups.insert(found.begin(), found.end());
+            tabbed.insert(foundTabbed.begin(), foundTabbed.end());
+        }
+        for (UIOffTab* area : tabs->getOffTabs()) {
+            std::set<DialogId> found, foundTabbed;
+            area->collectSettingIds(settings, found, foundTabbed);
+            for (DialogId key : found) openedFrom.emplace(key, "area " + std::to_string(area->getId()));
+            popups.insert(found.begin(), found.end());
+            tabbed.insert(foundTabbed.begin(), foundTabbed.end());
+        }
+        std::set<DialogId> pending = popups;
+        opened.insert(tabbed.begin(), tabbed.end());
+        while (!pending.empty()) {
+            const DialogId key = *pending.begin();
+            pending.erase(pending.begin());
+            if (!opened.insert(key).second) continue;
+            UIContainerData* definition = nullptr;
+            std::unique_ptr<UIPopupDialog> popup(
+                manager.getPopupLauncher()->createPopupForDialogId(key, features.GetFeatures(), definition));
+            const std::unique_ptr<UIContainerData> owned(definition);
+            if (!popup) continue;
+            std::set<DialogId> inner, innerTabbed;
+            popup->collectSettingIds(settings, inner, innerTabbed);
+            for (DialogId found : inner) {
+                openedFrom.emplace(found, "popup " + std::to_string(key));
+                if (opened.count(found) == 0) pending.insert(found);
+            }
+            for (DialogId found : innerTabbed) openedFrom.emplace(found, "popup " + std::to_string(key));
+            opened.insert(innerTabbed.begin(), innerTabbed.end());
+        }
+    });
+    return opened;
+}
+
+// Features no file, ticket or store carries, by a known fault.
+bool CarriedNowhere(const std::string& line) { return line.find("/zdrv-ms-orientation ") != std::string::npos; }
+
+// A new process: a queue of the family made anew reads what the sheet's OK
+// left (the settings file, the printer's settings, the user's preferences,
+// the ticket) and holds every setting the sheet changed from the shipped
+// queue's (changed) but the UI's own and values left unspecified; the
+// lines it lost are written to lost. 0 when it holds all, 10 when it lost some, 19 when it raised.
+int ReadBackTheJob(const char* queueName, UIMode mode, const JobState& kept, const std::vector<std::string>& changed,
+                   const std::string& lost) {
+    int answer = 19;
+    std::thread([&] {
+        try {
+            kqguitest::RegisterPrivateFeatures();
+            ShippedQueue queue(queueName, mode, 1, mode == UI_MODE_DOCUMENT ? kTopAndBottomAreas : 0);
+            DataModelFeatureServices& model = queue.Model();
+            ImportSettingsFile(model, kept.file);
+            const auto import = [&](std::unique_ptr<AttributeBytesListTranslator> translator,
+                                    const AttributeBytesRawList& list) {
+                if (!list.IsEmpty())
+                    translator->ImportSettings(list, AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION,
+                                               AttributeTranslator::E_ACTION_REPLACE);
+            };
+            import(DeviceSettingsTranslator(model), kept.device);
+            import(PreferencesTranslator(model), kept.preferences);
+            import(JobSettingsTranslator(model), kept.ticket);
+            const std::vector<std::string> read = kqguitest::SettingsSnapshot(model);
+            const std::set<std::string> held(read.begin(), read.end());
+            std::string missing;
+            for (const std::string& line : changed)
+                if (held.count(line) == 0 && !IsTheUIsOwn(line) && !OnlyShown(line) && !CarriedNowhere(line) &&
+                    line.find(" (unspecified)") == std::string::npos)
+                    missing += line + "\n";
+            std::ofstream(lost) << missing;
+            answer = missing.empty() ? 0 : 10;
+        } catch (...) {
+            answer = 19;
+        }
+    }).join();
+    return answer;
+}
+
+// What the new process lost, as it wrote it.
+std::string LostInTheNewProcess(const std::string& lost) {
+    std::ifstream in(lost);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The queue's sheet in the UI mode toured: every control worked, every
+// popup met through its opener; then the sheet's OK, and a new process
+// reads back what was kept.
+void TourEffects(const char* queueName, UIMode mode) {
+    const auto started = std::chrono::steady_clock::now();
+    kqguitest::RegisterPrivateFeatures();
+    kqguitest::UseTextTable("en-us", "");
+    // What the whole tour met, over one sheet for the strip and one for each
+    // page, each on a queue made anew, so that each page starts as shipped.
+    Tour all;
+    all.family = FamilyOf(queueName);
+    int pages = 0;
+    std::string listing;
+    for (int page = -1; page < pages; ++page) {
+        SCOPED_TRACE(page < 0 ? std::string("the strip") : "page " + std::to_string(page + 1));
+        ShippedQueue queue(queueName, mode, 1, mode == UI_MODE_DOCUMENT ? kTopAndBottomAreas : 0);
+        Tour tour;
+        tour.family = all.family;
+        tour.model = &queue.Model();
+        tour.manager = &queue.Manager();
+        const JobState shipped = WhatTheJobGets(queue.Model());
+        kqguitest::CommonSheetRun run{&queue.Manager(), &queue.Model(), &queue.Strings()};
+        const std::string faults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
+            tour.launcher = queue.Manager().getPopupLauncher();
+            kqguitest::UIThreadCall::Run(sheet, [&] {
+                for (DialogId key : TabbedKeys(*queue.Manager().getPageModel()))
+                    tour.tabbedTitles[Narrow(queue.Manager().getPageModel()->getTabbedPopupTitle(key).c_str())] = key;
+            });
+            if (page < 0) {
+                pages = kqguitest::TabCount(sheet);
+                all.withOpeners = PopupsWithOpeners(queue.Manager(), sheet, queue.Model(), all.openedFrom);
+                kqguitest::UIThreadCall::Run(sheet, [&] {
+                    const UIData& model = *queue.Manager().getPageModel();
+                    for (DialogId key : all.withOpeners) {
+                        const std::unique_ptr<UIContainerData> popup(model.findPopupContainer(key));
+                        all.titles[key] = popup ? kqguitest::SnapshotText(popup->getTitle())
+                                                : kqguitest::SnapshotText(model.getTabbedPopupTitle(key));
+                    }
+                });
+                TourWindow(tour, sheet, sheet, "Strip", 0);
+                return;
+            }
+            PostMessageW(sheet, PSM_SETCURSEL, static_cast<WPARAM>(page), 0);
+            PlatformWaitForIdle(sheet, kUserWait);
+            TourWindow(tour, kqguitest::CurrentPage(sheet), sheet, Narrow(kqguitest::TabTitle(sheet, page)), 0);
+        });
+        EXPECT_EQ(faults, "");
+        const JobState kept = WhatTheJobGets(queue.Model());
+        // The UI's own features a page's controls set reach the job by the
+        // sheet's OK.
+        for (Worked& worked : tour.worked)
+            if (worked.atTheSheetsOk) worked.reachesTheJob = !FileOrTicketDifference(shipped, kept).empty();
+        EXPECT_EQ(EffectFaults(tour), "");
+        std::vector<std::string> changed;
+        const std::set<std::string> before(shipped.settings.begin(), shipped.settings.end());
+        for (const std::string& line : kept.settings)
+            if (before.count(line) == 0) changed.push_back(line);
+        const std::string lost = (std::filesystem::temp_directory_path() /
+                                  (std::string(testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) +
+                                   "-lost.txt")).string();
+        EXPECT_EQ(kqtest::RunInChildren(1, [&](int) { return ReadBackTheJob(queueName, mode, kept, changed, lost); }),
+                  std::vector<int>{0})
+            << "lost in a new process:\n" << LostInTheNewProcess(lost);
+        std::filesystem::remove(lost);
+        for (const Worked& worked : tour.worked)
+            listing += worked.where + " / " + worked.kind + " '" + worked.label + "' [" + worked.keyword + "]" +
+                       (worked.difference.empty() ? " no change" : "") + "\n";
+        for (const std::string& skipped : tour.skipped) listing += "skipped: " + skipped + "\n";
+        for (const std::string& action : tour.actions) listing += "button: " + action + "\n";
+        for (const std::string& left : tour.left) listing += "not clicked: " + left + "\n";
+        for (const MetThroughOpener& met : tour.popups)
+            listing += "popup " + std::to_string(met.key) + ": " + met.where + "\n";
+        all.worked.insert(all.worked.end(), tour.worked.begin(), tour.worked.end());
+        all.openedKeys.insert(tour.openedKeys.begin(), tour.openedKeys.end());
+    }
+    std::cout << listing;
+    EXPECT_GT(all.worked.size(), 0u);
+    std::string unopened;
+    for (DialogId key : all.withOpeners)
+        if (all.openedKeys.count(key) == 0 && !Unreached(all.family, key) &&
+            !Named(std::begin(kKnownFaults), std::end(kKnownFaults), all.family, "", all.titles[key]))
+            unopened += std::to_string(key) + " '" + all.titles[key] + "' (from " + all.openedFrom[key] + "); ";
+    EXPECT_EQ(unopened, "") << "popups a control opens that the tour did not open through it";
+    std::cout << "effect tour of " << queueName << ": "
+              << std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count()
+              << " s\n";
+}
+
+class EffectTour : public kqguitest::LibraryRootsFixture {};
+class EffectTourQuenta : public EffectTour {};
+class EffectTourOstrel : public EffectTour {};
+class EffectTourQuillSP : public EffectTour {};
+class EffectTourFennic : public EffectTour {};
+class EffectTourCaldris : public EffectTour {};
+class EffectTourQuentaPrinter : public EffectTour {};
+class EffectTourOstrelPrinter : public EffectTour {};
+class EffectTourQuillSPPrinter : public EffectTour {};
+class EffectTourFennicPrinter : public EffectTour {};
+class EffectTourCaldrisPrinter : public EffectTour {};
+
+}  // namespace
+
+TEST_F(EffectTourQuenta, DocumentSheet) { TourEffects("OBYC", UI_MODE_DOCUMENT); }
+TEST_F(EffectTourOstrel, DocumentSheet) { TourEffects("DG48", UI_MODE_DOCUMENT); }
+TEST_F(EffectTourQuillSP, DocumentSheet) { TourEffects("XALU", UI_MODE_DOCUMENT); }
+TEST_F(EffectTourFennic, DocumentSheet) { TourEffects("PUKL", UI_MODE_DOCUMENT); }
+TEST_F(EffectTourCaldris, DocumentSheet) { TourEffects("VSJG", UI_MODE_DOCUMENT); }
+
+TEST_F(EffectTourQuentaPrinter, PrinterSheet) { TourEffects("OBYC", UI_MODE_PRINTER); }
+TEST_F(EffectTourOstrelPrinter, PrinterSheet) { TourEffects("DG48", UI_MODE_PRINTER); }
+TEST_F(EffectTourQuillSPPrinter, PrinterSheet) { TourEffects("XALU", UI_MODE_PRINTER); }
+TEST_F(EffectTourFennicPrinter, PrinterSheet) { TourEffects("PUKL", UI_MODE_PRINTER); }
+TEST_F(EffectTourCaldrisPrinter, PrinterSheet) { TourEffects("VSJG", UI_MODE_PRINTER); }
+
+}  // namespace page_tour_test
