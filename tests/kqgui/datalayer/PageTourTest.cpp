@@ -71,6 +71,8 @@
 #include "platform/controls/WinPropSheet.h"
 #include "platform/controls/WinTrackbar.h"
 #include "platform/controls/WinUpDown.h"
+#include "platform/dialogs/WinChooseDialogs.h"
+#include "platform/dialogs/WinCommDlg.h"
 #include "platform/gdi/WinGdi.h"
 #include "platform/windows/WinInput.h"
 #include "platform/windows/WinMenu.h"
@@ -4299,35 +4301,20 @@ struct NamedControl {
 const NamedControl kKnownFaults[] = {
     {"*", "", "More adjustments...", "per-object colour adjustments: sliders take no value, Caldris popup empty, "
                                      "CIE and gray open the RGB combinations"},
-    {"*", "Phonebook", "Search", "LAN-fax phonebook search"},
-    {"QuillSP", "", "Offset:", "offset not kept"},
-    {"Fennic", "", "Offset:", "offset not kept"},
-    {"QuillSP", "", "Separator sheets:", "separator sheets not kept"},
-    {"QuillSP", "", "Hole punch", "Multiple Finishing hole punch and its positions"},
-    {"QuillSP", "", "Hole punch position", "Multiple Finishing hole punch and its positions"},
-    {"*", "Saved Settings", "Delete", "saved settings Delete"},
-    {"*", "", "Printer:", "the strip's printer box"},
     {"QuillSP", "", "Paper name", "QuillSP's paper name list"},
-    {"*", "", "Fit to Paper", "Fit to Paper labels"},
-    {"*", "", "Recent forms", "the recent-names menus"},
-    // Drawing only: the tour works such boxes as any other.
-    {"*", "", "", "disabled check boxes' drawing"},
-    {"*", "Delay Print", "", "the time control stores nothing"},
-    {"*", "Send Time", "", "the time control stores nothing"},
     // Found by this tour.
     {"*", "=Layout", "Orientation:", "zdrv-ms-orientation (3) is neither in the settings file nor in the ticket "
                               "(FeatureDictionary.tsv row 3: ZPIF 41, DEVMODE 62) and nothing hands it to the host"},
     {"*", "Fit to Paper", "Orientation", "zdrv-ms-orientation (3), as on the Layout page"},
     {"*", "Custom Paper Type", "Paper type", "popup 58's box shows the keyword of the paper type and a name typed "
                                              "there changes nothing"},
-    {"QuillSP", "Add Page Exception > Image Quality", "", "QuillSP's tabbed exception popups 28-30, second page: "
-                                                          "bound to the job, not the exception"},
-    {"QuillSP", "", "Add Page Exception", "QuillSP's tabbed exception popups 28-30, second page: OK keeps the "
-                                          "job's features it changed"},
     {"QuillSP", "", "Named Paper List", "popup 50: Cancel leaves the chosen list in the user's preferences and OK "
                                         "does not close it"},
     {"QuillSP", "Named Paper List", "Named papers", "popup 50's list (zdrv-active-named-paper-list)"},
-    {"QuillSP", "Multiple Finishing", "Hole punch:", "Multiple Finishing hole punch and its positions"},
+    {"QuillSP", "Multiple Finishing", "Hole punch:", "with the staples the tour also chose, the punch and its "
+                                                    "position (finishings 90, 93) are not what a new process reads"},
+    {"QuillSP", "Add Page Exception > Image Quality", "Image shift...", "popup 88 opened from a page exception: "
+                                                                        "Cancel leaves the user's preferences changed"},
     {"QuillSP", "Paper / button '8.5 x 11'", "entries of its sub-menus",
      "the paper menu's colour, type and weight entries (its sub-menus) change nothing when chosen"},
     {"*", "", "Advanced Color Management", "popup 33 sets the job's own colour features, not those of "
@@ -4349,6 +4336,7 @@ const struct {
     {"Ostrel", 134, "Special Pages' Inserts... opens 137; the opener of 134 stays hidden"},
     {"QuillSP", 116, "the Layout page's Booklet options... opens 219; the opener of 116 stays hidden"},
     {"QuillSP", 128, "Special Pages' Covers... opens 132; the opener of 128 stays hidden"},
+    {"QuillSP", 140, "the exceptions' Add... opens the tabbed popup 28 of the same title, \"Add Page Exception\""},
     {"Fennic", 46, "the Paper page's opener of another family's paper popup stays hidden"},
     {"Fennic", 116, "the Layout page's Booklet options... opens 219; the opener of 116 stays hidden"},
     {"Fennic", 128, "Special Pages' Covers... opens 130; the opener of 128 stays hidden"},
@@ -4372,6 +4360,7 @@ bool Unreached(const std::string& family, DialogId key) {
 const NamedControl kWithoutEffect[] = {
     {"*", "", "Show the preview", "shows or hides the colour preview on the page; the job carries no such choice"},
     {"*", "Watermark", "Center", "puts the watermark in the middle of the page, where it stands until moved"},
+    {"*", "", "...", "opens the recent-names menu, which shows nothing while no name was recorded"},
 };
 
 bool Names(const NamedControl& row, const std::string& family, const std::string& where, const std::string& label) {
@@ -4753,6 +4742,15 @@ std::string CollectionOf(DialogId key) {
 // was), then each control worked in turn and OK (the work kept, nothing
 // outside the popup's collection changed). Without a popup, what it did is
 // its effect. Answers the menu's entries when open showed a menu.
+// What a font, colour or file dialog of the platform asks for; those answer
+// from the platform's sink on their own once shown. Null for any other window.
+const char* CommonDialogAsks(HWND dialog) {
+    if (GetDlgItem(dialog, COLOR_MIX) != nullptr) return "asks for a colour";
+    if (GetDlgItem(dialog, edt1) != nullptr && GetDlgItem(dialog, lst1) != nullptr) return "asks for a file";
+    if (GetDlgItem(dialog, cmb1) != nullptr && GetDlgItem(dialog, cmb3) != nullptr) return "asks for a font";
+    return nullptr;
+}
+
 std::vector<PlatformMenuRecord> TourOpened(Tour& tour, const std::function<void()>& open, HWND window,
                                        const std::string& where, const std::string& label, const std::string& kind,
                                        int depth) {
@@ -4794,6 +4792,13 @@ std::vector<PlatformMenuRecord> TourOpened(Tour& tour, const std::function<void(
         worked.difference = kqguitest::SnapshotDifference(before.settings, after.settings);
         worked.reachesTheJob = !FileOrTicketDifference(before, after).empty();
         tour.worked.push_back(worked);
+        return {};
+    }
+    if (const char* asks = CommonDialogAsks(popup)) {
+        for (int slice = 0; slice < 50 && IsWindow(popup); ++slice) PlatformWaitForIdle(window, kUserWait / 50);
+        if (IsWindow(popup)) PostMessageW(popup, WM_COMMAND, IDCANCEL, 0);
+        PlatformWaitForIdle(window, kUserWait);
+        tour.actions.push_back(here + ": " + asks);
         return {};
     }
     PlatformWaitForIdle(popup, kUserWait);
