@@ -6,7 +6,8 @@
 // types or moves a slider to 20 and confirms both: the settings file the
 // sheet leaves carries one item of that combination holding the value, a
 // new process that reads the file finds it there, and nothing else in the
-// file changed. Cancel in the popup leaves the file as it was.
+// file changed; the job's ticket carries the item too. Cancel in the popup
+// leaves the file as it was.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -164,15 +165,21 @@ struct Seen {
     std::vector<std::string> choices;
     int sliderAt = -1000;    // after setting the value
     std::string boxShows;
+    bool ticketCarriesItems = false;
 };
 
-// The settings file as the sheet's export writes it.
-std::string SettingsFile(DataModelFeatureServices& model) {
+// The settings file as the sheet's export writes it, or the job's ticket.
+std::string Export(DataModelFeatureServices& model, DataModelIds::FeaturesParticipatingInFormatEnum purpose) {
     ByteBuffer out;
-    model.GetZpifTranslator(DataModelIds::FPE_ZPIF_FILE_FEATURES)
-        ->ExportToBuffer(out, AttributeTranslatorForXml::E_RAW_XML_OUTPUT, true);
+    model.GetZpifTranslator(purpose)->ExportToBuffer(
+        out,
+        purpose == DataModelIds::FPE_ZPIF_FILE_FEATURES ? AttributeTranslatorForXml::E_RAW_XML_OUTPUT
+                                                        : AttributeTranslatorForXml::E_EACH_LINE_STARTS_WITH_ZCPT_PJL_COMMENT,
+        true);
     return std::string(out.begin(), out.end());
 }
+
+bool CarriesItems(const std::string& document) { return document.find("adjust-custom-color-col") != std::string::npos; }
 
 // The file without its per-object adjustments element; empty when it has
 // none.
@@ -198,7 +205,8 @@ enum class InPopup { kNotOpened, kCancel, kSet };
 // One run of the sheet of queue: the colour-management sheet opened through
 // its button, the combination's page brought up (its black-and-gray choice
 // made), the popup opened through the page's button and worked as asked;
-// OK on both sheets. Answers the settings file.
+// OK on both sheets. Answers the settings file; seen.ticketCarriesItems
+// whether the job's ticket carries the per-object adjustments.
 std::string RunOnce(const char* queueName, const Combination& c, InPopup inPopup, Seen& seen) {
     kqguitest::ShippedQueue queue(queueName, UI_MODE_DOCUMENT);
     const std::string picture = std::string(queueName) + "-" + c.name;
@@ -279,7 +287,8 @@ std::string RunOnce(const char* queueName, const Combination& c, InPopup inPopup
             EXPECT_FALSE(IsWindow(management)) << "the colour-management sheet stays";
         });
     EXPECT_EQ(faults, "");
-    return SettingsFile(queue.Model());
+    seen.ticketCarriesItems = CarriesItems(Export(queue.Model(), DataModelIds::FPE_ZPIF_PRINT_FEATURES));
+    return Export(queue.Model(), DataModelIds::FPE_ZPIF_FILE_FEATURES);
 }
 
 enum ChildAnswer : int {
@@ -362,6 +371,9 @@ TEST_P(MoreColorAdjustmentsEffect, AValueSetInAPopupReachesTheItemOfItsCombinati
         EXPECT_EQ(set.boxShows, "20");
         EXPECT_EQ(WithoutItems(after, items), before) << "more than the item changed";
         EXPECT_NE(items, "") << after;
+        EXPECT_FALSE(untouched.ticketCarriesItems);
+        EXPECT_FALSE(cancelled.ticketCarriesItems);
+        EXPECT_TRUE(set.ticketCarriesItems) << "the job's ticket carries no per-object adjustment";
         EXPECT_EQ(kqtest::RunInChildren(1, [&](int) { return ReadBack(queueName, after, c); }), std::vector<int>{kKept})
             << items;
     }
