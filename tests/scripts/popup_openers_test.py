@@ -102,8 +102,8 @@ ACCOUNTING = ("an accounting dialog the accounting edit molecules stand on: the 
 HIGHLIGHT = "a highlight colour dialog: the highlight colour button opens the highlight colour setup, and " + NO_CONTROL
 COLOUR_NAME = "a name dialog of the colour settings: " + NO_CONTROL
 PER_OBJECT = ("a per-object colour adjustments dialog: the popup launcher finds or adds its adjustment item once it "
-              "is open, but the colour-management pages carry only the two more-adjustments buttons, which open "
-              "two others; " + NO_CONTROL)
+              "is open, but the colour-management pages' more-adjustments buttons open the popups 195 to 204 of the "
+              "same combinations; " + NO_CONTROL)
 PAGE_COLOUR = ("a page-sized colour dialog: the colour page's buttons open the colour options and the colour "
                "adjustments, and " + NO_CONTROL)
 FINISHING = ("a dialog of one finishing kind: the finishing menu and the finishing options name no entry that "
@@ -163,14 +163,6 @@ UNOPENED = {
     191: PER_OBJECT,
     192: PER_OBJECT,
     193: PER_OBJECT,
-    197: PER_OBJECT,
-    198: PER_OBJECT,
-    199: PER_OBJECT,
-    200: PER_OBJECT,
-    201: PER_OBJECT,
-    202: PER_OBJECT,
-    203: PER_OBJECT,
-    204: PER_OBJECT,
     194: PAGE_COLOUR,
     206: PAGE_COLOUR,
     207: FINISHING,

@@ -1,6 +1,7 @@
 #include "uicomponent/color/UIMoreColorAdjustmentsHandler.h"
 
 #include "datamodel/attributes/ValueId.h"
+#include "datamodel/datamodeldll/featureservices/FeatureServices.h"
 #include "datamodel/datamodeldll/featureservices/ListOfValuesRef.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/FeatureIds.h"
@@ -67,6 +68,12 @@ UIMoreColorAdjustmentsHandler::UIMoreColorAdjustmentsHandler(DialogId id, Featur
 UIMoreColorAdjustmentsHandler::~UIMoreColorAdjustmentsHandler() = default;
 
 bool UIMoreColorAdjustmentsHandler::HasCombination(DialogId id) { return MoreColorCombinationOf(id) != nullptr; }
+
+bool UIMoreColorAdjustmentsHandler::IsOffered(FeatureServices& featureServices, ListOfFeaturesRef scope) {
+    FeatureIdWithContext list(scope.GetFeatureIdWithContextRef());
+    list.PushFeature(MoreColorFeature(FeatureIds::kAdjustCustomColorCol));
+    return featureServices.IsFeatureSupported(list, true);
+}
 
 int UIMoreColorAdjustmentsHandler::findAdjustmentItem(int& objectType, int& spotEmulation, int& sourceSpace) {
     const MoreColorCombination* combination = MoreColorCombinationOf(m_dialogId);

@@ -24,6 +24,9 @@ public:
 
     // True for the ids of the popup table (188 to 193, 195 to 204).
     static bool HasCombination(DialogId id);
+    // True when the model offers "adjust-custom-color-col" in scope, so a
+    // popup opened there has an item to edit.
+    static bool IsOffered(FeatureServices& featureServices, ListOfFeaturesRef scope);
 
     // Fills the popup's object type, spot emulation and source space (a
     // spot-emulation popup leaves the source space as given) and answers

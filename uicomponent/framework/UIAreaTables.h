@@ -79,6 +79,9 @@ public:
 struct UIPopupScopeMaker {
     bool (*covers)(DialogId id);  // null: no popup has one
     UIPopupFeatureScope* (*make)(DialogId id, FeatureServices& featureServices, ListOfFeaturesRef features);
+    // Whether the model offers, in features, what such a popup edits; a
+    // control that opens the popup goes where it does not. Null: always.
+    bool (*offered)(FeatureServices& featureServices, ListOfFeaturesRef features) = nullptr;
 };
 
 struct UIAreaTables {

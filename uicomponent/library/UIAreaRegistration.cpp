@@ -109,7 +109,8 @@ void RegisterUIAreas(UIAreaTables& tables) {
     };
     // The tabbed exceptions popups.
     tables.popupSheets = {{28, 30, &MakeExceptionsSheet}};
-    tables.popupScope = {&UIMoreColorAdjustmentsHandler::HasCombination, &MakeColorAdjustmentsScope};
+    tables.popupScope = {&UIMoreColorAdjustmentsHandler::HasCombination, &MakeColorAdjustmentsScope,
+                         &UIMoreColorAdjustmentsHandler::IsOffered};
     tables.treeViewMolecule = &MakeTreeViewMolecule;
     tables.dataSourceHandlers = &MakeUIDataSourceHandlers;
 }

@@ -7,6 +7,7 @@
 #include "uicomponent/controls/InfoButton.h"
 #include "uicomponent/controls/UIBitmapButtonControl.h"
 #include "uicomponent/controls/UIButtonControl.h"
+#include "uicomponent/framework/UIAreaTables.h"
 #include "uicomponent/datalayer/UIControlData.h"
 #include "uicomponent/controls/UIControlIdAllocator.h"
 #include "uicomponent/framework/UIEventProcessor.h"
@@ -256,8 +257,14 @@ void UIButtonBaseMolecule::setFocus() {
 }
 
 int UIButtonBaseMolecule::getAvailability() {
-    if (m_definition->getAvailability() == 1) return 1;
     const int action = getButtonAction();
+    // A popup that edits an item of a list the model does not offer here
+    // would open empty: its button goes.
+    const UIPopupScopeMaker& scope = UIRegisteredAreas().popupScope;
+    if (action == 25 && scope.covers != nullptr && scope.offered != nullptr && scope.covers(getActionParameter()) &&
+        !scope.offered(*m_featureServices, getFeatures()))
+        return 0;
+    if (m_definition->getAvailability() == 1) return 1;
     if (action == 23 || action == 24) {
         return UIServices::GetHelpFile(*m_featureServices, *m_productData).IsEmpty() ? 0 : 2;
     }
