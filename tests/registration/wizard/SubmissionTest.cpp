@@ -2,17 +2,21 @@
 // status letter of the product, the thank-you page and its token.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/PlatformTesting.h"
+#include "platform/files/WinFile.h"
 #include "platform/system/WinError.h"
 #include "platform/registry/WinRegistry.h"
+#include "registration/record/RegFile.h"
 #include "registration/script/PmStrStream.h"
 #include "registration/wizard/RegScript.h"
 #include "registration/wizard/RegWind.h"
 #include "tests/registration/WizardScripts.h"
+#include "tests/support/TestSupport.h"
 
 namespace submission_test {
 
@@ -135,6 +139,50 @@ TEST(SubmissionTest, MethodsChannelsAndStatusLetters) {
             EXPECT_EQ(w.wizard->GetCurrentPage(), 1) << "the success page";
         }
     }
+}
+
+// A registration that is sent while its entries cannot be kept for the next
+// run tells the user so, once, with the system's reason.
+TEST(SubmissionTest, EntriesThatCannotBeKeptAreSaid) {
+    WCHAR appData[MAX_PATH] = {};
+    ASSERT_TRUE(SHGetSpecialFolderPathW(nullptr, appData, CSIDL_APPDATA, TRUE));
+    const std::u16string folder = std::u16string(appData) + u"\\" + kRegAppDataSubFolder;
+    const std::string linuxFolder = kqtest::LinuxPath(folder);
+    const std::string kept = linuxFolder + ".kept";
+    std::error_code error;
+    std::filesystem::remove_all(kept, error);
+    std::filesystem::create_directories(linuxFolder);
+    std::filesystem::rename(linuxFolder, kept);
+    struct Case {
+        const char* name;
+        bool fileInTheFoldersPlace;
+        std::vector<std::u16string> boxes;
+    } cases[] = {
+        {"a folder that takes the file", false, {}},
+        {"a file where the folder should be", true,
+         {u"Your entries could not be kept for the next time: The system cannot find the path specified. (error 3). (" +
+          folder + u"\\Tamrel.dat)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(linuxFolder, error);
+        if (c.fileInTheFoldersPlace) kqtest::PutFile(folder, "not a folder");
+        PlatformResetMessageBoxes();
+        {
+            SubmitWizard w;
+            w.Set(0, ";MTH", u";EMR");
+            EXPECT_TRUE(w.wizard->Register(PmString()));
+            EXPECT_EQ(w.wizard->channels, std::vector<std::string>{"mail"}) << "the registration is still sent";
+            EXPECT_TRUE(w.wizard->Register(PmString())) << "a second attempt says it no more";
+        }
+        std::vector<std::u16string> boxes;
+        for (const PlatformMessageBoxRecord& box : PlatformMessageBoxRecords()) boxes.push_back(box.text);
+        EXPECT_EQ(boxes, c.boxes);
+        EXPECT_EQ(std::filesystem::is_regular_file(linuxFolder + "/Tamrel.dat"), !c.fileInTheFoldersPlace);
+    }
+    std::filesystem::remove_all(linuxFolder, error);
+    std::filesystem::rename(kept, linuxFolder);
+    PlatformResetMessageBoxes();
 }
 
 TEST(SubmissionTest, TheRecordTakesHeaderThenAlternateValues) {
