@@ -16,6 +16,7 @@
 #include "registration/wizard/RegScript.h"
 #include "registration/wizard/RegWind.h"
 #include "tests/registration/WizardScripts.h"
+#include "tests/support/MountNamespace.h"
 #include "tests/support/TestSupport.h"
 
 namespace submission_test {
@@ -153,32 +154,56 @@ TEST(SubmissionTest, EntriesThatCannotBeKeptAreSaid) {
     std::filesystem::remove_all(kept, error);
     std::filesystem::create_directories(linuxFolder);
     std::filesystem::rename(linuxFolder, kept);
+    enum Place { Folder, FileInItsPlace, ReadOnlyFolder };
+    const std::u16string file = folder + u"\\Tamrel.dat";
+    const std::u16string notKept = u"Your entries could not be kept for the next time: ";
     struct Case {
         const char* name;
-        bool fileInTheFoldersPlace;
+        Place place;
         std::vector<std::u16string> boxes;
     } cases[] = {
-        {"a folder that takes the file", false, {}},
-        {"a file where the folder should be", true,
-         {u"Your entries could not be kept for the next time: The system cannot find the path specified. (error 3). (" +
-          folder + u"\\Tamrel.dat)"}},
+        {"a folder that takes the file", Folder, {}},
+        {"a file where the folder should be", FileInItsPlace,
+         {notKept + u"The system cannot find the path specified. (error 3). (" + file + u")"}},
+        {"a read-only folder", ReadOnlyFolder,
+         {notKept + u"The media is write protected. (error 19). (" + file + u")"}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::filesystem::remove_all(linuxFolder, error);
-        if (c.fileInTheFoldersPlace) kqtest::PutFile(folder, "not a folder");
+    // Two attempts: the registration is sent each time, the user told once.
+    auto attempt = [&](const Case& c) {
         PlatformResetMessageBoxes();
         {
             SubmitWizard w;
             w.Set(0, ";MTH", u";EMR");
             EXPECT_TRUE(w.wizard->Register(PmString()));
             EXPECT_EQ(w.wizard->channels, std::vector<std::string>{"mail"}) << "the registration is still sent";
-            EXPECT_TRUE(w.wizard->Register(PmString())) << "a second attempt says it no more";
+            EXPECT_TRUE(w.wizard->Register(PmString()));
         }
         std::vector<std::u16string> boxes;
         for (const PlatformMessageBoxRecord& box : PlatformMessageBoxRecords()) boxes.push_back(box.text);
         EXPECT_EQ(boxes, c.boxes);
-        EXPECT_EQ(std::filesystem::is_regular_file(linuxFolder + "/Tamrel.dat"), !c.fileInTheFoldersPlace);
+        return ::testing::Test::HasFailure() ? 1 : 0;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(linuxFolder, error);
+        if (c.place == FileInItsPlace) kqtest::PutFile(folder, "not a folder");
+        if (c.place != ReadOnlyFolder) {
+            attempt(c);
+            EXPECT_EQ(std::filesystem::is_regular_file(kqtest::LinuxPath(file)), c.place == Folder);
+            continue;
+        }
+        // As root a folder's mode stops no write: a read-only mount does.
+        if (!kqtest::MountNamespacesAvailable()) {
+            if (kqtest::InCi()) ADD_FAILURE() << "no mount namespace";
+            continue;
+        }
+        kqtest::PutFile(file, "");
+        EXPECT_EQ(kqtest::RunInMountNamespace([&] {
+                      if (!kqtest::MountReadOnly(linuxFolder)) return 2;
+                      return attempt(c);
+                  }),
+                  0);
+        EXPECT_EQ(std::filesystem::file_size(kqtest::LinuxPath(file)), 0u) << "nothing written";
     }
     std::filesystem::remove_all(linuxFolder, error);
     std::filesystem::rename(kept, linuxFolder);
