@@ -496,8 +496,18 @@ void DeviceInterface::IntegrateSourceData(SourceDataIntegratorInterfaces& integr
     if (!m_capabilitiesDocument.empty()) {
         std::unique_ptr<ZcapTranslator> translator = integrators.GetZcapTranslator(ZcapTranslator::EZCAP_DRIVER);
         ZLR_EXECUTION_CONTEXT(ECIE_INTEGRATE_SOURCE_DATA, CZString(u"DeviceInterface::IntegrateSourceData"));
-        translator->ImportFromBuffer(m_capabilitiesDocument, AttributeTranslator::E_INTERNAL_DATA_CURRENT_VERSION,
-                                     AttributeTranslator::E_ACTION_MERGE);
+        try {
+            translator->ImportFromBuffer(m_capabilitiesDocument, AttributeTranslator::E_INTERNAL_DATA_CURRENT_VERSION,
+                                         AttributeTranslator::E_ACTION_MERGE);
+        } catch (const ZpifParseException& refused) {
+            // The parser saw a buffer: the refusal names the document it came from.
+            if (documentName.IsEmpty()) throw;
+            throw ZpifParseException(documentName + u": " + refused.GetExceptionMesage(),
+                                     refused.GetExceptionLocationFileName(),
+                                     static_cast<int>(refused.GetExceptionLocationLineNumber()),
+                                     refused.GetExceptionLocationFunctionName(), &refused.GetExecutionContextStack(),
+                                     static_cast<short>(refused.GetCode()));
+        }
     }
 
     if (m_deviceState == DEVICE_KNOWN) {

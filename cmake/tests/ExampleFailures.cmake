@@ -170,6 +170,21 @@ function(kq_example_failures example source work cabinet)
     endforeach()
   endforeach()
 
+  # A cabinet that unpacks whole but whose capability document has a changed
+  # byte: the document is named with the parser's account.
+  execute_process(COMMAND ${PYTHON} "${source}/tests/scripts/damaged_cabinets.py" --document "${cabinet}"
+                  "${work}/changed" RESULT_VARIABLE result ERROR_VARIABLE error OUTPUT_QUIET)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "the cabinet with a changed document was not made (${result}):\n${error}")
+  endif()
+  set(root "${work}/changed-document")
+  set(drivers "${root}/drive_c/Windows/System32/spool/DRIVERS/x64/3")
+  file(MAKE_DIRECTORY "${drivers}")
+  file(COPY_FILE "${work}/changed/changed-document.cab" "${drivers}/kqOBYCQD.cab")
+  kq_expect_failure("changed capability document" OUTPUT "${work}/out-changed"
+    ENV KQ_MACHINE_ROOT=${root} KQ_MACHINE_SEED=${seed} ${admin} COMMAND ${printing} ${work}/out-changed
+    SAYS "zcap\\.xml: XML document refused: line [0-9]+")
+
   # Queues: missing, empty, blank.
   kq_example_driver("${work}/machine" "${cabinet}")
   set(machine ENV KQ_MACHINE_ROOT=${work}/machine KQ_MACHINE_SEED=${seed} ${admin})

@@ -73,13 +73,55 @@ void FilePackFetcher::PrepareDestination(const TargetEnvironment& target) const 
     OperatingSystem::CreateDirectoryW(folder);
 }
 
-bool FilePackFetcher::CopyFromDisc(const TargetEnvironment& target) const {
+bool FilePackFetcher::CopyFolderFromDisc(const TargetEnvironment& target) {
+    const CZString from = FolderWithoutBackslash(target.cdPath);
+    const CZString to = FolderWithoutBackslash(target.tempPath);
+    if (from.IsEmpty() || !OperatingSystem::FileExists(from)) return false;
+    if (!OperatingSystem::FileExists(to) && !OperatingSystem::CreateDirectoryW(to)) {
+        writeError = GetLastError();
+        return false;
+    }
+    // Entry by entry, so that the first one that cannot be written ends the
+    // copy with its own error. A file kept because the one there is newer
+    // is no failure; a file that is not there afterwards is.
     MiscRoutines routines;
-    if (target.isFolderOnCD)
-        return routines.ZCopyFileDir(target.cdPath, target.tempPath, CZString(u"*.*"), true, false,
-                                     MiscRoutines::OverwriteIfNewerOrSame, false);
-    routines.ZCopyFile(target.cdPath, target.tempPath, MiscRoutines::OverwriteAlways, false, false);
-    return OperatingSystem::FileExists(target.tempPath);
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW((from + u"\\*.*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return true;
+    DWORD error = ERROR_SUCCESS;
+    do {
+        const CZString name(data.cFileName);
+        const bool isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        if (isFolder && (name == CZString(u".") || name == CZString(u".."))) continue;
+        const CZString source = from + u"\\" + name;
+        const CZString copy = to + u"\\" + name;
+        if (isFolder && !OperatingSystem::FileExists(copy) && !OperatingSystem::CreateDirectoryW(copy)) {
+            error = GetLastError();
+            break;
+        }
+        if (routines.ZCopyFile(source, copy, MiscRoutines::OverwriteIfNewerOrSame, false, isFolder)) continue;
+        error = GetLastError();
+        if (isFolder || !OperatingSystem::FileExists(copy)) break;
+        error = ERROR_SUCCESS;
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+    if (error == ERROR_SUCCESS) return true;
+    writeError = error;
+    // A part of the package is no package: what came goes again.
+    if (IsBelow(to, installerTempDir)) OperatingSystem::DeleteDirectory(to, CZString(u"*.*"));
+    SetLastError(error);
+    return false;
+}
+
+bool FilePackFetcher::CopyFromDisc(const TargetEnvironment& target) {
+    if (target.isFolderOnCD) return CopyFolderFromDisc(target);
+    MiscRoutines routines;
+    const bool sourceThere = OperatingSystem::FileExists(target.cdPath);
+    if (routines.ZCopyFile(target.cdPath, target.tempPath, MiscRoutines::OverwriteAlways, false, false) &&
+        OperatingSystem::FileExists(target.tempPath))
+        return true;
+    if (sourceThere) writeError = GetLastError();
+    return false;
 }
 
 bool FilePackFetcher::Download(const CZString& url, const CZString& file) const {
@@ -121,6 +163,7 @@ void FilePackFetcher::ShowWebTexts(const DriverEntry& driver) const {
 bool FilePackFetcher::Fetch(const DriverEntry* driver, const TargetEnvironment* target) {
     if (driver == nullptr || target == nullptr) return false;
     lastSource = None;
+    writeError = ERROR_SUCCESS;
     PrepareDestination(*target);
 
     if (sources.copyFromDisc && CopyFromDisc(*target)) {
@@ -143,7 +186,7 @@ bool FilePackFetcher::Fetch(const DriverEntry* driver, const TargetEnvironment* 
             CZString file = target->tempPath;
             if (target->isFolderOnCD) {
                 const int name = target->webPath.Find(u"FileName=");
-                if (name < 0) return false;
+                if (name < 0) return Failed();
                 file = target->tempPath + u"\\" + AfterLastSlash(target->webPath.Mid(name + 9));
             }
             if (Download(target->webPath, file)) {
@@ -153,5 +196,11 @@ bool FilePackFetcher::Fetch(const DriverEntry* driver, const TargetEnvironment* 
             }
         }
     }
+    return Failed();
+}
+
+bool FilePackFetcher::Failed() const {
+    // The disc's package that could not be written is the cause to name.
+    if (writeError != ERROR_SUCCESS) SetLastError(writeError);
     return false;
 }

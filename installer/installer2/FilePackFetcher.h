@@ -33,13 +33,21 @@ public:
     // it: it is run once in tempPath and waited for.
     bool Fetch(const DriverEntry* driver, const TargetEnvironment* target);
     int lastSource = None;
+    // The error that stopped the disc's package being written (0 none): a
+    // full or write-protected destination, named when no source delivers.
+    DWORD writeError = 0;
 
     // A downloaded file that may stand: a program whose signature is trusted.
     static bool IsTrustedProgram(const CZString& file);
 
 private:
     void PrepareDestination(const TargetEnvironment& target) const;
-    bool CopyFromDisc(const TargetEnvironment& target) const;
+    // False with the error of the first entry that could not be written
+    // (kept in writeError); a folder package is then cleared again.
+    bool CopyFromDisc(const TargetEnvironment& target);
+    bool CopyFolderFromDisc(const TargetEnvironment& target);
+    // False, with the disc copy's write error as the last error when it had one.
+    bool Failed() const;
     // http first, then https; a file that fails the check is removed.
     bool Download(const CZString& url, const CZString& file) const;
     static bool IsWebAddress(const CZString& url);

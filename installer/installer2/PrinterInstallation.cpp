@@ -100,10 +100,13 @@ void RecordTheModel(Printer& printer, const ProductData& product) {
 // The report's advice for a failure of text number text with the system's
 // error: the medium, the machine's store or (0) the printer's connection.
 UINT AdviceFor(UINT text, DWORD error) {
+    const bool storeRefused = error == ERROR_WRITE_PROTECT || error == ERROR_ACCESS_DENIED ||
+                              error == ERROR_DISK_FULL;
     if (text == 41432) return 49706;
-    if (text == 41402) return 49707;
+    // A package the disk could not take is no fault of the disc.
+    if (text == 41402) return storeRefused ? 49708 : 49707;
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return 49707;
-    if (error == ERROR_WRITE_PROTECT || error == ERROR_ACCESS_DENIED || error == ERROR_DISK_FULL) return 49708;
+    if (storeRefused) return 49708;
     return 0;
 }
 
@@ -117,7 +120,8 @@ bool InstallOne(ElementRecords records, int index) {
         FailElement(records, index, LanguageText(text), &error);
         element.adviceText = AdviceFor(text, error);
         // Only the machine's own store is write-protected: said in words.
-        if (error == ERROR_WRITE_PROTECT)
+        // The package's folder keeps the system's text.
+        if (error == ERROR_WRITE_PROTECT && text != 41402)
             element.errorText = LanguageTextOr(49710, u"This computer's printer settings are read-only.");
         if (!subject.IsEmpty()) {
             element.errorText.TrimRight();

@@ -1,6 +1,7 @@
 #include "registration/channels/MAPIMailer.h"
 
 #include <memory>
+#include <string>
 
 #include "platform/files/WinFile.h"
 #include "platform/windows/WinInput.h"
@@ -120,11 +121,15 @@ bool MAPIMailer::SendMail() {
     if (result == SUCCESS_SUCCESS) return true;
     if (result != MAPI_USER_ABORT && result != MAPI_E_LOGIN_FAILURE) {
         PmString text = GetTableText(u"Email submission attempt failed.", 16, FieldTag("RGWN"));
-        // The machine's mail setting that is missing, when one is.
+        // The server's own reason when it refused the message; else the
+        // machine's mail setting that is missing, when one is.
+        WCHAR reply[512] = {};
+        MAPIServerReplyW(reply, 512);
         WCHAR server[256] = {}, sender[256] = {};
         GetPrivateProfileStringW(u"MAIL", u"SMTPServer", u"", server, 256, u"WIN.INI");
         GetPrivateProfileStringW(u"MAIL", u"SMTPSender", u"", sender, 256, u"WIN.INI");
-        if (server[0] == 0) AppendWithSeparator(text, u"This computer's mail setting names no mail server.", u'\n');
+        if (reply[0] != 0) AppendWithSeparator(text, (std::u16string(u"The mail server answered: ") + reply).c_str(), u'\n');
+        else if (server[0] == 0) AppendWithSeparator(text, u"This computer's mail setting names no mail server.", u'\n');
         else if (sender[0] == 0) AppendWithSeparator(text, u"This computer's mail setting names no sender address.", u'\n');
         MessageBoxW(owner, text.c_str(), nullptr, MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST);
     }

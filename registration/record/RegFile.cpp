@@ -117,11 +117,14 @@ void RegFilePutField(std::vector<BYTE>& out, const RegFileEntry& entry) {
 }
 
 // Opens the data file, waiting a little while another wizard holds it.
-bool RegFileOpen(CFile& file, const WCHAR* path, UINT flags) {
+bool RegFileOpen(CFile& file, const WCHAR* path, UINT flags, DWORD* osError = nullptr) {
     for (int attempt = 0;; ++attempt) {
         CFileException error;
         if (file.Open(path, flags, &error)) return true;
-        if (error.m_lOsError != ERROR_SHARING_VIOLATION || attempt >= 40) return false;
+        if (error.m_lOsError != ERROR_SHARING_VIOLATION || attempt >= 40) {
+            if (osError != nullptr) *osError = static_cast<DWORD>(error.m_lOsError);
+            return false;
+        }
         Sleep(25);
     }
 }
@@ -162,15 +165,18 @@ PmString GetProductDataFolder(bool& writable) {
 RegFile::RegFile(const PmString& name) : m_fields(std::make_unique<FieldList>()) {
     bool folderFound = false;
     const PmString folder = GetProductDataFolder(folderFound);
+    const DWORD folderError = GetLastError();
     if (!folderFound || !SetFilePath(folder + PmString(u"\\") + name)) {
         WizardDebugLine(u"RegFile: no folder for the data file; it is neither read nor written");
+        m_saveError = !folderFound && folderError != ERROR_SUCCESS ? folderError : ERROR_PATH_NOT_FOUND;
         return;
     }
     m_folderFound = 1;
     m_writable = 1;
     if (!Exists()) {
         CFile created;
-        if (RegFileOpen(created, m_filePath, modeCreate | modeNoTruncate | modeReadWrite | shareDenyWrite)) {
+        if (RegFileOpen(created, m_filePath, modeCreate | modeNoTruncate | modeReadWrite | shareDenyWrite,
+                        &m_saveError)) {
             try {
                 created.Close();
             } catch (const CFileException&) {
@@ -350,25 +356,39 @@ std::vector<BYTE> RegFile::Encode(bool* whole) const {
     return out;
 }
 
-void RegFile::Save() {
-    if (!Exists() || !m_writable) return;
+bool RegFile::Save() {
+    if (!Exists()) {
+        if (m_saveError == ERROR_SUCCESS) m_saveError = ERROR_FILE_NOT_FOUND;
+        return false;
+    }
+    // A read-only file is the user's choice: kept as it is.
+    if (!m_writable) return true;
     const std::vector<BYTE> bytes = Encode();
-    if (!RegFileOpen(*this, m_filePath, modeReadWrite | shareExclusive)) {
+    if (!RegFileOpen(*this, m_filePath, modeReadWrite | shareExclusive, &m_saveError)) {
         WizardDebugLine(PmString(u"RegFile: the data file cannot be opened for writing: ") + GetFilePath());
-        return;
+        return false;
     }
     try {
         SeekToBegin();
         Write(bytes.data(), static_cast<UINT>(bytes.size()));
-        if (!SetEndOfFile(m_hFile)) WizardDebugLine(PmString(u"RegFile: the data file cannot be cut: ") + GetFilePath());
+        if (!SetEndOfFile(m_hFile)) {
+            m_saveError = GetLastError();
+            WizardDebugLine(PmString(u"RegFile: the data file cannot be cut: ") + GetFilePath());
+            Close();
+            return false;
+        }
         Close();
-    } catch (const CFileException&) {
+    } catch (const CFileException& error) {
+        m_saveError = static_cast<DWORD>(error.m_lOsError);
         WizardDebugLine(PmString(u"RegFile: the data file cannot be written: ") + GetFilePath());
         if (m_hFile != INVALID_HANDLE_VALUE) {
             CloseHandle(m_hFile);
             m_hFile = INVALID_HANDLE_VALUE;
         }
+        return false;
     }
+    m_saveError = ERROR_SUCCESS;
+    return true;
 }
 
 bool ReadRegistryValue(bool hex, HKEY root, const PmString& pathAndName, PmString& out) {

@@ -38,8 +38,12 @@ public:
     ~RegFile() override;
 
     void Load();
-    // Nothing when the file is missing or not writable.
-    void Save();
+    // Nothing when the file is missing or not writable. False when the
+    // entries could not be written (a missing file or folder, a write
+    // refused); GetSaveError then says why. A read-only file is left as it
+    // is and counts as kept.
+    bool Save();
+    DWORD GetSaveError() const { return m_saveError; }
 
     // Sets the current product; the list whose MFGR and PROD values are the
     // two codes, appended with just those two fields when missing.
@@ -70,6 +74,7 @@ public:
 private:
     BYTE m_writable = 0;
     BYTE m_folderFound = 0;
+    DWORD m_saveError = 0;  // the system's error that stopped the file being made or written
     std::unique_ptr<FieldList> m_fields;
     unsigned m_version = 0;
     std::vector<std::unique_ptr<FieldList>> m_productLists;

@@ -1,10 +1,12 @@
 #include "registration/wizard/RegWind.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/gdi/WinBitmapResource.h"
 #include "platform/process/WinThread.h"
 #include "platform/windows/WinInput.h"
+#include "platform/windows/WinMessageBox.h"
 #include "platform/system/WinLocale.h"
 #include "platform/gdi/WinPaint.h"
 #include "platform/shell/WinShell.h"
@@ -651,11 +653,25 @@ void RegWind::OpenProductFields() {
     m_productMatches = m_dataFile->ProductMatches() ? 1 : 0;
 }
 
-void RegWind::SaveDataFile() {
-    if ((m_windStyle & kWindNoDataFile) || !m_dataFile) return;
+bool RegWind::SaveDataFile() {
+    if ((m_windStyle & kWindNoDataFile) || !m_dataFile) return true;
     m_dataFile->MergeFields(m_saved);
     m_dataFile->MergeProductFields(m_headers);
-    m_dataFile->Save();
+    return m_dataFile->Save();
+}
+
+void RegWind::TellDataNotKept() {
+    if (m_toldDataNotKept || !m_dataFile) return;
+    m_toldDataNotKept = true;
+    // The system's text on one line.
+    std::u16string reason = FormatSystemMessage(m_dataFile->GetSaveError()).str();
+    reason.erase(std::remove_if(reason.begin(), reason.end(), [](char16_t c) { return c == u'\r' || c == u'\n'; }),
+                 reason.end());
+    PmString text(u"Your entries could not be kept for the next time: ");
+    text += reason.c_str();
+    const PmString path = m_dataFile->GetFilePath();
+    if (!path.IsEmpty()) text += PmString(u" (") + path + u")";
+    MessageBoxW(m_hWnd, text.c_str(), nullptr, MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST);
 }
 
 // ---- Settings ----------------------------------------------------------------------------

@@ -289,7 +289,11 @@ private:
     void MoveBy(int delta) { GoToPage(m_currentPage + delta); }
     void QuitAfterCommand();
     void CloseWizard();
-    void SaveDataFile();
+    // False when the entries could not be kept (the data file's error says why).
+    bool SaveDataFile();
+    // Once per run, after a registration attempt: the user hears that the
+    // entries could not be kept for the next run, and why.
+    void TellDataNotKept();
     // Once per run: the number under the serial target in the header and
     // user lists.
     void StorePendingSerialNumber();
@@ -314,6 +318,7 @@ private:
     FieldList m_ownProductFields;
     FieldList* m_productFields = &m_ownProductFields;
     std::unique_ptr<RegFile> m_dataFile;
+    bool m_toldDataNotKept = false;
     BYTE m_checkOnForward = 1;
     BYTE m_pageChangedByServer = 0;
     BYTE m_serverAnswered = 0;

@@ -322,7 +322,7 @@ bool RegWind::Register(const PmString& method) {
         method.IsEmpty() && OfferBackupMethod())
         return Register(m_backupMethod);
     OpenProductRegistryKey();
-    SaveDataFile();
+    if (!SaveDataFile()) TellDataNotKept();
     RecordStatus(letter);
     // The command's argument carries the letter after the 'R'.
     SendCommand(1006, static_cast<int>(letter));

@@ -356,6 +356,59 @@ TEST_F(InstallerPrinterInstallTest, TheReportAdvisesWhatFitsTheFailure) {
     }
 }
 
+// A disk that fills while the package is copied from the disc is named as
+// the cause: no driver file reported missing, nothing counted as installed,
+// no part of the package left behind.
+TEST_F(InstallerPrinterInstallTest, ADiskThatFillsDuringThePackageCopyIsNamed) {
+    KQ_REQUIRE_MOUNT_NAMESPACE();
+    const std::string packages = LinuxPath(u"C:\\Temp\\Zelor\\Installer2");
+    std::filesystem::create_directories(packages);
+    // More than the space the full disk gives back below.
+    kqtest::PutFile(u"D:\\Drivers\\Lobby\\zLOB5.gpd", std::string(2 * 1024 * 1024, 'g'));
+    const std::u16string report = u"C:\\Temp\\disk-full.htm";
+    const char kFull[] = "There is not enough space on the disk.";
+    const int status = kqtest::RunInMountNamespace([&] {
+        EXPECT_TRUE(kqtest::MountFull(packages));
+        // Room for the folder and the small files, not for the large one.
+        std::filesystem::resize_file(packages + "/filler", std::filesystem::file_size(packages + "/filler") - 512 * 1024);
+        module->elementsToInstall.Clear();
+        module->elementsToInstall.Append(Network(u"Lobby PS", u"Lobby 5 PS", 0, u"10.0.0.6"));
+        module->installOutcome = 0;
+        InstallPrinterQueues(*module);
+        const ElementToInstall& element = module->elementsToInstall.At(0);
+        const std::string error = kqtest::N(element.errorText.c_str());
+        EXPECT_EQ(element.result, 2);
+        EXPECT_NE(error.find(kFull), std::string::npos) << error;
+        EXPECT_EQ(error.find("cannot find"), std::string::npos) << error;
+        EXPECT_EQ(module->installOutcome, 3);
+        EXPECT_FALSE(DriverKnown(u"Lobby 5 PS"));
+        EXPECT_EQ(PortOf(u"Lobby PS"), "USB001") << "the queue there before is untouched";
+        EXPECT_FALSE(std::filesystem::exists(packages + "/Lobby")) << "no part of the package stays";
+        EXPECT_TRUE(WriteStatusPage(module->installOutcome, CZString(report.c_str()), module->pathVariables,
+                                    module->installType, *module));
+        const std::string page = kqtest::GetFile(report);
+        EXPECT_NE(page.find(kFull), std::string::npos) << page;
+        EXPECT_NE(page.find("its disk has free space"), std::string::npos) << page;
+        EXPECT_EQ(page.find("installation disc holds every driver file"), std::string::npos) << page;
+        return ::testing::Test::HasFailure() ? 1 : 0;
+    });
+    EXPECT_EQ(status, 0);
+    // The report as the finish page shows it.
+    FinishParameters parameters;
+    parameters.resources = &module->pageResources;
+    parameters.reportPath = CZString(report.c_str());
+    FinishDlg finish(GetModuleHandleW(nullptr));
+    PlatformScriptedUser user([&] {
+        HWND dialog = PlatformWaitForWindow(nullptr, nullptr, u"Installation Report", -1, 5000);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(PlatformWaitForIdle(dialog, 5000));
+        kqtest::PageScreenshot(dialog, "disk-full-report");
+        PlatformClick(GetDlgItem(dialog, FinishDlg::kFinishId));
+    });
+    EXPECT_EQ(finish.Show(parameters), 0);
+    EXPECT_EQ(user.Finish(), "");
+}
+
 // An address longer than a port's record holds is named as the cause, on
 // the report and the finish page, not with a stale system error text.
 TEST_F(InstallerPrinterInstallTest, AnAddressTooLongForAPortIsNamed) {

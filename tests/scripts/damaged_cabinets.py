@@ -11,6 +11,16 @@
 
   damaged_cabinets.py <good cabinet> <folder>
 
+With --document, only this form is written (a cabinet that unpacks whole,
+so readers of the damaged forms above do not meet it):
+
+  changed-document.cab  one byte of the stored capability document
+                        ("...\\zcap.xml") changed to a character no XML
+                        document holds, its data block's checksum made
+                        right again
+
+  damaged_cabinets.py --document <good cabinet> <folder>
+
 Prints the names written, one a line.
 """
 import os
@@ -48,20 +58,75 @@ def damaged(good):
     ]
 
 
+def checksum(data, seed=0):
+    """The cabinet format's checksum of data, from seed."""
+    value = seed
+    whole = len(data) // 4 * 4
+    for at in range(0, whole, 4):
+        value ^= struct.unpack_from("<I", data, at)[0]
+    rest = 0
+    for byte in data[whole:]:
+        rest = (rest << 8) | byte
+    return value ^ rest
+
+
+def changed_document(good):
+    """The good cabinet with one byte of its capability document changed."""
+    if good[:4] != b"MSCF" or len(good) < HEADER + 8:
+        raise ValueError("not a cabinet file")
+    if struct.unpack_from("<H", good, 30)[0] & 0x0004:
+        raise ValueError("a cabinet with a reserved area")
+    if struct.unpack_from("<H", good, 26)[0] != 1:
+        raise ValueError("a cabinet of more than one folder")
+    data, blocks, compression = struct.unpack_from("<IHH", good, HEADER)
+    if compression & 0x000F != 0:
+        raise ValueError("a compressed cabinet: its document cannot be changed in place")
+    entries = struct.unpack_from("<I", good, 16)[0]
+    count = struct.unpack_from("<H", good, 28)[0]
+    document = None
+    at = entries
+    for _ in range(count):
+        size, offset = struct.unpack_from("<II", good, at)
+        end = good.index(b"\0", at + 16)
+        if good[at + 16:end].lower().endswith(b"\\zcap.xml"):
+            document = (offset, size)
+        at = end + 1
+    if document is None or document[1] < 2:
+        raise ValueError("no capability document (...\\zcap.xml)")
+    target = document[0] + document[1] // 2  # in the folder's stored bytes
+    changed = bytearray(good)
+    at, start = data, 0
+    for _ in range(blocks):
+        stored, length = struct.unpack_from("<IH", good, at)[0:2]
+        if start <= target < start + length:
+            changed[at + 8 + target - start] = 0x01
+            if stored != 0:
+                block = bytes(changed[at + 8:at + 8 + length])
+                struct.pack_into("<I", changed, at, checksum(bytes(changed[at + 4:at + 8]), checksum(block)))
+            return bytes(changed)
+        start += length
+        at += 8 + length
+    raise ValueError("the capability document lies beyond the data blocks")
+
+
 def main():
-    if len(sys.argv) != 3:
+    arguments = sys.argv[1:]
+    document = arguments[:1] == ["--document"]
+    if document:
+        arguments = arguments[1:]
+    if len(arguments) != 2:
         print(__doc__, file=sys.stderr)
         return 2
-    with open(sys.argv[1], "rb") as handle:
+    with open(arguments[0], "rb") as handle:
         good = handle.read()
     try:
-        forms = damaged(good)
+        forms = [("changed-document.cab", changed_document(good))] if document else damaged(good)
     except ValueError as error:
-        print("damaged_cabinets.py: %s: %s" % (sys.argv[1], error), file=sys.stderr)
+        print("damaged_cabinets.py: %s: %s" % (arguments[0], error), file=sys.stderr)
         return 1
-    os.makedirs(sys.argv[2], exist_ok=True)
+    os.makedirs(arguments[1], exist_ok=True)
     for name, data in forms:
-        with open(os.path.join(sys.argv[2], name), "wb") as handle:
+        with open(os.path.join(arguments[1], name), "wb") as handle:
             handle.write(data)
         print(name)
     return 0

@@ -56,7 +56,7 @@ std::string JsonString(const std::string& json, const std::string& key) {
 
 bool SmtpPeerAvailable() { return std::system(KQ_SYSTEM_PYTHON " -c 'import aiosmtpd' >/dev/null 2>&1") == 0; }
 
-SmtpPeer::SmtpPeer(const std::string& user, const std::string& password) {
+SmtpPeer::SmtpPeer(const std::string& user, const std::string& password, const std::string& refusal) {
     const std::string base = MachineRoot() + "/smtp-peer-" + std::to_string(getpid()) + "-" +
                              std::to_string(++g_smtpPeerCount);
     m_portFile = base + ".port";
@@ -65,6 +65,7 @@ SmtpPeer::SmtpPeer(const std::string& user, const std::string& password) {
     std::remove(m_messageFile.c_str());
     std::vector<std::string> argv = {KQ_SYSTEM_PYTHON, KQ_SMTP_PEER_SCRIPT, m_portFile, m_messageFile};
     if (!user.empty()) argv.insert(argv.end(), {"--user", user, "--password", password});
+    if (!refusal.empty()) argv.insert(argv.end(), {"--refuse", refusal});
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child == 0) {

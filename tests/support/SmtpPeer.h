@@ -16,8 +16,10 @@ struct SmtpMessage {
 
 class SmtpPeer {
 public:
-    // With a user, the peer takes only that logon.
-    explicit SmtpPeer(const std::string& user = std::string(), const std::string& password = std::string());
+    // With a user, the peer takes only that logon. With a refusal ("550 5.7.1
+    // ..."), the peer answers every sender (MAIL FROM) with it.
+    explicit SmtpPeer(const std::string& user = std::string(), const std::string& password = std::string(),
+                      const std::string& refusal = std::string());
     ~SmtpPeer();
     SmtpPeer(const SmtpPeer&) = delete;
     SmtpPeer& operator=(const SmtpPeer&) = delete;

@@ -164,9 +164,47 @@ std::string MailMessageId(const std::string& sender) {
 
 std::string MailSystemFolder() { return PlatformMachineRoot() + "/drive_c/Windows/System32"; }
 
+// The server's reply that refused this thread's last MAPISendMail.
+thread_local std::u16string t_refusal;
+
+// The server's reply lines while a message is sent: the reply that refused
+// (4xx or 5xx) and was not taken back, its continuation lines joined by
+// blanks.
+struct MailReplies {
+    std::string refusal;
+    bool continued = false;  // the last refusal line ended in "-": more follow
+};
+
+int MailHeard(CURL*, curl_infotype type, char* data, size_t size, void* context) {
+    if (type != CURLINFO_HEADER_IN) return 0;
+    MailReplies* replies = static_cast<MailReplies*>(context);
+    std::string line(data, size);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    const bool refusal = line.size() >= 3 && (line[0] == '4' || line[0] == '5') && line[1] >= '0' && line[1] <= '9' &&
+                         line[2] >= '0' && line[2] <= '9';
+    if (!refusal) {
+        // A later reply that took the command undoes an earlier refusal
+        // (EHLO refused, HELO taken); the closing 221 after one does not.
+        if (line.rfind("221", 0) != 0) replies->refusal.clear();
+        replies->continued = false;
+        return 0;
+    }
+    // Only what can be read: the server's control characters go.
+    std::string text;
+    for (unsigned char c : line) text += c < 0x20 || c == 0x7F ? ' ' : static_cast<char>(c);
+    const bool more = text.size() > 3 && text[3] == '-';
+    if (replies->continued) replies->refusal += " " + (text.size() > 4 ? text.substr(4) : std::string());
+    else replies->refusal = text;
+    if (more && !replies->continued) replies->refusal[3] = ' ';
+    replies->continued = more;
+    if (replies->refusal.size() > 400) replies->refusal.resize(400);
+    return 0;
+}
+
 }  // namespace
 
 ULONG MAPISendMail(LHANDLE, ULONG_PTR, lpMapiMessage message, ULONG flags, ULONG) {
+    t_refusal.clear();
     if (message == nullptr) return MAPI_E_FAILURE;
     if (message->nFileCount > 0) return MAPI_E_ATTACHMENT_NOT_FOUND;
     const std::string server = MailProfileText("SMTPServer");
@@ -265,11 +303,31 @@ ULONG MAPISendMail(LHANDLE, ULONG_PTR, lpMapiMessage message, ULONG flags, ULONG
         // The logon crosses the network only inside TLS.
         if (!MailServerIsLoopback(server)) curl->easy_setopt(handle, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
     }
+    // The server's replies are heard, never its logon lines sent out.
+    MailReplies replies;
+    curl->easy_setopt(handle, CURLOPT_DEBUGFUNCTION, &MailHeard);
+    curl->easy_setopt(handle, CURLOPT_DEBUGDATA, &replies);
+    curl->easy_setopt(handle, CURLOPT_VERBOSE, 1L);
     const CURLcode result = curl->easy_perform(handle);
     curl->slist_free_all(recipients);
     curl->easy_cleanup(handle);
     if (result == CURLE_OK) return SUCCESS_SUCCESS;
+    if (!replies.refusal.empty()) {
+        const std::string& text = replies.refusal;
+        const int needed = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0);
+        t_refusal.assign(needed > 0 ? static_cast<size_t>(needed) : 0, u'\0');
+        if (needed > 0)
+            MultiByteToWideChar(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), t_refusal.data(), needed);
+    }
     return result == CURLE_LOGIN_DENIED ? MAPI_E_LOGIN_FAILURE : MAPI_E_FAILURE;
+}
+
+ULONG MAPIServerReplyW(LPWSTR buffer, ULONG size) {
+    const ULONG length = static_cast<ULONG>(t_refusal.size());
+    if (buffer == nullptr || size <= length) return length + 1;
+    t_refusal.copy(buffer, length);
+    buffer[length] = 0;
+    return length;
 }
 
 void PlatformConfigureMail(const std::u16string& server, bool logon) {

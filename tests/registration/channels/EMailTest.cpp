@@ -163,6 +163,7 @@ TEST(EMailTest, MailFailuresShowTheirBoxes) {
         bool emptyRecipient;
         std::vector<std::u16string> boxes;
         int logons;
+        const char* refusal = nullptr;  // the peer's answer to the sender
     } cases[] = {
         {"empty recipient", false, {}, true, {kNotSent}, 0},
         {"logon cancelled", true, {}, false, {kNotSent}, 1},
@@ -170,14 +171,23 @@ TEST(EMailTest, MailFailuresShowTheirBoxes) {
         {"send failed", false, {}, false, {kFailed, kNotSent}, 0},
         {"no sender address", false, {}, false,
          {std::u16string(kFailed) + u"\nThis computer's mail setting names no sender address.", kNotSent}, 0},
+        // The server's own reason reaches the user.
+        {"the sender refused", false, {}, false,
+         {std::u16string(kFailed) + u"\nThe mail server answered: 550 5.7.1 Sender ann@example.com may not send here",
+          kNotSent},
+         0, "550 5.7.1 Sender ann@example.com may not send here"},
+        {"a logon the setting does not give", false, {}, false,
+         {std::u16string(kFailed) + u"\nThe mail server answered: 530 5.7.0 Authentication required", kNotSent}, 0,
+         "530 5.7.0 Authentication required"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<kqtest::SmtpPeer> peer;
         std::u16string server = u"127.0.0.1:1";  // nothing listens
-        if (c.logon && !c.answers.empty()) {
+        if ((c.logon && !c.answers.empty()) || c.refusal != nullptr) {
             KQ_REQUIRE_SMTP_PEER();
-            peer = std::make_unique<kqtest::SmtpPeer>("ann", "s3cret");
+            peer = c.refusal != nullptr ? std::make_unique<kqtest::SmtpPeer>("", "", c.refusal)
+                                        : std::make_unique<kqtest::SmtpPeer>("ann", "s3cret");
             ASSERT_TRUE(peer->Started());
             server = kqtest::W(peer->Server().c_str());
         }

@@ -2,17 +2,22 @@
 // status letter of the product, the thank-you page and its token.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/PlatformTesting.h"
+#include "platform/files/WinFile.h"
 #include "platform/system/WinError.h"
 #include "platform/registry/WinRegistry.h"
+#include "registration/record/RegFile.h"
 #include "registration/script/PmStrStream.h"
 #include "registration/wizard/RegScript.h"
 #include "registration/wizard/RegWind.h"
 #include "tests/registration/WizardScripts.h"
+#include "tests/support/MountNamespace.h"
+#include "tests/support/TestSupport.h"
 
 namespace submission_test {
 
@@ -135,6 +140,74 @@ TEST(SubmissionTest, MethodsChannelsAndStatusLetters) {
             EXPECT_EQ(w.wizard->GetCurrentPage(), 1) << "the success page";
         }
     }
+}
+
+// A registration that is sent while its entries cannot be kept for the next
+// run tells the user so, once, with the system's reason.
+TEST(SubmissionTest, EntriesThatCannotBeKeptAreSaid) {
+    WCHAR appData[MAX_PATH] = {};
+    ASSERT_TRUE(SHGetSpecialFolderPathW(nullptr, appData, CSIDL_APPDATA, TRUE));
+    const std::u16string folder = std::u16string(appData) + u"\\" + kRegAppDataSubFolder;
+    const std::string linuxFolder = kqtest::LinuxPath(folder);
+    const std::string kept = linuxFolder + ".kept";
+    std::error_code error;
+    std::filesystem::remove_all(kept, error);
+    std::filesystem::create_directories(linuxFolder);
+    std::filesystem::rename(linuxFolder, kept);
+    enum Place { Folder, FileInItsPlace, ReadOnlyFolder };
+    const std::u16string file = folder + u"\\Tamrel.dat";
+    const std::u16string notKept = u"Your entries could not be kept for the next time: ";
+    struct Case {
+        const char* name;
+        Place place;
+        std::vector<std::u16string> boxes;
+    } cases[] = {
+        {"a folder that takes the file", Folder, {}},
+        {"a file where the folder should be", FileInItsPlace,
+         {notKept + u"The system cannot find the path specified. (error 3). (" + file + u")"}},
+        {"a read-only folder", ReadOnlyFolder,
+         {notKept + u"The media is write protected. (error 19). (" + file + u")"}},
+    };
+    // Two attempts: the registration is sent each time, the user told once.
+    auto attempt = [&](const Case& c) {
+        PlatformResetMessageBoxes();
+        {
+            SubmitWizard w;
+            w.Set(0, ";MTH", u";EMR");
+            EXPECT_TRUE(w.wizard->Register(PmString()));
+            EXPECT_EQ(w.wizard->channels, std::vector<std::string>{"mail"}) << "the registration is still sent";
+            EXPECT_TRUE(w.wizard->Register(PmString()));
+        }
+        std::vector<std::u16string> boxes;
+        for (const PlatformMessageBoxRecord& box : PlatformMessageBoxRecords()) boxes.push_back(box.text);
+        EXPECT_EQ(boxes, c.boxes);
+        return ::testing::Test::HasFailure() ? 1 : 0;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(linuxFolder, error);
+        if (c.place == FileInItsPlace) kqtest::PutFile(folder, "not a folder");
+        if (c.place != ReadOnlyFolder) {
+            attempt(c);
+            EXPECT_EQ(std::filesystem::is_regular_file(kqtest::LinuxPath(file)), c.place == Folder);
+            continue;
+        }
+        // As root a folder's mode stops no write: a read-only mount does.
+        if (!kqtest::MountNamespacesAvailable()) {
+            if (kqtest::InCi()) ADD_FAILURE() << "no mount namespace";
+            continue;
+        }
+        kqtest::PutFile(file, "");
+        EXPECT_EQ(kqtest::RunInMountNamespace([&] {
+                      if (!kqtest::MountReadOnly(linuxFolder)) return 2;
+                      return attempt(c);
+                  }),
+                  0);
+        EXPECT_EQ(std::filesystem::file_size(kqtest::LinuxPath(file)), 0u) << "nothing written";
+    }
+    std::filesystem::remove_all(linuxFolder, error);
+    std::filesystem::rename(kept, linuxFolder);
+    PlatformResetMessageBoxes();
 }
 
 TEST(SubmissionTest, TheRecordTakesHeaderThenAlternateValues) {

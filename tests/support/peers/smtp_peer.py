@@ -2,12 +2,14 @@
 """A loopback SMTP server for the mail tests (aiosmtpd).
 
 Usage: smtp_peer.py <port file> <message file> [--user U --password P]
+                    [--refuse REPLY]
 
 Listens on 127.0.0.1 at a free port, writes the port to the port file once
 it accepts, writes the first message it gets (JSON: mail_from, rcpt_tos,
 data) to the message file and ends; it ends anyway after 60 seconds. With
 --user and --password it offers AUTH PLAIN and LOGIN without TLS and takes
-only that logon.
+only that logon. With --refuse it answers every MAIL FROM with REPLY (for
+example "550 5.7.1 Sender refused").
 """
 import argparse
 import json
@@ -25,9 +27,17 @@ def free_port():
 
 
 class Handler:
-    def __init__(self, path, done):
+    def __init__(self, path, done, refusal=None):
         self.path = path
         self.done = done
+        self.refusal = refusal
+
+    async def handle_MAIL(self, server, session, envelope, address, mail_options):
+        if self.refusal is not None:
+            return self.refusal
+        envelope.mail_from = address
+        envelope.mail_options.extend(mail_options)
+        return "250 OK"
 
     async def handle_DATA(self, server, session, envelope):
         with open(self.path + ".part", "w", encoding="utf-8") as f:
@@ -45,6 +55,7 @@ def main():
     parser.add_argument("message_file")
     parser.add_argument("--user")
     parser.add_argument("--password")
+    parser.add_argument("--refuse")
     args = parser.parse_args()
     done = threading.Event()
     options = {}
@@ -54,7 +65,7 @@ def main():
             return AuthResult(success=ok, handled=False)
         options = {"authenticator": authenticator, "auth_require_tls": False}
     port = free_port()
-    controller = Controller(Handler(args.message_file, done), hostname="127.0.0.1", port=port,
+    controller = Controller(Handler(args.message_file, done, args.refuse), hostname="127.0.0.1", port=port,
                             server_kwargs=options)
     controller.start()
     with open(args.port_file + ".part", "w") as f:

@@ -72,3 +72,9 @@ typedef ULONG (*LPMAPISENDMAIL)(LHANDLE session, ULONG_PTR uiParam, lpMapiMessag
                                       ULONG reserved);
 KQPLATFORM_API ULONG MAPISendMail(LHANDLE session, ULONG_PTR uiParam, lpMapiMessage message, ULONG flags,
                                   ULONG reserved);
+// Not a Windows call: the reply with which the mail server refused the
+// calling thread's last MAPISendMail ("550 5.7.1 ..."), empty when it sent
+// the message or failed before a server answered. Copies it with its
+// terminator when size (in characters) allows and answers its length; else
+// answers the size needed.
+KQPLATFORM_API ULONG MAPIServerReplyW(LPWSTR buffer, ULONG size);
