@@ -4299,8 +4299,6 @@ struct NamedControl {
 
 // Faults being mended at present: the tour skips exactly these controls.
 const NamedControl kKnownFaults[] = {
-    {"*", "", "More adjustments...", "per-object colour adjustments: sliders take no value, Caldris popup empty, "
-                                     "CIE and gray open the RGB combinations"},
     {"QuillSP", "", "Paper name", "QuillSP's paper name list"},
     // Found by this tour.
     {"*", "=Layout", "Orientation:", "zdrv-ms-orientation (3) is neither in the settings file nor in the ticket "
