@@ -4317,6 +4317,8 @@ const NamedControl kKnownFaults[] = {
      "the paper menu's colour, type and weight entries (its sub-menus) change nothing when chosen"},
     {"*", "", "Advanced Color Management", "popup 33 sets the job's own colour features, not those of "
                                            "zdrv-custom-config-color-adjustments-col its launcher hands it"},
+    {"*", "Advanced Color Management", "More adjustments...", "the per-object adjustments opened from popup 33 "
+                                                              "edit the job's items, not popup 33's collection"},
 };
 
 // Popups a control opens that the tour does not reach on the family's
