@@ -267,8 +267,6 @@ const Case kCases[] = {
 
 class FinishingEffect : public kqguitest::LibraryRootsFixture {};
 
-}  // namespace
-
 // Each case's choice, confirmed in the popup and on the sheet, is in the
 // settings file and the ticket, as a new process reads them, and nothing
 // else is.
@@ -303,4 +301,5 @@ TEST_F(FinishingEffect, TheSheetsCancelKeepsNothing) {
     }
 }
 
+}  // namespace
 }  // namespace finishing_effect_test
