@@ -429,6 +429,10 @@ void LDAPPhonebook::CheckLDAPSettings() {
     if (m_checkThread == nullptr) m_checkRunning = false;
 }
 
+void LDAPPhonebook::WaitForCheck() {
+    if (m_checkThread != nullptr) WaitForSingleObject(m_checkThread, INFINITE);
+}
+
 DWORD LDAPPhonebook::CheckLDAPSettingsWorkerThread(LPVOID parameter) {
     auto* self = static_cast<LDAPPhonebook*>(parameter);
     try {

@@ -89,6 +89,9 @@ public:
     bool IsLDAPConnectionUp();
     void CheckLDAPSettings();
     bool IsCheckRunning() const { return m_checkRunning.load(); }
+    // Waits until the check CheckLDAPSettings started has ended, so that the
+    // settings it reads may be read again; never called from the check.
+    void WaitForCheck();
     // The number of hits; 1001 when the 1000 shown are not all; 0 when
     // nothing matched or the connection is down; kSearchFailed (the list
     // empty) when the directory failed the search: an error, a cut or

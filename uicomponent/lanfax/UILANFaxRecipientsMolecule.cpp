@@ -329,6 +329,8 @@ void UILANFaxRecipientsMolecule::AddRecipient() {
 }
 
 void UILANFaxRecipientsMolecule::OpenPhonebookDialog() {
+    // The reachability check started with the page reads the same settings.
+    m_directory.WaitForCheck();
     m_directory.GetLDAPSettings();
     if (!m_directory.IsLDAPConnectionUp()) {
         m_featureServices->GetOptionFeature(TopLevel(kLdapState))

@@ -225,6 +225,8 @@ bool UIPhonebookRecipientsMolecule::LoadPhonebook(PhonebookDB& phonebook, int pa
 void UIPhonebookRecipientsMolecule::SearchLDAPPhonebook(const CZString& text) {
     m_searchFailure.Empty();
     try {
+        // The reachability check started with the page reads the same settings.
+        m_directory.WaitForCheck();
         m_directory.GetLDAPSettings();
         const bool communicating =
             UILANFaxRecipientList::OptionNumber(
