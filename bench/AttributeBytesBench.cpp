@@ -6,7 +6,9 @@
 // sides of each row run in turn (bench/PairedRows.h).
 // The IPP attributes are named by the features' own keywords: the
 // dictionary's features in number order, one a record (a feature number
-// takes the same four bytes here whichever feature it is).
+// takes the same four bytes here whichever feature it is). The user's row
+// encodes the same records under the dictionary's own feature numbers,
+// passed to the namespaces by copy as the device settings' save passes them.
 #include <benchmark/benchmark.h>
 #include <cups/ipp.h>
 
@@ -40,6 +42,18 @@ const std::vector<std::string>& FeatureKeywords() {
         return out;
     }();
     return keywords;
+}
+
+// The dictionary's features in number order, as the keywords are.
+const std::vector<LONG>& FeatureNumbers() {
+    static const std::vector<LONG> numbers = [] {
+        std::vector<LONG> out;
+        const FeatureDictionaryInterface& dictionary = DataModelDictionaries::GetFeatureDictionary();
+        for (int number = 1; number < 100000 && out.size() < static_cast<size_t>(abtest::kSettingsSetSize); ++number)
+            if (dictionary.FindFeature(static_cast<DataModelIds::tagFeatureEnum>(number))) out.push_back(number);
+        return out;
+    }();
+    return numbers;
 }
 
 // The set's feature numbers are 1000 + 3 i, the nested members' 1 to 3: each
@@ -118,6 +132,36 @@ void EncodeState(const AttributeBytesIndexedList& settings, ByteBuffer& out) {
     nameSpaces.GetAttributeBytesNameSpacesState(out);
 }
 
+// The settings set's records under the dictionary's feature numbers (the
+// i-th record under the i-th feature; the records beyond the dictionary's
+// features under the numbers after its last), in the same order.
+AttributeBytesIndexedList DictionarySettings(const AttributeBytesIndexedList& settings) {
+    const std::vector<LONG>& numbers = FeatureNumbers();
+    AttributeBytesIndexedList out;
+    size_t index = 0;
+    AttributeBytesIndexedListIterator iterator = settings.GetIndexedListIterator();
+    while (settings.IsValidIndexedListIterator(iterator)) {
+        const AttributeBytes& record = settings.GetAttributeBytesRefFromIndexedListIterator(iterator);
+        const LONG number = index < numbers.size() ? numbers[index]
+                                                   : numbers.back() + static_cast<LONG>(index - numbers.size() + 1);
+        ++index;
+        out.SetAttributeBytes(AttributeBytesFeatureId(number), record.GetAttributeBytesValue());
+        settings.IncrementIndexedListIterator(iterator);
+    }
+    return out;
+}
+
+// As the device settings are saved (DeviceSettingsManager): the indexed
+// list's raw form, given to the namespaces by copy.
+void EncodeStateByCopy(const AttributeBytesIndexedList& settings, ByteBuffer& out) {
+    AttributeBytesRawList raw;
+    raw.ImportFromIndexedList(settings);
+    const AttributeBytesRawList& saved = raw;
+    AttributeBytesNameSpaces nameSpaces;
+    nameSpaces.SetNameSpaceAttributes(kSettingsNameSpace, saved);
+    nameSpaces.GetAttributeBytesNameSpacesState(out);
+}
+
 // The records of a nested list parsed one by one, as an import reads a list
 // value's members, and theirs in turn; their number.
 unsigned long ParseNested(const AttributeBytesValue& value) {
@@ -163,13 +207,17 @@ unsigned long RecordsOfSet(const AttributeBytesIndexedList& settings) {
 
 struct Workload {
     AttributeBytesIndexedList settings = abtest::MakeSettingsSet();
+    AttributeBytesIndexedList dictionarySettings = DictionarySettings(settings);
     ByteBuffer bytes;
     ipp_t* ipp = ippNew();
     std::vector<unsigned char> ippBytes;
 
     Workload() {
         EncodeState(settings, bytes);
-        if (DecodeState(bytes) != RecordsOfSet(settings) ||
+        ByteBuffer userBytes;
+        EncodeStateByCopy(dictionarySettings, userBytes);
+        if (userBytes.size() != bytes.size() || DecodeState(userBytes) != RecordsOfSet(settings) ||
+            DecodeState(bytes) != RecordsOfSet(settings) ||
             RecordsOfSet(settings) <= static_cast<unsigned long>(abtest::kSettingsSetSize))
             std::abort();
         AttributeBytesIndexedListIterator iterator = settings.GetIndexedListIterator();
@@ -222,6 +270,16 @@ void EncodeOurs(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * out.size()));
 }
 
+void EncodeUserPathOurs(benchmark::State& state) {
+    Workload& work = TheWorkload();
+    ByteBuffer out;
+    for (auto _ : state) {
+        EncodeStateByCopy(work.dictionarySettings, out);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * out.size()));
+}
+
 void EncodePeer(benchmark::State& state) {
     Workload& work = TheWorkload();
     std::vector<unsigned char> out;
@@ -252,5 +310,6 @@ void DecodePeer(benchmark::State& state) {
 
 int main(int argc, char** argv) {
     return kqbench::RunPairedRows(argc, argv, {{"AttributeBytesEncode800", EncodeOurs, EncodePeer},
+                                               {"AttributeBytesEncode800UserPath", EncodeUserPathOurs, EncodePeer},
                                                {"AttributeBytesDecode800", DecodeOurs, DecodePeer}});
 }

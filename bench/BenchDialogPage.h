@@ -5,7 +5,7 @@
 #include <memory>
 #include "uicomponent/datalayer/UIContainerData.h"
 #include "uicomponent/datalayer/UIData.h"
-#include "uicomponent/framework/UIDllMain.h"
+#include "uicomponent/ground/UIDllMain.h"
 #include "uicomponent/framework/UIMoleculeContainer.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "platform/windows/WinDialog.h"

@@ -14,8 +14,8 @@
 #include "datamodel/datamodeldll/events/FeatureChangeObserverManager.h"
 #include "datamodel/datamodeldll/settings/Settings.h"
 #include "datamodel/datamodeldll/settings/TransactionManager.h"
-#include "datamodel/translators/AttributeFilter.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/datamodeldll/featureservices/AttributeFilter.h"
+#include "datamodel/ground/FeatureIds.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <thread>
 #include "bench/RunWithRatio.h"
 #include "constraintengine/engines/ConstraintEngineMkII.h"
-#include "constraintengine/features/ContextSet.h"
+#include "constraintengine/rules/features/ContextSet.h"
 #include "datamodel/datamodeldll/handlers/MediaHandler.h"
 #include "deviceinterface/DeviceRuleRows.h"
 #include "deviceinterface/DeviceRuleRunner.h"

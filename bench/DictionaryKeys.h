@@ -5,7 +5,7 @@
 #include <vector>
 #include "datamodel/attributes/FeatureIdList.h"
 #include "datamodel/datamodeldll/dictionaries/DataModelDictionaries.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 
 namespace kqbench {
 

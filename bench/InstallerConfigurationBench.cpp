@@ -9,7 +9,7 @@
 #include <string>
 
 #include "bench/RunWithRatio.h"
-#include "installer/installer2/InstallerDataModule.h"
+#include "installer/installer2/wizard/InstallerDataModule.h"
 #include "platform/files/WinFile.h"
 #include "platform/windows/WinUser.h"
 

@@ -18,7 +18,7 @@
 #include "tests/kqcore/MediaTestHost.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "platform/windows/WinMenu.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/ground/FeatureIds.h"
 
 const PageTables* BenchPageTables(const char* name);
 

@@ -17,8 +17,8 @@
 #include "tests/kqgui/FrameTestSupport.h"
 #include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
 #include "platform/controls/WinListBox.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "tests/kqgui/UIRuleQueue.h"
 #include "tests/kqcore/FullXmlSettings.h"
 #include "tests/kqcore/TestXmlTranslator.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 #include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 
 using namespace kqcoretest;

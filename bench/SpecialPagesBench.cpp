@@ -9,7 +9,7 @@
 #include "bench/BenchDialogPage.h"
 #include "bench/RunWithRatio.h"
 #include "bench/SpecialPagesWorkload.h"
-#include "datamodel/datamodeldll/capabilities/RangeOfInteger.h"
+#include "datamodel/datamodeldll/settings/RangeOfInteger.h"
 #include "datamodel/specialpages/SpecialPagesServices.h"
 #include "uicomponent/datalayer/UIData.h"
 #include "uicomponent/controls/UIListViewControl.h"

@@ -16,7 +16,7 @@
 #include "bench/PairedRows.h"
 #include "bench/RunWithRatio.h"
 #include "bench/SpecialPagesWorkload.h"
-#include "datamodel/datamodeldll/capabilities/RangeOfInteger.h"
+#include "datamodel/datamodeldll/settings/RangeOfInteger.h"
 #include "datamodel/specialpages/SpecialPagesServices.h"
 #include "uicomponent/datalayer/UIContainerData.h"
 #include "uicomponent/datalayer/UIControlData.h"

@@ -14,7 +14,7 @@
 #include "uicomponent/molecules/UIPrinterMimic.h"
 #include "datamodel/datamodeldll/handlers/MediaHandlerPaths.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
-#include "datamodel/datamodeldll/settings/SettingsInstanceId.h"
+#include "datamodel/datamodeldll/events/SettingsInstanceId.h"
 #include "tests/kqcore/TestFeatureServices.h"
 
 namespace {

@@ -221,19 +221,23 @@ def show(ns):
             return "%.3g %s" % (ns / scale, unit)
     return "%.3g ns" % ns
 
-# case -> (limit, strictly below, judged on time alone)
+# case -> [(limit, strictly below, judged on time alone)]: a case may have
+# a goal on instructions and one on time.
 goals = {}
 with open(sys.argv[3]) as f:
     for line in f:
         fields = line.split()
         if fields and not fields[0].startswith("#"):
             strict = fields[1].startswith("<")
-            goals[fields[0]] = (float(fields[1].lstrip("<")), strict, fields[2:3] == ["time"])
+            goals.setdefault(fields[0], []).append((float(fields[1].lstrip("<")), strict, fields[2:3] == ["time"]))
 instructions = {}
 with open(sys.argv[1] + "/instructions.tsv") as f:
     for line in f:
         case, side, count = line.split()
         instructions.setdefault(case, {})[side] = int(count)
+
+def within(value, limit, strict):
+    return value < limit if strict else value <= limit
 
 def count(n):
     return "{:,}".format(n) if n is not None else "—"
@@ -247,13 +251,18 @@ for case in order:
     ratio_i = ours_i / peer_i if ours_i and peer_i else None
     goal, met = "—", "—"
     if case in goals:
-        limit, strict, on_time = goals[case]
-        goal = ("< %.2f" if strict else "<= %.2f") % limit
-        judged = ratio if on_time or ratio_i is None else ratio_i
-        if judged is not None:
-            met = "met" if (judged < limit if strict else judged <= limit) else "not met"
+        shown, verdicts = [], []
+        for limit, strict, on_time in goals[case]:
+            shown.append(("< %.2f" if strict else "<= %.2f") % limit + (" (time)" if on_time else ""))
+            judged = ratio if on_time or ratio_i is None else ratio_i
+            if judged is None:
+                verdicts.append("—")
+                continue
+            verdict = "met" if within(judged, limit, strict) else "not met"
             if judged is ratio:
-                met += " (time)"
+                verdict += " (time)"
+            verdicts.append(verdict)
+        goal, met = "; ".join(shown), "; ".join(verdicts)
     rows.append((case, show(ours), show(peer), "%.2fx" % ratio if ratio else "—", count(ours_i), count(peer_i),
                  "%.3fx" % ratio_i if ratio_i else "—", goal, met))
 if sys.argv[2]:

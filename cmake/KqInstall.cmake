@@ -142,9 +142,24 @@ foreach(line IN LISTS kq_host_lines)
   endif()
 endforeach()
 kq_quoted_list(seeds ${kq_host_headers})
+# The former paths of moved public headers, kept in the package.
+set(KQ_MOVED_HEADERS_FILE ${CMAKE_CURRENT_LIST_DIR}/MovedPublicHeaders.txt)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${KQ_MOVED_HEADERS_FILE})
+file(STRINGS ${KQ_MOVED_HEADERS_FILE} kq_moved_lines)
+set(kq_moved_headers)
+foreach(line IN LISTS kq_moved_lines)
+  string(REGEX REPLACE "#.*" "" line "${line}")
+  string(STRIP "${line}" line)
+  if(line)
+    string(REGEX REPLACE "[ \t]+" "|" line "${line}")
+    list(APPEND kq_moved_headers "${line}")
+  endif()
+endforeach()
+kq_quoted_list(moved ${kq_moved_headers})
 install(CODE "include([==[${CMAKE_CURRENT_LIST_DIR}/KqPublicHeaders.cmake]==])
 kq_install_public_headers(\"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_INCLUDEDIR}\"
-  ROOTS${roots} SOURCE [==[${PROJECT_SOURCE_DIR}]==] OWNERS${owners} LIBRARIES${libraries} SEEDS${seeds})")
+  ROOTS${roots} SOURCE [==[${PROJECT_SOURCE_DIR}]==] OWNERS${owners} LIBRARIES${libraries} SEEDS${seeds}
+  MOVED${moved})")
 
 install(EXPORT kqTargets NAMESPACE kq:: FILE kqTargets.cmake DESTINATION ${KQ_PACKAGE_CMAKEDIR})
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/kqConfig.cmake.in
@@ -203,7 +218,17 @@ if(KQ_BUILD_TESTS)
             -DCXX_FLAGS=${example_flags} -DPKG_CONFIG=${KQ_PKG_CONFIG} -DLIBRARIES=${KQ_PACKAGE_LIBRARY_NAMES}
             -DPYTHON=${Python3_EXECUTABLE}
             -P ${CMAKE_CURRENT_LIST_DIR}/tests/InstalledPackageTest.cmake)
-  set_tests_properties(PackageInstalled PROPERTIES TIMEOUT 300)
+  set_tests_properties(PackageInstalled PROPERTIES TIMEOUT 300 FIXTURES_SETUP kq_installed_package)
+  # The installed examples and a silent install with their n-th write
+  # failing, for every n (tests/IOFaultRun.py; 77: the preloaded library,
+  # snmpd or a network namespace is not to be had here).
+  add_test(NAME IOFaultRun
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/tests/IOFaultRun.py --build ${PROJECT_BINARY_DIR}
+            --source ${PROJECT_SOURCE_DIR} --work ${PROJECT_BINARY_DIR}/io-fault-run --cxx ${CMAKE_CXX_COMPILER}
+            --generator ${CMAKE_GENERATOR} "--cxx-flags=${example_flags}"
+            --installed ${PROJECT_BINARY_DIR}/package-installed-test)
+  # On the prefix and the examples PackageInstalled leaves.
+  set_tests_properties(IOFaultRun PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77 FIXTURES_REQUIRED kq_installed_package)
 endif()
 
 # The LAN-fax phonebook library, loaded by name from kqcore's folder.

@@ -138,12 +138,36 @@ function(kq_public_headers out)
 endfunction()
 
 # Copies the selected headers under <destination>, each at its include path.
+#
+#   kq_install_public_headers(<destination> <kq_public_headers arguments>
+#                             [MOVED <former path>|<include path>...])
+#
+# MOVED, given last, names headers moved in the source: where one is
+# installed, a header at its former path includes it, so that code written
+# against the former path still builds.
 function(kq_install_public_headers destination)
-  kq_public_headers(headers ${ARGN})
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "MOVED")
+  kq_public_headers(headers ${arg_UNPARSED_ARGUMENTS})
+  set(installed)
   foreach(entry IN LISTS headers)
     string(REGEX REPLACE "\\|.*" "" relative "${entry}")
     string(REGEX REPLACE "^[^|]*\\|" "" file "${entry}")
     get_filename_component(folder "${relative}" DIRECTORY)
     file(INSTALL DESTINATION "${destination}/${folder}" TYPE FILE FILES "${file}")
+    list(APPEND installed "${relative}")
+  endforeach()
+  foreach(move IN LISTS arg_MOVED)
+    string(REGEX REPLACE "\\|.*" "" former "${move}")
+    string(REGEX REPLACE "^[^|]*\\|" "" current "${move}")
+    if(NOT current IN_LIST installed OR former IN_LIST installed)
+      continue()
+    endif()
+    # A table (.def) is included once a use: no include guard.
+    set(guard "#pragma once\n")
+    if(former MATCHES "\\.def$")
+      set(guard "")
+    endif()
+    message(STATUS "Installing: ${destination}/${former} (the former path of ${current})")
+    file(WRITE "${destination}/${former}" "${guard}// The former path of this header.\n#include \"${current}\"\n")
   endforeach()
 endfunction()

@@ -10,7 +10,7 @@
 #include "deviceinterface/DownloadThreadScope.h"
 #include "environment/Printer.h"
 #include "utilities/registry/DataCache.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 #include "platform/process/WinThread.h"
 
 namespace {

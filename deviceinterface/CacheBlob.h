@@ -3,9 +3,9 @@
 // texts as a 16-bit byte length followed by UTF-16LE without terminator.
 // The blob comes back from a registry hive the user can write, so the reader
 // checks every count and length against the bytes left and never raises.
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/ground/KqCoreApi.h"
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 #include "platform/system/WinTypes.h"
 
 class CacheBlobWriter {

@@ -10,9 +10,9 @@
 #include <vector>
 #include "communications/commdll/SimpleOID.h"
 #include "communications/commdll/SnmpWalk.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/ground/KqCoreApi.h"
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 #include "platform/system/WinTypes.h"
 
 namespace ComsDelayLoad {

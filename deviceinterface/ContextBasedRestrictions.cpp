@@ -6,7 +6,7 @@
 #include "deviceinterface/DownloadThreadScope.h"
 #include "environment/User.h"
 #include "utilities/utilitiesdll/strings/Number.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/ground/FeatureIds.h"
 
 namespace {
 const DataModelIds::tagFeatureEnum kRestrictionsFeature = FeatureIds::kContextBasedRestrictions;

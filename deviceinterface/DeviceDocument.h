@@ -3,9 +3,9 @@
 // 8-bit text, the DOM of it, and the checks every name taken from a device
 // passes before it becomes a value of the data model.
 #include <memory>
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/ground/KqCoreApi.h"
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 #include "utilities/xmlparser/MicrosoftXmlParser.h"
 
 namespace DeviceDocument {

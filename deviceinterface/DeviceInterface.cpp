@@ -16,7 +16,7 @@
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
-#include "datamodel/datamodeldll/settings/SettingsInstanceId.h"
+#include "datamodel/datamodeldll/events/SettingsInstanceId.h"
 #include "datamodel/datamodeldll/capabilities/SourceDataIntegratorInterfaces.h"
 #include "datamodel/translators/ZcapTranslator.h"
 #include "deviceinterface/AutoConfig.h"
@@ -36,9 +36,9 @@
 #include "environment/PrintDriver.h"
 #include "environment/Printer.h"
 #include "environment/User.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
-#include "utilities/debuggingandexceptions/ExecutionContext.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/Exceptions.h"
+#include "utilities/ground/ExecutionContext.h"
+#include "utilities/ground/ThrowSupport.h"
 #include "utilities/observermanager/NotificationBundle.h"
 #include "utilities/utilitiesdll/library/DriverVersion.h"
 #include "utilities/utilitiesdll/texts/TextResourceLoader.h"
@@ -49,8 +49,8 @@
 #include "platform/shell/WinShell.h"
 #include "platform/spooler/WinSpool.h"
 #include "platform/windows/WinUser.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 using DataModelIds::tagFeatureEnum;
 using DataModelIds::tagValueEnum;

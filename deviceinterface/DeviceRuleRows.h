@@ -57,7 +57,7 @@
 //   a call's arguments: n f1..fn (a feature or path), -1 v (one value),
 //            n v1..vn (a value set); COND_ARGUMENT of -1 v compares the value
 #include <cstddef>
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/ground/KqCoreApi.h"
 
 class ContextSet;
 

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "constraintengine/features/ValSet.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "constraintengine/rules/features/ValSet.h"
+#include "datamodel/ground/KqCoreApi.h"
 #include "deviceinterface/DeviceRuleRows.h"
 
 class Condition;

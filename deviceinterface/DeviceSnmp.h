@@ -7,9 +7,9 @@
 #include <vector>
 #include "communications/commdll/SimpleOID.h"
 #include "communications/commdll/SnmpWalk.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/ground/KqCoreApi.h"
 #include "deviceinterface/ComsDelayLoad.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 #include "platform/system/WinTypes.h"
 
 class DeviceSnmp {

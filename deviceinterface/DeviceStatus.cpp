@@ -19,8 +19,8 @@
 #include "deviceinterface/DeviceConnectionValues.h"
 #include "deviceinterface/DownloadThreadScope.h"
 #include "utilities/utilitiesdll/strings/Dimension.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 using namespace DeviceConnectionValues;
 

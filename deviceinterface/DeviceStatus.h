@@ -14,7 +14,7 @@
 #include <vector>
 #include "deviceinterface/ThreadedBidi.h"
 #include "utilities/observermanager/DataSource.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 class SourceDataIntegratorInterfaces;
 

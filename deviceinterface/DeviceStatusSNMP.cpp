@@ -3,7 +3,7 @@
 #include <cstdint>
 #include "deviceinterface/DeviceSnmp.h"
 #include "utilities/utilitiesdll/texts/TextResourceLoader.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace {
 

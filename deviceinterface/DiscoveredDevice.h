@@ -2,7 +2,7 @@
 // DiscoveredDevice: one printer as the printer search lists it, the plain
 // record the search page and its host exchange. kqcoms' own device is made
 // from it and read back into it behind DiscoveryComs.
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 
 struct DiscoveredDevice {
     enum DiscoveryTypes { USB = 0, MANUAL = 2, SNMP_BROADCAST = 3, NETWORK_SWEEP = 4, WALKUP = 6 };

@@ -5,9 +5,9 @@
 // The search speaks DiscoveredDevice records and an opaque engine; kqcoms'
 // devices are made, read and destroyed here alone.
 #include <vector>
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/ground/KqCoreApi.h"
 #include "deviceinterface/DiscoveredDevice.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 
 class ModelsToDiscover;
 

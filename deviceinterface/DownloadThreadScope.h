@@ -6,10 +6,10 @@
 // low permissions.
 #include <exception>
 #include <new>
-#include "utilities/debuggingandexceptions/ExecutionContext.h"
-#include "utilities/debuggingandexceptions/ExecutionContextIds.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
-#include "utilities/debuggingandexceptions/ZelorException.h"
+#include "utilities/ground/ExecutionContext.h"
+#include "utilities/ground/ExecutionContextIds.h"
+#include "utilities/ground/ThrowSupport.h"
+#include "utilities/ground/ZelorException.h"
 #include "utilities/utilitiesdll/machine/OperatingSystem.h"
 #include "utilities/utilitiesdll/threads/ThreadTokenManager.h"
 #include "platform/system/WinTypes.h"

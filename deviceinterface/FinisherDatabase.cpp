@@ -7,8 +7,8 @@
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
 #include "platform/windows/WinResource.h"
 #include "platform/process/WinThread.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 using DataModelIds::tagFeatureEnum;
 using DataModelIds::tagValueEnum;

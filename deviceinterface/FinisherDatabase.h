@@ -10,8 +10,8 @@
 #include <map>
 #include <memory>
 #include <vector>
-#include "datamodel/datamodeldll/DataModelIds.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/ground/DataModelIds.h"
+#include "datamodel/ground/KqCoreApi.h"
 
 class XmlDomNode;
 

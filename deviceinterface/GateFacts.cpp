@@ -1,7 +1,7 @@
 #include "deviceinterface/GateFacts.h"
 
 #include <stdexcept>
-#include "constraintengine/conditions/ConditionOptions.h"
+#include "constraintengine/rules/features/ConditionOptions.h"
 
 #include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 

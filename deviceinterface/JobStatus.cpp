@@ -27,8 +27,8 @@
 #include "utilities/utilitiesdll/time/ZDateTime.h"
 #include "platform/system/WinString.h"
 #include "platform/process/WinThread.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace {
 

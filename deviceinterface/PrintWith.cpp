@@ -20,8 +20,8 @@
 #include "deviceinterface/DeviceDocument.h"
 #include "utilities/observermanager/NotificationBundle.h"
 #include "utilities/utilitiesdll/texts/TextResourceLoader.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 using namespace DataModelIds;
 

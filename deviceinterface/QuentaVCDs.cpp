@@ -10,8 +10,8 @@
 #include "deviceinterface/DeviceDocument.h"
 #include "deviceinterface/DownloadThreadScope.h"
 #include "utilities/utilitiesdll/texts/TextResourceLoader.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace {
 

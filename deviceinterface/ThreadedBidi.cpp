@@ -2,7 +2,7 @@
 #include "datamodel/datamodeldll/dictionaries/EventId.h"
 #include "datamodel/datamodeldll/events/EventNotification.h"
 #include "datamodel/datamodeldll/featureservices/FeatureServices.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 #include "utilities/observermanager/NotificationBundle.h"
 #include "utilities/registry/DataCache.h"
 #include "utilities/utilitiesdll/ui/MouseCursor.h"

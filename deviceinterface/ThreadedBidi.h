@@ -13,13 +13,13 @@
 // published under the result lock; whoever waits for a download waits on a
 // duplicate of its own, so the refresh thread may close or replace the
 // handle meanwhile.
-#include "datamodel/datamodeldll/DataModelIds.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/ground/DataModelIds.h"
+#include "datamodel/ground/KqCoreApi.h"
 #include "environment/ProductData.h"
 #include "utilities/observermanager/IObserver.h"
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/threads/CriticalResource.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/CriticalResource.h"
 #include "utilities/utilitiesdll/ui/MessageOnlyWindow.h"
 #include "utilities/utilitiesdll/threads/ThreadTokenManager.h"
 #include "platform/system/WinTime.h"

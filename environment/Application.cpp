@@ -1,9 +1,9 @@
 #include "environment/Application.h"
 
 #include "utilities/utilitiesdll/machine/DriverLoadedContext.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 #include "utilities/utilitiesdll/machine/OperatingSystem.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 #include "utilities/utilitiesdll/threads/ZProcess.h"
 #include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 #include "platform/process/WinThread.h"

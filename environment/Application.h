@@ -1,8 +1,8 @@
 #pragma once
 // Application: the application the driver runs for, and the few
 // applications that need special treatment. Every answer is computed afresh.
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/KqUtilApi.h"
 
 class KQUTIL_API Application {
 public:

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
-#include "utilities/debuggingandexceptions/ZelorException.h"
+#include "utilities/ground/ZelorException.h"
 #include "utilities/registry/RegistryKey.h"
 #include "utilities/utilitiesdll/encoding/DataEncrypter.h"
 #include "utilities/utilitiesdll/machine/DriverLoadedContext.h"

@@ -4,8 +4,8 @@
 // cache of the answer for the logon session; and the exported check that
 // decides colour printing by it.
 #include <vector>
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/KqUtilApi.h"
 class CActiveDirectoryServer;
 
 // IsLoggedInUserAuthorizedToPrintColor's answers.

@@ -1,8 +1,8 @@
 #pragma once
 // CActiveDirectoryServer: a connection to the directory through the
 // directory client library, loaded at run time.
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "platform/network/WinActiveDs.h"
 
 class KQUTIL_API CActiveDirectoryServer {

@@ -3,7 +3,7 @@
 // pass-through escape, in packets of at most 65,533 data bytes behind a
 // 16-bit little-endian count. Pending bytes are sent when the object ends.
 #include <vector>
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "platform/spooler/WinPrinterDC.h"
 #include "platform/system/WinTypes.h"
 

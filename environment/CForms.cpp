@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 #include "environment/Printer.h"
 #include "environment/SpoolerCalls.h"
 

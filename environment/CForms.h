@@ -5,8 +5,8 @@
 // forms goes to the spooler; the table is not changed by it.
 #include <memory>
 #include <vector>
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "platform/spooler/WinSpool.h"
 #include "platform/system/WinTypes.h"
 

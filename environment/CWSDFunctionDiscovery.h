@@ -2,7 +2,7 @@
 // CWSDFunctionDiscovery: the network address of a WSD device, found by its
 // device id through function discovery. A COM object: it starts with one
 // reference and deletes itself on its last Release.
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 #include "platform/network/WinFunctionDiscovery.h"
 
 class CWSDFunctionDiscovery : public IFunctionDiscoveryNotification {

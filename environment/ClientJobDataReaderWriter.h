@@ -6,7 +6,7 @@
 // first entry of a number. The list is read at construction and written back
 // by CommitAdditions. Nothing raises.
 #include <memory>
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 #include "platform/system/WinTypes.h"
 
 class PrintJob;

@@ -2,7 +2,7 @@
 
 #include "utilities/attributebytes/AttributeBytesNameSpaces.h"
 #include "utilities/utilitiesdll/encoding/Crc32.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 #include "utilities/attributebytes/PersistentAttributes.h"
 #include "environment/Printer.h"
 #include "platform/registry/WinRegistry.h"

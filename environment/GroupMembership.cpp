@@ -1,8 +1,8 @@
 #include "environment/GroupMembership.h"
 
 #include "utilities/registry/DataCache.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/Exceptions.h"
+#include "utilities/ground/ThrowSupport.h"
 #include "platform/system/WinError.h"
 #include "platform/registry/WinRegistry.h"
 #include "platform/security/WinSecurity.h"

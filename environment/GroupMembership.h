@@ -10,7 +10,7 @@
 // counted string, the SID's length (4 bytes little-endian), the SID.
 #include <vector>
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 
 class GroupMembership {
 public:

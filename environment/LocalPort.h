@@ -1,7 +1,7 @@
 #pragma once
 // LocalPort: a port of the local port monitor.
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/KqUtilApi.h"
 
 class LocalPort {
 public:

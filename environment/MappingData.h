@@ -4,8 +4,8 @@
 // that also identify it; the data is the model's key/value text, entries of
 // the form "KEY=value;" in file order.
 #include <vector>
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
 
 class KQUTIL_API MappingData {

@@ -1,7 +1,7 @@
 // PrintDriver: the driver facts of a queue and the capability word.
 #include "environment/PrintDriver.h"
 
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 #include "utilities/utilitiesdll/memory/GenericCache.h"
 #include "utilities/utilitiesdll/machine/OperatingSystem.h"
 #include "environment/Printer.h"
@@ -9,8 +9,8 @@
 #include "utilities/utilitiesdll/threads/RevertToPrinterSelfWrapper.h"
 #include "environment/User.h"
 #include "utilities/utilitiesdll/texts/TextResourceLoader.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
-#include "utilities/debuggingandexceptions/ZelorException.h"
+#include "utilities/ground/ThrowSupport.h"
+#include "utilities/ground/ZelorException.h"
 #include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 #include "platform/system/WinError.h"
 #include "platform/process/WinLibrary.h"

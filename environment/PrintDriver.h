@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/threads/CriticalResource.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/CriticalResource.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "platform/system/WinLocale.h"
 #include "platform/system/WinTypes.h"
 

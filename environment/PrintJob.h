@@ -2,7 +2,7 @@
 // PrintJob: a spooled job's information record, and the job key of the
 // desktop printers that expect one.
 #include <vector>
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 #include "platform/system/WinTypes.h"
 
 class PrintJob {

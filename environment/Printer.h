@@ -18,9 +18,9 @@
 #include <map>
 #include <vector>
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/threads/CriticalResource.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/CriticalResource.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "platform/spooler/WinSpool.h"
 #include "platform/system/WinTypes.h"
 

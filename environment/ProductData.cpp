@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <locale>
 #include <sstream>
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 #include "environment/PrintDriver.h"
 #include "environment/Printer.h"
 #include "utilities/utilitiesdll/strings/ZelorUtilities.h"

@@ -21,9 +21,9 @@
 #include <set>
 #include <vector>
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/threads/CriticalResource.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/CriticalResource.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "environment/MappingData.h"
 #include "platform/system/WinTypes.h"
 

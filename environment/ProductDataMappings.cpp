@@ -3,7 +3,7 @@
 // identification of a model among them.
 #include <map>
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 #include "environment/ProductData.h"
 #include "utilities/utilitiesdll/files/SimpleFile.h"
 

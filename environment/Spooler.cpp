@@ -1,8 +1,8 @@
 #include "environment/Spooler.h"
 
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 #include "environment/Printer.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 #include "platform/system/WinError.h"
 #include "platform/files/WinFile.h"
 

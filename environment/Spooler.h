@@ -1,8 +1,8 @@
 #pragma once
 // Spooler: whether a job's output name designates a file rather than the
 // queue's port.
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
 
 class Spooler {

@@ -1,7 +1,7 @@
 #pragma once
 // Helpers for the environment's calls into the print spooler.
 #include <vector>
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 #include "platform/system/WinTypes.h"
 
 namespace spoolercalls {

@@ -1,8 +1,8 @@
 #pragma once
 // TCPMonPort: a port of the standard TCP/IP port monitor, created and read
 // through the monitor's transceive calls.
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "platform/spooler/WinSpool.h"
 
 class KQUTIL_API TCPMonPort {

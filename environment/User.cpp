@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "utilities/debuggingandexceptions/Exceptions.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/Exceptions.h"
+#include "utilities/ground/ThrowSupport.h"
 #include "utilities/utilitiesdll/machine/OperatingSystem.h"
 #include "utilities/utilitiesdll/threads/ZProcess.h"
 #include "platform/system/WinComputerName.h"

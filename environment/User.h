@@ -2,8 +2,8 @@
 // User: the facts of the user the code runs for, with the driver's
 // per-user and per-machine registry store (UserRegistryStore) for its
 // component.
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "utilities/registry/UserRegistryStore.h"
 #include "platform/registry/WinRegistry.h"
 

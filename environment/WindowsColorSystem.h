@@ -1,8 +1,8 @@
 #pragma once
 // WindowsColorSystem: the default colour profile associated with a printer,
 // from the colour system library, loaded on Windows 6.0 and later.
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "platform/gdi/WinColorSystem.h"
 #include "platform/system/WinTypes.h"
 

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "platform/files/WinFile.h"
+#include "platform/system/WinError.h"
+#include "platform/system/WinFormatMessage.h"
 #include "platform/system/WinString.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 
 inline CZString FromUtf8(const std::string& text) {
     const int size = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
@@ -26,6 +28,16 @@ inline std::string Utf8(const CZString& text) {
     WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, &narrow[0], size, nullptr, nullptr);
     narrow.resize(static_cast<size_t>(size) - 1);
     return narrow;
+}
+
+// The system's words for an error (GetLastError), without the line end.
+inline std::string SystemText(DWORD error) {
+    WCHAR text[256] = {};
+    const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
+                                        text, 256, nullptr);
+    std::string said = Utf8(CZString(std::u16string(text, length).c_str()));
+    while (!said.empty() && (said.back() == '\n' || said.back() == '\r')) said.pop_back();
+    return said.empty() ? "error " + std::to_string(error) : said;
 }
 
 // A command line: the options ("--help", and "--cancel" where the program

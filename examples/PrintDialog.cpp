@@ -33,7 +33,7 @@
 #include <vector>
 
 #include "constraintengine/state/IStateInfoManager.h"
-#include "constraintengine/state/InterpretedState.h"
+#include "constraintengine/rules/features/InterpretedState.h"
 #include "datamodel/attributes/FeatureId.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/attributes/ValueId.h"
@@ -60,11 +60,11 @@
 #include "platform/windows/WinMenu.h"
 #include "platform/windows/WinUser.h"
 #include "uicomponent/framework/UIManager.h"
-#include "utilities/debuggingandexceptions/ZelorException.h"
+#include "utilities/ground/ZelorException.h"
 #include "utilities/observermanager/DataSource.h"
 #include "utilities/observermanager/IObserver.h"
 #include "utilities/observermanager/NotificationBundle.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 
 #include "ExampleText.h"
 #include "utilities/utilitiesdll/texts/ProductStringLoader.h"

@@ -42,11 +42,11 @@
 #include <utility>
 #include <vector>
 
-#include "constraintengine/conditions/Condition.h"
-#include "constraintengine/features/ConstrainableFeature.h"
+#include "constraintengine/rules/conditions/Condition.h"
+#include "constraintengine/rules/features/ConstrainableFeature.h"
 #include "constraintengine/engines/ConstraintEngineMkII.h"
-#include "constraintengine/constraints/ConstraintMkIIDefinition.h"
-#include "constraintengine/constraints/ConstraintMkIIOptions.h"
+#include "constraintengine/rules/constraints/ConstraintMkIIDefinition.h"
+#include "constraintengine/rules/features/ConstraintMkIIOptions.h"
 #include "constraintengine/engines/IConstraintEngine.h"
 #include "constraintengine/engines/IConstraintsIntegratorMkII.h"
 #include "datamodel/attributes/FeatureId.h"
@@ -72,9 +72,9 @@
 #include "platform/controls/WinTabControl.h"
 #include "platform/windows/WinUser.h"
 #include "uicomponent/framework/UIManager.h"
-#include "utilities/debuggingandexceptions/ZelorException.h"
+#include "utilities/ground/ZelorException.h"
 #include "utilities/observermanager/DataSource.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 #include "utilities/utilitiesdll/texts/ProductStringLoader.h"
 
 #include "ExampleText.h"
@@ -369,7 +369,8 @@ bool RunSheet(UIManager& ui, FeatureServices& services, ProductStringLoader& str
                 const std::string name =
                     "page-" + std::to_string(page + 1) + "-" + FileWord(visit.tabs[page]) + ".png";
                 if (!PlatformCaptureWindow(sheet, FromUtf8(path(name)).c_str()))
-                    throw std::runtime_error("cannot write the picture " + path(name));
+                    throw std::runtime_error("cannot write the picture " + path(name) + ": " +
+                                             SystemText(GetLastError()));
                 visit.pictures.push_back(name);
             }
             const int button = cancel ? IDCANCEL : IDOK;
@@ -445,7 +446,8 @@ public:
             std::error_code error;
             std::filesystem::rename(Path(name), Final(name), error);
             if (error) {
-                for (const std::string& done : moved) std::filesystem::remove(Final(done), error);
+                std::error_code ignored;
+                for (const std::string& done : moved) std::filesystem::remove(Final(done), ignored);
                 throw std::runtime_error("cannot move " + name + " into " + m_folder + ": " + error.message());
             }
             moved.push_back(name);

@@ -8,7 +8,7 @@
 
 #include "environment/ProductData.h"
 #include "platform/spooler/WinSpool.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 
 namespace {
 

@@ -12,8 +12,10 @@ tray lit in blue) and for each bin ("out-<value>.gif", lit in green), each
 transparent but for what it lights, and "printer.pmm", the mimic mapping
 file: the printer as the base picture, the overlay of the chosen tray and
 of the chosen bin. The cabinet (make_product_cabinets.py) carries them in
-the family's product folder, which the mapping's "PMM" line names. "automatic"
-lights nothing. An unchanged file is not written again.
+the family's product folder, which the mapping's "PMM" line names. Each
+product line of resources/products/lines gets <output>/<family>-<id>/, drawn
+from its own offer. "automatic" lights nothing. An unchanged file is not
+written again.
 """
 
 import os
@@ -21,6 +23,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import draw_pictures  # noqa: E402
+from product_lines import products as shipped  # noqa: E402
 
 WIDTH, HEIGHT = 120, 60
 WHITE = (255, 255, 255)
@@ -40,22 +43,12 @@ BODY_BINS = ("top", "center", "face-down", "face-up")
 SIDE_TRAYS = ("bypass-tray", "manual")
 
 
-def offered(table, path):
-    """The value keywords the family's table offers for path."""
-    header = None
-    with open(table, encoding="utf-8") as f:
-        for number, line in enumerate(f, 1):
-            line = line.rstrip("\n")
-            if not line or line.startswith("#"):
-                continue
-            cells = line.split("\t")
-            if header is None:
-                header = cells
-                continue
-            row = dict(zip(header, cells))
-            if row.get("path") == path:
-                supported = row.get("supported", "-")
-                return [] if supported == "-" else [v for v in supported.split(",") if v != "automatic"]
+def offered(rows, path):
+    """The value keywords a product's rows offer for path."""
+    for _, row in rows:
+        if row.get("path") == path:
+            supported = row.get("supported", "-")
+            return [] if supported == "-" else [v for v in supported.split(",") if v != "automatic"]
     return []
 
 
@@ -130,15 +123,12 @@ def main(argv):
     if len(argv) != 3:
         raise SystemExit(__doc__)
     products, out = argv[1:]
-    for name in sorted(os.listdir(products)):
-        if not name.endswith(".tsv"):
-            continue
-        table = os.path.join(products, name)
-        trays = offered(table, "media-col/input-tray")
-        bins = offered(table, "output-bin")
+    for name, rows in shipped(products):
+        trays = offered(rows, "media-col/input-tray")
+        bins = offered(rows, "output-bin")
         if not trays and not bins:
-            raise SystemExit("%s: offers no input tray and no output bin to draw" % table)
-        folder = os.path.join(out, name[:-4])
+            raise SystemExit("%s: offers no input tray and no output bin to draw" % name)
+        folder = os.path.join(out, name)
         os.makedirs(folder, exist_ok=True)
         for file_name, data in pictures(trays, bins).items():
             target = os.path.join(folder, file_name)

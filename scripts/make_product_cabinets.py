@@ -14,11 +14,20 @@ path the mapping's "PMM" value names; the mapping's "FAMPATH" is the product
 id the cabinet is named after. The cabinet is stored uncompressed, every entry dated 2025-01-01
 12:00, so that the same inputs give the same bytes; an unchanged cabinet is
 not written again.
+
+Each product line of resources/products/lines (scripts/product_lines.py)
+gets a cabinet of its own, "kq<id>QD.cab": its mapping is its family's with
+the line's model name and system object id, its product id as "FAMPATH",
+"ZCAP" and "PMM", and the line's own key values; its document and picture
+are the line's (<documents>/<family>-<id>.xml and <documents>/<family>-<id>/).
 """
 
 import os
 import struct
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from product_lines import lines  # noqa: E402
 
 BLOCK = 32768
 DOS_DATE = ((2025 - 1980) << 9) | (1 << 5) | 1
@@ -26,10 +35,11 @@ DOS_TIME = 12 << 11
 ATTRIBUTE_ARCHIVE = 0x20
 
 
-def mapping(path):
-    """The mapping file's bytes and its FAMPATH and ZCAP values."""
-    with open(path, "rb") as f:
-        data = f.read()
+def mapping(path, data=None):
+    """The mapping file's bytes (read from path unless given) and its FAMPATH value, checked."""
+    if data is None:
+        with open(path, "rb") as f:
+            data = f.read()
     values = {}
     for number, line in enumerate(data.decode("ascii").split("\r\n"), 1):
         if not line or line.startswith("comment;"):
@@ -51,6 +61,31 @@ def mapping(path):
     if values.get("PMM") != product + "\\printer.pmm":
         raise SystemExit("%s: PMM is %s, not %s\\printer.pmm" % (path, values.get("PMM"), product))
     return data, product
+
+
+def line_mapping(family_map, line):
+    """A line's mapping file: its family's, with the line's model, product id and key values."""
+    with open(family_map, "rb") as f:
+        text = f.read().decode("ascii")
+    keys = dict(line.keys)
+    keys.update({"FAMPATH": line.id, "ZCAP": line.id + "\\zcap.xml", "PMM": line.id + "\\printer.pmm"})
+    out = ["comment; The %s line's model mapping in its product cabinet (scripts/make_product_cabinets.py)," % line.id,
+           "comment; made from the %s family's mapping: the model name and SNMP system object id," % line.family,
+           "comment; then its product data."]
+    for entry in text.split("\r\n"):
+        if not entry or entry.startswith("comment;"):
+            continue
+        key, _, value = entry.partition(":")
+        if key == "Model":
+            out.append("Model:%s, %s" % (line.model, line.object_id))
+        elif key in keys:
+            out.append("%s:%s" % (key, keys.pop(key)))
+        else:
+            out.append(entry)
+    for key in ("FAMPATH", "ZCAP", "PMM"):
+        keys.pop(key, None)
+    out.extend("%s:%s" % pair for pair in keys.items())
+    return ("\r\n".join(out) + "\r\n").encode("ascii")
 
 
 def cabinet(entries):
@@ -78,11 +113,21 @@ def main(argv):
         raise SystemExit(__doc__)
     products, documents, out = argv[1:]
     os.makedirs(out, exist_ok=True)
+    shipped = []  # (mapping path, mapping bytes, product name)
     for name in sorted(os.listdir(products)):
-        if not name.endswith(".map"):
-            continue
-        family = name[:-4]
-        data, product = mapping(os.path.join(products, name))
+        if name.endswith(".map"):
+            shipped.append((name, None, name[:-4]))
+    for line in lines(products):
+        family_map = os.path.join(products, line.family + ".map")
+        if not os.path.exists(family_map):
+            raise SystemExit("%s: no family mapping %s.map" % (line.where, line.family))
+        shipped.append((line.where, line_mapping(family_map, line), line.name))
+    seen = set()
+    for name, text, family in shipped:
+        data, product = mapping(os.path.join(products, name) if text is None else name, text)
+        if product in seen:
+            raise SystemExit("%s: a second cabinet of the product id %s" % (name, product))
+        seen.add(product)
         document_path = os.path.join(documents, family + ".xml")
         if not os.path.exists(document_path):
             raise SystemExit("%s: no capability document %s" % (name, document_path))

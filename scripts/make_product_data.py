@@ -21,34 +21,20 @@ feature and value dictionaries (FeatureDictionary.tsv, ValueDictionary.tsv
 in the rows folder); an integer range is written under the name of its
 feature's range capability (CapabilityDictionary.tsv). Each table becomes
 <output>/<family>.xml: the features supported at every level of their
-paths, their values, and the defaults.
+paths, their values, and the defaults. Each product line of
+resources/products/lines (scripts/product_lines.py) becomes
+<output>/<family>-<id>.xml from its family's table and its own rows.
 """
 
 import os
 import sys
 from xml.sax.saxutils import escape
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from product_lines import products, read_rows  # noqa: E402
+
 SYNTAX_OPTION, SYNTAX_INTEGER, SYNTAX_DIMENSION, SYNTAX_BOOLEAN, SYNTAX_RANGE, SYNTAX_RESOLUTION, SYNTAX_COLLECTION = (
     2, 3, 4, 6, 7, 10, 12)
-
-
-def read_rows(path):
-    """[(line, cells)] of a tab-separated file with a header, no comments."""
-    rows = []
-    header = None
-    with open(path, encoding="utf-8") as f:
-        for number, line in enumerate(f, 1):
-            line = line.rstrip("\n")
-            if not line or line.startswith("#"):
-                continue
-            cells = line.split("\t")
-            if header is None:
-                header = cells
-                continue
-            if len(cells) != len(header):
-                raise SystemExit("%s:%d: %d cells, the header has %d" % (path, number, len(cells), len(header)))
-            rows.append((number, dict(zip(header, cells))))
-    return rows
 
 
 class Dictionaries:
@@ -91,10 +77,10 @@ class Node:
         return self.children.setdefault(keyword, Node())
 
 
-def build(table, dictionaries):
+def build(rows, dictionaries):
+    """The document's tree of a product's rows [(where, cells)]."""
     root = Node()
-    for number, cells in read_rows(table):
-        where = "%s:%d" % (table, number)
+    for where, cells in rows:
         path = cells["path"].split("/")
         for keyword in path:
             if keyword not in dictionaries.syntax:
@@ -253,11 +239,9 @@ def main(argv):
         raise SystemExit(__doc__)
     dictionaries = Dictionaries(argv[1])
     os.makedirs(argv[3], exist_ok=True)
-    for name in sorted(os.listdir(argv[2])):
-        if not name.endswith(".tsv"):
-            continue
-        text = document(build(os.path.join(argv[2], name), dictionaries))
-        out = os.path.join(argv[3], name[:-4] + ".xml")
+    for name, rows in products(argv[2]):
+        text = document(build(rows, dictionaries))
+        out = os.path.join(argv[3], name + ".xml")
         old = open(out, encoding="utf-8", newline="").read() if os.path.exists(out) else None
         if old != text:
             with open(out, "w", encoding="utf-8", newline="") as f:

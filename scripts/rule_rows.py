@@ -1550,7 +1550,7 @@ class RuleTable(FinishingForms):
                  % self.settings["context_sets"],
                  "// The static context sets in the order the rows number them.",
                  "#include \"deviceinterface/DeviceRuleRows.h\"",
-                 "#include \"constraintengine/features/ContextSet.h\"",
+                 "#include \"constraintengine/rules/features/ContextSet.h\"",
                  "",
                  "namespace DeviceRuleRows {",
                  "",

@@ -72,5 +72,11 @@ if [ ${#names[@]} -eq 0 ]; then
   exit 1
 fi
 regex="^($(printf '%s|' "${names[@]}" | sed -e 's/|$//' -e 's/\./\\./g'))$"
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:history_size=4:suppressions=$PWD/tests/tsan-suppressions.txt"
+# intercept_tls_get_addr=0: the runtime's reading of the dynamic TLS blocks
+# of a library loaded at run time (libldap's TLS library) takes the block's
+# start from a heap chunk header with glibc >= 2.19, reads a wrong size as the
+# library's destructors run at exit and dies mapping its shadow ("failed to
+# allocate 0xf608... bytes"). glibc allocates those blocks with malloc, whose
+# interceptor clears their shadow anyway.
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:history_size=4:intercept_tls_get_addr=0:suppressions=$PWD/tests/tsan-suppressions.txt"
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 -R "$regex"

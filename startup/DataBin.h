@@ -8,7 +8,7 @@
 #include "platform/system/WinTypes.h"
 #include "platform/windows/WinUser.h"
 #include "platform/gdi/WinVfw.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 
 // Slots of the record: the entries and, after the last one, the two
 // resting descriptions.

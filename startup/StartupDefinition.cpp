@@ -16,7 +16,7 @@
 #include "startup/StartupBackground.h"
 #include "startup/StartupFonts.h"
 #include "startup/StartupRoutines.h"
-#include "utilities/debuggingandexceptions/ZelorException.h"
+#include "utilities/ground/ZelorException.h"
 #include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 

@@ -6,7 +6,7 @@
 
 #include "platform/system/WinTypes.h"
 #include "startup/DataBin.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 #include "utilities/xmlparser/MicrosoftXmlParser.h"
 #include "utilities/xmlparser/XmlDom.h"
 

@@ -4,7 +4,7 @@
 // on the window's buttons, kept until they are replaced or the program ends.
 #include "platform/gdi/WinGdi.h"
 #include "startup/DataBin.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 
 // Deletes the record's two fonts and makes them again for language.
 void CreateStartupFonts(DataBin& bin, const CZString& language);

@@ -8,7 +8,7 @@
 #include "startup/DataBin.h"
 #include "startup/StartupDefinition.h"
 #include "startup/StartupRoutines.h"
-#include "uicomponent/framework/UIImageUtility.h"
+#include "uicomponent/ground/UIImageUtility.h"
 #include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 
 namespace {

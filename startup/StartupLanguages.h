@@ -7,7 +7,7 @@
 
 #include "platform/gdi/WinPicture.h"
 #include "platform/system/WinTypes.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 
 inline constexpr int kLanguageDialog = 132;
 

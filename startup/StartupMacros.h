@@ -8,7 +8,7 @@
 
 #include "platform/system/WinTypes.h"
 #include "startup/StartupDefinition.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 
 class StartupMacroTable {
 public:

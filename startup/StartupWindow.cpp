@@ -22,7 +22,7 @@
 #include "startup/StartupResources.h"
 #include "startup/StartupRoutines.h"
 #include "startup/UtilityManager.h"
-#include "utilities/debuggingandexceptions/ZelorException.h"
+#include "utilities/ground/ZelorException.h"
 #include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 
 // The pictures drawn by resources/Pictures.txt (generated).

@@ -15,7 +15,7 @@
 #include "startup/StartupMacros.h"
 #include "startup/StartupRoutines.h"
 #include "uicomponent/framework/AboutBox.h"
-#include "uicomponent/framework/UIImageUtility.h"
+#include "uicomponent/ground/UIImageUtility.h"
 #include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 

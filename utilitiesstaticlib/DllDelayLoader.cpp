@@ -1,6 +1,6 @@
 #include "utilitiesstaticlib/DllDelayLoader.h"
 #include <cstring>
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 #include "platform/system/WinError.h"
 #include "platform/process/WinLibrary.h"
 #include "platform/spooler/WinSpool.h"

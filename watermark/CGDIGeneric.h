@@ -6,7 +6,7 @@
 // device context. Every bitmap handed out is the caller's to GlobalFree.
 // Nothing throws (out of memory aside): failures answer null or false.
 #include <vector>
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 #include "platform/gdi/WinGdi.h"
 #include "platform/system/WinTypes.h"
 

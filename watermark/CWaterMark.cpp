@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "utilities/debuggingandexceptions/ZelorException.h"
+#include "utilities/ground/ZelorException.h"
 #include "environment/PrintDriver.h"
 #include "environment/Printer.h"
 #include "watermark/WatermarkIni.h"

@@ -6,8 +6,8 @@
 // new (an id is handed out by the first Save), 1 and above the store's
 // section. Values read from the store are brought into their ranges. The
 // objects never throw (out of memory aside).
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "utilities/utilitiesdll/machine/OperatingSystem.h"
 #include "watermark/CGDIGeneric.h"
 #include "platform/gdi/WinGdi.h"

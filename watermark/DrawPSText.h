@@ -5,8 +5,8 @@
 // N-up (nupv and the *_nup names) and booklet printing (Z3DBMd) and one
 // operand the driver leaves on the stack.
 #include <string>
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "platform/gdi/WinGdi.h"
 #include "platform/system/WinTypes.h"
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <utility>
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 #include "utilities/utilitiesdll/machine/OperatingSystem.h"
 #include "watermark/CGDIGeneric.h"
 #include "watermark/CWaterMark.h"

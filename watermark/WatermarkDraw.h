@@ -6,7 +6,7 @@
 // passes to the call, which closes it on every path (an invalid handle, all
 // bits set, is never closed). Nothing throws.
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "platform/gdi/WinGdi.h"
 #include "platform/spooler/WinSpool.h"
 #include "platform/system/WinTypes.h"

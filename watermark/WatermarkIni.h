@@ -5,7 +5,7 @@
 // the file's hidden and read-only attributes lifted for that write only.
 // Inside kqutil only.
 #include <vector>
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 #include "platform/system/WinTypes.h"
 
 class WatermarkIni {

@@ -3,8 +3,8 @@
 // colour, and its text made into a path and drawn through GDI (the screen
 // and print entries) or handed to a writer as a path on the context.
 #include <functional>
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "watermark/CWaterMark.h"
 #include "platform/gdi/WinGdi.h"
 #include "platform/system/WinTypes.h"

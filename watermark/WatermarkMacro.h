@@ -5,7 +5,7 @@
 // The result is one allocation the caller gives back to
 // Gen5xGenerateWmPDLCleanup. Nothing throws.
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "platform/gdi/WinGdi.h"
 #include "platform/spooler/WinSpool.h"
 #include "platform/system/WinTypes.h"

@@ -3,8 +3,8 @@
 // watermarks of a new store, kinds, deletion, listing, the page-description
 // macro id and raw key reads. Every function answers its failure value for
 // a null path or an id of 0 or less, and never throws.
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
 
 enum ZWMTYPE_ENUM { ZWMTYPE_NONE = 0, ZWMTYPE_BITMAP = 1, ZWMTYPE_TEXT = 2 };

@@ -39,6 +39,17 @@ foreach(file lib/cmake/kq/kqConfig.cmake lib/cmake/kq/kqConfigVersion.cmake lib/
     message(FATAL_ERROR "${file} is not installed")
   endif()
 endforeach()
+# And each product line's (resources/products/lines/lines.tsv).
+file(STRINGS "${SOURCE}/resources/products/lines/lines.tsv" line_rows REGEX "^[A-Z0-9]+\t")
+if(NOT line_rows)
+  message(FATAL_ERROR "resources/products/lines/lines.tsv lists no product line")
+endif()
+foreach(row IN LISTS line_rows)
+  string(REGEX REPLACE "\t.*" "" line_id "${row}")
+  if(NOT EXISTS "${prefix}/lib/Zelor/Product Data/kq${line_id}QD.cab")
+    message(FATAL_ERROR "lib/Zelor/Product Data/kq${line_id}QD.cab, the ${line_id} line's cabinet, is not installed")
+  endif()
+endforeach()
 foreach(library IN LISTS LIBRARIES)
   foreach(file lib/lib${library}.so lib/pkgconfig/${library}.pc)
     if(NOT EXISTS "${prefix}/${file}")
@@ -119,15 +130,15 @@ if(PKG_CONFIG)
   # lies in kqcore: a host's typeid, dynamic_cast or derived class links to
   # their type information.
   set(interfaces
-    constraintengine/conditions/IConditionMkII.h IConditionMkII
-    constraintengine/constraints/IConstraint.h IConstraint
+    constraintengine/rules/conditions/IConditionMkII.h IConditionMkII
+    constraintengine/rules/statements/IConstraint.h IConstraint
     datamodel/attributes/ListValue.h ListValue
     datamodel/attributes/SettingIdWithContextOperator.h SettingIdWithContextOperator
     datamodel/datamodeldll/settings/SettingsContext.h IDefaultValuesProvider
     datamodel/datamodeldll/settings/UpgradeServices.h UpgradeServices
     datamodel/specialpages/SpecialPageItem.h SpecialPageItem
     datamodel/specialpages/SpecialPageItemList.h SpecialPageItemList
-    datamodel/translators/AttributeFilter.h AttributeFilter
+    datamodel/datamodeldll/featureservices/AttributeFilter.h AttributeFilter
     datamodel/translators/AttributeTranslator.h AttributeTranslator
     datamodel/datamodeldll/featureservices/IAttributeFilterCreator.h IAttributeFilterCreator
     datamodel/translators/ImportState.h ImportState)
@@ -313,5 +324,8 @@ message(STATUS "README.md's by-hand steps: ok")
 
 include(${CMAKE_CURRENT_LIST_DIR}/ExampleFailures.cmake)
 kq_example_failures("${WORK}/example" "${SOURCE}" "${WORK}/failures" "${prefix}/lib/Zelor/Product Data/kqOBYCQD.cab")
-file(REMOVE_RECURSE "${WORK}")
+# The prefix and the built examples stay for the I/O fault run (IOFaultRun).
+file(GLOB scratch "${WORK}/*")
+list(REMOVE_ITEM scratch "${prefix}" "${WORK}/example")
+file(REMOVE_RECURSE ${scratch})
 message(STATUS "installed package: ok")

@@ -4,8 +4,9 @@
 # what they include (through a nested include root and a .def table), are
 # chosen and installed at their include paths; headers only libraries
 # include (their own or another), headers of a folder another deliverable
-# owns and the programs' own headers are not; an include or a host header no
-# root holds fails the install.
+# owns and the programs' own headers are not; a moved header that is
+# installed keeps its former path, which includes it; an include or a host
+# header no root holds fails the install.
 cmake_minimum_required(VERSION 3.20)
 include(${CMAKE_CURRENT_LIST_DIR}/../KqPublicHeaders.cmake)
 
@@ -74,10 +75,18 @@ endforeach()
 expect_equal("chosen headers" "${paths}"
   "a/Exported.h;a/Helper.h;a/Table.def;a/deep/Free.h;p/Host.h;p/HostTypes.h;p/Types.h;p/Used.h")
 
-kq_install_public_headers("${WORK}/prefix/include" ${arguments})
+kq_install_public_headers("${WORK}/prefix/include" ${arguments}
+  MOVED "a/old/Exported.h|a/Exported.h" "a/old/Table.def|a/Table.def" "a/old/Private.h|a/Private.h")
 file(GLOB_RECURSE installed RELATIVE "${WORK}/prefix/include" "${WORK}/prefix/include/*")
 list(SORT installed)
-expect_equal("installed headers" "${installed}" "${paths}")
+set(expected ${paths} a/old/Exported.h a/old/Table.def)
+list(SORT expected)
+expect_equal("installed headers" "${installed}" "${expected}")
+file(READ "${WORK}/prefix/include/a/old/Exported.h" former)
+expect_equal("the former path of a header" "${former}"
+  "#pragma once\n// The former path of this header.\n#include \"a/Exported.h\"\n")
+file(READ "${WORK}/prefix/include/a/old/Table.def" former)
+expect_equal("the former path of a table" "${former}" "// The former path of this header.\n#include \"a/Table.def\"\n")
 
 execute_process(COMMAND ${CMAKE_COMMAND} -DWORK=${WORK}/missing -DCASE=missing -P ${CMAKE_CURRENT_LIST_FILE}
   RESULT_VARIABLE result ERROR_VARIABLE error OUTPUT_QUIET)

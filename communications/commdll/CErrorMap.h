@@ -4,7 +4,7 @@
 // the platform's last error for a class.
 #include <map>
 #include "communications/commdll/KqComsApi.h"
-#include "utilities/utilitiesdll/threads/CriticalResource.h"
+#include "utilities/ground/CriticalResource.h"
 #include "platform/system/WinTypes.h"
 
 // Codes of the library; the platform's error and socket codes are used as

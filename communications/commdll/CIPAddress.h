@@ -10,8 +10,8 @@
 // headers.
 #include <map>
 #include "communications/commdll/KqComsApi.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/threads/CriticalResource.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/CriticalResource.h"
 #include "platform/system/WinTypes.h"
 
 struct sockaddr;

@@ -6,7 +6,7 @@
 #include "communications/commdll/CUtilBase.h"
 #include "communications/commdll/CZSocket.h"
 #include "communications/commdll/KqComsApi.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 
 class CSNMPMediator {
 public:

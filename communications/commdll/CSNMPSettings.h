@@ -3,7 +3,7 @@
 // "Software\Zelor\utility\snmpv3" with the shipped defaults when a value is
 // absent or empty.
 #include "communications/commdll/KqComsApi.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 
 class CSNMPSettings {
 public:

@@ -16,7 +16,7 @@
 #include <memory>
 #include "communications/commdll/KqComsApi.h"
 #include "communications/commdll/SimpleOID.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 #include "platform/system/WinTypes.h"
 
 struct SXError;

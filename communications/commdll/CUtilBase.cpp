@@ -7,7 +7,7 @@
 #include <vector>
 #include "communications/commdll/CErrorMap.h"
 #include "communications/commdll/DeviceText.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 #include "platform/system/WinString.h"
 
 namespace {

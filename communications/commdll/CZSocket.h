@@ -7,7 +7,7 @@
 #include "communications/commdll/CErrorMap.h"
 #include "communications/commdll/CIPAddress.h"
 #include "communications/commdll/KqComsApi.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 #include "platform/system/WinTypes.h"
 
 struct FD_SET;

@@ -11,7 +11,7 @@
 #include <memory>
 #include "communications/commdll/KqComsApi.h"
 #include "communications/commdll/SimpleOID.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 #include "platform/system/WinTypes.h"
 
 class CZlrSNMPV3 {

@@ -17,8 +17,8 @@
 #include "communications/commdll/KqComsApi.h"
 #include "communications/commdll/ModelsToDiscover.h"
 #include "communications/commdll/PrintingDevice.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/threads/CriticalResource.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/CriticalResource.h"
 #include "platform/system/WinTypes.h"
 
 struct _NetworkAttributes;

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 #include "communications/commdll/KqComsApi.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 
 struct _wprt__GetPrinterElementsResponse;
 struct wprt__PrinterDescriptionType;

@@ -4,7 +4,7 @@
 #include <vector>
 #include "communications/commdll/KqComsApi.h"
 #include "communications/commdll/PrintingDevice.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 
 struct KQCOMS_API _ModelToDiscover {
     CZString m_Printer;       // model name

@@ -5,8 +5,8 @@
 // copies.
 #include <vector>
 #include "communications/commdll/KqComsApi.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/threads/CriticalResource.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/CriticalResource.h"
 
 struct _NetworkAttributes {
     CZString m_Address;  // dotted IPv4

@@ -5,7 +5,7 @@
 // false and keep what was stored before.
 #include <vector>
 #include "communications/commdll/KqComsApi.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 #include "platform/system/WinTypes.h"
 
 class CSNMPTransaction;

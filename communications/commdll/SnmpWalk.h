@@ -7,7 +7,7 @@
 #include <vector>
 #include "communications/commdll/KqComsApi.h"
 #include "communications/commdll/SimpleOID.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 
 class CSNMPTransaction;
 

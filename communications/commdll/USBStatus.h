@@ -5,7 +5,7 @@
 #include <vector>
 #include "communications/commdll/KqComsApi.h"
 #include "communications/commdll/USBUtilities.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 
 class USBStatus {
 public:

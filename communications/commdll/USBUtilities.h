@@ -4,7 +4,7 @@
 // the listing of a device class's interfaces and a device's properties.
 #include <vector>
 #include "communications/commdll/KqComsApi.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 #include "platform/setup/WinSetupApi.h"
 #include "platform/system/WinTypes.h"
 

@@ -3,9 +3,9 @@
 #include <exception>
 #include "communications/commdll/CommunicationSettings.h"
 #include "communications/commdll/CIPAddress.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
-#include "utilities/debuggingandexceptions/ZelorException.h"
+#include "utilities/ground/Exceptions.h"
+#include "utilities/ground/ThrowSupport.h"
+#include "utilities/ground/ZelorException.h"
 #include "utilities/registry/RegistryKey.h"
 #include "utilities/registry/UserRegistryStore.h"
 #include "utilities/utilitiesdll/files/SimpleFile.h"

@@ -18,8 +18,8 @@
 #include <map>
 #include "communications/commdll/KqComsApi.h"
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/threads/CriticalResource.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/CriticalResource.h"
 #include "platform/network/WinHttp.h"
 #include "platform/system/WinTypes.h"
 

@@ -11,7 +11,7 @@
 #include "communications/commdll/GetPrinterElementsResponse.h"
 #include "communications/commdll/KqComsApi.h"
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 
 struct soap;
 struct _wprt__GetPrinterElementsRequest;

@@ -33,23 +33,6 @@ ConstraintEngine::~ConstraintEngine() {
     m_host.reset();
 }
 
-FeatureIdWithContext ConstraintEngine::AsFeature(const SettingIdWithContext& setting) {
-    if (const FeatureIdWithContext* feature = dynamic_cast<const FeatureIdWithContext*>(&setting)) return *feature;
-    FeatureIdWithContext feature;
-    feature.PushSettingIdWithContext(setting);
-    return feature;
-}
-
-AttributeValue::AttributeValueEnum ConstraintEngine::SyntaxOf(const FeatureIdWithContext& feature, bool unique) {
-    const FeatureId& id = feature.GetFeatureId();
-    if (!FeatureId::DoesFeatureIdExist(id.GetFeatureEnum())) return AttributeValue::AVTE_UNSPECIFIED;
-    return unique ? id.GetUniqueSyntax() : id.GetSyntax();
-}
-
-std::unique_ptr<AttributeValue> ConstraintEngine::UnspecifiedOption() {
-    return std::unique_ptr<AttributeValue>(new OptionValue(ValueId(DataModelIds::VALUE_ANY)));
-}
-
 bool ConstraintEngine::IsExcluded(const SettingIdWithContext* resolved) {
     return resolved && m_host->AreFeatureRestrictionsActiveForConstraints() &&
            !m_host->IsFeatureAllowedByRestrictions(*resolved);

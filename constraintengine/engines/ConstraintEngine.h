@@ -7,16 +7,18 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
-#include "constraintengine/constraints/Constraint.h"
-#include "constraintengine/constraints/DriverStateResult.h"
+#include "constraintengine/rules/statements/Constraint.h"
+#include "constraintengine/rules/statements/DriverStateResult.h"
 #include "constraintengine/engines/IConstraintEngine.h"
-#include "constraintengine/engines/IConstraintEngineHost.h"
+#include "constraintengine/host/IConstraintEngineContext.h"
+#include "constraintengine/host/IConstraintEngineHost.h"
 #include "constraintengine/state/StateInfoManager.h"
-#include "utilities/utilitiesdll/memory/SmallBlockCache.h"
+#include "utilities/ground/SmallBlockCache.h"
 
-class ConstraintEngine : public IConstraintEngine {
+class ConstraintEngine : public IConstraintEngine, public IConstraintEngineContext {
 public:
     enum : int { NO_EXPLANATION_KEY = 10000000, CONTEXT_KIND_STEP = 1000000, FIRST_CONTEXT_INDEX = 2 };
 
@@ -53,24 +55,17 @@ public:
 
     // Lower keys rank first and explain more strongly: 0 immutable, 1
     // read-only, else kind x 1000000 + the index of the feature's path.
-    int GetFeatureContextKey(const FeatureIdWithContext& feature);
-    int GetResultContextKey(const FeatureIdWithContext& selection, const FeatureIdWithContext& trigger);
+    int GetFeatureContextKey(const FeatureIdWithContext& feature) override;
+    int GetResultContextKey(const FeatureIdWithContext& selection, const FeatureIdWithContext& trigger) override;
     bool IsChangeAllowed(const FeatureIdWithContext& feature) const;
-    bool WasValueChanged(const FeatureIdWithContext& feature) const;
-    std::shared_ptr<AttributeValue> GetRecordedValue(const FeatureIdWithContext& feature) const;
-    void ReleaseDisabledFeature(const FeatureIdWithContext& feature);
+    bool WasValueChanged(const FeatureIdWithContext& feature) const override;
+    std::shared_ptr<AttributeValue> GetRecordedValue(const FeatureIdWithContext& feature) const override;
+    void ReleaseDisabledFeature(const FeatureIdWithContext& feature) override;
     const std::vector<std::unique_ptr<Constraint>>& GetConstraints() const { return m_constraints; }
     const std::set<FeatureIdWithContext>& GetQueuedChanges() const { return m_queued; }
 
-    // A feature with context of the resolved path.
-    static FeatureIdWithContext AsFeature(const SettingIdWithContext& setting);
-    // The value syntax (or unique syntax) of the feature; AVTE_UNSPECIFIED
-    // for a feature the dictionary does not know (the any-feature among them).
-    static AttributeValue::AttributeValueEnum SyntaxOf(const FeatureIdWithContext& feature, bool unique);
-    // The option value 5001 ("unspecified"), not specified.
-    static std::unique_ptr<AttributeValue> UnspecifiedOption();
     // Resolved, restrictions active and the feature not allowed by them.
-    bool IsExcluded(const SettingIdWithContext* resolved);
+    bool IsExcluded(const SettingIdWithContext* resolved) override;
 
     // Value operations.
     static bool CompareValues(const AttributeValue* value, const AttributeValue* reference, int relation);
@@ -78,12 +73,12 @@ public:
     bool ForceValue(const FeatureIdWithContext& feature, const AttributeValue* reference, int relation,
                     const AttributeValue* preferred);
     bool ForceValueInListItems(const FeatureIdWithContext& feature, const AttributeValue* reference, int relation,
-                               const AttributeValue* preferred);
+                               const AttributeValue* preferred) override;
     bool RemoveFromCapabilities(const FeatureIdWithContext& feature, const AttributeValue* reference, int relation,
-                                const ExplanationMap& explanations, const Constraint* constraint);
+                                const ExplanationMap& explanations, const Constraint* constraint) override;
     void DisableValue(const FeatureIdWithContext& feature, const AttributeValue* reference, int relation,
-                      const ExplanationMap& explanations, const Constraint* constraint);
-    void RemoveInvalidStateInfo(const Constraint* constraint, const FeatureIdWithContext& feature);
+                      const ExplanationMap& explanations, const Constraint* constraint) override;
+    void RemoveInvalidStateInfo(const Constraint* constraint, const FeatureIdWithContext& feature) override;
 
 private:
     typedef std::pair<int, FeatureIdWithContext> IndexEntry;
@@ -102,8 +97,16 @@ private:
     std::vector<std::vector<IndexEntry>> m_anyFeature;
     bool m_valueForced;
     std::unique_ptr<IConstraintEngineHost> m_host;
-    std::map<FeatureIdWithContext, int, std::less<FeatureIdWithContext>,
-             SmallBlockAllocator<std::pair<const FeatureIdWithContext, int>>>
+    struct ContextHash {
+        size_t operator()(const FeatureIdWithContext& context) const {
+            return context.GetSettingIdWithContextChecksum();
+        }
+    };
+    struct ContextEqual {
+        bool operator()(const FeatureIdWithContext& a, const FeatureIdWithContext& b) const { return a.IsEqual(b); }
+    };
+    std::unordered_map<FeatureIdWithContext, int, ContextHash, ContextEqual,
+                       SmallBlockAllocator<std::pair<const FeatureIdWithContext, int>>>
         m_contextIndexes;
     int m_nextContextIndex;
     std::shared_ptr<StateInfoManager> m_stateInfoManager;

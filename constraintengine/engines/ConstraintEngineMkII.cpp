@@ -1,8 +1,9 @@
 #include "constraintengine/engines/ConstraintEngineMkII.h"
-#include "constraintengine/constraints/ConstraintMkII.h"
+#include "constraintengine/rules/constraints/ConstraintMkII.h"
 #include "constraintengine/state/IStateInfoManager.h"
 
-#include "constraintengine/features/ContextFeatureInfo.h"
+#include "constraintengine/rules/features/ConstrainableFeature.h"
+#include "constraintengine/rules/features/ContextFeatureInfo.h"
 #include "constraintengine/host/IConstraintEngineMkIIHost.h"
 #include "constraintengine/state/StateInfoManagerMkII.h"
 #include "utilities/utilitiesdll/memory/SmallShared.h"
@@ -59,12 +60,22 @@ IConstraintMsgGeneratorSharedPtr ConstraintEngineMkII::GetConstraintMsgGenerator
 void ConstraintEngineMkII::Initialize() {
     if (m_host) m_host->SetConstraintEngine(this);
     for (const ConstraintMkIIDefinitionSharedPtr& definition : m_definitions) definition->Initialize(this);
-    for (const ConstraintMkIIDefinitionSharedPtr& definition : m_definitions) definition->AddConstraints();
+    // The rows naming an operand share its records, looked up once.
+    RepresentedRecordsKept kept;
+    m_kept = &kept;
+    try {
+        for (const ConstraintMkIIDefinitionSharedPtr& definition : m_definitions) definition->AddConstraints();
+    } catch (...) {
+        m_kept = nullptr;
+        throw;
+    }
+    m_kept = nullptr;
     m_initialized = true;
 }
 
 void ConstraintEngineMkII::AddLiveConstraint(const ConstraintMkIISharedPtr& constraint) {
-    if (constraint) m_constraints.insert(constraint);
+    // Ids grow with every constraint made: the new one nearly always goes last.
+    if (constraint) m_constraints.insert(m_constraints.end(), constraint);
 }
 
 std::uint32_t ConstraintEngineMkII::GetFeatureOrderNumber(const FeatureIdWithContext& feature) const {
@@ -102,8 +113,10 @@ void ConstraintEngineMkII::ResetRunCounters() {
 
 void ConstraintEngineMkII::RunConstraintsOfFeature(const FeatureInfoSharedPtr& record, int priority) {
     if (!record) return;
-    std::vector<ConstraintMkII*> constraints = record->GetParticipatingConstraints();
-    for (ConstraintMkII* constraint : constraints) {
+    // The records keep the live constraints this engine made.
+    std::vector<IConstraintMkII*> constraints = record->GetParticipatingConstraints();
+    for (IConstraintMkII* participating : constraints) {
+        ConstraintMkII* constraint = static_cast<ConstraintMkII*>(participating);
         if (static_cast<int>(constraint->GetPriority()) != priority) continue;
         record->ClearConstraintStates(constraint, true);
         constraint->Run();

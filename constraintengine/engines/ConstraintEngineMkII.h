@@ -8,13 +8,14 @@
 #include <map>
 #include <memory>
 #include <set>
-#include "constraintengine/constraints/ConstraintMkIIDefinition.h"
+#include <unordered_map>
+#include "constraintengine/rules/constraints/ConstraintMkIIDefinition.h"
 #include "constraintengine/engines/IConstraintsIntegratorMkII.h"
 #include "constraintengine/host/IConstraintEngineMkIIContext.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
-#include "datamodel/datamodeldll/DataModelIds.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
-#include "utilities/utilitiesdll/memory/SmallBlockCache.h"
+#include "datamodel/ground/DataModelIds.h"
+#include "datamodel/ground/KqCoreApi.h"
+#include "utilities/ground/SmallBlockCache.h"
 
 class ConstraintMkII;
 class IStateInfoManager;
@@ -89,10 +90,11 @@ public:
     void AddLiveConstraint(const ConstraintMkIISharedPtr& constraint) override;
     std::uint32_t GetFeatureOrderNumber(const FeatureIdWithContext& feature) const override;
     std::uint32_t AssignFeatureOrderNumber(const FeatureIdWithContext& feature) override;
+    RepresentedRecordsKept* GetRepresentedRecordsKept() override { return m_kept; }
     // Adds the constraints for the items a list of collections gained.
-    void OnListOfCollectionsChanged(const FeatureInfoSharedPtr& list);
-    void ResetRunCounters();
-    void RunConstraintsOfFeature(const FeatureInfoSharedPtr& record, int priority);
+    void OnListOfCollectionsChanged(const FeatureInfoSharedPtr& list) override;
+    void ResetRunCounters() override;
+    void RunConstraintsOfFeature(const FeatureInfoSharedPtr& record, int priority) override;
 
     struct KQCORE_API ConstraintIdOrder {
         bool operator()(const ConstraintMkIISharedPtr& a, const ConstraintMkIISharedPtr& b) const;
@@ -117,18 +119,27 @@ private:
             return a.LessThan(b);
         }
     };
+    struct KeyHash {
+        size_t operator()(const FeatureIdWithContext& key) const { return key.GetSettingIdWithContextChecksum(); }
+    };
+    struct KeyEqual {
+        bool operator()(const FeatureIdWithContext& a, const FeatureIdWithContext& b) const { return a.IsEqual(b); }
+    };
     std::shared_ptr<bool> m_inUse;
     std::shared_ptr<IConstraintEngineMkIIHost> m_host;
     DefinitionSet m_definitions;
     ConstraintSetById m_constraints;
     std::map<IConstraintMsgGenerator::ConstraintMsgTypeEnum, IConstraintMsgGeneratorSharedPtr> m_generators;
-    std::map<FeatureIdWithContext, std::uint32_t, KeyLess,
-             SmallBlockAllocator<std::pair<const FeatureIdWithContext, std::uint32_t>>>
+    // Looked up by every record's first priority: hashed by the path's checksum.
+    std::unordered_map<FeatureIdWithContext, std::uint32_t, KeyHash, KeyEqual,
+                       SmallBlockAllocator<std::pair<const FeatureIdWithContext, std::uint32_t>>>
         m_featureOrder;
     std::uint32_t m_nextOrderNumber;
     std::map<FeatureIdWithContext, int, KeyLess, SmallBlockAllocator<std::pair<const FeatureIdWithContext, int>>>
         m_listSizes;
     bool m_initialized;
+    // Set while Initialize makes the live constraints.
+    RepresentedRecordsKept* m_kept = nullptr;
     // Last: released before the host it points to.
     std::shared_ptr<IStateInfoManager> m_stateInfoManager;
 };

@@ -3,7 +3,7 @@
 #include <climits>
 #include <limits>
 #include "constraintengine/engines/ConstraintEngine.h"
-#include "constraintengine/constraints/FeatureSelectionBase.h"
+#include "constraintengine/rules/statements/FeatureSelectionBase.h"
 #include "datamodel/attributes/BooleanValue.h"
 #include "datamodel/attributes/DimensionValue.h"
 #include "datamodel/attributes/IntegerValue.h"

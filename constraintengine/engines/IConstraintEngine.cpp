@@ -1,13 +1,13 @@
 #include "constraintengine/engines/IConstraintEngine.h"
 
 #include <utility>
-#include "constraintengine/constraints/ConstraintDisableFeature.h"
+#include "constraintengine/rules/constraints/ConstraintDisableFeature.h"
 #include "constraintengine/engines/ConstraintEngineMkII.h"
-#include "constraintengine/constraints/ConstraintForceSelection.h"
-#include "constraintengine/constraints/ConstraintMkIIDefinition.h"
-#include "constraintengine/conditions/DisableCondition.h"
-#include "constraintengine/conditions/IConditionMkII.h"
-#include "constraintengine/features/ContextSetIterator.h"
+#include "constraintengine/rules/constraints/ConstraintForceSelection.h"
+#include "constraintengine/rules/constraints/ConstraintMkIIDefinition.h"
+#include "constraintengine/rules/conditions/DisableCondition.h"
+#include "constraintengine/rules/conditions/IConditionMkII.h"
+#include "constraintengine/rules/features/ContextSetIterator.h"
 
 IConstraintEngine::~IConstraintEngine() = default;
 

@@ -3,11 +3,11 @@
 // or AddConstraintForAddMode. A row naming a feature that may not take part
 // in constraints makes nothing.
 #include <utility>
-#include "constraintengine/constraints/ConstraintDisableFeature.h"
-#include "constraintengine/constraints/ConstraintForceSelection.h"
-#include "constraintengine/constraints/ConstraintInvalidCombination.h"
-#include "constraintengine/constraints/FeatureSelection.h"
-#include "constraintengine/constraints/FeatureSelectionCombination.h"
+#include "constraintengine/rules/constraints/ConstraintDisableFeature.h"
+#include "constraintengine/rules/constraints/ConstraintForceSelection.h"
+#include "constraintengine/rules/constraints/ConstraintInvalidCombination.h"
+#include "constraintengine/rules/statements/FeatureSelection.h"
+#include "constraintengine/rules/statements/FeatureSelectionCombination.h"
 #include "constraintengine/engines/IConstraintEngine.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "constraintengine/engines/IConstraintHelper.h"
 
 #include "datamodel/attributes/FeatureIdWithContext.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/ground/FeatureIds.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "constraintengine/engines/IConstraintsIntegrator.h"
 #include "datamodel/attributes/FeatureId.h"
 #include "datamodel/attributes/ValueId.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/ground/KqCoreApi.h"
 #include "utilities/utilitiesdll/strings/Dimension.h"
 
 class IConstraintHelper {

@@ -16,10 +16,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "constraintengine/features/FeatureFactory.h"
-#include "constraintengine/constraints/IDriverStateResult.h"
-#include "constraintengine/features/ValueFactory.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "constraintengine/rules/features/FeatureFactory.h"
+#include "constraintengine/rules/statements/IDriverStateResult.h"
+#include "constraintengine/rules/features/ValueFactory.h"
+#include "datamodel/ground/KqCoreApi.h"
 
 class IConstraint;
 class KQCORE_API IConstraintsIntegrator {

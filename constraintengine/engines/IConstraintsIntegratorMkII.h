@@ -3,8 +3,8 @@
 // second-generation operations: constraint rows and message generators.
 #include "constraintengine/host/IConstraintMsgGenerator.h"
 #include "constraintengine/engines/IConstraintsIntegrator.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
-#include "utilities/utilitiesdll/memory/SharedPtr.h"
+#include "datamodel/ground/KqCoreApi.h"
+#include "utilities/ground/SharedPtr.h"
 
 class ConstraintMkIIDefinition;
 

@@ -9,7 +9,9 @@
 #include "datamodel/attributes/FeatureIdWithContext.h"
 
 class ConstraintMkII;
+class FeatureInfo;
 class IConstraintEngineMkIIHost;
+struct RepresentedRecordsKept;
 
 class IConstraintEngineMkIIContext {
 public:
@@ -22,4 +24,12 @@ public:
     virtual IConstraintMsgGeneratorSharedPtr GetConstraintMsgGenerator(
         IConstraintMsgGenerator::ConstraintMsgTypeEnum type) const = 0;
     virtual void AddLiveConstraint(const std::shared_ptr<ConstraintMkII>& constraint) = 0;
+    // While the engine makes its live constraints, the operands' records
+    // found so far; null otherwise.
+    virtual RepresentedRecordsKept* GetRepresentedRecordsKept() = 0;
+    // What the host's record store asks of the engine as values and lists
+    // change and user changes begin.
+    virtual void RunConstraintsOfFeature(const std::shared_ptr<FeatureInfo>& record, int priority) = 0;
+    virtual void OnListOfCollectionsChanged(const std::shared_ptr<FeatureInfo>& list) = 0;
+    virtual void ResetRunCounters() = 0;
 };

@@ -4,27 +4,29 @@
 // the feature state records (one per feature with context), the records
 // waiting per observer priority and the user and sync phases, and decides
 // which constraints run at which priority and in which order. Those own
-// operations drive the records and the engine, so they are defined above
-// them, in constraintengine/engines/IConstraintEngineMkIIHost.cpp.
+// operations drive the records, so they are defined beside them, in
+// constraintengine/rules/features/IConstraintEngineMkIIHost.cpp; they reach
+// the engine through IConstraintEngineMkIIContext.
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_set>
 #include <vector>
 #include "datamodel/attributes/AttributeValue.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/events/FeatureChangeId.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/ground/KqCoreApi.h"
 #include "datamodel/attributes/ListOfValuesSettingsReference.h"
-#include "datamodel/datamodeldll/capabilities/RangeOfInteger.h"
+#include "datamodel/datamodeldll/settings/RangeOfInteger.h"
 #include "utilities/utilitiesdll/strings/Dimension.h"
-#include "utilities/utilitiesdll/memory/SharedPtr.h"
-#include "utilities/utilitiesdll/memory/SmallBlockCache.h"
+#include "utilities/ground/SharedPtr.h"
+#include "utilities/ground/SmallBlockCache.h"
 
 class ConstrainableFeature;
-class ConstraintEngineMkII;
+class IConstraintEngineMkIIContext;
 class FeatureInfo;
 class NotificationDeferral;
 typedef std::shared_ptr<AttributeValue> AttributeValueSharedPtr;
@@ -41,7 +43,12 @@ public:
             return a.ConceptuallyLessThan(b);
         }
     };
-    struct ConstrainableFeatureLess {
+    // Operands equal as ConstrainableFeature::operator== has them; hashed by
+    // their feature and inclusion, the contexts left to the comparison.
+    struct ConstrainableFeatureHash {
+        size_t operator()(const std::shared_ptr<ConstrainableFeature>& feature) const;
+    };
+    struct ConstrainableFeatureEqual {
         bool operator()(const std::shared_ptr<ConstrainableFeature>& a,
                         const std::shared_ptr<ConstrainableFeature>& b) const;
     };
@@ -87,11 +94,11 @@ public:
     virtual void SetListOfOptionValues(const FeatureIdWithContext& feature, const std::vector<ValueId>& values,
                                        bool replace, unsigned constraintId) = 0;
     // Binds the engine; the derived host registers its observers.
-    virtual void SetConstraintEngine(ConstraintEngineMkII* engine);
+    virtual void SetConstraintEngine(IConstraintEngineMkIIContext* engine);
     // Called by the engine as it is destroyed: the records, pending work and
     // shared operands (which point into the engine) are let go, and no
     // record is created any more.
-    virtual void DetachConstraintEngine(ConstraintEngineMkII* engine);
+    virtual void DetachConstraintEngine(IConstraintEngineMkIIContext* engine);
     // The record of the feature outside its special-page collection, when
     // the key lies in one and the feature is supported there.
     virtual FeatureInfoSharedPtr GetJobLevelFeatureInfo(const FeatureIdWithContext& feature) = 0;
@@ -112,7 +119,7 @@ public:
     virtual void EndMassSet() = 0;
     virtual void Dump() const {}
 
-    ConstraintEngineMkII* GetConstraintEngine() const { return m_engine; }
+    IConstraintEngineMkIIContext* GetConstraintEngine() const { return m_engine; }
 
     // The stored record; with create a new one (empty for a syntax without
     // records, and then nothing is stored).
@@ -153,10 +160,12 @@ private:
     };
     void RekeyRecords(const FeatureIdWithContext& list, const std::vector<Rekey>& rekeys);
 
-    ConstraintEngineMkII* m_engine;
+    IConstraintEngineMkIIContext* m_engine;
     FeatureInfoMap m_records;
     RecordSet m_syncMarked;
-    std::set<std::shared_ptr<ConstrainableFeature>, ConstrainableFeatureLess> m_constrainableFeatures;
+    std::unordered_set<std::shared_ptr<ConstrainableFeature>, ConstrainableFeatureHash, ConstrainableFeatureEqual,
+                       SmallBlockAllocator<std::shared_ptr<ConstrainableFeature>>>
+        m_constrainableFeatures;
     PendingMap m_pending;
     bool m_userPhase;
     bool m_syncPhase;

@@ -4,9 +4,9 @@
 // (context-based) restrictions; their text goes behind the restriction
 // button, every other type's behind the info button. Held through SharedPtr.
 #include <vector>
-#include "datamodel/datamodeldll/KqCoreApi.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/memory/SharedPtr.h"
+#include "datamodel/ground/KqCoreApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/SharedPtr.h"
 
 class IConstraintMsgRequest;
 

@@ -3,7 +3,7 @@
 // generator registered for its message type. Shared (SharedPtr) by the row's
 // options, their copies and every live constraint built from the row.
 #include "constraintengine/host/IConstraintMsgGenerator.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/ground/KqCoreApi.h"
 
 class IConstraintMsgRequest {
 public:

@@ -4,11 +4,11 @@
 // capability nodes ask for them.
 #include <memory>
 #include <vector>
-#include "constraintengine/state/InterpretedState.h"
+#include "constraintengine/rules/features/InterpretedState.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/attributes/ValueId.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "datamodel/ground/KqCoreApi.h"
+#include "utilities/ground/CZString.h"
 
 class KQCORE_API IStateInfoManager {
 public:

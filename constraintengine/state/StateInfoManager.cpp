@@ -1,9 +1,10 @@
 #include "constraintengine/state/StateInfoManager.h"
 
 #include <utility>
-#include "constraintengine/constraints/Constraint.h"
-#include "constraintengine/engines/ConstraintEngine.h"
-#include "constraintengine/constraints/FeatureSelectionBase.h"
+#include "constraintengine/rules/statements/Constraint.h"
+#include "constraintengine/host/IConstraintEngineContext.h"
+#include "constraintengine/host/IConstraintEngineHost.h"
+#include "constraintengine/rules/statements/FeatureSelectionBase.h"
 #include "datamodel/attributes/OptionValue.h"
 #include "utilities/utilitiesdll/memory/SmallShared.h"
 
@@ -83,7 +84,8 @@ CZString StateInfoRecord::GetFullText() const {
     return text;
 }
 
-bool StateInfoRecord::HasChangedExplanation(ConstraintEngine& engine, const FeatureIdWithContext& feature) const {
+bool StateInfoRecord::HasChangedExplanation(IConstraintEngineContext& engine,
+                                            const FeatureIdWithContext& feature) const {
     for (const auto& entry : m_explanations) {
         const ExplanationEntry& e = entry.second;
         if (!e.InvolvesFeature(feature)) continue;
@@ -117,7 +119,7 @@ bool StateInfoManager::RecordLess::operator()(const StateInfoRecordSharedPtr& a,
     return std::less<const Constraint*>()(ca, cb);
 }
 
-StateInfoManager::StateInfoManager(ConstraintEngine* engine, bool explanationTexts)
+StateInfoManager::StateInfoManager(IConstraintEngineContext* engine, bool explanationTexts)
     : m_engine(engine), m_explanationTexts(explanationTexts) {}
 
 StateInfoManager::~StateInfoManager() {
@@ -156,7 +158,7 @@ std::vector<StateInfoRecordSharedPtr> StateInfoManager::GetOptionRecords(const F
 }
 
 void StateInfoManager::NotifyHost(const StateInfoKey& key, const FeatureIdWithContext& feature,
-                                  ConstraintEngine& engine) {
+                                  IConstraintEngineContext& engine) {
     IConstraintEngineHost* host = engine.GetHost();
     if (!host) return;
     if (key.IsFeatureKey())
@@ -168,7 +170,7 @@ void StateInfoManager::NotifyHost(const StateInfoKey& key, const FeatureIdWithCo
 }
 
 void StateInfoManager::AddStateInfo(const KeyPtr& key, const FeatureIdWithContext& feature,
-                                    const StateInfoRecordSharedPtr& record, ConstraintEngine& engine) {
+                                    const StateInfoRecordSharedPtr& record, IConstraintEngineContext& engine) {
     std::shared_ptr<RecordSet> set = FindRecordSet(key, feature);
     if (set) {
         auto same = set->find(record);
@@ -192,12 +194,12 @@ void StateInfoManager::AddStateInfo(const KeyPtr& key, const FeatureIdWithContex
 }
 
 void StateInfoManager::AddFeatureStateInfo(const FeatureIdWithContext& feature, const StateInfoRecordSharedPtr& record,
-                                           ConstraintEngine& engine) {
+                                           IConstraintEngineContext& engine) {
     AddStateInfo(MakeSmallShared<FeatureStateInfoKey>(feature.GetFeatureId()), feature, record, engine);
 }
 
 void StateInfoManager::AddOptionStateInfo(const FeatureIdWithContext& feature, const ValueId& value,
-                                          const StateInfoRecordSharedPtr& record, ConstraintEngine& engine) {
+                                          const StateInfoRecordSharedPtr& record, IConstraintEngineContext& engine) {
     std::shared_ptr<OptionStateInfoKey> key = MakeSmallShared<OptionStateInfoKey>(feature.GetFeatureId(), value);
     IConstraintEngineHost* host = engine.GetHost();
     for (const auto& link : m_links) {
@@ -206,7 +208,7 @@ void StateInfoManager::AddOptionStateInfo(const FeatureIdWithContext& feature, c
         std::unique_ptr<SettingIdWithContext> other =
             host->ResolveInContext(feature, std::get<1>(link.second), &flag, false);
         if (!other || flag) continue;
-        const FeatureIdWithContext resolved = ConstraintEngine::AsFeature(*other);
+        const FeatureIdWithContext resolved = IConstraintEngineContext::AsFeature(*other);
         AddStateInfo(MakeSmallShared<OptionStateInfoKey>(resolved.GetFeatureId(), std::get<2>(link.second)), resolved,
                      record, engine);
     }
@@ -214,7 +216,7 @@ void StateInfoManager::AddOptionStateInfo(const FeatureIdWithContext& feature, c
 }
 
 void StateInfoManager::RemoveStateInfo(const KeyPtr& key, const FeatureIdWithContext& feature,
-                                       const StateInfoRecordSharedPtr& record, ConstraintEngine& engine) {
+                                       const StateInfoRecordSharedPtr& record, IConstraintEngineContext& engine) {
     std::shared_ptr<RecordSet>& stored = m_records[key][feature];
     if (!stored) stored = MakeSmallShared<RecordSet>();
     const bool removed = stored->erase(record) != 0;
@@ -225,7 +227,7 @@ void StateInfoManager::RemoveStateInfo(const KeyPtr& key, const FeatureIdWithCon
 }
 
 void StateInfoManager::RestoreValue(const StateInfoKey& key, const FeatureIdWithContext& feature,
-                                    ConstraintEngine& engine) {
+                                    IConstraintEngineContext& engine) {
     std::shared_ptr<AttributeValue> recorded = engine.GetRecordedValue(feature);
     if (!recorded) return;
     const bool isOption = recorded->GetAttributeValueType() == AttributeValue::AVTE_OPTION;
@@ -233,7 +235,7 @@ void StateInfoManager::RestoreValue(const StateInfoKey& key, const FeatureIdWith
         isOption ? static_cast<const OptionValue&>(*recorded).GetValueIdValueIncludeUnspecified().GetValueEnum() : 0;
     bool restore = false;
     if (key.IsFeatureKey()) {
-        switch (ConstraintEngine::SyntaxOf(feature, false)) {
+        switch (IConstraintEngineContext::SyntaxOf(feature, false)) {
             case AttributeValue::AVTE_OPTION:
                 restore = isOption && GetOptionRecords(feature, ValueId(DataModelIds::tagValueEnum(recordedOption))).empty();
                 break;
@@ -256,7 +258,7 @@ void StateInfoManager::RestoreValue(const StateInfoKey& key, const FeatureIdWith
     if (restore) engine.ForceValueInListItems(feature, recorded.get(), IDriverStateResult::IS_SET_TO, nullptr);
 }
 
-void StateInfoManager::RemoveInvalidStateInfo(ConstraintEngine& engine, const Constraint* constraint,
+void StateInfoManager::RemoveInvalidStateInfo(IConstraintEngineContext& engine, const Constraint* constraint,
                                               const FeatureIdWithContext& feature,
                                               const std::set<FeatureIdWithContext>* filter) {
     // The index entries of one constraint are adjacent: find them by a probe

@@ -10,14 +10,14 @@
 #include <set>
 #include <tuple>
 #include <vector>
-#include "constraintengine/constraints/DriverStateResult.h"
+#include "constraintengine/rules/statements/DriverStateResult.h"
 #include "constraintengine/host/IConstraintMsgRequest.h"
 #include "constraintengine/state/IStateInfoManager.h"
 #include "datamodel/attributes/FeatureId.h"
 #include "datamodel/attributes/ValueId.h"
 
 class Constraint;
-class ConstraintEngine;
+class IConstraintEngineContext;
 
 class StateInfoKey {
 public:
@@ -69,7 +69,7 @@ public:
     CZString GetMessageText() const;
     // The message text, else each explanation's description and "\n".
     CZString GetFullText() const;
-    bool HasChangedExplanation(ConstraintEngine& engine, const FeatureIdWithContext& feature) const;
+    bool HasChangedExplanation(IConstraintEngineContext& engine, const FeatureIdWithContext& feature) const;
     // Records of the same constraint with equal explanations, key by key.
     bool IsEqual(const StateInfoRecord& other) const;
 
@@ -84,7 +84,7 @@ class StateInfoManager : public IStateInfoManager {
 public:
     enum : int { NO_PRIORITY = 10000000 };
 
-    StateInfoManager(ConstraintEngine* engine, bool explanationTexts);
+    StateInfoManager(IConstraintEngineContext* engine, bool explanationTexts);
     ~StateInfoManager() override;
 
     std::shared_ptr<InterpretedState> GetInterpretedState(const FeatureIdWithContext& feature) const override;
@@ -96,10 +96,10 @@ public:
                        const FeatureIdWithContext& otherFeature, const ValueId& otherValue) override;
 
     void AddFeatureStateInfo(const FeatureIdWithContext& feature, const StateInfoRecordSharedPtr& record,
-                             ConstraintEngine& engine);
+                             IConstraintEngineContext& engine);
     void AddOptionStateInfo(const FeatureIdWithContext& feature, const ValueId& value,
-                            const StateInfoRecordSharedPtr& record, ConstraintEngine& engine);
-    void RemoveInvalidStateInfo(ConstraintEngine& engine, const Constraint* constraint,
+                            const StateInfoRecordSharedPtr& record, IConstraintEngineContext& engine);
+    void RemoveInvalidStateInfo(IConstraintEngineContext& engine, const Constraint* constraint,
                                 const FeatureIdWithContext& feature, const std::set<FeatureIdWithContext>* filter);
 
     std::vector<StateInfoRecordSharedPtr> GetFeatureRecords(const FeatureIdWithContext& feature) const;
@@ -127,11 +127,11 @@ private:
     struct Texts;
 
     void AddStateInfo(const KeyPtr& key, const FeatureIdWithContext& feature, const StateInfoRecordSharedPtr& record,
-                      ConstraintEngine& engine);
-    void RemoveStateInfo(const KeyPtr& key, const FeatureIdWithContext& feature,
-                         const StateInfoRecordSharedPtr& record, ConstraintEngine& engine);
-    void RestoreValue(const StateInfoKey& key, const FeatureIdWithContext& feature, ConstraintEngine& engine);
-    void NotifyHost(const StateInfoKey& key, const FeatureIdWithContext& feature, ConstraintEngine& engine);
+                      IConstraintEngineContext& engine);
+    void RemoveStateInfo(const KeyPtr& key, const FeatureIdWithContext& feature, const StateInfoRecordSharedPtr& record,
+                         IConstraintEngineContext& engine);
+    void RestoreValue(const StateInfoKey& key, const FeatureIdWithContext& feature, IConstraintEngineContext& engine);
+    void NotifyHost(const StateInfoKey& key, const FeatureIdWithContext& feature, IConstraintEngineContext& engine);
     std::vector<StateInfoRecordSharedPtr> GetRecords(const StateInfoKey& key, const FeatureIdWithContext& feature) const;
     std::shared_ptr<RecordSet> FindRecordSet(const KeyPtr& key, const FeatureIdWithContext& feature) const;
     CZString GetRecordText(const StateInfoRecord& record) const;
@@ -140,7 +140,7 @@ private:
 
     Records m_records;
     Index m_index;
-    ConstraintEngine* m_engine;
+    IConstraintEngineContext* m_engine;
     Links m_links;
     bool m_explanationTexts;
 };

@@ -1,8 +1,8 @@
 #include "constraintengine/state/StateInfoManagerMkII.h"
 
-#include "constraintengine/features/FeatureInfo.h"
+#include "constraintengine/rules/features/FeatureInfo.h"
 #include "constraintengine/host/IConstraintEngineMkIIHost.h"
-#include "constraintengine/features/OptionFeatureInfo.h"
+#include "constraintengine/rules/features/OptionFeatureInfo.h"
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "utilities/utilitiesdll/memory/SmallShared.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include "datamodel/attributes/AttributeId.h"
 #include "datamodel/attributes/AttributeValue.h"
-#include "utilities/utilitiesdll/memory/SharedPtr.h"
+#include "utilities/ground/SharedPtr.h"
 #include "datamodel/attributes/Transactor.h"
 
 class Attribute : public Transactor {

@@ -5,9 +5,9 @@
 // dictionaries on demand.
 #include <memory>
 #include <vector>
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
-#include "utilities/utilitiesdll/memory/SmallBlockCache.h"
+#include "utilities/ground/CZString.h"
+#include "datamodel/ground/KqCoreApi.h"
+#include "utilities/ground/SmallBlockCache.h"
 
 class ListOfValuesItemId;
 

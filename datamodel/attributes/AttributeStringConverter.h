@@ -1,7 +1,7 @@
 #pragma once
 // Turns an attribute path written as text ("media-col-database/2/media-key":
 // feature names and decimal list indexes separated by '/') into a feature path.
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 
 class AttributeStringConverter {

@@ -2,7 +2,7 @@
 
 #include "datamodel/attributes/DebugNames.h"
 #include "datamodel/attributes/ListValue.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 #include "datamodel/attributes/Transactor.h"
 #include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 

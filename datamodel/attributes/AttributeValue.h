@@ -4,9 +4,9 @@
 // transactor of the attribute holding it; every change runs between
 // BeginChange and EndChange so that transactions see it.
 #include <memory>
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
-#include "utilities/utilitiesdll/memory/SmallBlockCache.h"
+#include "utilities/ground/CZString.h"
+#include "datamodel/ground/KqCoreApi.h"
+#include "utilities/ground/SmallBlockCache.h"
 
 class ListValue;
 class Transactor;

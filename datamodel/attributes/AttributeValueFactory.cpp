@@ -13,7 +13,7 @@
 #include "datamodel/attributes/RangeOfIntegerValue.h"
 #include "datamodel/attributes/ResolutionValue.h"
 #include "datamodel/attributes/StringValue.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 
 std::unique_ptr<AttributeValue> AttributeValueFactory::CreateAttributeValue(
     AttributeValue::AttributeValueEnum syntax) const {

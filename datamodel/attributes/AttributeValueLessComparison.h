@@ -1,6 +1,6 @@
 #pragma once
 // Orders values by AttributeValue::LessThan; the list of values sorts with it.
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/ground/KqCoreApi.h"
 
 class AttributeValue;
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 #include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 
 BytesValue::BytesValue() : AttributeValue(AVTE_BYTES, false) {}

@@ -5,7 +5,7 @@
 
 #include "datamodel/attributes/IdDictionaryAccess.h"
 #include "datamodel/attributes/DebugNames.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 #include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 
 using DataModelDebugNames::NameOf;

@@ -3,7 +3,7 @@
 #include <iterator>
 #include "datamodel/attributes/IdDictionaryAccess.h"
 #include "datamodel/attributes/SettingIdWithContextSupport.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/ground/FeatureIds.h"
 
 using namespace SettingIdWithContextSupport;
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include "datamodel/attributes/CapabilityId.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
-#include "utilities/utilitiesdll/memory/SharedPtr.h"
+#include "utilities/ground/SharedPtr.h"
 
 class CapabilityIdWithContext : public SettingIdWithContext {
 public:

@@ -1,6 +1,6 @@
 #include "datamodel/attributes/DateTimeValue.h"
 
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 #include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 
 DateTimeValue::DateTimeValue() : AttributeValue(AVTE_DATETIME, false) {}

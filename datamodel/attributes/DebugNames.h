@@ -3,7 +3,7 @@
 // a small table, "UNKNOWN!" when it has none.
 #include <initializer_list>
 #include <utility>
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 
 namespace DataModelDebugNames {
 

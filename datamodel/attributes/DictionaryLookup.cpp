@@ -1,6 +1,6 @@
 #include "datamodel/attributes/DictionaryLookup.h"
 
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 
 FeatureDictionaryRow::~FeatureDictionaryRow() = default;
 FeatureDictionaryInterface::~FeatureDictionaryInterface() = default;

@@ -4,10 +4,10 @@
 // reach the calling thread's instances through IdDictionaryAccess.
 #include <vector>
 #include "datamodel/attributes/AttributeValue.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "datamodel/datamodeldll/manager/CpssSyntax.h"
-#include "datamodel/datamodeldll/DataModelIds.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "utilities/ground/CZString.h"
+#include "datamodel/ground/CpssSyntax.h"
+#include "datamodel/ground/DataModelIds.h"
+#include "datamodel/ground/KqCoreApi.h"
 
 class AttributeId;
 class FeatureId;

@@ -5,7 +5,7 @@
 // evicted.
 #include <map>
 #include <set>
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 #include "datamodel/attributes/ListOfValues.h"
 #include "datamodel/attributes/SettingIdWithContext.h"
 #include "datamodel/attributes/SharedFeatureIdSet.h"

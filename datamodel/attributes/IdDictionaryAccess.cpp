@@ -1,6 +1,6 @@
 #include "datamodel/attributes/IdDictionaryAccess.h"
 
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include "datamodel/attributes/DictionaryLookup.h"
-#include "datamodel/datamodeldll/DataModelIds.h"
+#include "datamodel/ground/DataModelIds.h"
 
 class CapabilityId;
 class CapabilityIdWithContext;

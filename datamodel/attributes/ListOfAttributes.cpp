@@ -1,7 +1,7 @@
 #include "datamodel/attributes/ListOfAttributes.h"
 #include <iterator>
 #include "datamodel/attributes/Attribute.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 #include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "datamodel/attributes/Attribute.h"
 #include "datamodel/attributes/AttributeValueLessComparison.h"
 #include "datamodel/attributes/OptionValue.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 #include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 #include "datamodel/attributes/ListOfValues.h"
 #include "datamodel/attributes/ValueId.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
-#include "utilities/utilitiesdll/memory/SharedPtr.h"
+#include "datamodel/ground/KqCoreApi.h"
+#include "utilities/ground/SharedPtr.h"
 
 class KQCORE_API ListOfValuesSettingsReferenceIterator {
 public:

@@ -2,7 +2,7 @@
 #include "datamodel/attributes/Attribute.h"
 #include "datamodel/attributes/AttributeValueFactory.h"
 #include "datamodel/attributes/ListOfValuesItemId.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 
 ListValueIterator::~ListValueIterator() = default;
 

@@ -8,8 +8,8 @@
 #include "datamodel/attributes/AttributeId.h"
 #include "datamodel/attributes/AttributeValue.h"
 #include "datamodel/attributes/ListValueIterator.h"
-#include "utilities/utilitiesdll/memory/SharedPtr.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "utilities/ground/SharedPtr.h"
+#include "datamodel/ground/KqCoreApi.h"
 
 class Attribute;
 

@@ -4,7 +4,7 @@
 // and only while that list is unchanged (DeleteAttribute through the same
 // iterator aside).
 #include "datamodel/attributes/AttributeValue.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/ground/KqCoreApi.h"
 
 class ListValueIterator {
 public:

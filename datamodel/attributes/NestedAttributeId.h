@@ -11,7 +11,7 @@
 #include "datamodel/attributes/CapabilityId.h"
 #include "datamodel/attributes/FeatureId.h"
 #include "datamodel/attributes/ListOfValuesItemId.h"
-#include "utilities/utilitiesdll/memory/SharedPtr.h"
+#include "utilities/ground/SharedPtr.h"
 
 class Attribute;
 class ListValue;

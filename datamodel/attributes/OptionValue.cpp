@@ -1,7 +1,7 @@
 #include "datamodel/attributes/OptionValue.h"
 
 #include "datamodel/attributes/FeatureId.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 #include "datamodel/attributes/ValueId.h"
 #include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include "datamodel/attributes/AttributeId.h"
 #include "datamodel/attributes/AttributeValue.h"
-#include "utilities/utilitiesdll/memory/SharedPtr.h"
+#include "utilities/ground/SharedPtr.h"
 
 class FeatureId;
 class ValueId;

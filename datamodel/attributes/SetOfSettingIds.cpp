@@ -17,6 +17,11 @@ bool SetOfSettingIds::Contains(const SettingIdWithContext& path) const {
     return m_set.count(BorrowedKey(path).Get()) != 0;
 }
 
+const SetOfSettingIds::PathPtr* SetOfSettingIds::Find(const SettingIdWithContext& path) const {
+    const Set::const_iterator found = m_set.find(BorrowedKey(path).Get());
+    return found != m_set.end() ? &*found : nullptr;
+}
+
 void SetOfSettingIds::InsertSetting(const PathPtr& path) { m_set.insert(path); }
 
 void SetOfSettingIds::InsertSetting(const SettingIdWithContext& path) {

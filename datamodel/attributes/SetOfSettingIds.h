@@ -6,7 +6,7 @@
 #include <unordered_set>
 #include <vector>
 #include "datamodel/attributes/SettingIdWithContextOperator.h"
-#include "utilities/utilitiesdll/memory/SmallBlockCache.h"
+#include "utilities/ground/SmallBlockCache.h"
 
 class KQCORE_API SetOfSettingIds {
 public:
@@ -18,12 +18,19 @@ public:
     SetOfSettingIds& operator=(const SetOfSettingIds& other);
     ~SetOfSettingIds();
 
+    // Exchanges the elements, shared as they are (no clones).
+    void Swap(SetOfSettingIds& other) { m_set.swap(other.m_set); }
     bool IsEmpty() const { return m_set.empty(); }
     unsigned GetSize() const { return static_cast<unsigned>(m_set.size()); }
     bool Contains(const SettingIdWithContext& path) const;
+    // The element equal to the path, or null.
+    const PathPtr* Find(const SettingIdWithContext& path) const;
 
     // Shares the path; nothing changes when an equal path is present.
     void InsertSetting(const PathPtr& path);
+    // As InsertSetting; the element now held for the path (the equal one
+    // present before, or the path).
+    PathPtr InsertOrFind(const PathPtr& path) { return *m_set.insert(path).first; }
     // Inserts a clone.
     void InsertSetting(const SettingIdWithContext& path);
     void InsertSettings(const SetOfSettingIds& other);

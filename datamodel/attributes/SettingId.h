@@ -7,9 +7,9 @@
 #include <memory>
 #include "datamodel/attributes/AttributeId.h"
 #include "datamodel/attributes/AttributeValue.h"
-#include "datamodel/datamodeldll/manager/CpssSyntax.h"
-#include "datamodel/datamodeldll/DataModelIds.h"
-#include "utilities/utilitiesdll/memory/SharedPtr.h"
+#include "datamodel/ground/CpssSyntax.h"
+#include "datamodel/ground/DataModelIds.h"
+#include "utilities/ground/SharedPtr.h"
 
 class NestedAttributeId;
 

@@ -415,6 +415,13 @@ bool SettingIdWithContext::IsEqualWithWildcardsOnlyOnRight(const SettingIdWithCo
         [](const auto& element, const auto& wanted) { return element->IsEqualWithWildcardsOnlyOnRight(*wanted); });
 }
 
+void SettingIdWithContext::GetEndChecksumsForWildcardMatch(uint32_t& first, uint32_t& last) const {
+    const Checksums& p = GetSettingIdWithContextVectorChecksum();
+    const uint32_t wildcard = kWildcardFeature;
+    first = p.empty() || p[0] == wildcard ? 0 : p[0];
+    last = p.empty() || p[p.size() - 1] == wildcard ? 0 : p[p.size() - 1];
+}
+
 bool SettingIdWithContext::IsEqualFeatureWithWildcardsOnlyOnRight(const SettingIdWithContext& pattern) const {
     const Checksums& a = GetSettingIdWithContextVectorChecksum();
     const Checksums& p = pattern.GetSettingIdWithContextVectorChecksum();
@@ -513,6 +520,20 @@ bool SettingIdWithContext::EnsureParentListOfValuesHaveItemIds() {
     }
     if (inserted) ItemsChanged();
     return !inserted;
+}
+
+bool SettingIdWithContext::ParentListsOfValuesHaveItemIds() const {
+    bool needsItem = false;
+    for (size_t i = 0; i < m_components.size(); ++i) {
+        const AttributeId& c = *m_components[i];
+        if (IsItem(c)) {
+            needsItem = false;
+            continue;
+        }
+        if (needsItem) return false;
+        if (i + 1 < m_components.size()) needsItem = IsListValuedParent(AsSetting(c));
+    }
+    return true;
 }
 
 bool SettingIdWithContext::CopyFromAndEnsureParentListOfValuesHaveItemIdsOfZero(const SettingIdWithContext& source) {

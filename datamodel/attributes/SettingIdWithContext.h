@@ -12,9 +12,9 @@
 #include "datamodel/attributes/FeatureId.h"
 #include "datamodel/attributes/InlineVector.h"
 #include "datamodel/attributes/ListOfValuesItemId.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
-#include "utilities/utilitiesdll/memory/SharedPtr.h"
-#include "utilities/utilitiesdll/memory/SmallBlockCache.h"
+#include "datamodel/ground/KqCoreApi.h"
+#include "utilities/ground/SharedPtr.h"
+#include "utilities/ground/SmallBlockCache.h"
 
 class SettingIdWithContextIterator;
 
@@ -59,6 +59,10 @@ public:
     // The hash of the whole path (sets and maps of paths file them by it).
     uint32_t GetSettingIdWithContextChecksum() const;
     const Checksums& GetSettingIdWithContextVectorChecksum() const;
+    // The checksums every path this one accepts as a pattern
+    // (IsEqualFeatureWithWildcardsOnlyOnRight) starts and ends with; 0 where
+    // it says nothing (empty, or a wildcard feature there).
+    void GetEndChecksumsForWildcardMatch(uint32_t& first, uint32_t& last) const;
     size_t GetNumberOfComponents() const { return m_components.size(); }
 
     // Comparing. Equality is exact: the kinds of path and every component
@@ -92,6 +96,8 @@ public:
     bool ChangeLastListOfValuesItemId(const ListOfValuesItemId& item);
     // True when nothing had to be inserted.
     bool EnsureParentListOfValuesHaveItemIds();
+    // True when EnsureParentListOfValuesHaveItemIds would insert nothing.
+    bool ParentListsOfValuesHaveItemIds() const;
     // True when the source held only zero items and nothing was added.
     bool CopyFromAndEnsureParentListOfValuesHaveItemIdsOfZero(const SettingIdWithContext& source);
 

@@ -1,5 +1,5 @@
 #include "datamodel/attributes/SettingIdWithContextIterator.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 
 const AttributeId& SettingIdWithContextIterator::GetNext() {
     if (!MoreAttributeIds()) ZLR_THROW_EMPTY(ExceptionIteratorOutOfBounds);

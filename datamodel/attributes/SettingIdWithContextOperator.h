@@ -3,9 +3,9 @@
 // set of setting ids. The base does nothing; derived operators override the
 // re-pointing form (which may make the pointer name another path) or the
 // visiting form.
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/ground/KqCoreApi.h"
 #include "datamodel/attributes/SettingIdWithContext.h"
-#include "utilities/utilitiesdll/memory/SharedPtr.h"
+#include "utilities/ground/SharedPtr.h"
 
 class KQCORE_API SettingIdWithContextOperator {
 public:

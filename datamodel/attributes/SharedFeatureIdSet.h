@@ -4,7 +4,7 @@
 // setting are handed around without copying. The public operations read.
 #include <set>
 #include "datamodel/attributes/FeatureId.h"
-#include "utilities/utilitiesdll/memory/SharedPtr.h"
+#include "utilities/ground/SharedPtr.h"
 
 class KQCORE_API SharedFeatureIdSet {
 public:

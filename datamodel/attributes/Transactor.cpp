@@ -6,7 +6,7 @@
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "datamodel/attributes/SettingIdWithContext.h"
 #include "datamodel/attributes/TransactionRecorder.h"
-#include "utilities/debuggingandexceptions/ZelorException.h"
+#include "utilities/ground/ZelorException.h"
 
 std::atomic<UINT32> Transactor::s_uiLastTransactorId{0};
 

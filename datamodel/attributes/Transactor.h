@@ -7,10 +7,10 @@
 // that recorded it. Every change runs between BeginChange and EndChange;
 // the outermost BeginChange has the open transaction record the state.
 #include <atomic>
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/ground/KqCoreApi.h"
 #include "platform/system/WinTypes.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/memory/SharedPtr.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/SharedPtr.h"
 
 class AttributeId;
 class SettingIdWithContext;

@@ -2,7 +2,7 @@
 
 #include "datamodel/attributes/IdDictionaryAccess.h"
 #include "datamodel/attributes/FeatureId.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 #include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 
 using namespace DataModelIds;

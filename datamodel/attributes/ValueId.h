@@ -5,7 +5,7 @@
 #include <vector>
 #include "datamodel/attributes/AttributeId.h"
 #include "datamodel/attributes/AttributeValue.h"
-#include "datamodel/datamodeldll/DataModelIds.h"
+#include "datamodel/ground/DataModelIds.h"
 
 class FeatureId;
 class FeatureIdList;

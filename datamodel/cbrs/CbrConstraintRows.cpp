@@ -1,6 +1,6 @@
 // The constraint rows of a restriction: what CbrInstance, CbrRestrictionList
 // and CbrRestriction put into each row.
-#include "constraintengine/conditions/ConditionOptions.h"
+#include "constraintengine/rules/features/ConditionOptions.h"
 #include "datamodel/attributes/BooleanValue.h"
 #include "datamodel/attributes/DimensionValue.h"
 #include "datamodel/attributes/IntegerValue.h"
@@ -10,8 +10,8 @@
 #include "datamodel/cbrs/CbrList.h"
 #include "datamodel/datamodeldll/events/EventNotification.h"
 #include "datamodel/datamodeldll/featureservices/FeatureServices.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 using namespace DataModelIds;
 

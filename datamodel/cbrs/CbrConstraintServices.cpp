@@ -1,13 +1,13 @@
 #include "datamodel/cbrs/CbrConstraintServices.h"
 
-#include "constraintengine/conditions/ComplexConditionOptions.h"
-#include "constraintengine/features/ConstrainableFeature.h"
-#include "constraintengine/constraints/ConstraintMkIIDefinition.h"
-#include "constraintengine/constraints/ConstraintMkIIOptions.h"
-#include "constraintengine/features/ContextSet.h"
-#include "constraintengine/features/ValSet.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "constraintengine/rules/conditions/ComplexConditionOptions.h"
+#include "constraintengine/rules/features/ConstrainableFeature.h"
+#include "constraintengine/rules/constraints/ConstraintMkIIDefinition.h"
+#include "constraintengine/rules/features/ConstraintMkIIOptions.h"
+#include "constraintengine/rules/features/ContextSet.h"
+#include "constraintengine/rules/features/ValSet.h"
+#include "datamodel/ground/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 using namespace DataModelIds;
 

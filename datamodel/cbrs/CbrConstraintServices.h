@@ -3,14 +3,14 @@
 // hands the rows to the second-generation engine. Registers the restriction
 // message generator when made.
 #include <vector>
-#include "constraintengine/conditions/Condition.h"
-#include "constraintengine/conditions/ConditionOptions.h"
+#include "constraintengine/rules/conditions/Condition.h"
+#include "constraintengine/rules/features/ConditionOptions.h"
 #include "constraintengine/host/IConstraintMsgGenerator.h"
 #include "constraintengine/host/IConstraintMsgRequest.h"
 #include "constraintengine/engines/IConstraintsIntegratorMkII.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/attributes/ValueId.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/ground/KqCoreApi.h"
 
 class CbrConstraintServices {
 public:

@@ -4,10 +4,10 @@
 // switches, kept true), names the calling application and carries the
 // printer's link for user restrictions into the current settings.
 #include "datamodel/attributes/ValueId.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/ground/KqCoreApi.h"
 #include "utilities/observermanager/DataSource.h"
 #include "utilities/observermanager/IObserver.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 
 class DataModelObserverInterfaces;
 class FeatureServices;

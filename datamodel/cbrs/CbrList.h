@@ -9,7 +9,7 @@
 #include "constraintengine/host/IConstraintMsgRequest.h"
 #include "datamodel/cbrs/CbrContext.h"
 #include "datamodel/cbrs/CbrRestriction.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/ground/KqCoreApi.h"
 
 class CbrConstraintServices;
 class DataModelObserverInterfaces;

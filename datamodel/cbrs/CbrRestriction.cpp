@@ -8,9 +8,9 @@
 #include "datamodel/attributes/OptionValue.h"
 #include "datamodel/datamodeldll/settings/ListOfFeaturesSettingsReference.h"
 #include "datamodel/datamodeldll/settings/Settings.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "utilities/ground/ThrowSupport.h"
+#include "datamodel/ground/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 using namespace DataModelIds;
 

@@ -6,14 +6,14 @@
 // mappings of job kinds, saving, trays and hold-for-release.
 #include <memory>
 #include <vector>
-#include "constraintengine/conditions/Condition.h"
+#include "constraintengine/rules/conditions/Condition.h"
 #include "datamodel/attributes/AttributeValue.h"
 #include "datamodel/attributes/FeatureId.h"
 #include "datamodel/attributes/SettingIdWithContext.h"
 #include "datamodel/attributes/ValueId.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/memory/SharedPtr.h"
+#include "datamodel/ground/KqCoreApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/SharedPtr.h"
 
 class CbrConstraintServices;
 class DataModelObserverInterfaces;

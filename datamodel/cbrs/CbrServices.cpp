@@ -12,11 +12,11 @@
 #include "datamodel/datamodeldll/settings/Settings.h"
 #include "datamodel/translators/CbrTranslator.h"
 #include "datamodel/translators/AttributeFilterCreator.h"
-#include "utilities/debuggingandexceptions/ExecutionContext.h"
-#include "utilities/debuggingandexceptions/ExecutionContextIds.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ExecutionContext.h"
+#include "utilities/ground/ExecutionContextIds.h"
+#include "utilities/ground/ThrowSupport.h"
 #include "utilities/utilitiesdll/texts/ProductStringLoader.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/ground/FeatureIds.h"
 
 using namespace DataModelIds;
 

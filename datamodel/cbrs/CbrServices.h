@@ -12,7 +12,7 @@
 #include "constraintengine/host/IConstraintMsgGenerator.h"
 #include "datamodel/cbrs/CbrList.h"
 #include "datamodel/datamodeldll/events/FeatureChangeObserverManager.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/ground/KqCoreApi.h"
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
 
 class CbrConstraintServices;

@@ -11,7 +11,7 @@
 #include "datamodel/cbrs/CbrTexts.h"
 #include "datamodel/attributes/ListOfValuesSettingsReference.h"
 #include "datamodel/datamodeldll/settings/Settings.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 #include "utilities/utilitiesdll/texts/ProductStringLoader.h"
 
 using namespace DataModelIds;

@@ -9,9 +9,9 @@
 #include "datamodel/attributes/FeatureId.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/attributes/ValueId.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/memory/SharedPtr.h"
+#include "datamodel/ground/KqCoreApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/SharedPtr.h"
 
 class FeatureServices;
 class Settings;

@@ -18,7 +18,7 @@
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
 #include "datamodel/translators/ZcapTranslator.h"
 #include "utilities/observermanager/IObserver.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 
 class FeatureServices;
 class NamedPaperItem;

@@ -4,7 +4,7 @@
 #include <vector>
 #include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
 #include "datamodel/datamodeldll/handlers/MediaHandlerPaths.h"
-#include "datamodel/datamodeldll/capabilities/RangeOfInteger.h"
+#include "datamodel/datamodeldll/settings/RangeOfInteger.h"
 #include "datamodel/namedpaper/NamedPaperServices.h"
 
 using namespace MediaPaths;

@@ -8,7 +8,7 @@
 #include "datamodel/datamodeldll/handlers/MediaHandlerPaths.h"
 #include "datamodel/datamodeldll/capabilities/OptionCapability.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
-#include "datamodel/datamodeldll/capabilities/RangeOfInteger.h"
+#include "datamodel/datamodeldll/settings/RangeOfInteger.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "datamodel/datamodeldll/settings/Settings.h"
 #include "datamodel/datamodeldll/settings/TransactionRef.h"

@@ -3,7 +3,7 @@
 // summary, in list order. The pointers are not owned and become invalid when
 // the services rebuild their lists.
 #include <vector>
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/ground/KqCoreApi.h"
 
 class NamedPaperItem;
 class NamedPaperServices;

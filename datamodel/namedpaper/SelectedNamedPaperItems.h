@@ -4,7 +4,7 @@
 // list that owns them deletes or rebuilds them.
 #include <cstddef>
 #include <vector>
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/ground/KqCoreApi.h"
 
 class NamedPaperItem;
 

@@ -6,7 +6,7 @@
 #include "datamodel/datamodeldll/settings/Settings.h"
 #include "datamodel/specialpages/SpecialPagesDataSource.h"
 #include "datamodel/specialpages/SpecialPagesServices.h"
-#include "utilities/debuggingandexceptions/ExecutionContext.h"
+#include "utilities/ground/ExecutionContext.h"
 
 void ManagerPartDeleter::operator()(SpecialPagesDataSource* part) const { delete part; }
 

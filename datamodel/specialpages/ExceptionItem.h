@@ -4,7 +4,7 @@
 #include <vector>
 #include "datamodel/specialpages/ExceptionItemPageRangeList.h"
 #include "datamodel/specialpages/SpecialPageItem.h"
-#include "utilities/utilitiesdll/memory/SharedPtr.h"
+#include "utilities/ground/SharedPtr.h"
 
 class SpecialPagesSummaryItemList;
 

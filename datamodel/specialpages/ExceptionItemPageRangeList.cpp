@@ -1,5 +1,5 @@
 #include "datamodel/specialpages/ExceptionItemPageRangeList.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 
 ExceptionItemPageRangeList::ExceptionItemPageRangeList(const ExceptionItemPageRangeList& other)
     : m_ranges(other.m_ranges), m_cursor(m_ranges.end()) {}

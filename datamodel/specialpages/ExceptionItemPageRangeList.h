@@ -4,7 +4,7 @@
 // that adding and removing pages are set operations on page numbers.
 #include <list>
 #include <vector>
-#include "datamodel/datamodeldll/capabilities/RangeOfInteger.h"
+#include "datamodel/datamodeldll/settings/RangeOfInteger.h"
 #include "datamodel/specialpages/PageRange.h"
 
 class ExceptionItemPageRangeList {

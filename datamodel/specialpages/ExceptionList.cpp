@@ -4,7 +4,7 @@
 #include "datamodel/specialpages/ExceptionItem.h"
 #include "datamodel/specialpages/SelectedSpecialPageItems.h"
 #include "datamodel/specialpages/SpecialPageSummaryItem.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 #include "datamodel/specialpages/SpecialPageIds.h"
 
 using namespace DataModelIds;

@@ -3,7 +3,7 @@
 #include "datamodel/specialpages/SelectedSpecialPageItems.h"
 #include "datamodel/specialpages/SpecialPageSummaryItem.h"
 #include "datamodel/specialpages/SpecialPagesSummaryItemList.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 #include "datamodel/specialpages/SpecialPageIds.h"
 
 using namespace DataModelIds;

@@ -6,9 +6,9 @@
 // in ascending order.
 #include <list>
 #include <map>
-#include "datamodel/datamodeldll/KqCoreApi.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/memory/SharedPtr.h"
+#include "datamodel/ground/KqCoreApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/SharedPtr.h"
 
 class InsertItem;
 

@@ -1,5 +1,5 @@
 #include "datamodel/specialpages/PageRange.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 
 PageRange::PageRange(unsigned from, unsigned to) { SetRange(from, to); }
 

@@ -2,8 +2,8 @@
 // PageRange: a closed range of page numbers (from <= to), the value in which
 // page exceptions are edited and shown. Stored in the settings as a
 // RangeOfInteger item of "pages".
-#include "datamodel/datamodeldll/KqCoreApi.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "datamodel/ground/KqCoreApi.h"
+#include "utilities/ground/CZString.h"
 
 class KQCORE_API PageRange {
 public:

@@ -1,6 +1,6 @@
 #include "datamodel/specialpages/SelectedSpecialPageItems.h"
 #include <typeinfo>
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 
 SelectedSpecialPageItems& SelectedSpecialPageItems::operator=(const SelectedSpecialPageItems& other) {
     m_items = other.m_items;

@@ -2,9 +2,9 @@
 // Special pages: the features and values of covers, page exceptions and
 // inserts, and the few job features their print adjustments read, by the
 // names the special-pages code gives them.
-#include "datamodel/datamodeldll/DataModelIds.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/DataModelIds.h"
+#include "datamodel/ground/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace DataModelIds {
 namespace SpecialPageIds {

@@ -4,7 +4,7 @@
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "datamodel/attributes/ListValueIterator.h"
 #include "datamodel/attributes/ValueId.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 #include "datamodel/specialpages/SpecialPageIds.h"
 
 using namespace DataModelIds;

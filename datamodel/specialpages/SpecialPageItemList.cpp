@@ -3,7 +3,7 @@
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "datamodel/datamodeldll/events/FeatureChangeNotification.h"
 #include "datamodel/datamodeldll/featureservices/FeatureServices.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 #include "utilities/observermanager/NotificationBundle.h"
 
 using namespace DataModelIds;

@@ -7,8 +7,8 @@
 #include "datamodel/datamodeldll/settings/Settings.h"
 #include "datamodel/specialpages/SpecialPageItem.h"
 #include "utilities/observermanager/IObserver.h"
-#include "utilities/utilitiesdll/memory/SharedPtr.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "utilities/ground/SharedPtr.h"
+#include "datamodel/ground/KqCoreApi.h"
 
 class FeatureServices;
 

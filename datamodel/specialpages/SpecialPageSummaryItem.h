@@ -4,11 +4,11 @@
 // pages of the job. Lines refer into the item objects of the lists, which
 // every edit rebuilds: a summary is filled again after each operation.
 #include <memory>
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/ground/KqCoreApi.h"
 #include "datamodel/specialpages/InsertPageMapper.h"
 #include "datamodel/specialpages/PageRange.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/memory/SharedPtr.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/SharedPtr.h"
 
 class CoverItem;
 class ExceptionItem;

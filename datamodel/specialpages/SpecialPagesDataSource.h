@@ -7,8 +7,8 @@
 // members of an insert position). Afterwards it keeps the state features in
 // step with the current settings and merges duplicate special pages in data
 // imported from older drivers.
-#include "datamodel/datamodeldll/manager/DriverVersionAttributes.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/datamodeldll/settings/DriverVersionAttributes.h"
+#include "datamodel/ground/KqCoreApi.h"
 #include "utilities/observermanager/DataSource.h"
 #include "utilities/observermanager/IObserver.h"
 

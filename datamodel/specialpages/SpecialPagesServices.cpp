@@ -9,7 +9,7 @@
 #include "datamodel/specialpages/InsertList.h"
 #include "datamodel/specialpages/SelectedSpecialPageItems.h"
 #include "datamodel/specialpages/SpecialPagesSummaryItemList.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 #include "datamodel/specialpages/SpecialPageIds.h"
 
 using namespace DataModelIds;

@@ -4,7 +4,7 @@
 #include "datamodel/specialpages/ExceptionList.h"
 #include "datamodel/specialpages/InsertList.h"
 #include "datamodel/specialpages/SpecialPagesServices.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 
 void SpecialPagesSummaryItemList::AddSummaryItem(std::unique_ptr<SpecialPageSummaryItem> item) {
     if (item) m_items.push_back(SharedPtr<SpecialPageSummaryItem>(item.release()));

@@ -19,16 +19,16 @@
 #include "datamodel/attributes/ResolutionValue.h"
 #include "datamodel/attributes/StringValue.h"
 #include "datamodel/attributes/ValueId.h"
-#include "datamodel/datamodeldll/manager/DriverVersionAttributes.h"
+#include "datamodel/datamodeldll/settings/DriverVersionAttributes.h"
 #include "datamodel/datamodeldll/settings/Settings.h"
 #include "datamodel/datamodeldll/settings/TranslatorUpgradeServices.h"
 #include "datamodel/translators/ImportDestinationSnapshot.h"
 #include "utilities/attributebytes/AttributeBytes.h"
 #include "utilities/attributebytes/AttributeBytesIndexedList.h"
 #include "utilities/attributebytes/AttributeBytesValue.h"
-#include "utilities/debuggingandexceptions/ExecutionContext.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ExecutionContext.h"
+#include "utilities/ground/Exceptions.h"
+#include "utilities/ground/ThrowSupport.h"
 
 using namespace DataModelIds;
 

@@ -8,7 +8,7 @@
 // does not know (the bound of the XML import), before any run-time value is
 // created.
 #include <memory>
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/ground/KqCoreApi.h"
 #include "datamodel/translators/AttributeTranslator.h"
 #include "utilities/attributebytes/AttributeBytesRawList.h"
 

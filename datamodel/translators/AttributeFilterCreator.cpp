@@ -1,6 +1,6 @@
 #include "datamodel/translators/AttributeFilterCreator.h"
 
-#include "datamodel/datamodeldll/featureservices/FeaturePolicies.h"
+#include "datamodel/datamodeldll/settings/FeaturePolicies.h"
 
 using namespace DataModelIds;
 

@@ -3,9 +3,9 @@
 // purpose, over one set of feature policies (IAttributeFilterCreator is the
 // data model's).
 #include <memory>
-#include "datamodel/datamodeldll/DataModelIds.h"
+#include "datamodel/ground/DataModelIds.h"
 #include "datamodel/datamodeldll/featureservices/IAttributeFilterCreator.h"
-#include "datamodel/translators/AttributeFilter.h"
+#include "datamodel/datamodeldll/featureservices/AttributeFilter.h"
 
 class AttributeFilterCreator : public IAttributeFilterCreator {
 public:

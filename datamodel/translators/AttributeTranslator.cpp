@@ -10,7 +10,7 @@
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "datamodel/attributes/OptionValue.h"
 #include "datamodel/datamodeldll/settings/Settings.h"
-#include "datamodel/datamodeldll/events/SupportedFeatureNotificationManager.h"
+#include "datamodel/datamodeldll/featureservices/SupportedFeatureNotificationManager.h"
 
 using namespace DataModelIds;
 
@@ -350,8 +350,6 @@ bool AttributeTranslator::ImportNewAttribute(ImportListOfValuesActionEnum action
         }
         const unsigned index = parent.GetNumItems();
         std::unique_ptr<AttributeId> itemId(new ListOfValuesItemId(index));
-        std::unique_ptr<SettingIdWithContext> itemContext = parentContext.Clone();
-        itemContext->PushListOfValuesItemId(ListOfValuesItemId(index));
         const AttributeValue* placed = value.get();
         if (isListOfFeatures && placed->GetAttributeValueType() == AttributeValue::AVTE_OPTION) {
             const AttributeId& option = static_cast<const OptionValue*>(placed)->GetValue();
@@ -360,12 +358,19 @@ bool AttributeTranslator::ImportNewAttribute(ImportListOfValuesActionEnum action
                     SharedFeatureIdSet::FeatureIdPtr(new FeatureId(static_cast<const FeatureId&>(option))));
         }
         Attribute* added = parent.AddAttribute(std::unique_ptr<Attribute>(new Attribute(std::move(itemId), std::move(value))));
-        if (action == E_ACTION_MERGE) {
-            if (AreNotificationsWanted(settings, *itemContext)) state.ValueChanged().InsertSetting(*itemContext);
-            if (AreNotificationsWanted(settings, parentContext)) state.ValueChanged().InsertSetting(parentContext);
-        } else if (parent.GetNumItems() == 1 && AreNotificationsWanted(settings, parentContext)) {
-            state.ValueChanged().InsertSetting(parentContext);
+        if (action != E_ACTION_MERGE) {
+            if (parent.GetNumItems() == 1 && AreNotificationsWanted(settings, parentContext))
+                state.ValueChanged().InsertSetting(parentContext);
+            // The item's path names the list's setting, as the list's path
+            // does: only a merge, which reports the item, makes it.
+            CollectTimeZoneRelatedAttributes(state, parentContext, added);
+            return true;
         }
+        // Made once: the change set keeps this path.
+        SetOfSettingIds::PathPtr itemContext(parentContext.Clone().release());
+        itemContext->PushListOfValuesItemId(ListOfValuesItemId(index));
+        if (AreNotificationsWanted(settings, *itemContext)) state.ValueChanged().InsertSetting(itemContext);
+        if (AreNotificationsWanted(settings, parentContext)) state.ValueChanged().InsertSetting(parentContext);
         CollectTimeZoneRelatedAttributes(state, *itemContext, added);
         return true;
     }

@@ -15,8 +15,8 @@
 #include <memory>
 #include "datamodel/attributes/AttributeId.h"
 #include "datamodel/attributes/AttributeValue.h"
-#include "datamodel/datamodeldll/manager/CpssSyntax.h"
-#include "datamodel/datamodeldll/manager/DriverVersionAttributes.h"
+#include "datamodel/ground/CpssSyntax.h"
+#include "datamodel/datamodeldll/settings/DriverVersionAttributes.h"
 #include "datamodel/specialpages/SpecialPageSummaryItem.h"
 #include "datamodel/translators/AttributeTranslator.h"
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
@@ -76,7 +76,8 @@ public:
     virtual void GetXmlValidationDetails(bool& validate, CZString& dtd) const = 0;
     virtual void GetXmlTemplate(ByteBuffer& bytes) const = 0;
     virtual DriverVersionAttributes::KindOfDriverDataEnum GetKindOfDriverData() const = 0;
-    virtual bool IsDocumentCategory(XmlDomNode& node) const = 0;
+    // name: an element's name, trimmed.
+    virtual bool IsDocumentCategory(const CZString& name) const = 0;
     virtual bool AllowEmptyListsToBeExported() const { return true; }
     virtual bool AllowEmptyStringValuesToBeExported() const { return true; }
     virtual std::unique_ptr<ZelorDomDocument> CreateZelorDomDocument(std::unique_ptr<XmlDomDocument> document,
@@ -139,10 +140,12 @@ private:
     void CreateAndAddResolutionElements(ZelorDomDocument& document, XmlDomElement& parent, const CZString& crossFeed,
                                         const CZString& feed, const CZString& units) const;
 
+    // name: the element's name, trimmed.
     void ImportDomNodeInstance(const AttributeFilter& filter, SourceOfTranslatorDataEnum source,
                                ImportListOfValuesActionEnum action, SingleSettingsImportState& state,
                                const SettingIdWithContext& parentContext, XmlDomDocument& document,
-                               XmlDomNode& element, const CZString& syntaxText, bool forceChanged,
+                               XmlDomNode& element, const CZString& name, const CZString& syntaxText,
+                               bool forceChanged,
                                bool insideImportedParent, bool isListOfFeatures, unsigned childCount,
                                unsigned itemCount, ListValue& parentList);
     std::unique_ptr<AttributeId> ConvertToAttributeId(const ListValue& parentList, XmlDomNode& element,

@@ -26,9 +26,9 @@
 #include "datamodel/translators/AttributeTranslatorForXml.h"
 #include "datamodel/translators/AttributeFilterCreator.h"
 #include "datamodel/translators/ImportDestinationSnapshot.h"
-#include "utilities/debuggingandexceptions/ExecutionContext.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ExecutionContext.h"
+#include "utilities/ground/Exceptions.h"
+#include "utilities/ground/ThrowSupport.h"
 #include "utilities/utilitiesdll/strings/Number.h"
 #include "utilities/utilitiesdll/files/SimpleFile.h"
 #include "utilities/xmlparser/MicrosoftXmlParser.h"
@@ -98,11 +98,11 @@ const FeatureDictionaryRow* FindFeatureNamed(const CZString& name) {
     return name.IsEmpty() ? nullptr : DataModelDictionaries::GetFeatureDictionary().FindFeature(name);
 }
 
-// Whether the version-stamp filter of the kind may take the element: one
-// named after a stamp feature, or after a context feature (it may stand for
+// Whether the version-stamp filter of the kind may take the element of that
+// (trimmed) name: one named after a stamp feature, or after a context feature (it may stand for
 // its parent feature). Capabilities and other features it refuses.
-bool MayNameStampFeature(XmlDomNode& element, int kind) {
-    const FeatureDictionaryRow* row = FindFeatureNamed(Trimmed(element.getNodeName()));
+bool MayNameStampFeature(const CZString& name, int kind) {
+    const FeatureDictionaryRow* row = FindFeatureNamed(name);
     if (!row) return false;
     // The row found by name answers for the feature (no second look-up).
     if (row->GetProperty(FeatureDictionaryRow::PROP_PARENT_FEATURE) == PFE_CPSS_CONTEXT_PARENT) return true;
@@ -228,15 +228,17 @@ void AttributeTranslatorForXml::ImportDomTree(const AttributeFilter& filter, Sou
     const unsigned itemCount = parentList.GetNumItems();
     for (std::unique_ptr<XmlDomNode> child = node.getFirstChild(); child && *child; child = child->getNextSibling()) {
         if (!child->isElementNode()) continue;
-        if (IsDocumentCategory(*child)) {
+        // The element's name, made once for every question asked of it.
+        const CZString name = Trimmed(child->getNodeName());
+        if (IsDocumentCategory(name)) {
             ImportDomTree(filter, source, action, state, parentContext, document, *child, forceChanged,
                           insideImportedParent, isListOfFeatures, parentList, stampKind);
             continue;
         }
-        if (stampKind != kEveryElement && !MayNameStampFeature(*child, stampKind)) continue;
+        if (stampKind != kEveryElement && !MayNameStampFeature(name, stampKind)) continue;
         CZString syntax;
         if (!GetAttributeText(*child, SyntaxName(), syntax)) continue;
-        ImportDomNodeInstance(filter, source, action, state, parentContext, document, *child, syntax, changed,
+        ImportDomNodeInstance(filter, source, action, state, parentContext, document, *child, name, syntax, changed,
                               parentNotCreated, isListOfFeatures, childCount, itemCount, parentList);
     }
     state.GetParentsToUnspecify().Remove(SetOfSettingIds::PathPtr::Borrowed(parentContext).Get());
@@ -248,11 +250,11 @@ void AttributeTranslatorForXml::ImportDomNodeInstance(const AttributeFilter& fil
                                                       SingleSettingsImportState& state,
                                                       const SettingIdWithContext& parentContext,
                                                       XmlDomDocument& document, XmlDomNode& element,
-                                                      const CZString& syntaxText, bool forceChanged,
+                                                      const CZString& name, const CZString& syntaxText,
+                                                      bool forceChanged,
                                                       bool insideImportedParent, bool isListOfFeatures,
                                                       unsigned childCount, unsigned itemCount, ListValue& parentList) {
     try {
-        const CZString name = Trimmed(element.getNodeName());
         std::unique_ptr<AttributeId> id = ConvertToAttributeId(parentList, element, name);
         if (!id) return;
         const CZString syntax = Trimmed(syntaxText);

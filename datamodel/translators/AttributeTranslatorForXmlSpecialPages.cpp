@@ -11,7 +11,7 @@
 #include "datamodel/specialpages/SpecialPagesSummaryItemList.h"
 #include "datamodel/translators/AttributeTranslatorForXml.h"
 #include "datamodel/translators/ZelorDomDocument.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 #include "datamodel/specialpages/SpecialPageIds.h"
 
 using namespace DataModelIds::SpecialPageIds;

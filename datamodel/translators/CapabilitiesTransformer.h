@@ -10,7 +10,7 @@
 #include <vector>
 #include "datamodel/attributes/FeatureId.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/ground/KqCoreApi.h"
 #include "datamodel/translators/AttributeTranslator.h"
 
 class CapabilityId;

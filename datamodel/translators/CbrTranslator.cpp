@@ -4,8 +4,8 @@
 #include "datamodel/attributes/ListOfAttributes.h"
 #include "datamodel/datamodeldll/settings/Settings.h"
 #include "datamodel/translators/ZpifDomDocument.h"
-#include "utilities/debuggingandexceptions/ExecutionContext.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ExecutionContext.h"
+#include "utilities/ground/ThrowSupport.h"
 
 CbrTranslator::CbrTranslator(std::unique_ptr<AttributeFilter> filter, const IAttributeFilterCreator& creator,
                              const FeaturePolicies& policies, TranslatorUpgradeServices& upgrade,

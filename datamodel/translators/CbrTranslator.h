@@ -4,7 +4,7 @@
 // attributes are the direct children of the root element; there are no
 // category elements. Empty lists are written, empty strings are not.
 #include <memory>
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/ground/KqCoreApi.h"
 #include "datamodel/translators/AttributeTranslatorForXml.h"
 
 class CbrTranslator : public AttributeTranslatorForXml {
@@ -21,7 +21,7 @@ public:
     void GetXmlValidationDetails(bool& validate, CZString& dtd) const override;
     void GetXmlTemplate(ByteBuffer& bytes) const override;
     DriverVersionAttributes::KindOfDriverDataEnum GetKindOfDriverData() const override;
-    bool IsDocumentCategory(XmlDomNode&) const override { return false; }
+    bool IsDocumentCategory(const CZString&) const override { return false; }
     bool AllowEmptyListsToBeExported() const override { return true; }
     bool AllowEmptyStringValuesToBeExported() const override { return false; }
     std::unique_ptr<ZelorDomDocument> CreateZelorDomDocument(std::unique_ptr<XmlDomDocument> document,

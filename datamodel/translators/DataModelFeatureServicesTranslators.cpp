@@ -4,9 +4,9 @@
 #include "datamodel/datamodeldll/featureservices/DataModelFeatureServices.h"
 
 #include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
-#include "datamodel/datamodeldll/settings/DefaultSettings.h"
+#include "datamodel/datamodeldll/featureservices/DefaultSettings.h"
 #include "datamodel/translators/AttributeBytesListTranslator.h"
-#include "datamodel/translators/AttributeFilter.h"
+#include "datamodel/datamodeldll/featureservices/AttributeFilter.h"
 #include "datamodel/translators/ZpifTranslator.h"
 
 std::unique_ptr<ZpifTranslator> DataModelFeatureServices::GetZpifTranslator(

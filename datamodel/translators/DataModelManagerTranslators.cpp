@@ -4,14 +4,14 @@
 // source made with the manager.
 #include "datamodel/datamodeldll/manager/DataModelManager.h"
 
-#include "constraintengine/constraints/ConstraintMkIIDefinition.h"
+#include "constraintengine/rules/constraints/ConstraintMkIIDefinition.h"
 #include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
 #include "datamodel/translators/AttributeBytesListTranslator.h"
-#include "datamodel/translators/AttributeFilter.h"
+#include "datamodel/datamodeldll/featureservices/AttributeFilter.h"
 #include "datamodel/translators/AttributeFilterCreator.h"
 #include "datamodel/translators/PrintZpifDataSource.h"
 #include "datamodel/translators/ZcapTranslator.h"
-#include "utilities/debuggingandexceptions/ExecutionContext.h"
+#include "utilities/ground/ExecutionContext.h"
 
 void ManagerPartDeleter::operator()(PrintZpifDataSource* part) const { delete part; }
 

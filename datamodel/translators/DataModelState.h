@@ -7,9 +7,9 @@
 // store's scope on export and opened on import (SecretSettingsProtection).
 // The data-model manager exports and imports its state through it.
 #include <memory>
-#include "datamodel/datamodeldll/DataModelIds.h"
-#include "datamodel/datamodeldll/settings/DefaultSettings.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/ground/DataModelIds.h"
+#include "datamodel/datamodeldll/featureservices/DefaultSettings.h"
+#include "datamodel/ground/KqCoreApi.h"
 #include "datamodel/datamodeldll/settings/SecretSettingsProtection.h"
 #include "datamodel/translators/AttributeTranslator.h"
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 #include "datamodel/attributes/AttributeId.h"
-#include "datamodel/datamodeldll/manager/DriverVersionAttributes.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
-#include "utilities/utilitiesdll/memory/SharedPtr.h"
+#include "datamodel/datamodeldll/settings/DriverVersionAttributes.h"
+#include "datamodel/ground/KqCoreApi.h"
+#include "utilities/ground/SharedPtr.h"
 
 class AttributeValue;
 class ImportState;

@@ -11,8 +11,8 @@
 #include "datamodel/attributes/SetOfSettingIds.h"
 #include "datamodel/attributes/SharedFeatureIdSet.h"
 #include "datamodel/datamodeldll/events/FeatureChangeId.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
-#include "datamodel/translators/AttributeFilter.h"
+#include "datamodel/ground/KqCoreApi.h"
+#include "datamodel/datamodeldll/featureservices/AttributeFilter.h"
 #include "datamodel/translators/WeightedCacheMap.h"
 
 class Attribute;

@@ -9,10 +9,10 @@
 // settings.
 #include <set>
 #include <vector>
-#include "constraintengine/conditions/Condition.h"
+#include "constraintengine/rules/conditions/Condition.h"
 #include "constraintengine/engines/IConstraintsIntegratorMkII.h"
 #include "datamodel/attributes/FeatureId.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/ground/KqCoreApi.h"
 #include "utilities/observermanager/DataSource.h"
 #include "utilities/observermanager/IObserver.h"
 

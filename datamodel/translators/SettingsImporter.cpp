@@ -3,8 +3,8 @@
 #include "datamodel/attributes/Attribute.h"
 #include "datamodel/attributes/ListOfAttributes.h"
 #include "datamodel/datamodeldll/settings/Settings.h"
-#include "utilities/debuggingandexceptions/ExecutionContext.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ExecutionContext.h"
+#include "utilities/ground/ThrowSupport.h"
 
 SettingsImporter::SettingsImporter(std::unique_ptr<AttributeFilter> filter, Settings& target)
     : AttributeTranslator(std::move(filter)), m_target(target), m_bSingleList(false),

@@ -6,8 +6,8 @@
 // cloned. The changes are reported once at the end.
 #include <memory>
 #include "datamodel/attributes/FeatureIdWithContext.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
-#include "datamodel/translators/AttributeFilter.h"
+#include "datamodel/ground/KqCoreApi.h"
+#include "datamodel/datamodeldll/featureservices/AttributeFilter.h"
 #include "datamodel/translators/AttributeTranslator.h"
 
 class ListOfAttributes;

@@ -9,8 +9,8 @@
 #include "datamodel/attributes/ListValue.h"
 #include "datamodel/attributes/SetOfSettingIds.h"
 #include "datamodel/attributes/SettingIdWithContext.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
-#include "datamodel/translators/AttributeFilter.h"
+#include "datamodel/ground/KqCoreApi.h"
+#include "datamodel/datamodeldll/featureservices/AttributeFilter.h"
 #include "datamodel/translators/AttributeTranslator.h"
 
 class FeaturePolicies;

@@ -1,11 +1,11 @@
 // The translators' answers to the data model's SettingsTranslation,
 // installed when kqcore loads.
 #include "datamodel/datamodeldll/featureservices/DataModelFeatureServices.h"
-#include "datamodel/datamodeldll/settings/DefaultSettings.h"
+#include "datamodel/datamodeldll/featureservices/DefaultSettings.h"
 #include "datamodel/datamodeldll/settings/Settings.h"
 #include "datamodel/datamodeldll/settings/SettingsTranslation.h"
 #include "datamodel/translators/AttributeBytesListTranslator.h"
-#include "datamodel/translators/AttributeFilter.h"
+#include "datamodel/datamodeldll/featureservices/AttributeFilter.h"
 #include "datamodel/translators/AttributeFilterCreator.h"
 #include "datamodel/translators/SettingsImporter.h"
 #include "datamodel/translators/SettingsIntersecter.h"

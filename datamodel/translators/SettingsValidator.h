@@ -9,7 +9,7 @@
 #include <memory>
 #include "datamodel/attributes/SetOfSettingIds.h"
 #include "datamodel/datamodeldll/featureservices/FeatureServices.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/ground/KqCoreApi.h"
 #include "datamodel/datamodeldll/settings/ListOfFeaturesSettingsReference.h"
 #include "datamodel/translators/AttributeTranslator.h"
 

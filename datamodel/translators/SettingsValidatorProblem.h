@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 #include "datamodel/attributes/FeatureIdWithContext.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/memory/SharedPtr.h"
+#include "datamodel/ground/KqCoreApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/SharedPtr.h"
 
 class AttributeId;
 class SettingIdWithContext;

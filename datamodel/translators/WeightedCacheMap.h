@@ -11,7 +11,7 @@
 #include <map>
 #include <utility>
 #include <vector>
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 
 template <typename Key, typename Value, typename Less = std::less<Key>>
 class WeightedCacheMap {

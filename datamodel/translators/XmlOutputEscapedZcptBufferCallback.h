@@ -6,7 +6,7 @@
 // a lone LF, gets the prefix after it, and every other control character
 // (C0 but TAB, and DEL) is dropped: nothing in the text can end a comment
 // line and run as PJL.
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/ground/KqCoreApi.h"
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
 #include "utilities/xmlparser/XmlOutputCallback.h"
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 #include "datamodel/attributes/ValueId.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/ground/KqCoreApi.h"
 #include "datamodel/translators/ImportState.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 
 class ZcapImportState : public ImportState {
 public:

@@ -7,10 +7,10 @@
 #include "datamodel/translators/CapabilitiesTransformer.h"
 #include "datamodel/translators/AttributeFilterCreator.h"
 #include "datamodel/translators/ZcapDomDocument.h"
-#include "utilities/debuggingandexceptions/ExecutionContext.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "utilities/ground/ExecutionContext.h"
+#include "utilities/ground/Exceptions.h"
+#include "utilities/ground/ThrowSupport.h"
+#include "datamodel/ground/ValueIds.h"
 
 using namespace DataModelIds;
 
@@ -76,15 +76,15 @@ CZString ZcapTranslator::GetDebugDisplayStringForFullyPopulatePolicy(ZcapFullyPo
     }
 }
 
+namespace {
+// The names of categories 2 to 6.
+const char16_t* const kCategoryNames[] = {u"capabilities-attributes", u"default-settings-attributes",
+                                          u"supplemental-defaults", u"printer-defaults", u"current-settings"};
+}  // namespace
+
 CZString ZcapTranslator::GetCategoryName(int category) {
-    switch (category) {
-        case 2: return CZString(u"capabilities-attributes");
-        case 3: return CZString(u"default-settings-attributes");
-        case 4: return CZString(u"supplemental-defaults");
-        case 5: return CZString(u"printer-defaults");
-        case 6: return CZString(u"current-settings");
-        default: return CZString();
-    }
+    if (category < 2 || category > 6) return CZString();
+    return CZString(kCategoryNames[category - 2]);
 }
 
 // Export -------------------------------------------------------------------
@@ -131,10 +131,9 @@ DriverVersionAttributes::KindOfDriverDataEnum ZcapTranslator::GetKindOfDriverDat
     return DriverVersionAttributes::KODD_ZSDF;
 }
 
-bool ZcapTranslator::IsDocumentCategory(XmlDomNode& node) const {
-    const CZString name = Trimmed(node.getNodeName());
-    for (int category = 2; category <= 6; ++category)
-        if (name.Compare(GetCategoryName(category)) == 0) return true;
+bool ZcapTranslator::IsDocumentCategory(const CZString& name) const {
+    for (const char16_t* category : kCategoryNames)
+        if (name.Compare(category) == 0) return true;
     return false;
 }
 

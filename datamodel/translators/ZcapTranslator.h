@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 #include "datamodel/attributes/ValueId.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/ground/KqCoreApi.h"
 #include "datamodel/translators/AttributeTranslatorForXml.h"
 #include "datamodel/translators/ZcapImportState.h"
 
@@ -56,7 +56,7 @@ public:
     void GetXmlValidationDetails(bool& validate, CZString& dtd) const override;
     void GetXmlTemplate(ByteBuffer& bytes) const override;
     DriverVersionAttributes::KindOfDriverDataEnum GetKindOfDriverData() const override;
-    bool IsDocumentCategory(XmlDomNode& node) const override;
+    bool IsDocumentCategory(const CZString& name) const override;
     bool AllowEmptyListsToBeExported() const override { return true; }
     bool AllowEmptyStringValuesToBeExported() const override { return true; }
     std::unique_ptr<ZelorDomDocument> CreateZelorDomDocument(std::unique_ptr<XmlDomDocument> document,

@@ -10,9 +10,9 @@
 #include <map>
 #include <memory>
 #include <vector>
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/ground/KqCoreApi.h"
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 #include "utilities/xmlparser/XmlDom.h"
 #include "utilities/xmlparser/XmlOutputCallback.h"
 

@@ -9,11 +9,11 @@
 #include "datamodel/translators/ImportState.h"
 #include "datamodel/translators/ZpifCategoryRows.h"
 #include "datamodel/translators/ZpifDomDocument.h"
-#include "utilities/debuggingandexceptions/ExecutionContext.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "utilities/ground/ExecutionContext.h"
+#include "utilities/ground/Exceptions.h"
+#include "utilities/ground/ThrowSupport.h"
+#include "datamodel/ground/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace {
 
@@ -155,7 +155,11 @@ void ZpifTranslator::PrescanDomTreeToTailorImport(XmlDomDocument&, XmlDomNode& r
     bool front = false, back = false;
     for (std::unique_ptr<XmlDomNode> category = root.getFirstChild(); category && *category;
          category = category->getNextSibling()) {
-        if (!category->isElementNode() || !IsDocumentCategory(*category)) continue;
+        if (!category->isElementNode()) continue;
+        CZString categoryName = category->getNodeName();
+        categoryName.TrimLeft();
+        categoryName.TrimRight();
+        if (!IsDocumentCategory(categoryName)) continue;
         for (std::unique_ptr<XmlDomNode> child = category->getFirstChild(); child && *child;
              child = child->getNextSibling()) {
             if (!child->isElementNode()) continue;
@@ -185,10 +189,7 @@ void ZpifTranslator::PrescanDomTreeToTailorImport(XmlDomDocument&, XmlDomNode& r
     if (supported) settings.SetOptionValue(option, value);
 }
 
-bool ZpifTranslator::IsDocumentCategory(XmlDomNode& node) const {
-    CZString name = node.getNodeName();
-    name.TrimLeft();
-    name.TrimRight();
+bool ZpifTranslator::IsDocumentCategory(const CZString& name) const {
     return name.Compare(kOperation) == 0 || name.Compare(kJobTemplate) == 0 || name.Compare(kClientDefaults) == 0;
 }
 

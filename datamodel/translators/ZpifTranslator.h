@@ -8,7 +8,7 @@
 // never writes the job and accounting passwords.
 #include <memory>
 #include "datamodel/attributes/SharedFeatureIdSet.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/ground/KqCoreApi.h"
 #include "datamodel/translators/AttributeTranslatorForXml.h"
 
 class ICapabilitiesIntegrator;
@@ -37,7 +37,7 @@ public:
     void GetXmlValidationDetails(bool& validate, CZString& dtd) const override;
     void GetXmlTemplate(ByteBuffer& bytes) const override;
     DriverVersionAttributes::KindOfDriverDataEnum GetKindOfDriverData() const override;
-    bool IsDocumentCategory(XmlDomNode& node) const override;
+    bool IsDocumentCategory(const CZString& name) const override;
     bool AllowEmptyListsToBeExported() const override { return false; }
     bool AllowEmptyStringValuesToBeExported() const override { return false; }
     std::unique_ptr<ZelorDomDocument> CreateZelorDomDocument(std::unique_ptr<XmlDomDocument> document,

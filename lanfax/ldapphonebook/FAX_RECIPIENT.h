@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 #include "platform/system/WinTypes.h"
-#include "utilities/utilitiesdll/memory/SharedPtr.h"
+#include "utilities/ground/SharedPtr.h"
 
 struct FAX_RECIPIENT {
     int32_t id;                  // LDAP hits are numbered from 1

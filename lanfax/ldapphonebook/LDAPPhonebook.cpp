@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
-#include "utilities/debuggingandexceptions/Exceptions.h"
-#include "utilities/debuggingandexceptions/ZelorException.h"
+#include "utilities/ground/Exceptions.h"
+#include "utilities/ground/ZelorException.h"
 #include "environment/User.h"
 #include "platform/network/WinLdap.h"
 #include "platform/process/WinLibrary.h"

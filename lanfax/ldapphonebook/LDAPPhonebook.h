@@ -5,10 +5,10 @@
 // background check whose answer is posted to the owner window.
 #include <atomic>
 #include <vector>
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/ground/KqCoreApi.h"
 #include "lanfax/ldapphonebook/FAX_RECIPIENT.h"
 #include "platform/system/WinTypes.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 
 struct LDAP;
 

@@ -2,8 +2,8 @@
 // OldPhonebook: the phonebook files of earlier installations (the personal
 // "default.pb", the one "faxsetup.ini" names) and where the current
 // phonebook lives. Paths are computed once, at construction.
-#include "datamodel/datamodeldll/KqCoreApi.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "datamodel/ground/KqCoreApi.h"
+#include "utilities/ground/CZString.h"
 
 class KQCORE_API OldPhonebook {
 public:

@@ -9,10 +9,10 @@
 #include <memory>
 #include <utility>
 #include <vector>
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/ground/KqCoreApi.h"
 #include "lanfax/ldapphonebook/FAX_RECIPIENT.h"
 #include "platform/system/WinTypes.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 
 class KQCORE_API PhonebookDB {
 public:

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "platform/windows/WinResource.h"
-#include "registration/elements/PmCombo.h"
 #include "registration/script/PmStringList.h"
 #include "registration/record/TextConversion.h"
 
@@ -96,10 +95,10 @@ CountryDialer::Row* CountryDialer::NewRow() {
     return row;
 }
 
-void CountryDialer::FillCombo(int column, const PmString& country, const PmString& type, PmCombo* list) const {
-    if (list == nullptr || m_count == 0 || column < 0 || column > 2) return;
+bool CountryDialer::ListTexts(int column, const PmString& country, const PmString& type,
+                              PmStringList& texts) const {
+    if (m_count == 0 || column < 0 || column > 2) return false;
     const std::string countryFilter = DialerNarrow(country), typeFilter = DialerNarrow(type);
-    PmStringList texts(PmString(u"CtMn"));
     const std::string* previous = nullptr;
     for (int i = 0; i < m_count; ++i) {
         const Row& row = m_rows[static_cast<size_t>(i)];
@@ -110,5 +109,5 @@ void CountryDialer::FillCombo(int column, const PmString& country, const PmStrin
         texts.Add(DialerWide(text));
         previous = &text;
     }
-    list->SetList(texts);
+    return true;
 }

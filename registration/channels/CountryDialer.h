@@ -9,7 +9,7 @@
 #include "registration/script/LangCode.h"
 #include "registration/script/PmString.h"
 
-class PmCombo;
+class PmStringList;
 
 class CountryDialer {
 public:
@@ -37,8 +37,9 @@ public:
     // when the 16-bit row count is used up.
     virtual Row* NewRow();
     // The texts of a column (0 country, 1 type, 2 number) of the rows that
-    // match the non-empty filters, runs of equal texts once, into the list.
-    virtual void FillCombo(int column, const PmString& country, const PmString& type, PmCombo* list) const;
+    // match the non-empty filters, runs of equal texts once, added to texts.
+    // False, texts untouched, for an empty table or another column.
+    virtual bool ListTexts(int column, const PmString& country, const PmString& type, PmStringList& texts) const;
 
     int GetRowCount() const { return m_count; }
     const Row& GetRow(int index) const { return m_rows[static_cast<size_t>(index)]; }

@@ -12,6 +12,7 @@
 #include "platform/gdi/WinGdi.h"
 #include "platform/windows/WinIcon.h"
 #include "platform/process/WinLibrary.h"
+#include "platform/process/WinThread.h"
 #include "platform/windows/WinResource.h"
 #include "platform/windows/WinUser.h"
 #include "platform/gdi/WinUserDraw.h"

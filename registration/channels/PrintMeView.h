@@ -7,7 +7,7 @@
 #include <string>
 #include "platform/gdi/WinGdi.h"
 #include "platform/afx/CView.h"
-#include "registration/elements/CDibWnd.h"
+#include "registration/channels/CDibWnd.h"
 
 class FieldList;
 class PmStringList;

@@ -3,6 +3,7 @@
 #include "registration/elements/ElementRect.h"
 #include "registration/elements/PmCombo.h"
 #include "registration/elements/PmEdit.h"
+#include "registration/script/PmStringList.h"
 #include "registration/script/PmStrStream.h"
 
 namespace {
@@ -42,7 +43,7 @@ CtryDialerWind::CtryDialerWind(PmStrStream& stream, PmWind* owner, const LangCod
     PreviousElementRect() = previous;
     m_number = new PmEdit(FieldTag("-Fnl"), RECT{0, kDialerNumberBox.top, client.right, kDialerNumberBox.bottom},
                           kDialerNumberId, 0, this);
-    m_dialer.FillCombo(0, PmString(), PmString(), m_lists[0]);
+    FillList(0, PmString(), PmString());
     m_lists[0]->SetSelection(0);
     OnSelChange(0);
 }
@@ -54,8 +55,13 @@ PmString CtryDialerWind::ListText(int which) const {
     return PmString(m_lists[which]->GetValue(text, kDialerTextCapacity));
 }
 
+void CtryDialerWind::FillList(int which, const PmString& country, const PmString& type) {
+    PmStringList texts(PmString(u"CtMn"));
+    if (m_lists[which] != nullptr && m_dialer.ListTexts(which, country, type, texts)) m_lists[which]->SetList(texts);
+}
+
 void CtryDialerWind::Refill(int which, const PmString& country, const PmString& type) {
-    m_dialer.FillCombo(which, country, type, m_lists[which]);
+    FillList(which, country, type);
     m_lists[which]->SetSelection(0);
 }
 

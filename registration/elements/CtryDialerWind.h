@@ -37,6 +37,8 @@ protected:
 
 private:
     PmString ListText(int which) const;
+    // The dialer's texts of the column into its list.
+    void FillList(int which, const PmString& country, const PmString& type);
     void Refill(int which, const PmString& country, const PmString& type);
 
     CountryDialer m_dialer;

@@ -2,7 +2,7 @@
 // A bitmap element (GRAPHIC): a program resource or, after "file:", a
 // bitmap file, placed at its script position in its own size; with style
 // 0x2 it collapses to nothing in contrast mode.
-#include "registration/elements/CDibWnd.h"
+#include "registration/channels/CDibWnd.h"
 #include "registration/elements/PmWind.h"
 
 class PmStrStream;

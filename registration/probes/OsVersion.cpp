@@ -123,21 +123,6 @@ DWORD GetPlatformId() {
 
 DWORD LastErrorIfZero(DWORD code) { return code != 0 ? code : GetLastError(); }
 
-uint32_t GetDllVersion(const WCHAR* library) {
-    HMODULE module = LoadLibraryW(library);
-    if (module == nullptr) return 0;
-    typedef HRESULT (*GetVersionCall)(DLLVERSIONINFO*);
-    auto call = Entry<GetVersionCall>(module, "DllGetVersion");
-    uint32_t version = 0;
-    if (call != nullptr) {
-        DLLVERSIONINFO info = {};
-        info.cbSize = sizeof(info);
-        if (SUCCEEDED(call(&info))) version = (info.dwMajorVersion & 0xFFFF) << 16 | (info.dwMinorVersion & 0xFFFF);
-    }
-    FreeLibrary(module);
-    return version;
-}
-
 const WCHAR* GetVersionString(const void* block, const WCHAR* name) {
     static const WCHAR* const kTables[] = {u"\\StringFileInfo\\000004b0\\%s", u"\\StringFileInfo\\040904b0\\%s",
                                            u"\\StringFileInfo\\000004e4\\%s", u"\\StringFileInfo\\040904e4\\%s"};

@@ -6,6 +6,7 @@
 
 #include "platform/system/WinTypes.h"
 #include "platform/files/WinVersion.h"
+#include "registration/record/DllVersion.h"
 #include "registration/script/PmString.h"
 
 // Fills the process-wide version record with GetVersionExW on the first call
@@ -22,9 +23,6 @@ bool IsOsVersionAtLeast(unsigned major9x, unsigned minor9x, unsigned majorNt, un
 DWORD GetPlatformId();
 // The code, or GetLastError when the code is 0.
 DWORD LastErrorIfZero(DWORD code);
-// major << 16 | minor of the library's DllGetVersion; 0 when the library does
-// not load, has no such export or the export fails.
-uint32_t GetDllVersion(const WCHAR* library);
 // The value's text in a version block (the neutral and US English string
 // tables, Unicode then Western code page), pointing into the block; null
 // when none has it.

@@ -9,7 +9,7 @@
 #include "platform/shell/WinShell.h"
 #include "platform/process/WinThread.h"
 #include "platform/registry/WinRegistry.h"
-#include "registration/probes/OsVersion.h"
+#include "registration/record/DllVersion.h"
 #include "registration/script/WizardDebugLine.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/afx/CDialog.h"
-#include "registration/elements/CDibWnd.h"
+#include "registration/channels/CDibWnd.h"
 
 class BetterDialog : public CDialog {
 public:

@@ -3,7 +3,7 @@
 // kqcore), and answers what it sees of their process-wide state and which
 // data model the process holds.
 #include "utilities/utilitiesdll/machine/PrintQueueAccess.h"
-#include "utilities/utilitiesdll/library/UtilitiesDllPerThreadStorage.h"
+#include "utilities/ground/UtilitiesDllPerThreadStorage.h"
 #include "platform/process/WinThread.h"
 #include "platform/system/WinError.h"
 

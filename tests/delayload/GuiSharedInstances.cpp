@@ -4,7 +4,7 @@
 // sees of their process-wide state and which of those libraries the process
 // holds.
 #include "utilities/utilitiesdll/machine/PrintQueueAccess.h"
-#include "utilities/utilitiesdll/library/UtilitiesDllPerThreadStorage.h"
+#include "utilities/ground/UtilitiesDllPerThreadStorage.h"
 #include "platform/process/WinThread.h"
 #include "platform/system/WinError.h"
 

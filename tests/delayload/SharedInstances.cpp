@@ -2,7 +2,7 @@
 // kqcoms: it links kqutil and the platform like kqcoms does, and answers
 // what it sees of their process-wide state.
 #include "utilities/utilitiesdll/machine/PrintQueueAccess.h"
-#include "utilities/utilitiesdll/library/UtilitiesDllPerThreadStorage.h"
+#include "utilities/ground/UtilitiesDllPerThreadStorage.h"
 #include "platform/system/WinError.h"
 
 extern "C" __attribute__((visibility("default"))) const void* SharedInstancesPrintQueueAccess() {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "installer/installer2/InstallerDataModule.h"
+#include "installer/installer2/wizard/InstallerDataModule.h"
 #include "platform/spooler/WinSpool.h"
 #include "platform/files/WinVersion.h"
 #include "tests/installer/InstallerTestSupport.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "installer/installer2/InstallerDataModule.h"
-#include "installer/installer2/InstallerWindow.h"
+#include "installer/installer2/wizard/InstallerDataModule.h"
+#include "installer/installer2/wizard/InstallerWindow.h"
 #include "platform/PlatformTesting.h"
 #include "platform/system/WinError.h"
 #include "platform/files/WinFile.h"

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "environment/ProductData.h"
-#include "installer/installer2/InstallerDataModule.h"
-#include "installer/installer2/InvalidPrinterDlg.h"
-#include "installer/installer2/MainDlg.h"
-#include "installer/installer2/OptionsDlg.h"
-#include "installer/installer2/SilentInstall.h"
+#include "installer/installer2/wizard/InstallerDataModule.h"
+#include "installer/installer2/pages/InvalidPrinterDlg.h"
+#include "installer/installer2/pages/MainDlg.h"
+#include "installer/installer2/pages/OptionsDlg.h"
+#include "installer/installer2/steps/SilentInstall.h"
 #include "platform/PlatformTesting.h"
 #include "platform/windows/WinDialog.h"
 #include "platform/controls/WinEdit.h"

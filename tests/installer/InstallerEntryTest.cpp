@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "installer/installer2/InstallerDataModule.h"
-#include "installer/installer2/InstallerEntry.h"
-#include "installer/installer2/FinishDlg.h"
-#include "installer/installer2/LicenseDlg.h"
+#include "installer/installer2/wizard/InstallerDataModule.h"
+#include "installer/installer2/wizard/InstallerEntry.h"
+#include "installer/installer2/pages/FinishDlg.h"
+#include "installer/installer2/pages/LicenseDlg.h"
 #include "platform/PlatformTesting.h"
 #include "platform/windows/WinDialog.h"
 #include "platform/system/PlatformDebug.h"

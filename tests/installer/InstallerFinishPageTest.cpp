@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "communications/commdll/CSNMPTransaction.h"
-#include "installer/installer2/ContactLocationDlg.h"
-#include "installer/installer2/FinishDlg.h"
-#include "installer/installer2/InfoForwardingDlg.h"
-#include "installer/installer2/InstallerDataModule.h"
-#include "installer/installer2/ProgressDlg.h"
+#include "installer/installer2/pages/ContactLocationDlg.h"
+#include "installer/installer2/pages/FinishDlg.h"
+#include "installer/installer2/pages/InfoForwardingDlg.h"
+#include "installer/installer2/wizard/InstallerDataModule.h"
+#include "installer/installer2/pages/ProgressDlg.h"
 #include "platform/PlatformTesting.h"
 #include "platform/windows/WinDialog.h"
 #include "platform/controls/WinEdit.h"

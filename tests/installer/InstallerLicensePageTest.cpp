@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "installer/installer2/InstallerDataModule.h"
-#include "installer/installer2/LicenseDlg.h"
+#include "installer/installer2/wizard/InstallerDataModule.h"
+#include "installer/installer2/pages/LicenseDlg.h"
 #include "platform/PlatformTesting.h"
 #include "platform/windows/WinDialog.h"
 #include "platform/controls/WinListBox.h"

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "installer/installer2/ElementsToInstall.h"
-#include "installer/installer2/InstallerDataModule.h"
+#include "installer/installer2/records/ElementsToInstall.h"
+#include "installer/installer2/wizard/InstallerDataModule.h"
 #include "tests/installer/InstallerTestSupport.h"
 #include "tests/support/TestSupport.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 
 namespace installer_model_section_test {
 

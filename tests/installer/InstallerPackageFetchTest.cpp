@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "installer/installer2/FilePackFetcher.h"
-#include "installer/installer2/InstallerDataModule.h"
+#include "installer/installer2/steps/FilePackFetcher.h"
+#include "installer/installer2/wizard/InstallerDataModule.h"
 #include "platform/system/PlatformDebug.h"
 #include "platform/files/WinFile.h"
 #include "tests/installer/InstallerTestSupport.h"

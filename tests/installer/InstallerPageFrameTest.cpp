@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "installer/installer2/BaseWindow.h"
+#include "installer/installer2/pages/BaseWindow.h"
 #include "platform/PlatformTesting.h"
 #include "platform/windows/WinDialog.h"
 #include "platform/windows/WinMessageBox.h"

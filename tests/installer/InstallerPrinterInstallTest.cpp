@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "environment/ProductData.h"
-#include "installer/installer2/FinishDlg.h"
-#include "installer/installer2/InstallerDataModule.h"
-#include "installer/installer2/PrinterInstallation.h"
-#include "installer/installer2/StatusPage.h"
+#include "installer/installer2/pages/FinishDlg.h"
+#include "installer/installer2/wizard/InstallerDataModule.h"
+#include "installer/installer2/steps/PrinterInstallation.h"
+#include "installer/installer2/steps/StatusPage.h"
 #include "platform/PlatformTesting.h"
 #include "platform/system/WinError.h"
 #include "platform/security/WinSecurity.h"

@@ -12,15 +12,15 @@
 #include <vector>
 
 #include "datamodel/datamodeldll/manager/DataModelManager.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/ground/FeatureIds.h"
 #include "datamodel/datamodeldll/capabilities/ICapabilitiesIntegrator.h"
 #include "datamodel/datamodeldll/capabilities/RangeCapability.h"
-#include "datamodel/datamodeldll/capabilities/RangeOfInteger.h"
+#include "datamodel/datamodeldll/settings/RangeOfInteger.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "deviceinterface/DeviceInterface.h"
 #include "environment/PrintDriver.h"
 #include "environment/ProductData.h"
-#include "installer/installer2/InstallerEntry.h"
+#include "installer/installer2/wizard/InstallerEntry.h"
 #include "platform/system/PlatformRecords.h"
 #include "platform/files/WinFile.h"
 #include "platform/process/WinMutex.h"
@@ -898,19 +898,27 @@ TEST(InstallerProgramTest, AQueueMadeFromTheMediumOffersItsFamilysPrinter) {
 // A family's printer as its product data names it: the table and mapping
 // in resources/products, its model, system object id and product id.
 struct FamilyModel {
-    const char* table;
-    const char* model;
-    const char* objectId;
-    const char* productId;
+    std::string table;  // the family's table and mapping
+    std::string model;
+    std::string objectId;
+    std::string productId;
     bool pcl6 = false;  // the model's printer language: PCL 6, else PostScript
+    bool line = false;  // a product line's model (resources/products/lines), not the family's own
 };
 
-// The rows of a family's table (resources/products/<table>.tsv) the queue
-// offers as features: the path's keywords and the supported values ("-"
-// for the feature alone, "lower..upper" for a range).
-std::vector<std::pair<std::vector<std::string>, std::string>> OfferedRows(const std::string& table) {
-    std::vector<std::pair<std::vector<std::string>, std::string>> rows;
-    std::ifstream in(std::string(KQ_PRODUCT_TABLES) + "/" + table + ".tsv");
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    for (size_t start = 0, end = 0; end != std::string::npos; start = end + 1) {
+        end = text.find(separator, start);
+        parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    }
+    return parts;
+}
+
+// The cells of a tab-separated table's rows after its header, comments left out.
+std::vector<std::vector<std::string>> TableRows(const std::string& path) {
+    std::vector<std::vector<std::string>> rows;
+    std::ifstream in(path);
     std::string line;
     bool header = true;
     while (std::getline(in, line)) {
@@ -919,20 +927,39 @@ std::vector<std::pair<std::vector<std::string>, std::string>> OfferedRows(const 
             header = false;
             continue;
         }
-        std::vector<std::string> cells;
-        for (size_t start = 0, end = 0; end != std::string::npos; start = end + 1) {
-            end = line.find('\t', start);
-            cells.push_back(line.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        }
-        if (cells.size() != 4 || cells[3] != "feature") continue;
-        std::vector<std::string> path;
-        for (size_t start = 0, end = 0; end != std::string::npos; start = end + 1) {
-            end = cells[0].find('/', start);
-            path.push_back(cells[0].substr(start, end == std::string::npos ? std::string::npos : end - start));
-        }
-        rows.emplace_back(path, cells[1]);
+        rows.push_back(Split(line, '\t'));
     }
     return rows;
+}
+
+// The rows of a family's table (resources/products/<table>.tsv), or of a
+// line's own table (lines/<id>.tsv: what it offers beyond its family),
+// that the queue offers as features: the path's keywords and the supported
+// values ("-" for the feature alone, "lower..upper" for a range).
+std::vector<std::pair<std::vector<std::string>, std::string>> OfferedRows(const FamilyModel& family) {
+    const std::vector<std::vector<std::string>> table =
+        family.line ? TableRows(std::string(KQ_PRODUCT_TABLES) + "/lines/" + family.productId + ".tsv")
+                    : TableRows(std::string(KQ_PRODUCT_TABLES) + "/" + family.table + ".tsv");
+    std::vector<std::pair<std::vector<std::string>, std::string>> rows;
+    for (const std::vector<std::string>& cells : table) {
+        if (cells.size() != 4 || cells[3] != "feature") continue;
+        rows.emplace_back(Split(cells[0], '/'), cells[1]);
+    }
+    return rows;
+}
+
+// The model of every product line the package ships (resources/products/
+// lines/lines.tsv), its printer language its family mapping's.
+std::vector<FamilyModel> ShippedLines() {
+    std::vector<FamilyModel> lines;
+    for (const std::vector<std::string>& cells : TableRows(std::string(KQ_PRODUCT_TABLES) + "/lines/lines.tsv")) {
+        if (cells.size() != 5) continue;
+        std::ifstream mapping(std::string(KQ_PRODUCT_TABLES) + "/" + cells[1] + ".map");
+        const std::string text((std::istreambuf_iterator<char>(mapping)), std::istreambuf_iterator<char>());
+        lines.push_back(FamilyModel{cells[1], cells[2], cells[3], cells[0],
+                                    text.find("\r\nPRINTERLANG:pcl6\r\n") != std::string::npos, true});
+    }
+    return lines;
 }
 
 // A medium of the family's model: its driver package carries the family's
@@ -970,16 +997,20 @@ void PrepareFamilyMedium(const InstallerFolder& folder, const kqtest::Medium& me
 }
 
 // Each family's queue made by the installer from a medium of its model,
-// opened afresh after the installer's process ended: its data model offers
-// every feature its family's table offers, with every value the table
-// gives it, from the shipped product data alone.
+// opened afresh after the installer's process ended: it carries its model
+// and product id, and its data model offers every feature its family's
+// table offers, with every value the table gives it, from the shipped
+// product data alone. A product line's queue offers what its own table
+// offers beyond its family.
 class FamilyQueueFromTheMedium : public ::testing::TestWithParam<FamilyModel> {};
 
 TEST_P(FamilyQueueFromTheMedium, OffersWhatItsProductDataSays) {
     KQ_REQUIRE_NET_NAMESPACE();
     const FamilyModel& family = GetParam();
-    const std::vector<std::pair<std::vector<std::string>, std::string>> rows = OfferedRows(family.table);
-    ASSERT_GT(rows.size(), 20u) << "the family's table";
+    const std::vector<std::pair<std::vector<std::string>, std::string>> rows = OfferedRows(family);
+    if (!family.line) {
+        ASSERT_GT(rows.size(), 20u) << "the family's table";
+    }
     InstallerFolder folder;
     const kqtest::Medium medium("installer");
     PrepareFamilyMedium(folder, medium, family);
@@ -996,6 +1027,7 @@ TEST_P(FamilyQueueFromTheMedium, OffersWhatItsProductDataSays) {
         ProductData product(printer, CZString(), ProductData::ModelTypeQueueModel, CZString());
         ASSERT_TRUE(product.IsValidated()) << "the queue's model is not in its driver's product cabinet";
         EXPECT_EQ(kqtest::N(product.GetPrinterProductUniqueId().c_str()), family.productId);
+        EXPECT_EQ(kqtest::N(product.GetModelName().c_str()), family.model);
         QueueFacts facts(product);
         ProductStringLoader strings(facts);
         DeviceInterface device(queue.c_str(), u"127.0.0.1", printer, DeviceInterface::BIDI_NONE, 0, &product, nullptr,
@@ -1077,8 +1109,9 @@ TEST_P(FamilyQueueFromTheMedium, OffersWhatItsProductDataSays) {
             if (supported == "-") continue;
             // Resolutions are no named values: the option made of them is.
             if (joined == "printer-resolution") continue;
-            // The trays are those the installed options give (the rule tables).
-            if (joined == "media-col/input-tray") continue;
+            // The trays are those the installed options give (the rule tables),
+            // and so are a line's bins.
+            if (joined == "media-col/input-tray" || (family.line && joined == "output-bin")) continue;
             std::vector<ValueId> values;
             manager.GetCapabilitiesManager().GetSupportedValues(feature, values);
             std::vector<std::string> names;
@@ -1100,7 +1133,12 @@ INSTANTIATE_TEST_SUITE_P(EveryFamily, FamilyQueueFromTheMedium,
                                            FamilyModel{"fennic", "Zelor Fenna 500", "1.3.6.1.4.1.32473.2.50", "PUKL", true},
                                            FamilyModel{"quillsp", "Zelor 433", "1.3.6.1.4.1.32473.2.43", "XALU"},
                                            FamilyModel{"caldris", "Zelor Caldra 60", "1.3.6.1.4.1.32473.2.60", "VSJG", true}),
-                         [](const ::testing::TestParamInfo<FamilyModel>& info) { return std::string(info.param.productId); });
+                         [](const ::testing::TestParamInfo<FamilyModel>& info) { return info.param.productId; });
+
+// Each product line's model, installed from a medium that carries the
+// line's own cabinet, the one the package ships for it.
+INSTANTIATE_TEST_SUITE_P(EveryProductLine, FamilyQueueFromTheMedium, ::testing::ValuesIn(ShippedLines()),
+                         [](const ::testing::TestParamInfo<FamilyModel>& info) { return "Line" + info.param.productId; });
 
 }  // namespace
 

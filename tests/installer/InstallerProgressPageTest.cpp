@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "installer/installer2/InstallerResources.h"
-#include "installer/installer2/ProgressDlg.h"
+#include "installer/installer2/texts/InstallerResources.h"
+#include "installer/installer2/pages/ProgressDlg.h"
 #include "platform/PlatformTesting.h"
 #include "platform/windows/WinCursor.h"
 #include "platform/windows/WinDialog.h"
@@ -17,7 +17,7 @@
 #include "platform/process/WinThread.h"
 #include "tests/installer/InstallerTestSupport.h"
 #include "uicomponent/controls/UIAnimatedGifControl.h"
-#include "uicomponent/framework/UIImageUtility.h"
+#include "uicomponent/ground/UIImageUtility.h"
 #include "tests/support/TestSupport.h"
 
 namespace installer_progress_page_test {

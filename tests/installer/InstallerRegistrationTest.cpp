@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "communications/commdll/CSNMPTransaction.h"
-#include "installer/installer2/InfoForwardingDlg.h"
-#include "installer/installer2/InstallerDataModule.h"
-#include "installer/installer2/RegistrationStart.h"
+#include "installer/installer2/pages/InfoForwardingDlg.h"
+#include "installer/installer2/wizard/InstallerDataModule.h"
+#include "installer/installer2/wizard/RegistrationStart.h"
 #include "platform/system/PlatformRecords.h"
 #include "platform/PlatformTesting.h"
 #include "platform/windows/WinDialog.h"

@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "installer/installer2/InstallerWindow.h"
+#include "installer/installer2/wizard/InstallerWindow.h"
 #include "platform/windows/WinCursor.h"
 #include "platform/windows/WinIcon.h"
 #include "platform/gdi/WinUserDraw.h"
 #include "tests/installer/InstallerTestSupport.h"
 #include "tests/support/DibWriter.h"
-#include "uicomponent/framework/UIImageUtility.h"
+#include "uicomponent/ground/UIImageUtility.h"
 
 namespace installer_resources_test {
 

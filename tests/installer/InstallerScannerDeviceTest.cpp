@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "installer/installer2/ElementsToInstall.h"
-#include "installer/installer2/ScannerDevice.h"
+#include "installer/installer2/records/ElementsToInstall.h"
+#include "installer/installer2/devices/ScannerDevice.h"
 #include "platform/system/WinError.h"
 #include "platform/files/WinFile.h"
 #include "platform/registry/WinRegistry.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "installer/installer2/InstallerDataModule.h"
-#include "installer/installer2/LaunchConfiguredExecutable.h"
-#include "installer/installer2/ScannerSoftwareInstallation.h"
+#include "installer/installer2/wizard/InstallerDataModule.h"
+#include "installer/installer2/steps/LaunchConfiguredExecutable.h"
+#include "installer/installer2/steps/ScannerSoftwareInstallation.h"
 #include "platform/system/PlatformRecords.h"
 #include "platform/registry/WinRegistry.h"
 #include "tests/installer/InstallerTestSupport.h"

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "environment/ProductData.h"
-#include "installer/installer2/InstallerDataModule.h"
-#include "installer/installer2/InternetShortcuts.h"
-#include "installer/installer2/StatusPage.h"
+#include "installer/installer2/wizard/InstallerDataModule.h"
+#include "installer/installer2/steps/InternetShortcuts.h"
+#include "installer/installer2/steps/StatusPage.h"
 #include "platform/com/WinOle.h"
 #include "uicomponent/controls/WebControl.h"
 #include "utilities/compression/CCabFileMpt.h"

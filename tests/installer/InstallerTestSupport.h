@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "installer/installer2/InstallerDataModule.h"
-#include "installer/installer2/InstallerResources.h"
+#include "installer/installer2/wizard/InstallerDataModule.h"
+#include "installer/installer2/texts/InstallerResources.h"
 #include "platform/PlatformTesting.h"
 #include "platform/files/WinFile.h"
 #include "tests/support/TestSupport.h"

@@ -12,11 +12,11 @@
 #include <thread>
 #include <vector>
 
-#include "installer/installer2/InstallSteps.h"
-#include "installer/installer2/PrinterInstallation.h"
-#include "installer/installer2/InstallerDataModule.h"
-#include "installer/installer2/VantraHDInstallDlg.h"
-#include "installer/installer2/WebInstallCookies.h"
+#include "installer/installer2/steps/InstallSteps.h"
+#include "installer/installer2/steps/PrinterInstallation.h"
+#include "installer/installer2/wizard/InstallerDataModule.h"
+#include "installer/installer2/pages/VantraHDInstallDlg.h"
+#include "installer/installer2/devices/WebInstallCookies.h"
 #include "platform/PlatformTesting.h"
 #include "platform/windows/WinDialog.h"
 #include "platform/controls/WinEdit.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "installer/installer2/PathVariableTable.h"
+#include "installer/installer2/records/PathVariableTable.h"
 #include "tests/support/TestSupport.h"
 
 namespace path_variable_table_test {

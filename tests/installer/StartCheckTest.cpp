@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "installer/installer2/InstallerDataModule.h"
-#include "installer/installer2/StartCheck.h"
+#include "installer/installer2/wizard/InstallerDataModule.h"
+#include "installer/installer2/steps/StartCheck.h"
 #include "platform/PlatformTesting.h"
 #include "platform/windows/WinMessageBox.h"
 #include "tests/installer/InstallerTestSupport.h"

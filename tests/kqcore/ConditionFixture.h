@@ -4,9 +4,9 @@
 // through the host's phases as the settings notifications would.
 #include <memory>
 #include <vector>
-#include "constraintengine/conditions/Condition.h"
-#include "constraintengine/constraints/ConstraintMkIIDefinition.h"
-#include "constraintengine/constraints/ConstraintMkIIOptions.h"
+#include "constraintengine/rules/conditions/Condition.h"
+#include "constraintengine/rules/constraints/ConstraintMkIIDefinition.h"
+#include "constraintengine/rules/features/ConstraintMkIIOptions.h"
 #include "datamodel/attributes/BooleanValue.h"
 #include "tests/kqcore/PathBuilder.h"
 #include "tests/kqcore/TestEngineHost.h"

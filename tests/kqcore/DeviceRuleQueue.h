@@ -25,7 +25,7 @@
 #include <vector>
 #include "constraintengine/engines/ConstraintEngineMkII.h"
 #include "constraintengine/state/IStateInfoManager.h"
-#include "constraintengine/state/InterpretedState.h"
+#include "constraintengine/rules/features/InterpretedState.h"
 #include "datamodel/datamodeldll/manager/DataModelManager.h"
 #include "datamodel/datamodeldll/capabilities/ICapabilitiesIntegrator.h"
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
@@ -104,7 +104,7 @@ public:
                              DataModelIds::DataModelModeEnum mode = DataModelIds::DM_MODE_DOCUMENT)
         : m_mode(mode),
           m_sources(std::move(sources)),
-          m_case(ReadEndToEndCase(caseName)),
+          m_case(ReadQueueCase(caseName)),
           m_machine(ModelsMap(m_case, familyKey, productData), {{"Queue", Model(m_case)}}, Language(m_case.pdl),
                     m_case.id.empty() ? "OBYC" : m_case.id,
                     document.empty() ? ProductDocument(m_case, productData) : document,
@@ -215,6 +215,30 @@ public:
         return out;
     }
 
+    // The end-to-end case a queue name reads: a shipped product line's queue
+    // ("line:<id>") has its family's own model's case, the facts of the
+    // queue's driver and printer; its product data is the line's shipped
+    // cabinet (ReadShippedLine), its model and product id the line's.
+    static bool IsLineQueue(const std::string& name) { return name.rfind("line:", 0) == 0; }
+    static std::string FamilyCaseName(const std::string& name) {
+        if (!IsLineQueue(name)) return name;
+        static const std::map<int, const char*> cases = {
+            {8430, "OBYC"}, {8431, "DG48"}, {8432, "XALU"}, {8433, "PUKL"}, {8434, "VSJG"}};
+        return cases.at(ReadShippedLine(name.substr(5)).family);
+    }
+    static EndToEndCase ReadQueueCase(const std::string& name) {
+        EndToEndCase c = ReadEndToEndCase(FamilyCaseName(name));
+        if (!IsLineQueue(name)) return c;
+        const ShippedLine& line = ReadShippedLine(name.substr(5));
+        c.name = name;
+        c.id = line.id;
+        c.model = line.model;
+        c.info.clear();
+        c.files.clear();
+        c.rows.clear();  // the generator's rows are those of the family's model
+        return c;
+    }
+
     // "member row" of every row handed over, in order.
     std::vector<std::string> trace;
     // The definitions the engine gained during the device interface's integration, in id order.
@@ -235,6 +259,7 @@ private:
 
     // The queue's product facts as a models map entry.
     static std::string ModelsMap(const EndToEndCase& c, const std::string& familyKey, bool productData) {
+        if (IsLineQueue(c.name)) return ReadShippedLine(c.id).modelsMap;
         static const std::map<int, const char*> letters = {
             {8430, "M"}, {8431, "E"}, {8432, "D"}, {8433, "G"}, {8434, "Y"}};
         if (c.product && c.id.empty()) throw std::invalid_argument("a queue with product data has a product id");
@@ -266,12 +291,14 @@ private:
         return productData && c.product && c.family >= 8430 && c.family <= 8434;
     }
     static std::string ProductDocument(const EndToEndCase& c, bool productData) {
+        if (IsLineQueue(c.name)) return ReadShippedLine(c.id).document;
         return HasProductDocument(c, productData) ? FamilyProductDocument(c.family)
                                                   : std::string("<zcap version=\"1\"/>");
     }
     // The printer picture of the same product data, which its cabinet
     // carries beside the document; none without the document.
     static std::vector<std::pair<std::string, std::string>> PrinterPictures(const EndToEndCase& c, bool productData) {
+        if (IsLineQueue(c.name)) return ReadShippedLine(c.id).files;
         if (!HasProductDocument(c, productData)) return {};
         return FamilyPrinterPictures(c.family);
     }

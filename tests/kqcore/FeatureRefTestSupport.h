@@ -9,7 +9,7 @@
 #include "datamodel/datamodeldll/featureservices/FeatureRefKinds.h"
 #include "tests/kqcore/CapabilitiesTestServices.h"
 #include "utilities/observermanager/NotificationBundle.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/ground/FeatureIds.h"
 
 namespace kqcoretest {
 

@@ -24,7 +24,7 @@
 #include "datamodel/attributes/StringValue.h"
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/settings/Settings.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 
 namespace kqcoretest {
 

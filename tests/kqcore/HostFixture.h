@@ -7,14 +7,14 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "constraintengine/conditions/Condition.h"
+#include "constraintengine/rules/conditions/Condition.h"
 #include "constraintengine/engines/ConstraintEngineMkII.h"
-#include "constraintengine/constraints/ConstraintMkIIDefinition.h"
-#include "constraintengine/constraints/ConstraintMkIIOptions.h"
+#include "constraintengine/rules/constraints/ConstraintMkIIDefinition.h"
+#include "constraintengine/rules/features/ConstraintMkIIOptions.h"
 #include "datamodel/attributes/OptionValue.h"
 #include "datamodel/datamodeldll/manager/ConstraintEngineMkIIHost.h"
 #include "tests/kqcore/CapabilitiesTestServices.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/ground/FeatureIds.h"
 
 namespace kqcoretest {
 

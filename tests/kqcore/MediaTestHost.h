@@ -10,7 +10,7 @@
 #include "datamodel/datamodeldll/featureservices/ApplicationFeatureServicesBase.h"
 #include "datamodel/datamodeldll/dictionaries/PageSize.h"
 #include "datamodel/datamodeldll/dictionaries/PageSizeDictionary.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 #include "tests/kqcore/DataModelManagerTestSupport.h"
 #include "utilities/utilitiesdll/texts/ProductStringLoader.h"
 

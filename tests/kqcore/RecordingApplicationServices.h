@@ -6,7 +6,7 @@
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/featureservices/ApplicationFeatureServicesBase.h"
 #include "datamodel/datamodeldll/dictionaries/PageSize.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 #include "utilities/utilitiesdll/strings/Dimension.h"
 
 namespace kqcoretest {

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "constraintengine/constraints/ConstraintMkII.h"
+#include "constraintengine/rules/constraints/ConstraintMkII.h"
 #include "constraintengine/engines/ConstraintEngineMkII.h"
 #include "constraintengine/engines/IConstraintEngine.h"
 #include "constraintengine/state/IStateInfoManager.h"
@@ -27,7 +27,7 @@
 #include "tests/kqcore/DataModelManagerTestSupport.h"
 #include "utilities/observermanager/IObserver.h"
 #include "tests/support/RowReader.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/ground/FeatureIds.h"
 
 namespace kqcoretest {
 

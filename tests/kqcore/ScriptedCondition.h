@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "constraintengine/features/ConstrainableFeature.h"
-#include "constraintengine/constraints/ConstraintMkII.h"
-#include "constraintengine/features/FeatureInfo.h"
-#include "constraintengine/conditions/IConditionMkII.h"
+#include "constraintengine/rules/features/ConstrainableFeature.h"
+#include "constraintengine/rules/features/IConstraintMkII.h"
+#include "constraintengine/rules/features/FeatureInfo.h"
+#include "constraintengine/rules/conditions/IConditionMkII.h"
 #include "constraintengine/host/IConstraintEngineMkIIHost.h"
 #include "constraintengine/engines/ConstraintEngineMkII.h"
 
@@ -67,7 +67,7 @@ public:
         return m_script->state;
     }
     RectifyConditionResultEnum AttemptToRectifyCondition(DataModelIds::ConditionStateEnum wanted,
-                                                         const ConstraintMkII*, bool valueHolds,
+                                                         const IConstraintMkII*, bool valueHolds,
                                                          RectifyConditionEnum mode, FeaturePriority& blocking,
                                                          IConditionMkIISharedPtr&) override {
         m_script->log->push_back(m_script->name + ":" + std::to_string(wanted) + ":" + (valueHolds ? "1" : "0") +
@@ -95,7 +95,7 @@ public:
             out.push_back(entry);
         }
     }
-    void Specialize(ConstraintMkII* constraint, const FeatureInfoVector& records, unsigned& index, bool) override {
+    void Specialize(IConstraintMkII* constraint, const FeatureInfoVector& records, unsigned& index, bool) override {
         size_t count = m_script->entries.empty() ? m_script->operands.size() : m_script->entries.size();
         for (size_t i = 0; i < count && index < records.size(); ++i, ++index) {
             m_records.push_back(records[index]);
@@ -112,7 +112,7 @@ public:
     }
     bool IsEqual(const IConditionMkII& other) const override { return this == &other; }
     void GetDriverStateResults(DriverStateResults& results) const override { results.clear(); }
-    void ClearCachedFeatureAndValueStates(const ConstraintMkII* constraint, bool flag) override {
+    void ClearCachedFeatureAndValueStates(const IConstraintMkII* constraint, bool flag) override {
         m_script->log->push_back(m_script->name + ":clear");
         for (const FeatureInfoSharedPtr& r : m_records) r->ClearConstraintStates(constraint, flag);
     }

@@ -4,7 +4,7 @@
 #include <memory>
 #include <utility>
 #include "tests/kqcore/TestFeatureDictionary.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/ground/FeatureIds.h"
 
 namespace kqcoretest {
 

@@ -11,7 +11,7 @@
 #include "datamodel/specialpages/SpecialPagesServices.h"
 #include "datamodel/specialpages/SpecialPagesSummaryItemList.h"
 #include "tests/kqcore/FeatureRefTestSupport.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/ValueIds.h"
 #include "datamodel/specialpages/SpecialPageIds.h"
 
 namespace kqcoretest {

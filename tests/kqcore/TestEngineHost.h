@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 #include "constraintengine/engines/ConstraintEngineMkII.h"
-#include "constraintengine/features/FeatureInfo.h"
+#include "constraintengine/rules/features/FeatureInfo.h"
 #include "constraintengine/host/IConstraintEngineMkIIHost.h"
 #include "datamodel/attributes/ListOfValues.h"
 #include "datamodel/attributes/OptionValue.h"

@@ -52,7 +52,7 @@ public:
     DriverVersionAttributes::KindOfDriverDataEnum GetKindOfDriverData() const override {
         return DriverVersionAttributes::KODD_ZPIF;
     }
-    bool IsDocumentCategory(XmlDomNode&) const override { return false; }
+    bool IsDocumentCategory(const CZString&) const override { return false; }
     std::unique_ptr<ZelorDomDocument> CreateZelorDomDocument(std::unique_ptr<XmlDomDocument> document,
                                                              bool indent) const override {
         return std::unique_ptr<ZelorDomDocument>(new ZelorDomDocument(std::move(document), indent));

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "constraintengine/constraints/ConstraintMkII.h"
-#include "constraintengine/features/ValueFeatureInfo.h"
+#include "constraintengine/rules/constraints/ConstraintMkII.h"
+#include "constraintengine/rules/features/ValueFeatureInfo.h"
 #include "datamodel/attributes/BooleanValue.h"
 #include "tests/kqcore/PathBuilder.h"
 #include "tests/kqcore/ScriptedCondition.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 #include "uicomponent/framework/UIMessageManager.h"
-#include "uicomponent/framework/UIServices.h"
+#include "uicomponent/ground/UIServices.h"
 #include "tests/kqgui/GuiTestSupport.h"
 #include "platform/windows/WinMenu.h"
 #include "platform/gdi/WinPaint.h"

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 #include "uicomponent/framework/UIMessageManager.h"
-#include "uicomponent/framework/UIServices.h"
+#include "uicomponent/ground/UIServices.h"
 #include "tests/kqgui/GuiTestSupport.h"
 
 namespace kqguitest {

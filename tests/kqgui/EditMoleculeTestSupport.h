@@ -10,8 +10,8 @@
 #include <string>
 #include <gtest/gtest.h>
 #include "constraintengine/state/IStateInfoManager.h"
-#include "constraintengine/state/InterpretedState.h"
-#include "uicomponent/framework/UIDllMain.h"
+#include "constraintengine/rules/features/InterpretedState.h"
+#include "uicomponent/ground/UIDllMain.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"
 #include "tests/support/DibWriter.h"

@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 #include "uicomponent/framework/UIDialogProcedures.h"
-#include "uicomponent/framework/UIDllMain.h"
-#include "uicomponent/framework/UIMessageHandler.h"
+#include "uicomponent/ground/UIDllMain.h"
+#include "uicomponent/ground/UIMessageHandler.h"
 #include "uicomponent/framework/UIMessageManager.h"
 #include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "platform/system/MachineRoot.h"

@@ -22,14 +22,14 @@
 #include "platform/controls/WinListBox.h"
 #include "uicomponent/datalayer/UIData.h"
 #include "uicomponent/datalayer/UIDataDrivenStringGenerator.h"
-#include "uicomponent/framework/UIDllMain.h"
+#include "uicomponent/ground/UIDllMain.h"
 #include "uicomponent/framework/UIEventProcessor.h"
 #include "uicomponent/framework/UIMessageManager.h"
 #include "uicomponent/framework/UIMoleculeContainer.h"
 #include "uicomponent/framework/UIPopupLauncher.h"
-#include "uicomponent/framework/UIServices.h"
+#include "uicomponent/ground/UIServices.h"
 #include "uicomponent/summaries/UISummaryMolecule.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/ground/FeatureIds.h"
 
 namespace kqguitest {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include "uicomponent/framework/UIMoleculeContainer.h"
 #include "constraintengine/state/IStateInfoManager.h"
-#include "constraintengine/state/InterpretedState.h"
+#include "constraintengine/rules/features/InterpretedState.h"
 #include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "tests/kqgui/FrameTestSupport.h"

@@ -21,8 +21,8 @@
 #include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
 #include "platform/PlatformTesting.h"
 #include "platform/controls/WinListBox.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace kqguitest {
 

@@ -27,13 +27,13 @@
 #include "tests/kqgui/SheetTestSupport.h"
 #include "tests/kqgui/TvTabTestSupport.h"
 #include "tests/kqgui/UIRuleQueue.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 #include "platform/PlatformTesting.h"
 #include "platform/windows/WinMessageBox.h"
 #include "platform/controls/WinListBox.h"
 #include "platform/controls/WinPropSheet.h"
 #include "platform/controls/WinTabControl.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/ground/FeatureIds.h"
 
 namespace kqguitest {
 
@@ -659,11 +659,16 @@ inline std::string FaultsOfEveryPage(HWND sheet) {
 }
 
 // A queue made from its family's shipped product data alone, its printer
-// named as the queue, in a UI mode and workflow.
+// named as the queue, in a UI mode and workflow. A product line's queue
+// ("line:<id>") is made from the line's shipped product cabinet, as an
+// installed queue of its model is, its printer named as the model.
 struct ShippedQueue {
     ShippedQueue(const char* name, UIMode mode, Workflow workflow = 1, unsigned long offTabMask = 0)
-        : queue((RegisterPrivateFeatures(), name), nullptr, nullptr, offTabMask, name, kqrules::kFamilyProduct, mode,
-                workflow) {}
+        : queue((RegisterPrivateFeatures(), name), nullptr, nullptr, offTabMask, PrinterName(name),
+                kqrules::kFamilyProduct, mode, workflow) {}
+    static std::string PrinterName(const std::string& name) {
+        return kqrules::DeviceRuleQueue::IsLineQueue(name) ? kqrules::ReadShippedLine(name.substr(5)).model : name;
+    }
     UIManager& Manager() { return queue.Manager(); }
     DataModelManager& Model() { return queue.Queue().Model(); }
     ProductStringLoader& Strings() { return queue.Queue().Strings(); }

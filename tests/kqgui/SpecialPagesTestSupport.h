@@ -31,8 +31,8 @@
 #include "uicomponent/molecules/UITextMolecule.h"
 #include "platform/PlatformTesting.h"
 #include "platform/windows/WinMessageBox.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace kqguitest {
 

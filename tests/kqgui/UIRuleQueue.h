@@ -40,7 +40,8 @@ public:
                          std::function<void(ICapabilitiesIntegrator&)> late = nullptr, unsigned long offTabMask = 0,
                          const std::string& printerName = std::string(), bool productData = kqrules::kFamilyProduct,
                          UIMode mode = UI_MODE_DOCUMENT, Workflow workflow = 1)
-        : m_ui(kqrules::ReadUIEndToEndCase(caseName)), m_more(std::move(more)), m_late(std::move(late)),
+        : m_ui(kqrules::ReadUIEndToEndCase(kqrules::DeviceRuleQueue::FamilyCaseName(caseName))),
+          m_more(std::move(more)), m_late(std::move(late)),
           m_offTabMask(offTabMask), m_mode(mode), m_workflow(workflow), m_printerName(printerName),
           m_queue(caseName,
                   [this](SourceDataIntegratorInterfaces& integrators) {

@@ -142,7 +142,7 @@ class Tree:
 def definitions(tree, numbers):
     """(relative, line, name, number, offset) of each k... = <number> whose number is one of numbers."""
     for relative in sorted(tree.texts):
-        if relative == "datamodel/datamodeldll/DataModelIds.h":
+        if relative == "datamodel/ground/DataModelIds.h":
             continue
         text = tree.texts[relative]
         for match in DEFINITION.finditer(text):

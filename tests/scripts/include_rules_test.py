@@ -7,7 +7,10 @@ a listed include that is gone fails too, so the list only shrinks.
 
 Inside a library, scripts/area_floors.tsv puts the areas (the sub-folders of
 a library folder) in floors, lowest first: an area includes only the areas
-below it, and the library's ground headers the table names. The exceptions, each with its reason, are in
+below it, and the library's ground headers the table names. A row may name a
+sub-folder of a library (utilities/utilitiesdll, platform/src): its areas
+stand in floors of their own, besides the floors of the folders above it. Areas
+joined by "+" share a floor. The exceptions, each with its reason, are in
 scripts/area_floors_exceptions.tsv, which only shrinks in the same way.
 
 Usage: include_rules_test.py <source root>
@@ -26,6 +29,9 @@ FLOOR_EXCEPTIONS = "scripts/area_floors_exceptions.tsv"
 # Not product code: the tests, benchmarks, generators and build files.
 FOLDERS_SKIPPED = {"tests", "bench", "scripts", "cmake", "docs", "resources", "dist", "node_modules"}
 SOURCE_ENDINGS = (".h", ".hpp", ".c", ".cc", ".cpp", ".cxx", ".inc", ".inl")
+# Include folders of the build besides the source root: the platform's public
+# headers are included as "platform/<area>/<Name>.h".
+INCLUDE_ROOTS = ("platform/include",)
 INCLUDE = re.compile(r'^\s*#\s*include\s*["<]([^">]+)[">]')
 
 
@@ -110,7 +116,8 @@ class Rules:
 
 
 class Floors:
-    """The areas of each library folder in floors, lowest first."""
+    """The areas of each library folder, and of each area given a row of its own, in floors, lowest first; areas
+    joined by "+" share a floor."""
 
     def __init__(self, root, floors_path):
         self.root = root
@@ -120,7 +127,8 @@ class Floors:
             return
         for number, cells in read_table(floors_path):
             library = cells[0].strip("/")
-            areas = cells[1].split()
+            floors = [floor.split("+") for floor in cells[1].split()]
+            areas = [area for floor in floors for area in floor]
             if library in self.floors:
                 raise ValueError(f"{floors_path}:{number}: library {library} has its floors twice")
             if len(set(areas)) != len(areas):
@@ -131,45 +139,70 @@ class Floors:
             missing = [name for name in present if name not in areas]
             if missing:
                 raise ValueError(f"{floors_path}:{number}: {library} has areas on no floor: {' '.join(missing)}")
-            self.floors[library] = {area: level for level, area in enumerate(areas)}
+            self.floors[library] = {area: level for level, floor in enumerate(floors) for area in floor}
             self.ground[library] = set(cells[2].split()) if len(cells) > 2 else set()
             for header in self.ground[library]:
                 if not header.startswith(library + "/"):
                     raise ValueError(f"{floors_path}:{number}: {header} is not a header of {library}")
 
+    def area_in(self, library, relative):
+        """The area of library a path below the root lies in, or None."""
+        if relative is None or not relative.startswith(library + "/"):
+            return None
+        parts = relative[len(library) + 1:].split("/")
+        return parts[0] if len(parts) > 1 and parts[0] in self.floors[library] else None
+
     def area_of(self, relative):
-        """(library, area) of a path below the root, or None outside the floors."""
-        parts = relative.split("/")
-        for length in range(len(parts) - 2, 0, -1):
-            library = "/".join(parts[:length])
-            if library in self.floors:
-                area = parts[length]
-                return (library, area) if area in self.floors[library] else None
+        """(library, area) of a path below the root in its innermost floors, or None outside the floors."""
+        for library in sorted(self.floors, key=len, reverse=True):
+            area = self.area_in(library, relative)
+            if area is not None:
+                return (library, area)
         return None
+
+    def above(self, source, target):
+        """(library, area) of the floors in which target stands above source, or None."""
+        for library in sorted(self.floors, key=len, reverse=True):
+            own, other = self.area_in(library, source), self.area_in(library, target)
+            if own is None or other is None or own == other or target in self.ground[library]:
+                continue
+            if self.floors[library][other] > self.floors[library][own]:
+                return (library, own)
+        return None
+
+    def resolve(self, rules, source, name):
+        """The file below the root an include names, looked up in the include folders too."""
+        target = rules.target_of(source, name)
+        if target is None or os.path.isfile(os.path.join(self.root, target)):
+            return target
+        for folder in INCLUDE_ROOTS:
+            if os.path.isfile(os.path.join(self.root, folder, target)):
+                return f"{folder}/{target}"
+        return target
 
     def violations(self, rules):
         """(source, line number, included path) of every include of an area above the includer's."""
+        return [(source, number, target) for source, number, target, _, _ in self.violations_by_row(rules)]
+
+    def violations_by_row(self, rules):
+        """(source, line number, included path, library, area) of every include of an area above the includer's,
+        with the row (library) and the includer's area it breaks."""
         found = []
-        for library in sorted(self.floors):
-            for directory, folders, files in os.walk(os.path.join(self.root, library)):
+        tops = sorted({library.split("/")[0] for library in self.floors})
+        for top in tops:
+            for directory, folders, files in os.walk(os.path.join(self.root, top)):
                 folders[:] = sorted(f for f in folders if not f.startswith("."))
                 for file_name in sorted(files):
                     if not file_name.endswith(SOURCE_ENDINGS):
                         continue
                     relative = os.path.relpath(os.path.join(directory, file_name), self.root).replace(os.sep, "/")
-                    own = self.area_of(relative)
-                    if own is None:
+                    if self.area_of(relative) is None:
                         continue
                     for number, name in includes(os.path.join(self.root, relative)):
-                        target = rules.target_of(relative, name)
-                        other = self.area_of(target) if target is not None else None
-                        if other is None or other[0] != own[0] or other[1] == own[1]:
-                            continue
-                        if target in self.ground[own[0]]:
-                            continue
-                        levels = self.floors[own[0]]
-                        if levels[other[1]] > levels[own[1]]:
-                            found.append((relative, number, target))
+                        target = self.resolve(rules, relative, name)
+                        broken = self.above(relative, target)
+                        if broken is not None:
+                            found.append((relative, number, target) + broken)
         return found
 
 
@@ -219,11 +252,10 @@ def check(root):
     floors = Floors(root, os.path.join(root, FLOORS))
     excepted = read_pending(os.path.join(root, FLOOR_EXCEPTIONS))
     seen = set()
-    for source, number, target in floors.violations(rules):
+    for source, number, target, library, area in floors.violations_by_row(rules):
         if (source, target) in excepted:
             seen.add((source, target))
             continue
-        library, area = floors.area_of(source)
         complaints.append(f"{source}:{number}: includes {target}, above the floor of {library}/{area}/ ({FLOORS})")
     for key in sorted(set(excepted) - seen):
         complaints.append(f"{FLOOR_EXCEPTIONS}:{excepted[key]}: {key[0]} no longer includes {key[1]} against the "
@@ -294,7 +326,7 @@ class PlantedTree(unittest.TestCase):
             check(root)
 
 
-    FLOORS_TEXT = "lib\tbase mid top\tlib/top/Ground.h\n"
+    FLOORS_TEXT = "lib\tbase mid+side top\tlib/top/Ground.h\nlib/base\tinner outer\n"
 
     def test_floor_cases(self):
         cases = [
@@ -309,6 +341,17 @@ class PlantedTree(unittest.TestCase):
              [("lib/base/inner/I.cpp", "lib/top/T.h")]),
             ("another library is not a floor", {"lib/base/B.cpp": '#include "low/A.h"\n', "low/A.h": ""}, []),
             ("a ground header", {"lib/base/B.cpp": '#include "lib/top/Ground.h"\n', "lib/top/Ground.h": ""}, []),
+            ("down a floor of a sub-folder's table",
+             {"lib/base/outer/O.cpp": '#include "lib/base/inner/I.h"\n', "lib/base/inner/I.h": ""}, []),
+            ("up a floor of a sub-folder's table",
+             {"lib/base/inner/I.cpp": '#include "lib/base/outer/O.h"\n', "lib/base/outer/O.h": ""},
+             [("lib/base/inner/I.cpp", "lib/base/outer/O.h")]),
+            ("areas sharing a floor include each other",
+             {"lib/mid/M.cpp": '#include "lib/side/S.h"\n', "lib/side/S.cpp": '#include "lib/mid/M.h"\n',
+              "lib/mid/M.h": "", "lib/side/S.h": "", "lib/base/inner/I.h": ""}, []),
+            ("an area sharing a floor is still below the next",
+             {"lib/side/S.cpp": '#include "lib/top/T.h"\n', "lib/top/T.h": "", "lib/base/inner/I.h": ""},
+             [("lib/side/S.cpp", "lib/top/T.h")]),
         ]
         for name, files, expected in cases:
             with self.subTest(name):
@@ -316,6 +359,25 @@ class PlantedTree(unittest.TestCase):
                 rules = Rules(root, os.path.join(root, RULES))
                 got = [(s, t) for s, _, t in Floors(root, os.path.join(root, FLOORS)).violations(rules)]
                 self.assertEqual(expected, got)
+
+    def test_sub_area_floor_cases(self):
+        """An area of a library with a row of its own orders its sub-areas as well."""
+        cases = [
+            ("up a floor inside the area",
+             {"lib/mid/low/L.cpp": '#include "lib/mid/high/H.h"\n', "lib/mid/high/H.h": ""},
+             [("lib/mid/low/L.cpp", "lib/mid/high/H.h", "lib/mid", "low")]),
+            ("down inside the area, up in the library",
+             {"lib/mid/high/H.cpp": '#include "lib/mid/low/L.h"\n#include "lib/top/T.h"\n', "lib/mid/low/L.h": "",
+              "lib/top/T.h": ""}, [("lib/mid/high/H.cpp", "lib/top/T.h", "lib", "mid")]),
+            ("the area's sub-areas from above", {"lib/top/T.cpp": '#include "lib/mid/high/H.h"\n',
+                                                  "lib/mid/high/H.h": "", "lib/mid/low/L.h": ""}, []),
+        ]
+        for name, files, expected in cases:
+            with self.subTest(name):
+                root = self.make_tree(files, "low\t-\nlib\tlow\n", floors=self.FLOORS_TEXT.split("\n")[0] + "\nlib/mid\tlow high\n")
+                rules = Rules(root, os.path.join(root, RULES))
+                floors = Floors(root, os.path.join(root, FLOORS))
+                self.assertEqual(expected, [(s, t, lib, area) for s, _, t, lib, area in floors.violations_by_row(rules)])
 
     def test_floor_exception_is_tolerated_and_must_still_exist(self):
         files = {"lib/base/B.cpp": '#include "lib/top/T.h"\n', "lib/top/T.h": ""}
@@ -326,6 +388,14 @@ class PlantedTree(unittest.TestCase):
                               exceptions=exception)
         self.assertEqual(1, len(check(root)))
         self.assertIn("no longer includes lib/top/T.h", check(root)[0])
+
+    def test_public_header_is_found_in_its_include_folder(self):
+        files = {"platform/include/platform/low/L.h": '#include "platform/high/H.h"\n',
+                 "platform/include/platform/high/H.h": '#include "platform/low/L.h"\n'}
+        root = self.make_tree(files, "platform\t-\n", floors="platform/include/platform\tlow high\n")
+        rules = Rules(root, os.path.join(root, RULES))
+        got = [(s, t) for s, _, t in Floors(root, os.path.join(root, FLOORS)).violations(rules)]
+        self.assertEqual([("platform/include/platform/low/L.h", "platform/include/platform/high/H.h")], got)
 
     def test_area_on_no_floor_is_an_error(self):
         root = self.make_tree({"lib/base/B.h": "", "lib/side/S.h": ""}, "lib\t-\n", floors="lib\tbase\n")
@@ -344,28 +414,54 @@ class ProductTree(unittest.TestCase):
         import tempfile
         planted = [
             ("datamodel/attributes/FeatureId.cpp", "datamodel/datamodeldll/dictionaries/DataModelDictionaries.h"),
-            ("constraintengine/features/FeatureInfo.cpp", "datamodel/datamodeldll/manager/CoreDllPerThreadStorage.h"),
-            ("constraintengine/features/ContextSet.cpp", "constraintengine/engines/ConstraintEngineMkII.h"),
-            ("constraintengine/conditions/SimpleCondition.cpp", "constraintengine/engines/ConstraintEngineMkII.h"),
-            ("constraintengine/host/IConstraintEngineMkIIHost.h", "constraintengine/features/FeatureInfo.h"),
-            ("utilities/utilitiesdll/strings/CZString.cpp", "utilities/xmlparser/ZelorXmlParser.h"),
+            ("constraintengine/rules/features/FeatureInfo.cpp", "datamodel/datamodeldll/dictionaries/CoreDllPerThreadStorage.h"),
+            ("constraintengine/rules/features/ContextSet.cpp", "constraintengine/engines/ConstraintEngineMkII.h"),
+            ("constraintengine/rules/conditions/SimpleCondition.cpp", "constraintengine/engines/ConstraintEngineMkII.h"),
+            ("constraintengine/host/IConstraintEngineMkIIHost.h", "constraintengine/rules/features/FeatureInfo.h"),
+            ("constraintengine/rules/statements/FeatureSelection.cpp", "constraintengine/engines/ConstraintEngine.h"),
+            ("constraintengine/state/StateInfoManager.cpp", "constraintengine/engines/ConstraintEngine.h"),
+            ("constraintengine/rules/features/OptionFeatureInfo.cpp", "constraintengine/rules/constraints/ConstraintMkII.h"),
+            ("constraintengine/rules/statements/FeatureSelection.cpp", "constraintengine/rules/conditions/Condition.h"),
+            ("constraintengine/rules/conditions/ConditionExplanations.cpp",
+             "constraintengine/rules/constraints/ConstraintMkII.h"),
+            ("datamodel/ground/CpssSyntax.cpp", "datamodel/attributes/FeatureId.h"),
+            ("datamodel/datamodeldll/dictionaries/FeatureDictionary.cpp", "datamodel/datamodeldll/settings/Settings.h"),
+            ("datamodel/datamodeldll/settings/Settings.cpp", "datamodel/datamodeldll/manager/DataModelManager.h"),
+            ("datamodel/datamodeldll/events/EventObserverManager.cpp",
+             "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"),
+            ("utilities/ground/CZString.cpp", "utilities/xmlparser/ZelorXmlParser.h"),
             ("uicomponent/framework/UIManager.cpp", "uicomponent/molecules/UITreeViewMolecule.h"),
             ("uicomponent/datalayer/UIDataSource.cpp", "uicomponent/paper/UITrayHandler.h"),
             ("uicomponent/controls/UITvControl.cpp", "uicomponent/framework/UIEventProcessor.h"),
             ("utilities/utilitiesdll/machine/OperatingSystem.cpp", "utilities/registry/RegistryKey.h"),
+            ("installer/installer2/records/ElementsToInstall.cpp", "installer/installer2/pages/ProgressDlg.h"),
+            ("installer/installer2/pages/OptionsDlg.cpp", "installer/installer2/steps/DeviceChoice.h"),
+            ("utilities/utilitiesdll/strings/ByteBuffer.cpp", "utilities/utilitiesdll/ui/UserMessage.h"),
+            ("uicomponent/ground/UIServices.cpp", "uicomponent/framework/UIManager.h"),
+            ("platform/src/system/Time.cpp", "platform/src/network/CurlLibrary.h"),
+            ("platform/include/platform/system/WinTypes.h", "platform/windows/WinUser.h"),
         ]
-        for source, header in planted:
-            with self.subTest(source):
-                with tempfile.TemporaryDirectory() as root:
-                    # The folders the tables speak of; the other folders' includes are checked above.
-                    tops = {library.split("/")[0] for library in Floors(ROOT, os.path.join(ROOT, FLOORS)).floors}
-                    tops |= {key[0].split("/")[0] for key in read_pending(os.path.join(ROOT, PENDING))}
-                    for top in sorted(tops) + ["scripts"]:
-                        shutil.copytree(os.path.join(ROOT, top), os.path.join(root, top),
-                                        ignore=shutil.ignore_patterns(".*", "*.png", "*.bmp", "*.ico", "*.cab"))
-                    with open(os.path.join(root, source), "a", encoding="utf-8") as out:
+        def sources_only(folder, names):
+            return [name for name in names if name.startswith(".") or
+                    not (name.endswith(SOURCE_ENDINGS) or os.path.isdir(os.path.join(folder, name)))]
+
+        with tempfile.TemporaryDirectory() as root:
+            # The folders the tables speak of, their sources only; the other folders' includes are checked above.
+            tops = {library.split("/")[0] for library in Floors(ROOT, os.path.join(ROOT, FLOORS)).floors}
+            tops |= {key[0].split("/")[0] for key in read_pending(os.path.join(ROOT, PENDING))}
+            for top in sorted(tops):
+                shutil.copytree(os.path.join(ROOT, top), os.path.join(root, top), ignore=sources_only)
+            shutil.copytree(os.path.join(ROOT, "scripts"), os.path.join(root, "scripts"))
+            for source, header in planted:
+                with self.subTest(source):
+                    path = os.path.join(root, source)
+                    with open(path, encoding="utf-8") as original:
+                        text = original.read()
+                    with open(path, "a", encoding="utf-8") as out:
                         out.write(f'#include "{header}"\n')
                     complaints = check(root)
+                    with open(path, "w", encoding="utf-8") as out:
+                        out.write(text)
                     self.assertTrue(complaints)
                     for complaint in complaints:
                         self.assertTrue(complaint.startswith(f"{source}:"), complaint)

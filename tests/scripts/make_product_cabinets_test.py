@@ -3,8 +3,10 @@
 makes a cabinet named after its product id that cabextract reads back to
 the mapping file, the family's capability document and its printer picture
 (the mimic mapping file the mapping's "PMM" names, and its pictures), byte
-for byte; an unchanged cabinet is left alone, and a faulty mapping is
-refused with its cause.
+for byte; each product line's cabinet carries its family's mapping with
+the line's model and keys, and the line's own document and picture; an
+unchanged cabinet is left alone, and a faulty mapping is refused with its
+cause.
 
 Usage: make_product_cabinets_test.py <make_product_cabinets.py> <make_product_data.py> <rows folder> <products folder>
 """
@@ -17,7 +19,7 @@ import sys
 import tempfile
 import unittest
 
-cabinets = data = pictures = None  # the generator modules, loaded from the paths given
+cabinets = data = pictures = product_lines = None  # the generator modules, loaded from the paths given
 ROWS = PRODUCTS = None
 FAMILIES = {"caldris": "VSJG", "fennic": "PUKL", "ostrel": "DG48", "quenta": "OBYC", "quillsp": "XALU"}
 
@@ -39,7 +41,9 @@ class CommittedMappingsTest(unittest.TestCase):
         with tempfile.TemporaryDirectory() as docs, tempfile.TemporaryDirectory() as out:
             documents(docs)
             cabinets.main(["make_product_cabinets.py", PRODUCTS, docs, out])
-            self.assertEqual(sorted(os.listdir(out)), sorted("kq%sQD.cab" % p for p in FAMILIES.values()))
+            lines = product_lines.lines(PRODUCTS)
+            self.assertEqual(sorted(os.listdir(out)),
+                             sorted(["kq%sQD.cab" % p for p in FAMILIES.values()] + ["kq%sQD.cab" % l.id for l in lines]))
             if shutil.which("cabextract") is None:
                 self.skipTest("cabextract is not installed")
             for family, product in FAMILIES.items():
@@ -68,6 +72,39 @@ class CommittedMappingsTest(unittest.TestCase):
                         document = f.read()
                     with open(os.path.join(docs, family + ".xml"), "rb") as f:
                         self.assertEqual(document, f.read())
+
+    def test_every_line_has_a_cabinet_with_its_model_and_offer(self):
+        if shutil.which("cabextract") is None:
+            self.skipTest("cabextract is not installed")
+        with tempfile.TemporaryDirectory() as docs, tempfile.TemporaryDirectory() as out:
+            documents(docs)
+            cabinets.main(["make_product_cabinets.py", PRODUCTS, docs, out])
+            for line in product_lines.lines(PRODUCTS):
+                with self.subTest(line=line.id), tempfile.TemporaryDirectory() as unpacked:
+                    subprocess.run(["cabextract", "-q", "-d", unpacked, os.path.join(out, "kq%sQD.cab" % line.id)],
+                                   check=True)
+                    with open(os.path.join(unpacked, "V5.0", "models.map"), "rb") as f:
+                        mapping = f.read().decode("ascii").split("\r\n")
+                    with open(os.path.join(PRODUCTS, line.family + ".map"), "rb") as f:
+                        family = f.read().decode("ascii").split("\r\n")
+                    self.assertIn("Model:%s, %s" % (line.model, line.object_id), mapping)
+                    for key in ("FAMPATH:%s" % line.id, "ZCAP:%s\\zcap.xml" % line.id, "PMM:%s\\printer.pmm" % line.id):
+                        self.assertIn(key, mapping)
+                    # The family's other keys, but for the line's own values.
+                    own = dict(line.keys)
+                    for entry in family:
+                        key = entry.partition(":")[0]
+                        if entry and not entry.startswith("comment;") and key not in (
+                                "Model", "FAMPATH", "ZCAP", "PMM") and key not in own:
+                            self.assertIn(entry, mapping)
+                    for key, value in line.keys:
+                        self.assertIn("%s:%s" % (key, value), mapping)
+                    with open(os.path.join(unpacked, "V5.0", line.id, "zcap.xml"), "rb") as f:
+                        carried = f.read()
+                    with open(os.path.join(docs, line.name + ".xml"), "rb") as f:
+                        self.assertEqual(carried, f.read())
+                    self.assertEqual(sorted(os.listdir(os.path.join(unpacked, "V5.0", line.id))),
+                                     sorted(os.listdir(os.path.join(docs, line.name)) + ["zcap.xml"]))
 
     def test_an_unchanged_cabinet_is_not_written_again(self):
         with tempfile.TemporaryDirectory() as docs, tempfile.TemporaryDirectory() as out:
@@ -120,6 +157,7 @@ class RefusalsTest(unittest.TestCase):
 if __name__ == "__main__":
     cabinets = load("make_product_cabinets", sys.argv[1])
     data = load("make_product_data", sys.argv[2])
+    product_lines = load("product_lines", sys.argv[1])
     pictures = load("make_printer_pictures", os.path.join(os.path.dirname(os.path.abspath(sys.argv[1])),
                                                           "make_printer_pictures.py"))
     ROWS, PRODUCTS = sys.argv[3], sys.argv[4]

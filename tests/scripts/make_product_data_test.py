@@ -13,7 +13,7 @@ import tempfile
 import unittest
 import xml.etree.ElementTree as ElementTree
 
-product = None  # the generator module, loaded from the path given
+product = product_lines = None  # the generator's modules, loaded from the path given
 ROWS = PRODUCTS = None
 HEADER = "path\tsupported\tdefault\toffered\n"
 
@@ -27,7 +27,10 @@ class CommittedTablesTest(unittest.TestCase):
         with tempfile.TemporaryDirectory() as out:
             run(PRODUCTS, out)
             names = sorted(os.listdir(out))
-            self.assertEqual(names, ["caldris.xml", "fennic.xml", "ostrel.xml", "quenta.xml", "quillsp.xml"])
+            families = ["caldris.xml", "fennic.xml", "ostrel.xml", "quenta.xml", "quillsp.xml"]
+            lines = ["%s.xml" % line.name for line in product_lines.lines(PRODUCTS)]
+            self.assertGreater(len(lines), 60)
+            self.assertEqual(names, sorted(families + lines))
             for name in names:
                 root = ElementTree.parse(os.path.join(out, name)).getroot()
                 caps = root.find("capabilities-attributes")
@@ -61,10 +64,10 @@ class CommittedTablesTest(unittest.TestCase):
                     self.assertLess(int(given.find("lower-bound").text), int(given.find("upper-bound").text), name)
                 self.assertEqual(size.find("x-dimension-supported").find("lower-bound").text, "7620", name)
                 # The colour mode is a supported feature of the families whose
-                # pages offer it; the others give its values alone.
-                colour_mode = {"quenta.xml": True, "ostrel.xml": True, "caldris.xml": False,
-                               "fennic.xml": False, "quillsp.xml": False}
-                self.assertEqual("color-effects-type" in features, colour_mode[name], name)
+                # pages offer it; the others give its values alone. A line's
+                # document is its family's in this.
+                colour_mode = {"quenta": True, "ostrel": True, "caldris": False, "fennic": False, "quillsp": False}
+                self.assertEqual("color-effects-type" in features, colour_mode[name[:-4].split("-")[0]], name)
                 defaults = root.find("default-settings-attributes")
                 self.assertEqual(defaults.find("sides").text, "one-sided", name)
             # A resolution is written with its three members, as the
@@ -117,6 +120,57 @@ class CommittedTablesTest(unittest.TestCase):
             self.assertEqual(os.stat(path).st_mtime, 1)
 
 
+class LinesTest(unittest.TestCase):
+    def write(self, folder, name, text):
+        os.makedirs(os.path.dirname(os.path.join(folder, name)), exist_ok=True)
+        with open(os.path.join(folder, name), "w", encoding="utf-8") as f:
+            f.write(text)
+
+    def test_a_line_is_its_familys_table_with_its_own_rows(self):
+        with tempfile.TemporaryDirectory() as folder, tempfile.TemporaryDirectory() as out:
+            self.write(folder, "family.tsv", HEADER + "sides\tone-sided,two-sided-long-edge\tone-sided\tfeature\n"
+                       "output-bin\tautomatic,top\tautomatic\tfeature\njob-offset\tnone,offset-job\tnone\tfeature\n")
+            self.write(folder, "lines/lines.tsv", "# the lines\nid\tfamily\tmodel\tobject-id\tkeys\n"
+                       "ABCD\tfamily\tZelor A\t1.3.6.1.4.1.32473.3.1\t-\n")
+            self.write(folder, "lines/ABCD.tsv", HEADER + "output-bin\tautomatic,top,stacker\tautomatic\tfeature\n"
+                       "job-offset\t-\t-\t-\nmedia-col/input-tray\tautomatic,tray-1\tautomatic\tfeature\n")
+            run(folder, out)
+            self.assertEqual(sorted(os.listdir(out)), ["family-abcd.xml", "family.xml"])
+            caps = ElementTree.parse(os.path.join(out, "family-abcd.xml")).getroot().find("capabilities-attributes")
+            features = [v.text for v in caps.find("job-creation-attributes-supported")]
+            self.assertEqual(features, ["sides", "output-bin", "media-col"])
+            self.assertEqual([v.text for v in caps.find("output-bin-supported")], ["automatic", "top", "stacker"])
+            family = ElementTree.parse(os.path.join(out, "family.xml")).getroot().find("capabilities-attributes")
+            self.assertEqual([v.text for v in family.find("output-bin-supported")], ["automatic", "top"])
+
+    def test_faulty_lines_are_named(self):
+        cases = [
+            ("ABCD\tnone\tZelor A\t1.3.6.1.4.1.32473.3.1\t-\n", None, ["lines.tsv:3", "no family table none.tsv"]),
+            ("abcd\tfamily\tZelor A\t1.3.6.1.4.1.32473.3.1\t-\n", None, ["abcd is not a product id"]),
+            ("ABCD\tfamily\tZelor A\t1.3.x\t-\n", None, ["1.3.x is not a system object id"]),
+            ("ABCD\tfamily\tZelor A\t1.3.6.1.4.1.32473.3.1\tPRINTERLANG\n", None, ["KEY=value"]),
+            ("ABCD\tfamily\tZelor A\t1.3.6.1.4.1.32473.3.1\t-\nABCD\tfamily\tZelor B\t1.3.6.1.4.1.32473.3.2\t-\n",
+             None, ["lines.tsv:4", "ABCD is listed twice"]),
+            ("ABCD\tfamily\tZelor A\t1.3.6.1.4.1.32473.3.1\t-\nEFGH\tfamily\tZelor B\t1.3.6.1.4.1.32473.3.1\t-\n",
+             None, ["1.3.6.1.4.1.32473.3.1 is listed twice"]),
+            ("ABCD\tfamily\tZelor A\t1.3.6.1.4.1.32473.3.1\t-\n", "job-offset\t-\t-\t-\n",
+             ["ABCD.tsv:2", "no job-offset to drop"]),
+            ("ABCD\tfamily\tZelor A\t1.3.6.1.4.1.32473.3.1\t-\n", "sides\tone-sided,three-sided\tone-sided\tfeature\n",
+             ["ABCD.tsv:2", "sides has no value three-sided"]),
+        ]
+        for listed, own, words in cases:
+            with self.subTest(listed=listed, own=own), tempfile.TemporaryDirectory() as folder, \
+                    tempfile.TemporaryDirectory() as out:
+                self.write(folder, "family.tsv", HEADER + "sides\tone-sided\tone-sided\tfeature\n")
+                self.write(folder, "lines/lines.tsv", "# the lines\nid\tfamily\tmodel\tobject-id\tkeys\n" + listed)
+                if own is not None:
+                    self.write(folder, "lines/ABCD.tsv", HEADER + own)
+                with self.assertRaises(SystemExit) as caught:
+                    run(folder, out)
+                for word in words:
+                    self.assertIn(word, str(caught.exception))
+
+
 class RefusalsTest(unittest.TestCase):
     def refused(self, row, words):
         with tempfile.TemporaryDirectory() as folder, tempfile.TemporaryDirectory() as out:
@@ -149,5 +203,6 @@ class RefusalsTest(unittest.TestCase):
 if __name__ == "__main__":
     sys.path.insert(0, os.path.dirname(os.path.abspath(sys.argv[1])))
     product = importlib.import_module("make_product_data")
+    product_lines = importlib.import_module("product_lines")
     ROWS, PRODUCTS = sys.argv[2], sys.argv[3]
     unittest.main(argv=sys.argv[:1])

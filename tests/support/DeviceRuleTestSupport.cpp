@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <utility>
 #include <gtest/gtest.h>
-#include "constraintengine/constraints/ConstraintMkIIDefinition.h"
+#include "constraintengine/rules/constraints/ConstraintMkIIDefinition.h"
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "datamodel/attributes/SettingIdWithContextIterator.h"
 #include "tests/support/DefinitionText.h"
@@ -148,6 +148,61 @@ std::vector<std::pair<std::string, std::string>> FamilyPrinterPictures(int famil
 }
 
 namespace {
+// The entries of a cabinet stored without compression in one folder, as
+// the shipped ones are; empty when the bytes are no such cabinet.
+std::vector<std::pair<std::string, std::string>> StoredEntries(const std::string& cabinet) {
+    const auto number = [&](std::size_t at, std::size_t size) {
+        std::size_t value = 0;
+        for (std::size_t i = 0; i < size; ++i)
+            value |= static_cast<std::size_t>(static_cast<unsigned char>(cabinet[at + i])) << (8 * i);
+        return value;
+    };
+    if (cabinet.size() < 44 || cabinet.compare(0, 4, "MSCF") != 0 || number(26, 2) != 1 || number(42, 2) != 0)
+        return {};
+    std::string payload;
+    for (std::size_t at = number(36, 4), blocks = number(40, 2); blocks > 0; --blocks) {
+        if (at + 8 > cabinet.size() || at + 8 + number(at + 4, 2) > cabinet.size()) return {};
+        payload += cabinet.substr(at + 8, number(at + 4, 2));
+        at += 8 + number(at + 4, 2);
+    }
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (std::size_t at = number(16, 4), i = 0, count = number(28, 2); i < count; ++i) {
+        const std::size_t end = at + 16 <= cabinet.size() ? cabinet.find('\0', at + 16) : std::string::npos;
+        if (end == std::string::npos || number(at + 4, 4) + number(at, 4) > payload.size()) return {};
+        entries.emplace_back(cabinet.substr(at + 16, end - at - 16), payload.substr(number(at + 4, 4), number(at, 4)));
+        at = end + 1;
+    }
+    return entries;
+}
+
+ShippedLine ReadLine(const std::string& id) {
+    const std::string path = std::string(KQ_PRODUCT_DATA_DIR) + "/cabinets/kq" + id + "QD.cab";
+    ShippedLine line;
+    line.id = id;
+    const std::string folder = "V5.0\\" + id + "\\";
+    for (const auto& [name, bytes] : StoredEntries(FileBytes(path))) {
+        if (name == "V5.0\\models.map")
+            line.modelsMap = bytes;
+        else if (name == folder + "zcap.xml")
+            line.document = bytes;
+        else if (name.rfind(folder, 0) == 0)
+            line.files.emplace_back(name.substr(folder.size()), bytes);
+    }
+    static const std::map<std::string, int> families = {
+        {"M", 8430}, {"E", 8431}, {"D", 8432}, {"G", 8433}, {"Y", 8434}};
+    std::istringstream mapping(line.modelsMap);
+    for (std::string entry; std::getline(mapping, entry);) {
+        if (!entry.empty() && entry.back() == '\r') entry.pop_back();
+        if (entry.rfind("Model:", 0) == 0) line.model = entry.substr(6, entry.find(',') - 6);
+        if (entry.rfind("CONTROLLERFAMILY:", 0) == 0 && families.count(entry.substr(17)))
+            line.family = families.at(entry.substr(17));
+    }
+    if (line.document.empty() || line.model.empty() || line.family == 5001)
+        throw std::runtime_error(path + " holds no model mapping of a family and capability document");
+    std::sort(line.files.begin(), line.files.end());
+    return line;
+}
+
 // The table of a device member: deviceinterface/rules/<family>/<member>.tsv
 // (the folder's own files are the index: members, gates, cases).
 std::string DeviceRuleFile(const std::string& member) {
@@ -342,6 +397,26 @@ void ExpectSameLines(const std::vector<std::string>& got, const std::vector<std:
                   << " wanted)\ngot:\n"
                   << around(got) << "wanted:\n"
                   << around(wanted);
+}
+
+const ShippedLine& ReadShippedLine(const std::string& id) {
+    static std::map<std::string, ShippedLine> read;
+    const auto found = read.find(id);
+    if (found != read.end()) return found->second;
+    return read.emplace(id, ReadLine(id)).first->second;
+}
+
+std::vector<std::string> ShippedLineIds() {
+    std::ifstream in(std::string(KQ_PRODUCT_TABLES) + "/lines/lines.tsv");
+    if (!in) throw std::runtime_error("cannot read the product lines' table");
+    std::vector<std::string> ids;
+    bool header = true;
+    for (std::string row; std::getline(in, row);) {
+        if (row.empty() || row[0] == '#') continue;
+        if (!header) ids.push_back(row.substr(0, row.find('\t')));
+        header = false;
+    }
+    return ids;
 }
 
 }  // namespace kqrules

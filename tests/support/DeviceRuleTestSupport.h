@@ -157,6 +157,23 @@ std::string FamilyProductDocument(int family);
 // another family.
 std::vector<std::pair<std::string, std::string>> FamilyPrinterPictures(int family);
 
+// A product line's model as the package ships it, read from its product
+// cabinet (kq<id>QD.cab, scripts/make_product_cabinets.py): its mapping
+// file, capability document and the product folder's other files (the
+// printer picture) by name, with the model name and controller family
+// (8430 to 8434) the mapping gives.
+struct ShippedLine {
+    std::string id, model;
+    int family = 5001;
+    std::string modelsMap, document;
+    std::vector<std::pair<std::string, std::string>> files;
+};
+// Throws std::runtime_error when no shipped cabinet of that id reads.
+const ShippedLine& ReadShippedLine(const std::string& id);
+// The ids of the shipped product lines beside the families' own models
+// (those of resources/products/lines/lines.tsv), in that table's order.
+std::vector<std::string> ShippedLineIds();
+
 // Expects GOT (e.g. a trace) to be WANTED line for line; a failure names the
 // first difference with a few lines around it and both counts.
 void ExpectSameLines(const std::vector<std::string>& got, const std::vector<std::string>& wanted);

@@ -22,8 +22,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-#include "constraintengine/conditions/Condition.h"
-#include "constraintengine/constraints/ConstraintMkIIOptions.h"
+#include "constraintengine/rules/conditions/Condition.h"
+#include "constraintengine/rules/features/ConstraintMkIIOptions.h"
 
 class IConstraintsIntegratorMkII;
 class MediaHandler;

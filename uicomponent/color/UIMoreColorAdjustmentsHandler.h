@@ -8,7 +8,7 @@
 // for each such popup it prepares, inside the popup's transaction, and
 // deletes it when the popup ends; it is no data source. UI thread only.
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 #include "uicomponent/framework/UIMolecule.h"  // DialogId
 
 class FeatureServices;

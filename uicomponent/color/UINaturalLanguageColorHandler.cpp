@@ -18,8 +18,8 @@
 #include "uicomponent/handlers/UIRuleRows.h"
 #include "utilities/observermanager/NotificationBundle.h"
 #include "utilities/utilitiesdll/texts/TextResourceLoader.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 using namespace DataModelIds;
 

@@ -9,10 +9,10 @@
 // IntegrateNaturalLanguageRules, handed over by DeviceRuleRunner). Made,
 // listed and deleted by the UI manager; it outlives the data model's use of
 // it. UI thread only.
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 #include "utilities/observermanager/DataSource.h"
 #include "utilities/observermanager/IObserver.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 
 class UINaturalLanguageColorHandler : public DataSource, public IObserver {
 public:

@@ -7,7 +7,7 @@
 // (uicomponent/rules/, UIRuleRows::kNaturalLanguageColor).
 #include <cstddef>
 #include "datamodel/attributes/AttributeValue.h"
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 
 namespace UINaturalLanguageColorRows {
 

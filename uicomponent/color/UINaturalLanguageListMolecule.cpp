@@ -8,7 +8,7 @@
 #include "uicomponent/framework/UIMoleculeNotices.h"
 #include "uicomponent/color/UINaturalLanguageColorHandler.h"
 #include "uicomponent/colorlibrary/NaturalLanguageTexts.h"
-#include "constraintengine/state/InterpretedState.h"
+#include "constraintengine/rules/features/InterpretedState.h"
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "datamodel/attributes/SetOfSettingIds.h"
 #include "datamodel/datamodeldll/capabilities/CapabilitiesNode.h"
@@ -18,12 +18,12 @@
 #include "datamodel/datamodeldll/featureservices/ListOfValuesRef.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
-#include "datamodel/datamodeldll/settings/SettingsInstanceId.h"
+#include "datamodel/datamodeldll/events/SettingsInstanceId.h"
 #include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "platform/controls/WinListBox.h"
 #include "platform/gdi/WinPaint.h"
 #include "platform/windows/WinUser.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/ground/FeatureIds.h"
 
 using namespace DataModelIds;
 

@@ -4,7 +4,7 @@
 // correction table, six slider adjustments and the user's colour phrases
 // (cp_natlang.h, cp_regions.h). A call keeps nothing: the phrases are parsed
 // once per call, the per-pixel path allocates nothing.
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 
 // 19 coefficients: the midtone amount, then the RGB that pure red, green,
 // blue, cyan, magenta and yellow are mapped to.

@@ -6,9 +6,9 @@
 // a value's menu text are UIConstants::FindWordOfValue, FindValueOfWord and
 // FindTextOfValue.
 #include <vector>
-#include "uicomponent/framework/KqGuiApi.h"
-#include "uicomponent/framework/UIConstants.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "uicomponent/ground/KqGuiApi.h"
+#include "uicomponent/ground/UIConstants.h"
+#include "utilities/ground/CZString.h"
 
 // The colour part of a phrase: text 11318 for no colour (5001); otherwise
 // the menu text of the colour (20244 onwards, six texts each from 11364)

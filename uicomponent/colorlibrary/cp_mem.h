@@ -1,7 +1,7 @@
 #pragma once
 // The colour library's allocator: every block of the library comes from
 // cp_malloc and goes back through cp_free.
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 
 // A block of size bytes, or null (a negative size, or no memory), which is
 // reported on standard output as two "cp_error" lines.

@@ -9,7 +9,7 @@
 // Free functions over plain records: errors are return values and lines on
 // standard output beginning "cp_error"; every block comes from cp_malloc.
 // Words are compared byte for byte, case counting.
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 
 struct nl_region;
 struct nl_modifier;

@@ -8,7 +8,7 @@
 //
 // Colours are three floats, nominally in [0, 1]; all functions are pure and
 // allocate nothing.
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 #include "uicomponent/colorlibrary/cp_natlang.h"
 
 // r R + g G + b B + c.

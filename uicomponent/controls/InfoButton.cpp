@@ -1,6 +1,6 @@
 #include "uicomponent/controls/InfoButton.h"
 
-#include "uicomponent/framework/UIImageUtility.h"
+#include "uicomponent/ground/UIImageUtility.h"
 #include "uicomponent/controls/UIToolTips.h"
 #include "platform/gdi/WinBitmapResource.h"
 #include "platform/windows/WinDialog.h"

@@ -26,9 +26,9 @@
 // out. Nothing throws.
 #include <atomic>
 #include <vector>
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 #include "platform/gdi/WinGdi.h"
 #include "platform/gdi/WinPicture.h"
 #include "platform/process/WinThread.h"

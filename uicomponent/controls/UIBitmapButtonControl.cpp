@@ -1,7 +1,7 @@
 #include "uicomponent/controls/UIBitmapButtonControl.h"
 
-#include "uicomponent/framework/UIDllMain.h"
-#include "uicomponent/framework/UIImageUtility.h"
+#include "uicomponent/ground/UIDllMain.h"
+#include "uicomponent/ground/UIImageUtility.h"
 #include "utilities/utilitiesdll/machine/OperatingSystem.h"
 #include "platform/gdi/WinBitmapResource.h"
 #include "platform/controls/WinCommonControls.h"

@@ -1,6 +1,6 @@
 #include "uicomponent/controls/UIColorControl.h"
 
-#include "uicomponent/framework/UIDllMain.h"
+#include "uicomponent/ground/UIDllMain.h"
 #include "platform/windows/WinCursor.h"
 #include "platform/gdi/WinPaint.h"
 

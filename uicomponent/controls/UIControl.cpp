@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 #include <vector>
-#include "uicomponent/framework/UIServices.h"
+#include "uicomponent/ground/UIServices.h"
 #include "utilities/utilitiesdll/ui/DialogConversion.h"
 #include "platform/windows/WinDialog.h"
 

@@ -6,8 +6,8 @@
 // create their window in their constructor (createControlWindow) and
 // destroy it in their destructor; the owning molecule hands them the page's
 // messages through handleMessage.
-#include "uicomponent/framework/UIMessageHandler.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "uicomponent/ground/UIMessageHandler.h"
+#include "utilities/ground/CZString.h"
 #include "platform/gdi/WinGdi.h"
 
 class DialogConversion;

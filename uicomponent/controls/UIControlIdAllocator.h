@@ -6,7 +6,7 @@
 // starts at the container's base plus 50000 and steps by 10. Every id handed
 // out is recorded, and no path hands out a recorded id again.
 #include <vector>
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 
 class UIControlIdAllocator {
 public:

@@ -1,7 +1,7 @@
 #include "uicomponent/controls/UIDrawTextControl.h"
 
 #include <vector>
-#include "uicomponent/framework/UIServices.h"
+#include "uicomponent/ground/UIServices.h"
 #include "platform/gdi/WinUserDraw.h"
 
 UIDrawTextControl::UIDrawTextControl(HWND parent, int id, UIServices& services, const LOGFONTW* font, POINT location,

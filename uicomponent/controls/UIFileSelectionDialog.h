@@ -2,9 +2,9 @@
 // UIFileSelectionDialog: one open or save file dialog, owning the
 // OPENFILENAMEW block and every buffer it points into. Made on the stack for
 // one selection; may be run again. UI thread only.
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 #include "platform/dialogs/WinCommDlg.h"
 
 class UIFileSelectionDialog {

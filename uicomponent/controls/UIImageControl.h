@@ -4,7 +4,7 @@
 // the control. The picture is kept as the window property "pIpic"; -1 there
 // marks one that failed to load, and nothing is painted then.
 #include "uicomponent/controls/UIDrawingSurfaceControl.h"
-#include "uicomponent/framework/UIImageUtility.h"
+#include "uicomponent/ground/UIImageUtility.h"
 
 class ProductData;
 

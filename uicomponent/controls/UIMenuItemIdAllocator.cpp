@@ -1,7 +1,7 @@
 #include "uicomponent/controls/UIMenuItemIdAllocator.h"
 
 #include "uicomponent/datalayer/UIMenuItemBaseData.h"
-#include "datamodel/datamodeldll/DataModelIds.h"
+#include "datamodel/ground/DataModelIds.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // UIMenuItemIdAllocator: the command ids of one popup menu's items: the
 // group key times 10000 plus an offset from the item's definition, or from a
 // running counter that the menu resets before it builds.
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 
 class ListOfFeaturesRef;
 class UIMenuItemBaseData;

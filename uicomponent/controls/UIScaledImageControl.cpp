@@ -1,6 +1,6 @@
 #include "uicomponent/controls/UIScaledImageControl.h"
 
-#include "uicomponent/framework/UIServices.h"
+#include "uicomponent/ground/UIServices.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 // no module is loaded from the calling thread's text table. Tips stay up
 // while the pointer rests on their tool: the tooltip window is subclassed
 // and its automatic hiding (WM_TIMER 4) swallowed. UI thread only.
-#include "uicomponent/framework/KqGuiApi.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "uicomponent/ground/KqGuiApi.h"
+#include "utilities/ground/CZString.h"
 #include "platform/gdi/WinGdi.h"
 #include "platform/windows/WinUser.h"
 

@@ -8,12 +8,12 @@
 #include <memory>
 #include <set>
 #include <vector>
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 #include "uicomponent/datalayer/UIOptionFeatureState.h"
 #include "uicomponent/datalayer/UITvTabData.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "utilities/observermanager/IObserver.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 #include "platform/controls/WinComPropSheet.h"
 
 class FeatureServices;

@@ -3,8 +3,8 @@
 // the caller's window, with the minimal OLE container around it. UI thread
 // only; the owner calls Release before its window goes away.
 #include "platform/com/WinOle.h"
-#include "uicomponent/framework/KqGuiApi.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "uicomponent/ground/KqGuiApi.h"
+#include "utilities/ground/CZString.h"
 
 class KQGUI_API WebControl {
 public:

@@ -3,9 +3,9 @@
 // page's event processor (UIEventProcessor implements it): a popup or a
 // tabbed popup, help, a data-model event, the default-settings file's save
 // dialog. UI thread only; exceptions of the data model pass to the caller.
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 #include "uicomponent/datalayer/UIPageModelKeys.h"
-#include "datamodel/datamodeldll/DataModelIds.h"
+#include "datamodel/ground/DataModelIds.h"
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
 #include "platform/system/WinTypes.h"
 

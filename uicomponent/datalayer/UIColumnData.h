@@ -5,7 +5,7 @@
 // definitions (owned). Read from a column record or made from values.
 #include <memory>
 #include <vector>
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 #include "uicomponent/datalayer/PageTables.h"
 #include "uicomponent/datalayer/UIMoleculeData.h"
 

@@ -8,11 +8,11 @@
 #include <memory>
 #include <utility>
 #include <vector>
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 #include "uicomponent/datalayer/PageTables.h"
 #include "uicomponent/datalayer/UIColumnData.h"
 #include "uicomponent/datalayer/UIDialogActionData.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 
 class UIContainerData {
 public:

@@ -5,12 +5,12 @@
 // features, menu sections, list-view columns). Made by Create from a record.
 #include <memory>
 #include <vector>
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 #include "uicomponent/datalayer/PageTables.h"
 #include "uicomponent/datalayer/UIMenuItemBaseData.h"
 #include "uicomponent/datalayer/UITvTabData.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 
 class ListOfFeaturesRef;
 

@@ -5,7 +5,7 @@
 // custom-size molecule shows them; the custom-size popups' OK names them
 // when a size lies outside them.
 #include <utility>
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 #include "utilities/utilitiesdll/strings/Dimension.h"
 
 class FeatureServices;

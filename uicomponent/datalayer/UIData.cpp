@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/ground/FeatureIds.h"
 
 namespace {
 // The members of "media-col" that the page tables name by number alone.

@@ -8,13 +8,13 @@
 // a molecule's feature list, and the UI's tray values the model's.
 #include <memory>
 #include <vector>
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 #include "uicomponent/datalayer/PageTables.h"
 #include "uicomponent/datalayer/UITvTabData.h"
 #include "uicomponent/datalayer/UIContainerData.h"
 #include "uicomponent/datalayer/UIPageModelKeys.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 
 class ListOfFeaturesRef;
 

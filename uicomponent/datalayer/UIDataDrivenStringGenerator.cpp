@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <memory>
-#include "uicomponent/framework/UIBuildSettings.h"
+#include "uicomponent/ground/UIBuildSettings.h"
 #include "uicomponent/datalayer/UIControlData.h"
 #include "uicomponent/datalayer/UIData.h"
 #include "uicomponent/datalayer/UIFeatureValueHelper.h"
@@ -20,7 +20,7 @@
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/capabilities/RangeCapability.h"
 #include "datamodel/datamodeldll/featureservices/RangeFeatureRefs.h"
-#include "datamodel/datamodeldll/capabilities/RangeOfInteger.h"
+#include "datamodel/datamodeldll/settings/RangeOfInteger.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "datamodel/datamodeldll/handlers/MediaHandler.h"
 #include "datamodel/datamodeldll/dictionaries/PageSize.h"
@@ -34,8 +34,8 @@
 #include "utilities/utilitiesdll/strings/Number.h"
 #include "utilities/utilitiesdll/texts/ProductStringLoader.h"
 #include "utilities/utilitiesdll/texts/TextResourceLoader.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace {
 constexpr int kGeneratorTrayPath = 856;

@@ -5,9 +5,9 @@
 // the texts the page tables name by string kind. Keeps no state: every call
 // reads the data model afresh. UI thread only.
 #include <vector>
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 
 class FeatureServices;
 class ProductData;

@@ -26,8 +26,8 @@
 #include "uicomponent/datalayer/UIDataSourceGateFacts.h"
 #include "uicomponent/datalayer/UIDataSourceRows.h"
 #include "uicomponent/datalayer/UIDataSourceRuleRows.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 using namespace DataModelIds;
 

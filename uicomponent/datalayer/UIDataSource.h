@@ -18,8 +18,8 @@
 // joins them when its subsystem lands.
 #include <memory>
 #include <vector>
-#include "datamodel/datamodeldll/DataModelIds.h"
-#include "uicomponent/framework/KqGuiApi.h"
+#include "datamodel/ground/DataModelIds.h"
+#include "uicomponent/ground/KqGuiApi.h"
 #include "uicomponent/datalayer/UIDataSourceHandlers.h"
 #include "uicomponent/datalayer/UIEmptyDataSource.h"
 

@@ -6,7 +6,7 @@
 // read once per object.
 #include <optional>
 #include "deviceinterface/GateFacts.h"
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 
 class ProductData;
 class SourceDataIntegratorInterfaces;

@@ -4,7 +4,7 @@
 // handlers), made and worked by the areas they belong to. The library
 // installs their maker when it loads; a data source made before that
 // carries none. UI thread only.
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 
 class FeatureServices;
 class ProductData;

@@ -5,8 +5,8 @@
 // and the LAN-fax features it declares once the job type offers fax.
 #include <cstddef>
 #include "datamodel/attributes/AttributeValue.h"
-#include "datamodel/datamodeldll/DataModelIds.h"
-#include "uicomponent/framework/KqGuiApi.h"
+#include "datamodel/ground/DataModelIds.h"
+#include "uicomponent/ground/KqGuiApi.h"
 
 namespace UIDataSourceRows {
 

@@ -5,10 +5,10 @@
 // (the page's answer becomes PSNRET_INVALID). Every other message, and
 // every other job type, passes without reading anything. Made on the stack
 // for one notification; UI thread only.
-#include "uicomponent/framework/KqGuiApi.h"
-#include "uicomponent/framework/UIMessageHandler.h"
+#include "uicomponent/ground/KqGuiApi.h"
+#include "uicomponent/ground/UIMessageHandler.h"
 #include "platform/system/WinTypes.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 
 class FeatureServices;
 class IEventProcessor;

@@ -2,7 +2,7 @@
 // UIDialogActionData: one action of a popup's open or OK list: its kind, the
 // feature it concerns (1: none) and a parameter, handed through as given;
 // the popup dialogs interpret them.
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 
 class UIDialogActionData {
 public:

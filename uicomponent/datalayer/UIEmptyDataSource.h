@@ -4,7 +4,7 @@
 // value or rule. The UI manager's sources whose subsystems have not been
 // built yet derive from it; each one replaces it with its own work when its
 // subsystem lands.
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 #include "utilities/observermanager/DataSource.h"
 #include "utilities/observermanager/IObserver.h"
 

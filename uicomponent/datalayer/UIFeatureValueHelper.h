@@ -4,8 +4,8 @@
 // the stored password feature when the data model supports it, else fixed
 // fallbacks, and the check of an entered passcode against the limits the
 // data model states. Made on the stack for one question; UI thread only.
-#include "uicomponent/framework/KqGuiApi.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "uicomponent/ground/KqGuiApi.h"
+#include "utilities/ground/CZString.h"
 
 class FeatureServices;
 

@@ -2,9 +2,9 @@
 // UIMenuItemBaseData: the definition of one popup-menu item, as the popup
 // menus and their id allocator read it: from the page tables or built at run
 // time. Features are answered in the feature context of the molecule's list.
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 
 class ListOfFeaturesRef;
 

@@ -8,7 +8,7 @@
 // controls (kinds outside 1 to 30 left out). Or made from values.
 #include <memory>
 #include <vector>
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 #include "uicomponent/datalayer/PageTables.h"
 #include "uicomponent/datalayer/UIControlData.h"
 

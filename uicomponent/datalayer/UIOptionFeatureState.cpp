@@ -8,10 +8,10 @@
 #include "datamodel/datamodeldll/capabilities/OptionCapability.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/dictionaries/PageSize.h"
-#include "constraintengine/state/InterpretedState.h"
-#include "utilities/debuggingandexceptions/ZelorException.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "constraintengine/rules/features/InterpretedState.h"
+#include "utilities/ground/ZelorException.h"
+#include "datamodel/ground/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace {
 constexpr DataModelIds::tagValueEnum kPickUnspecified = ValueIds::kAny_Unspecified;

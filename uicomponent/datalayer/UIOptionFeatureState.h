@@ -5,10 +5,10 @@
 // chosen (enabled) and which holds the current value (selected).
 #include <memory>
 #include <vector>
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
-#include "datamodel/datamodeldll/DataModelIds.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "datamodel/ground/DataModelIds.h"
+#include "utilities/ground/CZString.h"
 
 class FeatureServices;
 class InterpretedState;

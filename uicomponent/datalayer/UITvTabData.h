@@ -4,11 +4,11 @@
 // Read from the tree-view tab of a root record; read-only afterwards.
 #include <memory>
 #include <vector>
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 #include "uicomponent/datalayer/PageTables.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
-#include "datamodel/datamodeldll/DataModelIds.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "datamodel/ground/DataModelIds.h"
+#include "utilities/ground/CZString.h"
 
 class UIContainerData;
 

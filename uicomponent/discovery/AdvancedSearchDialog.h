@@ -8,8 +8,8 @@
 // a help button in the caption when there is a help file).
 #include <memory>
 #include <vector>
-#include "uicomponent/framework/KqGuiApi.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "uicomponent/ground/KqGuiApi.h"
+#include "utilities/ground/CZString.h"
 #include "platform/system/WinTypes.h"
 #include "platform/gdi/WinGdi.h"
 #include "platform/windows/WinUser.h"

@@ -4,9 +4,9 @@
 // per entry a 16-bit little-endian byte length and that many bytes of
 // UTF-16LE text without terminator.
 #include <vector>
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 
 namespace CountedTextList {
 

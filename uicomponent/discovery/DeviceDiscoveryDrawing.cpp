@@ -6,8 +6,8 @@
 
 #include "environment/ProductData.h"
 #include "uicomponent/controls/UIBitmapButtonControl.h"
-#include "uicomponent/framework/UIDllMain.h"
-#include "uicomponent/framework/UIImageUtility.h"
+#include "uicomponent/ground/UIDllMain.h"
+#include "uicomponent/ground/UIImageUtility.h"
 #include "uicomponent/controls/UIListBoxControl.h"
 #include "uicomponent/controls/UIToolTips.h"
 #include "uicomponent/discovery/DeviceListElement.h"

@@ -5,7 +5,7 @@
 #include "environment/ProductData.h"
 #include "uicomponent/controls/UIBitmapButtonControl.h"
 #include "uicomponent/controls/UIButtonControl.h"
-#include "uicomponent/framework/UIDllMain.h"
+#include "uicomponent/ground/UIDllMain.h"
 #include "uicomponent/controls/UIEditControl.h"
 #include "uicomponent/controls/UIListBoxControl.h"
 #include "uicomponent/discovery/DeviceList.h"

@@ -13,13 +13,13 @@
 #include <memory>
 #include <mutex>
 #include <vector>
-#include "datamodel/datamodeldll/DataModelIds.h"
+#include "datamodel/ground/DataModelIds.h"
 #include "deviceinterface/DiscoveryComs.h"
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 #include "uicomponent/discovery/DiscoveryViewData.h"
 #include "utilities/registry/RegistryKey.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/threads/CriticalResource.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/CriticalResource.h"
 #include "platform/gdi/WinGdi.h"
 #include "platform/windows/WinMenu.h"
 #include "platform/windows/WinUser.h"

@@ -5,9 +5,9 @@
 // while it holds an element's lock.
 #include <list>
 #include <vector>
-#include "uicomponent/framework/KqGuiApi.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/threads/CriticalResource.h"
+#include "uicomponent/ground/KqGuiApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/CriticalResource.h"
 #include "platform/system/WinTypes.h"
 
 class DeviceDiscoveryUIMolecule;

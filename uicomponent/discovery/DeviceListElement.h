@@ -14,9 +14,9 @@
 #include <vector>
 #include "deviceinterface/DeviceStatus.h"
 #include "environment/ProductData.h"
-#include "uicomponent/framework/KqGuiApi.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/threads/CriticalResource.h"
+#include "uicomponent/ground/KqGuiApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/CriticalResource.h"
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
 #include "platform/gdi/WinGdi.h"
 

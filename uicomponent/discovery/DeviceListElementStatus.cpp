@@ -12,8 +12,8 @@
 #include "utilities/utilitiesdll/strings/Dimension.h"
 #include "utilities/utilitiesdll/strings/Number.h"
 #include "utilities/xmlparser/MicrosoftXmlParser.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // page's three views (kinds 1 my printers, 2 discovered printers, 5 manual
 // search), rebuilt from the device list under its lock.
 #include <list>
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 #include "uicomponent/discovery/DiscoveryViewData.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 
 class DeviceList;
 class DeviceListElement;

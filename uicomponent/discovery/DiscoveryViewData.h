@@ -1,6 +1,6 @@
 #pragma once
 // The discovery page's view kinds, sort orders and per-view settings.
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 
 // The page's views; the device list views are kinds 1, 2 and 5.
 enum PrintSelectionContext : int {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include "uicomponent/discovery/CountedTextList.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 #include "utilities/registry/UserRegistryStore.h"
 
 namespace {

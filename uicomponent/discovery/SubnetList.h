@@ -4,8 +4,8 @@
 // binary value "Subnets" under a per-user key path of "PrinterDriver"
 // (versioned), in the form of CountedTextList. The host owns it.
 #include <vector>
-#include "uicomponent/framework/KqGuiApi.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "uicomponent/ground/KqGuiApi.h"
+#include "utilities/ground/CZString.h"
 
 class SubnetList {
 public:

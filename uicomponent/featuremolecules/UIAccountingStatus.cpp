@@ -8,7 +8,7 @@
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "platform/windows/WinDialog.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace {
 constexpr unsigned kAccountingOrderKey = 26017;

@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "platform/gdi/WinGdi.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/ground/FeatureIds.h"
 
 class CZString;
 class FeatureServices;

@@ -7,7 +7,7 @@
 #include "datamodel/datamodeldll/settings/TransactionRef.h"
 #include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "platform/windows/WinMessageBox.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace {
 constexpr unsigned kPinEventOrderKey = 26022;

@@ -1,6 +1,6 @@
 #include "uicomponent/featuremolecules/UIColorAdjustmentImageControl.h"
 
-#include "uicomponent/framework/UIDllMain.h"
+#include "uicomponent/ground/UIDllMain.h"
 #include "platform/gdi/WinBitmapResource.h"
 #include "platform/windows/WinDialog.h"
 #include "platform/gdi/WinPicture.h"

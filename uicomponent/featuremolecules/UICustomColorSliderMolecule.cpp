@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include "uicomponent/datalayer/IDataUpdater.h"
 #include "uicomponent/controls/UIControlIdAllocator.h"
-#include "uicomponent/framework/UIDllMain.h"
+#include "uicomponent/ground/UIDllMain.h"
 #include "uicomponent/controls/UIImageControl.h"
 #include "uicomponent/molecules/UINumberFeatureState.h"
 #include "uicomponent/controls/UISliderControl.h"

@@ -20,7 +20,7 @@
 #include "platform/controls/WinListBox.h"
 #include "platform/system/WinLocale.h"
 #include "platform/controls/WinUpDown.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/ground/FeatureIds.h"
 
 namespace {
 constexpr unsigned kDelayOrderKey = 26017;

@@ -9,9 +9,9 @@
 // rule reads through the data model's feature services, which outlive the
 // engine's rows.
 #include <memory>
-#include "constraintengine/conditions/ConditionOptions.h"
-#include "datamodel/datamodeldll/DataModelIds.h"
-#include "uicomponent/framework/KqGuiApi.h"
+#include "constraintengine/rules/features/ConditionOptions.h"
+#include "datamodel/ground/DataModelIds.h"
+#include "uicomponent/ground/KqGuiApi.h"
 
 class FeatureServices;
 

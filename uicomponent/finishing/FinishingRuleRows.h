@@ -4,7 +4,7 @@
 // DeviceRuleRows.h (with its finishing forms); DeviceRuleRunner hands them
 // over with the running helper as GateFacts.
 #include "deviceinterface/DeviceRuleRows.h"
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 
 namespace FinishingRuleRows {
 

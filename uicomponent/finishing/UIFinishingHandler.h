@@ -6,7 +6,7 @@
 // comes and goes; and it sets "zdrv-device-staple" from the installed
 // finisher. Made, listed for the data model and deleted by the UI manager.
 #include <memory>
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 #include "utilities/observermanager/DataSource.h"
 #include "utilities/observermanager/IObserver.h"
 

@@ -17,8 +17,8 @@
 #include "uicomponent/finishing/FinishingRuleRows.h"
 #include "uicomponent/finishing/UIFinishingCapabilityManager.h"
 #include "uicomponent/finishing/UIFinishingImageClickProcessor.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 using DataModelIds::tagFeatureEnum;
 using DataModelIds::tagValueEnum;

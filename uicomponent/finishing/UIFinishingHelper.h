@@ -9,11 +9,11 @@
 // feature services and registers for the finishing events.
 #include <memory>
 #include <vector>
-#include "constraintengine/conditions/ConditionOptions.h"
+#include "constraintengine/rules/features/ConditionOptions.h"
 #include "datamodel/attributes/ValueId.h"
-#include "datamodel/datamodeldll/DataModelIds.h"
+#include "datamodel/ground/DataModelIds.h"
 #include "deviceinterface/DeviceRuleRunner.h"
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 #include "utilities/observermanager/IObserver.h"
 
 class FeatureIdWithContext;

@@ -5,8 +5,8 @@
 // staples, the four punches, the three folds, skipping what cannot be chosen
 // now; booklet creation on clears everything. Each step is announced with
 // EVENT_USER_CHANGED_DATA_MODEL. The simple finishing helper owns it.
-#include "datamodel/datamodeldll/DataModelIds.h"
-#include "uicomponent/framework/KqGuiApi.h"
+#include "datamodel/ground/DataModelIds.h"
+#include "uicomponent/ground/KqGuiApi.h"
 #include "utilities/observermanager/IObserver.h"
 
 class FeatureServices;

@@ -5,8 +5,8 @@
 // that choice, the orientation, the page layout, booklet printing and the
 // effective media size, and tells the simple manager which single-staple UI
 // value shows the stored position. Owned by the simple capability manager.
-#include "datamodel/datamodeldll/DataModelIds.h"
-#include "uicomponent/framework/KqGuiApi.h"
+#include "datamodel/ground/DataModelIds.h"
+#include "uicomponent/ground/KqGuiApi.h"
 #include "utilities/observermanager/IObserver.h"
 
 class FeatureServices;

@@ -1,7 +1,7 @@
 #include "uicomponent/framework/AboutBox.h"
 
 #include <cstring>
-#include "uicomponent/framework/UIDllMain.h"
+#include "uicomponent/ground/UIDllMain.h"
 #include "uicomponent/controls/UIDrawTextControl.h"
 #include "uicomponent/controls/UIImageControl.h"
 #include "utilities/utilitiesdll/ui/DialogConversion.h"

@@ -7,9 +7,9 @@
 // lines (dialog units, x 10, width 310). Control ids run from 101 in creation
 // order: title, the lines from the last to the first, subtitle.
 #include <vector>
-#include "uicomponent/framework/KqGuiApi.h"
-#include "uicomponent/framework/UIServices.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "uicomponent/ground/KqGuiApi.h"
+#include "uicomponent/ground/UIServices.h"
+#include "utilities/ground/CZString.h"
 #include "platform/gdi/WinGdi.h"
 #include "platform/windows/WinUser.h"
 

@@ -1,6 +1,6 @@
 #include "uicomponent/framework/AnimatedGIFProgressDialog.h"
 
-#include "uicomponent/framework/UIDllMain.h"
+#include "uicomponent/ground/UIDllMain.h"
 #include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "platform/windows/WinDialog.h"
 #include "platform/system/WinError.h"

@@ -12,9 +12,9 @@
 // wait goes on); a second call finds nothing to do. With text 40586 "HEB"
 // the dialog is mirrored.
 #include <atomic>
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 #include "uicomponent/controls/UIAnimatedGifControl.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 #include "platform/windows/WinCursor.h"
 #include "platform/process/WinThread.h"
 #include "platform/windows/WinUser.h"

@@ -1,6 +1,6 @@
 #pragma once
 // UIContainer: the empty base of every molecule container.
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 
 class UIContainer {
 public:

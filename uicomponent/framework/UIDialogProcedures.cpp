@@ -1,11 +1,11 @@
 #include "uicomponent/framework/UIDialogProcedures.h"
 
 #include <new>
-#include "uicomponent/framework/UIConstants.h"
+#include "uicomponent/ground/UIConstants.h"
 #include "uicomponent/framework/UIMessageManager.h"
-#include "utilities/debuggingandexceptions/ZelorException.h"
+#include "utilities/ground/ZelorException.h"
 #include "utilities/utilitiesdll/texts/TextResourceLoader.h"
-#include "utilities/utilitiesdll/library/UtilitiesDllPerThreadStorage.h"
+#include "utilities/ground/UtilitiesDllPerThreadStorage.h"
 #include "platform/gdi/WinPaint.h"
 #include "platform/controls/WinPropSheet.h"
 

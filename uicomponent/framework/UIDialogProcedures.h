@@ -3,7 +3,7 @@
 // their own: they find the message manager, hand the message to the
 // handlers of the window's level, and show any exception that escapes a
 // handler (the message then counts as not handled).
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 #include "platform/windows/WinDialog.h"
 
 class UIMessageManager;

@@ -1,13 +1,13 @@
 #include "uicomponent/framework/UIDoNotShowProcessor.h"
 
 #include "uicomponent/datalayer/UIDataDrivenStringGenerator.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/ground/FeatureIds.h"
 #include "datamodel/datamodeldll/events/FeatureChangeNotification.h"
 #include "datamodel/datamodeldll/featureservices/FeatureServices.h"
 #include "datamodel/datamodeldll/featureservices/FeatureRef.h"
-#include "datamodel/datamodeldll/settings/SettingsInstanceId.h"
+#include "datamodel/datamodeldll/events/SettingsInstanceId.h"
 #include "environment/User.h"
-#include "utilities/debuggingandexceptions/ZelorException.h"
+#include "utilities/ground/ZelorException.h"
 #include "utilities/observermanager/NotificationBundle.h"
 #include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 

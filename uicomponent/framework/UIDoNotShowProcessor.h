@@ -5,10 +5,10 @@
 // negated, as "ShowDialog<id>" below the printer's key of the driver's
 // per-user version key, for the dialog last asked about. A missing or
 // unreadable value means show. UI thread only.
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 #include "uicomponent/framework/UIMolecule.h"
 #include "utilities/observermanager/IObserver.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 
 class FeatureServices;
 

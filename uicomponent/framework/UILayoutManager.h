@@ -5,7 +5,7 @@
 // images); the columns stand side by side; bottom-aligned molecules go to
 // the container's bottom edge in a second pass. Any number of columns is
 // laid out. Keeps nothing between calls.
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 
 class UIMoleculeContainer;
 

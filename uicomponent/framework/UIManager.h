@@ -9,7 +9,7 @@
 // model's controller family, and every other UI object are made by the
 // showing call. The manager owns all of them. UI thread only.
 #include <vector>
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 #include "uicomponent/datalayer/UIPageModelKeys.h"
 #include "platform/controls/WinComPropSheet.h"
 #include "platform/system/WinTypes.h"

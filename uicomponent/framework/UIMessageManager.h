@@ -3,7 +3,7 @@
 // property-sheet frame, 2 popup dialog), offered every message of their
 // level in registration order until one deals with it. It does not own them.
 #include <vector>
-#include "uicomponent/framework/UIMessageHandler.h"
+#include "uicomponent/ground/UIMessageHandler.h"
 
 class UIMessageManager {
 public:

@@ -7,12 +7,12 @@
 // items, info and bitmap buttons, static colours, palette and theme
 // changes) and the info button live here. UI thread only.
 #include <set>
-#include "uicomponent/framework/UIMessageHandler.h"
+#include "uicomponent/ground/UIMessageHandler.h"
 #include "uicomponent/datalayer/UIPageModelKeys.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "utilities/observermanager/IObserver.h"
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 #include "platform/gdi/WinGdi.h"
 #include "platform/windows/WinMenu.h"  // DRAWITEMSTRUCT
 

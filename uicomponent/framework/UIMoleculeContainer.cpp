@@ -7,7 +7,7 @@
 #include "uicomponent/datalayer/UIMoleculeData.h"
 #include "uicomponent/controls/UIToolTips.h"
 #include "datamodel/attributes/SetOfSettingIds.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 #include "utilities/utilitiesdll/machine/OperatingSystem.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "uicomponent/framework/UIMoleculeNotices.h"
 
-#include "datamodel/datamodeldll/DataModelIds.h"
+#include "datamodel/ground/DataModelIds.h"
 #include "datamodel/datamodeldll/events/FeatureChangeNotification.h"
 #include "utilities/observermanager/NotificationBundle.h"
 

@@ -4,7 +4,7 @@
 // them, with its settings instance, its kind and the setting it names, and
 // the events among them.
 #include <functional>
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 
 class FeatureChangeNotification;
 class INotification;

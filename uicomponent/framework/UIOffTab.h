@@ -5,7 +5,7 @@
 // controls are children of the sheet's frame, placed at the area's offset
 // within the frame. Made and owned by the tab manager; UI thread only.
 #include <utility>
-#include "uicomponent/framework/UIMessageHandler.h"
+#include "uicomponent/ground/UIMessageHandler.h"
 #include "uicomponent/framework/UIMoleculeContainer.h"
 
 class UIOffTab : public UIMoleculeContainer, public UIMessageHandler {

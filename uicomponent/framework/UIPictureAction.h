@@ -5,7 +5,7 @@
 // image molecule share the table; they differ in how a button action
 // reaches the data model and in the job tracker, which only the image
 // molecule starts. UI thread only.
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
 #include "platform/system/WinTypes.h"
 

@@ -5,13 +5,13 @@
 #include "uicomponent/framework/UIDialogProcedures.h"
 #include "uicomponent/framework/UIEventProcessor.h"
 #include "uicomponent/framework/UILayoutManager.h"
-#include "uicomponent/framework/UIServices.h"
+#include "uicomponent/ground/UIServices.h"
 #include "datamodel/datamodeldll/events/EventNotification.h"
 #include "datamodel/datamodeldll/featureservices/FeatureServices.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "utilities/utilitiesdll/ui/HotKeyHandler.h"
 #include "platform/windows/WinDialog.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace {
 constexpr int kPopupIdBase = 500;

@@ -6,7 +6,7 @@
 // actions. The popup launcher makes it, runs it inside a group transaction
 // and deletes it. UI thread only.
 #include <exception>
-#include "uicomponent/framework/UIMessageHandler.h"
+#include "uicomponent/ground/UIMessageHandler.h"
 #include "uicomponent/framework/UIMoleculeContainer.h"
 #include "datamodel/attributes/SetOfSettingIds.h"
 #include "utilities/observermanager/IObserver.h"

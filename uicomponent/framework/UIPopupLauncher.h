@@ -16,7 +16,7 @@
 #include <memory>
 #include <set>
 #include <vector>
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 #include "uicomponent/framework/UIManager.h"
 #include "uicomponent/framework/UIMolecule.h"
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"

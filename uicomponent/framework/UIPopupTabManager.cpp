@@ -1,6 +1,6 @@
 #include "uicomponent/framework/UIPopupTabManager.h"
 
-#include "uicomponent/framework/UIServices.h"
+#include "uicomponent/ground/UIServices.h"
 #include "uicomponent/framework/UITab.h"
 #include "datamodel/datamodeldll/events/EventNotification.h"
 #include "datamodel/datamodeldll/featureservices/FeatureServices.h"

@@ -7,7 +7,7 @@
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "platform/windows/WinDialog.h"
 #include "platform/controls/WinPropSheet.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace {
 constexpr unsigned kPageOrderKey = 26022;

@@ -4,7 +4,7 @@
 // defaults and help events of the data model. A change enables the sheet's
 // Apply button. Made and owned by the tab manager; UI thread only.
 #include "uicomponent/framework/UIDialogProcedures.h"
-#include "uicomponent/framework/UIMessageHandler.h"
+#include "uicomponent/ground/UIMessageHandler.h"
 #include "uicomponent/framework/UIMoleculeContainer.h"
 #include "datamodel/attributes/SetOfSettingIds.h"
 #include "utilities/observermanager/IObserver.h"

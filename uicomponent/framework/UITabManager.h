@@ -9,11 +9,11 @@
 // that. Also the two functions that keep list-view column widths per
 // printer. UI thread only.
 #include <vector>
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 #include "uicomponent/framework/UIManager.h"
-#include "uicomponent/framework/UIMessageHandler.h"
+#include "uicomponent/ground/UIMessageHandler.h"
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 #include "platform/controls/WinComPropSheet.h"
 #include "platform/controls/WinPropSheet.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include "uicomponent/datalayer/UIContainerData.h"
 #include "uicomponent/datalayer/UIDataDrivenStringGenerator.h"
-#include "uicomponent/framework/UIDllMain.h"
+#include "uicomponent/ground/UIDllMain.h"
 #include "uicomponent/framework/UIEventProcessor.h"
 #include "uicomponent/framework/UITreeViewTab.h"
 #include "datamodel/attributes/SetOfSettingIds.h"
@@ -13,14 +13,14 @@
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "environment/User.h"
-#include "utilities/debuggingandexceptions/ZelorException.h"
-#include "utilities/utilitiesdll/library/UtilitiesDllPerThreadStorage.h"
+#include "utilities/ground/ZelorException.h"
+#include "utilities/ground/UtilitiesDllPerThreadStorage.h"
 #include "platform/gdi/WinGdi.h"
 #include "platform/windows/WinInput.h"
 #include "platform/gdi/WinPaint.h"
 #include "platform/controls/WinPropSheet.h"
 #include "platform/process/WinThread.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace {
 constexpr unsigned kTvTabOrderKey = 26022;

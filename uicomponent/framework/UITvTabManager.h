@@ -8,13 +8,13 @@
 #include <memory>
 #include <vector>
 #include "uicomponent/datalayer/IDataUpdater.h"
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 #include "uicomponent/framework/UIManager.h"
 #include "uicomponent/controls/UITvControl.h"
 #include "uicomponent/datalayer/UITvTabData.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "utilities/observermanager/IObserver.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 #include "platform/controls/WinComPropSheet.h"
 #include "platform/windows/WinHook.h"
 

@@ -4,7 +4,7 @@
 #include "datamodel/specialpages/SelectedSpecialPageItems.h"
 #include "datamodel/specialpages/SpecialPagesServices.h"
 #include "datamodel/specialpages/SpecialPagesSummaryItemList.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 
 SpecialPagesServices& SpecialPagesOf(FeatureServices& features) {
     auto* model = dynamic_cast<DataModelFeatureServices*>(&features);

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <vector>
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 
 class FeatureServices;
 class SelectedSpecialPageItems;

@@ -5,7 +5,7 @@
 // in step both ways, each context on its own. While it writes the collection
 // its own current-settings subscriptions are cancelled, so it does not see
 // its own writes; they are made again however the write ends.
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 #include "uicomponent/handlers/UIRuleHandler.h"
 
 class UIClearCoatHandler : public UIRuleHandler {

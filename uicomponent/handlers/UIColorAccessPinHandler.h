@@ -3,7 +3,7 @@
 // copy of the page description language in use (PostScript or PCL) and the
 // PCL copy back into the PIN. It watches only when the printer supports the
 // PIN at job level when the current settings are registered.
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 #include "uicomponent/handlers/UIRuleHandler.h"
 
 class UIColorAccessPinHandler : public UIRuleHandler {

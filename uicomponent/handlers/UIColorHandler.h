@@ -9,7 +9,7 @@
 // "zelor-custom-color-<n>" values; the colour type; and the "colour options
 // as the printer's defaults" flag, cleared when the population brings a
 // colour adjustment.
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 #include "uicomponent/handlers/UIRuleHandler.h"
 
 class ProductData;

@@ -2,10 +2,10 @@
 #include <cstdio>
 #include <ctime>
 #include <vector>
-#include "constraintengine/conditions/Condition.h"
-#include "constraintengine/features/ConstrainableFeature.h"
-#include "constraintengine/constraints/ConstraintMkIIDefinition.h"
-#include "constraintengine/constraints/ConstraintMkIIOptions.h"
+#include "constraintengine/rules/conditions/Condition.h"
+#include "constraintengine/rules/features/ConstrainableFeature.h"
+#include "constraintengine/rules/constraints/ConstraintMkIIDefinition.h"
+#include "constraintengine/rules/features/ConstraintMkIIOptions.h"
 #include "constraintengine/engines/IConstraintsIntegratorMkII.h"
 #include "datamodel/datamodeldll/featureservices/DataModelFeatureServices.h"
 #include "datamodel/datamodeldll/featureservices/FeatureServices.h"
@@ -16,8 +16,8 @@
 #include "datamodel/datamodeldll/capabilities/SourceDataIntegratorInterfaces.h"
 #include "platform/system/WinLocale.h"
 #include "utilities/utilitiesdll/time/UtcTime.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 using namespace DataModelIds;
 

@@ -6,7 +6,7 @@
 // is the user's locale's. Parts that do not make a time (an hour or minute
 // out of range or not a whole number) store no time: the hold time becomes
 // unspecified.
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 #include "uicomponent/handlers/UIRuleHandler.h"
 
 class UIDelayHandler : public UIRuleHandler {

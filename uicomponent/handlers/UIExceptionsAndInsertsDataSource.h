@@ -12,7 +12,7 @@
 // A collection counts as ready only once it was prepared: a list change
 // delivered before the feature services were handed over declares the
 // collection but leaves it unprepared, and the next change prepares it.
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 #include "uicomponent/handlers/UIRuleHandler.h"
 
 class DataModelObserverInterfaces;

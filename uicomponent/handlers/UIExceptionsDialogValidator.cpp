@@ -11,12 +11,12 @@
 #include "datamodel/datamodeldll/settings/TransactionRef.h"
 #include "datamodel/specialpages/ExceptionList.h"
 #include "datamodel/specialpages/SpecialPagesServices.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 #include "utilities/utilitiesdll/ui/MouseCursor.h"
 #include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "platform/windows/WinCursor.h"
 #include "platform/windows/WinMessageBox.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/ground/FeatureIds.h"
 
 namespace {
 

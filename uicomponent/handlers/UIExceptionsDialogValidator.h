@@ -12,7 +12,7 @@
 #include <functional>
 #include <memory>
 #include <vector>
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
 #include "platform/system/WinTypes.h"
 

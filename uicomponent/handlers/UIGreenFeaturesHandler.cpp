@@ -1,13 +1,13 @@
 #include "uicomponent/handlers/UIGreenFeaturesHandler.h"
 #include <memory>
 #include <vector>
-#include "constraintengine/conditions/Condition.h"
-#include "constraintengine/features/ConstrainableFeature.h"
-#include "constraintengine/constraints/ConstraintMkIIDefinition.h"
-#include "constraintengine/constraints/ConstraintMkIIOptions.h"
-#include "constraintengine/conditions/DisableCondition.h"
+#include "constraintengine/rules/conditions/Condition.h"
+#include "constraintengine/rules/features/ConstrainableFeature.h"
+#include "constraintengine/rules/constraints/ConstraintMkIIDefinition.h"
+#include "constraintengine/rules/features/ConstraintMkIIOptions.h"
+#include "constraintengine/rules/conditions/DisableCondition.h"
 #include "constraintengine/engines/IConstraintsIntegratorMkII.h"
-#include "constraintengine/features/ValSet.h"
+#include "constraintengine/rules/features/ValSet.h"
 #include "datamodel/datamodeldll/capabilities/CapabilitiesNode.h"
 #include "datamodel/datamodeldll/events/EventNotification.h"
 #include "datamodel/datamodeldll/featureservices/FeatureServices.h"
@@ -15,8 +15,8 @@
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/capabilities/SourceDataIntegratorInterfaces.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 using namespace DataModelIds;
 

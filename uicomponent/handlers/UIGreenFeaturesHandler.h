@@ -9,7 +9,7 @@
 // tree view to refresh when the toner saving or the banner page changes.
 // A withdrawn box stays withdrawn. Made, listed for the data model and
 // deleted by the UI manager.
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 #include "uicomponent/handlers/UIRuleHandler.h"
 
 class UIGreenFeaturesHandler : public UIRuleHandler {

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <memory>
 #include <vector>
-#include "datamodel/datamodeldll/DataModelIds.h"
+#include "datamodel/ground/DataModelIds.h"
 #include "datamodel/datamodeldll/events/FeatureChangeNotification.h"
 #include "datamodel/datamodeldll/featureservices/FeatureServices.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
@@ -10,8 +10,8 @@
 #include "uicomponent/handlers/UIRuleHandler.h"
 #include "utilities/observermanager/NotificationBundle.h"
 #include "utilities/utilitiesdll/strings/Dimension.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 using namespace DataModelIds;
 

@@ -8,7 +8,7 @@
 // level and inside collections such as page exceptions, each on its own.
 // A plain observer made and deleted by the UI data source; its subscriptions
 // last as long as the data model. UI thread only.
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "utilities/observermanager/IObserver.h"
 

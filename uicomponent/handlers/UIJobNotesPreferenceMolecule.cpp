@@ -9,7 +9,7 @@
 #include "datamodel/datamodeldll/featureservices/FeatureServices.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace {
 constexpr int kNotesControlKind = 22;

@@ -1,15 +1,15 @@
 #include "uicomponent/handlers/UIMiscHandler.h"
 #include <memory>
 #include "datamodel/datamodeldll/capabilities/CapabilitiesNode.h"
-#include "datamodel/datamodeldll/DataModelIds.h"
+#include "datamodel/ground/DataModelIds.h"
 #include "datamodel/datamodeldll/events/FeatureChangeNotification.h"
 #include "datamodel/datamodeldll/featureservices/FeatureServices.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "uicomponent/handlers/UIRuleHandler.h"
 #include "utilities/observermanager/NotificationBundle.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 using namespace DataModelIds;
 

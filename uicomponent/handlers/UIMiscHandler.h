@@ -2,7 +2,7 @@
 // UIMiscHandler: keeps "zdrv-priv-ui-duplex-one-sided-and-disabled" true
 // exactly while "sides" is disabled by the constraints and set to one-sided.
 // A plain observer owned by the UI data source, which initialises it once.
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
 #include "utilities/observermanager/IObserver.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "datamodel/attributes/ValueId.h"
-#include "datamodel/datamodeldll/DataModelIds.h"
+#include "datamodel/ground/DataModelIds.h"
 #include "datamodel/datamodeldll/dictionaries/EventId.h"
 #include "datamodel/datamodeldll/events/EventNotification.h"
 #include "datamodel/datamodeldll/events/FeatureChangeNotification.h"
@@ -13,8 +13,8 @@
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "utilities/observermanager/NotificationBundle.h"
 #include "utilities/utilitiesdll/texts/TextResourceLoader.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 using namespace DataModelIds;
 

@@ -6,7 +6,7 @@
 // once registerForUIFeatures has run it copies the user's edits into the job
 // instead. Made and owned by the UI data source.
 #include "datamodel/attributes/FeatureIdWithContext.h"
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 #include "utilities/observermanager/IObserver.h"
 
 class FeatureServices;

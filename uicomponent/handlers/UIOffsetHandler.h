@@ -5,7 +5,7 @@
 // the first capability value change of "job-offset", follows whether the
 // list and the pages per subset are supported, and gives back once a stored
 // subset number that a constraint cleared.
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 #include "uicomponent/handlers/UIRuleHandler.h"
 
 class UIOffsetHandler : public UIRuleHandler {

@@ -1,6 +1,6 @@
 #include "uicomponent/handlers/UIPagesParser.h"
 
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 // empty message, and leaves the caller's vector as it was. A plain value
 // class; any thread.
 #include <vector>
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 #include "datamodel/specialpages/PageRange.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 
 class UIPagesParser {
 public:

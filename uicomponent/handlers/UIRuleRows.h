@@ -5,7 +5,7 @@
 // calls across groups.
 #include "deviceinterface/DeviceRuleRows.h"
 #include "uicomponent/datalayer/UIDataSourceRuleRows.h"
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 
 namespace UIRuleRows {
 

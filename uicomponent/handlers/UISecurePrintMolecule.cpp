@@ -9,7 +9,7 @@
 #include "uicomponent/datalayer/UIOptionFeatureState.h"
 #include "uicomponent/controls/UIRadioButtonControl.h"
 #include "uicomponent/molecules/UITextMolecule.h"
-#include "constraintengine/state/InterpretedState.h"
+#include "constraintengine/rules/features/InterpretedState.h"
 #include "datamodel/attributes/SetOfSettingIds.h"
 #include "datamodel/datamodeldll/featureservices/FeatureServices.h"
 #include "datamodel/datamodeldll/capabilities/OptionCapability.h"
@@ -17,8 +17,8 @@
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
 #include "platform/controls/WinEdit.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace {
 constexpr int kSpHeight = 46;

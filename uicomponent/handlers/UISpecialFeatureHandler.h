@@ -14,9 +14,9 @@
 // code there matches nothing. Codes are compared exactly (case counts) and
 // are never written anywhere: a matched code is named in messages by its
 // switch's display name.
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 #include "uicomponent/handlers/UIRuleHandler.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 #include "platform/system/WinTypes.h"
 
 class UIEventProcessor;

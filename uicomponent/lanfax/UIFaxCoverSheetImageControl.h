@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 #include "uicomponent/controls/UIDrawingSurfaceControl.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 class UIFaxCoverSheetImageControl : public UIDrawingSurfaceControl {
 public:

@@ -12,7 +12,7 @@
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "lanfax/ldapphonebook/OldPhonebook.h"
 #include "uicomponent/framework/UIDebugLog.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 #include "utilities/registry/DataCache.h"
 #include "utilities/utilitiesdll/ui/ActivityIndicator.h"
 #include "utilities/utilitiesdll/machine/OperatingSystem.h"

@@ -10,10 +10,10 @@
 #include "lanfax/ldapphonebook/FAX_RECIPIENT.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
-#include "uicomponent/framework/KqGuiApi.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "uicomponent/ground/KqGuiApi.h"
+#include "utilities/ground/CZString.h"
 #include "platform/system/WinTypes.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/ground/FeatureIds.h"
 
 class CActivityIndicator;
 class FeatureServices;

@@ -5,7 +5,7 @@
 #include "uicomponent/controls/InfoButton.h"
 #include "uicomponent/datalayer/UIControlData.h"
 #include "uicomponent/controls/UIControlIdAllocator.h"
-#include "uicomponent/framework/UIDllMain.h"
+#include "uicomponent/ground/UIDllMain.h"
 #include "uicomponent/controls/UIEditControl.h"
 #include "uicomponent/framework/UIEventProcessor.h"
 #include "uicomponent/datalayer/UIFeatureValueHelper.h"
@@ -15,7 +15,7 @@
 #include "uicomponent/framework/UIPictureAction.h"
 #include "uicomponent/controls/UITextControl.h"
 #include "uicomponent/controls/UIToolTips.h"
-#include "constraintengine/state/InterpretedState.h"
+#include "constraintengine/rules/features/InterpretedState.h"
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "datamodel/attributes/SetOfSettingIds.h"
 #include "datamodel/datamodeldll/capabilities/CapabilitiesNode.h"
@@ -23,13 +23,13 @@
 #include "datamodel/datamodeldll/featureservices/FeatureServices.h"
 #include "datamodel/datamodeldll/capabilities/RangeCapability.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
-#include "datamodel/datamodeldll/settings/SettingsInstanceId.h"
+#include "datamodel/datamodeldll/events/SettingsInstanceId.h"
 #include "datamodel/datamodeldll/capabilities/StringCapability.h"
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
 #include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "platform/controls/WinEdit.h"
 #include "platform/gdi/WinPaint.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/ground/FeatureIds.h"
 
 namespace {
 constexpr int kEditMoleculeType = 13;

@@ -9,9 +9,9 @@
 // collection of the molecule's feature list, the others at job level; a
 // feature without a value reads as "unspecified". Nothing is kept between
 // questions; errors of the data model reach the caller. UI thread only.
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 
 class FeatureServices;
 class ProductData;

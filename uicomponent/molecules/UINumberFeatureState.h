@@ -6,10 +6,10 @@
 // enabled, visible and specified. UI thread only.
 #include <memory>
 #include <vector>
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 #include "platform/windows/WinUser.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 #include "platform/gdi/WinGdi.h"
 
 class CapabilitiesNode;

@@ -14,9 +14,9 @@
 #include "uicomponent/controls/UITextControl.h"
 #include "datamodel/attributes/SetOfSettingIds.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
-#include "datamodel/datamodeldll/settings/SettingsInstanceId.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/datamodeldll/events/SettingsInstanceId.h"
+#include "datamodel/ground/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
 #include "platform/windows/WinDialog.h"
 
 using namespace UIStandardMolecules;

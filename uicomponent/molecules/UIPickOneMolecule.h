@@ -10,7 +10,7 @@
 #include <vector>
 #include "uicomponent/framework/UIMolecule.h"
 #include "uicomponent/datalayer/UIOptionFeatureState.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 class UIControlData;
 class UIOptionData;

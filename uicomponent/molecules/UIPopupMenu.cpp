@@ -4,11 +4,11 @@
 #include "uicomponent/datalayer/UIControlData.h"
 #include "uicomponent/molecules/UIImageRequester.h"
 #include "uicomponent/datalayer/UIDataDrivenStringGenerator.h"
-#include "uicomponent/framework/UIDllMain.h"
-#include "uicomponent/framework/UIImageUtility.h"
+#include "uicomponent/ground/UIDllMain.h"
+#include "uicomponent/ground/UIImageUtility.h"
 #include "uicomponent/controls/UIMenuItemIdAllocator.h"
-#include "uicomponent/framework/UIServices.h"
-#include "constraintengine/state/InterpretedState.h"
+#include "uicomponent/ground/UIServices.h"
+#include "constraintengine/rules/features/InterpretedState.h"
 #include "datamodel/attributes/SetOfSettingIds.h"
 #include "datamodel/datamodeldll/capabilities/CapabilitiesNode.h"
 #include "datamodel/datamodeldll/featureservices/FeatureRef.h"
@@ -23,8 +23,8 @@
 #include "platform/gdi/WinGdi.h"
 #include "platform/windows/WinUser.h"
 #include "platform/gdi/WinUserDraw.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace {
 constexpr UINT kDisabledFlags = MF_GRAYED | MF_DISABLED;

@@ -13,12 +13,12 @@
 #include <memory>
 #include <set>
 #include <vector>
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 #include "uicomponent/framework/UIMolecule.h"
 #include "uicomponent/datalayer/UIOptionFeatureState.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 #include "platform/windows/WinMenu.h"
 
 class FeatureServices;

@@ -13,9 +13,9 @@
 // Each query parses the kept bytes afresh. An unknown feature keyword, or one
 // that is not an option, raises the data model's exception to the caller.
 // UI thread only.
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 
 class FeatureServices;
 class ProductData;

@@ -2,17 +2,17 @@
 
 #include "uicomponent/controls/InfoButton.h"
 #include "uicomponent/datalayer/UIControlData.h"
-#include "uicomponent/framework/UIDllMain.h"
+#include "uicomponent/ground/UIDllMain.h"
 #include "uicomponent/controls/UIImageControl.h"
 #include "uicomponent/controls/UIRadioButtonControl.h"
 #include "uicomponent/controls/UITextControl.h"
 #include "uicomponent/controls/UIToolTips.h"
-#include "constraintengine/state/InterpretedState.h"
+#include "constraintengine/rules/features/InterpretedState.h"
 #include "datamodel/datamodeldll/featureservices/FeatureServices.h"
 #include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "platform/windows/WinDialog.h"
 #include "platform/gdi/WinPaint.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace {
 // This value's radio and those after it have no room for a caption.

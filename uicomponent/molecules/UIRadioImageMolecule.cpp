@@ -1,7 +1,7 @@
 #include "uicomponent/molecules/UIRadioImageMolecule.h"
 
 #include "uicomponent/datalayer/UIControlData.h"
-#include "uicomponent/framework/UIDllMain.h"
+#include "uicomponent/ground/UIDllMain.h"
 #include "uicomponent/controls/UIImageControl.h"
 #include "uicomponent/molecules/UIImageRequester.h"
 #include "uicomponent/controls/UIRadioButtonControl.h"

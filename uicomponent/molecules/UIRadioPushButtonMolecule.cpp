@@ -4,7 +4,7 @@
 #include "uicomponent/datalayer/UIData.h"
 #include "uicomponent/controls/UIRadioButtonControl.h"
 #include "datamodel/datamodeldll/featureservices/FeatureServices.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/ground/FeatureIds.h"
 
 namespace {
 constexpr int kPushRadioHeight = 13;

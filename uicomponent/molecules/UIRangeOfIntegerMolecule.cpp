@@ -10,7 +10,7 @@
 #include "uicomponent/datalayer/UIMoleculeData.h"
 #include "uicomponent/molecules/UINumberFeatureState.h"
 #include "uicomponent/controls/UITextControl.h"
-#include "constraintengine/state/InterpretedState.h"
+#include "constraintengine/rules/features/InterpretedState.h"
 #include "datamodel/attributes/SetOfSettingIds.h"
 #include "datamodel/datamodeldll/featureservices/FeatureServices.h"
 #include "datamodel/datamodeldll/capabilities/RangeCapability.h"

@@ -6,7 +6,7 @@
 #include "uicomponent/datalayer/UIControlData.h"
 #include "uicomponent/controls/UIControlIdAllocator.h"
 #include "uicomponent/datalayer/UIDataDrivenStringGenerator.h"
-#include "uicomponent/framework/UIDllMain.h"
+#include "uicomponent/ground/UIDllMain.h"
 #include "uicomponent/controls/UIEditControl.h"
 #include "uicomponent/framework/UIEventProcessor.h"
 #include "uicomponent/controls/UIImageControl.h"
@@ -15,7 +15,7 @@
 #include "uicomponent/controls/UISpinControl.h"
 #include "uicomponent/controls/UITextControl.h"
 #include "uicomponent/controls/UIToolTips.h"
-#include "constraintengine/state/InterpretedState.h"
+#include "constraintengine/rules/features/InterpretedState.h"
 #include "datamodel/attributes/SetOfSettingIds.h"
 #include "datamodel/datamodeldll/featureservices/FeatureServices.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
@@ -26,7 +26,7 @@
 #include "platform/controls/WinEdit.h"
 #include "platform/gdi/WinPaint.h"
 #include "platform/controls/WinUpDown.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace {
 constexpr unsigned kSpinOrderKey = 26017;

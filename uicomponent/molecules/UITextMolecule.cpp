@@ -11,7 +11,7 @@
 #include "uicomponent/controls/UITextControl.h"
 #include "uicomponent/controls/UIToolTips.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
-#include "datamodel/datamodeldll/settings/SettingsInstanceId.h"
+#include "datamodel/datamodeldll/events/SettingsInstanceId.h"
 #include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "platform/windows/WinDialog.h"
 #include "platform/gdi/WinUserDraw.h"

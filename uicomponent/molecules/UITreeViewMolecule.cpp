@@ -3,7 +3,7 @@
 #include "uicomponent/datalayer/UIControlData.h"
 #include "uicomponent/controls/UIControlIdAllocator.h"
 #include "uicomponent/datalayer/UIMoleculeData.h"
-#include "uicomponent/framework/UIServices.h"
+#include "uicomponent/ground/UIServices.h"
 #include "uicomponent/controls/UITextControl.h"
 #include "utilities/utilitiesdll/ui/DialogConversion.h"
 

@@ -7,7 +7,7 @@
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/datamodeldll/featureservices/FeatureServices.h"
 #include "datamodel/datamodeldll/handlers/MediaHandler.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/ground/FeatureIds.h"
 
 UIDataSourceHandlerSet::UIDataSourceHandlerSet(ProductData& productData)
     : m_productData(productData), m_misc(new UIMiscHandler()), m_tray(new UITrayHandler(productData)) {}

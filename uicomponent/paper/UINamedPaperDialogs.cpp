@@ -11,8 +11,8 @@
 #include "datamodel/namedpaper/NamedPaperServices.h"
 #include "platform/windows/WinDialog.h"
 #include "platform/windows/WinUser.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace namedpaperdialogs {
 constexpr int kReplaceDialog = 230;

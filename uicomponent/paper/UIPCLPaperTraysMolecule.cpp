@@ -10,10 +10,10 @@
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
 #include "datamodel/datamodeldll/featureservices/ListOfValuesRef.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
-#include "datamodel/datamodeldll/settings/SettingsInstanceId.h"
+#include "datamodel/datamodeldll/events/SettingsInstanceId.h"
 #include "utilities/observermanager/NotificationBundle.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace pcltrays {
 constexpr int kWidth = 250, kHeight = 150, kSummaryOffset = 100;

@@ -9,7 +9,7 @@
 #include "uicomponent/framework/UIEventProcessor.h"
 #include "uicomponent/datalayer/UIOptionFeatureState.h"
 #include "uicomponent/paper/UIPaperSizeMenuMolecule.h"
-#include "constraintengine/state/InterpretedState.h"
+#include "constraintengine/rules/features/InterpretedState.h"
 #include "datamodel/attributes/SetOfSettingIds.h"
 #include "datamodel/datamodeldll/events/EventNotification.h"
 #include "datamodel/datamodeldll/featureservices/FeatureServices.h"
@@ -22,8 +22,8 @@
 #include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "platform/windows/WinMessageBox.h"
 #include "platform/windows/WinUser.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace papermenu {
 constexpr int kDeviceConnection = FeatureIds::kZdrvDeviceConnection,

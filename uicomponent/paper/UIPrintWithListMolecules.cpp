@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
-#include "uicomponent/framework/UIDllMain.h"
+#include "uicomponent/ground/UIDllMain.h"
 #include "uicomponent/framework/UIEventProcessor.h"
 #include "uicomponent/controls/UIListBoxControl.h"
 #include "uicomponent/molecules/UIStandardMoleculeSupport.h"
@@ -15,7 +15,7 @@
 #include "datamodel/datamodeldll/capabilities/OptionCapability.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 #include "utilities/utilitiesdll/encoding/DataEncrypter.h"
 #include "utilities/utilitiesdll/ui/MouseCursor.h"
 #include "utilities/utilitiesdll/strings/Number.h"
@@ -24,8 +24,8 @@
 #include "platform/controls/WinListBox.h"
 #include "platform/gdi/WinBitmapResource.h"
 #include "platform/windows/WinMessageBox.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 using namespace DataModelIds;
 using namespace UIStandardMolecules;

@@ -13,13 +13,13 @@
 #include "datamodel/datamodeldll/capabilities/OptionCapability.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
-#include "datamodel/datamodeldll/settings/SettingsInstanceId.h"
+#include "datamodel/datamodeldll/events/SettingsInstanceId.h"
 #include "datamodel/datamodeldll/capabilities/SourceDataIntegratorInterfaces.h"
 #include "environment/ProductData.h"
 #include "utilities/observermanager/NotificationBundle.h"
 #include "utilities/utilitiesdll/texts/TextResourceLoader.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 using namespace DataModelIds;
 

@@ -22,7 +22,7 @@
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 #include "utilities/observermanager/IObserver.h"
 #include "platform/system/WinTypes.h"
 

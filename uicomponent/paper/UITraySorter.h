@@ -9,8 +9,8 @@
 // UI thread only. Exported: the tray summaries and the status molecule
 // use it.
 #include <list>
-#include "datamodel/datamodeldll/DataModelIds.h"
-#include "uicomponent/framework/KqGuiApi.h"
+#include "datamodel/ground/DataModelIds.h"
+#include "uicomponent/ground/KqGuiApi.h"
 
 class FeatureServices;
 

@@ -3,8 +3,8 @@
 #include "uicomponent/datalayer/UIControlData.h"
 #include "uicomponent/summaries/UISummaryTextHelper.h"
 #include "utilities/utilitiesdll/texts/TextResourceLoader.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace {
 

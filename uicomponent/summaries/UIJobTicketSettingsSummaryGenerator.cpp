@@ -24,8 +24,8 @@
 #include "datamodel/specialpages/SpecialPagesSummaryItemList.h"
 #include "utilities/utilitiesdll/strings/Number.h"
 #include "utilities/utilitiesdll/texts/TextResourceLoader.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace {
 

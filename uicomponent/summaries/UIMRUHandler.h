@@ -9,7 +9,7 @@
 // MRU feature empties its list. The lists follow "zdrv-printer-name".
 #include <vector>
 #include "datamodel/attributes/SharedFeatureIdSet.h"
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 #include "uicomponent/handlers/UIRuleHandler.h"
 #include "utilities/registry/MRUReaderWriter.h"
 

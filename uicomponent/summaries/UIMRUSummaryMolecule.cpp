@@ -11,7 +11,7 @@
 #include "uicomponent/framework/UIEventProcessor.h"
 #include "uicomponent/datalayer/UIMoleculeData.h"
 #include "uicomponent/molecules/UINumberFeatureState.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 using namespace DataModelIds;
 

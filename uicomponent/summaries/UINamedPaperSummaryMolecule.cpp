@@ -7,7 +7,7 @@
 #include "uicomponent/datalayer/UIControlData.h"
 #include "uicomponent/controls/UIControlIdAllocator.h"
 #include "uicomponent/datalayer/UIDataDrivenStringGenerator.h"
-#include "uicomponent/framework/UIDllMain.h"
+#include "uicomponent/ground/UIDllMain.h"
 #include "uicomponent/framework/UIEventProcessor.h"
 #include "uicomponent/datalayer/UIMoleculeData.h"
 #include "uicomponent/summaries/UISmallSummaryGenerators.h"
@@ -33,7 +33,7 @@
 #include "platform/gdi/WinBitmapResource.h"
 #include "platform/windows/WinCursor.h"
 #include "platform/gdi/WinPaint.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/ground/FeatureIds.h"
 
 using namespace MediaPaths;
 using namespace DataModelIds;

@@ -8,7 +8,7 @@
 #include "uicomponent/datalayer/UIMoleculeData.h"
 #include "uicomponent/summaries/UISpecialPagesSummaryGenerators.h"
 #include "uicomponent/controls/UIToolTips.h"
-#include "constraintengine/state/InterpretedState.h"
+#include "constraintengine/rules/features/InterpretedState.h"
 #include "datamodel/attributes/SetOfSettingIds.h"
 #include "datamodel/datamodeldll/capabilities/CapabilitiesNode.h"
 #include "datamodel/datamodeldll/events/EventNotification.h"
@@ -29,8 +29,8 @@
 #include "platform/windows/WinCursor.h"
 #include "platform/controls/WinListView.h"
 #include "platform/gdi/WinPaint.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 using namespace DataModelIds;
 

@@ -16,7 +16,7 @@
 #include <memory>
 #include <vector>
 #include "uicomponent/framework/UIMolecule.h"
-#include "datamodel/datamodeldll/DataModelIds.h"
+#include "datamodel/ground/DataModelIds.h"
 #include "datamodel/specialpages/SpecialPagesSummaryItemList.h"
 
 class EventNotification;

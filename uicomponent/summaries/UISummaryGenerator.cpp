@@ -12,7 +12,7 @@
 #include "datamodel/datamodeldll/dictionaries/PageSize.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "utilities/utilitiesdll/texts/TextResourceLoader.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 // lists the definition's entries one by one. Generators keep no state
 // between calls unless they say so (the job-ticket listing keeps its
 // groups' texts); borrowed pointers must outlive them.
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
-#include "datamodel/datamodeldll/DataModelIds.h"
+#include "datamodel/ground/DataModelIds.h"
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 
 class FeatureServices;
 class UIDataDrivenStringGenerator;

@@ -11,7 +11,7 @@
 #include "uicomponent/controls/UIButtonControl.h"
 #include "uicomponent/controls/UIControlIdAllocator.h"
 #include "uicomponent/datalayer/UIData.h"
-#include "uicomponent/framework/UIDllMain.h"
+#include "uicomponent/ground/UIDllMain.h"
 #include "uicomponent/controls/UIEditControl.h"
 #include "uicomponent/framework/UIEventProcessor.h"
 #include "uicomponent/summaries/UIFinishingSummaryGenerators.h"

@@ -1,10 +1,10 @@
 #pragma once
 // UISummaryTextHelper: the summary texts of the media coating and of one
 // image-shift amount, read under its own context. Lives for one call.
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 
 class FeatureServices;
 class UIDataDrivenStringGenerator;

@@ -5,8 +5,8 @@
 #include "uicomponent/datalayer/UIControlData.h"
 #include "uicomponent/controls/UIControlIdAllocator.h"
 #include "uicomponent/datalayer/UIDataDrivenStringGenerator.h"
-#include "uicomponent/framework/UIDllMain.h"
-#include "uicomponent/framework/UIImageUtility.h"
+#include "uicomponent/ground/UIDllMain.h"
+#include "uicomponent/ground/UIImageUtility.h"
 #include "uicomponent/controls/UIListViewControl.h"
 #include "uicomponent/datalayer/UIMoleculeData.h"
 #include "uicomponent/datalayer/UIOptionFeatureState.h"
@@ -31,7 +31,7 @@
 #include "platform/gdi/WinGdi.h"
 #include "platform/gdi/WinPaint.h"
 #include "platform/gdi/WinUserDraw.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/ground/FeatureIds.h"
 
 using namespace MediaPaths;
 

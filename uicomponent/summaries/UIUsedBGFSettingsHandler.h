@@ -13,11 +13,11 @@
 // nothing, and only the features of the used-form format are taken from it.
 #include <vector>
 #include "datamodel/attributes/SharedFeatureIdSet.h"
-#include "datamodel/datamodeldll/DataModelIds.h"
-#include "uicomponent/framework/KqGuiApi.h"
+#include "datamodel/ground/DataModelIds.h"
+#include "uicomponent/ground/KqGuiApi.h"
 #include "uicomponent/handlers/UIRuleHandler.h"
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 #include "utilities/registry/MRUReaderWriter.h"
 
 class UIUsedBGFSettingsHandler : public UIRuleHandler {

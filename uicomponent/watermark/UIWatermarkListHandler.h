@@ -9,9 +9,9 @@
 // and EVENT_UPDATE_WATERMARK_LIST_UPDATE, the id as parameter); that
 // watermark is then selected. The events are followed for the model's life.
 #include <vector>
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 #include "uicomponent/handlers/UIRuleHandler.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 
 class UIWatermarkListHandler : public UIRuleHandler {
 public:

@@ -27,7 +27,7 @@
 #include "datamodel/datamodeldll/dictionaries/PageSizeDictionaryEntry.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "environment/ProductData.h"
-#include "utilities/debuggingandexceptions/ZelorException.h"
+#include "utilities/ground/ZelorException.h"
 #include "utilities/utilitiesdll/strings/Dimension.h"
 #include "utilities/utilitiesdll/machine/OperatingSystem.h"
 #include "utilities/utilitiesdll/texts/TextResourceLoader.h"

@@ -3,8 +3,8 @@
 // the units of the per-user store (offsets in inches, paper in tenths of a
 // millimetre as oriented, font height in points).
 #include <cstdint>
-#include "uicomponent/framework/KqGuiApi.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "uicomponent/ground/KqGuiApi.h"
+#include "utilities/ground/CZString.h"
 
 enum WatermarkKind { WatermarkKindText = 0, WatermarkKindTimeStamp = 1, WatermarkKindPicture = 2 };
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "environment/User.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 #include "utilities/utilitiesdll/machine/OperatingSystem.h"
 #include "utilities/utilitiesdll/files/UTF8Ini.h"
 #include "watermark/WatermarkStore.h"

@@ -4,9 +4,9 @@
 // in the user's application-data folder) that kqutil's watermark generator
 // prints from. It reads and writes one WatermarkDefinition by its id; the
 // editor's features are reached through WatermarkStoreFeatures.
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 #include "uicomponent/watermark/WatermarkDefinition.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 #include "platform/system/WinTypes.h"
 
 // What the store reads and sets of the editor's features and of the printer.

@@ -3,8 +3,8 @@
 // that need no feature: snapping and bounding offsets, reading typed
 // decimals, the time-stamp texts, the name a picture file gives and the
 // bounded font size.
-#include "uicomponent/framework/KqGuiApi.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "uicomponent/ground/KqGuiApi.h"
+#include "utilities/ground/CZString.h"
 #include "platform/system/WinTime.h"
 
 class WatermarkEditingRules {

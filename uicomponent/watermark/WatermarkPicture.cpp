@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "uicomponent/framework/UIImageUtility.h"
+#include "uicomponent/ground/UIImageUtility.h"
 #include "platform/system/WinError.h"
 #include "platform/gdi/WinPicture.h"
 

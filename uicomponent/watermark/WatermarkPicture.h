@@ -5,8 +5,8 @@
 // and colour table the preview stretches with, and the logical palette.
 #include <cstdint>
 #include <vector>
-#include "uicomponent/framework/KqGuiApi.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "uicomponent/ground/KqGuiApi.h"
+#include "utilities/ground/CZString.h"
 #include "platform/gdi/WinGdi.h"
 
 class WatermarkPicture {

@@ -3,9 +3,9 @@
 // preview: the surface fitted to the page's aspect ratio, a text or time
 // stamp drawn on the page at its angle, colour and density, and dragging,
 // which moves the offsets by the pointer's way over the page.
-#include "uicomponent/framework/KqGuiApi.h"
+#include "uicomponent/ground/KqGuiApi.h"
 #include "uicomponent/watermark/WatermarkDefinition.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 #include "platform/gdi/WinGdi.h"
 
 class WatermarkPreview {

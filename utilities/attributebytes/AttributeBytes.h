@@ -5,9 +5,9 @@
 #include <memory>
 #include "utilities/attributebytes/AttributeBytesId.h"
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
-#include "utilities/utilitiesdll/memory/SharedPtr.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/KqUtilApi.h"
+#include "utilities/ground/SharedPtr.h"
 
 class AttributeBytesValue;
 

@@ -3,7 +3,7 @@
 // and frees thousands of them. They come from the per-thread cache of small
 // blocks (SmallBlockCache), shared with the rest of the library.
 #include <cstddef>
-#include "utilities/utilitiesdll/memory/SmallBlockCache.h"
+#include "utilities/ground/SmallBlockCache.h"
 
 class AttributeBytesBlockCache {
 public:

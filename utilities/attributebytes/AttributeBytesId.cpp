@@ -3,7 +3,7 @@
 #include <cstring>
 #include "utilities/attributebytes/AttributeBytesIdFactory.h"
 #include "utilities/attributebytes/AttributeBytesWriting.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 
 namespace {
 

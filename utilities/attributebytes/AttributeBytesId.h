@@ -6,8 +6,8 @@
 #include <memory>
 #include "utilities/attributebytes/AttributeBytesBlockCache.h"
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
 
 class KQUTIL_API AttributeBytesId {

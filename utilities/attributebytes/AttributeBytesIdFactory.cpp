@@ -1,6 +1,6 @@
 #include "utilities/attributebytes/AttributeBytesIdFactory.h"
 
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 
 std::unique_ptr<AttributeBytesId> AttributeBytesIdFactory::CreateAttributeBytesId(
     AttributeBytesId::AttributeBytesIdEnum code) const {

@@ -2,7 +2,7 @@
 // Makes a default identifier of the kind a type code names.
 #include <memory>
 #include "utilities/attributebytes/AttributeBytesId.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/KqUtilApi.h"
 
 class AttributeBytesIdFactory {
 public:

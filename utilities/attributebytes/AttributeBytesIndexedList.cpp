@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include "utilities/attributebytes/AttributeBytesWriting.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 
 namespace {
 

@@ -18,10 +18,10 @@
 #include "utilities/attributebytes/AttributeBytesRawList.h"
 #include "utilities/attributebytes/AttributeBytesValue.h"
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 #include "utilities/utilitiesdll/strings/Dimension.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
-#include "utilities/utilitiesdll/memory/SharedPtr.h"
+#include "utilities/ground/KqUtilApi.h"
+#include "utilities/ground/SharedPtr.h"
 #include "utilities/utilitiesdll/time/UtcTime.h"
 #include "platform/system/WinTypes.h"
 

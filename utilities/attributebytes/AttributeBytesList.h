@@ -3,8 +3,8 @@
 // Each list accepts only its own iterator class.
 #include <memory>
 #include "utilities/attributebytes/AttributeBytes.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
-#include "utilities/utilitiesdll/memory/SharedPtr.h"
+#include "utilities/ground/KqUtilApi.h"
+#include "utilities/ground/SharedPtr.h"
 
 class KQUTIL_API AttributeBytesListIterator {
 public:

@@ -3,7 +3,7 @@
 #include "utilities/attributebytes/AttributeBytesValue.h"
 #include "utilities/attributebytes/AttributeBytesWriting.h"
 #include "utilities/utilitiesdll/library/DriverVersion.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 
 AttributeBytesNameSpaces::AttributeBytesNameSpaces() = default;
 

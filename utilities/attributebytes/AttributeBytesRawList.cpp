@@ -2,7 +2,7 @@
 
 #include "utilities/attributebytes/AttributeBytesIndexedList.h"
 #include "utilities/attributebytes/AttributeBytesWriting.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 
 AttributeBytesRawListIterator::~AttributeBytesRawListIterator() = default;
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include "utilities/attributebytes/AttributeBytesList.h"
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
 
 class AttributeBytesIndexedList;

@@ -4,7 +4,7 @@
 #include <cstring>
 #include "utilities/attributebytes/AttributeBytesValueFactory.h"
 #include "utilities/attributebytes/AttributeBytesWriting.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 
 namespace {
 

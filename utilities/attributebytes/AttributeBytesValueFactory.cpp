@@ -1,6 +1,6 @@
 #include "utilities/attributebytes/AttributeBytesValueFactory.h"
 
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 
 std::unique_ptr<AttributeBytesValue> AttributeBytesValueFactory::CreateAttributeBytesValue(
     AttributeBytesValue::AttributeBytesValueEnum code) const {

@@ -2,7 +2,7 @@
 // Makes a default value of the kind a type code names.
 #include <memory>
 #include "utilities/attributebytes/AttributeBytesValue.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/KqUtilApi.h"
 
 class AttributeBytesValueFactory {
 public:

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 
 namespace attributebyteswriting {
 

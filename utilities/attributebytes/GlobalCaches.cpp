@@ -2,7 +2,7 @@
 
 #include "utilities/utilitiesdll/memory/GenericCache.h"
 #include "utilities/utilitiesdll/memory/MultipleCache.h"
-#include "utilities/utilitiesdll/library/UtilitiesDllPerThreadStorage.h"
+#include "utilities/ground/UtilitiesDllPerThreadStorage.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include "utilities/attributebytes/AttributeBytesId.h"
 #include "utilities/attributebytes/AttributeBytesIndexedList.h"
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
-#include "utilities/utilitiesdll/memory/SharedPtr.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/KqUtilApi.h"
+#include "utilities/ground/SharedPtr.h"
 #include "platform/system/WinTypes.h"
 
 // A DEVMODE property: its id and its bytes.

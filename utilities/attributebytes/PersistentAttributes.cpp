@@ -2,7 +2,7 @@
 
 #include "utilities/utilitiesdll/library/DriverVersion.h"
 #include "utilities/attributebytes/PersistentAttributesBody.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 
 const AttributeBytesNameSpacesId PersistentAttributes::skoDataModelDocPropNameSpace(1);
 const AttributeBytesNameSpacesId PersistentAttributes::skoDataModelDevicePropNameSpace(2);

@@ -10,7 +10,7 @@
 #include "utilities/attributebytes/AttributeBytesRawList.h"
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
 #include "utilities/utilitiesdll/library/DriverVersion.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
 
 class KQUTIL_API PersistentAttributes {

@@ -3,7 +3,7 @@
 // the compressed-buffer state (cabinet compression with its footer) of the
 // namespaces bytes.
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
 
 class PersistentAttributesBody {

@@ -5,7 +5,7 @@
 #include "utilities/utilitiesdll/machine/OperatingSystem.h"
 #include "utilities/utilitiesdll/texts/CabinetExtraction.h"
 #include "utilities/utilitiesdll/threads/RevertToPrinterSelfWrapper.h"
-#include "utilities/debuggingandexceptions/ZelorException.h"
+#include "utilities/ground/ZelorException.h"
 #include "platform/system/WinError.h"
 #include "platform/files/WinFile.h"
 #include "platform/setup/WinSetupApi.h"

@@ -8,8 +8,8 @@
 // longer than MAX_PATH - 1 characters and a target path that does not fit in
 // MAX_PATH - 1 characters are refused (the call answers false), never cut
 // or followed.
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
 
 // What happens to a target file that already exists.

@@ -1,8 +1,8 @@
 #include "utilities/compression/CabAbstractFile.h"
 
 #include <algorithm>
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
-#include "utilities/debuggingandexceptions/ZelorException.h"
+#include "utilities/ground/ThrowSupport.h"
+#include "utilities/ground/ZelorException.h"
 
 CabAbstractFile::CabAbstractFile(CZString* errorDetails, bool leaveOpen)
     : m_bLeaveOpen(leaveOpen), m_pErrorDetails(errorDetails) {}

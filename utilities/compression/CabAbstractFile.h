@@ -6,9 +6,9 @@
 // points it elsewhere).
 #include <memory>
 #include <vector>
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 #include "utilities/compression/CabAbstractOpenFileInstance.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
 
 class CabAbstractFile {

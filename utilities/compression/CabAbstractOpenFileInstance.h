@@ -3,7 +3,7 @@
 // of a disk file; CabOpenBufferAsFileInstance also keeps the seek position
 // of a handle of an in-memory file.
 #include <memory>
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
 
 class CabAbstractOpenFileInstance {

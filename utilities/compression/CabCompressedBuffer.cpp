@@ -4,8 +4,8 @@
 #include "utilities/compression/CabBufferAsFile.h"
 #include "utilities/compression/CabCompressionContext.h"
 #include "utilities/compression/CabDecompressionContext.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
-#include "utilities/debuggingandexceptions/ZelorException.h"
+#include "utilities/ground/ThrowSupport.h"
+#include "utilities/ground/ZelorException.h"
 
 CriticalResource CabCompressedBuffer::m_scCabCompressedBufferResource(u"CabCompressedBuffer");
 

@@ -4,7 +4,7 @@
 // original bytes) are converted to a cabinet when read. Every compression
 // and decompression in the process runs under one named lock.
 #include "utilities/compression/CompressedBuffer.h"
-#include "utilities/utilitiesdll/threads/CriticalResource.h"
+#include "utilities/ground/CriticalResource.h"
 
 class CabCompressedBuffer : public CompressedBuffer {
 public:

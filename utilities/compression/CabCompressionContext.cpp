@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 #include "utilities/compression/CabBufferAsFile.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 
 namespace {
 constexpr unsigned kNameSize = 256;

@@ -1,6 +1,6 @@
 #include "utilities/compression/CabContext.h"
 
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 
 CabContext::CabContext(CabAbstractFile& input, CabAbstractFile& output) : m_rInputFile(input), m_rOutputFile(output) {
     m_oManager.AddCabAbstractFile(input);

@@ -3,10 +3,10 @@
 // the caller), a file-object manager instance with both registered, the
 // library's error record and the error-details text that both files append
 // their failure texts to.
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 #include "utilities/compression/CabAbstractFile.h"
 #include "utilities/compression/CabFileObjectManager.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "platform/setup/WinCabinet.h"
 
 class CabContext {

@@ -1,7 +1,7 @@
 #include "utilities/compression/CabDecompressionContext.h"
 
 #include "utilities/compression/CabCompressionContext.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 
 namespace {
 constexpr unsigned kNameSize = 256;

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 #include "utilities/compression/CabAbstractFile.h"
-#include "utilities/utilitiesdll/threads/CriticalResource.h"
+#include "utilities/ground/CriticalResource.h"
 
 // What a lookup answers; owns (and deletes) the object only when the lookup
 // had to make a stand-in disk file.

@@ -2,7 +2,7 @@
 
 #include <map>
 #include <mutex>
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 #include "platform/setup/WinCabinet.h"
 #include "platform/system/WinError.h"
 #include "platform/files/WinFile.h"

@@ -1,7 +1,7 @@
 #include "utilities/compression/CompressedBuffer.h"
 
 #include <cstring>
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 
 const char CompressedBuffer::m_skrchSignatureBytes[4] = {'C', 'O', 'M', '5'};
 const char CompressedBuffer::m_skrchSignatureBytes40[4] = {'C', 'O', 'M', '4'};

@@ -1,5 +1,5 @@
 #include "utilities/compression/MicrosoftCabinetLibrary.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 #include "platform/system/WinError.h"
 
 FARPROC MicrosoftCabinetLibrary::m_spfnFCICreate = nullptr;

@@ -3,7 +3,7 @@
 // instance loads "cabinet.dll" by name and fills process-wide pointers that
 // the accessors return (null while no instance is alive). The cabinet
 // contexts call the linked entry points instead (CabContext).
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "platform/setup/WinCabinet.h"
 #include "platform/process/WinLibrary.h"
 

@@ -1,6 +1,6 @@
 #include "utilities/debuggingandexceptions/DebugMessageCategoryHelper.h"
 
-#include "utilities/utilitiesdll/threads/CriticalResource.h"
+#include "utilities/ground/CriticalResource.h"
 #include "utilities/debuggingandexceptions/DebugLineBuilder.h"
 #include "utilities/debuggingandexceptions/DebugMessageManager.h"
 

@@ -4,9 +4,9 @@
 #include <atomic>
 #include <map>
 #include <cstddef>
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/debuggingandexceptions/DebugMessageCategories.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/DebugMessageCategories.h"
+#include "utilities/ground/KqUtilApi.h"
 
 class DebugMessageCategoryHelper {
 public:

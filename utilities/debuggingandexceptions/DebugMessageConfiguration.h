@@ -7,9 +7,9 @@
 // bookkeeping changes only on the main thread.
 #include <deque>
 #include <memory>
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/debuggingandexceptions/DebugMessageCategories.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/DebugMessageCategories.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
 
 class RegistryKey;

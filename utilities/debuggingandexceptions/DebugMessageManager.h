@@ -6,10 +6,10 @@
 // scopes. Messages may come from any thread; the counters and the timing
 // bookkeeping change only on the configuration's main thread.
 #include <memory>
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/threads/CriticalResource.h"
-#include "utilities/debuggingandexceptions/DebugMessageCategories.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/CriticalResource.h"
+#include "utilities/ground/DebugMessageCategories.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
 
 class DebugMessageConfiguration;

@@ -3,9 +3,9 @@
 // (file, method, categories and text; the line and flag are not kept); it
 // writes no line. TraceScope owns the current Tracer of a block.
 #include <memory>
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/debuggingandexceptions/DebugMessageCategories.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/DebugMessageCategories.h"
+#include "utilities/ground/KqUtilApi.h"
 
 class Tracer {
 public:

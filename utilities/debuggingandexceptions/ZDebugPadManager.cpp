@@ -1,6 +1,6 @@
 #include "utilities/debuggingandexceptions/ZDebugPadManager.h"
 
-#include "utilities/utilitiesdll/threads/CriticalResource.h"
+#include "utilities/ground/CriticalResource.h"
 #include "utilities/debuggingandexceptions/DebugMessageManager.h"
 #include "platform/windows/WinUser.h"
 

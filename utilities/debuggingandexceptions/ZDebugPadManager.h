@@ -5,8 +5,8 @@
 // wParam); the viewer deletes the atom. When posting fails the message is
 // sent, and a viewer that does not answer 100 is given up for the rest of
 // the process. Whether the viewer exists is decided once, on the first line.
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
 
 class ZDebugPadManager {

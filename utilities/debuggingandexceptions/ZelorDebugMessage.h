@@ -1,7 +1,7 @@
 #pragma once
 // One debug message on its way to the outputs: text and call site.
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/KqUtilApi.h"
 
 class KQUTIL_API ZelorDebugMessage {
 public:

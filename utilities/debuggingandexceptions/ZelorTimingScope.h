@@ -6,9 +6,9 @@
 // so a scope that ends while measurement is off leaves the timing level one
 // higher: initiate timing only while that test holds to keep levels balanced.
 #include <memory>
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/debuggingandexceptions/DebugMessageCategories.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/DebugMessageCategories.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
 
 class DebugMessageManager;

@@ -13,10 +13,10 @@
 #include <memory>
 #include <typeinfo>
 #include <vector>
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/threads/CriticalResource.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/CriticalResource.h"
 #include "utilities/dictionary/DictionaryIndex.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 #include "utilities/utilitiesdll/time/UtcTime.h"
 #include "platform/process/WinThread.h"
 

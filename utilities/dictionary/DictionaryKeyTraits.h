@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <type_traits>
 #include <utility>
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 
 template <class Key>
 struct NumericKeyTraits {

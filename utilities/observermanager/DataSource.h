@@ -5,7 +5,7 @@
 // register/save/unregister calls for sources that follow changes. It holds
 // sources by plain pointer; their creator deletes them after the data model.
 #include <vector>
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/KqUtilApi.h"
 
 // Types of the data model (kqcore).
 class DataModelObserverInterfaces;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <typeinfo>
 #include "utilities/observermanager/ObserverRef.h"
-#include "utilities/debuggingandexceptions/ZelorException.h"
+#include "utilities/ground/ZelorException.h"
 #include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 
 UINT32 IObserver::s_uiLastObserverId = 0;

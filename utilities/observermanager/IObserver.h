@@ -4,9 +4,9 @@
 // every one of them as observer-gone, so managers that still hold them
 // never call it again.
 #include <vector>
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
-#include "utilities/utilitiesdll/memory/SharedPtr.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/KqUtilApi.h"
+#include "utilities/ground/SharedPtr.h"
 #include "platform/system/WinTypes.h"
 
 class INotification;

@@ -1,7 +1,7 @@
 #include "utilities/observermanager/IObserverSubject.h"
 
 #include <typeinfo>
-#include "utilities/debuggingandexceptions/ZelorException.h"
+#include "utilities/ground/ZelorException.h"
 #include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 
 IObserverSubject::IObserverSubject(IObserverSubjectEnum type, bool hasWildcards)
@@ -11,6 +11,8 @@ IObserverSubject::IObserverSubject(const IObserverSubject& other)
     : m_type(other.m_type), m_hasWildcards(other.m_hasWildcards) {}
 
 SharedPtr<IObserverSubject> IObserverSubject::CloneShared() const { return SharedPtr<IObserverSubject>(Clone().release()); }
+
+unsigned IObserverSubject::GetMatchKey() const { return 0; }
 
 IObserverSubject& IObserverSubject::operator=(const IObserverSubject& other) {
     m_hasWildcards = other.m_hasWildcards;

@@ -3,9 +3,9 @@
 // wildcards is found by hash and equality; one with wildcards is matched
 // against every sent subject in turn.
 #include <memory>
-#include "utilities/utilitiesdll/memory/SharedPtr.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/SharedPtr.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
 
 class KQUTIL_API IObserverSubject {
@@ -31,6 +31,20 @@ public:
     virtual void Dump(bool verbose, UINT64 categoryMask) const = 0;
     virtual void ObserverDump(bool verbose) const = 0;
     virtual int GetEnum() const = 0;
+    // Four bytes, each 0 (nothing said) or the code of one part of the
+    // subject: a pattern accepts no subject whose byte differs from its own
+    // where both are non-zero. By default 0.
+    virtual unsigned GetMatchKey() const;
+    // 0xff in each non-zero byte of key.
+    static unsigned MatchKeyMask(unsigned key) {
+        const unsigned high = (((key & 0x7f7f7f7fu) + 0x7f7f7f7fu) | key) & 0x80808080u;
+        return (high >> 7) * 0xffu;
+    }
+    // True when the keys rule out that a subject of the first matches a
+    // pattern of the second.
+    static bool MatchKeysDiffer(unsigned subject, unsigned pattern) {
+        return ((subject ^ pattern) & MatchKeyMask(subject) & MatchKeyMask(pattern)) != 0;
+    }
 
     bool HasWildcards() const { return m_hasWildcards; }
     IObserverSubjectEnum GetIObserverSubjectType() const { return m_type; }

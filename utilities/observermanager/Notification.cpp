@@ -1,7 +1,7 @@
 #include "utilities/observermanager/Notification.h"
 
 #include <typeinfo>
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 
 INotification::~INotification() = default;
 

@@ -3,7 +3,7 @@
 // managers. The concrete notifications (events, feature changes) derive
 // from Notification; a NotificationBundle is the other kind of INotification.
 #include <memory>
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
 
 class IObserverSubject;

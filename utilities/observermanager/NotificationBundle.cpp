@@ -1,7 +1,7 @@
 #include "utilities/observermanager/NotificationBundle.h"
 
 #include <algorithm>
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 
 NotificationBundle::NotificationBundle() = default;
 

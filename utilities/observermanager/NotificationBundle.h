@@ -3,9 +3,9 @@
 // held once each and delivered in their own LessThan order (not the order
 // they were added). Copies share the notifications.
 #include <set>
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "utilities/observermanager/Notification.h"
-#include "utilities/utilitiesdll/memory/SharedPtr.h"
+#include "utilities/ground/SharedPtr.h"
 
 class NotificationBundleIterator;
 

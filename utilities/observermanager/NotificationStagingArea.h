@@ -8,10 +8,10 @@
 #include <set>
 #include <vector>
 #include "utilities/observermanager/IObserver.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "utilities/observermanager/NotificationBundle.h"
 #include "utilities/observermanager/ObserverRef.h"
-#include "utilities/utilitiesdll/memory/SharedPtr.h"
+#include "utilities/ground/SharedPtr.h"
 
 class NotificationStagingArea {
 public:

@@ -172,6 +172,35 @@ void ObserverManager::SendToWildcardEntries(const Notification& notification, co
             SendNotificationHelper(entry->first, entry->second, notification, error);
         }
     };
+    // Every registration from the first, over the flat array while the
+    // registrations stay as they were (those whose match key rules the
+    // subject out are passed over unasked), then over the map past the one
+    // served.
+    auto walkAll = [&](std::vector<WildcardMatch>* found) {
+        if (!m_wildcardOrder) {
+            auto order = std::make_shared<std::vector<WildcardSlot>>();
+            order->reserve(m_wildcardEntries.size());
+            for (const auto& entry : m_wildcardEntries) {
+                const unsigned key = entry.first->GetMatchKey();
+                order->push_back(WildcardSlot{entry.first, entry.second, key, IObserverSubject::MatchKeyMask(key)});
+            }
+            m_wildcardOrder = std::move(order);
+        }
+        // Held here: a registration made by an observer drops the array.
+        const std::shared_ptr<const std::vector<WildcardSlot>> order = m_wildcardOrder;
+        const unsigned key = subject.GetMatchKey();
+        const unsigned mask = IObserverSubject::MatchKeyMask(key);
+        for (const WildcardSlot& slot : *order) {
+            if (((key ^ slot.key) & mask & slot.mask) != 0) continue;
+            if (!subject.IsEqualWithWildcardsOnlyOnRight(*slot.subject)) continue;
+            if (found != nullptr) found->emplace_back(slot.subject, slot.observers);
+            SendNotificationHelper(slot.subject, slot.observers, notification, error);
+            if (m_wildcardChanges != changes) {
+                walk(m_wildcardEntries.upper_bound(slot.subject), found);
+                return;
+            }
+        }
+    };
     auto cached = m_wildcardMatches.find(&subject);
     if (cached != m_wildcardMatches.end() && !CatchUp(subject, cached->second)) {
         m_wildcardMatches.erase(cached);
@@ -195,11 +224,11 @@ void ObserverManager::SendToWildcardEntries(const Notification& notification, co
     unsigned& seen = m_wildcardSeen[hash % kWildcardSeenSlots];
     if (seen != hash + 1) {
         seen = hash + 1;
-        walk(m_wildcardEntries.begin(), nullptr);
+        walkAll(nullptr);
         return;
     }
     auto found = std::make_shared<std::vector<WildcardMatch>>();
-    walk(m_wildcardEntries.begin(), found.get());
+    walkAll(found.get());
     if (m_wildcardChanges != changes) return;
     if (m_wildcardMatches.size() >= kMostCachedWildcardSubjects) m_wildcardMatches.clear();
     if (m_wildcardMatches.empty()) m_wildcardLog.clear();
@@ -252,6 +281,7 @@ void ObserverManager::WildcardEntryErased(const SubjectPtr& registered) {
 void ObserverManager::NoteWildcardChange(const SubjectPtr& registered, const SharedPtr<ObserverSet>& observers,
                                          bool added) {
     ++m_wildcardChanges;
+    m_wildcardOrder.reset();
     if (m_wildcardMatches.empty()) {
         m_wildcardLog.clear();
         return;

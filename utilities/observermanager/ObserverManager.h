@@ -15,13 +15,13 @@
 #include <memory>
 #include <unordered_map>
 #include <vector>
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 #include "utilities/observermanager/IObserver.h"
 #include "utilities/observermanager/IObserverSubject.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "utilities/observermanager/Notification.h"
 #include "utilities/observermanager/ObserverRef.h"
-#include "utilities/utilitiesdll/memory/SharedPtr.h"
+#include "utilities/ground/SharedPtr.h"
 
 class KQUTIL_API ObserverManager : public IObserver {
 public:
@@ -141,6 +141,16 @@ private:
         UINT64 changes;  // m_wildcardChanges when the matches were found
     };
     std::unordered_map<const IObserverSubject*, WildcardMatches, SubjectHash, SameSubject> m_wildcardMatches;
+    // The wildcard registrations in their order with their match keys, one
+    // flat array walked by a subject's first sends; dropped when the
+    // registrations change.
+    struct WildcardSlot {
+        SubjectPtr subject;
+        SharedPtr<ObserverSet> observers;
+        unsigned key;   // IObserverSubject::GetMatchKey
+        unsigned mask;  // IObserverSubject::MatchKeyMask of key
+    };
+    std::shared_ptr<const std::vector<WildcardSlot>> m_wildcardOrder;
     // Counts the changes of the wildcard registrations; the last ones, up
     // to a few dozen, are logged for the subjects found before them.
     struct WildcardChange {

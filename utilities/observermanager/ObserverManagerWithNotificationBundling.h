@@ -4,8 +4,8 @@
 // handed over as one NotificationBundle each by NotifyObservers (lowest
 // priority value first); references of priority 0 are served at once.
 #include <memory>
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "utilities/observermanager/ObserverManager.h"
 #include "platform/system/WinTypes.h"
 

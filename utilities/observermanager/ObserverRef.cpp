@@ -1,7 +1,7 @@
 #include "utilities/observermanager/ObserverRef.h"
 
 #include <atomic>
-#include "utilities/debuggingandexceptions/DebugMessageCategories.h"
+#include "utilities/ground/DebugMessageCategories.h"
 #include "utilities/observermanager/IObserver.h"
 #include "utilities/observermanager/Notification.h"
 

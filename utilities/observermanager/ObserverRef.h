@@ -2,8 +2,8 @@
 // ObserverRef: one registration of an observer with a priority. Made only
 // by IObserver::GetObserverRef and shared between the observer, the
 // managers and the staging areas. Ordered by priority, then observer id.
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
 
 class INotification;

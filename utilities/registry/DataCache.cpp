@@ -3,9 +3,9 @@
 #include <vector>
 #include "utilities/compression/CabCompressedBuffer.h"
 #include "utilities/utilitiesdll/encoding/Crc32.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 #include "utilities/utilitiesdll/machine/PrintQueueAccess.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 #include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 #include "platform/spooler/WinSpool.h"
 #include "platform/system/WinTime.h"

@@ -14,8 +14,8 @@
 // HKEY_CURRENT_USER elsewhere. Storing answers false and reading gives the
 // default on any failure; only the constructors raise.
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "utilities/registry/UserRegistryStore.h"
 #include "platform/registry/WinRegistry.h"
 #include "platform/system/WinTypes.h"

@@ -2,7 +2,7 @@
 // Where the driver keeps its registry data below a hive:
 //     Software\Zelor\<component>\[V5.0\]
 // Shared by the per-user store and the registry key's own checks.
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 
 namespace driverregistrypaths {
 

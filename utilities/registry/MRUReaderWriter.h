@@ -20,8 +20,8 @@
 // the first gap above the value's old place and leaves no name twice.
 #include <vector>
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/KqUtilApi.h"
 
 // One remembered list: the feature (a DataModelIds::tagFeatureEnum value),
 // how many values it keeps, its registry sub-key name.

@@ -6,8 +6,8 @@
 // not the one of the map (or, for bool and number, when it is empty).
 // The map refers to its entry and to the variable; both must outlive it.
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "utilities/registry/RegistryKey.h"
 
 class RegistryDataMap {

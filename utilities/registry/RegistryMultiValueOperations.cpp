@@ -1,8 +1,8 @@
 #include "utilities/registry/RegistryMultiValueOperations.h"
 
 #include <algorithm>
-#include "utilities/debuggingandexceptions/Exceptions.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/Exceptions.h"
+#include "utilities/ground/ThrowSupport.h"
 #include "platform/registry/RegistryBatch.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include <memory>
 #include <vector>
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "utilities/registry/RegistryDataMap.h"
 #include "utilities/registry/RegistryKey.h"
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "utilities/debuggingandexceptions/Exceptions.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/Exceptions.h"
+#include "utilities/ground/ThrowSupport.h"
 #include "utilities/registry/DriverRegistryPaths.h"
 #include "utilities/utilitiesdll/threads/RevertToPrinterSelfWrapper.h"
 #include "utilities/utilitiesdll/strings/ZelorUtilities.h"

@@ -19,8 +19,8 @@
 // request fails; a key deletion reports nothing.
 #include <vector>
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "utilities/registry/RegistryKey.h"
 #include "platform/registry/WinRegistry.h"
 

@@ -18,8 +18,8 @@
 // that fail raise ExceptionUserFailure; files that exist but cannot be read
 // raise the SimpleFile exceptions.
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
 
 class DefaultsConfigurationManager {

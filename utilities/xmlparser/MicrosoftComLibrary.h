@@ -1,7 +1,7 @@
 #pragma once
 // Readies the XML library for the thread that constructs it; every parser
 // carries one. There is nothing to undo at destruction.
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/KqUtilApi.h"
 
 class MicrosoftComLibrary {
 public:

@@ -4,7 +4,7 @@
 
 #include <string>
 #include <typeinfo>
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 #include "utilities/xmlparser/XmlTree.h"
 #include "platform/system/WinError.h"
 

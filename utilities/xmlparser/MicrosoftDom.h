@@ -7,8 +7,8 @@
 // with their result code. A parser and its wrappers belong to one thread.
 #include <memory>
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "utilities/xmlparser/XmlDom.h"
 #include "platform/system/WinTypes.h"
 

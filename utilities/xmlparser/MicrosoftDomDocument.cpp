@@ -7,8 +7,8 @@
 #include <libxml/xmlsave.h>
 
 #include <climits>
-#include "utilities/debuggingandexceptions/Exceptions.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/Exceptions.h"
+#include "utilities/ground/ThrowSupport.h"
 #include "utilities/xmlparser/XmlErrorCapture.h"
 #include "utilities/xmlparser/XmlFiles.h"
 #include "utilities/xmlparser/XmlTree.h"

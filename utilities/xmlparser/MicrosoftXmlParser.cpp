@@ -2,15 +2,15 @@
 
 #include <algorithm>
 #include <new>
-#include "utilities/debuggingandexceptions/Exceptions.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/Exceptions.h"
+#include "utilities/ground/ThrowSupport.h"
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
 #include "utilities/xmlparser/MicrosoftComLibrary.h"
 #include "utilities/xmlparser/MicrosoftDom.h"
 #include "utilities/xmlparser/XmlFiles.h"
 #include "utilities/xmlparser/XmlOutputDocument.h"
 #include "utilities/utilitiesdll/strings/ZelorUtilities.h"
-#include "utilities/debuggingandexceptions/ZpifParseException.h"
+#include "utilities/ground/ZpifParseException.h"
 #include "platform/system/WinError.h"
 #include "platform/system/WinFormatMessage.h"
 #include "platform/process/WinThread.h"

@@ -14,7 +14,7 @@
 // document's type definition from the system identifier's folder (see
 // MicrosoftDomDocument::load); the current directory is never changed.
 #include <memory>
-#include "utilities/debuggingandexceptions/ZelorComException.h"
+#include "utilities/ground/ZelorComException.h"
 #include "utilities/xmlparser/ZelorXmlParser.h"
 
 class KQUTIL_API MicrosoftXmlParser : public ZelorXmlParser {

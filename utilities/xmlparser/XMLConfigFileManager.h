@@ -9,7 +9,7 @@
 // the box never blocks a spooler or service thread.
 #include <memory>
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 
 class DataCache;
 

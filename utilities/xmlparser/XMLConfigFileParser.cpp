@@ -3,7 +3,7 @@
 #include <cstring>
 #include <memory>
 #include "utilities/xmlparser/MicrosoftXmlParser.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 #include "utilities/xmlparser/XmlOutputCallback.h"
 
 namespace {

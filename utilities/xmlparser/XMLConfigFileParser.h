@@ -25,7 +25,7 @@
 // ExceptionXMLConfigurationFileParseFailed with an empty message.
 #include <vector>
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 #include "utilities/xmlparser/XmlDom.h"
 
 // One resolved feature.

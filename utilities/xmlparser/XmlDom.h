@@ -7,8 +7,8 @@
 // document. Operations other than operator bool, getNullNode, getAsDomNode
 // and getDomNodeTypeDebugDisplayString raise an exception on an empty wrapper.
 #include <memory>
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
 
 class XmlDomNamedNodeMap;

@@ -1,6 +1,6 @@
 #include "utilities/xmlparser/XmlFiles.h"
 
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 #include "platform/system/WinError.h"
 #include "platform/files/WinFile.h"
 

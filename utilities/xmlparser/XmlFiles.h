@@ -2,7 +2,7 @@
 // Internal: whole-file reads by Windows-form name for the parser and the
 // type definitions it validates against.
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 
 // True for an existing file (not a folder).
 bool XmlFileExists(const CZString& path);

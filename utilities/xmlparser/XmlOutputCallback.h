@@ -2,7 +2,7 @@
 // The receiver of a serialised document: HandleOutput gets the whole output,
 // then DoProcessingAtEndOfXmlOutput is called once.
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
 
 class KQUTIL_API XmlOutputCallback {

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <string>
 #include <vector>
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include <libxml/parserInternals.h>
+#include "utilities/ground/ThrowSupport.h"
 #include "platform/system/WinError.h"
 #include "platform/system/WinString.h"
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 #include "utilities/xmlparser/MicrosoftDom.h"
 
 class XmlTree {

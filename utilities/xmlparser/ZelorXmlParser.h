@@ -3,8 +3,8 @@
 // out wrappers on it and serialises it. Construct the implementation
 // (MicrosoftXmlParser) and use it through this interface.
 #include <memory>
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "utilities/xmlparser/XmlDom.h"
 #include "utilities/xmlparser/XmlOutputCallback.h"
 #include "platform/system/WinTypes.h"

@@ -6,13 +6,13 @@
 #include <memory>
 #include <vector>
 #include "datamodel/attributes/CapabilityIdWithContext.h"
-#include "datamodel/datamodeldll/DataModelIds.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/ground/DataModelIds.h"
+#include "datamodel/ground/KqCoreApi.h"
 #include "datamodel/datamodeldll/settings/ListOfFeaturesSettingsReference.h"
 #include "datamodel/attributes/ListOfValuesSettingsReference.h"
-#include "datamodel/datamodeldll/capabilities/RangeOfInteger.h"
-#include "datamodel/datamodeldll/handlers/Resolution.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "datamodel/datamodeldll/settings/RangeOfInteger.h"
+#include "datamodel/datamodeldll/settings/Resolution.h"
+#include "utilities/ground/CZString.h"
 #include "utilities/utilitiesdll/strings/Dimension.h"
 
 class CapabilitiesManager;

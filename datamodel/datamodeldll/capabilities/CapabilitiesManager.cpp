@@ -13,15 +13,17 @@
 #include "datamodel/datamodeldll/dictionaries/PageSize.h"
 #include "datamodel/datamodeldll/settings/Settings.h"
 #include "utilities/observermanager/NotificationBundle.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/ground/FeatureIds.h"
 
 using namespace DataModelIds;
 
 namespace {
 
+// Each id made with its count in one block.
 std::vector<SharedPtr<AttributeId>> SharedIds(const std::vector<ValueId>& values) {
     std::vector<SharedPtr<AttributeId>> ids;
-    for (const ValueId& value : values) ids.push_back(SharedPtr<AttributeId>(new ValueId(value)));
+    ids.reserve(values.size());
+    for (const ValueId& value : values) ids.push_back(SharedPtr<AttributeId>::MakeAs<ValueId>(value));
     return ids;
 }
 
@@ -52,7 +54,7 @@ Settings& CapabilitiesManager::GetCapabilitiesSettingsRef() const {
     return *m_settings;
 }
 
-void CapabilitiesManager::SetSupportedFeatureNotificationManager(SupportedFeatureNotificationManager* manager) {
+void CapabilitiesManager::SetSupportedFeatureNotificationManager(ISupportedFeaturesListener* manager) {
     if (!m_pSupportedNotifier) m_pSupportedNotifier = manager;
 }
 

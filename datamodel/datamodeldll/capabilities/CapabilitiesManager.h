@@ -8,14 +8,15 @@
 // contexts. One per data model; used by the data model's thread only.
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/attributes/SetOfSettingIds.h"
-#include "datamodel/datamodeldll/featureservices/FeaturePolicies.h"
+#include "datamodel/datamodeldll/settings/FeaturePolicies.h"
 #include "datamodel/datamodeldll/capabilities/ICapabilitiesIntegrator.h"
 #include "datamodel/datamodeldll/settings/SettingsContext.h"
 #include "utilities/observermanager/IObserver.h"
-#include "utilities/utilitiesdll/memory/SmallBlockCache.h"
+#include "utilities/ground/SmallBlockCache.h"
 
 class AttributeFilter;
 class CapabilitiesHelper;
@@ -24,7 +25,7 @@ class DataModelFeatureServices;
 class FeatureChangeId;
 class FeatureChangeObserverManager;
 class Settings;
-class SupportedFeatureNotificationManager;
+class ISupportedFeaturesListener;
 
 class CapabilitiesManager : public ICapabilitiesIntegrator,
                                        public FeaturePolicies,
@@ -40,8 +41,8 @@ public:
     ~CapabilitiesManager() override;
 
     Settings& GetCapabilitiesSettingsRef() const;
-    void SetSupportedFeatureNotificationManager(SupportedFeatureNotificationManager* manager);
-    SupportedFeatureNotificationManager* GetSupportedFeatureNotificationManager() const { return m_pSupportedNotifier; }
+    void SetSupportedFeatureNotificationManager(ISupportedFeaturesListener* manager);
+    ISupportedFeaturesListener* GetSupportedFeatureNotificationManager() const { return m_pSupportedNotifier; }
     void EnableCapabilityCopyToContexts() { m_bCopyToContexts = true; }
     bool IsCapabilityCopyToContextsEnabled() const { return m_bCopyToContexts; }
     ListOfFeaturesSettingsReference GetSupportedFeaturesReference(const FeatureIdWithContext& ctx);
@@ -153,8 +154,32 @@ public:
 
 private:
     using AliasTable = std::multimap<FeatureIdWithContext, FeatureIdWithContext>;
-    using IsSupportedCache = std::map<FeatureIdWithContext, bool, std::less<FeatureIdWithContext>,
-                                      SmallBlockAllocator<std::pair<const FeatureIdWithContext, bool>>>;
+    // A context's supported-features list as read once: whether one was
+    // found, and its features.
+    struct SupportedList {
+        bool found;
+        SharedFeatureIdSet features;
+    };
+    // Paths hashed by their checksum.
+    struct PathHash {
+        size_t operator()(const FeatureIdWithContext& path) const { return path.GetSettingIdWithContextChecksum(); }
+    };
+    struct PathEqual {
+        bool operator()(const FeatureIdWithContext& a, const FeatureIdWithContext& b) const { return a.IsEqual(b); }
+    };
+    using SupportAnswers = std::unordered_map<FeatureIdWithContext, bool, PathHash, PathEqual,
+                                              SmallBlockAllocator<std::pair<const FeatureIdWithContext, bool>>>;
+    // The answers per path, and the lists they were read from per context;
+    // emptied together.
+    struct IsSupportedCache : SupportAnswers {
+        std::unordered_map<FeatureIdWithContext, SupportedList, PathHash, PathEqual,
+                           SmallBlockAllocator<std::pair<const FeatureIdWithContext, SupportedList>>>
+            lists;
+        void clear() {
+            SupportAnswers::clear();
+            lists.clear();
+        }
+    };
 
     int LookUpCapability(const FeatureIdWithContext& ctx, CapabilitiesHelper& helper,
                          const CapabilityIdWithContext& capability, bool& fromMoreGeneral, bool& copied, bool copy);
@@ -164,6 +189,9 @@ private:
     bool IsFeatureInCapabilityList(const FeatureIdWithContext& ctx, DataModelIds::CapabilityTypeEnum type,
                                    const FeatureId& feature, bool fallback, bool whenMissing);
     bool IsSupportedThroughParentFeature(const FeatureIdWithContext& parent, const FeatureId& feature);
+    // IsFeatureInCapabilityList of the context's supported features, the
+    // list read once while the support cache holds.
+    bool IsListedAsSupported(const FeatureIdWithContext& parent, const FeatureId& feature);
     bool IsRequiredByParent(const FeatureIdWithContext& ctx);
     void CollectSupportedFeatures(const FeatureIdWithContext& base, const FeatureIdWithContext& ctx,
                                   SharedFeatureIdSet::Set& out, bool keepImpliedParents);
@@ -194,7 +222,7 @@ private:
     mutable std::unique_ptr<Settings> m_settings;
     bool m_bAllReadOnly;
     AliasTable m_aliases;
-    SupportedFeatureNotificationManager* m_pSupportedNotifier = nullptr;
+    ISupportedFeaturesListener* m_pSupportedNotifier = nullptr;
     IsSupportedCache m_isSupportedCache;
     unsigned m_uCacheGeneration = 0;
     bool m_bCopyToContexts = false;

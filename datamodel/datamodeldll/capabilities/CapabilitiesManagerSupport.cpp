@@ -5,7 +5,7 @@
 #include "datamodel/datamodeldll/events/FeatureChangeId.h"
 #include "datamodel/datamodeldll/settings/ListOfFeaturesSettingsReference.h"
 #include "datamodel/datamodeldll/settings/Settings.h"
-#include "datamodel/datamodeldll/events/SupportedFeatureNotificationManager.h"
+#include "datamodel/datamodeldll/capabilities/ISupportedFeaturesListener.h"
 
 using namespace DataModelIds;
 
@@ -60,12 +60,29 @@ bool CapabilitiesManager::IsFeatureSupportedInContext(const FeatureIdWithContext
         if (std::unique_ptr<FeatureId> corresponding = feature.TryToGetParentFeatureCorrespondingToThisContextFeature())
             listed = *corresponding;
     bool answer = false;
-    if (supported && IsFeatureInCapabilityList(parent, CAPTYPE_SUPPORTED_FEATURES, listed, true, false))
+    if (supported && (useCache ? IsListedAsSupported(parent, listed)
+                               : IsFeatureInCapabilityList(parent, CAPTYPE_SUPPORTED_FEATURES, listed, true, false)))
         answer = true;
     else
         answer = IsSupportedThroughParentFeature(parent, listed);
     if (useCache) SupportCache()[key] = answer;
     return answer;
+}
+
+bool CapabilitiesManager::IsListedAsSupported(const FeatureIdWithContext& parent, const FeatureId& feature) {
+    {
+        IsSupportedCache& cache = SupportCache();
+        auto found = cache.lists.find(parent);
+        if (found != cache.lists.end()) return found->second.found && found->second.features.IsFeatureIdInSet(feature);
+    }
+    int status = 3;
+    ListOfFeaturesSettingsReference list = GetListOfFeaturesCapability(parent, CAPTYPE_SUPPORTED_FEATURES, true, false, status);
+    SupportedList read{status != 3, status != 3 ? list.GetAsSharedFeatureIdSet() : SharedFeatureIdSet()};
+    const bool listed = read.found && read.features.IsFeatureIdInSet(feature);
+    // Asked again: a list copied down to the context changed the settings
+    // and emptied the cache.
+    SupportCache().lists.emplace(parent, std::move(read));
+    return listed;
 }
 
 bool CapabilitiesManager::IsSupportedThroughParentFeature(const FeatureIdWithContext& parent,

@@ -1,7 +1,7 @@
 #include "datamodel/datamodeldll/capabilities/CapabilitiesNode.h"
 
 #include "constraintengine/state/IStateInfoManager.h"
-#include "datamodel/datamodeldll/featureservices/FeaturePolicies.h"
+#include "datamodel/datamodeldll/settings/FeaturePolicies.h"
 
 CapabilitiesNode::CapabilitiesNode(const FeatureIdWithContext& feature, const FeaturePolicies& policies,
                                    const CapabilitiesManager&, const IStateInfoManager* states)

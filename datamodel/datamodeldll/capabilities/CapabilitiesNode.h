@@ -3,9 +3,9 @@
 // state, taken when the node is built (it does not follow later changes).
 // The base holds what every feature has; subclasses add the capability of
 // the feature's syntax.
-#include "constraintengine/state/InterpretedState.h"
+#include "constraintengine/rules/features/InterpretedState.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/ground/KqCoreApi.h"
 
 class CapabilitiesManager;
 class FeaturePolicies;

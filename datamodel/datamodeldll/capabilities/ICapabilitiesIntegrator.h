@@ -10,12 +10,12 @@
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/attributes/SharedFeatureIdSet.h"
 #include "datamodel/attributes/ValueId.h"
-#include "datamodel/datamodeldll/manager/CpssSyntax.h"
-#include "datamodel/datamodeldll/DataModelIds.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/ground/CpssSyntax.h"
+#include "datamodel/ground/DataModelIds.h"
+#include "datamodel/ground/KqCoreApi.h"
 #include "datamodel/attributes/ListOfValuesSettingsReference.h"
-#include "datamodel/datamodeldll/capabilities/RangeOfInteger.h"
-#include "datamodel/datamodeldll/handlers/Resolution.h"
+#include "datamodel/datamodeldll/settings/RangeOfInteger.h"
+#include "datamodel/datamodeldll/settings/Resolution.h"
 #include "utilities/utilitiesdll/strings/Dimension.h"
 
 class FeatureIdList;

@@ -2,8 +2,8 @@
 
 #include <iterator>
 #include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
+#include "utilities/ground/ThrowSupport.h"
+#include "datamodel/ground/FeatureIds.h"
 
 namespace {
 const DataModelIds::tagFeatureEnum kPrintZpif = FeatureIds::kZdrvPrintZpif;

@@ -2,7 +2,7 @@
 
 #include "constraintengine/state/IStateInfoManager.h"
 #include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 
 OptionWithState& OptionWithState::operator=(const OptionWithState& other) {
     if (this != &other) {

@@ -4,7 +4,7 @@
 #include <vector>
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/capabilities/CapabilitiesNode.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 
 class KQCORE_API OptionWithState {
 public:

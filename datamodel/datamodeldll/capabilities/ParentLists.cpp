@@ -1,6 +1,6 @@
 #include "datamodel/datamodeldll/capabilities/ParentLists.h"
 
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 
 ParentLists::ParentLists() = default;
 ParentLists::ParentLists(const ParentLists& other) = default;

@@ -5,8 +5,8 @@
 #include <vector>
 #include "datamodel/attributes/ListValue.h"
 #include "datamodel/attributes/SettingIdWithContext.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
-#include "utilities/utilitiesdll/memory/SharedPtr.h"
+#include "datamodel/ground/KqCoreApi.h"
+#include "utilities/ground/SharedPtr.h"
 
 class ParentLists {
 public:

@@ -2,7 +2,7 @@
 
 #include <climits>
 #include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 
 namespace {
 // The look-ups change only the manager's caches.

@@ -4,8 +4,8 @@
 // and ResolutionCapability (possibly empty).
 #include <vector>
 #include "datamodel/datamodeldll/capabilities/CapabilitiesNode.h"
-#include "datamodel/datamodeldll/capabilities/RangeOfInteger.h"
-#include "datamodel/datamodeldll/handlers/Resolution.h"
+#include "datamodel/datamodeldll/settings/RangeOfInteger.h"
+#include "datamodel/datamodeldll/settings/Resolution.h"
 #include "utilities/utilitiesdll/strings/Dimension.h"
 
 class KQCORE_API RangeCapability : public CapabilitiesNode {

@@ -2,9 +2,9 @@
 // RangeOfDimension: an interval of lengths. Constructing and SetValue put
 // the bounds in order. Bounds are compared at whole thousandths of a
 // millimetre.
-#include "datamodel/datamodeldll/DataModelIds.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "datamodel/ground/DataModelIds.h"
+#include "datamodel/ground/KqCoreApi.h"
+#include "utilities/ground/CZString.h"
 #include "utilities/utilitiesdll/strings/Dimension.h"
 
 class RangeOfDimension {

@@ -7,8 +7,8 @@
 // reach the engines through GetConstraintsIntegrator.
 #include <memory>
 #include <vector>
-#include "datamodel/datamodeldll/DataModelIds.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/ground/DataModelIds.h"
+#include "datamodel/ground/KqCoreApi.h"
 #include "datamodel/datamodeldll/settings/TranslationKinds.h"
 
 class AttributeBytesListTranslator;

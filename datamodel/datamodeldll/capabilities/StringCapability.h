@@ -2,7 +2,7 @@
 // StringCapability: the characters a string feature accepts and the range
 // of its length (0 to 1024 when none is declared).
 #include "datamodel/datamodeldll/capabilities/CapabilitiesNode.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 
 class KQCORE_API StringCapability : public CapabilitiesNode {
 public:

@@ -5,9 +5,9 @@
 #include "datamodel/datamodeldll/dictionaries/DictionaryRowText.h"
 #include "datamodel/attributes/FeatureId.h"
 #include "datamodel/attributes/ListOfValuesItemId.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 #include "platform/process/WinThread.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/ground/FeatureIds.h"
 
 using namespace DataModelIds;
 using AV = AttributeValue;

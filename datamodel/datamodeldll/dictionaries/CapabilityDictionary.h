@@ -14,17 +14,17 @@
 #include <memory>
 #include <set>
 #include <vector>
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 #include "datamodel/datamodeldll/dictionaries/CapabilityDictionaryEntry.h"
 #include "datamodel/datamodeldll/dictionaries/CapabilityDictionaryRows.h"
 #include "datamodel/attributes/CapabilityId.h"
 #include "datamodel/datamodeldll/dictionaries/DataModelDictionaries.h"
-#include "datamodel/datamodeldll/DataModelIds.h"
+#include "datamodel/ground/DataModelIds.h"
 #include "datamodel/datamodeldll/dictionaries/DictionaryKeyIndexes.h"
 #include "utilities/dictionary/Dictionary.h"
 #include "utilities/dictionary/DictionaryIndexWithDuplicate.h"
 #include "utilities/dictionary/DictionaryIndexWithUnique.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/ground/KqCoreApi.h"
 #include "utilities/dictionary/LazyDictionaryIndex.h"
 
 class FeatureId;

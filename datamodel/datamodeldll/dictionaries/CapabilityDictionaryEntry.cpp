@@ -1,6 +1,6 @@
 #include "datamodel/datamodeldll/dictionaries/CapabilityDictionaryEntry.h"
 
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 
 CapabilityDictionaryEntry::CapabilityDictionaryEntry(const NestedAttributeId& id, const CZString& name,
                                                      AttributeValue::AttributeValueEnum syntax,

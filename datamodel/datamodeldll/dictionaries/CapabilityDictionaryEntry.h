@@ -10,12 +10,12 @@
 // capability as owning component, whose name is the capability name, while
 // the row's own name is "value" for the compiled-in rows.
 #include "datamodel/attributes/AttributeValue.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 #include "datamodel/attributes/CapabilityId.h"
-#include "datamodel/datamodeldll/manager/CpssSyntax.h"
+#include "datamodel/ground/CpssSyntax.h"
 #include "datamodel/datamodeldll/dictionaries/DataModelDictionaries.h"
-#include "datamodel/datamodeldll/DataModelIds.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/ground/DataModelIds.h"
+#include "datamodel/ground/KqCoreApi.h"
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "datamodel/attributes/NestedAttributeId.h"
 

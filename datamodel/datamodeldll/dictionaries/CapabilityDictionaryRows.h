@@ -3,9 +3,9 @@
 // block, in the order in which CapabilityDictionary adds them.
 #include <cstddef>
 #include "datamodel/attributes/AttributeValue.h"
-#include "datamodel/datamodeldll/manager/CpssSyntax.h"
-#include "datamodel/datamodeldll/DataModelIds.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/ground/CpssSyntax.h"
+#include "datamodel/ground/DataModelIds.h"
+#include "datamodel/ground/KqCoreApi.h"
 
 struct CapabilityRowData {
     // ADD_BASIC_CAP_ENTRY: the path is the capability id itself.

@@ -2,8 +2,8 @@
 
 #include <atomic>
 #include <mutex>
-#include "datamodel/datamodeldll/manager/CoreDllPerThreadStorage.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "datamodel/datamodeldll/dictionaries/CoreDllPerThreadStorage.h"
+#include "utilities/ground/ThrowSupport.h"
 
 namespace {
 

@@ -13,15 +13,15 @@
 #include <cstdint>
 #include <cstring>
 #include <vector>
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "datamodel/datamodeldll/DataModelIds.h"
+#include "utilities/ground/CZString.h"
+#include "datamodel/ground/DataModelIds.h"
 #include "utilities/utilitiesdll/strings/Dimension.h"
 #include "utilities/dictionary/DictionaryIndexWithDuplicate.h"
 #include "utilities/dictionary/DictionaryIndexWithUnique.h"
 #include "datamodel/attributes/FeatureId.h"
 #include "datamodel/attributes/FeatureIdList.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "datamodel/ground/KqCoreApi.h"
+#include "utilities/ground/ThrowSupport.h"
 
 namespace DictionaryKeys {
 // The key of a value row under one of its features. Its text form is

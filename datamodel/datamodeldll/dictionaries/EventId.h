@@ -1,9 +1,9 @@
 #pragma once
 // EventId: one event of the data model. EVENT_ANY is the only wildcard and
 // the parent of every other event.
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "datamodel/datamodeldll/DataModelIds.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "utilities/ground/CZString.h"
+#include "datamodel/ground/DataModelIds.h"
+#include "datamodel/ground/KqCoreApi.h"
 
 class KQCORE_API EventId {
 public:

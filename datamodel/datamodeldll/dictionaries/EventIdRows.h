@@ -2,7 +2,7 @@
 // The named events in number order, generated from rows/Events.tsv (the
 // three numbers without a name are not rows).
 #include <cstddef>
-#include "datamodel/datamodeldll/DataModelIds.h"
+#include "datamodel/ground/DataModelIds.h"
 
 namespace EventIdRows {
 

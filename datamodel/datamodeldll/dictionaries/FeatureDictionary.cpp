@@ -2,8 +2,8 @@
 
 #include "datamodel/datamodeldll/dictionaries/FeatureDictionaryRows.h"
 #include "datamodel/attributes/ListOfValuesItemId.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
+#include "utilities/ground/ThrowSupport.h"
+#include "datamodel/ground/FeatureIds.h"
 
 using namespace DataModelIds;
 using FeatureDictionaryRows::RowData;

@@ -6,12 +6,12 @@
 // for defaults) through an index built on the first look-up by name.
 #include <memory>
 #include <set>
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 #include "datamodel/datamodeldll/dictionaries/DataModelDictionaries.h"
-#include "datamodel/datamodeldll/DataModelIds.h"
+#include "datamodel/ground/DataModelIds.h"
 #include "datamodel/datamodeldll/dictionaries/FeatureDictionaryEntry.h"
 #include "datamodel/datamodeldll/dictionaries/FeatureDictionaryLookups.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/ground/KqCoreApi.h"
 #include "utilities/utilitiesdll/time/UtcTime.h"
 
 namespace FeatureDictionaryRows {

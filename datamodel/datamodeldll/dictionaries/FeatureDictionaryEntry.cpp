@@ -1,6 +1,6 @@
 #include "datamodel/datamodeldll/dictionaries/FeatureDictionaryEntry.h"
 
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 
 using namespace DataModelIds;
 

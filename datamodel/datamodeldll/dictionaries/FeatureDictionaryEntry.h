@@ -7,12 +7,12 @@
 // and the display string.
 #include <vector>
 #include "datamodel/attributes/AttributeValue.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "datamodel/datamodeldll/manager/CpssSyntax.h"
+#include "utilities/ground/CZString.h"
+#include "datamodel/ground/CpssSyntax.h"
 #include "datamodel/datamodeldll/dictionaries/DataModelDictionaries.h"
-#include "datamodel/datamodeldll/DataModelIds.h"
+#include "datamodel/ground/DataModelIds.h"
 #include "datamodel/attributes/FeatureIdList.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/ground/KqCoreApi.h"
 #include "datamodel/attributes/NestedAttributeId.h"
 
 class FeatureDictionaryEntry : public NestedAttributeId, public FeatureDictionaryRow {

@@ -4,15 +4,15 @@
 #include "datamodel/datamodeldll/dictionaries/PageSizeDictionaryIndexes.h"
 #include "datamodel/datamodeldll/dictionaries/PageSizeDictionaryRows.h"
 #include "environment/User.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 #include "utilities/dictionary/Dictionary.h"
 #include "utilities/utilitiesdll/machine/DriverLoadedContext.h"
 #include "utilities/utilitiesdll/machine/OperatingSystem.h"
 #include "utilities/utilitiesdll/texts/ProductStringLoader.h"
 #include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "utilities/utilitiesdll/threads/ZMutex.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 using namespace DataModelIds;
 

@@ -12,10 +12,10 @@
 #include <memory>
 #include <vector>
 #include "datamodel/attributes/ValueId.h"
-#include "datamodel/datamodeldll/DataModelIds.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/ground/DataModelIds.h"
+#include "datamodel/ground/KqCoreApi.h"
 #include "datamodel/datamodeldll/dictionaries/PageSizeDictionaryEntry.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 #include "utilities/utilitiesdll/strings/Dimension.h"
 
 template <class Entry>

@@ -5,11 +5,11 @@
 // Print Schema naming, four margins and its kind. A plain value class; the
 // dictionary owns the entries and callers change them only through it.
 #include "datamodel/attributes/ValueId.h"
-#include "datamodel/datamodeldll/DataModelIds.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "datamodel/ground/DataModelIds.h"
+#include "datamodel/ground/KqCoreApi.h"
+#include "utilities/ground/CZString.h"
 #include "utilities/utilitiesdll/strings/Dimension.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 class KQCORE_API PageSizeDictionaryEntry {
 public:

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include "datamodel/attributes/FeatureId.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 #include "datamodel/datamodeldll/dictionaries/DictionaryRowText.h"
 #include "datamodel/datamodeldll/dictionaries/ValueDictionaryRows.h"
 

@@ -3,11 +3,11 @@
 // features that take the value, its syntax, its keyword and its display
 // string (the keyword until it is replaced).
 #include "datamodel/attributes/AttributeValue.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 #include "datamodel/datamodeldll/dictionaries/DataModelDictionaries.h"
-#include "datamodel/datamodeldll/DataModelIds.h"
+#include "datamodel/ground/DataModelIds.h"
 #include "datamodel/attributes/FeatureIdList.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/ground/KqCoreApi.h"
 
 class ValueDictionaryEntry : public ValueDictionaryRow {
 public:

@@ -5,7 +5,7 @@
 #include <memory>
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/datamodeldll/events/EventObserverSubject.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/ground/KqCoreApi.h"
 #include "utilities/observermanager/Notification.h"
 
 class KQCORE_API EventNotification : public Notification {

@@ -3,7 +3,7 @@
 // event. The subject of EVENT_ANY has wildcards and matches every event.
 #include <memory>
 #include "datamodel/datamodeldll/dictionaries/EventId.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/ground/KqCoreApi.h"
 #include "utilities/observermanager/IObserverSubject.h"
 
 class KQCORE_API EventObserverSubject : public IObserverSubject {

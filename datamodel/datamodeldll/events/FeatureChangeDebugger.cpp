@@ -1,10 +1,10 @@
 #include "datamodel/datamodeldll/events/FeatureChangeDebugger.h"
 
-#include "datamodel/datamodeldll/DataModelIds.h"
+#include "datamodel/ground/DataModelIds.h"
 #include "datamodel/datamodeldll/events/FeatureChangeNotification.h"
-#include "utilities/debuggingandexceptions/ExecutionContext.h"
+#include "utilities/ground/ExecutionContext.h"
 #include "utilities/observermanager/NotificationBundle.h"
-#include "utilities/utilitiesdll/library/UtilitiesDllPerThreadStorage.h"
+#include "utilities/ground/UtilitiesDllPerThreadStorage.h"
 
 using namespace DataModelIds;
 

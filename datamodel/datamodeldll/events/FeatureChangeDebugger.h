@@ -5,7 +5,7 @@
 // the change, under the debug-message category "featchangedbg". It has no
 // effect on the data model and never shows a value, only the setting's path.
 // The data-model manager attaches and detaches it.
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/ground/KqCoreApi.h"
 #include "utilities/observermanager/IObserver.h"
 
 class DataModelFeatureServices;

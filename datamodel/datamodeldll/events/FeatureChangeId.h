@@ -2,9 +2,9 @@
 // FeatureChangeId: the kind of a feature change. FEAT_CHANGE_ANY matches
 // every kind; FEAT_CHANGE_ANY_BUT_PARENT_SPECIFIED_OR_CREATED every kind but
 // FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED.
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "datamodel/datamodeldll/DataModelIds.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "utilities/ground/CZString.h"
+#include "datamodel/ground/DataModelIds.h"
+#include "datamodel/ground/KqCoreApi.h"
 
 class FeatureChangeId {
 public:

@@ -4,7 +4,7 @@
 // observer of a wildcard path learns which pattern it was served under.
 #include <memory>
 #include "datamodel/datamodeldll/events/FeatureChangeObserverSubject.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/ground/KqCoreApi.h"
 #include "utilities/observermanager/Notification.h"
 
 class KQCORE_API FeatureChangeNotification : public Notification {

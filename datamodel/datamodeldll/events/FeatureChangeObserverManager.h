@@ -6,7 +6,7 @@
 // holds a wildcard are kept whole and scanned.
 #include <vector>
 #include "datamodel/datamodeldll/events/FeatureChangeNotification.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/ground/KqCoreApi.h"
 #include "utilities/observermanager/ObserverManagerWithNotificationBundling.h"
 
 class BaseFeatureChangeRegistrationOperator;

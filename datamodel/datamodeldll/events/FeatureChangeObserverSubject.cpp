@@ -152,4 +152,20 @@ CZString FeatureChangeObserverSubject::GetDumpDisplayString(bool verbose) const 
     return text;
 }
 
+unsigned FeatureChangeObserverSubject::GetMatchKey() const {
+    // A byte from a number of an enumeration and its first, 0 past 255.
+    auto code = [](unsigned number, unsigned first) {
+        return number >= first && number - first < 255 ? number - first + 1 : 0u;
+    };
+    const FeatureChangeEnum change = m_change.GetFeatureChangeEnum();
+    const bool anyKind = change == FEAT_CHANGE_ANY || change == FEAT_CHANGE_ANY_BUT_PARENT_SPECIFIED_OR_CREATED;
+    const unsigned instance = m_instance.IsWildcard() ? 0u : code(m_instance.GetValueForChecksum(), SETTINGS_ANY);
+    const unsigned kind = anyKind ? 0u : code(m_change.GetValueForChecksum(), FEAT_CHANGE_ANY);
+    // A byte of a checksum (0 where it says nothing).
+    auto fold = [](uint32_t checksum) { return (checksum ^ checksum >> 8 ^ checksum >> 16 ^ checksum >> 24) & 0xffu; };
+    uint32_t first = 0, last = 0;
+    m_spSetting->GetEndChecksumsForWildcardMatch(first, last);
+    return instance << 24 | kind << 16 | fold(first) << 8 | fold(last);
+}
+
 int FeatureChangeObserverSubject::GetEnum() const { return m_spSetting->GetSetting().GetFeatureEnum(); }

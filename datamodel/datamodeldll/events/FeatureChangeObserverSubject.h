@@ -9,10 +9,10 @@
 #include <memory>
 #include "datamodel/attributes/SettingIdWithContext.h"
 #include "datamodel/datamodeldll/events/FeatureChangeId.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
-#include "datamodel/datamodeldll/settings/SettingsInstanceId.h"
+#include "datamodel/ground/KqCoreApi.h"
+#include "datamodel/datamodeldll/events/SettingsInstanceId.h"
 #include "utilities/observermanager/IObserverSubject.h"
-#include "utilities/utilitiesdll/memory/SharedPtr.h"
+#include "utilities/ground/SharedPtr.h"
 
 class KQCORE_API FeatureChangeObserverSubject : public IObserverSubject {
 public:
@@ -46,6 +46,9 @@ public:
     void ObserverDump(bool) const override {}
     // The feature number of the setting.
     int GetEnum() const override;
+    // From the high byte: the instance, the kind, and a byte each of the
+    // setting's first and last components; each 0 where it is a wildcard.
+    unsigned GetMatchKey() const override;
 
     const SettingIdWithContext& GetSettingIdWithContext() const { return *m_spSetting; }
     const SettingPtr& GetSharedSettingIdWithContext() const { return m_spSetting; }

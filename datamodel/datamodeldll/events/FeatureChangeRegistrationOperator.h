@@ -1,8 +1,8 @@
 #pragma once
 // The operations applied by the feature-change manager to each subject a
 // registration fans out to: register or unregister one observer reference.
-#include "datamodel/datamodeldll/KqCoreApi.h"
-#include "utilities/utilitiesdll/memory/SharedPtr.h"
+#include "datamodel/ground/KqCoreApi.h"
+#include "utilities/ground/SharedPtr.h"
 
 class FeatureChangeObserverManager;
 class IObserverSubject;

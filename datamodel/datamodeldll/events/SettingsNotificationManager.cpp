@@ -9,10 +9,10 @@
 #include "datamodel/datamodeldll/events/EventObserverManager.h"
 #include "datamodel/datamodeldll/events/FeatureChangeNotification.h"
 #include "datamodel/datamodeldll/events/FeatureChangeObserverManager.h"
-#include "utilities/debuggingandexceptions/ExecutionContext.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ExecutionContext.h"
+#include "utilities/ground/ThrowSupport.h"
 #include "utilities/observermanager/NotificationBundle.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/ground/FeatureIds.h"
 
 const DataModelIds::tagFeatureEnum SettingsNotificationManager::kDeferredTriggerFeature =
     FeatureIds::kZdrvSettingsSendDeferredNotifications;
@@ -41,6 +41,50 @@ SettingsNotificationManager::PathPtr CopyWithParentItems(const SettingIdWithCont
     copy->EnsureParentListOfValuesHaveItemIds();
     return copy;
 }
+
+// Fills the copy the queue takes of a caller's set: a path equal to one
+// queued already is that queued object (its notifications share it), any
+// other a clone given its parent items, so the caller's paths stay as they
+// are. Every path of the copy is then queued already or new to the queue.
+class CopyForQueue : public SettingIdWithContextOperator {
+public:
+    CopyForQueue(const SetOfSettingIds& queued, bool collectionsOnly, SetOfSettingIds& copy)
+        : m_queued(queued), m_bCollectionsOnly(collectionsOnly), m_copy(copy) {}
+    using SettingIdWithContextOperator::operator();
+    void operator()(const PathPtr& path) const override {
+        if (m_bCollectionsOnly && !path->IsListOfValuesOfListOfAttributes()) return;
+        if (!m_queued.IsEmpty() && path->ParentListsOfValuesHaveItemIds()) {
+            if (const PathPtr* queued = m_queued.Find(*path)) {
+                m_copy.InsertSetting(*queued);
+                return;
+            }
+            m_copy.InsertSetting(PathPtr(path->Clone().release()));
+            return;
+        }
+        PathPtr clone = CopyWithParentItems(*path);
+        const PathPtr* queued = m_queued.IsEmpty() ? nullptr : m_queued.Find(*clone);
+        m_copy.InsertSetting(queued ? *queued : clone);
+    }
+
+private:
+    const SetOfSettingIds& m_queued;
+    bool m_bCollectionsOnly;
+    SetOfSettingIds& m_copy;
+};
+
+// Adds the notification of each path visited.
+class SendEach : public SettingIdWithContextOperator {
+public:
+    SendEach(FeatureChangeObserverManager& changes, const SettingsInstanceId& instance, const FeatureChangeId& change)
+        : m_changes(changes), m_instance(instance), m_change(change) {}
+    using SettingIdWithContextOperator::operator();
+    void operator()(const PathPtr& path) const override { m_changes.AddNotification(m_instance, path, m_change); }
+
+private:
+    FeatureChangeObserverManager& m_changes;
+    const SettingsInstanceId& m_instance;
+    const FeatureChangeId& m_change;
+};
 
 }  // namespace
 
@@ -108,10 +152,11 @@ void SettingsNotificationManager::ProcessNotification(const INotification& notif
         ZLR_EXECUTION_CONTEXT(ECIE_SENDING_DEFERRED_NOTIFICATIONS_FROM_EARLIER_CHANGES, CZString());
         for (Sets::value_type& entry : m_deferred) {
             if (entry.second.IsEmpty()) continue;
+            // The deferred paths are handed over as they are, not copied.
             SetOfSettingIds released;
-            released.InsertSettings(entry.second);
-            entry.second = SetOfSettingIds();
-            Queue(released, entry.first, true);
+            released.Swap(entry.second);
+            const bool notifying = IsNotifyingObservers();
+            if (notifying || IsCollectingNotifications()) QueueCopy(released, entry.first, notifying, true);
         }
     }
 }
@@ -129,18 +174,27 @@ void SettingsNotificationManager::RevokeFeatureChangeNotification(const SettingI
 void SettingsNotificationManager::Queue(const SetOfSettingIds& paths, const FeatureChangeId& change, bool idsReady) {
     const bool notifying = IsNotifyingObservers();
     if (!notifying && !IsCollectingNotifications()) return;
-    // Without ready ids the copy holds clones, so that giving them item ids
-    // leaves the caller's paths alone.
     SetOfSettingIds copy;
-    if (idsReady)
+    if (idsReady) {
         copy.InsertSettings(paths);
-    else
-        copy = paths;
-    QueueCopy(copy, change, notifying, idsReady);
+        QueueCopy(copy, change, notifying, true);
+        return;
+    }
+    // Without ready ids the copy is made in one pass over the set, sharing
+    // the queued paths it meets (while deferring, nothing is queued here).
+    static const SetOfSettingIds kNone;
+    SetOfSettingIds* queued = nullptr;
+    if (m_uDeferCount == 0) {
+        queued = &m_queued[change];
+        queued->RemoveUnsharedIds();
+    }
+    CopyForQueue fill(queued ? *queued : kNone, !notifying, copy);
+    paths.ForEach(fill);
+    QueueCopy(copy, change, notifying, true, queued != nullptr);
 }
 
 void SettingsNotificationManager::QueueCopy(SetOfSettingIds& copy, const FeatureChangeId& change, bool notifying,
-                                            bool idsReady) {
+                                            bool idsReady, bool synced) {
     if (!notifying) {
         IsNotListOfCollections filter;
         copy.ForEachConditionallyRemove(filter);
@@ -152,13 +206,34 @@ void SettingsNotificationManager::QueueCopy(SetOfSettingIds& copy, const Feature
         return;
     }
     SetOfSettingIds& queued = m_queued[change];
-    queued.RemoveUnsharedIds();
-    queued.InsertSettingsAndSyncSource(copy);
+    if (!synced) queued.RemoveUnsharedIds();  // a synced copy's queue was pruned as it was made
+    // A copy holding the queued objects of its queued paths, or going into an
+    // empty set, goes in as it is: nothing to sync.
+    if (synced || queued.IsEmpty())
+        queued.InsertSettings(copy);
+    else
+        queued.InsertSettingsAndSyncSource(copy);
     Sets::iterator deferred = m_deferred.find(change);
     if (deferred != m_deferred.end() && !deferred->second.IsEmpty()) deferred->second.RemoveSettingsIfInThisSet(copy);
-    std::vector<PathPtr> vector;
-    copy.PopulateVector(vector);
-    AddFeatureChangeNotification(vector, change);
+    // Sent from the copy itself, in its order: it is this call's own, so
+    // nothing an observer does meanwhile changes it.
+    if (!m_pFeatureChanges) return;
+    SendEach send(*m_pFeatureChanges, m_instance, change);
+    copy.ForEach(send);
+}
+
+void SettingsNotificationManager::QueueOne(const PathPtr& path, const FeatureChangeId& change) {
+    if (m_uDeferCount > 0) {
+        m_deferred[change].InsertSetting(path);
+        return;
+    }
+    SetOfSettingIds& queued = m_queued[change];
+    queued.RemoveUnsharedIds();
+    // The queued object of an equal path is the one sent, as a synced copy's.
+    const PathPtr sent = queued.InsertOrFind(path);
+    Sets::iterator deferred = m_deferred.find(change);
+    if (deferred != m_deferred.end() && !deferred->second.IsEmpty()) deferred->second.RemoveSetting(*sent);
+    if (m_pFeatureChanges) m_pFeatureChanges->AddNotification(m_instance, sent, change);
 }
 
 void SettingsNotificationManager::ReportSettingChange(const SettingIdWithContext& path,
@@ -166,13 +241,9 @@ void SettingsNotificationManager::ReportSettingChange(const SettingIdWithContext
     if (!IsNotifyingObservers() && !(IsCollectingNotifications() && path.IsListOfValuesOfListOfAttributes())) return;
     // One clone, given its parent items at once, is the copy Queue would
     // make of a set holding the path (the items leave the path a list of
-    // collections or not, as it was).
-    SetOfSettingIds copy;
-    {
-        PathPtr clone = CopyWithParentItems(path);
-        copy.InsertSetting(clone);
-    }
-    QueueCopy(copy, change, IsNotifyingObservers(), true);
+    // collections or not, as it was), so the filter QueueCopy applies when
+    // not notifying keeps it.
+    QueueOne(CopyWithParentItems(path), change);
 }
 
 void SettingsNotificationManager::ReportSettingChanges(const SetOfSettingIds& paths, const FeatureChangeId& change) {

@@ -9,13 +9,13 @@
 // renumbered.
 #include <map>
 #include <vector>
-#include "constraintengine/features/NotificationDeferral.h"
+#include "constraintengine/rules/features/NotificationDeferral.h"
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "datamodel/attributes/SetOfSettingIds.h"
 #include "datamodel/attributes/SettingIdWithContextOperator.h"
 #include "datamodel/datamodeldll/events/FeatureChangeId.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
-#include "datamodel/datamodeldll/settings/SettingsInstanceId.h"
+#include "datamodel/ground/KqCoreApi.h"
+#include "datamodel/datamodeldll/events/SettingsInstanceId.h"
 #include "utilities/observermanager/IObserver.h"
 
 class EventObserverManager;
@@ -80,8 +80,13 @@ private:
     using Renumbering = std::map<unsigned, unsigned>;
 
     void Queue(const SetOfSettingIds& paths, const FeatureChangeId& change, bool idsReady);
-    // Queue's work on its copy of the paths, which it may change.
-    void QueueCopy(SetOfSettingIds& copy, const FeatureChangeId& change, bool notifying, bool idsReady);
+    // Queue's work on its copy of the paths, which it may change. synced: each
+    // path of the copy equal to a queued one is that queued object.
+    void QueueCopy(SetOfSettingIds& copy, const FeatureChangeId& change, bool notifying, bool idsReady,
+                   bool synced = false);
+    // QueueCopy of a set holding only the path (given its parent items, and
+    // wanted as notifying stands), without making the set.
+    void QueueOne(const PathPtr& path, const FeatureChangeId& change);
     // Drops the unshared paths of every queued set; false when neither a
     // queued nor a deferred path is left.
     bool PruneQueued();

@@ -9,8 +9,8 @@
 // operation is the host's own.
 #include <vector>
 
-#include "datamodel/datamodeldll/DataModelIds.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/ground/DataModelIds.h"
+#include "datamodel/ground/KqCoreApi.h"
 
 class CZString;
 class DataModelFeatureServices;

@@ -6,12 +6,12 @@
 // pure accessors.
 #include <memory>
 #include <vector>
-#include "datamodel/datamodeldll/settings/DefaultSettings.h"
+#include "datamodel/datamodeldll/featureservices/DefaultSettings.h"
 #include "datamodel/datamodeldll/featureservices/FeatureServices.h"
 #include "datamodel/datamodeldll/settings/SettingsContext.h"
 #include "datamodel/datamodeldll/settings/TranslatorUpgradeServices.h"
 #include "datamodel/datamodeldll/featureservices/IAttributeFilterCreator.h"
-#include "utilities/utilitiesdll/memory/SharedPtr.h"
+#include "utilities/ground/SharedPtr.h"
 
 class AttributeFilter;
 class CapabilitiesManager;

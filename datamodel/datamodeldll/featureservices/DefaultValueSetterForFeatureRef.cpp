@@ -3,7 +3,7 @@
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/datamodeldll/featureservices/DataModelFeatureServices.h"
 #include "datamodel/datamodeldll/featureservices/FeatureRef.h"
-#include "datamodel/translators/AttributeFilter.h"
+#include "datamodel/datamodeldll/featureservices/AttributeFilter.h"
 
 DefaultValueSetterForFeatureRef::~DefaultValueSetterForFeatureRef() = default;
 

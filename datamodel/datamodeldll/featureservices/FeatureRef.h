@@ -10,10 +10,10 @@
 #include "datamodel/attributes/AttributeValue.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/datamodeldll/capabilities/CapabilitiesNode.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
-#include "datamodel/datamodeldll/settings/SettingsInstanceId.h"
+#include "datamodel/ground/KqCoreApi.h"
+#include "datamodel/datamodeldll/events/SettingsInstanceId.h"
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 
 class CapabilitiesManager;
 class DataModelFeatureServices;

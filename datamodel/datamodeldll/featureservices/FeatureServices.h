@@ -8,9 +8,9 @@
 #include <vector>
 #include "datamodel/datamodeldll/dictionaries/EventId.h"
 #include "datamodel/datamodeldll/events/FeatureChangeId.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
-#include "datamodel/datamodeldll/settings/SettingsInstanceId.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "datamodel/ground/KqCoreApi.h"
+#include "datamodel/datamodeldll/events/SettingsInstanceId.h"
+#include "utilities/ground/CZString.h"
 
 class AttributeBytesListTranslator;
 class AttributeFilter;
@@ -37,6 +37,10 @@ class StringFeatureRef;
 class TransactionRef;
 class UpgradeServices;
 class ValueId;
+
+// How a validation enforces the required features; declared at namespace
+// scope so the settings translation below can name it opaquely.
+enum EnforceRequiredFeaturesEnum : int {};
 
 class KQCORE_API DataModelObserverInterfaces {
 public:
@@ -74,7 +78,7 @@ public:
 
 class KQCORE_API FeatureServices : public DataModelObserverInterfaces {
 public:
-    enum EnforceRequiredFeaturesEnum : int {};
+    using EnforceRequiredFeaturesEnum = ::EnforceRequiredFeaturesEnum;
 
     ~FeatureServices() override;
 

@@ -4,8 +4,8 @@
 // table over one set of feature policies (AttributeFilterCreator) are the
 // translators' (datamodel/translators/).
 #include <memory>
-#include "datamodel/datamodeldll/DataModelIds.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/ground/DataModelIds.h"
+#include "datamodel/ground/KqCoreApi.h"
 
 class AttributeFilter;
 

@@ -8,8 +8,8 @@
 #include "datamodel/datamodeldll/featureservices/FeatureRefKinds.h"
 #include "datamodel/datamodeldll/capabilities/ListOfFeaturesCapability.h"
 #include "datamodel/datamodeldll/settings/Settings.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
+#include "utilities/ground/ThrowSupport.h"
+#include "datamodel/ground/FeatureIds.h"
 
 using AV = AttributeValue;
 

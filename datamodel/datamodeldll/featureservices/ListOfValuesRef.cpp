@@ -4,7 +4,7 @@
 #include "datamodel/datamodeldll/featureservices/FeatureRefKinds.h"
 #include "datamodel/datamodeldll/capabilities/RangeCapability.h"
 #include "datamodel/datamodeldll/settings/Settings.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 
 using AV = AttributeValue;
 

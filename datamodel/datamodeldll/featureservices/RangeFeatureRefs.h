@@ -3,7 +3,7 @@
 // resolutions. Without a default they fall back to the first value of
 // their capability when the feature is supported.
 #include "datamodel/datamodeldll/featureservices/FeatureRef.h"
-#include "datamodel/datamodeldll/handlers/Resolution.h"
+#include "datamodel/datamodeldll/settings/Resolution.h"
 #include "utilities/utilitiesdll/strings/Dimension.h"
 
 class RangeCapability;

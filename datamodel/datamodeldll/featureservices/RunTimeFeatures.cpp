@@ -5,7 +5,7 @@
 #include "datamodel/attributes/FeatureId.h"
 #include "datamodel/attributes/FeatureIdList.h"
 #include "datamodel/datamodeldll/featureservices/RunTimeNumbers.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 #include "datamodel/attributes/ValueId.h"
 
 using namespace DataModelIds;

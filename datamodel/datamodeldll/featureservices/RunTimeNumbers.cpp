@@ -1,6 +1,6 @@
 #include "datamodel/datamodeldll/featureservices/RunTimeNumbers.h"
 
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 // ExceptionOutOfMemory and the counter stays where it is, so it can never
 // wrap into the compiled-in numbers.
 #include <atomic>
-#include "datamodel/datamodeldll/DataModelIds.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/ground/DataModelIds.h"
+#include "datamodel/ground/KqCoreApi.h"
 
 // One bounded counter: hands out first, first + 1, ... last.
 class RunTimeNumberCounter {

@@ -2,9 +2,9 @@
 // condition registers and again when the supported sizes it reads change.
 #include <algorithm>
 
-#include "constraintengine/conditions/MediaSizeRangeCondition.h"
-#include "constraintengine/conditions/MediaSizeTypeCondition.h"
-#include "constraintengine/features/ValSet.h"
+#include "constraintengine/rules/conditions/MediaSizeRangeCondition.h"
+#include "constraintengine/rules/conditions/MediaSizeTypeCondition.h"
+#include "constraintengine/rules/features/ValSet.h"
 #include "datamodel/datamodeldll/featureservices/DataModelFeatureServices.h"
 #include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
 #include "datamodel/datamodeldll/capabilities/ICapabilitiesIntegrator.h"

@@ -9,7 +9,7 @@
 #include "datamodel/datamodeldll/handlers/MediaHandlerPaths.h"
 #include "datamodel/datamodeldll/dictionaries/PageSizeDictionary.h"
 #include "environment/User.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 
 using namespace DataModelIds;
 using namespace MediaPaths;

@@ -9,8 +9,8 @@
 #include "datamodel/datamodeldll/events/FeatureChangeNotification.h"
 #include "datamodel/datamodeldll/handlers/MediaHandlerPaths.h"
 #include "datamodel/datamodeldll/settings/Settings.h"
-#include "utilities/debuggingandexceptions/ExecutionContext.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ExecutionContext.h"
+#include "utilities/ground/ThrowSupport.h"
 #include "utilities/observermanager/NotificationBundle.h"
 
 namespace {

@@ -5,7 +5,7 @@
 // specified, recursively. The static RequiredFeaturesSettingsValidation
 // applies the same rule to any settings (the settings validator uses it).
 // Holds its three references without owning them.
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/ground/KqCoreApi.h"
 #include "utilities/observermanager/IObserver.h"
 
 class CapabilitiesManager;

@@ -9,9 +9,9 @@
 #include <map>
 #include "datamodel/attributes/SetOfSettingIds.h"
 #include "datamodel/attributes/ValueId.h"
-#include "datamodel/datamodeldll/DataModelIds.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
-#include "datamodel/datamodeldll/handlers/Resolution.h"
+#include "datamodel/ground/DataModelIds.h"
+#include "datamodel/ground/KqCoreApi.h"
+#include "datamodel/datamodeldll/settings/Resolution.h"
 #include "utilities/observermanager/DataSource.h"
 #include "utilities/observermanager/IObserver.h"
 

@@ -9,9 +9,10 @@
 #include <memory>
 #include <set>
 #include <vector>
-#include "constraintengine/engines/IConstraintEngineHost.h"
+#include "constraintengine/rules/statements/IDriverStateResult.h"
+#include "constraintengine/host/IConstraintEngineHost.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/ground/KqCoreApi.h"
 #include "utilities/observermanager/IObserver.h"
 
 class CapabilitiesManager;

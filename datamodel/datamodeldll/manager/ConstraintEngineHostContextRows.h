@@ -3,7 +3,7 @@
 // rows/ConstraintEngineHostContexts.tsv): each row a path of one to four
 // features, outermost first.
 #include <cstddef>
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/ground/KqCoreApi.h"
 
 namespace ConstraintEngineHostContextRows {
 

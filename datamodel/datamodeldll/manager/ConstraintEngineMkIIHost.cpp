@@ -17,7 +17,7 @@
 #include "datamodel/datamodeldll/events/SettingsNotificationManager.h"
 #include "utilities/observermanager/NotificationBundle.h"
 #include "utilities/observermanager/ObserverRef.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 using namespace DataModelIds;
 
@@ -377,7 +377,7 @@ void ConstraintEngineMkIIHost::UnregisterAll() {
     }
 }
 
-void ConstraintEngineMkIIHost::SetConstraintEngine(ConstraintEngineMkII* engine) {
+void ConstraintEngineMkIIHost::SetConstraintEngine(IConstraintEngineMkIIContext* engine) {
     IConstraintEngineMkIIHost::SetConstraintEngine(engine);
     // Bound once: a second binding keeps the registrations made so far.
     if (!engine || m_notifier.Get()) return;
@@ -408,7 +408,7 @@ void ConstraintEngineMkIIHost::SetConstraintEngine(ConstraintEngineMkII* engine)
     Register(EVENT_POST_IMPORT_ZPIF, PRIORITY_AFTER_LOAD);
 }
 
-void ConstraintEngineMkIIHost::DetachConstraintEngine(ConstraintEngineMkII* engine) {
+void ConstraintEngineMkIIHost::DetachConstraintEngine(IConstraintEngineMkIIContext* engine) {
     if (engine != GetConstraintEngine()) return;
     UnregisterAll();
     m_notifier.Reset(nullptr);

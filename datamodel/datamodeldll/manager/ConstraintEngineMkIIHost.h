@@ -15,13 +15,13 @@
 #include <set>
 #include <unordered_set>
 #include <vector>
-#include "constraintengine/features/ConstrainableFeature.h"
-#include "constraintengine/features/FeatureInfo.h"
+#include "constraintengine/rules/features/ConstrainableFeature.h"
+#include "constraintengine/rules/features/FeatureInfo.h"
 #include "constraintengine/host/IConstraintEngineMkIIHost.h"
 #include "datamodel/datamodeldll/dictionaries/EventId.h"
-#include "datamodel/datamodeldll/settings/SettingsInstanceId.h"
+#include "datamodel/datamodeldll/events/SettingsInstanceId.h"
 #include "utilities/observermanager/IObserver.h"
-#include "utilities/utilitiesdll/memory/SharedPtr.h"
+#include "utilities/ground/SharedPtr.h"
 
 class DataModelFeatureServices;
 class EventNotification;
@@ -74,9 +74,9 @@ public:
     void SetListOfOptionValues(const FeatureIdWithContext& feature, const std::vector<ValueId>& values, bool replace,
                                unsigned constraintId) override;
     // Defines the notifier feature and registers the host's observers.
-    void SetConstraintEngine(ConstraintEngineMkII* engine) override;
+    void SetConstraintEngine(IConstraintEngineMkIIContext* engine) override;
     // Withdraws every registration before the base lets the engine go.
-    void DetachConstraintEngine(ConstraintEngineMkII* engine) override;
+    void DetachConstraintEngine(IConstraintEngineMkIIContext* engine) override;
     // For a model being destroyed, whose observer managers go with it: the
     // registrations are dropped here without being withdrawn one by one
     // (the managers skip a reference whose observer is gone).

@@ -1,8 +1,8 @@
 #pragma once
 // Constant strings of the job-ticket, capability and settings-XML vocabulary,
 // made once at load and never changed. Compare against them or copy them.
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "utilities/ground/CZString.h"
+#include "datamodel/ground/KqCoreApi.h"
 
 namespace CoreDllConstants {
 

@@ -2,7 +2,7 @@
 
 #include <atomic>
 #include "datamodel/datamodeldll/dictionaries/CapabilityDictionary.h"
-#include "datamodel/datamodeldll/manager/CoreDllPerThreadStorage.h"
+#include "datamodel/datamodeldll/dictionaries/CoreDllPerThreadStorage.h"
 #include "utilitiesstaticlib/DllDelayLoader.h"
 #include "datamodel/datamodeldll/dictionaries/FeatureDictionary.h"
 #include "datamodel/datamodeldll/dictionaries/ValueDictionary.h"

@@ -2,7 +2,7 @@
 // Library entry of kqcore: what Windows does through DllMain. A load-time
 // object sends the process-attach notification and hooks thread ends; its
 // destruction at unload frees every thread's per-thread storage.
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/ground/KqCoreApi.h"
 #include "platform/system/WinTypes.h"
 
 #ifndef DLL_PROCESS_DETACH

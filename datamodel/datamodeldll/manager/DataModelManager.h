@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 #include "datamodel/datamodeldll/featureservices/DataModelFeatureServices.h"
-#include "datamodel/datamodeldll/settings/DefaultSettings.h"
+#include "datamodel/datamodeldll/featureservices/DefaultSettings.h"
 #include "datamodel/datamodeldll/events/EventObserverManager.h"
 #include "datamodel/datamodeldll/events/FeatureChangeObserverManager.h"
 #include "datamodel/datamodeldll/settings/SecretSettingsProtection.h"
@@ -20,7 +20,7 @@
 #include "datamodel/datamodeldll/settings/TranslationKinds.h"
 #include "datamodel/datamodeldll/settings/TranslatorUpgradeServices.h"
 #include "utilities/observermanager/IObserver.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 
 class ApplicationFeatureServicesBase;
 class CbrDataSource;

@@ -8,7 +8,7 @@
 #include <vector>
 #include "datamodel/attributes/CapabilityIdWithContext.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/ground/KqCoreApi.h"
 
 class ContextFallbackWalker {
 public:

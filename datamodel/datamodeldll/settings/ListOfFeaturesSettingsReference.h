@@ -8,8 +8,8 @@
 #include "datamodel/attributes/ListOfValues.h"
 #include "datamodel/attributes/SettingIdWithContext.h"
 #include "datamodel/attributes/SharedFeatureIdSet.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
-#include "utilities/utilitiesdll/memory/SharedPtr.h"
+#include "datamodel/ground/KqCoreApi.h"
+#include "utilities/ground/SharedPtr.h"
 
 class Settings;
 

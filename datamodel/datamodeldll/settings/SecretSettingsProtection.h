@@ -11,7 +11,7 @@
 // unspecified value. Values written in the clear by older builds pass
 // through. Job tickets for the device are not made from stored lists and
 // keep the values as the device needs them.
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/ground/KqCoreApi.h"
 #include "utilities/attributebytes/AttributeBytesRawList.h"
 
 class SecretSettingsProtection {

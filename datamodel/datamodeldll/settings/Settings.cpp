@@ -1,7 +1,7 @@
 #include "datamodel/datamodeldll/settings/Settings.h"
 #include "datamodel/attributes/Attribute.h"
 #include "datamodel/attributes/ListOfAttributes.h"
-#include "datamodel/datamodeldll/capabilities/IdenticalItemGroups.h"
+#include "datamodel/datamodeldll/settings/IdenticalItemGroups.h"
 
 #include <algorithm>
 #include <set>
@@ -23,9 +23,9 @@
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/settings/ListOfFeaturesSettingsReference.h"
 #include "datamodel/attributes/ListOfValuesSettingsReference.h"
-#include "utilities/debuggingandexceptions/ExecutionContext.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
+#include "utilities/ground/ExecutionContext.h"
+#include "utilities/ground/ThrowSupport.h"
+#include "datamodel/ground/FeatureIds.h"
 
 namespace {
 

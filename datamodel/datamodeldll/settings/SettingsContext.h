@@ -6,8 +6,8 @@
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/attributes/ListValue.h"
 #include "datamodel/attributes/SharedFeatureIdSet.h"
-#include "datamodel/datamodeldll/DataModelIds.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/ground/DataModelIds.h"
+#include "datamodel/ground/KqCoreApi.h"
 #include "datamodel/datamodeldll/events/SettingsNotificationManager.h"
 
 class FeaturePolicies;

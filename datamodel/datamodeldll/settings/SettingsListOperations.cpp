@@ -8,13 +8,13 @@
 #include "datamodel/attributes/RangeOfIntegerValue.h"
 #include "datamodel/attributes/ResolutionValue.h"
 #include "datamodel/attributes/StringValue.h"
-#include "datamodel/datamodeldll/capabilities/IdenticalItemGroups.h"
+#include "datamodel/datamodeldll/settings/IdenticalItemGroups.h"
 #include "datamodel/datamodeldll/settings/ListOfFeaturesSettingsReference.h"
 #include "datamodel/attributes/ListOfValuesSettingsReference.h"
 #include "datamodel/datamodeldll/settings/Settings.h"
 #include "datamodel/datamodeldll/settings/SettingsTranslation.h"
 #include "datamodel/attributes/ListOfAttributes.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "datamodel/datamodeldll/settings/SettingsTranslation.h"
 
 #include <atomic>
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 
 namespace {
 

@@ -7,8 +7,7 @@
 // capabilities. Every import here reads current internal data and replaces
 // what it meets. Before the installation every question raises
 // ExceptionAccessPriorToInitialization.
-#include "datamodel/datamodeldll/DataModelIds.h"
-#include "datamodel/datamodeldll/featureservices/FeatureServices.h"
+#include "datamodel/ground/DataModelIds.h"
 
 class AttributeBytesList;
 class CapabilitiesManager;
@@ -19,6 +18,7 @@ class ListValue;
 class Settings;
 class SettingIdWithContext;
 enum DefaultSettingsEnum : int;
+enum EnforceRequiredFeaturesEnum : int;
 
 class SettingsTranslation {
 public:
@@ -49,5 +49,5 @@ public:
     // (SettingsValidator::SettingsValidatorModeEnum).
     virtual void ValidateSettings(CapabilitiesManager& capabilities, const FeaturePolicies& policies,
                                   Settings& settings, int mode,
-                                  FeatureServices::EnforceRequiredFeaturesEnum enforce) = 0;
+                                  EnforceRequiredFeaturesEnum enforce) = 0;
 };

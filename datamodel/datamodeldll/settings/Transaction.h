@@ -6,7 +6,7 @@
 #include <map>
 #include <memory>
 #include <vector>
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/ground/KqCoreApi.h"
 
 class AttributeId;
 class FeatureChangeObserverManager;

@@ -4,9 +4,9 @@
 #include "datamodel/attributes/Transactor.h"
 #include "datamodel/datamodeldll/featureservices/DataModelFeatureServices.h"
 #include "datamodel/datamodeldll/events/EventNotification.h"
-#include "utilities/debuggingandexceptions/ExecutionContext.h"
-#include "utilities/debuggingandexceptions/ExecutionContextIds.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ExecutionContext.h"
+#include "utilities/ground/ExecutionContextIds.h"
+#include "utilities/ground/ThrowSupport.h"
 
 TransactionManager::TransactionManager(DataModelFeatureServices& services, unsigned undoLimit)
     : m_services(services), m_bRecording(false), m_uiUndoLimit(undoLimit), m_bCanUndo(false) {}

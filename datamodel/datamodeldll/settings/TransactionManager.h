@@ -9,10 +9,10 @@
 #include <vector>
 #include "datamodel/attributes/TransactionRecorder.h"
 #include "datamodel/attributes/Transactor.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/ground/KqCoreApi.h"
 #include "datamodel/datamodeldll/settings/Transaction.h"
 #include "datamodel/datamodeldll/settings/TransactionStatus.h"
-#include "utilities/utilitiesdll/memory/SharedPtr.h"
+#include "utilities/ground/SharedPtr.h"
 
 class DataModelFeatureServices;
 

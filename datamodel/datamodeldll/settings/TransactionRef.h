@@ -4,7 +4,7 @@
 // destroyed while an exception unwinds closes its level with undo, so a
 // failed change leaves nothing open; in normal flow an unclosed reference
 // leaves the level open.
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/ground/KqCoreApi.h"
 
 class TransactionManager;
 

@@ -1,9 +1,9 @@
 #pragma once
 // TransactionStatus: the begin requests still open on one transaction level
 // and whether its changes are kept. One request to undo decides the level.
-#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/ground/KqCoreApi.h"
 #include "platform/system/WinTypes.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 
 class TransactionStatus {
 public:

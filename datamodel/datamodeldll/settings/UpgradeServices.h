@@ -5,10 +5,10 @@
 // notifications that features were imported (22006) and for the event that
 // imported data is ready for upgrade (21020). TranslatorUpgradeServices
 // implements it.
-#include "datamodel/datamodeldll/manager/DriverVersionAttributes.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
-#include "datamodel/datamodeldll/settings/SettingsInstanceId.h"
-#include "utilities/utilitiesdll/memory/SharedPtr.h"
+#include "datamodel/datamodeldll/settings/DriverVersionAttributes.h"
+#include "datamodel/ground/KqCoreApi.h"
+#include "datamodel/datamodeldll/events/SettingsInstanceId.h"
+#include "utilities/ground/SharedPtr.h"
 
 class IObserver;
 class SettingIdWithContext;

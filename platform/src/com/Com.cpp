@@ -2,7 +2,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include "platform/src/network/FunctionDiscovery.h"
+#include <utility>
+#include <vector>
+#include "platform/src/com/Com.h"
 #include "platform/src/shell/InternetShortcutObject.h"
 #include "platform/src/shell/ShellLinkObject.h"
 #include "platform/src/com/TaskStore.h"
@@ -11,7 +13,6 @@
 #include "platform/shell/WinShellLink.h"
 #include "platform/com/WinTaskScheduler.h"
 #include "platform/com/WinCom.h"
-#include "platform/network/WinFunctionDiscovery.h"
 #include "platform/system/WinError.h"
 #include "platform/com/WinOle.h"
 #include "platform/com/WinWbem.h"
@@ -35,10 +36,26 @@ LPWSTR CopyText(const WCHAR* text) {
     return copy;
 }
 
+using ClassMaker = IUnknown* (*)();
+
+std::vector<std::pair<CLSID, ClassMaker>>& InstalledClasses() {
+    static std::vector<std::pair<CLSID, ClassMaker>>* classes = new std::vector<std::pair<CLSID, ClassMaker>>;
+    return *classes;
+}
+
+ClassMaker InstalledClass(REFCLSID clsid) {
+    for (const auto& installed : InstalledClasses()) {
+        if (installed.first == clsid) return installed.second;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 namespace kqplatform {
 bool IsComInitialized() { return t_com.count > 0; }
+
+void InstallComClass(const CLSID& clsid, IUnknown* (*make)()) { InstalledClasses().emplace_back(clsid, make); }
 }  // namespace kqplatform
 
 HRESULT CoInitializeEx(void*, DWORD dwCoInit) {
@@ -67,8 +84,8 @@ HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown* pUnkOuter, DWORD, REFIID rii
     *ppv = nullptr;
     if (!kqplatform::IsComInitialized()) return CO_E_NOTINITIALIZED;
     if (pUnkOuter != nullptr) return CLASS_E_NOAGGREGATION;
-    if (rclsid == CLSID_FunctionDiscovery) {
-        IUnknown* object = kqplatform::NewFunctionDiscovery();
+    if (ClassMaker make = InstalledClass(rclsid)) {
+        IUnknown* object = make();
         HRESULT hr = object->QueryInterface(riid, ppv);
         object->Release();
         return hr;

@@ -1,7 +1,7 @@
 // The tab control: tabs with texts and item values, the selection with its
 // notifications, the geometry of WinTabControl.h and its painting.
 #include "platform/src/controls/TabControl.h"
-#include "platform/src/dialogs/ChooseItemRows.h"
+#include "platform/src/controls/ChooseItemRows.h"
 #include <algorithm>
 #include <string>
 #include <vector>

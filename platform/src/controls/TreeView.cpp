@@ -7,7 +7,7 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
-#include "platform/src/dialogs/ChooseItemRows.h"
+#include "platform/src/controls/ChooseItemRows.h"
 #include "platform/src/controls/ControlClass.h"
 #include "platform/src/controls/ControlNotify.h"
 #include "platform/src/controls/ControlPaint.h"

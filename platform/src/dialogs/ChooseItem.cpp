@@ -1,7 +1,7 @@
 // The scripted user choosing an item: the clicks a user makes in each kind
 // of list, found by the window's class.
 #include <algorithm>
-#include "platform/src/dialogs/ChooseItemRows.h"
+#include "platform/src/controls/ChooseItemRows.h"
 #include "platform/src/controls/ControlClass.h"
 #include "platform/src/controls/ListBoxControl.h"
 #include "platform/PlatformTesting.h"

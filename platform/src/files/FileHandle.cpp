@@ -4,12 +4,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include "platform/src/network/CommPort.h"
+#include "platform/src/files/FileDevices.h"
 #include "platform/src/files/FileErrors.h"
 #include "platform/src/files/FileInfo.h"
 #include "platform/src/files/FileObject.h"
 #include "platform/src/files/PathResolve.h"
-#include "platform/src/setup/UsbDevices.h"
 #include "platform/system/WinError.h"
 #include "platform/files/WinFile.h"
 #include "platform/process/WinThread.h"
@@ -22,6 +21,23 @@ namespace {
 bool Fail(DWORD error) {
     SetLastError(error);
     return false;
+}
+
+HANDLE OpenDevice(kqplatform::FileDeviceKind kind, LPCWSTR name, DWORD access, DWORD disposition) {
+    const kqplatform::FileDevice& device = kqplatform::InstalledFileDevice(kind);
+    return device.open == nullptr ? nullptr : device.open(name, access, disposition);
+}
+
+bool ReadDevice(kqplatform::FileDeviceKind kind, HANDLE handle, LPVOID buffer, DWORD size, LPDWORD done,
+                LPOVERLAPPED overlapped, BOOL& result) {
+    const kqplatform::FileDevice& device = kqplatform::InstalledFileDevice(kind);
+    return device.read != nullptr && device.read(handle, buffer, size, done, overlapped, result);
+}
+
+bool WriteDevice(kqplatform::FileDeviceKind kind, HANDLE handle, LPCVOID buffer, DWORD size, LPDWORD done,
+                 LPOVERLAPPED overlapped, BOOL& result) {
+    const kqplatform::FileDevice& device = kqplatform::InstalledFileDevice(kind);
+    return device.write != nullptr && device.write(handle, buffer, size, done, overlapped, result);
 }
 
 // A time to set, or UTIME_OMIT for none (null or zero, as on Windows;
@@ -65,13 +81,16 @@ bool SizeOf(HANDLE handle, ULONGLONG& size) {
 
 HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSECURITY_ATTRIBUTES,
                    DWORD creationDisposition, DWORD flagsAndAttributes, HANDLE) {
-    if (HANDLE port = kqplatform::OpenCommPortName(fileName, creationDisposition)) return port;
+    using kqplatform::FileDeviceKind;
+    if (HANDLE port = OpenDevice(FileDeviceKind::kSerialPort, fileName, desiredAccess, creationDisposition))
+        return port;
     if (creationDisposition < CREATE_NEW || creationDisposition > TRUNCATE_EXISTING ||
         (flagsAndAttributes & FILE_FLAG_OVERLAPPED)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return INVALID_HANDLE_VALUE;
     }
-    if (HANDLE device = kqplatform::OpenDevicePath(fileName, desiredAccess, creationDisposition)) return device;
+    if (HANDLE device = OpenDevice(FileDeviceKind::kUsbDevice, fileName, desiredAccess, creationDisposition))
+        return device;
     std::string path;
     kqplatform::WindowsPath parsed;
     if (!kqplatform::TranslatePath(fileName, kqplatform::kParseCheckNames, path, &parsed)) {
@@ -98,16 +117,13 @@ HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSEC
 }
 
 BOOL ReadFile(HANDLE handle, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead, LPOVERLAPPED overlapped) {
-    if (auto port = kqplatform::LookupHandleAs<kqplatform::CommPort>(handle))
-        return kqplatform::CommReadFile(port, buffer, bytesToRead, bytesRead, overlapped);
+    using kqplatform::FileDeviceKind;
+    BOOL answer = FALSE;
+    if (ReadDevice(FileDeviceKind::kSerialPort, handle, buffer, bytesToRead, bytesRead, overlapped, answer))
+        return answer;
     if (bytesRead != nullptr) *bytesRead = 0;
     if (overlapped != nullptr) return Fail(ERROR_INVALID_PARAMETER);
-    if (auto device = kqplatform::LookupHandleAs<kqplatform::DeviceStream>(handle)) {
-        DWORD done = 0;
-        BOOL ok = device->Read(buffer, bytesToRead, done);
-        if (bytesRead != nullptr) *bytesRead = done;
-        return ok;
-    }
+    if (ReadDevice(FileDeviceKind::kUsbDevice, handle, buffer, bytesToRead, bytesRead, nullptr, answer)) return answer;
     std::shared_ptr<FileObject> file = LookupFile(handle);
     if (!file) return FALSE;
     if (file->directory) return Fail(ERROR_INVALID_FUNCTION);
@@ -130,16 +146,14 @@ BOOL ReadFile(HANDLE handle, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead
 }
 
 BOOL WriteFile(HANDLE handle, LPCVOID buffer, DWORD bytesToWrite, LPDWORD bytesWritten, LPOVERLAPPED overlapped) {
-    if (auto port = kqplatform::LookupHandleAs<kqplatform::CommPort>(handle))
-        return kqplatform::CommWriteFile(port, buffer, bytesToWrite, bytesWritten, overlapped);
+    using kqplatform::FileDeviceKind;
+    BOOL answer = FALSE;
+    if (WriteDevice(FileDeviceKind::kSerialPort, handle, buffer, bytesToWrite, bytesWritten, overlapped, answer))
+        return answer;
     if (bytesWritten != nullptr) *bytesWritten = 0;
     if (overlapped != nullptr) return Fail(ERROR_INVALID_PARAMETER);
-    if (auto device = kqplatform::LookupHandleAs<kqplatform::DeviceStream>(handle)) {
-        DWORD done = 0;
-        BOOL ok = device->Write(buffer, bytesToWrite, done);
-        if (bytesWritten != nullptr) *bytesWritten = done;
-        return ok;
-    }
+    if (WriteDevice(FileDeviceKind::kUsbDevice, handle, buffer, bytesToWrite, bytesWritten, nullptr, answer))
+        return answer;
     std::shared_ptr<FileObject> file = LookupFile(handle);
     if (!file) return FALSE;
     if (file->directory) return Fail(ERROR_INVALID_FUNCTION);
@@ -238,16 +252,4 @@ BOOL SetFileTime(HANDLE handle, const FILETIME*, const FILETIME* lastAccess, con
 
 HFILE _lclose(HFILE file) {
     return CloseHandle(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(file))) ? 0 : HFILE_ERROR;
-}
-
-BOOL DeviceIoControl(HANDLE device, DWORD code, LPVOID, DWORD, LPVOID output, DWORD outputSize, LPDWORD returned,
-                     LPOVERLAPPED overlapped) {
-    if (returned != nullptr) *returned = 0;
-    if (overlapped != nullptr) return Fail(ERROR_INVALID_PARAMETER);
-    auto stream = kqplatform::LookupHandleAs<kqplatform::DeviceStream>(device);
-    if (!stream) return Fail(kqplatform::LookupHandle(device) ? ERROR_INVALID_FUNCTION : ERROR_INVALID_HANDLE);
-    DWORD done = 0;
-    BOOL ok = stream->Control(code, output, outputSize, done);
-    if (returned != nullptr) *returned = done;
-    return ok;
 }

@@ -1,6 +1,6 @@
 #include "platform/src/files/PathText.h"
 
-#include "platform/src/system/CodePage.h"
+#include "platform/src/files/CodePage.h"
 #include "platform/system/WinString.h"
 
 namespace kqplatform {

@@ -1,10 +1,12 @@
 // Rasterising of figures and the drawing calls; PNG files of a surface.
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <png.h>
 #include "platform/src/gdi/GdiContext.h"
+#include "platform/src/files/FileErrors.h"
 #include "platform/src/files/PathText.h"
 #include "platform/system/WinError.h"
 
@@ -479,6 +481,10 @@ namespace {
 // frame holds nothing that is changed after the setjmp and nothing with a
 // destructor: every local is set before it, the row buffer belongs to the
 // caller, and the write structures are freed by the caller as well.
+// libpng's failures end the encoding silently; the caller says why.
+void PngFailed(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void PngWarned(png_structp, png_const_charp) {}
+
 bool EncodePng(png_structp png, png_infop info, FILE* out, const Surface& surface, png_byte* row) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_init_io(png, out);
@@ -501,19 +507,34 @@ bool EncodePng(png_structp png, png_infop info, FILE* out, const Surface& surfac
 }  // namespace
 
 namespace kqplatform::gdi {
+// The picture whole, or no file and the cause as the last error: a short
+// write or a failed close (its buffered bytes lost) removes the file.
 bool WritePng(const Surface& surface, const std::string& file) {
     if (surface.width == 0) return false;
-    std::unique_ptr<FILE, int (*)(FILE*)> out(std::fopen(file.c_str(), "wb"), std::fclose);
-    if (!out) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (info == nullptr) {
-        png_destroy_write_struct(&png, nullptr);
+    FILE* out = std::fopen(file.c_str(), "wb");
+    if (out == nullptr) {
+        SetLastError(kqplatform::ErrorForPath(errno, file));
         return false;
     }
-    std::vector<png_byte> row(static_cast<size_t>(surface.width) * 3);
-    bool written = EncodePng(png, info, out.get(), surface, row.data());
-    png_destroy_write_struct(&png, &info);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngFailed, PngWarned);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    bool written = false;
+    int cause = ENOMEM;
+    if (info != nullptr) {
+        std::vector<png_byte> row(static_cast<size_t>(surface.width) * 3);
+        errno = 0;
+        written = EncodePng(png, info, out, surface, row.data());
+        cause = errno;
+    }
+    png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
+    if (std::fclose(out) != 0 && written) {
+        written = false;
+        cause = errno;
+    }
+    if (!written) {
+        std::remove(file.c_str());
+        SetLastError(kqplatform::ErrorFromErrno(cause != 0 ? cause : EIO));
+    }
     return written;
 }
 }  // namespace kqplatform::gdi

@@ -296,9 +296,11 @@ BOOL PlatformCaptureWindow(HWND window, LPCWSTR path) {
         }
         written = WritePng(out, kqplatform::NarrowPath(kqplatform::WideFrom(path)));
     }
+    const DWORD cause = GetLastError();
     SelectObject(canvas, previous);
     DeleteObject(bitmap);
     DeleteDC(canvas);
+    if (!written) SetLastError(cause);
     return written ? TRUE : FALSE;
 }
 

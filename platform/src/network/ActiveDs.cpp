@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 #include "platform/src/com/ComObject.h"
-#include "platform/src/network/FunctionDiscovery.h"
+#include "platform/src/com/Com.h"
 #include "platform/src/network/LdapClient.h"
 #include "platform/src/files/PathText.h"
 #include "platform/src/spooler/SpoolStore.h"

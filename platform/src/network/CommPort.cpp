@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/src/files/FileDevices.h"
 #include "platform/src/files/FileErrors.h"
 #include "platform/system/WinError.h"
 #include "platform/system/WinString.h"
@@ -325,6 +326,38 @@ BOOL CommWriteFile(const std::shared_ptr<CommPort>& port, const void* buffer, DW
                             return raw->Write(bytes + offset, count, moved, mayWait, wouldWait);
                         });
 }
+
+namespace {
+
+HANDLE OpenSerialPort(const WCHAR* name, DWORD, DWORD disposition) { return OpenCommPortName(name, disposition); }
+
+bool ReadSerialPort(HANDLE handle, void* buffer, DWORD size, LPDWORD done, LPOVERLAPPED overlapped, BOOL& result) {
+    std::shared_ptr<CommPort> port = LookupHandleAs<CommPort>(handle);
+    if (!port) return false;
+    result = CommReadFile(port, buffer, size, done, overlapped);
+    return true;
+}
+
+bool WriteSerialPort(HANDLE handle, const void* buffer, DWORD size, LPDWORD done, LPOVERLAPPED overlapped,
+                     BOOL& result) {
+    std::shared_ptr<CommPort> port = LookupHandleAs<CommPort>(handle);
+    if (!port) return false;
+    result = CommWriteFile(port, buffer, size, done, overlapped);
+    return true;
+}
+
+struct SerialPortFileDeviceInstallation {
+    SerialPortFileDeviceInstallation() {
+        FileDevice device;
+        device.open = &OpenSerialPort;
+        device.read = &ReadSerialPort;
+        device.write = &WriteSerialPort;
+        InstallFileDevice(FileDeviceKind::kSerialPort, device);
+    }
+};
+SerialPortFileDeviceInstallation g_serialPortFileDeviceInstallation;
+
+}  // namespace
 
 }  // namespace kqplatform
 

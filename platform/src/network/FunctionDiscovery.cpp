@@ -1,10 +1,9 @@
 // Function discovery over the WSD devices of the spooler store.
-#include "platform/src/network/FunctionDiscovery.h"
-
 #include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
+#include "platform/src/com/Com.h"
 #include "platform/src/com/ComObject.h"
 #include "platform/src/spooler/SpoolStore.h"
 #include "platform/network/WinFunctionDiscovery.h"
@@ -224,6 +223,13 @@ private:
 
 }  // namespace
 
-namespace kqplatform {
+namespace {
+
 IUnknown* NewFunctionDiscovery() { return new FunctionDiscovery(); }
-}  // namespace kqplatform
+
+struct FunctionDiscoveryInstallation {
+    FunctionDiscoveryInstallation() { kqplatform::InstallComClass(CLSID_FunctionDiscovery, &NewFunctionDiscovery); }
+};
+FunctionDiscoveryInstallation g_functionDiscoveryInstallation;
+
+}  // namespace

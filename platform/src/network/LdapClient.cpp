@@ -38,6 +38,16 @@ struct LdapEntries {
     decltype(&::ber_sockbuf_ctrl) ber_sockbuf_ctrl;
 };
 
+// libldap sets up its process-wide options on the first call that needs
+// them, and two threads making their first handles at once both set up the
+// lock that guards them. Asking for an option of the process, once, as the
+// library is loaded, does it before any thread makes a handle.
+bool InitializeGlobals(const LdapEntries& entries) {
+    int version = 0;
+    entries.get_option(nullptr, LDAP_OPT_PROTOCOL_VERSION, &version);
+    return true;
+}
+
 // Loaded once per process; null when libldap or an entry point is missing.
 const LdapEntries* LoadLdap() {
     return LoadLazyEntries<LdapEntries>(KQ_LDAP_SONAME, [](void* library, LdapEntries& entries) {
@@ -57,7 +67,7 @@ const LdapEntries* LoadLdap() {
                BindLazyEntry(library, "ldap_unbind_ext_s", entries.unbind_ext_s) &&
                BindLazyEntry(library, "ber_free", entries.ber_free) &&
                BindLazyEntry(library, "ber_memfree", entries.ber_memfree) &&
-               BindLazyEntry(library, "ber_sockbuf_ctrl", entries.ber_sockbuf_ctrl);
+               BindLazyEntry(library, "ber_sockbuf_ctrl", entries.ber_sockbuf_ctrl) && InitializeGlobals(entries);
     });
 }
 

@@ -21,6 +21,7 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
+#include "platform/src/files/FileErrors.h"
 #include "platform/src/process/HandleTable.h"
 #include "platform/src/process/ThreadRecord.h"
 #include "platform/system/MachineRoot.h"
@@ -299,7 +300,9 @@ HANDLE OpenOrCreate(const std::u16string& name, bool create, bool initialOwner) 
     bool openElsewhere = false;
     int fd = OpenLockFile(path, create, openElsewhere);
     if (fd < 0) {
-        SetLastError(errno == ENOENT ? ERROR_FILE_NOT_FOUND : ERROR_ACCESS_DENIED);
+        // A full or failing disk says so; any other refusal is a denial.
+        const bool disk = errno == ENOSPC || errno == EDQUOT || errno == EIO;
+        SetLastError(errno == ENOENT ? ERROR_FILE_NOT_FOUND : disk ? ErrorFromErrno(errno) : ERROR_ACCESS_DENIED);
         return nullptr;
     }
     if (!create && !openElsewhere) {

@@ -36,5 +36,6 @@ RegistryBatch::~RegistryBatch() { Commit(); }
 LONG RegistryBatch::Commit() {
     if (!m_state) return ERROR_SUCCESS;
     std::unique_ptr<State> state = std::move(m_state);
-    return state->hive->EndBatch() ? ERROR_SUCCESS : ERROR_REGISTRY_IO_FAILED;
+    LONG cause = ERROR_SUCCESS;
+    return state->hive->EndBatch(&cause) ? ERROR_SUCCESS : cause;
 }

@@ -1,10 +1,14 @@
 #include "platform/src/registry/RegistrySql.h"
 
+#include <fcntl.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <thread>
 
+#include "platform/src/files/FileErrors.h"
 #include "platform/system/WinError.h"
 
 namespace kqplatform {
@@ -35,19 +39,38 @@ bool OnReadOnlyFileSystem(const std::string& path) {
     return false;
 }
 
+bool DiskFault(int error) { return error == ENOSPC || error == EDQUOT || error == EIO; }
+
+// Why SQLite failed, when a full or failing disk was the cause (0 if not).
+int DiskCause(sqlite3* db) {
+    const int cause = db != nullptr ? sqlite3_system_errno(db) : 0;
+    return DiskFault(cause) ? cause : 0;
+}
+
 // A store refused on a read-only file system says so (ERROR_WRITE_PROTECT)
-// rather than naming what failed inside it.
+// rather than naming what failed inside it; a full or failing disk under an
+// open or a write is said as such.
 LONG StoreError(sqlite3* db, int rc) {
     const int primary = rc & 0xFF;
     if ((primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR) && db != nullptr) {
         const char* file = sqlite3_db_filename(db, "main");
         if (file != nullptr && OnReadOnlyFileSystem(file)) return ERROR_WRITE_PROTECT;
+        if (const int cause = DiskCause(db)) return static_cast<LONG>(ErrorFromErrno(cause));
     }
     return WindowsErrorFromSqlite(rc);
 }
 
 void Check(sqlite3* db, int rc) {
     if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE) throw RegistryError(StoreError(db, rc));
+}
+
+// SQLite, refused a store's file for writing, opens it read-only or reports
+// it missing, not why: a full or failing disk is found out here (the file
+// made when new).
+void CheckWritable(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0 && DiskFault(errno)) throw RegistryError(static_cast<LONG>(ErrorFromErrno(errno)));
+    if (fd >= 0) close(fd);
 }
 
 }  // namespace
@@ -77,14 +100,25 @@ SqlConnection::SqlConnection(const std::string& path) {
     // use only; later it refuses, harmlessly.
     static const bool kUnmetered = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
     (void)kUnmetered;
+    CheckWritable(path);
     int rc = sqlite3_open_v2(path.c_str(), &m_db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK && sqlite3_db_readonly(m_db, "main") == 1) {
+        // Refused for writing once: the disk says why, or it is tried again.
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        CheckWritable(path);
+        rc = sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    }
     if (rc != SQLITE_OK) {
+        const int cause = DiskCause(m_db);
         sqlite3_close_v2(m_db);
         m_db = nullptr;
         const int primary = rc & 0xFF;
         if ((primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY) && OnReadOnlyFileSystem(path))
             throw RegistryError(ERROR_WRITE_PROTECT);
+        if (cause != 0) throw RegistryError(static_cast<LONG>(ErrorFromErrno(cause)));
         throw RegistryError(WindowsErrorFromSqlite(rc));
     }
     sqlite3_extended_result_codes(m_db, 1);
@@ -182,17 +216,20 @@ void SqlConnection::EnterBatch() {
     ++m_batchDepth;
 }
 
-bool SqlConnection::LeaveBatch() {
+bool SqlConnection::LeaveBatch(LONG* cause) {
+    if (cause != nullptr) *cause = ERROR_REGISTRY_IO_FAILED;
     if (--m_batchDepth > 0) return true;
     if (!BatchIntact()) return false;
     try {
         RunCached(*this, "COMMIT");
         return true;
+    } catch (const RegistryError& error) {
+        if (cause != nullptr) *cause = error.Code();
     } catch (...) {
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        ForgetHint();
-        return false;
     }
+    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    ForgetHint();
+    return false;
 }
 
 bool SqlConnection::BatchIntact() {

@@ -61,8 +61,9 @@ public:
     void EnterBatch();
     // Commits when the outermost batch is left; false when the batch's
     // transaction did not survive (SQLite rolled it back after a failure),
-    // so that the writes made in it are gone.
-    bool LeaveBatch();
+    // so that the writes made in it are gone; cause, when given, gets why
+    // the commit failed (ERROR_REGISTRY_IO_FAILED when it is not known).
+    bool LeaveBatch(LONG* cause = nullptr);
     // With a batch open: whether its transaction is still the open one;
     // notes it when not.
     bool BatchIntact();

@@ -60,8 +60,8 @@ void Hive::BeginBatch() {
     }
 }
 
-bool Hive::EndBatch() {
-    bool kept = m_connection.LeaveBatch();
+bool Hive::EndBatch(LONG* cause) {
+    bool kept = m_connection.LeaveBatch(cause);
     m_lock.unlock();
     return kept;
 }

@@ -52,9 +52,9 @@ public:
     // A batch of the calling thread: from BeginBatch to EndBatch the hive's
     // lock stays held by the thread and its calls share one transaction
     // (each in a savepoint of it). EndBatch commits; false when the batch's
-    // writes could not be kept.
+    // writes could not be kept, with why in cause when given.
     void BeginBatch();
-    bool EndBatch();
+    bool EndBatch(LONG* cause = nullptr);
 
 private:
     template <class Work>

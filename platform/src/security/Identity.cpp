@@ -3,6 +3,7 @@
 
 #include <pwd.h>
 #include <unistd.h>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <unordered_map>
@@ -10,7 +11,6 @@
 #include "platform/src/security/IdentitySid.h"
 #include "platform/src/registry/RegistryStore.h"
 #include "platform/src/registry/RegistryTree.h"
-#include "platform/src/spooler/SpoolStore.h"
 #include "platform/system/WinError.h"
 #include "platform/system/WinString.h"
 
@@ -241,15 +241,17 @@ namespace {
 // it is applied before the process identity is read from the accounts, so a
 // fresh root gives the same rights as a seeded one. Outside the identity's
 // lock, since seeding may ask for the identity.
+std::atomic<void (*)()> g_machineSeeding{nullptr};
+
 void SeedMachineFirst() {
-    try {
-        spool::SpoolStore::Current();
-    } catch (const std::exception&) {
-        // The spooler's calls report a store that cannot be opened.
-    }
+    if (void (*seed)() = g_machineSeeding.load()) seed();
 }
 
 }  // namespace
+
+void SetMachineSeeding(void (*seed)()) {
+    g_machineSeeding.store(seed);
+}
 
 std::shared_ptr<const Identity> ProcessIdentity() {
     ProcessState& state = Process();

@@ -96,6 +96,12 @@ std::shared_ptr<const Identity> ProcessIdentity();
 std::shared_ptr<Token> ProcessToken();
 // Replaces them; null goes back to what the environment gives.
 void SetProcessIdentity(std::shared_ptr<const Identity> identity);
+// What applies the machine seed, which names the users and which of them are
+// administrators, before the process identity is read from the accounts;
+// installed by the spooler, whose store holds the seed, when the library
+// loads. It reports nothing: the spooler's calls report a store that cannot
+// be opened.
+void SetMachineSeeding(void (*seed)());
 
 // A thread's impersonation token, or null when it does not impersonate.
 std::shared_ptr<Token> ThreadToken(DWORD threadId);

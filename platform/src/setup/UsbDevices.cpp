@@ -2,6 +2,7 @@
 // "setupapi.dll" and the file calls on their device paths.
 #include "platform/src/setup/UsbDevices.h"
 
+#include "platform/src/files/FileDevices.h"
 #include "platform/src/setup/DeviceNodes.h"
 #include "platform/src/system/HardwareFacts.h"
 
@@ -193,6 +194,39 @@ HANDLE Register(std::shared_ptr<KernelObject> object) {
 
 BOOL DeviceStream::Control(DWORD, void*, DWORD, DWORD&) { return Fail(ERROR_INVALID_FUNCTION); }
 
+namespace {
+
+bool ReadUsbDevice(HANDLE handle, void* buffer, DWORD size, LPDWORD done, LPOVERLAPPED, BOOL& result) {
+    std::shared_ptr<DeviceStream> device = LookupHandleAs<DeviceStream>(handle);
+    if (!device) return false;
+    DWORD moved = 0;
+    result = device->Read(buffer, size, moved);
+    if (done != nullptr) *done = moved;
+    return true;
+}
+
+bool WriteUsbDevice(HANDLE handle, const void* buffer, DWORD size, LPDWORD done, LPOVERLAPPED, BOOL& result) {
+    std::shared_ptr<DeviceStream> device = LookupHandleAs<DeviceStream>(handle);
+    if (!device) return false;
+    DWORD moved = 0;
+    result = device->Write(buffer, size, moved);
+    if (done != nullptr) *done = moved;
+    return true;
+}
+
+struct UsbFileDeviceInstallation {
+    UsbFileDeviceInstallation() {
+        FileDevice device;
+        device.open = &OpenDevicePath;
+        device.read = &ReadUsbDevice;
+        device.write = &WriteUsbDevice;
+        InstallFileDevice(FileDeviceKind::kUsbDevice, device);
+    }
+};
+UsbFileDeviceInstallation g_usbFileDeviceInstallation;
+
+}  // namespace
+
 HANDLE OpenDevicePath(const WCHAR* path, DWORD, DWORD disposition) {
     if (path == nullptr) return nullptr;
     const std::u16string name = Upper(path);
@@ -215,6 +249,20 @@ HANDLE OpenDevicePath(const WCHAR* path, DWORD, DWORD disposition) {
 }
 
 }  // namespace kqplatform
+
+BOOL DeviceIoControl(HANDLE device, DWORD code, LPVOID, DWORD, LPVOID output, DWORD outputSize, LPDWORD returned,
+                     LPOVERLAPPED overlapped) {
+    if (returned != nullptr) *returned = 0;
+    if (overlapped != nullptr) return kqplatform::Fail(ERROR_INVALID_PARAMETER);
+    auto stream = kqplatform::LookupHandleAs<kqplatform::DeviceStream>(device);
+    if (!stream) {
+        return kqplatform::Fail(kqplatform::LookupHandle(device) ? ERROR_INVALID_FUNCTION : ERROR_INVALID_HANDLE);
+    }
+    DWORD done = 0;
+    BOOL ok = stream->Control(code, output, outputSize, done);
+    if (returned != nullptr) *returned = done;
+    return ok;
+}
 
 using kqplatform::Devices;
 using kqplatform::g_devicesLock;

@@ -1,10 +1,12 @@
 // The print system's user-interface entry point: driver installation from an
 // INF file and test pages.
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include "platform/src/files/FileErrors.h"
 #include "platform/src/setup/InfFile.h"
 #include "platform/src/spooler/SpoolDrivers.h"
 #include "platform/src/spooler/SpoolJobs.h"
@@ -186,10 +188,20 @@ DWORD InstallDriver(const Options& options) {
         copies.push_back({source, target, targetPath});
     }
     for (const Copy& copy : copies) {
+        // Through a temporary beside the target, moved into place when whole:
+        // a failed copy leaves neither half a file nor a good one cut short.
+        const std::string temporary = copy.target + ".kqcopy";
         std::error_code error;
-        std::filesystem::copy_file(copy.source, copy.target, std::filesystem::copy_options::overwrite_existing, error);
-        if (error) return Failed(error == std::errc::no_space_on_device ? ERROR_DISK_FULL : ERROR_ACCESS_DENIED,
-                                 copy.windowsTarget);
+        std::filesystem::copy_file(copy.source, temporary, std::filesystem::copy_options::overwrite_existing, error);
+        if (!error) std::filesystem::rename(temporary, copy.target, error);
+        if (error) {
+            std::error_code ignored;
+            std::filesystem::remove(temporary, ignored);
+            const int cause = error.value();
+            return Failed(cause == ENOSPC || cause == EDQUOT || cause == EIO ? kqplatform::ErrorFromErrno(cause)
+                                                                              : ERROR_ACCESS_DENIED,
+                          copy.windowsTarget);
+        }
     }
 
     DriverRow driver;

@@ -21,6 +21,7 @@
 #include "platform/src/spooler/SpoolPorts.h"
 #include "platform/src/spooler/SpoolPrinters.h"
 #include "platform/system/WinError.h"
+#include "platform/system/WinFormatMessage.h"
 #include "platform/files/WinPath.h"
 #include "platform/registry/WinRegistry.h"
 #include "platform/security/WinSecurity.h"
@@ -622,7 +623,8 @@ public:
     void Keep() {
         m_hive->LookUp([](SqlConnection& db) { db.Execute("RELEASE seed"); });
         m_open = false;
-        if (!m_hive->EndBatch()) throw RegistryError(ERROR_REGISTRY_IO_FAILED);
+        LONG cause = ERROR_SUCCESS;
+        if (!m_hive->EndBatch(&cause)) throw RegistryError(cause);
     }
 
 private:
@@ -780,6 +782,19 @@ std::string Absolute(const std::string& path) {
     return (canonical.empty() ? absolute : canonical).string();
 }
 
+// Why the store refused the seed, in the system's words without the final
+// full stop ("There is not enough space on the disk").
+std::string StoreFailure(DWORD status) {
+    WCHAR text[256] = {};
+    const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, status, 0,
+                                        text, 256, nullptr);
+    std::string said;
+    for (DWORD i = 0; i < length; ++i)
+        if (text[i] >= 0x20 && text[i] < 0x7F) said += static_cast<char>(text[i]);
+    while (!said.empty() && (said.back() == ' ' || said.back() == '.')) said.pop_back();
+    return said.empty() ? "error " + std::to_string(status) : said;
+}
+
 }  // namespace
 
 namespace kqplatform {
@@ -845,7 +860,7 @@ std::string SeedFromEnvironment(SpoolStore& store, const std::string& root, bool
         return "machine seed " + named + ":" + std::to_string(fault.line) + ": " + fault.what +
                "; nothing is seeded, and the root " + root + " takes the corrected seed on its next run";
     }
-    return refused + "could not be stored (error " + std::to_string(status) + ")" + unseeded;
+    return refused + "could not be stored: " + StoreFailure(status) + unseeded;
 }
 
 }  // namespace spool

@@ -8,6 +8,7 @@
 #include "platform/src/files/PathText.h"
 #include "platform/src/process/ProcessStoreSlot.h"
 #include "platform/src/registry/RegistryTree.h"
+#include "platform/src/security/Identity.h"
 #include "platform/system/MachineRoot.h"
 
 namespace kqplatform {
@@ -235,6 +236,25 @@ std::shared_ptr<SpoolStore> SpoolStore::Current() {
     if (!said.empty()) std::fprintf(stderr, "kqplatform: %s\n", said.c_str());
     return made;
 }
+
+namespace {
+
+// Opening the store applies the machine seed; the identity asks for it
+// before it reads the accounts.
+void SeedMachineStore() {
+    try {
+        SpoolStore::Current();
+    } catch (const std::exception&) {
+        // The spooler's calls report a store that cannot be opened.
+    }
+}
+
+struct MachineSeedingInstallation {
+    MachineSeedingInstallation() { SetMachineSeeding(&SeedMachineStore); }
+};
+MachineSeedingInstallation g_machineSeedingInstallation;
+
+}  // namespace
 
 }  // namespace spool
 }  // namespace kqplatform

@@ -15,7 +15,7 @@
 #include <string>
 #include <type_traits>
 
-#include "platform/src/system/CodePage.h"
+#include "platform/src/files/CodePage.h"
 #include "platform/system/WinString.h"
 
 namespace {

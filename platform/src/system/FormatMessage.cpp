@@ -8,9 +8,9 @@
 #include "platform/spooler/WinSpool.h"
 #include "platform/system/WinString.h"
 #include "platform/process/WinThread.h"
-#include "platform/src/network/InternetMessages.h"
-#include "platform/src/network/SocketMessages.h"
-#include "platform/src/com/WbemMessages.h"
+#include "platform/src/system/InternetMessages.h"
+#include "platform/src/system/SocketMessages.h"
+#include "platform/src/system/WbemMessages.h"
 
 namespace {
 

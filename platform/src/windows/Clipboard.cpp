@@ -4,7 +4,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
-#include "platform/src/system/CodePage.h"
+#include "platform/src/files/CodePage.h"
 #include "platform/windows/WinClipboard.h"
 #include "platform/system/WinError.h"
 #include "platform/gdi/WinPicture.h"

@@ -20,8 +20,8 @@
 #include <mutex>
 #include <string>
 #include <vector>
-#include "installer/installer2/ContactLocationDlg.h"
-#include "installer/installer2/PageResources.h"
+#include "installer/installer2/pages/ContactLocationDlg.h"
+#include "installer/installer2/records/PageResources.h"
 #include "tests/support/BerWire.h"
 #include "tests/support/SnmpV3Wire.h"
 

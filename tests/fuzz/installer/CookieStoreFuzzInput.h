@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "installer/installer2/WebInstallCookies.h"
+#include "installer/installer2/devices/WebInstallCookies.h"
 #include "platform/files/WinPath.h"
 
 namespace cookiestorefuzz {

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "installer/installer2/InstallerDataModule.h"
+#include "installer/installer2/wizard/InstallerDataModule.h"
 #include "platform/system/MachineRoot.h"
 #include "platform/PlatformTesting.h"
 #include "platform/files/WinFile.h"

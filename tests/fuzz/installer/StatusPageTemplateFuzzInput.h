@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "installer/installer2/InstallerDataModule.h"
-#include "installer/installer2/StatusPage.h"
+#include "installer/installer2/wizard/InstallerDataModule.h"
+#include "installer/installer2/steps/StatusPage.h"
 #include "platform/system/WinError.h"
 #include "platform/files/WinFile.h"
 #include "platform/files/WinPath.h"

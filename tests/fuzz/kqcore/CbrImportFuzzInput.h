@@ -10,7 +10,7 @@
 #include "datamodel/cbrs/CbrServices.h"
 #include "datamodel/datamodeldll/manager/DataModelManager.h"
 #include "tests/kqcore/DataModelManagerTestSupport.h"
-#include "utilities/debuggingandexceptions/ZelorException.h"
+#include "utilities/ground/ZelorException.h"
 
 namespace cbrimportfuzz {
 

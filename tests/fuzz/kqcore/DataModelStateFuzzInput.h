@@ -11,7 +11,7 @@
 #include "datamodel/translators/DataModelState.h"
 #include "tests/kqcore/CapabilitiesTestServices.h"
 #include "utilities/attributebytes/AttributeBytesNameSpaces.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 
 namespace statefuzz {
 

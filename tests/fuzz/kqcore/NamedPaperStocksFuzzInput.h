@@ -13,7 +13,7 @@
 #include "datamodel/namedpaper/NamedPaperItemList.h"
 #include "datamodel/namedpaper/NamedPaperServices.h"
 #include "tests/kqcore/NamedPaperTestSupport.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
 #include "utilities/utilitiesdll/machine/OperatingSystem.h"
 #include "utilities/utilitiesdll/files/SimpleFile.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <memory>
 #include "tests/kqcore/TestXmlTranslator.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 
 namespace settingsxmlfuzz {
 

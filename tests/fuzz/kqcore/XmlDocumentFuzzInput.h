@@ -13,7 +13,7 @@
 #include "datamodel/translators/ZpifTranslator.h"
 #include "tests/kqcore/CapabilitiesTestServices.h"
 #include "tests/kqcore/TestXmlTranslator.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 
 namespace xmldocumentfuzz {
 

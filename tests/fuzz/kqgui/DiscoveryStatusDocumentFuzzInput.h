@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include "uicomponent/discovery/DeviceListElement.h"
-#include "utilities/debuggingandexceptions/ZelorException.h"
+#include "utilities/ground/ZelorException.h"
 
 namespace discoverystatusdocumentfuzz {
 

@@ -14,7 +14,7 @@
 #include "datamodel/datamodeldll/handlers/MediaHandlerPaths.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "tests/kqcore/TestFeatureServices.h"
-#include "utilities/debuggingandexceptions/ZelorException.h"
+#include "utilities/ground/ZelorException.h"
 
 namespace mimicmappingfuzz {
 

@@ -20,7 +20,7 @@
 #include <vector>
 #include "datamodel/specialpages/PageRange.h"
 #include "uicomponent/handlers/UIPagesParser.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 
 namespace pagesparserfuzz {
 

@@ -20,7 +20,7 @@
 #include "platform/system/WinString.h"
 #include "platform/windows/WinUser.h"
 #include "uicomponent/controls/UIEditControl.h"
-#include "uicomponent/framework/UIServices.h"
+#include "uicomponent/ground/UIServices.h"
 #include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 
 namespace typednumberfuzz {

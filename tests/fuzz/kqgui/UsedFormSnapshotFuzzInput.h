@@ -19,8 +19,8 @@
 #include "platform/security/WinSecurity.h"
 #include "tests/support/UIRuleRig.h"
 #include "utilities/observermanager/IObserver.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace usedformfuzz {
 

@@ -12,7 +12,7 @@
 #include "utilities/attributebytes/AttributeBytesRawList.h"
 #include "utilities/attributebytes/AttributeBytesValue.h"
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 #include "utilities/attributebytes/PersistentAttributes.h"
 
 namespace abfuzz {

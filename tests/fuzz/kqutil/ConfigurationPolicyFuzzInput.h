@@ -15,7 +15,7 @@
 #include <vector>
 #include "platform/system/WinString.h"
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 #include "utilities/xmlparser/MicrosoftXmlParser.h"
 #include "utilities/xmlparser/XMLConfigFileManager.h"
 #include "utilities/xmlparser/XMLConfigFileParser.h"

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include "utilities/debuggingandexceptions/Exceptions.h"
-#include "utilities/debuggingandexceptions/ZpifParseException.h"
+#include "utilities/ground/Exceptions.h"
+#include "utilities/ground/ZpifParseException.h"
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
 #include "utilities/xmlparser/MicrosoftXmlParser.h"
 #include "utilities/xmlparser/XmlOutputDocument.h"

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "platform/gdi/WinGdi.h"
-#include "registration/elements/CDIB.h"
+#include "registration/channels/CDIB.h"
 
 namespace dibimagefuzz {
 

@@ -33,8 +33,8 @@
 #include "platform/files/WinFile.h"
 #include "platform/registry/WinRegistry.h"
 #include "platform/spooler/WinSpool.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace device_interface_test {
 

@@ -23,7 +23,7 @@
 #include "deviceinterface/DeviceStatus.h"
 #include "tests/kqcore/DeviceStatusTestSupport.h"
 #include "tests/kqcore/MediaTestHost.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace device_status_test {
 

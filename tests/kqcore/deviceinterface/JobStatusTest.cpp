@@ -25,7 +25,7 @@
 #include "tests/support/SnmpPeers.h"
 #include "utilities/utilitiesdll/time/UtcTime.h"
 #include "utilities/utilitiesdll/time/ZDateTime.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace job_status_test {
 

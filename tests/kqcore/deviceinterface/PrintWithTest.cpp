@@ -18,8 +18,8 @@
 #include "tests/kqcore/DataModelManagerTestSupport.h"
 #include "tests/kqcore/DeviceSourceTestSupport.h"
 #include "tests/kqcore/RecordingApplicationServices.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace print_with_test {
 

@@ -3,7 +3,7 @@
 // queue's facts, and the rows act on the data model as the tables mean them.
 #include <gtest/gtest.h>
 
-#include "constraintengine/state/InterpretedState.h"
+#include "constraintengine/rules/features/InterpretedState.h"
 #include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "tests/kqcore/DeviceRuleQueue.h"
 

@@ -2,8 +2,8 @@
 // after every user change, and the states the user interface reads.
 #include <gtest/gtest.h>
 
-#include "constraintengine/constraints/ConstraintMkII.h"
-#include "constraintengine/constraints/ConstraintMkIIDefinition.h"
+#include "constraintengine/rules/constraints/ConstraintMkII.h"
+#include "constraintengine/rules/constraints/ConstraintMkIIDefinition.h"
 #include "constraintengine/host/IConstraintEngineMkIIHost.h"
 #include "constraintengine/host/IConstraintMsgRequest.h"
 #include "datamodel/datamodeldll/featureservices/ListOfValuesRef.h"

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <string>
 #include <vector>
-#include "constraintengine/constraints/ConstraintMkII.h"
-#include "constraintengine/state/InterpretedState.h"
+#include "constraintengine/rules/constraints/ConstraintMkII.h"
+#include "constraintengine/rules/features/InterpretedState.h"
 #include "datamodel/datamodeldll/featureservices/ListOfValuesRef.h"
 #include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "tests/kqcore/DeviceRuleQueue.h"

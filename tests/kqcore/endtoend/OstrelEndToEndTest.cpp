@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 #include <vector>
-#include "constraintengine/state/InterpretedState.h"
-#include "datamodel/datamodeldll/handlers/Resolution.h"
+#include "constraintengine/rules/features/InterpretedState.h"
+#include "datamodel/datamodeldll/settings/Resolution.h"
 #include "tests/kqcore/DeviceRuleQueue.h"
 #include "tests/kqcore/RowsDataModel.h"
 

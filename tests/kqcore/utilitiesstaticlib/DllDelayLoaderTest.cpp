@@ -6,7 +6,7 @@
 #include <vector>
 #include "utilitiesstaticlib/DelayLoad.h"
 #include "utilitiesstaticlib/DllDelayLoader.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 #include "platform/system/WinError.h"
 #include "platform/process/WinLibrary.h"
 #include "platform/files/WinPath.h"

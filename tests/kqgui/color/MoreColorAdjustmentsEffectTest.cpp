@@ -28,8 +28,8 @@
 #include "platform/controls/WinPropSheet.h"
 #include "platform/controls/WinTrackbar.h"
 #include "platform/windows/WinUser.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace more_color_adjustments_effect_test {
 

@@ -17,7 +17,7 @@
 #include "platform/PlatformTesting.h"
 #include "platform/controls/WinListBox.h"
 #include "platform/windows/WinDialog.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace ui_more_color_adjustments_handler_test {
 

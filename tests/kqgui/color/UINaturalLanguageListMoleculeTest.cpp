@@ -16,7 +16,7 @@
 #include "tests/kqgui/NaturalLanguageTestSupport.h"
 #include "tests/support/DibWriter.h"
 #include "uicomponent/featuremolecules/UIColorAdjustmentImageControl.h"
-#include "uicomponent/framework/UIConstants.h"
+#include "uicomponent/ground/UIConstants.h"
 #include "uicomponent/colorlibrary/NaturalLanguageTexts.h"
 #include "uicomponent/colorlibrary/cp_natlang.h"
 #include "platform/PlatformTesting.h"

@@ -8,7 +8,7 @@
 #include "uicomponent/controls/UIBitmapButtonControl.h"
 #include "uicomponent/controls/UIButtonControl.h"
 #include "uicomponent/controls/UICheckBoxControl.h"
-#include "uicomponent/framework/UIDllMain.h"
+#include "uicomponent/ground/UIDllMain.h"
 #include "uicomponent/controls/UIRadioButtonControl.h"
 #include "uicomponent/controls/UISliderControl.h"
 #include "uicomponent/controls/UISpinControl.h"

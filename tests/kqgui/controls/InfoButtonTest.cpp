@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 #include "uicomponent/controls/InfoButton.h"
-#include "uicomponent/framework/UIServices.h"
+#include "uicomponent/ground/UIServices.h"
 #include "uicomponent/controls/UIToolTips.h"
 #include "utilities/utilitiesdll/ui/DialogConversion.h"
 #include "tests/kqgui/GuiTestSupport.h"

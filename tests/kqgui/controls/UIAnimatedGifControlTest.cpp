@@ -9,7 +9,7 @@
 #include "tests/kqgui/controls/GifFixtureSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"
 #include "tests/support/TestSupport.h"
-#include "uicomponent/framework/UIDllMain.h"
+#include "uicomponent/ground/UIDllMain.h"
 #include "platform/windows/WinDialog.h"
 #include "platform/gdi/WinPaint.h"
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 #include "uicomponent/controls/UIBitmapButtonControl.h"
-#include "uicomponent/framework/UIDllMain.h"
+#include "uicomponent/ground/UIDllMain.h"
 #include "tests/kqgui/ControlDialogTestSupport.h"
 #include "tests/platform/ThemeSetting.h"
 #include "tests/support/DibWriter.h"

@@ -7,7 +7,7 @@
 #include "uicomponent/controls/ITextControl.h"
 #include "uicomponent/framework/UIColumn.h"
 #include "uicomponent/framework/UIMessageManager.h"
-#include "uicomponent/framework/UIServices.h"
+#include "uicomponent/ground/UIServices.h"
 #include "tests/kqgui/GuiTestSupport.h"
 
 namespace ui_control_test {

@@ -10,7 +10,7 @@
 #include <vector>
 #include "uicomponent/controls/IComboListControl.h"
 #include "uicomponent/framework/UIMessageManager.h"
-#include "uicomponent/framework/UIServices.h"
+#include "uicomponent/ground/UIServices.h"
 #include "tests/kqgui/GuiTestSupport.h"
 #include "platform/gdi/WinGdi.h"
 #include "platform/controls/WinListBox.h"

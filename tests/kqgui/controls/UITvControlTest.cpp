@@ -21,8 +21,8 @@
 #include "platform/files/WinPath.h"
 #include "platform/controls/WinListBox.h"
 #include "platform/windows/WinUser.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace ui_tv_control_test {
 

@@ -20,7 +20,7 @@
 #include "tests/kqgui/UIRuleQueue.h"
 #include "platform/PlatformTesting.h"
 #include "platform/controls/WinEdit.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/ground/FeatureIds.h"
 
 namespace catalogue_lists_test {
 

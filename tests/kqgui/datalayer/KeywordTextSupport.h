@@ -19,7 +19,7 @@
 #include "tests/kqgui/PickOneTestSupport.h"
 #include "tests/kqgui/RootTourSupport.h"
 #include "tests/kqgui/TvTabTestSupport.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 #include "platform/PlatformTesting.h"
 #include "platform/controls/WinEdit.h"
 #include "platform/controls/WinListView.h"

@@ -62,7 +62,7 @@
 #include "tests/kqgui/UIRuleQueue.h"
 #include "tests/support/ChildProcesses.h"
 #include "environment/User.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 #include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "platform/PlatformTesting.h"
 #include "platform/controls/WinComPropSheet.h"
@@ -78,8 +78,8 @@
 #include "platform/windows/WinMenu.h"
 #include "uicomponent/controls/UIListViewControl.h"
 #include "uicomponent/summaries/UISpecialPagesSummaryMolecule.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace page_tour_test {
 

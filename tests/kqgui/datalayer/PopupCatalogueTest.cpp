@@ -5,7 +5,7 @@
 #include <memory>
 #include "uicomponent/datalayer/UIData.h"
 #include "tests/kqgui/PageFixtures.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace popup_catalogue_test {
 

@@ -10,7 +10,7 @@
 #include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
 #include "datamodel/datamodeldll/dictionaries/DataModelDictionaries.h"
 #include "datamodel/datamodeldll/featureservices/ListOfValuesRef.h"
-#include "datamodel/datamodeldll/capabilities/RangeOfInteger.h"
+#include "datamodel/datamodeldll/settings/RangeOfInteger.h"
 #include "utilities/utilitiesdll/strings/Dimension.h"
 
 namespace ui_data_driven_string_generator_test {

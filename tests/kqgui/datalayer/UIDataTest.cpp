@@ -13,7 +13,7 @@
 #include "uicomponent/datalayer/UITvTabData.h"
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
 #include "tests/kqcore/TestFeatureServices.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/ground/FeatureIds.h"
 
 namespace ui_data_test {
 

@@ -11,7 +11,7 @@
 #include "datamodel/attributes/ValueId.h"
 #include "tests/kqgui/discovery/DiscoveryTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 #include "platform/gdi/WinGdi.h"
 
 namespace device_status_thread_test {

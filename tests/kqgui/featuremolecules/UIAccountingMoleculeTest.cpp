@@ -10,7 +10,7 @@
 #include "uicomponent/featuremolecules/UIFEAccountingEditableListMolecule.h"
 #include "uicomponent/controls/UITextControl.h"
 #include "tests/kqgui/NumberMoleculeTestSupport.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace ui_accounting_molecule_test {
 

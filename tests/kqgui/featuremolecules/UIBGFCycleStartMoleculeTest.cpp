@@ -6,8 +6,8 @@
 
 #include "uicomponent/featuremolecules/UIBGFCycleStartMolecule.h"
 #include "tests/kqgui/NumberMoleculeTestSupport.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace uibgf_cycle_start_molecule_test {
 

@@ -8,7 +8,7 @@
 #include <vector>
 #include "uicomponent/featuremolecules/UIBWAdjustmentImageMolecule.h"
 #include "uicomponent/featuremolecules/UIColorAdjustmentImageControl.h"
-#include "uicomponent/framework/UIDllMain.h"
+#include "uicomponent/ground/UIDllMain.h"
 #include "tests/kqgui/NumberMoleculeTestSupport.h"
 #include "tests/support/DibWriter.h"
 #include "platform/gdi/WinBitmapResource.h"

@@ -11,7 +11,7 @@
 #include <vector>
 #include "uicomponent/featuremolecules/UIColorAdjustmentImageControl.h"
 #include "uicomponent/featuremolecules/UIColorAdjustmentImageMolecule.h"
-#include "uicomponent/framework/UIDllMain.h"
+#include "uicomponent/ground/UIDllMain.h"
 #include "uicomponent/colorlibrary/ColorPreviewTransform.h"
 #include "datamodel/datamodeldll/events/EventNotification.h"
 #include "datamodel/datamodeldll/featureservices/ListOfValuesRef.h"
@@ -20,8 +20,8 @@
 #include "tests/kqgui/NumberMoleculeTestSupport.h"
 #include "tests/support/DibWriter.h"
 #include "platform/gdi/WinBitmapResource.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace ui_color_adjustment_image_molecule_test {
 

@@ -6,7 +6,7 @@
 
 #include "uicomponent/featuremolecules/UICopiesSelectionMolecule.h"
 #include "tests/kqgui/NumberMoleculeTestSupport.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace ui_copies_selection_molecule_test {
 

@@ -9,7 +9,7 @@
 #include "uicomponent/molecules/UITextMolecule.h"
 #include "datamodel/attributes/FeatureIdList.h"
 #include "tests/kqgui/NumberMoleculeTestSupport.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/ground/FeatureIds.h"
 
 namespace ui_custom_color_molecule_test {
 

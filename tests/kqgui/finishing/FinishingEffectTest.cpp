@@ -26,8 +26,8 @@
 #include "platform/PlatformTesting.h"
 #include "platform/controls/WinComPropSheet.h"
 #include "platform/controls/WinPropSheet.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace finishing_effect_test {
 

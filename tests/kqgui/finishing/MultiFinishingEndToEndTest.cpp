@@ -25,8 +25,8 @@
 #include "platform/PlatformTesting.h"
 #include "platform/windows/WinDialog.h"
 #include "platform/controls/WinListBox.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace multi_finishing_end_to_end_test {
 

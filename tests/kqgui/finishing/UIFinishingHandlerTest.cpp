@@ -19,14 +19,14 @@
 #include "datamodel/datamodeldll/featureservices/ListOfValuesRef.h"
 #include "datamodel/datamodeldll/capabilities/OptionCapability.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
-#include "constraintengine/state/InterpretedState.h"
+#include "constraintengine/rules/features/InterpretedState.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "tests/support/UIRuleRig.h"
 #include "uicomponent/finishing/UIFinishingHandler.h"
 #include "uicomponent/finishing/UIAdvancedFinishingCapabilityManager.h"
 #include "uicomponent/finishing/UISimpleFinishingCapabilityManager.h"
 #include "uicomponent/finishing/UIStaplePositionHandler.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/ground/FeatureIds.h"
 
 namespace ui_finishing_handler_test {
 

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
-#include "constraintengine/constraints/ConstraintMkIIDefinition.h"
+#include "constraintengine/rules/constraints/ConstraintMkIIDefinition.h"
 #include "datamodel/attributes/OptionValue.h"
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/dictionaries/EventId.h"

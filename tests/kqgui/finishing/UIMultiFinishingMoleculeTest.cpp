@@ -26,8 +26,8 @@
 #include "tests/kqgui/PickOneTestSupport.h"
 #include "platform/PlatformTesting.h"
 #include "platform/windows/WinDialog.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace ui_multi_finishing_molecule_test {
 

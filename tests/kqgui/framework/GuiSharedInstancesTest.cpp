@@ -8,11 +8,11 @@
 #include "tests/support/PhonebookBesideProgram.h"
 
 #include <string>
-#include "uicomponent/framework/UIDllMain.h"
+#include "uicomponent/ground/UIDllMain.h"
 #include "datamodel/datamodeldll/manager/CoreDllMain.h"
-#include "datamodel/datamodeldll/manager/CoreDllPerThreadStorage.h"
+#include "datamodel/datamodeldll/dictionaries/CoreDllPerThreadStorage.h"
 #include "utilities/utilitiesdll/machine/PrintQueueAccess.h"
-#include "utilities/utilitiesdll/library/UtilitiesDllPerThreadStorage.h"
+#include "utilities/ground/UtilitiesDllPerThreadStorage.h"
 #include "platform/process/WinLibrary.h"
 #include "platform/process/WinThread.h"
 #include "platform/windows/WinResource.h"

@@ -13,7 +13,7 @@
 #include "uicomponent/datalayer/UIContainerData.h"
 #include "uicomponent/datalayer/UIData.h"
 #include "uicomponent/framework/UIEventProcessor.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 #include "tests/kqgui/CancelTestSupport.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"

@@ -26,7 +26,7 @@
 #include "tests/kqgui/SheetTestSupport.h"
 #include "tests/kqgui/UIRuleQueue.h"
 #include "tests/support/ChildProcesses.h"
-#include "uicomponent/framework/UIConstants.h"
+#include "uicomponent/ground/UIConstants.h"
 #include "platform/PlatformTesting.h"
 #include "platform/windows/WinUser.h"
 

@@ -15,8 +15,8 @@
 #include <vector>
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "environment/ProductData.h"
-#include "uicomponent/framework/UIDllMain.h"
-#include "uicomponent/framework/UIImageUtility.h"
+#include "uicomponent/ground/UIDllMain.h"
+#include "uicomponent/ground/UIImageUtility.h"
 #include "uicomponent/framework/UIManager.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"
@@ -34,7 +34,7 @@
 #include "platform/windows/WinResource.h"
 #include "platform/windows/WinUser.h"
 #include "platform/gdi/WinUserDraw.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace sheet_pictures_test {
 

@@ -7,11 +7,11 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
-#include "uicomponent/framework/UIConstants.h"
+#include "uicomponent/ground/UIConstants.h"
 #include "uicomponent/framework/UIMessageManager.h"
 #include "tests/kqgui/GuiTestSupport.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/Exceptions.h"
+#include "utilities/ground/ThrowSupport.h"
 #include "platform/system/WinError.h"
 #include "platform/gdi/WinGdi.h"
 #include "platform/windows/WinInput.h"

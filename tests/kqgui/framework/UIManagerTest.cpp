@@ -30,7 +30,7 @@
 #include "uicomponent/summaries/UIUsedBGFSettingsHandler.h"
 #include "datamodel/datamodeldll/manager/DataModelManager.h"
 #include "datamodel/datamodeldll/settings/TransactionManager.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 #include "utilities/observermanager/ObserverRef.h"
 #include "tests/kqcore/DataModelManagerTestSupport.h"
 #include "tests/kqgui/FrameTestSupport.h"
@@ -42,8 +42,8 @@
 #include "platform/windows/WinMessageBox.h"
 #include "platform/controls/WinPropSheet.h"
 #include "platform/controls/WinTabControl.h"
-#include "datamodel/datamodeldll/ValueIds.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
+#include "datamodel/ground/FeatureIds.h"
 
 namespace ui_manager_test {
 

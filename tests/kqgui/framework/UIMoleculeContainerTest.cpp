@@ -8,17 +8,17 @@
 #include <set>
 #include <vector>
 #include "uicomponent/controls/UIControlIdAllocator.h"
-#include "uicomponent/framework/UIDllMain.h"
+#include "uicomponent/ground/UIDllMain.h"
 #include "uicomponent/framework/UIMoleculeContainer.h"
 #include "uicomponent/controls/UIToolTips.h"
 #include "datamodel/attributes/SetOfSettingIds.h"
-#include "utilities/debuggingandexceptions/ZelorException.h"
+#include "utilities/ground/ZelorException.h"
 #include "tests/kqcore/TestFeatureServices.h"
 #include "tests/kqgui/GuiTestSupport.h"
 #include "tests/kqgui/MoleculeTestSupport.h"
 #include "tests/kqgui/PageFixtures.h"
 #include "platform/gdi/WinGdi.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/ground/FeatureIds.h"
 
 namespace ui_molecule_container_test {
 

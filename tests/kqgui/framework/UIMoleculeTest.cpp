@@ -12,12 +12,12 @@
 #include "uicomponent/controls/InfoButton.h"
 #include "uicomponent/controls/UIBitmapButtonControl.h"
 #include "uicomponent/controls/UIComboBoxControl.h"
-#include "uicomponent/framework/UIDllMain.h"
+#include "uicomponent/ground/UIDllMain.h"
 #include "uicomponent/framework/UIMoleculeContainer.h"
-#include "uicomponent/framework/UIServices.h"
+#include "uicomponent/ground/UIServices.h"
 #include "uicomponent/controls/UIToolTips.h"
 #include "constraintengine/state/IStateInfoManager.h"
-#include "constraintengine/state/InterpretedState.h"
+#include "constraintengine/rules/features/InterpretedState.h"
 #include "tests/kqcore/TestFeatureServices.h"
 #include "tests/kqgui/GuiTestSupport.h"
 #include "tests/kqgui/MoleculeTestSupport.h"
@@ -26,7 +26,7 @@
 #include "platform/controls/WinListBox.h"
 #include "platform/gdi/WinPaint.h"
 #include "platform/gdi/WinUserDraw.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/ground/FeatureIds.h"
 
 namespace ui_molecule_test {
 

@@ -7,7 +7,7 @@
 
 #include <map>
 #include <memory>
-#include "uicomponent/framework/UIConstants.h"
+#include "uicomponent/ground/UIConstants.h"
 #include "uicomponent/framework/UIDialogProcedures.h"
 #include "uicomponent/framework/UIOffTab.h"
 #include "uicomponent/framework/UITabManager.h"

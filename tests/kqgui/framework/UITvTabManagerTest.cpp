@@ -20,7 +20,7 @@
 #include "platform/controls/WinPropSheet.h"
 #include "platform/controls/WinTabControl.h"
 #include "platform/controls/WinTreeView.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/ground/FeatureIds.h"
 
 namespace ui_tv_tab_manager_test {
 

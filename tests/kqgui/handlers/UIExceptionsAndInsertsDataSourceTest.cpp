@@ -7,7 +7,7 @@
 #include <vector>
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
-#include "datamodel/datamodeldll/settings/DefaultSettings.h"
+#include "datamodel/datamodeldll/featureservices/DefaultSettings.h"
 #include "datamodel/datamodeldll/events/FeatureChangeNotification.h"
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
@@ -15,8 +15,8 @@
 #include "datamodel/datamodeldll/settings/Settings.h"
 #include "tests/support/UIRuleRig.h"
 #include "utilities/observermanager/NotificationBundle.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace ui_exceptions_and_inserts_data_source_test {
 

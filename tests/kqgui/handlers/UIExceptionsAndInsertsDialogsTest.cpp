@@ -12,7 +12,7 @@
 #include "uicomponent/handlers/UIExceptionsDialog.h"
 #include "uicomponent/handlers/UIExceptionsPropertySheet.h"
 #include "uicomponent/handlers/UIInsertsDialog.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/ground/FeatureIds.h"
 #include "platform/windows/WinDialog.h"
 #include "platform/controls/WinPropSheet.h"
 

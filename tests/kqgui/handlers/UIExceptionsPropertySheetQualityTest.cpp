@@ -42,8 +42,8 @@
 #include "platform/controls/WinTrackbar.h"
 #include "platform/windows/WinInput.h"
 #include "platform/windows/WinMenu.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace exceptions_quality_test {
 

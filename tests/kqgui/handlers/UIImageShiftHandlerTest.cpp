@@ -16,8 +16,8 @@
 #include "uicomponent/handlers/UIRuleHandler.h"
 #include "utilities/observermanager/NotificationBundle.h"
 #include "utilities/utilitiesdll/strings/Dimension.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace ui_image_shift_handler_test {
 

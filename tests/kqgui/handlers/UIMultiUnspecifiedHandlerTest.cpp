@@ -21,7 +21,7 @@
 #include "tests/support/UIRuleRig.h"
 #include "uicomponent/handlers/UIMultiUnspecifiedHandler.h"
 #include "utilities/utilitiesdll/texts/TextResourceLoader.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace ui_multi_unspecified_handler_test {
 

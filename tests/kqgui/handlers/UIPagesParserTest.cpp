@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 #include "uicomponent/handlers/UIPagesParser.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
-#include "utilities/debuggingandexceptions/ZelorException.h"
+#include "utilities/ground/Exceptions.h"
+#include "utilities/ground/ZelorException.h"
 
 namespace ui_pages_parser_test {
 

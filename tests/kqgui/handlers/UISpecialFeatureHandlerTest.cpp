@@ -23,8 +23,8 @@
 #include "tests/support/UIRuleRig.h"
 #include "uicomponent/framework/UIEventProcessor.h"
 #include "uicomponent/framework/UIPopupLauncher.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace ui_special_feature_handler_test {
 

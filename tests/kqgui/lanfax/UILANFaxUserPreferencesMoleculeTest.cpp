@@ -15,7 +15,7 @@
 #include "tests/kqgui/lanfax/LanFaxTestSupport.h"
 #include "tests/support/SlapdPeer.h"
 #include "uicomponent/lanfax/UILANFaxUserPreferencesMolecule.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 #include "utilities/registry/DataCache.h"
 #include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/ValueIds.h"
 #include "datamodel/datamodeldll/featureservices/ListOfValuesRef.h"
 #include "datamodel/translators/ZpifTranslator.h"
 #include "environment/PrintDriver.h"

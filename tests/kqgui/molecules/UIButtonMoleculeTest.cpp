@@ -18,7 +18,7 @@
 #include "uicomponent/framework/UIPopupDialog.h"
 #include "uicomponent/controls/UITextControl.h"
 #include "constraintengine/state/IStateInfoManager.h"
-#include "constraintengine/state/InterpretedState.h"
+#include "constraintengine/rules/features/InterpretedState.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "tests/kqgui/FrameTestSupport.h"
@@ -27,8 +27,8 @@
 #include "platform/windows/WinDialog.h"
 #include "platform/windows/WinMessageBox.h"
 #include "platform/controls/WinPropSheet.h"
-#include "datamodel/datamodeldll/ValueIds.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
+#include "datamodel/ground/FeatureIds.h"
 
 namespace ui_button_molecule_test {
 

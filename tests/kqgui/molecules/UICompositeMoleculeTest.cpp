@@ -15,8 +15,8 @@
 #include "uicomponent/molecules/UIRadioPushButtonMolecule.h"
 #include "uicomponent/controls/UITextControl.h"
 #include "tests/kqgui/StandardMoleculeTestSupport.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace ui_composite_molecule_test {
 

@@ -11,8 +11,8 @@
 #include "uicomponent/controls/UIRadioButtonControl.h"
 #include "tests/kqgui/PickOneTestSupport.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace ui_duplex_molecule_test {
 

@@ -15,7 +15,7 @@
 #include "uicomponent/datalayer/UIContainerData.h"
 #include "uicomponent/datalayer/UIControlData.h"
 #include "uicomponent/datalayer/UIData.h"
-#include "uicomponent/framework/UIDllMain.h"
+#include "uicomponent/ground/UIDllMain.h"
 #include "uicomponent/molecules/UIImageRequester.h"
 #include "uicomponent/datalayer/UIMoleculeData.h"
 #include "datamodel/attributes/FeatureIdList.h"
@@ -29,7 +29,7 @@
 #include "tests/kqgui/PageFixtures.h"
 #include "platform/gdi/WinBitmapResource.h"
 #include "platform/windows/WinResource.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/ground/FeatureIds.h"
 
 namespace ui_image_requester_test {
 

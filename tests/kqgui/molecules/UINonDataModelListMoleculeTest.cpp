@@ -9,7 +9,7 @@
 #include "uicomponent/molecules/UINonDataModelListMolecule.h"
 #include "tests/kqgui/StandardMoleculeTestSupport.h"
 #include "platform/controls/WinListBox.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/ground/FeatureIds.h"
 
 namespace ui_non_data_model_list_molecule_test {
 

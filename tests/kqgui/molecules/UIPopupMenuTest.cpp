@@ -24,15 +24,15 @@
 #include "uicomponent/controls/UITextControl.h"
 #include "constraintengine/state/IStateInfoManager.h"
 #include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
-#include "constraintengine/state/InterpretedState.h"
+#include "constraintengine/rules/features/InterpretedState.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "platform/PlatformTesting.h"
 #include "platform/windows/WinDialog.h"
 #include "platform/gdi/WinGdi.h"
 #include "platform/gdi/WinUserDraw.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace ui_popup_menu_test {
 

@@ -12,7 +12,7 @@
 #include "tests/kqcore/DeviceSourceTestSupport.h"
 #include "tests/kqcore/TestFeatureServices.h"
 #include "tests/support/TestSupport.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 
 namespace ui_printer_mimic_test {
 

@@ -11,7 +11,7 @@
 #include "uicomponent/molecules/UIRadioImageMolecule.h"
 #include "uicomponent/molecules/UIRadioPushButtonMolecule.h"
 #include "tests/kqgui/PickOneTestSupport.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/ground/FeatureIds.h"
 
 namespace ui_radio_molecule_test {
 

@@ -16,7 +16,7 @@
 #include "tests/kqgui/StandardMoleculeTestSupport.h"
 #include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "platform/controls/WinCommonControls.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/ground/FeatureIds.h"
 
 namespace ui_text_molecule_test {
 

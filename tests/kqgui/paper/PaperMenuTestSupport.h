@@ -16,12 +16,12 @@
 #include "uicomponent/datalayer/UIData.h"
 #include "uicomponent/framework/UIMoleculeContainer.h"
 #include "constraintengine/state/IStateInfoManager.h"
-#include "constraintengine/state/InterpretedState.h"
+#include "constraintengine/rules/features/InterpretedState.h"
 #include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
 #include "datamodel/datamodeldll/dictionaries/DataModelDictionaries.h"
 #include "datamodel/datamodeldll/events/FeatureChangeObserverManager.h"
 #include "datamodel/datamodeldll/handlers/MediaHandler.h"
-#include "datamodel/datamodeldll/settings/SettingsInstanceId.h"
+#include "datamodel/datamodeldll/events/SettingsInstanceId.h"
 #include "tests/kqcore/MediaTestHost.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"
@@ -29,7 +29,7 @@
 #include "platform/windows/WinDialog.h"
 #include "platform/gdi/WinGdi.h"
 #include "platform/windows/WinMenu.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/ground/FeatureIds.h"
 
 namespace kqguitest {
 

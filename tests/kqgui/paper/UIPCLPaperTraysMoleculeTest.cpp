@@ -21,8 +21,8 @@
 #include "tests/kqgui/paper/PaperMenuTestSupport.h"
 #include "tests/kqgui/RootTourSupport.h"
 #include "tests/support/TestSupport.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace ui_pcl_paper_trays_molecule_test {
 

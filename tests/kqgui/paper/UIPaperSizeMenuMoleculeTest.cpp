@@ -24,7 +24,7 @@
 #include "platform/controls/WinEdit.h"
 #include "platform/controls/WinUpDown.h"
 #include "constraintengine/state/IStateInfoManager.h"
-#include "constraintengine/state/InterpretedState.h"
+#include "constraintengine/rules/features/InterpretedState.h"
 #include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
 #include "datamodel/datamodeldll/handlers/MediaHandler.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
@@ -36,7 +36,7 @@
 #include "tests/support/TestSupport.h"
 #include "platform/PlatformTesting.h"
 #include "platform/windows/WinDialog.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/ground/FeatureIds.h"
 
 namespace ui_paper_size_menu_molecule_test {
 

@@ -37,8 +37,8 @@
 #include "platform/PlatformTesting.h"
 #include "platform/controls/WinListBox.h"
 #include "platform/windows/WinMessageBox.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace ui_print_with_list_molecules_test {
 

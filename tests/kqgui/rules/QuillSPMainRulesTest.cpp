@@ -9,12 +9,12 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "constraintengine/conditions/CalculatedCondition.h"
+#include "constraintengine/rules/conditions/CalculatedCondition.h"
 #include "constraintengine/engines/ConstraintEngineMkII.h"
-#include "constraintengine/constraints/ConstraintMkIIDefinition.h"
+#include "constraintengine/rules/constraints/ConstraintMkIIDefinition.h"
 #include "constraintengine/state/IStateInfoManager.h"
-#include "constraintengine/state/InterpretedState.h"
-#include "constraintengine/conditions/SingleValueCondition.h"
+#include "constraintengine/rules/features/InterpretedState.h"
+#include "constraintengine/rules/conditions/SingleValueCondition.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/attributes/IntegerValue.h"
 #include "datamodel/attributes/ValueId.h"

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <string>
 #include <vector>
-#include "constraintengine/constraints/ConstraintMkIIDefinition.h"
-#include "constraintengine/conditions/MediaSizeRangeCondition.h"
-#include "constraintengine/features/ValSet.h"
+#include "constraintengine/rules/constraints/ConstraintMkIIDefinition.h"
+#include "constraintengine/rules/conditions/MediaSizeRangeCondition.h"
+#include "constraintengine/rules/features/ValSet.h"
 #include "deviceinterface/DeviceRuleRunner.h"
 #include "tests/kqcore/MediaHandlerFixture.h"
 #include "tests/support/DeviceRuleTestSupport.h"

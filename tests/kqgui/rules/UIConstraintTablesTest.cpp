@@ -11,15 +11,15 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "constraintengine/conditions/ComplexCondition.h"
+#include "constraintengine/rules/conditions/ComplexCondition.h"
 #include "constraintengine/engines/ConstraintEngineMkII.h"
-#include "constraintengine/constraints/ConstraintMkII.h"
-#include "constraintengine/constraints/ConstraintMkIIDefinition.h"
-#include "constraintengine/conditions/DisableCondition.h"
+#include "constraintengine/rules/constraints/ConstraintMkII.h"
+#include "constraintengine/rules/constraints/ConstraintMkIIDefinition.h"
+#include "constraintengine/rules/conditions/DisableCondition.h"
 #include "constraintengine/state/IStateInfoManager.h"
-#include "constraintengine/state/InterpretedState.h"
-#include "constraintengine/conditions/MultiValueCondition.h"
-#include "constraintengine/conditions/SingleValueCondition.h"
+#include "constraintengine/rules/features/InterpretedState.h"
+#include "constraintengine/rules/conditions/MultiValueCondition.h"
+#include "constraintengine/rules/conditions/SingleValueCondition.h"
 #include "datamodel/attributes/DimensionValue.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/attributes/ListOfValuesItemId.h"
@@ -53,9 +53,9 @@
 #include "utilities/utilitiesdll/strings/Dimension.h"
 #include "uicomponent/datalayer/UIDataSourceGateFacts.h"
 #include "uicomponent/handlers/UIRuleRows.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 #include "utilities/utilitiesdll/texts/TextResourceLoader.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace ui_constraint_tables_test {
 

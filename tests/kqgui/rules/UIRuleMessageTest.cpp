@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "constraintengine/state/IStateInfoManager.h"
-#include "constraintengine/state/InterpretedState.h"
+#include "constraintengine/rules/features/InterpretedState.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"

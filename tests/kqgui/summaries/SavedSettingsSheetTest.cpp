@@ -39,7 +39,7 @@
 #include "uicomponent/molecules/UIPopupMenu.h"
 #include "uicomponent/summaries/UISavedSettingsMolecule.h"
 #include "uicomponent/framework/UITabManager.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/ground/FeatureIds.h"
 
 namespace saved_settings_sheet_test {
 

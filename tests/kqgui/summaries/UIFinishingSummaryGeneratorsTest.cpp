@@ -12,7 +12,7 @@
 #include "uicomponent/datalayer/UIControlData.h"
 #include "uicomponent/summaries/UIFinishingSummaryGenerators.h"
 #include "uicomponent/datalayer/UIMoleculeData.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace ui_finishing_summary_generators_test {
 

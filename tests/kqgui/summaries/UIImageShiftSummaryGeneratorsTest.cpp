@@ -14,7 +14,7 @@
 #include "uicomponent/datalayer/UIMoleculeData.h"
 #include "uicomponent/summaries/UISummaryTextHelper.h"
 #include "utilities/utilitiesdll/strings/Dimension.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace ui_image_shift_summary_generators_test {
 

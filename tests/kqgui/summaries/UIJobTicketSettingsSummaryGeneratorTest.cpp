@@ -11,7 +11,7 @@
 #include "tests/support/TestSupport.h"
 #include "datamodel/datamodeldll/featureservices/RangeFeatureRefs.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
-#include "datamodel/datamodeldll/capabilities/RangeOfInteger.h"
+#include "datamodel/datamodeldll/settings/RangeOfInteger.h"
 #include "datamodel/datamodeldll/settings/Settings.h"
 #include "datamodel/specialpages/SpecialPagesServices.h"
 #include "uicomponent/datalayer/UIContainerData.h"
@@ -19,7 +19,7 @@
 #include "uicomponent/summaries/UIJobTicketSettingsSummaryGenerator.h"
 #include "uicomponent/datalayer/UIMoleculeData.h"
 #include "utilities/utilitiesdll/strings/Dimension.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/ground/FeatureIds.h"
 
 namespace ui_job_ticket_settings_summary_generator_test {
 

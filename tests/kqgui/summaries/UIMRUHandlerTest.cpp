@@ -12,7 +12,7 @@
 #include "platform/security/WinSecurity.h"
 #include "tests/support/UIRuleRig.h"
 #include "utilities/utilitiesdll/texts/TextResourceLoader.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/ground/FeatureIds.h"
 
 namespace uimru_handler_test {
 

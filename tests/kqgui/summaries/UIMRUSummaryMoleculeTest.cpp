@@ -20,7 +20,7 @@
 #include "uicomponent/summaries/UIMRUSummaryMolecule.h"
 #include "uicomponent/molecules/UIMenuMolecule.h"
 #include "uicomponent/molecules/UIPopupMenu.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/ground/FeatureIds.h"
 
 namespace uimru_summary_molecule_test {
 

@@ -12,7 +12,7 @@
 #include "uicomponent/datalayer/UIControlData.h"
 #include "uicomponent/datalayer/UIMoleculeData.h"
 #include "uicomponent/summaries/UIPaperSummaryGenerator.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace ui_paper_summary_generator_test {
 

@@ -26,8 +26,8 @@
 #include "uicomponent/framework/UIMoleculeContainer.h"
 #include "uicomponent/molecules/UIPopupMenu.h"
 #include "uicomponent/summaries/UISavedSettingsMolecule.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace ui_saved_settings_molecule_test {
 

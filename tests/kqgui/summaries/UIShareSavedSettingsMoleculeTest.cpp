@@ -24,7 +24,7 @@
 #include "uicomponent/controls/UIListViewControl.h"
 #include "uicomponent/framework/UIMoleculeContainer.h"
 #include "uicomponent/summaries/UIShareSavedSettingsMolecule.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/ground/FeatureIds.h"
 
 namespace ui_share_saved_settings_molecule_test {
 

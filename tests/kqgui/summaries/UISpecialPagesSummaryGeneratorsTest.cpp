@@ -20,8 +20,8 @@
 #include "utilities/utilitiesdll/strings/Dimension.h"
 #include "utilities/utilitiesdll/texts/ProductStringLoader.h"
 #include "tests/kqcore/DataModelManagerTestSupport.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace ui_special_pages_summary_generators_test {
 

@@ -18,8 +18,8 @@
 #include "tests/support/UIRuleRig.h"
 #include "utilities/observermanager/IObserver.h"
 #include "utilities/registry/MRUReaderWriter.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace ui_used_bgf_settings_handler_test {
 

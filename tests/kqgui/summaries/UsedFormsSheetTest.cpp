@@ -28,7 +28,7 @@
 #include "uicomponent/molecules/UIPopupMenu.h"
 #include "uicomponent/framework/UITab.h"
 #include "uicomponent/framework/UITabManager.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/ground/FeatureIds.h"
 
 namespace used_forms_sheet_test {
 

@@ -40,7 +40,7 @@
 #include "platform/system/WinString.h"
 #include "platform/windows/WinDialog.h"
 #include "platform/windows/WinUser.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/ground/FeatureIds.h"
 
 namespace watermark_list_sheet_test {
 

@@ -4,7 +4,7 @@
 #include "utilities/attributebytes/AttributeBytesId.h"
 #include "utilities/attributebytes/AttributeBytesIdFactory.h"
 #include "tests/kqutil/attributebytes/AttributeBytesSamples.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 #include "tests/support/TestSupport.h"
 
 namespace attribute_bytes_id_test {

@@ -7,7 +7,7 @@
 #include "utilities/attributebytes/AttributeBytesReader.h"
 #include "tests/kqutil/attributebytes/AttributeBytesSamples.h"
 #include "tests/kqutil/AttributeBytesSettingsSet.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 #include "tests/support/TestSupport.h"
 
 namespace attribute_bytes_indexed_list_test {

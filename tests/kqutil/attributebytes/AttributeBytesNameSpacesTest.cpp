@@ -4,7 +4,7 @@
 #include "tests/kqutil/attributebytes/AttributeBytesSamples.h"
 #include "tests/kqutil/AttributeBytesSettingsSet.h"
 #include "utilities/utilitiesdll/library/DriverVersion.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 
 namespace attribute_bytes_name_spaces_test {
 

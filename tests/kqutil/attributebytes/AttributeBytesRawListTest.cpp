@@ -5,7 +5,7 @@
 #include "utilities/attributebytes/AttributeBytesRawList.h"
 #include "tests/kqutil/attributebytes/AttributeBytesSamples.h"
 #include "utilities/attributebytes/AttributeBytesValue.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 #include "tests/support/TestSupport.h"
 
 namespace attribute_bytes_raw_list_test {

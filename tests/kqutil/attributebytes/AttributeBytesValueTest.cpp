@@ -3,7 +3,7 @@
 #include "tests/kqutil/attributebytes/AttributeBytesSamples.h"
 #include "utilities/attributebytes/AttributeBytesValue.h"
 #include "utilities/attributebytes/AttributeBytesValueFactory.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 #include "tests/support/TestSupport.h"
 
 namespace attribute_bytes_value_test {

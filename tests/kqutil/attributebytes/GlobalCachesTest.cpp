@@ -7,7 +7,7 @@
 #include "utilities/attributebytes/AttributeBytesValue.h"
 #include "utilities/utilitiesdll/encoding/Crc32.h"
 #include "utilities/attributebytes/GlobalCaches.h"
-#include "utilities/utilitiesdll/library/UtilitiesDllPerThreadStorage.h"
+#include "utilities/ground/UtilitiesDllPerThreadStorage.h"
 
 namespace global_caches_test {
 

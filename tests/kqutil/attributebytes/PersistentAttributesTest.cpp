@@ -4,7 +4,7 @@
 #include "tests/kqutil/attributebytes/AttributeBytesSamples.h"
 #include "utilities/compression/CabCompressedBuffer.h"
 #include "utilities/utilitiesdll/library/DriverVersion.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 #include "utilities/attributebytes/PersistentAttributes.h"
 #include "utilities/attributebytes/PersistentAttributesBody.h"
 

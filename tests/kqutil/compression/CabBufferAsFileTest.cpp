@@ -2,7 +2,7 @@
 
 #include <vector>
 #include "utilities/compression/CabBufferAsFile.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 
 namespace cab_buffer_as_file_test {
 

@@ -11,7 +11,7 @@
 #include <vector>
 #include "tests/kqutil/AttributeBytesSettingsSet.h"
 #include "utilities/compression/CabCompressedBuffer.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 #include "tests/support/TestSupport.h"
 
 namespace cab_compressed_buffer_test {

@@ -5,7 +5,7 @@
 #include "utilities/compression/CabCompressionContext.h"
 #include "utilities/compression/CabDecompressionContext.h"
 #include "utilities/compression/CabFile.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 #include "platform/system/WinError.h"
 #include "platform/files/WinFile.h"
 

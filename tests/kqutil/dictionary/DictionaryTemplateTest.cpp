@@ -7,7 +7,7 @@
 #include "utilities/dictionary/Dictionary.h"
 #include "utilities/dictionary/DictionaryIndexWithDuplicate.h"
 #include "utilities/dictionary/DictionaryIndexWithUnique.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 
 namespace dictionary_template_test {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 #include "utilities/utilitiesdll/encoding/DataEncrypter.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 #include "platform/security/WinCrypt.h"
 #include "platform/system/WinError.h"
 #include "platform/registry/WinRegistry.h"

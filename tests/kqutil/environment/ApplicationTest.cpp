@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "environment/Application.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 #include "utilities/utilitiesdll/machine/OperatingSystem.h"
 
 namespace application_test {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 #include "utilities/utilitiesdll/machine/OperatingSystem.h"
 #include "environment/PrintDriver.h"
 #include "environment/Printer.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/kqutil/EnvironmentTestMachine.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 #include "environment/PrintJob.h"
 #include "environment/Printer.h"
 #include "platform/spooler/WinSpool.h"

@@ -7,7 +7,7 @@
 #include "utilities/attributebytes/AttributeBytesIndexedList.h"
 #include "utilities/attributebytes/AttributeBytesValue.h"
 #include "tests/kqutil/EnvironmentTestMachine.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 #include "environment/Printer.h"
 #include "utilities/registry/RegistryKey.h"
 #include "environment/User.h"

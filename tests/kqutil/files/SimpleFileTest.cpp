@@ -5,7 +5,7 @@
 #include <iterator>
 #include <string>
 #include <vector>
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 #include "utilities/utilitiesdll/files/SimpleFile.h"
 #include "tests/support/TestSupport.h"
 #include "platform/files/WinFile.h"

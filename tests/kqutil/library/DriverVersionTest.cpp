@@ -2,7 +2,7 @@
 
 #include <string>
 #include "utilities/utilitiesdll/library/DriverVersion.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 
 namespace driver_version_test {
 

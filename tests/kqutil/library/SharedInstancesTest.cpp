@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include "tests/support/LoadedByName.h"
 #include "utilities/utilitiesdll/machine/PrintQueueAccess.h"
-#include "utilities/utilitiesdll/library/UtilitiesDllPerThreadStorage.h"
+#include "utilities/ground/UtilitiesDllPerThreadStorage.h"
 #include "platform/system/WinError.h"
 #include "platform/process/WinLibrary.h"
 

@@ -2,7 +2,7 @@
 
 #include <atomic>
 #include <thread>
-#include "utilities/utilitiesdll/threads/CriticalResource.h"
+#include "utilities/ground/CriticalResource.h"
 #include "tests/kqutil/EnvironmentTestMachine.h"
 #include "environment/Printer.h"
 #include "utilities/utilitiesdll/strings/ZelorUtilities.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 #include "utilities/utilitiesdll/machine/OperatingSystem.h"
 #include "utilities/registry/RegistryKey.h"
 #include "tests/support/TestSupport.h"

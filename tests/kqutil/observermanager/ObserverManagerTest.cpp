@@ -5,12 +5,12 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 #include "utilities/observermanager/NotificationStagingArea.h"
 #include "utilities/observermanager/ObserverManager.h"
 #include "utilities/observermanager/ObserverManagerWithNotificationBundling.h"
 #include "tests/kqutil/observermanager/ObserverTestTypes.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 
 namespace observer_manager_test {
 

@@ -12,7 +12,7 @@
 #include "utilities/utilitiesdll/encoding/Crc32.h"
 #include "utilities/registry/DataCache.h"
 #include "tests/kqutil/EnvironmentTestMachine.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 #include "environment/Printer.h"
 #include "utilities/registry/RegistryKey.h"
 #include "platform/system/HostContext.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 
 namespace byte_buffer_test {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include "utilities/utilitiesdll/texts/ResourceLoader.h"
 #include "utilities/utilitiesdll/files/SimpleFile.h"
-#include "utilities/utilitiesdll/library/UtilitiesDllPerThreadStorage.h"
+#include "utilities/ground/UtilitiesDllPerThreadStorage.h"
 #include "platform/system/WinError.h"
 #include "platform/files/WinFile.h"
 #include "platform/files/WinPath.h"

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 #include <string>
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 #include "utilities/utilitiesdll/threads/ZProcess.h"
 #include "tests/support/TestSupport.h"
 #include "platform/files/WinFile.h"

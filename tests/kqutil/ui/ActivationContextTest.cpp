@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "utilities/utilitiesdll/ui/ActivationContext.h"
-#include "utilities/utilitiesdll/library/UtilitiesDllPerThreadStorage.h"
+#include "utilities/ground/UtilitiesDllPerThreadStorage.h"
 
 namespace activation_context_test {
 

@@ -3,7 +3,7 @@
 #include <thread>
 #include <vector>
 #include "utilities/utilitiesdll/ui/MessageOnlyWindow.h"
-#include "utilities/utilitiesdll/library/UtilitiesDllPerThreadStorage.h"
+#include "utilities/ground/UtilitiesDllPerThreadStorage.h"
 #include "platform/PlatformTesting.h"
 #include "platform/process/WinThread.h"
 

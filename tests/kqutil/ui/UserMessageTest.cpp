@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 #include "utilities/utilitiesdll/texts/TextResourceLoader.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 #include "utilities/utilitiesdll/ui/UserMessage.h"
-#include "utilities/debuggingandexceptions/ZpifParseException.h"
+#include "utilities/ground/ZpifParseException.h"
 #include "platform/system/HostContext.h"
 #include "platform/system/PlatformDebug.h"
 #include "platform/PlatformTesting.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 #include "utilities/xmlparser/MicrosoftXmlParser.h"
 #include "tests/support/TestSupport.h"
 #include "utilities/xmlparser/XMLConfigFileParser.h"

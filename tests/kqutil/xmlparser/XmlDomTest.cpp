@@ -10,7 +10,7 @@
 #include "utilities/xmlparser/MicrosoftDom.h"
 #include "utilities/xmlparser/MicrosoftXmlParser.h"
 #include "tests/support/TestSupport.h"
-#include "utilities/debuggingandexceptions/ZelorComException.h"
+#include "utilities/ground/ZelorComException.h"
 #include "platform/system/WinError.h"
 
 namespace xml_dom_test {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include "utilities/debuggingandexceptions/ZelorComException.h"
+#include "utilities/ground/ZelorComException.h"
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
 #include "utilities/xmlparser/MicrosoftXmlParser.h"
 #include "utilities/xmlparser/XmlOutputDocument.h"

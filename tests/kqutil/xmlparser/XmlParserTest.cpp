@@ -5,12 +5,12 @@
 #include <memory>
 #include <string>
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 #include "utilities/xmlparser/MicrosoftDom.h"
 #include "utilities/xmlparser/MicrosoftXmlParser.h"
 #include "tests/support/TestSupport.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
-#include "utilities/debuggingandexceptions/ZpifParseException.h"
+#include "utilities/ground/ThrowSupport.h"
+#include "utilities/ground/ZpifParseException.h"
 #include "platform/files/WinFile.h"
 #include "platform/files/WinPath.h"
 

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <mutex>
 #include <vector>
-#include "platform/src/dialogs/ChooseItemRows.h"
+#include "platform/src/controls/ChooseItemRows.h"
 #include "tests/platform/controls/LockedRecords.h"
 #include "tests/platform/controls/RedWindow.h"
 #include "tests/support/DialogTemplateWriter.h"

@@ -9,7 +9,7 @@
 #include <ostream>
 #include <string>
 #include <vector>
-#include "platform/src/dialogs/ChooseItemRows.h"
+#include "platform/src/controls/ChooseItemRows.h"
 #include "tests/platform/controls/LockedRecords.h"
 #include "tests/platform/controls/RedWindow.h"
 #include "tests/support/DialogTemplateWriter.h"

@@ -1,5 +1,5 @@
 // ZelorUtilities: Base64 with the RFC 4648 alphabet, in lines of 76 characters.
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 #include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 
 namespace ZelorUtilities {

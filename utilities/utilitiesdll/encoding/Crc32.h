@@ -4,8 +4,8 @@
 // blocks, the CRC combined with a shift-and-fold hash. Checksum: a 16-bit
 // one's-complement sum.
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
 
 class KQUTIL_API Crc32 {

@@ -1,9 +1,9 @@
 #include "utilities/utilitiesdll/encoding/DataEncrypter.h"
 
 #include <memory>
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 #include "utilities/utilitiesdll/machine/MachineRegistry.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 #include "platform/registry/WinRegistry.h"
 #include "platform/system/WinError.h"
 #include "platform/process/WinThread.h"

@@ -15,8 +15,8 @@
 // value "ZelorSimple1Key" (non-empty), gives another one; it repeats for
 // texts longer than the key.
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "platform/security/WinCrypt.h"
 
 class KQUTIL_API DataEncrypter {

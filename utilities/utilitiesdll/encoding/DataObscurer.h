@@ -2,8 +2,8 @@
 // DataObscurer: a character-by-character transform that is its own inverse,
 // to keep a text from being read at a glance (no protection). The zero
 // character and the double quote are never produced and never changed.
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/KqUtilApi.h"
 
 class DataObscurer {
 public:

@@ -1,7 +1,7 @@
 #include "utilities/utilitiesdll/files/SimpleFile.h"
 
 #include <cstring>
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 #include "platform/system/WinError.h"
 #include "platform/files/WinFile.h"
 #include "platform/process/WinThread.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 #include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 #include "platform/registry/WinProfile.h"
 

@@ -6,7 +6,7 @@
 // (bytes for the structure forms); reads always leave the caller's buffer
 // cleared or holding a terminated text. Required arguments that are null
 // make an operation answer the default, 0 or FALSE.
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
 
 class KQUTIL_API UTF8Ini {

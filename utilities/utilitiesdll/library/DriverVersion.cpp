@@ -1,6 +1,6 @@
 #include "utilities/utilitiesdll/library/DriverVersion.h"
 
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 
 DriverVersion::DriverVersion(LONG mostSignificant, LONG leastSignificant)
     : m_words{HIWORD(static_cast<DWORD>(mostSignificant)), LOWORD(static_cast<DWORD>(mostSignificant)),

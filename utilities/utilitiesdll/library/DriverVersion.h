@@ -2,8 +2,8 @@
 // DriverVersion: the four-word version stamped on stored settings, most
 // significant word first. Its binary form is 8 bytes, each word little-endian.
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
 
 class KQUTIL_API DriverVersion {

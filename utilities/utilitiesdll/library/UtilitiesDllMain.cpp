@@ -1,6 +1,6 @@
 // Library entry of kqutil: what Windows does through DllMain, done by a
 // static object at load and unload and by the platform's thread-exit hook.
-#include "utilities/utilitiesdll/library/UtilitiesDllPerThreadStorage.h"
+#include "utilities/ground/UtilitiesDllPerThreadStorage.h"
 #include "platform/process/WinThread.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // DriverLoadedContext: the kind of process hosting the driver, decided once
 // at construction from the print system's execution data, else from the
 // process's program name.
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
 
 class KQUTIL_API DriverLoadedContext {

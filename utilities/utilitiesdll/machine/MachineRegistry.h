@@ -3,7 +3,7 @@
 // use: the registry area, built on this one, installs its access when the
 // library loads; before that there is none.
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 
 struct MachineRegistryAccess {
     // A value of a key of the local machine, opened for reading; empty when

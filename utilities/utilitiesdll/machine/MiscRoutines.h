@@ -4,8 +4,8 @@
 // name, starting a program, special-folder paths and version strings.
 // Nothing here raises; failures are answers of false (or 0). The class has
 // no state.
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "platform/process/WinProcess.h"
 #include "platform/controls/WinToolTip.h"
 #include "platform/system/WinTypes.h"

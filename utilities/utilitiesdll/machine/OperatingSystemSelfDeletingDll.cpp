@@ -4,7 +4,7 @@
 
 #include <random>
 #include "utilities/utilitiesdll/texts/ResourceLoader.h"
-#include "utilities/utilitiesdll/library/UtilitiesDllPerThreadStorage.h"
+#include "utilities/ground/UtilitiesDllPerThreadStorage.h"
 #include "platform/system/WinError.h"
 #include "platform/files/WinFile.h"
 #include "platform/process/WinProcess.h"

@@ -2,8 +2,8 @@
 
 #include <atomic>
 
-#include "utilities/debuggingandexceptions/Exceptions.h"
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/Exceptions.h"
+#include "utilities/ground/ThrowSupport.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 // answers when kqutil loads; without them every queue is unknown (no queue
 // opens, no printer data, no driver).
 #include <functional>
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
 
 struct DRIVER_INFO_8W;

@@ -4,8 +4,8 @@
 // never holds free blocks and collects no statistics; it keeps its shape
 // (block size, blocks per chunk) for its dump text.
 #include <cstddef>
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
 
 class FixedBlockSizeMemoryPool {

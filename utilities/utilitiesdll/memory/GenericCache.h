@@ -12,7 +12,7 @@
 #include <map>
 #include <utility>
 #include <vector>
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 #include "platform/system/WinTypes.h"
 
 struct CacheEntryStatsType {

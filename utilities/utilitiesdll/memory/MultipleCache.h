@@ -5,7 +5,7 @@
 #include <map>
 #include <tuple>
 #include <utility>
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 #include "utilities/utilitiesdll/memory/GenericCache.h"
 #include "platform/system/WinTypes.h"
 

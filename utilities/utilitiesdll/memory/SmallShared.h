@@ -4,7 +4,7 @@
 #include <memory>
 #include <type_traits>
 #include <utility>
-#include "utilities/utilitiesdll/memory/SmallBlockCache.h"
+#include "utilities/ground/SmallBlockCache.h"
 
 template <class T, class... Args>
 std::shared_ptr<T> MakeSmallShared(Args&&... args) {

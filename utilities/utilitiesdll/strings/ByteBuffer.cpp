@@ -2,7 +2,7 @@
 
 #include <cstring>
 #include <type_traits>
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 #include "platform/system/WinString.h"
 
 namespace {

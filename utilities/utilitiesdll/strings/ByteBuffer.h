@@ -4,8 +4,8 @@
 // walking readers advance a cursor and a remaining count and raise
 // ExceptionNotEnoughBytesForDesiredDataType instead of reading past the end.
 #include <vector>
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
 
 class KQUTIL_API ByteBuffer : public std::vector<unsigned char> {

@@ -2,8 +2,8 @@
 // Dimension: a length, a Number in one of 12 units. Conversions go through
 // thousandths of a millimetre; comparisons are at the nearest thousandth of
 // a millimetre, whatever the units of the two sides.
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "utilities/utilitiesdll/strings/Number.h"
 
 class KQUTIL_API Dimension {

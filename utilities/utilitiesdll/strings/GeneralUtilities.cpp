@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
-#include "utilities/utilitiesdll/library/UtilitiesDllPerThreadStorage.h"
+#include "utilities/ground/UtilitiesDllPerThreadStorage.h"
 #include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 #include "platform/system/WinError.h"
 #include "platform/system/WinFormatMessage.h"

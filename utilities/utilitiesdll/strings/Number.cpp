@@ -1,11 +1,11 @@
 #include "utilities/utilitiesdll/strings/Number.h"
 
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <string>
-#include "utilities/utilitiesdll/threads/CriticalResource.h"
-#include "utilities/utilitiesdll/texts/TextResourceLoader.h"
+#include "utilities/ground/CriticalResource.h"
 #include "platform/system/WinString.h"
 
 namespace {
@@ -14,6 +14,8 @@ const UINT kTextDecimalPoint = 311;
 const UINT kTextGroupSeparator = 10235;
 const UINT kTextIntegerForm = 34606;
 const UINT kTextNegativeZeroForm = 34607;
+
+std::atomic<Number::TextSource> g_textSource{nullptr};
 
 // An integer form from the text table is used as a format: it must hold
 // exactly one "%I64d" and no other conversion ("%%" aside).
@@ -39,7 +41,8 @@ bool IsIntegerForm(const CZString& form) {
 // missing text, or an integer form that is not one, gives the default: ".",
 // ",", "%I64d" and "-%I64d".
 CZString LanguageNumberText(UINT textNumber) {
-    CZString text = TextResourceLoader::LoadStringW(textNumber);
+    const Number::TextSource source = g_textSource.load();
+    CZString text = source != nullptr ? source(textNumber) : CZString();
     switch (textNumber) {
         case kTextDecimalPoint: return text.IsEmpty() ? CZString(u".") : text;
         case kTextGroupSeparator: return text.IsEmpty() ? CZString(u",") : text;
@@ -365,3 +368,5 @@ CZString Number::ConvertColorRefToHexString(const COLORREF& color) {
                 static_cast<unsigned>((color >> 16) & 0xFF));
     return text;
 }
+
+void Number::InstallTextSource(TextSource source) { g_textSource.store(source); }

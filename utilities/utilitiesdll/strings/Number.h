@@ -3,8 +3,8 @@
 // tolerance of 1e-6, rounded explicitly with a threshold, read from decimal
 // or hexadecimal text and written with optional grouping and the language's
 // separators.
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
 
 // The Windows colour value 0x00BBGGRR (identical to the platform's, should it
@@ -78,6 +78,12 @@ public:
     static int ConvertHexStringToDecimalInt(const CZString& text);
     // "#RRGGBB" in upper case.
     static CZString ConvertColorRefToHexString(const COLORREF& color);
+
+    // The language's text of a number; the text loader installs it when
+    // kqutil loads (texts/NumberTextInstallation.cpp). Without one every
+    // text is missing and the plain separators and forms hold.
+    typedef CZString (*TextSource)(UINT textNumber);
+    static void InstallTextSource(TextSource source);
 
 private:
     CZString GetStringValueHelper(unsigned decimals, double threshold, bool group, bool trim, bool localised) const;

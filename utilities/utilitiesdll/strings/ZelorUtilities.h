@@ -4,8 +4,10 @@
 #include <cstddef>
 #include <vector>
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/FileNameParts.h"
+#include "utilities/ground/KqUtilApi.h"
+#include "utilities/ground/NoHangMessageBox.h"
 #include "platform/gdi/WinGdi.h"
 #include "platform/system/WinTypes.h"
 
@@ -88,10 +90,7 @@ KQUTIL_API bool WalkBufferToParseWholeDecimalNumber(const WCHAR*& cursor, unsign
                                                     NegativeNumAllowedEnum negative, int& out);
 
 // ---- File names -----------------------------------------------------------------------
-// The part after the last backslash; the whole path when there is none.
-KQUTIL_API CZString getFileNameFromFullPath(const CZString& path);
-// Up to and including the last backslash; empty when there is none.
-KQUTIL_API CZString getPathFromFileName(const CZString& path);
+// getFileNameFromFullPath and getPathFromFileName: utilities/ground/FileNameParts.h.
 // The part before the last "."; the whole name when there is none.
 KQUTIL_API CZString GetNameWithoutExtension(const CZString& name);
 // The same with every blank removed.
@@ -147,12 +146,7 @@ KQUTIL_API bool DrawTransparentBmp(HDC dc, HWND reference, HBITMAP bitmap, HWND 
 KQUTIL_API bool DrawTransparentBmp(HWND reference, HBITMAP bitmap, HWND target, COLORREF transparent, bool stretch);
 
 // ---- Context-dependent ------------------------------------------------------------------
-// True in the spooler and in services: no user sees a box there.
-KQUTIL_API bool MayBeANonInteractiveProcess();
-// A message box that never blocks a service process: in the spooler or a
-// service it is recorded and answered at once; elsewhere it goes to the
-// message-box sink. Returns the button pressed (IDNO when nothing answers).
-KQUTIL_API int NoHangDebugMessageBox(HWND owner, const WCHAR* text, const WCHAR* caption, UINT style);
+// MayBeANonInteractiveProcess and NoHangDebugMessageBox: utilities/ground/NoHangMessageBox.h.
 
 // ---- Registry-key names of printers and ports ---------------------------------------------
 // HKEY_LOCAL_MACHINE in the spooler, HKEY_CURRENT_USER elsewhere.

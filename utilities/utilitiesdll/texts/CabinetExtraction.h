@@ -1,7 +1,7 @@
 #pragma once
 // How the text loader unpacks a cabinet of language tables: the compression
 // area, built on this one, installs its extractor when the library loads.
-#include "utilities/utilitiesdll/strings/CZString.h"
+#include "utilities/ground/CZString.h"
 
 // Extracts the cabinet's files into the target folder, replacing those of
 // another time.

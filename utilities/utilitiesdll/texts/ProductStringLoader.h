@@ -6,8 +6,8 @@
 // the number is loaded through TextResourceLoader. Callers can put their
 // own text in place of a value's.
 #include <map>
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
 
 // The product facts the choice depends on. The product data of the printer

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 #include "utilities/utilitiesdll/files/SimpleFile.h"
-#include "utilities/debuggingandexceptions/ZelorException.h"
+#include "utilities/ground/ZelorException.h"
 #include "platform/system/WinError.h"
 #include "platform/windows/WinResource.h"
 #include "platform/system/WinString.h"

@@ -15,8 +15,8 @@
 // any other code (from printer data or elsewhere) is refused and English is
 // used.
 #include <vector>
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "platform/system/WinLocale.h"
 #include "platform/system/WinTypes.h"
 

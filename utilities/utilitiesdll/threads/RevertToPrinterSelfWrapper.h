@@ -3,7 +3,7 @@
 // and puts it back when the scope ends (also when it is left by an
 // exception). Removal may be repeated after a restore; it is refused while a
 // token is held. Nothing raises.
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
 
 class KQUTIL_API RevertToPrinterSelfWrapper {

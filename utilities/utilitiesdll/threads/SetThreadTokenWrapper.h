@@ -3,7 +3,7 @@
 // the thread's token when the scope ends (also when it is left by an
 // exception). Built without a token, it only clears the token at the end.
 // Nothing raises.
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
 
 class SetThreadTokenWrapper {

@@ -3,7 +3,7 @@
 // worker threads started later can act as the same user: each worker calls
 // SetThreadToken at its start. The captured handle may be used by several
 // threads at once. Nothing raises.
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
 
 class KQUTIL_API ThreadTokenManager {

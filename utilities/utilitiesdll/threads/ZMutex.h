@@ -2,8 +2,8 @@
 // ZMutex: a named mutex shared by the processes of every account on the
 // machine. One object stands for one hold: Wait takes it, the destructor
 // gives back what this object took and closes the handle.
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
 
 class KQUTIL_API ZMutex {

@@ -1,7 +1,7 @@
 #include "utilities/utilitiesdll/threads/ZProcess.h"
 
 #include <vector>
-#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/ground/ThrowSupport.h"
 #include "platform/system/WinError.h"
 #include "platform/process/WinThread.h"
 #include "platform/windows/WinUser.h"

@@ -4,8 +4,8 @@
 // the parent of the current one, the account that owns one. Also holds the
 // current process's access token for callers that need one. A ZProcess
 // belongs to one thread.
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "platform/process/WinProcess.h"
 #include "platform/security/WinSecurity.h"
 #include "platform/system/WinTypes.h"

@@ -7,9 +7,9 @@
 // round trip), and every zone move uses the zone's offset at the instant in
 // question, so results stay right across daylight-saving changes.
 #include <ctime>
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/threads/CriticalResource.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/CriticalResource.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
 
 class KQUTIL_API UtcTime {

@@ -2,8 +2,8 @@
 // ZDateTime: a broken-down time record, in local time unless set by SetTime,
 // with calendar helpers.
 #include <ctime>
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
 
 enum ZLR_MONTH_ENUM {

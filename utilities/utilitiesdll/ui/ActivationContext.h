@@ -3,7 +3,7 @@
 // common-controls version for the windows and property sheets the library
 // makes. The platform has a single set of controls and no activation
 // contexts: no context is ever created, and callers run without one.
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
 
 // The activation context of instance's manifest resource manifestId, or

@@ -2,7 +2,7 @@
 
 #include <mutex>
 #include <vector>
-#include "utilities/utilitiesdll/library/UtilitiesDllPerThreadStorage.h"
+#include "utilities/ground/UtilitiesDllPerThreadStorage.h"
 #include "platform/windows/WinCursor.h"
 #include "platform/windows/WinDialog.h"
 #include "platform/controls/WinProgressBar.h"

@@ -5,8 +5,8 @@
 // its thread. Owned by one thread; neither copied nor moved, as the dialog
 // thread works on this object.
 #include <atomic>
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "platform/windows/WinUser.h"
 
 enum ActivityIndicatorStyle : int {

@@ -2,7 +2,7 @@
 // DialogConversion: dialog units of a window's dialog font to pixels and
 // back, so that controls made in code line up with those of a dialog
 // template.
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
 
 class KQUTIL_API DialogConversion {

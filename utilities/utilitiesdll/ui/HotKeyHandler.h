@@ -4,7 +4,7 @@
 // combination is pressed on its behalf; on the hot-key message the window
 // takes the foreground. The window's own procedure routes WM_HOTKEY with
 // GetForegroundWindowHotKey() as wParam to HandleSetForegroundHotKey.
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "platform/windows/WinUser.h"
 
 class KQUTIL_API HotKeyHandler {

@@ -5,8 +5,8 @@
 // item value, selection, focus and check boxes, notifications, and sorting
 // by a column's text. All calls come from the parent window's thread.
 // Without a window the operations answer false, 0 or -1.
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "platform/gdi/WinGdi.h"
 #include "platform/controls/WinListView.h"
 

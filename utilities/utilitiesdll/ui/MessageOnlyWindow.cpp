@@ -1,6 +1,6 @@
 #include "utilities/utilitiesdll/ui/MessageOnlyWindow.h"
 
-#include "utilities/utilitiesdll/library/UtilitiesDllPerThreadStorage.h"
+#include "utilities/ground/UtilitiesDllPerThreadStorage.h"
 #include "platform/system/WinError.h"
 
 namespace {

@@ -3,8 +3,8 @@
 // messages reach the derived object's MessageOnlyWinProc on the thread that
 // created the window. Worker threads post to the window (GetMessageWindow)
 // to run code back on that thread.
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "platform/windows/WinUser.h"
 
 class KQUTIL_API MessageOnlyWindow {

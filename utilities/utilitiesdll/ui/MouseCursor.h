@@ -1,7 +1,7 @@
 #pragma once
 // MouseCursor: shows a cursor for the life of the scope and then the one it
 // replaced, on the same thread.
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "platform/windows/WinUser.h"
 
 class KQUTIL_API MouseCursor {

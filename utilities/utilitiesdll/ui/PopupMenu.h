@@ -9,8 +9,8 @@
 // WM_DRAWITEM for menus to measureItem and drawItem.
 #include <memory>
 #include <vector>
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "platform/gdi/WinGdi.h"
 #include "platform/windows/WinMenu.h"
 

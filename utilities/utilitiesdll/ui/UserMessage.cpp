@@ -2,11 +2,11 @@
 
 #include <new>
 #include "utilities/utilitiesdll/machine/DriverLoadedContext.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 #include "utilities/utilitiesdll/texts/TextResourceLoader.h"
-#include "utilities/debuggingandexceptions/ZelorException.h"
+#include "utilities/ground/ZelorException.h"
 #include "utilities/utilitiesdll/strings/ZelorUtilities.h"
-#include "utilities/debuggingandexceptions/ZpifParseException.h"
+#include "utilities/ground/ZpifParseException.h"
 #include "platform/windows/WinMessageBox.h"
 
 namespace {

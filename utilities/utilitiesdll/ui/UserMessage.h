@@ -6,8 +6,8 @@
 // service notification without owner. Used on one thread.
 #include <exception>
 #include <memory>
-#include "utilities/utilitiesdll/strings/CZString.h"
-#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/ground/CZString.h"
+#include "utilities/ground/KqUtilApi.h"
 #include "platform/system/WinTypes.h"
 
 class KQUTIL_API UserMessage {

@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 #include "constraintengine/engines/ConstraintEngineMkII.h"
-#include "constraintengine/constraints/ConstraintMkIIDefinition.h"
-#include "constraintengine/features/ContextFeatureInfo.h"
-#include "constraintengine/features/ContextSet.h"
+#include "constraintengine/rules/conditions/Condition.h"
+#include "constraintengine/rules/conditions/SimpleCondition.h"
+#include "constraintengine/rules/constraints/ConstraintMkII.h"
+#include "constraintengine/rules/constraints/ConstraintMkIIDefinition.h"
+#include "constraintengine/rules/features/ContextFeatureInfo.h"
+#include "constraintengine/rules/features/ContextSet.h"
 #include "tests/kqcore/PathBuilder.h"
 #include "tests/kqcore/ScriptedCondition.h"
 #include "tests/kqcore/TestEngineHost.h"
@@ -122,6 +125,46 @@ TEST(ConstraintEngineMkIITest, RowsExpandIntoPairedInstances) {
                     EXPECT_NE(std::find(registered.begin(), registered.end(), constraint.get()), registered.end());
                 }
     }
+}
+
+// Rows of the product's own conditions naming one operand (shared by the
+// host) on both sides and in two rows: each instance still pairs the
+// operand's records at its own place, and every row gets its instances.
+TEST(ConstraintEngineMkIITest, OperandsSharedByRowsAndSidesPairTheirOwnRecords) {
+    Fixture f;
+    const ConstrainableFeature covers(FeatureId(kJobType), ContextSet::AnyCover(), SET_INCLUDE);
+    const ConstrainableFeature savedCovers(FeatureId(kSavedAndPrint), ContextSet::AnyCover(), SET_INCLUDE);
+    const ConstrainableFeature job{FeatureId(kSavedAndPrint)};
+    const Condition trigger(covers, EQUAL_TO, tagValueEnum(3));
+    const ConstraintMkIIDefinitionSharedPtr rows[] = {
+        ConstraintMkIIDefinitionSharedPtr(new ConstraintMkIIDefinition(
+            trigger, Condition(covers, NOT_EQUAL_TO, tagValueEnum(4)), O(O::CT_INTERATTRIBUTE_RESTRICTION))),
+        ConstraintMkIIDefinitionSharedPtr(new ConstraintMkIIDefinition(
+            Condition(covers, EQUAL_TO, tagValueEnum(3)), Condition(savedCovers, EQUAL_TO, tagValueEnum(5)),
+            O(O::CT_INTERATTRIBUTE_RESTRICTION))),
+        ConstraintMkIIDefinitionSharedPtr(new ConstraintMkIIDefinition(
+            Condition(covers, EQUAL_TO, tagValueEnum(4)), Condition(job, EQUAL_TO, tagValueEnum(5)),
+            O(O::CT_INTERATTRIBUTE_RESTRICTION))),
+    };
+    for (ConstraintMkIIDefinitionSharedPtr row : rows) f.t.engine.AddConstraintDefinition(row);
+    f.t.engine.Initialize();
+    std::vector<std::string> pairings;
+    for (const ConstraintMkIISharedPtr& c : f.t.engine.GetConstraints()) {
+        std::string text;
+        for (const auto* side : {c->GetTriggerCondition().Get(), c->GetTargetCondition().Get()}) {
+            const FeatureInfoSharedPtr& record = static_cast<const SimpleCondition*>(side)->GetFeatureInfo();
+            ASSERT_TRUE(record);
+            text += (text.empty() ? "" : " |") + (" " + Describe(record->GetKey()));
+            const auto& registered = record->GetParticipatingConstraints();
+            EXPECT_NE(std::find(registered.begin(), registered.end(), c.get()), registered.end());
+        }
+        pairings.push_back(text);
+    }
+    const std::vector<std::string> expected = {
+        " F197 F36 | F197 F36", " F198 F36 | F198 F36", " F197 F36 | F197 F37",
+        " F198 F36 | F198 F37", " F197 F36 | F37",      " F198 F36 | F37",
+    };
+    EXPECT_EQ(pairings, expected);
 }
 
 TEST(ConstraintEngineMkIITest, RowsCountOnlyBeforeInitialize) {

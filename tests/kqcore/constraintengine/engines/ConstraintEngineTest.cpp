@@ -5,25 +5,25 @@
 #include <climits>
 #include <functional>
 #include <gtest/gtest.h>
-#include "constraintengine/conditions/ComplexCondition.h"
-#include "constraintengine/conditions/Condition.h"
-#include "constraintengine/constraints/ConstraintDisableFeature.h"
-#include "constraintengine/constraints/ConstraintForceSelection.h"
-#include "constraintengine/constraints/ConstraintInvalidCombination.h"
-#include "constraintengine/constraints/ConstraintMkIIDefinition.h"
-#include "constraintengine/constraints/ConstraintMkIIOptions.h"
-#include "constraintengine/conditions/DisableCondition.h"
-#include "constraintengine/features/FeatureFactory.h"
-#include "constraintengine/constraints/FeatureSelection.h"
-#include "constraintengine/constraints/FeatureSelectionCombination.h"
+#include "constraintengine/rules/conditions/ComplexCondition.h"
+#include "constraintengine/rules/conditions/Condition.h"
+#include "constraintengine/rules/constraints/ConstraintDisableFeature.h"
+#include "constraintengine/rules/constraints/ConstraintForceSelection.h"
+#include "constraintengine/rules/constraints/ConstraintInvalidCombination.h"
+#include "constraintengine/rules/constraints/ConstraintMkIIDefinition.h"
+#include "constraintengine/rules/features/ConstraintMkIIOptions.h"
+#include "constraintengine/rules/conditions/DisableCondition.h"
+#include "constraintengine/rules/features/FeatureFactory.h"
+#include "constraintengine/rules/statements/FeatureSelection.h"
+#include "constraintengine/rules/statements/FeatureSelectionCombination.h"
 #include "constraintengine/engines/IConstraintHelper.h"
-#include "constraintengine/features/ValSet.h"
+#include "constraintengine/rules/features/ValSet.h"
 #include "datamodel/attributes/DimensionValue.h"
 #include "datamodel/attributes/IntegerValue.h"
 #include "tests/kqcore/TestEngineHost.h"
 #include "tests/kqcore/constraintengine/engines/TestFirstGenHost.h"
 #include "tests/support/RowReader.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/ground/FeatureIds.h"
 
 namespace constraint_engine_test {
 

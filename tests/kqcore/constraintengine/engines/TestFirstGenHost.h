@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 #include "constraintengine/engines/ConstraintEngine.h"
-#include "constraintengine/engines/IConstraintEngineHost.h"
+#include "constraintengine/host/IConstraintEngineHost.h"
 #include "datamodel/attributes/IntegerValue.h"
 #include "datamodel/attributes/OptionValue.h"
 #include "datamodel/attributes/StringValue.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <vector>
-#include "constraintengine/conditions/DisableCondition.h"
+#include "constraintengine/rules/conditions/DisableCondition.h"
 #include "constraintengine/state/StateInfoManagerMkII.h"
-#include "constraintengine/features/ValSet.h"
+#include "constraintengine/rules/features/ValSet.h"
 #include "tests/kqcore/ConditionFixture.h"
 
 namespace state_info_manager_mk_ii_test {

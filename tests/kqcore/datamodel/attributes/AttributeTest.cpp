@@ -3,7 +3,7 @@
 #include "datamodel/attributes/Attribute.h"
 #include "datamodel/attributes/AttributeValueFactory.h"
 #include "tests/kqcore/datamodel/attributes/CountingTransactor.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 #include "datamodel/attributes/FeatureId.h"
 #include "datamodel/attributes/IntegerValue.h"
 #include "datamodel/attributes/ListOfValues.h"

@@ -8,7 +8,7 @@
 #include "tests/kqcore/datamodel/attributes/CountingTransactor.h"
 #include "datamodel/attributes/DateTimeValue.h"
 #include "datamodel/attributes/DimensionValue.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 #include "datamodel/attributes/FeatureId.h"
 #include "datamodel/attributes/IntegerValue.h"
 #include "datamodel/attributes/ListOfValues.h"
@@ -21,7 +21,7 @@
 #include "datamodel/attributes/StringValue.h"
 #include "tests/support/TestSupport.h"
 #include "datamodel/attributes/ValueId.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace attribute_value_test {
 

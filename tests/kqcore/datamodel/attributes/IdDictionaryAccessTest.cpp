@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "constraintengine/features/ContextSet.h"
-#include "constraintengine/features/ContextSetCache.h"
+#include "constraintengine/rules/features/ContextSet.h"
+#include "constraintengine/rules/features/ContextSetCache.h"
 #include "datamodel/attributes/CapabilityId.h"
 #include "datamodel/attributes/FeatureId.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/attributes/IdDictionaryAccess.h"
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/dictionaries/DataModelDictionaries.h"
-#include "datamodel/datamodeldll/manager/CoreDllPerThreadStorage.h"
+#include "datamodel/datamodeldll/dictionaries/CoreDllPerThreadStorage.h"
 #include "tests/kqcore/SmallDictionaries.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 
 namespace id_dictionary_access_test {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include <initializer_list>
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 #include "datamodel/attributes/Attribute.h"
 #include "datamodel/attributes/AttributeValueLessComparison.h"
 #include "datamodel/attributes/FeatureId.h"

@@ -85,6 +85,16 @@ TEST(SetOfSettingIdsTest, SharingBetweenSets) {
     alone.RemoveUnsharedIds();
     EXPECT_EQ(alone.GetSize(), 1u);
     EXPECT_TRUE(alone.Contains(Path({Feat(30)})));
+
+    // Find gives the element itself; Swap exchanges the elements unchanged.
+    ASSERT_NE(alone.Find(Path({Feat(30)})), nullptr);
+    EXPECT_EQ(alone.Find(Path({Feat(30)}))->Get(), kept.Get());
+    EXPECT_EQ(alone.Find(Path({Feat(40)})), nullptr);
+    SetOfSettingIds other;
+    other.Swap(alone);
+    EXPECT_TRUE(alone.IsEmpty());
+    ASSERT_NE(other.Find(Path({Feat(30)})), nullptr);
+    EXPECT_EQ(other.Find(Path({Feat(30)}))->Get(), kept.Get());
 }
 
 TEST(SetOfSettingIdsTest, OperatorsVisitAndMove) {

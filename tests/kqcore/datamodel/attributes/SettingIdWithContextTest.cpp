@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 #include <set>
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 #include "tests/kqcore/PathBuilder.h"
 #include "datamodel/attributes/SettingIdWithContextIndexChanger.h"
 #include "datamodel/attributes/SettingIdWithContextIterator.h"
 #include "tests/kqcore/SmallFeatureDictionary.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/ground/FeatureIds.h"
 
 namespace setting_id_with_context_test {
 
@@ -195,7 +195,10 @@ TEST(SettingIdWithContextTest, DictionaryBackedOperations) {
 
     FeatureIdWithContext missing = Path({Feat(kMediaColDatabase), Feat(FeatureIds::kMediaKey)});
     uint32_t before = missing.GetSettingIdWithContextChecksum();
+    EXPECT_FALSE(missing.ParentListsOfValuesHaveItemIds());
+    EXPECT_TRUE(source.ParentListsOfValuesHaveItemIds());
     EXPECT_FALSE(missing.EnsureParentListOfValuesHaveItemIds());
+    EXPECT_TRUE(missing.ParentListsOfValuesHaveItemIds());
     EXPECT_EQ(Describe(missing), "F300 I0 F163");
     EXPECT_NE(missing.GetSettingIdWithContextChecksum(), before);
     EXPECT_TRUE(missing.EnsureParentListOfValuesHaveItemIds());

@@ -17,7 +17,7 @@
 #include "datamodel/datamodeldll/settings/Settings.h"
 #include "tests/kqcore/CapabilitiesTestServices.h"
 #include "tests/kqcore/MediaTestHost.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/ground/FeatureIds.h"
 
 namespace capabilities_manager_test {
 

@@ -4,7 +4,7 @@
 #include "datamodel/datamodeldll/capabilities/ParentLists.h"
 #include "tests/kqcore/PathBuilder.h"
 #include "tests/kqcore/SmallFeatureDictionary.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 
 namespace parent_lists_test {
 

@@ -4,15 +4,15 @@
 
 #include <ctime>
 #include <functional>
-#include "constraintengine/conditions/ComplexConditionOptions.h"
-#include "constraintengine/features/ConstrainableFeature.h"
-#include "constraintengine/constraints/ConstraintMkIIDefinition.h"
-#include "constraintengine/constraints/ConstraintMkIIOptions.h"
-#include "constraintengine/features/ContextSet.h"
-#include "constraintengine/features/ValSet.h"
+#include "constraintengine/rules/conditions/ComplexConditionOptions.h"
+#include "constraintengine/rules/features/ConstrainableFeature.h"
+#include "constraintengine/rules/constraints/ConstraintMkIIDefinition.h"
+#include "constraintengine/rules/features/ConstraintMkIIOptions.h"
+#include "constraintengine/rules/features/ContextSet.h"
+#include "constraintengine/rules/features/ValSet.h"
 #include "datamodel/attributes/FeatureIdList.h"
 #include "datamodel/cbrs/CbrConstraintServices.h"
-#include "datamodel/datamodeldll/manager/CpssSyntax.h"
+#include "datamodel/ground/CpssSyntax.h"
 #include "datamodel/cbrs/CbrDataSource.h"
 #include "datamodel/cbrs/CbrList.h"
 #include "datamodel/cbrs/CbrServices.h"
@@ -22,9 +22,9 @@
 #include "tests/kqcore/DataModelManagerTestSupport.h"
 #include "tests/kqcore/RecordingApplicationServices.h"
 #include "tests/kqcore/TestEngineHost.h"
-#include "utilities/debuggingandexceptions/ZelorException.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "utilities/ground/ZelorException.h"
+#include "datamodel/ground/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace cbr_list_test {
 

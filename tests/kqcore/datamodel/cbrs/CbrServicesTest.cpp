@@ -18,9 +18,9 @@
 #include "tests/kqcore/datamodel/cbrs/CbrTestSupport.h"
 #include "tests/kqcore/DataModelManagerTestSupport.h"
 #include "tests/kqcore/RecordingApplicationServices.h"
-#include "utilities/debuggingandexceptions/ZelorException.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "utilities/ground/ZelorException.h"
+#include "datamodel/ground/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace cbr_services_test {
 

@@ -7,8 +7,8 @@
 #include "tests/kqcore/DataModelManagerTestSupport.h"
 #include "tests/kqcore/PathBuilder.h"
 #include "tests/kqcore/TestXmlTranslator.h"
-#include "utilities/debuggingandexceptions/ZelorException.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "utilities/ground/ZelorException.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace job_creation_times_test {
 

@@ -9,7 +9,7 @@
 #include "datamodel/datamodeldll/dictionaries/CapabilityDictionary.h"
 #include "datamodel/attributes/CapabilityId.h"
 #include "datamodel/datamodeldll/dictionaries/DataModelDictionaries.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 #include "datamodel/attributes/FeatureId.h"
 #include "datamodel/attributes/FeatureIdList.h"
 #include "datamodel/attributes/ListOfValuesItemId.h"

@@ -8,7 +8,7 @@
 
 #include "utilities/dictionary/Dictionary.h"
 #include "datamodel/datamodeldll/dictionaries/DictionaryKeyIndexes.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 #include "datamodel/datamodeldll/dictionaries/FeatureDictionaryLookups.h"
 #include "datamodel/datamodeldll/dictionaries/ValueDictionaryLookups.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "datamodel/datamodeldll/dictionaries/DataModelDictionaries.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 #include "datamodel/datamodeldll/dictionaries/FeatureDictionary.h"
 #include "datamodel/datamodeldll/dictionaries/FeatureDictionaryEntry.h"
 #include "datamodel/attributes/FeatureId.h"

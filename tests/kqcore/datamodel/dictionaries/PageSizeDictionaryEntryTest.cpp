@@ -7,7 +7,7 @@
 #include "utilities/utilitiesdll/files/SimpleFile.h"
 #include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "platform/system/WinLocale.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace page_size_dictionary_entry_test {
 

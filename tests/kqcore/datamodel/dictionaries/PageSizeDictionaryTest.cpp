@@ -9,14 +9,14 @@
 #include "environment/User.h"
 #include "tests/support/ChildProcesses.h"
 #include "tests/support/TestSupport.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 #include "utilities/utilitiesdll/machine/OperatingSystem.h"
 #include "utilities/utilitiesdll/texts/ProductStringLoader.h"
 #include "utilities/utilitiesdll/files/SimpleFile.h"
 #include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "platform/system/HostContext.h"
 #include "platform/system/WinLocale.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/ground/FeatureIds.h"
 
 namespace page_size_dictionary_test {
 

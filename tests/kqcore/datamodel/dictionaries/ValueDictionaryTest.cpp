@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 #include "datamodel/datamodeldll/dictionaries/DataModelDictionaries.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 #include "datamodel/attributes/FeatureId.h"
 #include "datamodel/attributes/FeatureIdList.h"
 #include "tests/kqcore/SmallDictionaries.h"

@@ -8,7 +8,7 @@
 #include "datamodel/datamodeldll/events/EventObserverManager.h"
 #include "tests/support/TestSupport.h"
 #include "utilities/observermanager/IObserver.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/ground/FeatureIds.h"
 
 namespace event_observer_manager_test {
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -267,6 +268,61 @@ TEST_F(FeatureChangeTest, NotificationsDifferingInRegisteredSettingDiffer) {
     EXPECT_EQ("F1", kqcoretest::Describe(*copy.GetOriginallyRegisteredSetting()));
 }
 
-}  // namespace
+// The match keys let a send pass over wildcard registrations unasked: they
+// never rule out a subject the pattern accepts, and they rule out another
+// instance, another kind, another first or another last feature. Through
+// the manager each pattern's observer gets every subject it accepts, on a
+// first send as on the later ones.
+TEST_F(FeatureChangeTest, MatchKeysPassOverOnlyPatternsThatRefuseTheSubject) {
+    using kqcoretest::Feat;
+    using kqcoretest::Path;
+    auto path = [](std::initializer_list<kqcoretest::Component> components) {
+        return SettingPtr(new FeatureIdWithContext(Path(components)));
+    };
+    const int mediaCol = FeatureIds::kMediaCol, mediaKey = FeatureIds::kMediaKey;
+    const FeatureChangeObserverSubject patterns[] = {
+        {SETTINGS_CURRENT, path({Feat(mediaCol), Feat(FEATURE_ANY)}), FEAT_CHANGE_ANY},
+        {SETTINGS_ANY, path({Feat(FEATURE_ANY), Feat(mediaKey)}), FEAT_CHANGE_ANY},
+        {SETTINGS_CAPABILITIES, path({Feat(mediaCol), Feat(FEATURE_ANY)}), FEAT_CHANGE_SUPPORTED_CHANGED},
+        {SETTINGS_ANY, path({Feat(mediaCol), Feat(FEATURE_ANY)}), FEAT_CHANGE_ANY_BUT_PARENT_SPECIFIED_OR_CREATED},
+        {SETTINGS_DEFAULT, path({Feat(FEATURE_ANY)}), FEAT_CHANGE_VALUE_CHANGED},
+    };
+    const FeatureChangeObserverSubject subjects[] = {
+        {SETTINGS_CURRENT, path({Feat(mediaCol), Feat(mediaKey)}), FEAT_CHANGE_VALUE_CHANGED},
+        {SETTINGS_CAPABILITIES, path({Feat(mediaCol), Feat(mediaKey)}), FEAT_CHANGE_SUPPORTED_CHANGED},
+        {SETTINGS_DEFAULT, path({Feat(mediaKey)}), FEAT_CHANGE_VALUE_CHANGED},
+        {SETTINGS_CURRENT, path({Feat(mediaCol), Feat(mediaKey)}), FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED},
+        {SETTINGS_CURRENT, FeaturePath(kF), FEAT_CHANGE_VALUE_CHANGED},
+    };
+    constexpr size_t kPatterns = sizeof patterns / sizeof patterns[0];
+    // Per subject, the patterns its keys rule out.
+    const std::vector<size_t> ruledOut[] = {{2, 4}, {0, 4}, {0, 2, 3}, {2, 4}, {0, 1, 2, 3, 4}};
+    std::vector<int> accepted(kPatterns, 0);
+    for (size_t s = 0; s < sizeof subjects / sizeof subjects[0]; ++s) {
+        for (size_t p = 0; p < kPatterns; ++p) {
+            const bool accepts = subjects[s].IsEqualWithWildcardsOnlyOnRight(patterns[p]);
+            const bool differ =
+                IObserverSubject::MatchKeysDiffer(subjects[s].GetMatchKey(), patterns[p].GetMatchKey());
+            if (accepts) ++accepted[p];
+            EXPECT_FALSE(accepts && differ) << "subject " << s << " pattern " << p;
+            const bool listed =
+                std::find(ruledOut[s].begin(), ruledOut[s].end(), p) != ruledOut[s].end();
+            EXPECT_EQ(listed, differ) << "subject " << s << " pattern " << p;
+        }
+    }
+    EXPECT_EQ((std::vector<int>{2, 4, 1, 2, 1}), accepted);
 
+    ChangeRecorder observers[kPatterns];
+    for (size_t p = 0; p < kPatterns; ++p)
+        manager.RegisterObserver(observers[p], patterns[p].GetSettingsInstanceId(),
+                                 patterns[p].GetSharedSettingIdWithContext(), patterns[p].GetFeatureChangeId(), 0);
+    for (int round = 0; round < 3; ++round)
+        for (const FeatureChangeObserverSubject& subject : subjects)
+            manager.AddNotification(subject.GetSettingsInstanceId(), subject.GetSharedSettingIdWithContext(),
+                                    subject.GetFeatureChangeId());
+    for (size_t p = 0; p < kPatterns; ++p)
+        EXPECT_EQ(static_cast<size_t>(3 * accepted[p]), observers[p].received.size()) << "pattern " << p;
+}
+
+}  // namespace
 }  // namespace feature_change_observer_manager_test

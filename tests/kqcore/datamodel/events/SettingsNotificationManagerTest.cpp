@@ -57,6 +57,30 @@ public:
 
 const std::string kChanged = "23002:22003:";
 
+// Each feature change path as it arrives, unsorted (the trigger of deferred
+// changes left out). The first change of copies reports a change of
+// media-key while it is being sent, as an observer syncing another feature
+// at once does.
+class ImmediateRecorder : public IObserver {
+public:
+    explicit ImmediateRecorder(SettingsNotificationManager& manager) : m_manager(manager) {}
+    void ProcessNotification(const INotification& notification, unsigned) override {
+        const FeatureChangeNotification* change = dynamic_cast<const FeatureChangeNotification*>(&notification);
+        if (!change) return;
+        const std::string path = Describe(change->GetSettingIdWithContext());
+        if (path == "F764") return;
+        received.push_back(path);
+        if (path != "F330" || m_bReported) return;
+        m_bReported = true;
+        m_manager.ReportSettingChange(Path({Feat(FeatureIds::kMediaKey)}), FEAT_CHANGE_VALUE_CHANGED);
+    }
+    std::vector<std::string> received;
+
+private:
+    SettingsNotificationManager& m_manager;
+    bool m_bReported = false;
+};
+
 class SettingsNotificationManagerTest : public ::testing::Test {
 protected:
     SettingsNotificationManagerTest() {
@@ -140,6 +164,25 @@ TEST_F(SettingsNotificationManagerTest, AReportedPathTakesItsParentItemsInACopy)
     EXPECT_EQ(Describe(withoutItem), "F300 F330");
 }
 
+// A set reported again before delivery is queued once (its paths shared with
+// the first report's), its paths given their parent items while the
+// caller's set keeps them as they were; a deletion then revokes and
+// renumbers each queued path once.
+TEST_F(SettingsNotificationManagerTest, ASetReportedAgainIsQueuedOnceAndTheCallersPathsStay) {
+    const FeatureIdWithContext withoutItem = Path({Feat(kMediaColDatabase), Feat(kCopies)});
+    SetOfSettingIds reported;
+    reported.InsertSetting(withoutItem);
+    reported.InsertSetting(InItem(1));
+    reported.InsertSetting(Path({Feat(FeatureIds::kMediaKey)}));
+    manager.ReportSettingChanges(reported, FEAT_CHANGE_VALUE_CHANGED);
+    manager.ReportSettingChanges(reported, FEAT_CHANGE_VALUE_CHANGED);
+    manager.ReportListItemsDeleted(List(), {ListOfValuesItemId(0)}, 2);
+    EXPECT_EQ((std::vector<std::string>{kChanged + "F163", kChanged + "F300 I0 F330"}), Deliver());
+    EXPECT_EQ(reported.GetSize(), 3u);
+    EXPECT_TRUE(reported.Contains(withoutItem));
+    EXPECT_TRUE(reported.Contains(InItem(1)));
+}
+
 TEST_F(SettingsNotificationManagerTest, ACopyRegistersForItsOwnTrigger) {
     { DeferSettingsNotifications registerOriginal(manager); }
     SettingsNotificationManager copy(manager);
@@ -201,6 +244,45 @@ TEST_F(SettingsNotificationManagerTest, ListEventsDeletedOnlyForCurrentReordered
     EXPECT_EQ((std::vector<int>{EVENT_SETTINGS_LIST_ITEMS_REORDERED, EVENT_SETTINGS_LIST_ITEMS_DELETED}),
               recorder.events);
     events.UnregisterObserver(recorder, EventObserverSubject(EventId(EVENT_ANY)), 0);
+}
+
+// Every change reaches an observer served at once exactly once a report,
+// also one reported while another is being sent (it arrives right after
+// it), and the staged observer once a delivery round.
+TEST_F(SettingsNotificationManagerTest, ChangesReportedWhileOthersAreSentAreNeitherDroppedNorMoved) {
+    ImmediateRecorder immediate(manager);
+    const SettingPtr any(new FeatureIdWithContext(FeatureId(FEATURE_ANY)));
+    changes.RegisterObserver(immediate, SETTINGS_ANY, any, FEAT_CHANGE_VALUE_CHANGED, 0);
+    SetOfSettingIds reported;
+    reported.InsertSetting(Path({Feat(kCopies)}));
+    reported.InsertSetting(InItem(0));
+    reported.InsertSetting(InItem(1));
+    manager.ReportSettingChanges(reported, FEAT_CHANGE_VALUE_CHANGED);
+    manager.ReportSettingChange(InItem(0), FEAT_CHANGE_VALUE_CHANGED);
+    {
+        DeferSettingsNotifications defer(manager);
+        manager.ReportSettingChange(InItem(2), FEAT_CHANGE_VALUE_CHANGED);
+        manager.ReportSettingChanges(reported, FEAT_CHANGE_VALUE_CHANGED);
+    }
+    const std::vector<std::string> staged = Deliver();
+    changes.UnregisterObserver(immediate, SETTINGS_ANY, any, FEAT_CHANGE_VALUE_CHANGED, 0);
+
+    const std::vector<std::string>& seen = immediate.received;
+    ASSERT_EQ(9u, seen.size());
+    const auto copies = std::find(seen.begin(), seen.end(), "F330");
+    ASSERT_NE(seen.end(), copies);
+    ASSERT_NE(seen.end(), copies + 1);
+    EXPECT_EQ("F163", *(copies + 1));
+    std::vector<std::string> sorted(seen);
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ((std::vector<std::string>{"F163", "F300 I0 F330", "F300 I0 F330", "F300 I0 F330", "F300 I1 F330",
+                                        "F300 I1 F330", "F300 I2 F330", "F330", "F330"}),
+              sorted);
+    // The staged observer takes the deferred set again when it is released.
+    EXPECT_EQ((std::vector<std::string>{kChanged + "F163", kChanged + "F300 I0 F330", kChanged + "F300 I0 F330",
+                                        kChanged + "F300 I1 F330", kChanged + "F300 I1 F330",
+                                        kChanged + "F300 I2 F330", kChanged + "F330", kChanged + "F330"}),
+              staged);
 }
 
 TEST_F(SettingsNotificationManagerTest, RevokingForgetsAndWithdrawsQueuedChanges) {

@@ -4,7 +4,7 @@
 #include "datamodel/attributes/SetOfSettingIds.h"
 #include "datamodel/datamodeldll/events/SettingsNotificationManager.h"
 #include "tests/kqcore/FeatureRefTestSupport.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 
 namespace data_model_feature_services_test {
 

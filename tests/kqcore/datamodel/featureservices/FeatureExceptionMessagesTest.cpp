@@ -5,7 +5,7 @@
 #include <vector>
 #include "tests/kqcore/FeatureRefTestSupport.h"
 #include "tests/support/TestSupport.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 
 namespace feature_exception_messages_test {
 

@@ -11,7 +11,7 @@
 #include "datamodel/datamodeldll/capabilities/StringCapability.h"
 #include "tests/kqcore/FeatureRefTestSupport.h"
 #include "constraintengine/state/IStateInfoManager.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 
 namespace feature_ref_test {
 

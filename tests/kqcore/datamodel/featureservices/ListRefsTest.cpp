@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include "datamodel/datamodeldll/capabilities/ListOfFeaturesCapability.h"
 #include "tests/kqcore/FeatureRefTestSupport.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 
 namespace list_refs_test {
 

@@ -5,7 +5,7 @@
 #include "datamodel/datamodeldll/events/EventNotification.h"
 #include "environment/User.h"
 #include "tests/kqcore/MediaHandlerFixture.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 
 namespace media_handler_custom_sizes_test {
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 #include "constraintengine/engines/ConstraintEngineMkII.h"
-#include "constraintengine/constraints/ConstraintMkIIDefinition.h"
+#include "constraintengine/rules/constraints/ConstraintMkIIDefinition.h"
 #include "datamodel/datamodeldll/featureservices/DataModelFeatureServices.h"
 #include "datamodel/datamodeldll/manager/DataModelManager.h"
-#include "datamodel/datamodeldll/settings/DefaultSettings.h"
+#include "datamodel/datamodeldll/featureservices/DefaultSettings.h"
 #include "datamodel/datamodeldll/events/EventNotification.h"
-#include "datamodel/datamodeldll/settings/FeatureContextTracker.h"
+#include "datamodel/datamodeldll/featureservices/FeatureContextTracker.h"
 #include "datamodel/datamodeldll/featureservices/FeatureRefKinds.h"
 #include "datamodel/datamodeldll/handlers/MediaHandler.h"
 #include "datamodel/datamodeldll/handlers/MediaHandlerPaths.h"
@@ -23,9 +23,9 @@
 #include "tests/kqcore/MediaHandlerFixture.h"
 #include "tests/kqcore/MediaTestHost.h"
 #include "tests/kqcore/TestEngineHost.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 #include "utilities/utilitiesdll/texts/TextResourceLoader.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace media_handler_test {
 

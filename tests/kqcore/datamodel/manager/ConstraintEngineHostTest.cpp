@@ -6,17 +6,17 @@
 #include <functional>
 #include <string>
 #include <vector>
-#include "constraintengine/conditions/Condition.h"
-#include "constraintengine/features/ConstrainableFeature.h"
+#include "constraintengine/rules/conditions/Condition.h"
+#include "constraintengine/rules/features/ConstrainableFeature.h"
 #include "constraintengine/engines/ConstraintEngine.h"
 #include "constraintengine/engines/ConstraintEngineMkII.h"
-#include "constraintengine/constraints/ConstraintForceSelection.h"
-#include "constraintengine/constraints/ConstraintMkIIDefinition.h"
-#include "constraintengine/constraints/ConstraintMkIIOptions.h"
-#include "constraintengine/features/FeatureFactory.h"
-#include "constraintengine/constraints/FeatureSelection.h"
+#include "constraintengine/rules/constraints/ConstraintForceSelection.h"
+#include "constraintengine/rules/constraints/ConstraintMkIIDefinition.h"
+#include "constraintengine/rules/features/ConstraintMkIIOptions.h"
+#include "constraintengine/rules/features/FeatureFactory.h"
+#include "constraintengine/rules/statements/FeatureSelection.h"
 #include "constraintengine/state/StateInfoManager.h"
-#include "constraintengine/features/ValSet.h"
+#include "constraintengine/rules/features/ValSet.h"
 #include "datamodel/attributes/IntegerValue.h"
 #include "datamodel/attributes/OptionValue.h"
 #include "datamodel/attributes/StringValue.h"
@@ -35,8 +35,8 @@
 #include "tests/kqcore/SmallFeatureDictionary.h"
 #include "utilities/observermanager/NotificationBundle.h"
 #include "utilities/registry/RegistryKey.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace constraint_engine_host_test {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include "datamodel/datamodeldll/manager/CoreDllConstants.h"
 #include "datamodel/datamodeldll/manager/CoreDllMain.h"
-#include "datamodel/datamodeldll/manager/CoreDllPerThreadStorage.h"
+#include "datamodel/datamodeldll/dictionaries/CoreDllPerThreadStorage.h"
 #include "platform/process/WinThread.h"
 
 namespace data_model_library_test {

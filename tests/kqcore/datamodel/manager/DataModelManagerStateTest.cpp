@@ -12,7 +12,7 @@
 #include "datamodel/translators/ZcapTranslator.h"
 #include "tests/kqcore/DataModelManagerTestSupport.h"
 #include "utilities/attributebytes/AttributeBytesNameSpaces.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 #include "utilities/registry/RegistryKey.h"
 
 namespace data_model_manager_state_test {

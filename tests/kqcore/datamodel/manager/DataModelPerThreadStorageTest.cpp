@@ -7,13 +7,13 @@
 #include <vector>
 #include "datamodel/attributes/CapabilityId.h"
 #include "datamodel/attributes/CapabilityIdWithContext.h"
-#include "datamodel/datamodeldll/manager/CoreDllPerThreadStorage.h"
+#include "datamodel/datamodeldll/dictionaries/CoreDllPerThreadStorage.h"
 #include "datamodel/datamodeldll/dictionaries/DataModelDictionaries.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 #include "datamodel/attributes/FeatureId.h"
 #include "datamodel/attributes/FeatureIdList.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/ground/FeatureIds.h"
 
 namespace data_model_per_thread_storage_test {
 

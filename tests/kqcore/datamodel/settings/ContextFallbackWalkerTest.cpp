@@ -5,7 +5,7 @@
 #include <vector>
 #include "datamodel/attributes/CapabilityIdWithContext.h"
 #include "datamodel/datamodeldll/settings/ContextFallbackWalker.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/ground/FeatureIds.h"
 
 namespace context_fallback_walker_test {
 

@@ -8,10 +8,10 @@
 #include "datamodel/attributes/IntegerValue.h"
 #include "datamodel/attributes/OptionValue.h"
 #include "datamodel/attributes/ValueId.h"
-#include "datamodel/datamodeldll/capabilities/IdenticalItemGroups.h"
+#include "datamodel/datamodeldll/settings/IdenticalItemGroups.h"
 #include "datamodel/datamodeldll/featureservices/DataModelFeatureServices.h"
 #include "datamodel/datamodeldll/events/EventObserverManager.h"
-#include "datamodel/datamodeldll/featureservices/FeaturePolicies.h"
+#include "datamodel/datamodeldll/settings/FeaturePolicies.h"
 #include "datamodel/datamodeldll/settings/TransactionManager.h"
 #include "datamodel/datamodeldll/settings/TransactionRef.h"
 #include "datamodel/datamodeldll/events/FeatureChangeObserverManager.h"
@@ -25,7 +25,7 @@
 #include "tests/kqcore/SmallFeatureDictionary.h"
 #include "tests/kqcore/TestFeatureServices.h"
 #include "tests/support/TestSupport.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 #include "utilities/observermanager/NotificationBundle.h"
 
 namespace settings_test {

@@ -3,7 +3,7 @@
 #include <climits>
 #include "datamodel/specialpages/ExceptionItem.h"
 #include "datamodel/specialpages/SpecialPagesDataSource.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 
 namespace exception_list_test {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include "tests/kqcore/SpecialPagesTestSupport.h"
 #include "datamodel/specialpages/InsertItem.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 
 namespace insert_list_test {
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 #include "datamodel/specialpages/ExceptionItemPageRangeList.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 
 namespace page_range_test {
 

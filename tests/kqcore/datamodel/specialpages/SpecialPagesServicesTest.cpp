@@ -2,8 +2,8 @@
 #include "datamodel/datamodeldll/settings/TransactionRef.h"
 #include "datamodel/specialpages/Covers.h"
 #include "tests/kqcore/SpecialPagesTestSupport.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "utilities/ground/Exceptions.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace special_pages_services_test {
 

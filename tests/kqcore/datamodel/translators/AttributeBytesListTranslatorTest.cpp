@@ -22,7 +22,7 @@
 #include "utilities/attributebytes/AttributeBytes.h"
 #include "utilities/attributebytes/AttributeBytesIndexedList.h"
 #include "utilities/attributebytes/AttributeBytesValue.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 
 namespace attribute_bytes_list_translator_test {
 

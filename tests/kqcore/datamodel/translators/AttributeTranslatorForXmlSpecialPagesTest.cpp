@@ -3,7 +3,7 @@
 #include <string>
 #include "datamodel/datamodeldll/settings/TranslatorUpgradeServices.h"
 #include "datamodel/attributes/ListOfAttributes.h"
-#include "datamodel/translators/AttributeFilter.h"
+#include "datamodel/datamodeldll/featureservices/AttributeFilter.h"
 #include "datamodel/translators/AttributeFilterCreator.h"
 #include "datamodel/translators/ZpifTranslator.h"
 #include "tests/kqcore/SpecialPagesTestSupport.h"

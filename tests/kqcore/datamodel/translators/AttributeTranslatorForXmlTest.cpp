@@ -22,10 +22,10 @@
 #include "tests/kqcore/datamodel/translators/TranslatorTestSupport.h"
 #include "tests/support/DefinitionText.h"
 #include "tests/support/TestSupport.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 #include "utilities/observermanager/NotificationBundle.h"
 #include "utilities/utilitiesdll/texts/TextResourceLoader.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
+#include "datamodel/ground/FeatureIds.h"
 
 namespace attribute_translator_for_xml_test {
 

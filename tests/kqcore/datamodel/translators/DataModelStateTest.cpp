@@ -8,7 +8,7 @@
 #include "tests/kqcore/CapabilitiesTestServices.h"
 #include "utilities/attributebytes/AttributeBytesNameSpaces.h"
 #include "utilities/attributebytes/AttributeBytesValue.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 
 namespace data_model_state_test {
 

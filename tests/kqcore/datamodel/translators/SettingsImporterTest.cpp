@@ -11,7 +11,7 @@
 #include "tests/kqcore/datamodel/translators/TranslatorTestSupport.h"
 #include "tests/kqcore/PathBuilder.h"
 #include "tests/kqcore/SmallFeatureDictionary.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 
 namespace settings_importer_test {
 

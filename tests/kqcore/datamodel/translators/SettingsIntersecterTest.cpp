@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "datamodel/datamodeldll/featureservices/FeaturePolicies.h"
+#include "datamodel/datamodeldll/settings/FeaturePolicies.h"
 #include "datamodel/attributes/Attribute.h"
 #include "datamodel/datamodeldll/settings/Settings.h"
 #include "datamodel/translators/SettingsIntersecter.h"
@@ -10,7 +10,7 @@
 #include "tests/kqcore/PathBuilder.h"
 #include "tests/kqcore/SmallFeatureDictionary.h"
 #include "tests/kqcore/TestFeatureServices.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 
 namespace settings_intersecter_test {
 

@@ -12,7 +12,7 @@
 #include "tests/kqcore/FullXmlSettings.h"
 #include "tests/kqcore/TestXmlTranslator.h"
 #include "tests/support/TestSupport.h"
-#include "utilities/debuggingandexceptions/ZpifParseException.h"
+#include "utilities/ground/ZpifParseException.h"
 #include "utilities/xmlparser/XmlOutputDocument.h"
 
 namespace settings_xml_table_read_test {

@@ -8,7 +8,7 @@
 #include "datamodel/translators/ZcapTranslator.h"
 #include "tests/kqcore/TestXmlTranslator.h"
 #include "tests/kqcore/XmllintCheck.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 
 namespace zcap_translator_test {
 

@@ -5,14 +5,14 @@
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/attributes/ListOfValues.h"
 #include "datamodel/attributes/ValueId.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/ValueIds.h"
 #include "datamodel/translators/XmlOutputEscapedZcptBufferCallback.h"
 #include "datamodel/translators/ZpifTranslator.h"
 #include "tests/kqcore/CapabilitiesTestServices.h"
 #include "tests/kqcore/TestXmlTranslator.h"
 #include "tests/kqcore/XmllintCheck.h"
 #include "tests/support/TestSupport.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/ground/Exceptions.h"
 
 namespace zpif_translator_test {
 

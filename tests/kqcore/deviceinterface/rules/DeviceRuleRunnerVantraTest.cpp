@@ -7,7 +7,7 @@
 #include <set>
 #include <stdexcept>
 #include <gtest/gtest.h>
-#include "constraintengine/constraints/ConstraintMkIIDefinition.h"
+#include "constraintengine/rules/constraints/ConstraintMkIIDefinition.h"
 #include "deviceinterface/DeviceRuleRows.h"
 #include "deviceinterface/DeviceRuleRunner.h"
 #include "constraintengine/state/IStateInfoManager.h"
@@ -17,8 +17,8 @@
 #include "tests/kqcore/DataModelManagerTestSupport.h"
 #include "tests/kqcore/deviceinterface/rules/DeviceRuleMedia.h"
 #include "tests/support/DeviceRuleTestSupport.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace device_rule_runner_vantra_test {
 

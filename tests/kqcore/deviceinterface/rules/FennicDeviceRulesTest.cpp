@@ -5,9 +5,9 @@
 #include <set>
 #include <string>
 #include <gtest/gtest.h>
-#include "constraintengine/conditions/Condition.h"
-#include "constraintengine/constraints/ConstraintMkIIDefinition.h"
-#include "constraintengine/constraints/ConstraintMkIIOptions.h"
+#include "constraintengine/rules/conditions/Condition.h"
+#include "constraintengine/rules/constraints/ConstraintMkIIDefinition.h"
+#include "constraintengine/rules/features/ConstraintMkIIOptions.h"
 #include "datamodel/datamodeldll/handlers/MediaHandler.h"
 #include "deviceinterface/DeviceRuleRows.h"
 #include "deviceinterface/DeviceRuleRunner.h"

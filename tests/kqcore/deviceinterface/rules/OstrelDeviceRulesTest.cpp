@@ -3,7 +3,7 @@
 // data line against the row reader's reading.
 #include <gtest/gtest.h>
 #include "tests/kqcore/deviceinterface/rules/FamilyRuleTestSupport.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace ostrel_device_rules_test {
 

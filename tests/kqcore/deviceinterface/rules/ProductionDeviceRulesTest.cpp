@@ -5,11 +5,11 @@
 #include <map>
 #include <set>
 #include <gtest/gtest.h>
-#include "constraintengine/conditions/Condition.h"
-#include "constraintengine/features/ConstrainableFeature.h"
-#include "constraintengine/constraints/ConstraintMkIIDefinition.h"
-#include "constraintengine/constraints/ConstraintMkIIOptions.h"
-#include "constraintengine/features/ContextSet.h"
+#include "constraintengine/rules/conditions/Condition.h"
+#include "constraintengine/rules/features/ConstrainableFeature.h"
+#include "constraintengine/rules/constraints/ConstraintMkIIDefinition.h"
+#include "constraintengine/rules/features/ConstraintMkIIOptions.h"
+#include "constraintengine/rules/features/ContextSet.h"
 #include "datamodel/datamodeldll/handlers/MediaHandler.h"
 #include "deviceinterface/DeviceRuleRows.h"
 #include "deviceinterface/DeviceRuleRunner.h"
@@ -17,8 +17,8 @@
 #include "tests/kqcore/DataModelManagerTestSupport.h"
 #include "tests/support/DeviceRuleTestSupport.h"
 #include "tests/support/RowReader.h"
-#include "datamodel/datamodeldll/FeatureIds.h"
-#include "datamodel/datamodeldll/ValueIds.h"
+#include "datamodel/ground/FeatureIds.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace production_device_rules_test {
 

@@ -1,3 +1,0 @@
-#include "constraintengine/constraints/IConstraint.h"
-
-IConstraint::~IConstraint() = default;

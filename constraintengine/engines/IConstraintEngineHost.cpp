@@ -1,3 +1,0 @@
-#include "constraintengine/engines/IConstraintEngineHost.h"
-
-IConstraintEngineHost::~IConstraintEngineHost() = default;

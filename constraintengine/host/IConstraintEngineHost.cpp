@@ -1,0 +1,3 @@
+#include "constraintengine/host/IConstraintEngineHost.h"
+
+IConstraintEngineHost::~IConstraintEngineHost() = default;

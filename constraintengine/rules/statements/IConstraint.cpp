@@ -1,0 +1,3 @@
+#include "constraintengine/rules/statements/IConstraint.h"
+
+IConstraint::~IConstraint() = default;

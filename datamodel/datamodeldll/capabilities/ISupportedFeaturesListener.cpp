@@ -1,0 +1,3 @@
+#include "datamodel/datamodeldll/capabilities/ISupportedFeaturesListener.h"
+
+ISupportedFeaturesListener::~ISupportedFeaturesListener() = default;

@@ -1,5 +1,0 @@
-#include "uicomponent/framework/UIMessageHandler.h"
-
-UIMessageHandler::~UIMessageHandler() = default;
-
-void UIMessageHandler::dump() const {}

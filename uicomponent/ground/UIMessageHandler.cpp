@@ -1,0 +1,5 @@
+#include "uicomponent/ground/UIMessageHandler.h"
+
+UIMessageHandler::~UIMessageHandler() = default;
+
+void UIMessageHandler::dump() const {}
