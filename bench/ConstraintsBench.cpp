@@ -36,6 +36,11 @@
 #include "bench/SeededQueue.h"
 #include "constraintengine/engines/ConstraintEngineMkII.h"
 #include "constraintengine/engines/IConstraintEngine.h"
+#include "constraintengine/rules/conditions/Condition.h"
+#include "constraintengine/rules/constraints/ConstraintMkIIDefinition.h"
+#include "constraintengine/rules/features/ConditionOptions.h"
+#include "constraintengine/rules/features/ConstrainableFeature.h"
+#include "constraintengine/rules/features/ConstraintMkIIOptions.h"
 #include "datamodel/attributes/FeatureIdList.h"
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/manager/DataModelManager.h"
@@ -43,7 +48,6 @@
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "tests/kqcore/DataModelManagerTestSupport.h"
 #include "tests/kqcore/RowsDataModel.h"
-#include "tests/support/RowReader.h"
 
 namespace {
 
@@ -85,17 +89,6 @@ std::vector<Row> MakeRows(int features = kFeatures) {
         rows.push_back({trigger, kValues - 1, target, targetValue(random)});
     }
     return rows;
-}
-
-std::string RowTable(const std::vector<Row>& rows) {
-    std::ostringstream table;
-    table << "| Row | Trigger | Target | Options |\n|---|---|---|---|\n";
-    for (size_t n = 0; n < rows.size(); ++n) {
-        const Row& r = rows[n];
-        table << "| " << n + 1 << " | `" << FeatureName(r.trigger) << "` EQUAL_TO `" << ValueName(r.triggerValue)
-              << "` | `" << FeatureName(r.target) << "` EQUAL_TO `" << ValueName(r.targetValue) << "` | - |\n";
-    }
-    return table.str();
 }
 
 // The header and the features of the PPD file, every feature at v0.
@@ -160,15 +153,17 @@ std::string ResolverPpdText(const std::vector<Row>& rows, int features = kFeatur
 }
 
 // The data source of our side: the features with their values at v0 and
-// the rows in the tables' notation; features earlier in the list rank above
-// later ones.
+// the rows, each handed over as a queue's generated rule tables hand theirs
+// (its conditions made from the numbers through the public constructors,
+// then the definition); features earlier in the list rank above later ones.
 class BenchSource : public DataSource {
 public:
-    BenchSource(std::string table, int features) : m_table(std::move(table)), m_count(features) {}
+    BenchSource(std::vector<Row> rows, int features) : m_rows(std::move(rows)), m_count(features) {}
     void IntegrateSourceData(SourceDataIntegratorInterfaces& integrators) override {
         using namespace DataModelIds;
         ICapabilitiesIntegrator& capabilities = integrators.GetCapabilitiesIntegrator();
         std::vector<FeatureId> features;
+        std::vector<std::vector<ValueId>> valuesOf;
         m_features.clear();
         m_firstValues.clear();
         for (int i = 0; i < m_count; ++i) {
@@ -183,6 +178,7 @@ public:
             for (int v = 0; v < kValues; ++v)
                 values.push_back(capabilities.GetOrCreateValue(feature, CZString(ValueName(v).c_str()), VALUE_ANY, nullptr));
             features.push_back(feature);
+            valuesOf.push_back(values);
             m_features.push_back(feature);
             m_firstValues.push_back(values[0]);
             capabilities.SetSupportedValues(FeatureIdWithContext(feature), values, false);
@@ -191,7 +187,15 @@ public:
         IConstraintsIntegratorMkII& rows = integrators.GetConstraintsIntegrator();
         ConstraintEngineMkII& engine = kqcoretest::SecondGeneration(rows);
         for (const FeatureId& feature : features) engine.AssignFeatureOrderNumber(FeatureIdWithContext(feature));
-        kqrows::RowReader(rows).Read(m_table);
+        for (const Row& row : m_rows) {
+            const Condition trigger(ConstrainableFeature{features[row.trigger]}, EQUAL_TO,
+                                    valuesOf[row.trigger][row.triggerValue], ConditionOptions());
+            const Condition target(ConstrainableFeature{features[row.target]}, EQUAL_TO,
+                                   valuesOf[row.target][row.targetValue], ConditionOptions());
+            ConstraintMkIIDefinitionSharedPtr definition(
+                new ConstraintMkIIDefinition(trigger, target, ConstraintMkIIOptions()));
+            rows.AddConstraintDefinition(definition);
+        }
     }
     void UpdateCurrentSettings(FeatureServices& services) override {
         for (size_t i = 0; i < m_features.size(); ++i)
@@ -199,7 +203,7 @@ public:
     }
 
 private:
-    std::string m_table;
+    std::vector<Row> m_rows;
     int m_count;
     std::vector<FeatureId> m_features;
     std::vector<ValueId> m_firstValues;
@@ -208,7 +212,7 @@ private:
 CZString g_dataFiles;
 
 struct Ours {
-    explicit Ours(int features = kFeatures) : strings(facts), source(RowTable(MakeRows(features)), features) {
+    explicit Ours(int features = kFeatures) : strings(facts), source(MakeRows(features), features) {
         manager = Populated();
     }
     // As a seeded queue's model is made: the driver's data files and the

@@ -2,7 +2,8 @@
 # populated data model against libcups' PPD conflict resolution of the same
 # options and rules; prints the ratio libcups / ours.
 find_package(Cups)
-# The rows come through the tests' RowReader (kqtestrows, tests/support/).
+# The model's test support (kqtestrows, tests/support/): the product facts
+# and the second-generation engine of a populated model.
 if(TARGET kqtestrows AND CUPS_FOUND)
   kq_add_benchmark(constraints_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/ConstraintsBench.cpp
                    LIBS kqtestrows kqcore Cups::Cups)

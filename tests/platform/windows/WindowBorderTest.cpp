@@ -27,7 +27,9 @@ TEST(WindowBorderTest, AChildsBorderIsDrawnByTheDefaultPainting) {
                                   top, nullptr, nullptr, nullptr);
     HWND bare = CreateWindowExW(0, u"WindowBorderTestPlain", u"", WS_CHILD | WS_VISIBLE, 100, 10, 60, 40, top,
                                 nullptr, nullptr, nullptr);
-    PlatformPumpMessagesUntilIdle(200);
+    // The pump ends once nothing is ready; the bound only stops a loop that
+    // never idles, so it stays far above a loaded machine's painting time.
+    PlatformPumpMessagesUntilIdle(10000);
     const COLORREF frame = GetSysColor(COLOR_WINDOWFRAME), face = GetSysColor(COLOR_BTNFACE);
     EXPECT_EQ(kqtest::PixelOf(framed, 0, 20), frame);
     EXPECT_EQ(kqtest::PixelOf(framed, 59, 39), frame);
