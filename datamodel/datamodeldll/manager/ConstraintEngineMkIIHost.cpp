@@ -1,5 +1,6 @@
 #include "datamodel/datamodeldll/manager/ConstraintEngineMkIIHost.h"
 
+#include <iterator>
 #include <set>
 #include "constraintengine/engines/ConstraintEngineMkII.h"
 #include "datamodel/attributes/CapabilityId.h"
@@ -337,14 +338,14 @@ void ConstraintEngineMkIIHost::Register(const SettingsInstanceId& instance, cons
     inserted->setting = inserted->kept->Get();
 }
 
-void ConstraintEngineMkIIHost::Register(const SettingsInstanceId& instance,
-                                        const SharedPtr<SettingIdWithContext>& setting,
-                                        std::initializer_list<FeatureChangeEnum> changes, unsigned priority) {
+void ConstraintEngineMkIIHost::RegisterRecord(const SettingsInstanceId& instance,
+                                              const SharedPtr<SettingIdWithContext>& setting,
+                                              const FeatureChangeEnum* kinds, size_t count, unsigned priority) {
     const SharedPtr<ObserverRef> reference = GetObserverRef(priority);
-    for (FeatureChangeEnum kind : changes) {
-        const FeatureChangeId change(kind);
-        m_services.RegisterObserver(reference, instance, setting, change);
-        m_registrations.insert(Registration{false, EventId(), instance, setting.Get(), change, priority, setting});
+    m_recordRegistrations.push_back(RecordRegistration{instance, setting, kinds, 0, priority});
+    for (size_t i = 0; i < count; ++i) {
+        m_services.RegisterObserver(reference, instance, setting, FeatureChangeId(kinds[i]));
+        ++m_recordRegistrations.back().count;
     }
 }
 
@@ -363,18 +364,24 @@ void ConstraintEngineMkIIHost::Register(const EventId& event, unsigned priority)
 size_t ConstraintEngineMkIIHost::GetNumberOfRegistrations(unsigned priority) const {
     size_t count = 0;
     for (const Registration& r : m_registrations) count += r.priority == priority ? 1 : 0;
+    for (const RecordRegistration& r : m_recordRegistrations) count += r.priority == priority ? r.count : 0;
     return count;
 }
 
 void ConstraintEngineMkIIHost::UnregisterAll() {
     Registrations registrations;
     registrations.swap(m_registrations);
+    std::vector<RecordRegistration> records;
+    records.swap(m_recordRegistrations);
     for (const Registration& r : registrations) {
         if (r.event)
             m_services.UnregisterObserver(*this, r.eventId, r.priority);
         else
             m_services.UnregisterObserver(*this, r.instance, *r.setting, r.change, r.priority);
     }
+    for (const RecordRegistration& r : records)
+        for (size_t i = 0; i < r.count; ++i)
+            m_services.UnregisterObserver(*this, r.instance, *r.setting, FeatureChangeId(r.kinds[i]), r.priority);
 }
 
 void ConstraintEngineMkIIHost::SetConstraintEngine(IConstraintEngineMkIIContext* engine) {
@@ -424,13 +431,14 @@ void ConstraintEngineMkIIHost::RegisterFeatureForChanges(FeatureInfo& record) {
         return;
     }
     // One copy of the key for its eight registrations.
+    static const FeatureChangeEnum kValueKinds[] = {FEAT_CHANGE_VALUE_CHANGED};
+    static const FeatureChangeEnum kCapabilityKinds[] = {
+        FEAT_CHANGE_VALUE_CHANGED,          FEAT_CHANGE_SUPPORTED_CHANGED,          FEAT_CHANGE_REQUIRED_CHANGED,
+        FEAT_CHANGE_USER_DEFINABLE_CHANGED, FEAT_CHANGE_SUPPORTED_FEATURES_CHANGED, FEAT_CHANGE_REQUIRED_FEATURES_CHANGED,
+        FEAT_CHANGE_USER_DEFINABLE_FEATURES_CHANGED};
     const auto shared = SharedPtr<SettingIdWithContext>::MakeAs<FeatureIdWithContext>(key);
-    Register(kCurrent, shared, {FEAT_CHANGE_VALUE_CHANGED}, PRIORITY_COLLECT);
-    Register(kCapabilities, shared,
-             {FEAT_CHANGE_VALUE_CHANGED, FEAT_CHANGE_SUPPORTED_CHANGED, FEAT_CHANGE_REQUIRED_CHANGED,
-              FEAT_CHANGE_USER_DEFINABLE_CHANGED, FEAT_CHANGE_SUPPORTED_FEATURES_CHANGED,
-              FEAT_CHANGE_REQUIRED_FEATURES_CHANGED, FEAT_CHANGE_USER_DEFINABLE_FEATURES_CHANGED},
-             PRIORITY_COLLECT);
+    RegisterRecord(kCurrent, shared, kValueKinds, std::size(kValueKinds), PRIORITY_COLLECT);
+    RegisterRecord(kCapabilities, shared, kCapabilityKinds, std::size(kCapabilityKinds), PRIORITY_COLLECT);
 }
 
 void ConstraintEngineMkIIHost::ScheduleAtPriority(int priority, bool newPriority) {

@@ -9,7 +9,6 @@
 // Every registration it makes is remembered and withdrawn when the engine
 // detaches or the host is destroyed, so no delivery reaches a destroyed
 // engine, host or record. The services must outlive the host.
-#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <set>
@@ -80,7 +79,10 @@ public:
     // For a model being destroyed, whose observer managers go with it: the
     // registrations are dropped here without being withdrawn one by one
     // (the managers skip a reference whose observer is gone).
-    void ForgetRegistrations() { m_registrations.clear(); }
+    void ForgetRegistrations() {
+        m_registrations.clear();
+        m_recordRegistrations.clear();
+    }
     FeatureInfoSharedPtr GetJobLevelFeatureInfo(const FeatureIdWithContext& feature) override;
     void RegisterFeatureForChanges(FeatureInfo& record) override;
     void ScheduleAtPriority(int priority, bool newPriority) override;
@@ -128,9 +130,10 @@ private:
 
     void Register(const SettingsInstanceId& instance, const SettingIdWithContext& setting,
                   const FeatureChangeId& change, unsigned priority);
-    // One path and one reference for each kind of change listed.
-    void Register(const SettingsInstanceId& instance, const SharedPtr<SettingIdWithContext>& setting,
-                  std::initializer_list<DataModelIds::FeatureChangeEnum> changes, unsigned priority);
+    // A record's registrations: one path and one reference for each of the
+    // COUNT kinds of change of KINDS (a static list), kept as one entry.
+    void RegisterRecord(const SettingsInstanceId& instance, const SharedPtr<SettingIdWithContext>& setting,
+                        const DataModelIds::FeatureChangeEnum* kinds, size_t count, unsigned priority);
     bool IsRegistered(const SettingsInstanceId& instance, const SettingIdWithContext& setting,
                       const FeatureChangeId& change, unsigned priority) const;
     void Unregister(const SettingsInstanceId& instance, const SettingIdWithContext& setting,
@@ -144,12 +147,22 @@ private:
     const FeatureIdWithContext& Root() const { return *m_root; }
 
     DataModelFeatureServices& m_services;
-    // Each registration once: the data model keeps one per observer,
-    // subject and priority however often it is made.
-    // Nodes from the per-thread cache of small blocks: eight a record.
+    // Each registration but the records' once: the data model keeps one per
+    // observer, subject and priority however often it is made.
     using Registrations =
         std::unordered_set<Registration, RegistrationHash, RegistrationEqual, SmallBlockAllocator<Registration>>;
     Registrations m_registrations;
+    // The records' registrations, eight a record, withdrawn only all
+    // together: none is looked up, and one the data model holds already
+    // (a record of a path made again) is withdrawn once more, to no effect.
+    struct RecordRegistration {
+        SettingsInstanceId instance;
+        SharedPtr<SettingIdWithContext> setting;
+        const DataModelIds::FeatureChangeEnum* kinds;
+        size_t count;  // of kinds registered so far
+        unsigned priority;
+    };
+    std::vector<RecordRegistration> m_recordRegistrations;
     // Shared by every notifier notification the host queues (paths in
     // notifications are never changed); empty until the engine is set.
     SharedPtr<SettingIdWithContext> m_notifier;
