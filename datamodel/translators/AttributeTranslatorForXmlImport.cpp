@@ -198,6 +198,9 @@ DriverVersionAttributes AttributeTranslatorForXml::CollectVersionInformationFrom
                                     scratch.GetRootListOfAttributes());
     ImportDomTree(state.GetFilter(), source, E_ACTION_REPLACE, state, FeatureIdWithContext(), document, root, true,
                   true, false, scratch.GetRootListOfAttributes(), stampKind);
+    // A document without a stamp leaves the scratch empty: every member reads
+    // as unspecified, as a stamp of the kind made empty holds them.
+    if (scratch.GetRootListOfAttributes().IsEmpty()) return DriverVersionAttributes(kind);
     return DriverVersionAttributes(scratch, kind);
 }
 
