@@ -2,6 +2,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "datamodel/attributes/Attribute.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/attributes/ListOfAttributes.h"
 #include "datamodel/datamodeldll/capabilities/ICapabilitiesIntegrator.h"
@@ -107,6 +108,12 @@ std::unique_ptr<SettingIdWithContext> ZpifTranslator::GetUpdatedContextForAttrib
                                                                                     const AttributeId& id,
                                                                                     bool first, bool) const {
     return m_settings.MakeSettingIdWithContext(parent, id, first);
+}
+
+std::unique_ptr<SettingIdWithContext> ZpifTranslator::GetUpdatedContextForMember(const SettingIdWithContext& parent,
+                                                                                 const Attribute& member, bool first,
+                                                                                 bool) const {
+    return m_settings.MakeSettingIdWithContext(parent, member.GetSharedAttributeId(), first);
 }
 
 bool ZpifTranslator::IsFileExport() const {
