@@ -5,6 +5,7 @@
 #include "datamodel/attributes/AttributeId.h"
 #include "datamodel/attributes/AttributeValue.h"
 #include "utilities/ground/SharedPtr.h"
+#include "utilities/ground/SmallBlockCache.h"
 #include "datamodel/attributes/Transactor.h"
 
 class Attribute : public Transactor {
@@ -16,6 +17,8 @@ public:
     Attribute(const Attribute& other);
     Attribute& operator=(const Attribute&) = delete;
     ~Attribute() override;
+    // Made and freed with every list copied and every value imported.
+    KQ_SMALL_BLOCKS
 
     const AttributeId* GetAttributeIdPtr() const override;
     bool ProcessParentTransactorChange(Transactor* parent) override;

@@ -5,8 +5,31 @@
 
 IntegerValue::IntegerValue() : AttributeValue(AVTE_INTEGER, false) {}
 IntegerValue::IntegerValue(int value) : AttributeValue(AVTE_INTEGER, true), m_iValue(value) {}
-IntegerValue::IntegerValue(const CZString& text)
-    : AttributeValue(AVTE_INTEGER, true), m_iValue(Number(text).GetIntValue(0.499999)) {}
+namespace {
+
+// The number of a text of one to nine digits alone, read as Number reads it
+// (no sign, separator or blank to take into account); false for any other text.
+bool ReadPlainDigits(const CZString& text, int& value) {
+    const int length = text.GetLength();
+    if (length < 1 || length > 9) return false;
+    const WCHAR* s = text.c_str();
+    int number = 0;
+    for (int i = 0; i < length; ++i) {
+        if (s[i] < u'0' || s[i] > u'9') return false;
+        number = number * 10 + (s[i] - u'0');
+    }
+    value = number;
+    return true;
+}
+
+int ReadInteger(const CZString& text) {
+    int value = 0;
+    return ReadPlainDigits(text, value) ? value : Number(text).GetIntValue(0.499999);
+}
+
+}  // namespace
+
+IntegerValue::IntegerValue(const CZString& text) : AttributeValue(AVTE_INTEGER, true), m_iValue(ReadInteger(text)) {}
 IntegerValue::IntegerValue(const IntegerValue& other) = default;
 IntegerValue::~IntegerValue() = default;
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <unordered_map>
 #include "datamodel/attributes/ListValue.h"
+#include "utilities/ground/SmallBlockCache.h"
 
 struct ListOfAttributesKeyHash {
     size_t operator()(const SharedPtr<AttributeId, AttributeIdCompare>& id) const { return id->GetValueForChecksum(); }
@@ -22,8 +23,11 @@ class ListOfAttributes;
 
 class ListOfAttributesIterator : public ListValueIterator {
 public:
-    using Map = std::unordered_map<SharedPtr<AttributeId, AttributeIdCompare>, SharedPtr<Attribute>,
-                                   ListOfAttributesKeyHash, ListOfAttributesKeyEqual>;
+    // Its nodes are blocks of the per-thread cache: lists are copied whole.
+    using Map = std::unordered_map<
+        SharedPtr<AttributeId, AttributeIdCompare>, SharedPtr<Attribute>, ListOfAttributesKeyHash,
+        ListOfAttributesKeyEqual,
+        SmallBlockAllocator<std::pair<const SharedPtr<AttributeId, AttributeIdCompare>, SharedPtr<Attribute>>>>;
     explicit ListOfAttributesIterator(Map::const_iterator position)
         : ListValueIterator(AttributeValue::AVTE_LISTOFATTRIBUTES), m_position(position) {}
     ~ListOfAttributesIterator() override;

@@ -440,6 +440,13 @@ SettingIdWithContext& SettingIdWithContext::PushSetting(const SettingId& setting
     return *this;
 }
 
+SettingIdWithContext& SettingIdWithContext::PushSharedSetting(const ComponentPtr& setting) {
+    const SettingId& id = AsSetting(*setting);
+    if (!(KindOf(id) == kKindFeature && FeatureNumberOf(id) == FeatureIds::kZdrvJob)) m_components.push_back(setting);
+    SettingsChanged();
+    return *this;
+}
+
 SettingIdWithContext& SettingIdWithContext::PushSetting(const SettingId& setting, const ListOfValuesItemId& item) {
     AppendSetting(setting);
     AppendItem(item.GetItemIndex());

@@ -87,6 +87,10 @@ public:
 
     // Building.
     SettingIdWithContext& PushSetting(const SettingId& setting);
+    // As PushSetting, with the setting's own shared id as the component
+    // instead of a copy (an id is never changed once made); it must be a
+    // setting.
+    SettingIdWithContext& PushSharedSetting(const ComponentPtr& setting);
     SettingIdWithContext& PushSetting(const SettingId& setting, const ListOfValuesItemId& item);
     SettingIdWithContext& PushSetting(const SettingId& setting, const ItemIds& items);
     SettingIdWithContext& PushListOfValuesItemId(const ListOfValuesItemId& item);

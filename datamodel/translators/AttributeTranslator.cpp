@@ -186,6 +186,11 @@ bool AttributeTranslator::AreNotificationsWanted(const Settings& settings, const
     return settings.IsCollectingNotifications() && context.IsListOfValuesOfListOfAttributes();
 }
 
+std::unique_ptr<SettingIdWithContext> AttributeTranslator::GetUpdatedContextForMember(
+    const SettingIdWithContext& parent, const Attribute& member, bool first, bool second) const {
+    return GetUpdatedContextForAttribute(parent, *member.GetAttributeIdPtr(), first, second);
+}
+
 void AttributeTranslator::PrepareDestinationForImport(SourceOfTranslatorDataEnum source,
                                                       ImportListOfValuesActionEnum action, ImportState& base) {
     SingleSettingsImportState* state = dynamic_cast<SingleSettingsImportState*>(&base);
@@ -249,8 +254,7 @@ void AttributeTranslator::PrepareAttributeInstanceForImport(const AttributeFilte
     if (type != AttributeValue::AVTE_LISTOFVALUES && type != AttributeValue::AVTE_LISTOFATTRIBUTES &&
         (keepSpecified || !value->IsSpecified()))
         return;
-    std::unique_ptr<SettingIdWithContext> context =
-        GetUpdatedContextForAttribute(parentContext, *attribute.GetAttributeIdPtr(), true, false);
+    std::unique_ptr<SettingIdWithContext> context = GetUpdatedContextForMember(parentContext, attribute, true, false);
     if (!context) return;
     if (!filter.IsPassAll() && !filter.IsIncludedInImport(*context, value->IsList())) return;
     Settings& settings = state.GetSettings();
@@ -439,8 +443,7 @@ void AttributeTranslator::ProcessParticipatingParentListsWithSupportedFeatureNot
         const Attribute* attribute = list.GetAttribute(*it);
         const AttributeValue* value = attribute ? attribute->GetAttributeValue() : nullptr;
         if (!value || !value->IsList()) continue;
-        std::unique_ptr<SettingIdWithContext> member =
-            GetUpdatedContextForAttribute(context, *attribute->GetAttributeIdPtr(), true, false);
+        std::unique_ptr<SettingIdWithContext> member = GetUpdatedContextForMember(context, *attribute, true, false);
         if (!member || (!filter.IsPassAll() && !filter.IsIncludedInImport(*member, true))) continue;
         ProcessParticipatingParentListsWithSupportedFeatureNotificationManager(manager, filter, state, *member,
                                                                                value->GetListValue(), changed);

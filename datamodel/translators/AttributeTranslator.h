@@ -82,6 +82,11 @@ public:
     virtual std::unique_ptr<SettingIdWithContext> GetUpdatedContextForAttribute(const SettingIdWithContext& parent,
                                                                                 const AttributeId& id, bool,
                                                                                 bool) const = 0;
+    // GetUpdatedContextForAttribute of a member's id; a translator may let
+    // the path share the member's own id.
+    virtual std::unique_ptr<SettingIdWithContext> GetUpdatedContextForMember(const SettingIdWithContext& parent,
+                                                                             const Attribute& member, bool first,
+                                                                             bool second) const;
     virtual void PrepareDestinationForImport(SourceOfTranslatorDataEnum source, ImportListOfValuesActionEnum action,
                                              ImportState& state);
 

@@ -160,6 +160,11 @@ private:
     // Distinct unknown option keywords the document names (a bound check
     // before anything is changed).
     unsigned CountNewOptionKeywords(XmlDomNode& root) const;
+    // The text of a number in an integer syntax as this system writes it.
+    CZString Normalised(const CZString& text) const;
+    // Whether the language writes whole numbers as plain digits; asked once
+    // per import from a buffer.
+    bool IsIntegerFormPlain() const;
 
     const IAttributeFilterCreator& m_creator;
     const FeaturePolicies& m_policies;
@@ -170,6 +175,9 @@ private:
     // The root of the document being imported until its unknown keywords
     // are counted (CountNewOptionKeywords), else null.
     XmlDomNode* m_pUncountedRoot = nullptr;
+    // The language's integer form, kept during an import from a buffer.
+    enum IntegerFormEnum { E_INTEGER_FORM_NOT_KEPT, E_INTEGER_FORM_UNKNOWN, E_INTEGER_FORM_PLAIN, E_INTEGER_FORM_OTHER };
+    mutable IntegerFormEnum m_integerForm = E_INTEGER_FORM_NOT_KEPT;
 };
 
 // The order of the attributes of one list in a document: "zdrv-job" first,

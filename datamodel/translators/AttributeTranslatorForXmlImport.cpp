@@ -70,11 +70,6 @@ bool IsNormalisedSyntax(const CZString& syntax) {
     return syntax.Compare(u"integer") == 0 || syntax.Compare(u"enum") == 0 || syntax.Compare(u"rangeOfInteger") == 0;
 }
 
-CZString Normalised(const CZString& text) {
-    if (Number::IsOwnIntegerText(text, true)) return text;
-    return Number(text).GetStringValue(0, 0.499999, false, false, true);
-}
-
 // (name, text) of the child elements that have a first child.
 std::vector<std::pair<CZString, CZString>> GetIntegerNameValuePairs(XmlDomNode& element) {
     std::vector<std::pair<CZString, CZString>> pairs;
@@ -120,6 +115,21 @@ bool CapabilityNameExists(const CZString& name) {
 
 }  // namespace
 
+CZString AttributeTranslatorForXml::Normalised(const CZString& text) const {
+    // Number::IsOwnIntegerText(text, true), the language asked once per import.
+    if (Number::IsOwnIntegerText(text, false) && IsIntegerFormPlain()) return text;
+    return Number(text).GetStringValue(0, 0.499999, false, false, true);
+}
+
+bool AttributeTranslatorForXml::IsIntegerFormPlain() const {
+    if (m_integerForm == E_INTEGER_FORM_PLAIN || m_integerForm == E_INTEGER_FORM_OTHER)
+        return m_integerForm == E_INTEGER_FORM_PLAIN;
+    // "0" is the plain text of a number: only the language's form decides.
+    const bool plain = Number::IsOwnIntegerText(CZString(u"0"), true);
+    if (m_integerForm == E_INTEGER_FORM_UNKNOWN) m_integerForm = plain ? E_INTEGER_FORM_PLAIN : E_INTEGER_FORM_OTHER;
+    return plain;
+}
+
 void AttributeTranslatorForXml::ImportFile(const CZString& path, SourceOfTranslatorDataEnum source,
                                            ImportListOfValuesActionEnum action) {
     ByteBuffer bytes;
@@ -130,6 +140,12 @@ void AttributeTranslatorForXml::ImportFile(const CZString& path, SourceOfTransla
 void AttributeTranslatorForXml::ImportFromBuffer(const ByteBuffer& buffer, SourceOfTranslatorDataEnum source,
                                                  ImportListOfValuesActionEnum action) {
     ZLR_EXECUTION_CONTEXT(ECIE_ATTRIBUTE_TRANSLATOR_FOR_XML_PARSING, CZString(u"ImportFromBuffer"));
+    // The language's integer form is asked once for the whole document.
+    struct KeptIntegerForm {
+        IntegerFormEnum& form;
+        explicit KeptIntegerForm(IntegerFormEnum& kept) : form(kept) { form = E_INTEGER_FORM_UNKNOWN; }
+        ~KeptIntegerForm() { form = E_INTEGER_FORM_NOT_KEPT; }
+    } keptIntegerForm(m_integerForm);
     std::unique_ptr<ImportState> state = CreateImportState(GetFilter().Clone());
     SingleSettingsImportState* single = dynamic_cast<SingleSettingsImportState*>(state.get());
     const std::vector<SingleSettingsImportState*> destinations = state->GetSingleSettingsStates();
@@ -198,6 +214,9 @@ DriverVersionAttributes AttributeTranslatorForXml::CollectVersionInformationFrom
                                     scratch.GetRootListOfAttributes());
     ImportDomTree(state.GetFilter(), source, E_ACTION_REPLACE, state, FeatureIdWithContext(), document, root, true,
                   true, false, scratch.GetRootListOfAttributes(), stampKind);
+    // A document without a stamp leaves the scratch empty: every member reads
+    // as unspecified, as a stamp of the kind made empty holds them.
+    if (scratch.GetRootListOfAttributes().IsEmpty()) return DriverVersionAttributes(kind);
     return DriverVersionAttributes(scratch, kind);
 }
 
@@ -509,6 +528,7 @@ unsigned AttributeTranslatorForXml::CountNewOptionKeywords(XmlDomNode& root) con
     std::set<std::pair<int, CZString>> found;
     // Walks the elements with their nearest enclosing feature.
     struct Walker {
+        const AttributeTranslatorForXml& translator;
         std::set<std::pair<int, CZString>>& found;
         void Walk(XmlDomNode& node, int enclosing) {
             for (std::unique_ptr<XmlDomNode> child = node.getFirstChild(); child && *child;
@@ -532,14 +552,14 @@ unsigned AttributeTranslatorForXml::CountNewOptionKeywords(XmlDomNode& root) con
                     const FeatureId id(static_cast<tagFeatureEnum>(feature));
                     if (id.GetSyntax() == AttributeValue::AVTE_OPTION) {
                         CZString text = Trimmed(FirstChildValue(*child));
-                        if (IsNormalisedSyntax(syntax)) text = Normalised(text);
+                        if (IsNormalisedSyntax(syntax)) text = translator.Normalised(text);
                         if (!ValueId::DoesValueIdExist(id, text)) found.emplace(feature, text);
                     }
                 }
                 Walk(*child, feature);
             }
         }
-    } walker{found};
+    } walker{*this, found};
     walker.Walk(root, 0);
     return static_cast<unsigned>(found.size());
 }

@@ -2,6 +2,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "datamodel/attributes/Attribute.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/attributes/ListOfAttributes.h"
 #include "datamodel/datamodeldll/capabilities/ICapabilitiesIntegrator.h"
@@ -109,6 +110,12 @@ std::unique_ptr<SettingIdWithContext> ZpifTranslator::GetUpdatedContextForAttrib
     return m_settings.MakeSettingIdWithContext(parent, id, first);
 }
 
+std::unique_ptr<SettingIdWithContext> ZpifTranslator::GetUpdatedContextForMember(const SettingIdWithContext& parent,
+                                                                                 const Attribute& member, bool first,
+                                                                                 bool) const {
+    return m_settings.MakeSettingIdWithContext(parent, member.GetSharedAttributeId(), first);
+}
+
 bool ZpifTranslator::IsFileExport() const {
     const ZpifAttributeFilter* zpif = dynamic_cast<const ZpifAttributeFilter*>(&GetFilter());
     return zpif && zpif->GetPurpose() == DataModelIds::FPE_ZPIF_FILE_FEATURES;
@@ -151,7 +158,9 @@ void ZpifTranslator::PrescanDomTreeToTailorImport(XmlDomDocument&, XmlDomNode& r
     const FeatureIdWithContext frontPath{FeatureId(FeatureIds::kCoverFront)};
     const FeatureIdWithContext backPath{FeatureId(FeatureIds::kCoverBack)};
     if (!m_capabilities.IsFeatureSupported(option, true, true)) return;
-    // The covers the document's categories carry.
+    // The covers the document's categories carry; their names looked up once.
+    const CZString frontName = frontPath.GetFeatureId().GetUniqueName();
+    const CZString backName = backPath.GetFeatureId().GetUniqueName();
     bool front = false, back = false;
     for (std::unique_ptr<XmlDomNode> category = root.getFirstChild(); category && *category;
          category = category->getNextSibling()) {
@@ -166,8 +175,8 @@ void ZpifTranslator::PrescanDomTreeToTailorImport(XmlDomDocument&, XmlDomNode& r
             CZString name = child->getNodeName();
             name.TrimLeft();
             name.TrimRight();
-            front = front || name.Compare(frontPath.GetFeatureId().GetUniqueName()) == 0;
-            back = back || name.Compare(backPath.GetFeatureId().GetUniqueName()) == 0;
+            front = front || name.Compare(frontName) == 0;
+            back = back || name.Compare(backName) == 0;
         }
     }
     if (!front && !back) return;

@@ -33,6 +33,10 @@ public:
     std::unique_ptr<SettingIdWithContext> GetUpdatedContextForAttribute(const SettingIdWithContext& parent,
                                                                         const AttributeId& id, bool first,
                                                                         bool second) const override;
+    // The path shares the member's own feature id.
+    std::unique_ptr<SettingIdWithContext> GetUpdatedContextForMember(const SettingIdWithContext& parent,
+                                                                     const Attribute& member, bool first,
+                                                                     bool second) const override;
     void ExportToDomDocument(ZelorDomDocument& document, XmlDomElement& root) const override;
     void GetXmlValidationDetails(bool& validate, CZString& dtd) const override;
     void GetXmlTemplate(ByteBuffer& bytes) const override;

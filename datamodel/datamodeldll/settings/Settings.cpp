@@ -93,6 +93,18 @@ void Settings::SetRootParentTransactor(Transactor* parent) { m_root->ProcessPare
 std::unique_ptr<SettingIdWithContext> Settings::MakeSettingIdWithContext(const SettingIdWithContext& context,
                                                                          const AttributeId& id,
                                                                          bool mapContextFeatures) const {
+    return MakePath(context, id, nullptr, mapContextFeatures);
+}
+
+std::unique_ptr<SettingIdWithContext> Settings::MakeSettingIdWithContext(
+    const SettingIdWithContext& context, const SharedPtr<AttributeId, AttributeIdCompare>& id,
+    bool mapContextFeatures) const {
+    return MakePath(context, *id, &id, mapContextFeatures);
+}
+
+std::unique_ptr<SettingIdWithContext> Settings::MakePath(const SettingIdWithContext& context, const AttributeId& id,
+                                                         const SharedPtr<AttributeId, AttributeIdCompare>* shared,
+                                                         bool mapContextFeatures) const {
     switch (id.GetAttributeIdType()) {
     case AttributeId::AIDE_FEATURE: {
         // The id itself, or the parent feature it maps to (no copy of the id).
@@ -104,7 +116,11 @@ std::unique_ptr<SettingIdWithContext> Settings::MakeSettingIdWithContext(const S
         std::unique_ptr<SettingIdWithContext> path = context.Clone();
         const bool inMediaCol = BelongsInMediaCol(feature->GetFeatureEnum());
         if (!inMediaCol && feature->GetFeatureEnum() != 210) {
-            path->PushSetting(*feature);
+            // The attribute's own id, when it is shared and kept as it is.
+            if (shared && !parent)
+                path->PushSharedSetting(*shared);
+            else
+                path->PushSetting(*feature);
             return path;
         }
         const bool endsInMediaCol =

@@ -45,6 +45,11 @@ public:
     std::unique_ptr<SettingIdWithContext> MakeSettingIdWithContext(const SettingIdWithContext& context,
                                                                    const AttributeId& id,
                                                                    bool mapContextFeatures) const;
+    // As above, for an id shared with its attribute: a feature kept as it is
+    // is shared by the path instead of copied.
+    std::unique_ptr<SettingIdWithContext> MakeSettingIdWithContext(
+        const SettingIdWithContext& context, const SharedPtr<AttributeId, AttributeIdCompare>& id,
+        bool mapContextFeatures) const;
     static bool IsListOfFeaturesCapabilitySetting(const SettingIdWithContext& path);
     ListOfAttributes& GetRootListOfAttributes();
     const ListOfAttributes& GetRootListOfAttributes() const;
@@ -162,6 +167,10 @@ private:
         bool created = false;   // a level was created
     };
 
+    // The path of MakeSettingIdWithContext; shared, when given, is id's own shared pointer.
+    std::unique_ptr<SettingIdWithContext> MakePath(const SettingIdWithContext& context, const AttributeId& id,
+                                                   const SharedPtr<AttributeId, AttributeIdCompare>* shared,
+                                                   bool mapContextFeatures) const;
     ListValue* ResolveParentList(const SettingIdWithContext& path, Parent& parent, bool create,
                                  bool descendTrailing) const;
     ListValue& CreateParentLists(const SettingIdWithContext& path, Parent& parent, bool descendTrailing);

@@ -9,6 +9,7 @@
 #include "datamodel/attributes/DateTimeValue.h"
 #include "datamodel/attributes/DimensionValue.h"
 #include "utilities/ground/Exceptions.h"
+#include "utilities/utilitiesdll/strings/Number.h"
 #include "datamodel/attributes/FeatureId.h"
 #include "datamodel/attributes/IntegerValue.h"
 #include "datamodel/attributes/ListOfValues.h"
@@ -51,6 +52,12 @@ TEST(AttributeValueTest, TextConversionsOfTheNumericSyntaxes) {
         EXPECT_EQ(c.value, v.GetValue());
     }
     EXPECT_EQ("-17", Text(IntegerValue(-17).GetAsCpssString()));
+    // Digits alone are read without the number parser, to the same number.
+    for (const char16_t* text : {u"0", u"7", u"007", u"123456789", u"999999999", u"1234567890", u"99999999999",
+                                 u"-5", u"+5", u"5 ", u"1.0", u"1,000"}) {
+        SCOPED_TRACE(N(text));
+        EXPECT_EQ(Number(CZString(text)).GetIntValue(0.499999), IntegerValue(CZString(text)).GetValue());
+    }
 
     struct RangeCase {
         const char16_t* lower;

@@ -114,6 +114,45 @@ TEST(DriverVersionAttributesTest, ReadFromSettingsTakesSpecifiedValuesOnly) {
               S(stamp.GetMultiLineDisplayString(DVA::DSOE_MULTI_LINE, 5)));
 }
 
+// The import takes a stamp of the kind for a document without one: read
+// from an empty settings instance, every member is as the stamp made empty.
+TEST(DriverVersionAttributesTest, EmptySettingsReadAsTheEmptyStamp) {
+    Settings settings(Context());
+    for (DVA::KindOfDriverDataEnum kind : {DVA::KODD_ANY, DVA::KODD_STORED_SETTINGS, DVA::KODD_ZSDF}) {
+        const DVA read(settings, kind);
+        const DVA empty(kind);
+        EXPECT_EQ(read.GetKindOfDriverData(), empty.GetKindOfDriverData());
+        for (int shown = 1; shown <= 6; ++shown) {
+            for (DVA::DisplayStringOutputEnum output : {DVA::DSOE_SINGLE_LINE, DVA::DSOE_MULTI_LINE})
+                EXPECT_EQ(S(read.GetMultiLineDisplayString(output, shown)),
+                          S(empty.GetMultiLineDisplayString(output, shown)));
+        }
+        EXPECT_TRUE(read.GetCbrApplicationsAsStrings().empty());
+        EXPECT_TRUE(read.GetCbrApplicationsAllButAsStrings().empty());
+        EXPECT_TRUE(read.GetRequestedAttributesAsStrings().empty());
+        EXPECT_TRUE(read.GetRequestedAttributes().empty());
+        bool present = true;
+        read.GetSaveLocationMailboxNumber(present);
+        EXPECT_FALSE(present);
+        read.GetJobLimitOpAttr(present);
+        EXPECT_FALSE(present);
+        read.GetJobPasswordSupplied(present);
+        EXPECT_FALSE(present);
+        read.GetMyJobOpAttr(present);
+        EXPECT_FALSE(present);
+        read.GetDateTimeAtCreation(present);
+        EXPECT_FALSE(present);
+        read.GetTimeZoneOffset(present);
+        EXPECT_FALSE(present);
+        read.GetPrinterModelVersion(present);
+        EXPECT_FALSE(present);
+        read.GetDevCapabilityPrintRatePpm(present);
+        EXPECT_FALSE(present);
+        read.GetDriverVersion(present);
+        EXPECT_FALSE(present);
+    }
+}
+
 TEST(DriverVersionAttributesTest, DriverVersionNeedsBothWordsSpecified) {
     Settings settings(Context());
     settings.SetIntegerValue(Path({Feat(594)}), 0x13F20002);
