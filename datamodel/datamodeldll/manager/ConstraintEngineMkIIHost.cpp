@@ -341,7 +341,11 @@ void ConstraintEngineMkIIHost::Register(const SettingsInstanceId& instance, cons
 void ConstraintEngineMkIIHost::RegisterRecord(const SettingsInstanceId& instance,
                                               const SharedPtr<SettingIdWithContext>& setting,
                                               const FeatureChangeEnum* kinds, size_t count, unsigned priority) {
-    const SharedPtr<ObserverRef> reference = GetObserverRef(priority);
+    // References of one observer and priority are equal: the records share
+    // one for all their registrations.
+    if (!m_recordReference.Get() || m_recordReference->GetObserverPriority() != priority)
+        m_recordReference = GetObserverRef(priority);
+    const SharedPtr<ObserverRef> reference = m_recordReference;
     m_recordRegistrations.push_back(RecordRegistration{instance, setting, kinds, 0, priority});
     for (size_t i = 0; i < count; ++i) {
         m_services.RegisterObserver(reference, instance, setting, FeatureChangeId(kinds[i]));
@@ -373,6 +377,7 @@ void ConstraintEngineMkIIHost::UnregisterAll() {
     registrations.swap(m_registrations);
     std::vector<RecordRegistration> records;
     records.swap(m_recordRegistrations);
+    m_recordReference = SharedPtr<ObserverRef>();
     for (const Registration& r : registrations) {
         if (r.event)
             m_services.UnregisterObserver(*this, r.eventId, r.priority);

@@ -82,6 +82,7 @@ public:
     void ForgetRegistrations() {
         m_registrations.clear();
         m_recordRegistrations.clear();
+        m_recordReference = SharedPtr<ObserverRef>();
     }
     FeatureInfoSharedPtr GetJobLevelFeatureInfo(const FeatureIdWithContext& feature) override;
     void RegisterFeatureForChanges(FeatureInfo& record) override;
@@ -163,6 +164,7 @@ private:
         unsigned priority;
     };
     std::vector<RecordRegistration> m_recordRegistrations;
+    SharedPtr<ObserverRef> m_recordReference;
     // Shared by every notifier notification the host queues (paths in
     // notifications are never changed); empty until the engine is set.
     SharedPtr<SettingIdWithContext> m_notifier;
