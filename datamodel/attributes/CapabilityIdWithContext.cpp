@@ -73,7 +73,7 @@ SharedPtr<FeatureIdWithContext> CapabilityIdWithContext::GetFeatureIdWithContext
     std::unique_ptr<SettingIdWithContext> parent = GetSettingParent();
     if (parent) {
         const SettingId& parentSetting = parent->GetSetting();
-        bool jobLevel = KindOf(parentSetting) == kKindFeature && FeatureNumberOf(parentSetting) == FeatureIds::kZdrvJob;
+        bool jobLevel = IsJobLevelFeature(parentSetting);
         if (!jobLevel) result->PushSettingIdWithContext(*parent);
     }
     const SettingId& leaf = GetSetting();

@@ -123,7 +123,7 @@ bool SettingIdWithContext::Contains(AttributeId::AttributeIdEnum kind) const {
 }
 
 bool SettingIdWithContext::Contains(const AttributeId& id) const {
-    if (KindOf(id) == kKindFeature && FeatureNumberOf(AsSetting(id)) == FeatureIds::kZdrvJob) return true;
+    if (IsJobLevelFeature(id)) return true;
     for (const ComponentPtr& c : m_components)
         if (id.IsEqual(*c)) return true;
     return false;
@@ -435,14 +435,13 @@ bool SettingIdWithContext::IsEqualFeatureWithWildcardsOnlyOnRight(const SettingI
 // ---- building
 
 SettingIdWithContext& SettingIdWithContext::PushSetting(const SettingId& setting) {
-    if (!(KindOf(setting) == kKindFeature && FeatureNumberOf(setting) == FeatureIds::kZdrvJob)) AppendSetting(setting);
+    if (!IsJobLevelFeature(setting)) AppendSetting(setting);
     SettingsChanged();
     return *this;
 }
 
 SettingIdWithContext& SettingIdWithContext::PushSharedSetting(const ComponentPtr& setting) {
-    const SettingId& id = AsSetting(*setting);
-    if (!(KindOf(id) == kKindFeature && FeatureNumberOf(id) == FeatureIds::kZdrvJob)) m_components.push_back(setting);
+    if (!IsJobLevelFeature(*setting)) m_components.push_back(setting);
     SettingsChanged();
     return *this;
 }

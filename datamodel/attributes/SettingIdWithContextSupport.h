@@ -29,6 +29,10 @@ inline const ListOfValuesItemId& AsItem(const AttributeId& id) { return static_c
 inline int FeatureNumberOf(const SettingId& setting) { return static_cast<int>(setting.GetFeatureEnum()); }
 
 inline const FeatureId& JobLevelFeature() { return FeatureId::GetConstantFeatureId(FeatureIds::kZdrvJob); }
+// The job level, which a path never holds as a component of its own.
+inline bool IsJobLevelFeature(const AttributeId& id) {
+    return KindOf(id) == kKindFeature && FeatureNumberOf(AsSetting(id)) == FeatureIds::kZdrvJob;
+}
 
 // A setting that, inside a path, is followed by the item of its list value.
 inline bool IsListValuedParent(const SettingId& setting) {
