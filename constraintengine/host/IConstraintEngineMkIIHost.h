@@ -55,7 +55,7 @@ public:
     typedef std::map<FeatureIdWithContext, FeatureInfoSharedPtr, KeyLess,
                      SmallBlockAllocator<std::pair<const FeatureIdWithContext, FeatureInfoSharedPtr>>>
         FeatureInfoMap;
-    typedef std::set<FeatureInfoSharedPtr, RecordKeyLess> RecordSet;
+    typedef std::set<FeatureInfoSharedPtr, RecordKeyLess, SmallBlockAllocator<FeatureInfoSharedPtr>> RecordSet;
     typedef std::map<int, std::shared_ptr<RecordSet>> PendingMap;
     // One item move of a reordering: the item's old and new number.
     struct ListItemMove {

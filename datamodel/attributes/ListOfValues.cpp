@@ -229,6 +229,7 @@ Attribute* ListOfValues::AddAttributeValueIfNotPresent(std::unique_ptr<Attribute
 void ListOfValues::AddSharedAttributeValues(std::vector<SharedPtr<AttributeValue>>& values) {
     if (values.empty()) return;
     ChangeScope change(*this);
+    m_items.reserve(m_items.size() + values.size());
     for (SharedPtr<AttributeValue>& holder : values) {
         AttributeValueEnum syntax = holder->GetAttributeValueType();
         if (m_eElementSyntax != AVTE_UNSPECIFIED && m_eElementSyntax != syntax) {
@@ -355,7 +356,7 @@ void ListOfValues::SwapAttributes(unsigned a, unsigned b) {
     swap(m_items[a], m_items[b]);
 }
 
-void ListOfValues::MoveFeatureIdsToSet(std::set<SharedPtr<const FeatureId>>& out) {
+void ListOfValues::MoveFeatureIdsToSet(SharedFeatureIdSet::Set& out) {
     if (m_items.empty()) return;
     const AttributeValue* first = m_items.front()->GetAttributeValue();
     if (!first || first->GetAttributeValueType() != AVTE_OPTION ||

@@ -9,6 +9,7 @@
 #include "datamodel/attributes/FeatureId.h"
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "datamodel/attributes/ListValue.h"
+#include "datamodel/attributes/SharedFeatureIdSet.h"
 
 class AttributeValueLessComparison;
 
@@ -97,7 +98,7 @@ public:
     // Numbers every item by its position; reports the changed ones.
     bool RenumberItems(ItemIdChanges& changes);
     // Empty the list into the caller's container.
-    void MoveFeatureIdsToSet(std::set<SharedPtr<const FeatureId>>& out);
+    void MoveFeatureIdsToSet(SharedFeatureIdSet::Set& out);
     void MoveValuesToVector(std::vector<SharedPtr<AttributeValue>>& out);
 
     using ListValue::AddAttribute;

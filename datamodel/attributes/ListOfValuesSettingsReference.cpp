@@ -30,6 +30,7 @@ bool ListOfValuesSettingsReference::IsValueIdInList(const ValueId& value) const 
 }
 
 void ListOfValuesSettingsReference::GetVectorOfValues(std::vector<ValueId>& out) const {
+    out.reserve(out.size() + m_pList->GetNumItems());
     for (unsigned i = 0; i < m_pList->GetNumItems(); ++i)
         if (const ValueId* item = ItemValueId(m_pList->FindAttributeByIndex(i))) out.push_back(*item);
 }

@@ -5,11 +5,13 @@
 #include <set>
 #include "datamodel/attributes/FeatureId.h"
 #include "utilities/ground/SharedPtr.h"
+#include "utilities/ground/SmallBlockCache.h"
 
 class KQCORE_API SharedFeatureIdSet {
 public:
     using FeatureIdPtr = SharedPtr<const FeatureId>;
-    using Set = std::set<FeatureIdPtr>;
+    // Its nodes are blocks of the per-thread cache.
+    using Set = std::set<FeatureIdPtr, std::less<FeatureIdPtr>, SmallBlockAllocator<FeatureIdPtr>>;
 
     // Owns a new, empty set.
     SharedFeatureIdSet();

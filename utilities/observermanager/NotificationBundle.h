@@ -6,6 +6,7 @@
 #include "utilities/ground/KqUtilApi.h"
 #include "utilities/observermanager/Notification.h"
 #include "utilities/ground/SharedPtr.h"
+#include "utilities/ground/SmallBlockCache.h"
 
 class NotificationBundleIterator;
 
@@ -39,7 +40,8 @@ public:
 private:
     friend class NotificationBundleIterator;
     friend class NotificationStagingArea;
-    using NotificationSet = std::set<SharedPtr<Notification>>;
+    using NotificationSet =
+        std::set<SharedPtr<Notification>, std::less<SharedPtr<Notification>>, SmallBlockAllocator<SharedPtr<Notification>>>;
 
     // Removes every held notification that IsEqualWithWildcards(notification);
     // true when any was removed.

@@ -38,7 +38,7 @@ void ContextSet::Add(const ContextSet& other) {
 void ContextSet::Erase(const FeatureIdWithContext& context) {
     auto it = std::find_if(m_members.begin(), m_members.end(),
                            [&](const std::shared_ptr<const FeatureIdWithContext>& m) { return *m == context; });
-    if (it != m_members.end()) m_members.erase(it);
+    if (it != m_members.end()) m_members.erase(it, it + 1);
 }
 
 void ContextSet::Clear() { m_members.clear(); }

@@ -2,14 +2,15 @@
 // Walks the member paths of a ContextSet. A plain value: copying copies the
 // position. Any change to the set invalidates its iterators.
 #include <memory>
-#include <vector>
+#include "datamodel/attributes/InlineVector.h"
 #include "datamodel/ground/KqCoreApi.h"
 
 class FeatureIdWithContext;
 
 class ContextSetIterator {
 public:
-    typedef std::vector<std::shared_ptr<const FeatureIdWithContext>> Members;
+    // Most sets hold one context: it takes no allocation.
+    typedef InlineVector<std::shared_ptr<const FeatureIdWithContext>, 1> Members;
 
     explicit ContextSetIterator(const Members& members);
     ContextSetIterator(const ContextSetIterator& other) = default;

@@ -321,7 +321,7 @@ void FeatureInfo::ReplaceDependantKeys(const KeyChanges& changes) {
 
 // Priority ---------------------------------------------------------------
 
-const FeaturePriority& FeatureInfo::GetPriority() {
+const FeaturePriority& FeatureInfo::MakePriority() {
     if (m_priority.IsInitialized()) {
         if (m_priorityRefreshed) {
             m_priorityRefreshed = false;
@@ -331,7 +331,7 @@ const FeaturePriority& FeatureInfo::GetPriority() {
         return m_priority;
     }
     // The key's features, its list item ids left out.
-    std::vector<FeatureId> features;
+    InlineVector<FeatureId, 4> features;
     features.reserve(m_key.GetNumberOfComponents());
     for (SettingIdWithContextIterator it = m_key.GetIterator(); it.MoreAttributeIds();) {
         const AttributeId& id = it.GetNext();
@@ -348,7 +348,7 @@ const FeaturePriority& FeatureInfo::GetPriority() {
     // feature inside a context thus takes its own (job-level) number after
     // the context's, and every record of a feature the same numbers,
     // whichever is asked first.
-    std::vector<std::uint32_t> numbers;
+    InlineVector<std::uint32_t, FeaturePriority::kInlineElements> numbers;
     numbers.reserve(features.empty() ? 1 : features.size());
     if (features.empty()) {
         FeatureIdWithContext bare;
@@ -373,7 +373,7 @@ const FeaturePriority& FeatureInfo::GetPriority() {
     }
     std::reverse(numbers.begin(), numbers.end());
     bool immutable = IsImmutable() || !IsSupported();
-    m_priority = FeaturePriority(immutable, numbers);
+    m_priority = FeaturePriority(immutable, numbers.begin(), numbers.end());
     return m_priority;
 }
 

@@ -20,6 +20,7 @@
 #include "datamodel/ground/DataModelIds.h"
 #include "datamodel/datamodeldll/events/FeatureChangeId.h"
 #include "datamodel/ground/KqCoreApi.h"
+#include "utilities/ground/SmallBlockCache.h"
 
 class IConstraintEngineMkIIContext;
 class IConstraintEngineMkIIHost;
@@ -32,7 +33,8 @@ typedef std::shared_ptr<AttributeValue> AttributeValueSharedPtr;
 struct OptionState {
     ConstraintSet constraints;
 };
-typedef std::map<ValueId, OptionState> OptionStateMap;
+typedef std::map<ValueId, OptionState, std::less<ValueId>, SmallBlockAllocator<std::pair<const ValueId, OptionState>>>
+    OptionStateMap;
 typedef std::shared_ptr<OptionStateMap> OptionStateMapSharedPtr;
 
 class FeatureInfo {
@@ -134,7 +136,9 @@ public:
     // Computed on first use; the reference stays valid with the record.
     // After RefreshCapabilities its fixed-or-mutable element is read again
     // (the support it came from may have changed); the change priorities stay.
-    const FeaturePriority& GetPriority();
+    const FeaturePriority& GetPriority() {
+        return m_priority.IsInitialized() && !m_priorityRefreshed ? m_priority : MakePriority();
+    }
     const std::vector<IConstraintMkII*>& GetParticipatingConstraints() const { return m_participating; }
     void GetObserverPriorities(std::vector<unsigned>& priorities) const;
     const std::vector<std::shared_ptr<FeatureIdWithContext>>& GetDependants() const { return m_dependants; }
@@ -240,10 +244,11 @@ private:
     std::vector<IConstraintMkII*> m_participating;
     // Parallel to m_participating; kUnknownParticipation until asked.
     mutable std::vector<signed char> m_participation;
-    std::set<unsigned> m_observerPriorities;
+    std::set<unsigned, std::less<unsigned>, SmallBlockAllocator<unsigned>> m_observerPriorities;
     ConstraintSet m_disabling;
     ConstraintSet m_unspecifiedDisabling;
     ConstraintSet m_unspecifiedPreference;
+    const FeaturePriority& MakePriority();
     FeaturePriority m_priority;
     // RefreshCapabilities came after m_priority was computed.
     bool m_priorityRefreshed;

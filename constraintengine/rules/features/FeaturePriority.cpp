@@ -4,23 +4,13 @@
 
 FeaturePriority::FeaturePriority() = default;
 
-FeaturePriority::FeaturePriority(bool immutable, const std::vector<std::uint32_t>& extra) {
-    // One allocation for the whole vector.
-    m_priority.reserve(3 + extra.size());
+FeaturePriority::FeaturePriority(bool immutable, const std::uint32_t* first, const std::uint32_t* last) {
+    m_priority.reserve(3 + static_cast<size_t>(last - first));
     m_priority.push_back(immutable ? 0u : 1u);
     m_priority.push_back(FCP_NON_USER_INTENDED_CHANGE);
     m_priority.push_back(FCP_NON_FEATURE_SYNC);
-    m_priority.insert(m_priority.end(), extra.begin(), extra.end());
+    m_priority.insert(m_priority.end(), first, last);
 }
-
-FeaturePriority::FeaturePriority(const FeaturePriority& other) = default;
-
-FeaturePriority& FeaturePriority::operator=(const FeaturePriority& other) {
-    if (this != &other) m_priority = other.m_priority;
-    return *this;
-}
-
-FeaturePriority::~FeaturePriority() = default;
 
 bool FeaturePriority::IsImmutable() const { return IsInitialized() && m_priority[0] == FCP_IMMUTABLE; }
 
@@ -32,12 +22,8 @@ void FeaturePriority::SetFeatureChangePriority(FeatureChangePriorityEnum value) 
 
 bool FeaturePriority::operator<(const FeaturePriority& other) const {
     if (&other == this || !IsInitialized() || !other.IsInitialized()) return false;
-    return other.m_priority < m_priority;
-}
-
-bool FeaturePriority::operator>(const FeaturePriority& other) const {
-    if (&other == this || !IsInitialized() || !other.IsInitialized()) return false;
-    return m_priority < other.m_priority;
+    return std::lexicographical_compare(other.m_priority.begin(), other.m_priority.end(), m_priority.begin(),
+                                        m_priority.end());
 }
 
 bool FeaturePriority::operator==(const FeaturePriority& other) const {

@@ -6,6 +6,7 @@
 #include "datamodel/datamodeldll/settings/ListOfFeaturesSettingsReference.h"
 #include "datamodel/datamodeldll/settings/Settings.h"
 #include "datamodel/datamodeldll/capabilities/ISupportedFeaturesListener.h"
+#include "utilities/ground/SmallBlockCache.h"
 
 using namespace DataModelIds;
 
@@ -181,7 +182,7 @@ bool CapabilitiesManager::AddSupportedFeaturesImpl(const FeatureIdWithContext& c
     const bool implied = !ctx.IsFeatJob() && own.IsImpliedParentFeature();
     std::vector<FeatureId> direct;
     std::map<FeatureIdWithContext, std::vector<FeatureId>> groups;
-    std::set<FeatureId> needed;
+    std::set<FeatureId, std::less<FeatureId>, SmallBlockAllocator<FeatureId>> needed;
     for (const FeatureId& feature : features) {
         std::unique_ptr<FeatureId> enclosing = feature.GetParentFeature();
         if ((enclosing && implied && own == *enclosing) || (!enclosing && !implied)) {

@@ -291,9 +291,10 @@ const PageSizeDictionaryEntry& PageSizeDictionary::SetPageSizeType(const PageSiz
 const PageSizeDictionaryEntry& PageSizeDictionary::SetMargins(const PageSizeDictionaryEntry& entry,
                                                               const Dimension& margin1, const Dimension& margin2,
                                                               const Dimension& margin3, const Dimension& margin4) {
-    PageSizeDictionaryEntry copy(entry);
-    copy.SetMargins(margin1, margin2, margin3, margin4);
-    return m_entries->ChangeNonKeyValuesInEntry(entry, copy);
+    // On the heap: gcc, inlining the change, takes the stored row for a local.
+    const std::unique_ptr<PageSizeDictionaryEntry> copy = std::make_unique<PageSizeDictionaryEntry>(entry);
+    copy->SetMargins(margin1, margin2, margin3, margin4);
+    return m_entries->ChangeNonKeyValuesInEntry(entry, *copy);
 }
 
 void PageSizeDictionary::DefaultCustomSizeUnitsChanged(const ValueId& units) {

@@ -12,6 +12,7 @@
 #include "datamodel/attributes/ListOfAttributes.h"
 #include "datamodel/datamodeldll/featureservices/AttributeFilter.h"
 #include "utilities/ground/ExecutionContext.h"
+#include "utilities/ground/SmallBlockCache.h"
 #include "utilities/ground/ThrowSupport.h"
 #include "utilities/observermanager/NotificationBundle.h"
 
@@ -79,7 +80,7 @@ void SupportedFeatureNotificationManager::NotifySupportedFeatures(const Settings
 void SupportedFeatureNotificationManager::Walk(Settings& settings, const ListValue& list,
                                                const FeatureIdWithContext& path, const FeatureIdWithContext& context,
                                                bool unspecified, SetOfSettingIds& out) {
-    std::set<FeatureId> present;
+    std::set<FeatureId, std::less<FeatureId>, SmallBlockAllocator<FeatureId>> present;
     for (std::unique_ptr<ListValueIterator> it = list.GetIterator(); list.IsValid(*it); list.Increment(*it)) {
         const Attribute* attribute = list.GetAttribute(*it);
         const AttributeId& id = *attribute->GetAttributeIdPtr();

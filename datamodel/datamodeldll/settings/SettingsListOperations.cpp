@@ -163,6 +163,7 @@ bool Settings::ReplaceOrExtendListOfValues(const SettingIdWithContext& path,
         changed = !parent.unspecified;
     }
     std::vector<SharedPtr<AttributeValue>> shared;
+    shared.reserve(values.size());
     for (std::unique_ptr<AttributeValue>& value : values) shared.push_back(SharedPtr<AttributeValue>(value.release()));
     if (add) {
         changed = list->AddMissingAttributeValues(shared) || changed;
@@ -232,6 +233,7 @@ bool Settings::ReplaceOrExtendListOfFeatures(const SettingIdWithContext& path, c
 
 bool Settings::SetListOfOptionValues(const SettingIdWithContext& path, const std::vector<SharedPtr<AttributeId>>& ids) {
     std::vector<std::unique_ptr<AttributeValue>> values;
+    values.reserve(ids.size());
     for (const SharedPtr<AttributeId>& id : ids) values.emplace_back(new OptionValue(*id));
     return ReplaceOrExtendListOfValues(path, std::move(values), false, nullptr);
 }
@@ -239,12 +241,14 @@ bool Settings::SetListOfOptionValues(const SettingIdWithContext& path, const std
 bool Settings::AddToListOfOptionValues(const SettingIdWithContext& path,
                                        const std::vector<SharedPtr<AttributeId>>& ids) {
     std::vector<std::unique_ptr<AttributeValue>> values;
+    values.reserve(ids.size());
     for (const SharedPtr<AttributeId>& id : ids) values.emplace_back(new OptionValue(*id));
     return ReplaceOrExtendListOfValues(path, std::move(values), true, nullptr);
 }
 
 bool Settings::SetListOfResolutions(const SettingIdWithContext& path, const std::vector<Resolution>& values) {
     std::vector<std::unique_ptr<AttributeValue>> made;
+    made.reserve(values.size());
     for (const Resolution& r : values)
         made.emplace_back(new ResolutionValue(r.GetCrossFeedValue(), r.GetFeedValue(), r.GetUnits()));
     return ReplaceOrExtendListOfValues(path, std::move(made), false, nullptr);
@@ -252,6 +256,7 @@ bool Settings::SetListOfResolutions(const SettingIdWithContext& path, const std:
 
 bool Settings::AddToListOfResolutions(const SettingIdWithContext& path, const std::vector<Resolution>& values) {
     std::vector<std::unique_ptr<AttributeValue>> made;
+    made.reserve(values.size());
     for (const Resolution& r : values)
         made.emplace_back(new ResolutionValue(r.GetCrossFeedValue(), r.GetFeedValue(), r.GetUnits()));
     return ReplaceOrExtendListOfValues(path, std::move(made), true, nullptr);
@@ -259,6 +264,7 @@ bool Settings::AddToListOfResolutions(const SettingIdWithContext& path, const st
 
 bool Settings::SetListOfRangesOfInteger(const SettingIdWithContext& path, const std::vector<RangeOfInteger>& values) {
     std::vector<std::unique_ptr<AttributeValue>> made;
+    made.reserve(values.size());
     for (const RangeOfInteger& r : values) made.emplace_back(new RangeOfIntegerValue(r.GetLowerBound(), r.GetUpperBound()));
     return ReplaceOrExtendListOfValues(path, std::move(made), false, nullptr);
 }
@@ -266,6 +272,7 @@ bool Settings::SetListOfRangesOfInteger(const SettingIdWithContext& path, const 
 bool Settings::AddToListOfRangesOfInteger(const SettingIdWithContext& path,
                                           const std::vector<RangeOfInteger>& values) {
     std::vector<std::unique_ptr<AttributeValue>> made;
+    made.reserve(values.size());
     for (const RangeOfInteger& r : values) made.emplace_back(new RangeOfIntegerValue(r.GetLowerBound(), r.GetUpperBound()));
     return ReplaceOrExtendListOfValues(path, std::move(made), true, nullptr);
 }

@@ -220,7 +220,7 @@ TEST(ListOfValuesTest, ClonesAndMoves) {
     ListOfValues features;
     features.AddAttributeValue(OptionValue(Feature(20)));
     features.AddAttributeValue(OptionValue(Feature(10)));
-    std::set<SharedPtr<const FeatureId>> set;
+    SharedFeatureIdSet::Set set;
     features.MoveFeatureIdsToSet(set);
     EXPECT_TRUE(features.IsEmpty());
     ASSERT_EQ(set.size(), 2u);

@@ -178,7 +178,7 @@ TEST(IConstraintEngineMkIIHostTest, OrderNumbersOfFeaturesInsideCollections) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Describe(c.key));
-        const std::vector<std::uint32_t> vector = f.Record(c.key)->GetPriority().GetVector();
+        const FeaturePriority::Elements& vector = f.Record(c.key)->GetPriority().GetVector();
         ASSERT_GE(vector.size(), 3u);
         EXPECT_EQ(std::vector<std::uint32_t>(vector.begin() + 3, vector.end()), c.numbers);
     }
