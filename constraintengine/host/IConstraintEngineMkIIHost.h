@@ -167,6 +167,8 @@ private:
                        SmallBlockAllocator<std::shared_ptr<ConstrainableFeature>>>
         m_constrainableFeatures;
     PendingMap m_pending;
+    // Counts the changes of the pending sets other than a run's own taking.
+    std::uint64_t m_pendingChanges;
     bool m_userPhase;
     bool m_syncPhase;
     bool m_detached;

@@ -4,6 +4,7 @@
 // Every rectification is logged as "name:wanted:valueHolds:mode". Its
 // operands are real constrainable features, or fixed record lists. Clones
 // share the script, so a test steers the specialised copies too.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,6 +32,8 @@ struct ConditionScript {
     std::vector<std::shared_ptr<ConstrainableFeature>> operands;
     // Used instead of the operands when not empty: one entry per list.
     std::vector<FeatureInfoVector> entries;
+    // Called at each evaluation, after it is logged.
+    std::function<void()> onEvaluate;
 };
 
 class ScriptedCondition : public IConditionMkII {
@@ -64,6 +67,7 @@ public:
     }
     DataModelIds::ConditionStateEnum EvaluateCondition() const override {
         m_script->log->push_back(m_script->name + ":eval");
+        if (m_script->onEvaluate) m_script->onEvaluate();
         return m_script->state;
     }
     RectifyConditionResultEnum AttemptToRectifyCondition(DataModelIds::ConditionStateEnum wanted,

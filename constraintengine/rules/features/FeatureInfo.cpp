@@ -165,11 +165,13 @@ void FeatureInfo::ResetCapabilityState() {
     m_applicable = m_supported = m_required = m_dynamic = TS_UNKNOWN;
     m_priority = FeaturePriority();
     m_priorityRefreshed = false;
+    ++s_priorityChanges;
 }
 
 bool FeatureInfo::RefreshCapabilities() {
     m_applicable = m_supported = m_required = m_dynamic = TS_UNKNOWN;
     m_priorityRefreshed = m_priority.IsInitialized();
+    ++s_priorityChanges;
     return true;
 }
 
@@ -321,10 +323,15 @@ void FeatureInfo::ReplaceDependantKeys(const KeyChanges& changes) {
 
 // Priority ---------------------------------------------------------------
 
+thread_local std::uint64_t FeatureInfo::s_priorityChanges = 0;
+
+std::uint64_t FeatureInfo::PriorityChanges() { return s_priorityChanges; }
+
 const FeaturePriority& FeatureInfo::MakePriority() {
     if (m_priority.IsInitialized()) {
         if (m_priorityRefreshed) {
             m_priorityRefreshed = false;
+            ++s_priorityChanges;
             m_priority.SetFeatureChangePriority(IsImmutable() || !IsSupported() ? FeaturePriority::FCP_IMMUTABLE
                                                                                 : FeaturePriority::FCP_MUTABLE);
         }
@@ -374,6 +381,7 @@ const FeaturePriority& FeatureInfo::MakePriority() {
     std::reverse(numbers.begin(), numbers.end());
     bool immutable = IsImmutable() || !IsSupported();
     m_priority = FeaturePriority(immutable, numbers.begin(), numbers.end());
+    ++s_priorityChanges;
     return m_priority;
 }
 
@@ -382,22 +390,26 @@ const FeaturePriority& FeatureInfo::MakePriority() {
 void FeatureInfo::SetUserIntendedChange() {
     GetPriority();
     m_priority.SetFeatureChangePriority(FeaturePriority::FCP_USER_INTENDED_CHANGE);
+    ++s_priorityChanges;
 }
 
 void FeatureInfo::SetNonUserIntendedChange() {
     GetPriority();
     m_priority.SetFeatureChangePriority(FeaturePriority::FCP_NON_USER_INTENDED_CHANGE);
+    ++s_priorityChanges;
     m_changed = false;
 }
 
 void FeatureInfo::SetFeatureSync() {
     GetPriority();
     m_priority.SetFeatureChangePriority(FeaturePriority::FCP_FEATURE_SYNC);
+    ++s_priorityChanges;
 }
 
 void FeatureInfo::SetNonFeatureSync() {
     GetPriority();
     m_priority.SetFeatureChangePriority(FeaturePriority::FCP_NON_FEATURE_SYNC);
+    ++s_priorityChanges;
 }
 
 // Constraints --------------------------------------------------------------

@@ -139,6 +139,10 @@ public:
     const FeaturePriority& GetPriority() {
         return m_priority.IsInitialized() && !m_priorityRefreshed ? m_priority : MakePriority();
     }
+    // Counts, on this thread, every change any record's priority may have
+    // had (computed, refreshed, reset or marked): priorities read while it
+    // stays the same are still what they were.
+    static std::uint64_t PriorityChanges();
     const std::vector<IConstraintMkII*>& GetParticipatingConstraints() const { return m_participating; }
     void GetObserverPriorities(std::vector<unsigned>& priorities) const;
     const std::vector<std::shared_ptr<FeatureIdWithContext>>& GetDependants() const { return m_dependants; }
@@ -249,6 +253,7 @@ private:
     ConstraintSet m_unspecifiedDisabling;
     ConstraintSet m_unspecifiedPreference;
     const FeaturePriority& MakePriority();
+    static thread_local std::uint64_t s_priorityChanges;
     FeaturePriority m_priority;
     // RefreshCapabilities came after m_priority was computed.
     bool m_priorityRefreshed;

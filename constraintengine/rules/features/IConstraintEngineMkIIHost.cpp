@@ -33,7 +33,7 @@ bool IConstraintEngineMkIIHost::ConstrainableFeatureEqual::operator()(
 }
 
 IConstraintEngineMkIIHost::IConstraintEngineMkIIHost()
-    : m_engine(nullptr), m_userPhase(true), m_syncPhase(true), m_detached(false) {}
+    : m_engine(nullptr), m_pendingChanges(0), m_userPhase(true), m_syncPhase(true), m_detached(false) {}
 
 IConstraintEngineMkIIHost::~IConstraintEngineMkIIHost() = default;
 
@@ -47,6 +47,7 @@ void IConstraintEngineMkIIHost::DetachConstraintEngine(IConstraintEngineMkIICont
     m_engine = nullptr;
     m_detached = true;
     m_pending.clear();
+    ++m_pendingChanges;
     m_syncMarked.clear();
     m_constrainableFeatures.clear();
     // Records refer to the engine's constraints; taken out key by key so a
@@ -102,6 +103,7 @@ void IConstraintEngineMkIIHost::ScheduleFeatureInfo(const FeatureInfoSharedPtr& 
             m_syncMarked.insert(record);
         }
         pending->insert(record);
+        ++m_pendingChanges;
         ScheduleAtPriority(priority, fresh);
     }
 }
@@ -119,16 +121,31 @@ void IConstraintEngineMkIIHost::RunConstraintsAtPriority(int priority) {
         m_syncPhase = true;
     }
     if (!pending) return;
+    // Each turn takes the strongest record, the first in the set's order
+    // among equals. The records are put in that order once, their
+    // priorities read in the set's order as a search of the set reads them;
+    // the order holds while no priority changes and the set loses only what
+    // the turns take (a population changes neither).
+    std::vector<RecordSet::iterator> order;
+    size_t next = 0;
+    std::uint64_t orderedAtPriorities = 0;
+    std::uint64_t orderedAtPending = 0;
     while (!pending->empty()) {
-        auto strongest = pending->begin();
-        const FeaturePriority* best = &(*strongest)->GetPriority();
-        for (auto it = std::next(pending->begin()); it != pending->end(); ++it) {
-            const FeaturePriority& candidate = (*it)->GetPriority();
-            if (candidate > *best) {
-                strongest = it;
-                best = &candidate;
+        if (next == order.size() || FeatureInfo::PriorityChanges() != orderedAtPriorities ||
+            m_pendingChanges != orderedAtPending) {
+            order.clear();
+            next = 0;
+            for (auto it = pending->begin(); it != pending->end(); ++it) {
+                (*it)->GetPriority();
+                order.push_back(it);
             }
+            std::stable_sort(order.begin(), order.end(), [](RecordSet::iterator a, RecordSet::iterator b) {
+                return (*a)->GetPriority() > (*b)->GetPriority();
+            });
+            orderedAtPriorities = FeatureInfo::PriorityChanges();
+            orderedAtPending = m_pendingChanges;
         }
+        const RecordSet::iterator strongest = order[next++];
         FeatureInfoSharedPtr record = *strongest;
         pending->erase(strongest);
         record->ReleaseRectifyingConstraints(true);
@@ -251,6 +268,7 @@ void IConstraintEngineMkIIHost::RekeyRecords(const FeatureIdWithContext& list, c
         const FeatureInfoSharedPtr& record = rekeys[i].record;
         for (auto& entry : m_pending)
             if (entry.second->erase(record)) pendingOf[i].push_back(entry.first);
+        ++m_pendingChanges;
         synced[i] = m_syncMarked.erase(record) > 0;
         m_records.erase(record->GetKey());
     }

@@ -38,8 +38,9 @@ struct HostFixture {
 
     FeatureInfoSharedPtr Record(const FeatureIdWithContext& key) { return t.host->GetFeatureInfo(key, true); }
     // A restriction at the priority whose trigger is the record; its trigger
-    // logs "<name>:eval" when it runs.
-    void Constrain(const FeatureInfoSharedPtr& record, ObserverPriorityEnum priority, const std::string& name) {
+    // logs "<name>:eval" when it runs. Returns the trigger's script.
+    std::shared_ptr<kqcoretest::ConditionScript> Constrain(const FeatureInfoSharedPtr& record,
+                                                           ObserverPriorityEnum priority, const std::string& name) {
         auto trigger = MakeScript(name, log);
         trigger->entries = {{record}};
         auto target = MakeScript("target", log);
@@ -48,6 +49,7 @@ struct HostFixture {
                                                               O(O::CT_INTERATTRIBUTE_RESTRICTION) | O(priority),
                                                               CZString(), CZString(), {record}));
         t.engine.AddLiveConstraint(constraint);
+        return trigger;
     }
     std::vector<std::string> Runs() const {
         std::vector<std::string> out;
@@ -154,6 +156,48 @@ TEST(IConstraintEngineMkIIHostTest, PendingRecordsRunStrongestFirstThenInKeyOrde
     f.t.host->ScheduleFeatureInfo(job);
     f.t.host->RunConstraintsAtPriority(OBSERVER_PRIORITY_CONSTRAINTS);
     EXPECT_EQ(f.Runs(), (std::vector<std::string>{"item2", "job"}));
+}
+
+// What a turn's run changes decides the next turn: a waiting record marked
+// user-intended runs next, and a record scheduled meanwhile takes its place
+// by priority among those still waiting.
+TEST(IConstraintEngineMkIIHostTest, WhatARunChangesDecidesTheNextTurn) {
+    struct Case {
+        const char* name;
+        bool markSecond;
+        bool scheduleEarly;
+        std::vector<std::string> runs;
+    };
+    const Case cases[] = {
+        {"nothing changed", false, false, {"job", "early", "item1", "item2"}},
+        {"item 2 marked user-intended", true, false, {"job", "item2", "early", "item1"}},
+        {"early scheduled by the job's run", false, true, {"job", "early", "item1", "item2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostFixture f;
+        FeatureInfoSharedPtr job = f.Record(Path({Feat(37)}));
+        job->GetPriority();  // numbered first, then early
+        FeatureInfoSharedPtr early = f.Record(Path({Feat(38)}));
+        early->GetPriority();
+        FeatureInfoSharedPtr second = f.Record(Path({Feat(199), Item(2), Feat(36)}));
+        FeatureInfoSharedPtr first = f.Record(Path({Feat(199), Item(1), Feat(36)}));
+        std::shared_ptr<kqcoretest::ConditionScript> jobs = f.Constrain(job, OBSERVER_PRIORITY_CONSTRAINTS, "job");
+        f.Constrain(early, OBSERVER_PRIORITY_CONSTRAINTS, "early");
+        f.Constrain(first, OBSERVER_PRIORITY_CONSTRAINTS, "item1");
+        f.Constrain(second, OBSERVER_PRIORITY_CONSTRAINTS, "item2");
+        for (const FeatureInfoSharedPtr& r : {second, job, first}) f.t.host->ScheduleFeatureInfo(r);
+        if (!c.scheduleEarly) f.t.host->ScheduleFeatureInfo(early);
+        HostFixture* fixture = &f;
+        jobs->onEvaluate = [&c, fixture, second, early]() {
+            if (c.markSecond) second->SetUserIntendedChange();
+            if (c.scheduleEarly && fixture->t.host->GetPendingRecords(OBSERVER_PRIORITY_CONSTRAINTS).size() == 2)
+                fixture->t.host->ScheduleFeatureInfo(early);
+        };
+        f.t.host->RunConstraintsAtPriority(OBSERVER_PRIORITY_CONSTRAINTS);
+        EXPECT_EQ(f.Runs(), c.runs);
+        EXPECT_TRUE(f.t.host->GetPendingRecords(OBSERVER_PRIORITY_CONSTRAINTS).empty());
+    }
 }
 
 // The order numbers in a record's priority: the longest numbered head of the
