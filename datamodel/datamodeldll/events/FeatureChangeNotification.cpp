@@ -1,6 +1,20 @@
 #include "datamodel/datamodeldll/events/FeatureChangeNotification.h"
 
 #include <functional>
+#include <typeinfo>
+
+namespace {
+
+// The other notification as one of this class, or null. The class itself is
+// told by its type's identity first: a bundle's set compares its members on
+// every insert, and a dynamic cast costs more than the rest of the test.
+const FeatureChangeNotification* AsFeatureChange(const INotification& other) {
+    if (typeid(other) == typeid(FeatureChangeNotification))
+        return static_cast<const FeatureChangeNotification*>(&other);
+    return dynamic_cast<const FeatureChangeNotification*>(&other);
+}
+
+}  // namespace
 
 FeatureChangeNotification::FeatureChangeNotification(const SettingsInstanceId& instance, const SettingPtr& setting,
                                                      const FeatureChangeId& change)
@@ -19,7 +33,7 @@ FeatureChangeNotification& FeatureChangeNotification::operator=(const FeatureCha
 FeatureChangeNotification::~FeatureChangeNotification() = default;
 
 bool FeatureChangeNotification::IsEqual(const INotification& other) const {
-    const FeatureChangeNotification* change = dynamic_cast<const FeatureChangeNotification*>(&other);
+    const FeatureChangeNotification* change = AsFeatureChange(other);
     if (!change || !m_subject.IsEqual(change->m_subject)) return false;
     if (!m_spRegisteredSetting || !change->m_spRegisteredSetting)
         return !m_spRegisteredSetting && !change->m_spRegisteredSetting;
@@ -28,7 +42,7 @@ bool FeatureChangeNotification::IsEqual(const INotification& other) const {
 }
 
 bool FeatureChangeNotification::LessThan(const INotification& other) const {
-    const FeatureChangeNotification* change = dynamic_cast<const FeatureChangeNotification*>(&other);
+    const FeatureChangeNotification* change = AsFeatureChange(other);
     if (!change) return std::less<const void*>()(this, &other);
     if (m_subject.LessThan(change->m_subject)) return true;
     if (change->m_subject.LessThan(m_subject)) return false;
@@ -57,11 +71,11 @@ void FeatureChangeNotification::ProcessMatchingRegisteredObserverSubject(const I
 }
 
 bool FeatureChangeNotification::IsEqualWithWildcards(const INotification& other) const {
-    const FeatureChangeNotification* change = dynamic_cast<const FeatureChangeNotification*>(&other);
+    const FeatureChangeNotification* change = AsFeatureChange(other);
     return change && m_subject.IsEqualWithWildcards(change->m_subject);
 }
 
 bool FeatureChangeNotification::IsEqualWithWildcardsOnlyOnRight(const INotification& other) const {
-    const FeatureChangeNotification* change = dynamic_cast<const FeatureChangeNotification*>(&other);
+    const FeatureChangeNotification* change = AsFeatureChange(other);
     return change && m_subject.IsEqualWithWildcardsOnlyOnRight(change->m_subject);
 }
