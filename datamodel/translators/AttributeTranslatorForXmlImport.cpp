@@ -37,7 +37,13 @@ using namespace DataModelIds;
 
 namespace {
 
+// A printable ASCII unit other than the space: white space in no locale.
+bool IsPlainMark(WCHAR unit) { return unit > 0x20 && unit < 0x7f; }
+
 CZString Trimmed(CZString text) {
+    // Most names and values have nothing to trim: their ends tell.
+    const int length = text.GetLength();
+    if (length > 0 && IsPlainMark(text[0]) && IsPlainMark(text[length - 1])) return text;
     text.TrimLeft();
     text.TrimRight();
     return text;
