@@ -179,6 +179,20 @@ struct XmlOutputDocument::State {
     // Elements' names as asked for, by node, made once (an element keeps its
     // name; no name is empty). Apart from the nodes, so they move cheaply.
     std::vector<CZString> wideNames;
+    // Short attribute values as asked for, each made once: most elements
+    // carry one of a few syntax names.
+    std::vector<std::pair<std::string, CZString>> wideValues;
+
+    CZString WideValue(const std::string& value) {
+        constexpr size_t kLongestKept = 24;
+        constexpr size_t kMostKept = 32;
+        if (value.size() > kLongestKept) return FromXmlText(value.data(), value.size());
+        for (const std::pair<std::string, CZString>& kept : wideValues)
+            if (kept.first == value) return kept.second;
+        CZString wide = FromXmlText(value.data(), value.size());
+        if (wideValues.size() < kMostKept) wideValues.emplace_back(value, wide);
+        return wide;
+    }
 
     const CZString& WideName(int index) {
         const size_t at = static_cast<size_t>(index);
@@ -345,7 +359,7 @@ public:
         if (m_attribute != kNone || !node.element) ZLR_THROW_COM(E_POINTER, u"");
         for (const Attribute& attribute : node.attributes) {
             if (SameName(attribute.name, name)) {
-                value = FromXmlText(attribute.value.data(), attribute.value.size());
+                value = m_state->WideValue(attribute.value);
                 return true;
             }
         }
