@@ -225,6 +225,10 @@ struct XmlOutputDocument::State {
     void Append(int parent, int child) {
         if (!At(parent).element || IsAncestorOrSelf(child, parent)) ZLR_THROW_COM(E_INVALIDARG, u"");
         Unlink(child);
+        Link(parent, child);
+    }
+    // A node without a parent, last below an element.
+    void Link(int parent, int child) {
         Node& node = At(child);
         Node& owner = At(parent);
         node.parent = parent;
@@ -480,6 +484,10 @@ struct TableReader {
     int open = kNone;  // the element being read
     unsigned depth = 0;
     bool needsTree = false;
+    // The blanks read since the open element's last child element, or its
+    // start, while no other text came: a text of them alone is dropped, so
+    // it is made only when more than blanks follow.
+    std::string blanks{};
 
     static TableReader& Of(void* context) {
         return *static_cast<TableReader*>(static_cast<xmlParserCtxtPtr>(context)->_private);
@@ -488,11 +496,15 @@ struct TableReader {
         Of(context).needsTree = true;
         xmlStopParser(static_cast<xmlParserCtxtPtr>(context));
     }
-    static bool IsBlank(const std::string& text) {
-        return text.find_first_not_of(" \t\r\n") == std::string::npos;
+    static bool IsBlank(const char* text, size_t length) {
+        for (size_t i = 0; i < length; ++i)
+            if (text[i] != ' ' && text[i] != '\t' && text[i] != '\r' && text[i] != '\n') return false;
+        return true;
     }
+    static bool IsBlank(const std::string& text) { return IsBlank(text.data(), text.size()); }
     // A text ends where an element starts or ends.
     void EndText() {
+        blanks.clear();
         if (open == kNone) return;
         const int last = state.At(open).last;
         if (last == kNone || state.At(last).element || !IsBlank(state.At(last).text)) return;
@@ -552,7 +564,7 @@ struct TableReader {
         State& state = reader.state;
         state.nodes.push_back(std::move(element));
         const int index = static_cast<int>(state.nodes.size() - 1);
-        if (reader.open != kNone) state.Append(reader.open, index);
+        if (reader.open != kNone) state.Link(reader.open, index);
         reader.open = index;
     }
     static void EndElement(void* context, const xmlChar*, const xmlChar*, const xmlChar*) {
@@ -567,15 +579,23 @@ struct TableReader {
         if (reader.needsTree || reader.open == kNone || length <= 0) return;
         try {
             State& state = reader.state;
+            const char* const chars = reinterpret_cast<const char*>(text);
+            const size_t count = static_cast<size_t>(length);
             int last = state.At(reader.open).last;
             if (last == kNone || state.At(last).element) {
-                last = state.Add(false, std::string());
-                state.Append(reader.open, last);
+                // The tree builder refuses a longer text.
+                if (reader.blanks.size() + count > XML_MAX_TEXT_LENGTH) return NeedsTree(context);
+                if (IsBlank(chars, count)) {
+                    reader.blanks.append(chars, count);
+                    return;
+                }
+                last = state.Add(false, std::move(reader.blanks));
+                reader.blanks.clear();
+                state.Link(reader.open, last);
             }
             std::string& content = state.At(last).text;
-            // The tree builder refuses a longer text.
-            if (content.size() + static_cast<size_t>(length) > XML_MAX_TEXT_LENGTH) return NeedsTree(context);
-            content.append(reinterpret_cast<const char*>(text), static_cast<size_t>(length));
+            if (content.size() + count > XML_MAX_TEXT_LENGTH) return NeedsTree(context);
+            content.append(chars, count);
         } catch (...) {
             NeedsTree(context);
         }
