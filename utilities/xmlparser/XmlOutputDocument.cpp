@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstring>
 #include <typeinfo>
+#include "utilities/ground/SmallBlockCache.h"
 #include "utilities/ground/ThrowSupport.h"
 #include "utilities/xmlparser/MicrosoftDom.h"
 #include "utilities/xmlparser/MicrosoftXmlParser.h"
@@ -21,15 +22,22 @@ namespace xmloutput {
 
 constexpr int kNone = -1;
 
+// Names, values and texts, and the lists of attributes, in blocks of the
+// per-thread cache: a read makes a few of them for each element, and frees
+// them all with the document.
+using Text = std::basic_string<char, std::char_traits<char>, SmallBlockAllocator<char>>;
+
 struct Attribute {
-    std::string name;
-    std::string value;
+    Text name;
+    Text value;
 };
+
+using Attributes = std::vector<Attribute, SmallBlockAllocator<Attribute>>;
 
 struct Node {
     bool element = false;
-    std::string text;  // an element's name, a text's content
-    std::vector<Attribute> attributes;
+    Text text;  // an element's name, a text's content
+    Attributes attributes;
     int parent = kNone;
     int first = kNone;
     int last = kNone;
@@ -42,23 +50,37 @@ struct Node {
 namespace {
 
 using xmloutput::Attribute;
+using xmloutput::Attributes;
 using xmloutput::kNone;
 using xmloutput::Node;
+using xmloutput::Text;
+
+Text AsText(const std::string& text) { return Text(text.data(), text.size()); }
+
+// The UTF-8 of a text (an ASCII one copied unit for unit).
+Text Utf8Text(const CZString& text) {
+    const char16_t* units = text.c_str();
+    const size_t length = static_cast<size_t>(text.GetLength());
+    size_t ascii = 0;
+    while (ascii < length && units[ascii] < 0x80) ++ascii;
+    if (ascii == length) return Text(units, units + length);
+    return AsText(ToXmlText(text));
+}
 
 // As libxml2 keeps a text: up to its first NUL.
-std::string Utf8(const CZString& text) {
-    std::string out = ToXmlText(text);
+Text Utf8(const CZString& text) {
+    Text out = Utf8Text(text);
     const size_t nul = out.find('\0');
-    if (nul != std::string::npos) out.resize(nul);
+    if (nul != Text::npos) out.resize(nul);
     return out;
 }
 
 // Whether name is the UTF-8 of wide, without converting an ASCII name.
-bool SameName(const std::string& name, const CZString& wide) {
+bool SameName(const Text& name, const CZString& wide) {
     const char16_t* units = wide.c_str();
     const size_t length = static_cast<size_t>(wide.GetLength());
     for (size_t i = 0; i < length; ++i) {
-        if (units[i] >= 0x80) return name == ToXmlText(wide);
+        if (units[i] >= 0x80) return name == AsText(ToXmlText(wide));
         if (i >= name.size() || static_cast<unsigned char>(name[i]) != units[i]) return false;
     }
     return name.size() == length;
@@ -66,7 +88,7 @@ bool SameName(const std::string& name, const CZString& wide) {
 
 // Whether an ASCII name is an XML name: a letter, '_' or ':' first, then
 // those, digits, '-' and '.'. False for any other (libxml2 decides those).
-bool IsPlainAsciiName(const std::string& name) {
+bool IsPlainAsciiName(const Text& name) {
     const auto start = [](unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':'; };
     if (name.empty() || !start(static_cast<unsigned char>(name[0]))) return false;
     for (size_t i = 1; i < name.size(); ++i) {
@@ -76,14 +98,14 @@ bool IsPlainAsciiName(const std::string& name) {
     return true;
 }
 
-void CheckName(const std::string& name) {
+void CheckName(const Text& name) {
     if (IsPlainAsciiName(name)) return;
     if (name.empty() || xmlValidateName(reinterpret_cast<const xmlChar*>(name.c_str()), 0) != 0)
         ZLR_THROW_COM(E_FAIL, u"");
 }
 
 // libxml2's escapes for a document with a declared encoding.
-void AppendEscapedText(std::string& out, const std::string& text) {
+void AppendEscapedText(std::string& out, const Text& text) {
     size_t done = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         const char* reference;
@@ -94,14 +116,14 @@ void AppendEscapedText(std::string& out, const std::string& text) {
             case '\r': reference = "&#13;"; break;
             default: continue;
         }
-        out.append(text, done, i - done);
+        out.append(text.data() + done, i - done);
         out.append(reference);
         done = i + 1;
     }
-    out.append(text, done, std::string::npos);
+    out.append(text.data() + done, text.size() - done);
 }
 
-void AppendEscapedAttribute(std::string& out, const std::string& value) {
+void AppendEscapedAttribute(std::string& out, const Text& value) {
     size_t done = 0;
     for (size_t i = 0; i < value.size(); ++i) {
         const char* reference;
@@ -115,11 +137,11 @@ void AppendEscapedAttribute(std::string& out, const std::string& value) {
             case '\t': reference = "&#9;"; break;
             default: continue;
         }
-        out.append(value, done, i - done);
+        out.append(value.data() + done, i - done);
         out.append(reference);
         done = i + 1;
     }
-    out.append(value, done, std::string::npos);
+    out.append(value.data() + done, value.size() - done);
 }
 
 void AppendCodePoint(std::string& out, unsigned long c) {
@@ -181,13 +203,13 @@ struct XmlOutputDocument::State {
     std::vector<CZString> wideNames;
     // Short attribute values as asked for, each made once: most elements
     // carry one of a few syntax names.
-    std::vector<std::pair<std::string, CZString>> wideValues;
+    std::vector<std::pair<Text, CZString>> wideValues;
 
-    CZString WideValue(const std::string& value) {
+    CZString WideValue(const Text& value) {
         constexpr size_t kLongestKept = 24;
         constexpr size_t kMostKept = 32;
         if (value.size() > kLongestKept) return FromXmlText(value.data(), value.size());
-        for (const std::pair<std::string, CZString>& kept : wideValues)
+        for (const std::pair<Text, CZString>& kept : wideValues)
             if (kept.first == value) return kept.second;
         CZString wide = FromXmlText(value.data(), value.size());
         if (wideValues.size() < kMostKept) wideValues.emplace_back(value, wide);
@@ -203,7 +225,7 @@ struct XmlOutputDocument::State {
     }
 
     Node& At(int index) { return nodes[static_cast<size_t>(index)]; }
-    int Add(bool element, std::string text) {
+    int Add(bool element, Text text) {
         nodes.emplace_back();
         nodes.back().element = element;
         nodes.back().text = std::move(text);
@@ -243,10 +265,10 @@ struct XmlOutputDocument::State {
             return;
         }
         out.push_back('<');
-        out.append(node.text);
+        out.append(node.text.data(), node.text.size());
         for (const Attribute& attribute : node.attributes) {
             out.push_back(' ');
-            out.append(attribute.name);
+            out.append(attribute.name.data(), attribute.name.size());
             out.append("=\"");
             AppendEscapedAttribute(out, attribute.value);
             out.push_back('"');
@@ -258,7 +280,7 @@ struct XmlOutputDocument::State {
         out.push_back('>');
         for (int child = node.first; child != kNone; child = nodes[static_cast<size_t>(child)].next) Write(out, child);
         out.append("</");
-        out.append(node.text);
+        out.append(node.text.data(), node.text.size());
         out.push_back('>');
     }
 };
@@ -330,7 +352,7 @@ public:
     CZString getNodeValue() const override {
         const Node& node = Required();
         if (m_attribute != kNone) {
-            const std::string& value = AttributeOf(node).value;
+            const Text& value = AttributeOf(node).value;
             return FromXmlText(value.data(), value.size());
         }
         return node.element ? CZString() : FromXmlText(node.text.data(), node.text.size());
@@ -411,7 +433,7 @@ private:
 
 std::unique_ptr<XmlDomNode> OutputNamedNodeMap::getNamedItem(const CZString& name) {
     if (!m_state) ZLR_THROW_COM(E_POINTER, u"");
-    const std::vector<Attribute>& attributes = m_state->At(m_node).attributes;
+    const Attributes& attributes = m_state->At(m_node).attributes;
     for (size_t i = 0; i < attributes.size(); ++i)
         if (SameName(attributes[i].name, name)) return std::make_unique<OutputNode>(m_state, m_node, static_cast<int>(i));
     return std::make_unique<OutputNode>();
@@ -433,10 +455,10 @@ public:
     std::unique_ptr<XmlDomNode> getAsDomNode() override { return std::make_unique<OutputNode>(m_state, m_node); }
     void setAttribute(const CZString& name, const CZString& value) override {
         Node& node = Required();
-        std::string key = ToXmlText(name);
+        Text key = Utf8Text(name);
         CheckName(key);
         const size_t nul = key.find('\0');
-        if (nul != std::string::npos) key.resize(nul);
+        if (nul != Text::npos) key.resize(nul);
         for (Attribute& attribute : node.attributes) {
             if (attribute.name == key) {
                 attribute.value = Utf8(value);
@@ -487,7 +509,7 @@ struct TableReader {
     // The blanks read since the open element's last child element, or its
     // start, while no other text came: a text of them alone is dropped, so
     // it is made only when more than blanks follow.
-    std::string blanks{};
+    Text blanks{};
 
     static TableReader& Of(void* context) {
         return *static_cast<TableReader*>(static_cast<xmlParserCtxtPtr>(context)->_private);
@@ -501,7 +523,7 @@ struct TableReader {
             if (text[i] != ' ' && text[i] != '\t' && text[i] != '\r' && text[i] != '\n') return false;
         return true;
     }
-    static bool IsBlank(const std::string& text) { return IsBlank(text.data(), text.size()); }
+    static bool IsBlank(const Text& text) { return IsBlank(text.data(), text.size()); }
     // A text ends where an element starts or ends.
     void EndText() {
         blanks.clear();
@@ -511,8 +533,8 @@ struct TableReader {
         state.Unlink(last);
         if (last + 1 == static_cast<int>(state.nodes.size())) state.nodes.pop_back();
     }
-    static std::string Qualified(const xmlChar* prefix, const xmlChar* local) {
-        std::string name;
+    static Text Qualified(const xmlChar* prefix, const xmlChar* local) {
+        Text name;
         if (prefix != nullptr) {
             name = reinterpret_cast<const char*>(prefix);
             name.push_back(':');
@@ -559,7 +581,7 @@ struct TableReader {
             // becomes more than one node of the tree.
             if (*attribute[4] == 0 && std::memchr(value, '&', length) != nullptr) return NeedsTree(context);
             element.attributes.push_back(
-                Attribute{Qualified(attribute[1], attribute[0]), std::string(reinterpret_cast<const char*>(value), length)});
+                Attribute{Qualified(attribute[1], attribute[0]), Text(reinterpret_cast<const char*>(value), length)});
         }
         State& state = reader.state;
         state.nodes.push_back(std::move(element));
@@ -593,7 +615,7 @@ struct TableReader {
                 reader.blanks.clear();
                 state.Link(reader.open, last);
             }
-            std::string& content = state.At(last).text;
+            Text& content = state.At(last).text;
             if (content.size() + count > XML_MAX_TEXT_LENGTH) return NeedsTree(context);
             content.append(chars, count);
         } catch (...) {
@@ -652,8 +674,8 @@ TemplateParts ReadTemplate(const unsigned char* bytes, size_t count) {
         const size_t equals = text.find("=\"", at);
         const size_t close = equals == std::string::npos ? equals : text.find('"', equals + 2);
         if (close == std::string::npos || close >= end) return parts;
-        parts.attributes.push_back(
-            Attribute{text.substr(at + 1, equals - at - 1), Unescaped(text.substr(equals + 2, close - equals - 2))});
+        parts.attributes.push_back(Attribute{AsText(text.substr(at + 1, equals - at - 1)),
+                                             AsText(Unescaped(text.substr(equals + 2, close - equals - 2)))});
         at = close + 1;
     }
     parts.ok = true;
@@ -679,8 +701,8 @@ std::unique_ptr<XmlOutputDocument> XmlOutputDocument::FromTemplate(const unsigne
     std::shared_ptr<State> state = std::make_shared<State>();
     state->prolog = parts.prolog;
     state->nodes.reserve(256);
-    Node& element = state->At(state->Add(true, parts.name));
-    element.attributes = parts.attributes;
+    Node& element = state->At(state->Add(true, AsText(parts.name)));
+    element.attributes.assign(parts.attributes.begin(), parts.attributes.end());
     return std::unique_ptr<XmlOutputDocument>(new XmlOutputDocument(std::move(state)));
 }
 
@@ -722,10 +744,10 @@ std::unique_ptr<XmlDomElement> XmlOutputDocument::getDocumentElement() {
 }
 
 std::unique_ptr<XmlDomElement> XmlOutputDocument::createElement(const CZString& tagName) {
-    std::string name = ToXmlText(tagName);
+    Text name = Utf8Text(tagName);
     CheckName(name);
     const size_t nul = name.find('\0');
-    if (nul != std::string::npos) name.resize(nul);
+    if (nul != Text::npos) name.resize(nul);
     return std::make_unique<OutputElement>(m_state, m_state->Add(true, std::move(name)));
 }
 
