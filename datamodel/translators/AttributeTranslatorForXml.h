@@ -12,7 +12,9 @@
 // (AttributeTranslator) run-time values for unknown keywords; a document
 // asking more fails with ZpifParseException code 5 before any is created
 // (the document is counted once, when the first would be).
+#include <cstdint>
 #include <memory>
+#include <vector>
 #include "datamodel/attributes/AttributeId.h"
 #include "datamodel/attributes/AttributeValue.h"
 #include "datamodel/ground/CpssSyntax.h"
@@ -22,6 +24,7 @@
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
 
 class Attribute;
+class FeatureDictionaryRow;
 class FeaturePolicies;
 class IAttributeFilterCreator;
 class MicrosoftXmlParser;
@@ -178,6 +181,20 @@ private:
     // The language's integer form, kept during an import from a buffer.
     enum IntegerFormEnum { E_INTEGER_FORM_NOT_KEPT, E_INTEGER_FORM_UNKNOWN, E_INTEGER_FORM_PLAIN, E_INTEGER_FORM_OTHER };
     mutable IntegerFormEnum m_integerForm = E_INTEGER_FORM_NOT_KEPT;
+    // The feature rows the version pass found for the names of the elements
+    // it asked, in document order, for the walk to take instead of asking
+    // the dictionary again: a name is the same string object in both (the
+    // document makes each element's name once), held here, so that its
+    // address stands for its text.
+    struct NamedRow {
+        CZString name;
+        const FeatureDictionaryRow* row;
+    };
+    std::vector<NamedRow> m_namedRows;
+    mutable std::size_t m_nextNamedRow = 0;
+    std::uint64_t m_namedRowsSerial = 0;
+    const FeatureDictionaryRow* FindFeatureRowNamed(const CZString& name) const;
+    void KeepFeatureRowNamed(const CZString& name, const FeatureDictionaryRow* row);
 };
 
 // The order of the attributes of one list in a document: "zdrv-job" first,

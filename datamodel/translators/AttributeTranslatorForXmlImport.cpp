@@ -1,5 +1,6 @@
 // The reading half of AttributeTranslatorForXml: the entry operations of an
 // import and the walk of the parsed DOM tree.
+#include <algorithm>
 #include <set>
 #include <utility>
 #include "datamodel/attributes/Attribute.h"
@@ -99,11 +100,11 @@ const FeatureDictionaryRow* FindFeatureNamed(const CZString& name) {
     return name.IsEmpty() ? nullptr : DataModelDictionaries::GetFeatureDictionary().FindFeature(name);
 }
 
-// Whether the version-stamp filter of the kind may take the element of that
-// (trimmed) name: one named after a stamp feature, or after a context feature (it may stand for
-// its parent feature). Capabilities and other features it refuses.
-bool MayNameStampFeature(const CZString& name, int kind) {
-    const FeatureDictionaryRow* row = FindFeatureNamed(name);
+// Whether the version-stamp filter of the kind may take the element whose
+// (trimmed) name found that row: one named after a stamp feature, or after a
+// context feature (it may stand for its parent feature). Capabilities and
+// other features it refuses.
+bool MayNameStampFeature(const FeatureDictionaryRow* row, int kind) {
     if (!row) return false;
     // The row found by name answers for the feature (no second look-up).
     if (row->GetProperty(FeatureDictionaryRow::PROP_PARENT_FEATURE) == PFE_CPSS_CONTEXT_PARENT) return true;
@@ -125,6 +126,28 @@ CZString AttributeTranslatorForXml::Normalised(const CZString& text) const {
     // Number::IsOwnIntegerText(text, true), the language asked once per import.
     if (Number::IsOwnIntegerText(text, false) && IsIntegerFormPlain()) return text;
     return Number(text).GetStringValue(0, 0.499999, false, false, true);
+}
+
+void AttributeTranslatorForXml::KeepFeatureRowNamed(const CZString& name, const FeatureDictionaryRow* row) {
+    // A name no feature has is asked again: a feature of that name may come.
+    if (!row) return;
+    if (m_namedRows.empty()) m_namedRows.reserve(128);
+    m_namedRows.push_back(NamedRow{name, row});
+}
+
+const FeatureDictionaryRow* AttributeTranslatorForXml::FindFeatureRowNamed(const CZString& name) const {
+    // The walk asks in the version pass's order; an element it passes over
+    // (one without a syntax) leaves a kept row behind, so a few are looked
+    // past.
+    constexpr std::size_t kLookedPast = 4;
+    const std::size_t end = std::min(m_namedRows.size(), m_nextNamedRow + kLookedPast);
+    for (std::size_t at = m_nextNamedRow; at < end; ++at) {
+        if (m_namedRows[at].name.c_str() != name.c_str()) continue;
+        if (m_namedRowsSerial != DataModelDictionaries::GetFeatureDictionarySerial()) break;
+        m_nextNamedRow = at + 1;
+        return m_namedRows[at].row;
+    }
+    return FindFeatureNamed(name);
 }
 
 bool AttributeTranslatorForXml::IsIntegerFormPlain() const {
@@ -152,6 +175,11 @@ void AttributeTranslatorForXml::ImportFromBuffer(const ByteBuffer& buffer, Sourc
         explicit KeptIntegerForm(IntegerFormEnum& kept) : form(kept) { form = E_INTEGER_FORM_UNKNOWN; }
         ~KeptIntegerForm() { form = E_INTEGER_FORM_NOT_KEPT; }
     } keptIntegerForm(m_integerForm);
+    // The names' rows go with the document.
+    struct KeptRows {
+        std::vector<NamedRow>& rows;
+        ~KeptRows() { rows.clear(); }
+    } keptRows{m_namedRows};
     std::unique_ptr<ImportState> state = CreateImportState(GetFilter().Clone());
     SingleSettingsImportState* single = dynamic_cast<SingleSettingsImportState*>(state.get());
     const std::vector<SingleSettingsImportState*> destinations = state->GetSingleSettingsStates();
@@ -206,6 +234,9 @@ DriverVersionAttributes AttributeTranslatorForXml::CollectVersionInformationFrom
     SourceOfTranslatorDataEnum source, XmlDomDocument& document, XmlDomNode& root) {
     ZLR_EXECUTION_CONTEXT(ECIE_IMPORT_DRIVER_VERSION_ATTRIBUTES_FROM_XML, CZString(u"CollectVersionInformationFromDomTree"));
     const DriverVersionAttributes::KindOfDriverDataEnum kind = GetKindOfDriverData();
+    m_namedRows.clear();
+    m_nextNamedRow = 0;
+    m_namedRowsSerial = DataModelDictionaries::GetFeatureDictionarySerial();
     std::unique_ptr<AttributeFilter> filter =
         m_creator.CreateAttributeFilter(FPE_DRIVER_VERSION_FEATURES, IOECONTEXT_INCLUSIVE, IOEFE_INCLUSIVE);
     if (DriverVersionAttributeFilter* stamp = dynamic_cast<DriverVersionAttributeFilter*>(filter.get()))
@@ -235,6 +266,7 @@ void AttributeTranslatorForXml::ImportDomTreeIntoDestinations(XmlDomDocument& do
     if (!state) return;
     if (TranslatorUpgradeServices* upgrade = GetUpgradeServicesFor(state->GetSettings()))
         *upgrade->GetDriverVersionAttributes(GetKindOfDriverData()) = version;
+    m_nextNamedRow = 0;
     ImportDomTree(state->GetFilter(), source, action, *state, FeatureIdWithContext(), document, root,
                   state->GetChangeFlag(), state->GetChangeFlag(), false, state->GetSettings().GetRootListOfAttributes());
     UnspecifyTheseParents(*state);
@@ -260,7 +292,11 @@ void AttributeTranslatorForXml::ImportDomTree(const AttributeFilter& filter, Sou
                           insideImportedParent, isListOfFeatures, parentList, stampKind);
             continue;
         }
-        if (stampKind != kEveryElement && !MayNameStampFeature(name, stampKind)) continue;
+        if (stampKind != kEveryElement) {
+            const FeatureDictionaryRow* row = FindFeatureNamed(name);
+            KeepFeatureRowNamed(name, row);
+            if (!MayNameStampFeature(row, stampKind)) continue;
+        }
         CZString syntax;
         if (!GetAttributeText(*child, SyntaxName(), syntax)) continue;
         ImportDomNodeInstance(filter, source, action, state, parentContext, document, *child, name, syntax, changed,
@@ -412,7 +448,7 @@ std::unique_ptr<AttributeId> AttributeTranslatorForXml::ConvertToAttributeId(con
     if (name.IsEmpty()) return nullptr;
     // The name is looked up as a capability only where that can decide.
     if (!m_bFeatureNamesFirst && CapabilityNameExists(name)) return std::unique_ptr<AttributeId>(new CapabilityId(name));
-    if (const FeatureDictionaryRow* row = FindFeatureNamed(name)) {
+    if (const FeatureDictionaryRow* row = FindFeatureRowNamed(name)) {
         CZString type;
         if (GetAttributeText(element, TypeName(), type)) {
             type = Trimmed(type);
