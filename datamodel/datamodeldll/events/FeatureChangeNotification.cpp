@@ -35,10 +35,10 @@ FeatureChangeNotification::~FeatureChangeNotification() = default;
 bool FeatureChangeNotification::IsEqual(const INotification& other) const {
     const FeatureChangeNotification* change = AsFeatureChange(other);
     if (!change || !m_subject.IsEqual(change->m_subject)) return false;
-    if (!m_spRegisteredSetting || !change->m_spRegisteredSetting)
-        return !m_spRegisteredSetting && !change->m_spRegisteredSetting;
-    return m_spRegisteredSetting == change->m_spRegisteredSetting ||
-           m_spRegisteredSetting->IsEqual(*change->m_spRegisteredSetting);
+    const SettingIdWithContext* mine = m_spRegisteredSetting.Get();
+    const SettingIdWithContext* theirs = change->m_spRegisteredSetting.Get();
+    if (!mine || !theirs) return !mine && !theirs;
+    return mine == theirs || mine->IsEqual(*theirs);
 }
 
 bool FeatureChangeNotification::LessThan(const INotification& other) const {
@@ -46,10 +46,12 @@ bool FeatureChangeNotification::LessThan(const INotification& other) const {
     if (!change) return std::less<const void*>()(this, &other);
     if (m_subject.LessThan(change->m_subject)) return true;
     if (change->m_subject.LessThan(m_subject)) return false;
-    if (!m_spRegisteredSetting) return static_cast<bool>(change->m_spRegisteredSetting);
-    if (!change->m_spRegisteredSetting) return false;
-    if (m_spRegisteredSetting == change->m_spRegisteredSetting) return false;
-    return m_spRegisteredSetting->LessThan(*change->m_spRegisteredSetting);
+    const SettingIdWithContext* mine = m_spRegisteredSetting.Get();
+    const SettingIdWithContext* theirs = change->m_spRegisteredSetting.Get();
+    if (!mine) return theirs != nullptr;
+    if (!theirs) return false;
+    if (mine == theirs) return false;
+    return mine->LessThan(*theirs);
 }
 
 std::unique_ptr<INotification> FeatureChangeNotification::Clone() const {
@@ -58,16 +60,7 @@ std::unique_ptr<INotification> FeatureChangeNotification::Clone() const {
 
 void FeatureChangeNotification::ProcessMatchingRegisteredObserverSubject(const IObserverSubject& registered) {
     if (registered.GetIObserverSubjectType() != IObserverSubject::IOSET_FEATURECHANGE) return;
-    // The registered setting stays alive as long as the notification refers
-    // to it: the std::shared_ptr owns a copy of the subject's SharedPtr and
-    // points at its object (the aliasing constructor). A deleter that
-    // captured the SharedPtr instead gets copied several times inside
-    // std::shared_ptr, and GCC 12 then warns of a use after free in
-    // SharedPtr::Unshare (-Wuse-after-free), not seeing that the copy held
-    // here keeps the count above zero.
-    auto holder = std::make_shared<const SettingPtr>(
-        static_cast<const FeatureChangeObserverSubject&>(registered).GetSharedSettingIdWithContext());
-    m_spRegisteredSetting = std::shared_ptr<const SettingIdWithContext>(holder, holder->Get());
+    m_spRegisteredSetting = static_cast<const FeatureChangeObserverSubject&>(registered).GetSharedSettingIdWithContext();
 }
 
 bool FeatureChangeNotification::IsEqualWithWildcards(const INotification& other) const {
