@@ -564,7 +564,10 @@ struct TableReader {
             return NeedsTree(context);
         if (++reader.depth > xmlParserMaxDepth || (prefix != nullptr && uri == nullptr)) return NeedsTree(context);
         reader.EndText();
-        Node element;
+        // Made in place; a document refused on the way is dropped whole.
+        State& state = reader.state;
+        state.nodes.emplace_back();
+        Node& element = state.nodes.back();
         element.element = true;
         element.text = Qualified(prefix, local);
         // Defaulted attributes come last; the tree leaves them out.
@@ -583,8 +586,6 @@ struct TableReader {
             element.attributes.push_back(
                 Attribute{Qualified(attribute[1], attribute[0]), Text(reinterpret_cast<const char*>(value), length)});
         }
-        State& state = reader.state;
-        state.nodes.push_back(std::move(element));
         const int index = static_cast<int>(state.nodes.size() - 1);
         if (reader.open != kNone) state.Link(reader.open, index);
         reader.open = index;
