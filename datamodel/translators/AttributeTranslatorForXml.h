@@ -155,11 +155,17 @@ private:
                                                       const CZString& name) const;
     std::unique_ptr<AttributeId> ConvertToOptionAttributeId(const SettingIdWithContext& context,
                                                             const CZString& text);
-    static bool ConvertToAttributeValueSyntax(const SettingId& setting, const CZString& syntax,
+    // named: the syntax the element's (trimmed) syntax text names
+    // (ECPSS_DERIVE_FROM_VALUE_SYNTAX for none).
+    static bool ConvertToAttributeValueSyntax(const SettingId& setting, CpssSyntax::CpssSyntaxEnum named,
                                               AttributeValue::AttributeValueEnum& type);
     std::unique_ptr<AttributeValue> ConvertToAttributeValue(AttributeValue::AttributeValueEnum& type,
                                                             const SettingIdWithContext& context,
-                                                            const CZString& syntax, const CZString& text);
+                                                            CpssSyntax::CpssSyntaxEnum named, const CZString& text);
+    // The syntax a syntax text names, kept for the texts asked before: the
+    // document makes each distinct short attribute value once, so a text's
+    // address stands for it while it is held here.
+    CpssSyntax::CpssSyntaxEnum SyntaxNamed(const CZString& text);
     // Distinct unknown option keywords the document names (a bound check
     // before anything is changed).
     unsigned CountNewOptionKeywords(XmlDomNode& root) const;
@@ -193,6 +199,11 @@ private:
     std::vector<NamedRow> m_namedRows;
     mutable std::size_t m_nextNamedRow = 0;
     std::uint64_t m_namedRowsSerial = 0;
+    struct NamedSyntax {
+        CZString text;
+        CpssSyntax::CpssSyntaxEnum named;
+    };
+    std::vector<NamedSyntax> m_namedSyntaxes;
     const FeatureDictionaryRow* FindFeatureRowNamed(const CZString& name) const;
     void KeepFeatureRowNamed(const CZString& name, const FeatureDictionaryRow* row);
 };

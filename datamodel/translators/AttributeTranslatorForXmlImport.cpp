@@ -77,6 +77,11 @@ bool IsNormalisedSyntax(const CZString& syntax) {
     return syntax.Compare(u"integer") == 0 || syntax.Compare(u"enum") == 0 || syntax.Compare(u"rangeOfInteger") == 0;
 }
 
+// IsNormalisedSyntax of the text that names the syntax (each text names one).
+bool IsNormalisedSyntax(CpssSyntax::CpssSyntaxEnum named) {
+    return named == CpssSyntax::ECPSS_INTEGER || named == CpssSyntax::ECPSS_ENUM || named == CpssSyntax::ECPSS_RANGE;
+}
+
 // (name, text) of the child elements that have a first child.
 std::vector<std::pair<CZString, CZString>> GetIntegerNameValuePairs(XmlDomNode& element) {
     std::vector<std::pair<CZString, CZString>> pairs;
@@ -150,6 +155,17 @@ const FeatureDictionaryRow* AttributeTranslatorForXml::FindFeatureRowNamed(const
     return FindFeatureNamed(name);
 }
 
+CpssSyntax::CpssSyntaxEnum AttributeTranslatorForXml::SyntaxNamed(const CZString& text) {
+    constexpr std::size_t kMostKept = 16;
+    for (const NamedSyntax& kept : m_namedSyntaxes)
+        if (kept.text.c_str() == text.c_str()) return kept.named;
+    CpssSyntax::CpssSyntaxEnum named = CpssSyntax::ECPSS_DERIVE_FROM_VALUE_SYNTAX;
+    if (!CpssSyntax::IsValidSyntaxString(text, named)) named = CpssSyntax::ECPSS_DERIVE_FROM_VALUE_SYNTAX;
+    if (m_namedSyntaxes.empty()) m_namedSyntaxes.reserve(kMostKept);
+    if (m_namedSyntaxes.size() < kMostKept) m_namedSyntaxes.push_back(NamedSyntax{text, named});
+    return named;
+}
+
 bool AttributeTranslatorForXml::IsIntegerFormPlain() const {
     if (m_integerForm == E_INTEGER_FORM_PLAIN || m_integerForm == E_INTEGER_FORM_OTHER)
         return m_integerForm == E_INTEGER_FORM_PLAIN;
@@ -175,11 +191,15 @@ void AttributeTranslatorForXml::ImportFromBuffer(const ByteBuffer& buffer, Sourc
         explicit KeptIntegerForm(IntegerFormEnum& kept) : form(kept) { form = E_INTEGER_FORM_UNKNOWN; }
         ~KeptIntegerForm() { form = E_INTEGER_FORM_NOT_KEPT; }
     } keptIntegerForm(m_integerForm);
-    // The names' rows go with the document.
+    // The names' rows and the syntax texts go with the document.
     struct KeptRows {
         std::vector<NamedRow>& rows;
-        ~KeptRows() { rows.clear(); }
-    } keptRows{m_namedRows};
+        std::vector<NamedSyntax>& syntaxes;
+        ~KeptRows() {
+            rows.clear();
+            syntaxes.clear();
+        }
+    } keptRows{m_namedRows, m_namedSyntaxes};
     std::unique_ptr<ImportState> state = CreateImportState(GetFilter().Clone());
     SingleSettingsImportState* single = dynamic_cast<SingleSettingsImportState*>(state.get());
     const std::vector<SingleSettingsImportState*> destinations = state->GetSingleSettingsStates();
@@ -319,6 +339,7 @@ void AttributeTranslatorForXml::ImportDomNodeInstance(const AttributeFilter& fil
         std::unique_ptr<AttributeId> id = ConvertToAttributeId(parentList, element, name);
         if (!id) return;
         const CZString syntax = Trimmed(syntaxText);
+        const CpssSyntax::CpssSyntaxEnum named = SyntaxNamed(syntax);
         // Shared: the set of imported settings keeps this path, not a copy.
         SetOfSettingIds::PathPtr context(GetUpdatedContextForAttribute(parentContext, *id, true, false).release());
         if (!context.Get() || context->IsFeatJob()) return;
@@ -336,7 +357,7 @@ void AttributeTranslatorForXml::ImportDomNodeInstance(const AttributeFilter& fil
             }
         }
         AttributeValue::AttributeValueEnum type = AttributeValue::AVTE_UNSPECIFIED;
-        if (!ConvertToAttributeValueSyntax(setting, syntax, type)) return;
+        if (!ConvertToAttributeValueSyntax(setting, named, type)) return;
         if (type != AttributeValue::AVTE_LISTOFVALUES && id->GetAttributeIdType() != AttributeId::AIDE_LISTITEM &&
             setting.GetUniqueSyntax() == AttributeValue::AVTE_LISTOFVALUES) {
             // A lone value or collection where the setting is a set of them:
@@ -363,7 +384,7 @@ void AttributeTranslatorForXml::ImportDomNodeInstance(const AttributeFilter& fil
         // caller restores the destination); its text goes no further.
         if (static_cast<unsigned>(text.GetLength()) > GetMaxValueTextLength(setting))
             ZLR_THROW_ZPIF(ZpifParseException::DOMEXCEPTION_DURING_NODE_CONVERSION, u"");
-        if (type == AttributeValue::AVTE_OPTION && syntax.Compare(u"rangeOfInteger") == 0) {
+        if (type == AttributeValue::AVTE_OPTION && named == CpssSyntax::ECPSS_RANGE) {
             CZString lower, upper;
             GetNamedValues(element, {{u"lower-bound", &lower}, {u"upper-bound", &upper}});
             text = lower;
@@ -423,7 +444,7 @@ void AttributeTranslatorForXml::ImportDomNodeInstance(const AttributeFilter& fil
                 break;
             }
             default: {
-                std::unique_ptr<AttributeValue> value = ConvertToAttributeValue(type, *context, syntax, text);
+                std::unique_ptr<AttributeValue> value = ConvertToAttributeValue(type, *context, named, text);
                 if (value)
                     ImportNewAttribute(action, state, parentContext, parentList, context, forceChanged,
                                        insideImportedParent, isListOfFeatures, std::move(id), std::move(value));
@@ -487,10 +508,10 @@ std::unique_ptr<AttributeId> AttributeTranslatorForXml::ConvertToOptionAttribute
     return std::unique_ptr<AttributeId>(new ValueId(ValueId::CreateNewValue(feature, text, VALUE_ANY)));
 }
 
-bool AttributeTranslatorForXml::ConvertToAttributeValueSyntax(const SettingId& setting, const CZString& syntax,
+bool AttributeTranslatorForXml::ConvertToAttributeValueSyntax(const SettingId& setting,
+                                                              CpssSyntax::CpssSyntaxEnum named,
                                                               AttributeValue::AttributeValueEnum& type) {
-    CpssSyntax::CpssSyntaxEnum named;
-    if (!CpssSyntax::IsValidSyntaxString(syntax, named)) return false;
+    if (named == CpssSyntax::ECPSS_DERIVE_FROM_VALUE_SYNTAX) return false;
     const AttributeValue::AttributeValueEnum own = setting.GetSyntax();
     using AV = AttributeValue;
     switch (named) {
@@ -539,9 +560,9 @@ unsigned AttributeTranslatorForXml::GetMaxValueTextLength(const SettingId& setti
 }
 
 std::unique_ptr<AttributeValue> AttributeTranslatorForXml::ConvertToAttributeValue(
-    AttributeValue::AttributeValueEnum& type, const SettingIdWithContext& context, const CZString& syntax,
+    AttributeValue::AttributeValueEnum& type, const SettingIdWithContext& context, CpssSyntax::CpssSyntaxEnum named,
     const CZString& raw) {
-    const CZString text = IsNormalisedSyntax(syntax) ? Normalised(raw) : raw;
+    const CZString text = IsNormalisedSyntax(named) ? Normalised(raw) : raw;
     switch (type) {
         case AttributeValue::AVTE_OPTION: {
             std::unique_ptr<AttributeId> option = ConvertToOptionAttributeId(context, text);
