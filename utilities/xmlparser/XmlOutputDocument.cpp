@@ -205,15 +205,24 @@ struct XmlOutputDocument::State {
     // carry one of a few syntax names.
     std::vector<std::pair<Text, CZString>> wideValues;
 
-    CZString WideValue(const Text& value) {
+    void WideValue(const Text& value, CZString& wide) {
         constexpr size_t kLongestKept = 24;
         constexpr size_t kMostKept = 32;
-        if (value.size() > kLongestKept) return FromXmlText(value.data(), value.size());
-        for (const std::pair<Text, CZString>& kept : wideValues)
-            if (kept.first == value) return kept.second;
-        CZString wide = FromXmlText(value.data(), value.size());
+        const size_t size = value.size();
+        if (size > kLongestKept || size == 0) {
+            wide = FromXmlText(value.data(), size);
+            return;
+        }
+        for (const std::pair<Text, CZString>& kept : wideValues) {
+            if (kept.first.size() == size && kept.first[0] == value[0] &&
+                std::memcmp(kept.first.data(), value.data(), size) == 0) {
+                wide = kept.second;
+                return;
+            }
+        }
+        wide = FromXmlText(value.data(), size);
+        if (wideValues.empty()) wideValues.reserve(kMostKept);
         if (wideValues.size() < kMostKept) wideValues.emplace_back(value, wide);
-        return wide;
     }
 
     const CZString& WideName(int index) {
@@ -385,7 +394,7 @@ public:
         if (m_attribute != kNone || !node.element) ZLR_THROW_COM(E_POINTER, u"");
         for (const Attribute& attribute : node.attributes) {
             if (SameName(attribute.name, name)) {
-                value = m_state->WideValue(attribute.value);
+                m_state->WideValue(attribute.value, value);
                 return true;
             }
         }
