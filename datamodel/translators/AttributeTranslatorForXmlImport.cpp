@@ -41,12 +41,16 @@ namespace {
 // A printable ASCII unit other than the space: white space in no locale.
 bool IsPlainMark(WCHAR unit) { return unit > 0x20 && unit < 0x7f; }
 
-CZString Trimmed(CZString text) {
+void TrimInPlace(CZString& text) {
     // Most names and values have nothing to trim: their ends tell.
     const int length = text.GetLength();
-    if (length > 0 && IsPlainMark(text[0]) && IsPlainMark(text[length - 1])) return text;
+    if (length > 0 && IsPlainMark(text[0]) && IsPlainMark(text[length - 1])) return;
     text.TrimLeft();
     text.TrimRight();
+}
+
+CZString Trimmed(CZString text) {
+    TrimInPlace(text);
     return text;
 }
 
@@ -306,7 +310,8 @@ void AttributeTranslatorForXml::ImportDomTree(const AttributeFilter& filter, Sou
     for (std::unique_ptr<XmlDomNode> child = node.getFirstChild(); child && *child; child = child->getNextSibling()) {
         if (!child->isElementNode()) continue;
         // The element's name, made once for every question asked of it.
-        const CZString name = Trimmed(child->getNodeName());
+        CZString name = child->getNodeName();
+        TrimInPlace(name);
         if (IsDocumentCategory(name)) {
             ImportDomTree(filter, source, action, state, parentContext, document, *child, forceChanged,
                           insideImportedParent, isListOfFeatures, parentList, stampKind);
@@ -379,7 +384,7 @@ void AttributeTranslatorForXml::ImportDomNodeInstance(const AttributeFilter& fil
         CZString space;
         const bool preserve = GetAttributeText(element, SpaceName(), space) && space.Compare(u"preserve") == 0;
         CZString text = FirstChildValue(element);
-        if (!preserve) text = Trimmed(text);
+        if (!preserve) TrimInPlace(text);
         // A value longer than its syntax allows refuses the document (the
         // caller restores the destination); its text goes no further.
         if (static_cast<unsigned>(text.GetLength()) > GetMaxValueTextLength(setting))
@@ -472,7 +477,7 @@ std::unique_ptr<AttributeId> AttributeTranslatorForXml::ConvertToAttributeId(con
     if (const FeatureDictionaryRow* row = FindFeatureRowNamed(name)) {
         CZString type;
         if (GetAttributeText(element, TypeName(), type)) {
-            type = Trimmed(type);
+            TrimInPlace(type);
             if (!type.IsEmpty()) return std::unique_ptr<AttributeId>(new CapabilityId(name, type));
         }
         return std::unique_ptr<AttributeId>(new FeatureId(row->GetFeatureEnum()));
@@ -597,10 +602,11 @@ unsigned AttributeTranslatorForXml::CountNewOptionKeywords(XmlDomNode& root) con
             for (std::unique_ptr<XmlDomNode> child = node.getFirstChild(); child && *child;
                  child = child->getNextSibling()) {
                 if (!child->isElementNode()) continue;
-                const CZString name = Trimmed(child->getNodeName());
+                CZString name = child->getNodeName();
+                TrimInPlace(name);
                 CZString syntax;
                 const bool hasSyntax = GetAttributeText(*child, SyntaxName(), syntax);
-                syntax = Trimmed(syntax);
+                TrimInPlace(syntax);
                 const bool optionText = hasSyntax && (syntax.Compare(u"keyword") == 0 || syntax.Compare(u"name") == 0 ||
                                                       syntax.Compare(u"uri") == 0 || syntax.Compare(u"enum") == 0 ||
                                                       syntax.Compare(u"mimeMediaType") == 0 ||
