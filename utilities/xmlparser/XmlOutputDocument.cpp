@@ -312,34 +312,12 @@ private:
     int m_node = kNone;
 };
 
-// The blocks of wrappers a thread deleted, for its next ones: a walk makes
-// and drops a wrapper at every step.
-struct SpareBlocks {
-    static constexpr int kKept = 32;
-    void* blocks[kKept];
-    int count = 0;
-    ~SpareBlocks() {
-        while (count > 0) ::operator delete(blocks[--count]);
-    }
-};
-thread_local SpareBlocks t_spareBlocks;
-
-// An element, a text or (with an attribute index) an attribute.
+// An element, a text or (with an attribute index) an attribute. A walk
+// makes and drops a wrapper at every step: they take blocks of the
+// per-thread cache.
 class OutputNode : public XmlDomNode {
 public:
-    static void* operator new(size_t size) {
-        SpareBlocks& spare = t_spareBlocks;
-        if (size == sizeof(OutputNode) && spare.count > 0) return spare.blocks[--spare.count];
-        return ::operator new(size);
-    }
-    static void operator delete(void* block, size_t size) {
-        SpareBlocks& spare = t_spareBlocks;
-        if (size == sizeof(OutputNode) && spare.count < SpareBlocks::kKept) {
-            spare.blocks[spare.count++] = block;
-            return;
-        }
-        ::operator delete(block);
-    }
+    KQ_SMALL_BLOCKS
 
     OutputNode() = default;
     OutputNode(std::shared_ptr<State> state, int node, int attribute = kNone)
