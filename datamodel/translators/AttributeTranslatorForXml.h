@@ -68,6 +68,8 @@ public:
     // resolution. A longer text fails the import with ZpifParseException
     // code 5, the destination as it was.
     static unsigned GetMaxValueTextLength(const SettingId& setting);
+    // The same, the setting's syntax given (setting.GetSyntax()).
+    static unsigned GetMaxValueTextLength(const SettingId& setting, AttributeValue::AttributeValueEnum syntax);
     // The most characters a string feature takes when its capabilities name
     // no length range (StringCapability's default).
     static constexpr unsigned kMaxStringValueLength = 1024;
@@ -157,7 +159,8 @@ private:
                                                             const CZString& text);
     // named: the syntax the element's (trimmed) syntax text names
     // (ECPSS_DERIVE_FROM_VALUE_SYNTAX for none).
-    static bool ConvertToAttributeValueSyntax(const SettingId& setting, CpssSyntax::CpssSyntaxEnum named,
+    // own: the setting's syntax (SettingId::GetSyntax).
+    static bool ConvertToAttributeValueSyntax(AttributeValue::AttributeValueEnum own, CpssSyntax::CpssSyntaxEnum named,
                                               AttributeValue::AttributeValueEnum& type);
     std::unique_ptr<AttributeValue> ConvertToAttributeValue(AttributeValue::AttributeValueEnum& type,
                                                             const SettingIdWithContext& context,

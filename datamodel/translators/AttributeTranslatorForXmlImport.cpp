@@ -89,6 +89,7 @@ bool IsNormalisedSyntax(CpssSyntax::CpssSyntaxEnum named) {
 // (name, text) of the child elements that have a first child.
 std::vector<std::pair<CZString, CZString>> GetIntegerNameValuePairs(XmlDomNode& element) {
     std::vector<std::pair<CZString, CZString>> pairs;
+    pairs.reserve(4);  // bounds, or a resolution's three
     for (std::unique_ptr<XmlDomNode> child = element.getFirstChild(); child && *child; child = child->getNextSibling()) {
         if (!child->isElementNode()) continue;
         std::unique_ptr<XmlDomNode> first = child->getFirstChild();
@@ -362,7 +363,10 @@ void AttributeTranslatorForXml::ImportDomNodeInstance(const AttributeFilter& fil
             }
         }
         AttributeValue::AttributeValueEnum type = AttributeValue::AVTE_UNSPECIFIED;
-        if (!ConvertToAttributeValueSyntax(setting, named, type)) return;
+        if (named == CpssSyntax::ECPSS_DERIVE_FROM_VALUE_SYNTAX) return;
+        // The setting's syntax, asked once for both questions below.
+        const AttributeValue::AttributeValueEnum own = setting.GetSyntax();
+        if (!ConvertToAttributeValueSyntax(own, named, type)) return;
         if (type != AttributeValue::AVTE_LISTOFVALUES && id->GetAttributeIdType() != AttributeId::AIDE_LISTITEM &&
             setting.GetUniqueSyntax() == AttributeValue::AVTE_LISTOFVALUES) {
             // A lone value or collection where the setting is a set of them:
@@ -387,7 +391,7 @@ void AttributeTranslatorForXml::ImportDomNodeInstance(const AttributeFilter& fil
         if (!preserve) TrimInPlace(text);
         // A value longer than its syntax allows refuses the document (the
         // caller restores the destination); its text goes no further.
-        if (static_cast<unsigned>(text.GetLength()) > GetMaxValueTextLength(setting))
+        if (static_cast<unsigned>(text.GetLength()) > GetMaxValueTextLength(setting, own))
             ZLR_THROW_ZPIF(ZpifParseException::DOMEXCEPTION_DURING_NODE_CONVERSION, u"");
         if (type == AttributeValue::AVTE_OPTION && named == CpssSyntax::ECPSS_RANGE) {
             CZString lower, upper;
@@ -513,11 +517,10 @@ std::unique_ptr<AttributeId> AttributeTranslatorForXml::ConvertToOptionAttribute
     return std::unique_ptr<AttributeId>(new ValueId(ValueId::CreateNewValue(feature, text, VALUE_ANY)));
 }
 
-bool AttributeTranslatorForXml::ConvertToAttributeValueSyntax(const SettingId& setting,
+bool AttributeTranslatorForXml::ConvertToAttributeValueSyntax(AttributeValue::AttributeValueEnum own,
                                                               CpssSyntax::CpssSyntaxEnum named,
                                                               AttributeValue::AttributeValueEnum& type) {
     if (named == CpssSyntax::ECPSS_DERIVE_FROM_VALUE_SYNTAX) return false;
-    const AttributeValue::AttributeValueEnum own = setting.GetSyntax();
     using AV = AttributeValue;
     switch (named) {
         case CpssSyntax::ECPSS_INTEGER:
@@ -545,8 +548,12 @@ bool AttributeTranslatorForXml::ConvertToAttributeValueSyntax(const SettingId& s
 }
 
 unsigned AttributeTranslatorForXml::GetMaxValueTextLength(const SettingId& setting) {
+    return GetMaxValueTextLength(setting, setting.GetSyntax());
+}
+
+unsigned AttributeTranslatorForXml::GetMaxValueTextLength(const SettingId& setting,
+                                                          AttributeValue::AttributeValueEnum syntax) {
     const unsigned kIdentifier = 255;
-    const AttributeValue::AttributeValueEnum syntax = setting.GetSyntax();
     if (syntax == AttributeValue::AVTE_STRING) return kMaxStringValueLength;
     if (syntax == AttributeValue::AVTE_BYTES) return 2 * kMaxStringValueLength;
     const CpssSyntax::CpssSyntaxEnum leaf = setting.GetCpssSyntax().GetLeafSyntax().GetCpssSyntaxEnum();
