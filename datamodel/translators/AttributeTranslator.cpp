@@ -11,6 +11,7 @@
 #include "datamodel/attributes/OptionValue.h"
 #include "datamodel/datamodeldll/settings/Settings.h"
 #include "datamodel/datamodeldll/featureservices/SupportedFeatureNotificationManager.h"
+#include "datamodel/ground/FeatureIds.h"
 
 using namespace DataModelIds;
 
@@ -23,8 +24,8 @@ SetOfSettingIds::PathPtr Shared(const SettingIdWithContext& path) {
 bool IsTimeZoneOffset(const SettingIdWithContext& context) {
     if (context.IsFeatJob()) return false;
     const SettingId& leaf = context.GetSetting();
-    return leaf.GetAttributeIdType() == AttributeId::AIDE_FEATURE &&
-           leaf.GetUniqueName().Compare(u"time-zone-offset") == 0;
+    // The feature of that name, by its number (no look-up of its row).
+    return leaf.GetAttributeIdType() == AttributeId::AIDE_FEATURE && leaf.GetFeatureEnum() == FeatureIds::kTimeZoneOffset;
 }
 
 }  // namespace

@@ -12,7 +12,9 @@
 // (AttributeTranslator) run-time values for unknown keywords; a document
 // asking more fails with ZpifParseException code 5 before any is created
 // (the document is counted once, when the first would be).
+#include <cstdint>
 #include <memory>
+#include <vector>
 #include "datamodel/attributes/AttributeId.h"
 #include "datamodel/attributes/AttributeValue.h"
 #include "datamodel/ground/CpssSyntax.h"
@@ -22,6 +24,7 @@
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
 
 class Attribute;
+class FeatureDictionaryRow;
 class FeaturePolicies;
 class IAttributeFilterCreator;
 class MicrosoftXmlParser;
@@ -65,6 +68,8 @@ public:
     // resolution. A longer text fails the import with ZpifParseException
     // code 5, the destination as it was.
     static unsigned GetMaxValueTextLength(const SettingId& setting);
+    // The same, the setting's syntax given (setting.GetSyntax()).
+    static unsigned GetMaxValueTextLength(const SettingId& setting, AttributeValue::AttributeValueEnum syntax);
     // The most characters a string feature takes when its capabilities name
     // no length range (StringCapability's default).
     static constexpr unsigned kMaxStringValueLength = 1024;
@@ -152,11 +157,18 @@ private:
                                                       const CZString& name) const;
     std::unique_ptr<AttributeId> ConvertToOptionAttributeId(const SettingIdWithContext& context,
                                                             const CZString& text);
-    static bool ConvertToAttributeValueSyntax(const SettingId& setting, const CZString& syntax,
+    // named: the syntax the element's (trimmed) syntax text names
+    // (ECPSS_DERIVE_FROM_VALUE_SYNTAX for none).
+    // own: the setting's syntax (SettingId::GetSyntax).
+    static bool ConvertToAttributeValueSyntax(AttributeValue::AttributeValueEnum own, CpssSyntax::CpssSyntaxEnum named,
                                               AttributeValue::AttributeValueEnum& type);
     std::unique_ptr<AttributeValue> ConvertToAttributeValue(AttributeValue::AttributeValueEnum& type,
                                                             const SettingIdWithContext& context,
-                                                            const CZString& syntax, const CZString& text);
+                                                            CpssSyntax::CpssSyntaxEnum named, const CZString& text);
+    // The syntax a syntax text names, kept for the texts asked before: the
+    // document makes each distinct short attribute value once, so a text's
+    // address stands for it while it is held here.
+    CpssSyntax::CpssSyntaxEnum SyntaxNamed(const CZString& text);
     // Distinct unknown option keywords the document names (a bound check
     // before anything is changed).
     unsigned CountNewOptionKeywords(XmlDomNode& root) const;
@@ -178,6 +190,25 @@ private:
     // The language's integer form, kept during an import from a buffer.
     enum IntegerFormEnum { E_INTEGER_FORM_NOT_KEPT, E_INTEGER_FORM_UNKNOWN, E_INTEGER_FORM_PLAIN, E_INTEGER_FORM_OTHER };
     mutable IntegerFormEnum m_integerForm = E_INTEGER_FORM_NOT_KEPT;
+    // The feature rows the version pass found for the names of the elements
+    // it asked, in document order, for the walk to take instead of asking
+    // the dictionary again: a name is the same string object in both (the
+    // document makes each element's name once), held here, so that its
+    // address stands for its text.
+    struct NamedRow {
+        CZString name;
+        const FeatureDictionaryRow* row;
+    };
+    std::vector<NamedRow> m_namedRows;
+    mutable std::size_t m_nextNamedRow = 0;
+    std::uint64_t m_namedRowsSerial = 0;
+    struct NamedSyntax {
+        CZString text;
+        CpssSyntax::CpssSyntaxEnum named;
+    };
+    std::vector<NamedSyntax> m_namedSyntaxes;
+    const FeatureDictionaryRow* FindFeatureRowNamed(const CZString& name) const;
+    void KeepFeatureRowNamed(const CZString& name, const FeatureDictionaryRow* row);
 };
 
 // The order of the attributes of one list in a document: "zdrv-job" first,

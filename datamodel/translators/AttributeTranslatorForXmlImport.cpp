@@ -1,5 +1,6 @@
 // The reading half of AttributeTranslatorForXml: the entry operations of an
 // import and the walk of the parsed DOM tree.
+#include <algorithm>
 #include <set>
 #include <utility>
 #include "datamodel/attributes/Attribute.h"
@@ -37,9 +38,19 @@ using namespace DataModelIds;
 
 namespace {
 
-CZString Trimmed(CZString text) {
+// A printable ASCII unit other than the space: white space in no locale.
+bool IsPlainMark(WCHAR unit) { return unit > 0x20 && unit < 0x7f; }
+
+void TrimInPlace(CZString& text) {
+    // Most names and values have nothing to trim: their ends tell.
+    const int length = text.GetLength();
+    if (length > 0 && IsPlainMark(text[0]) && IsPlainMark(text[length - 1])) return;
     text.TrimLeft();
     text.TrimRight();
+}
+
+CZString Trimmed(CZString text) {
+    TrimInPlace(text);
     return text;
 }
 
@@ -70,9 +81,15 @@ bool IsNormalisedSyntax(const CZString& syntax) {
     return syntax.Compare(u"integer") == 0 || syntax.Compare(u"enum") == 0 || syntax.Compare(u"rangeOfInteger") == 0;
 }
 
+// IsNormalisedSyntax of the text that names the syntax (each text names one).
+bool IsNormalisedSyntax(CpssSyntax::CpssSyntaxEnum named) {
+    return named == CpssSyntax::ECPSS_INTEGER || named == CpssSyntax::ECPSS_ENUM || named == CpssSyntax::ECPSS_RANGE;
+}
+
 // (name, text) of the child elements that have a first child.
 std::vector<std::pair<CZString, CZString>> GetIntegerNameValuePairs(XmlDomNode& element) {
     std::vector<std::pair<CZString, CZString>> pairs;
+    pairs.reserve(4);  // bounds, or a resolution's three
     for (std::unique_ptr<XmlDomNode> child = element.getFirstChild(); child && *child; child = child->getNextSibling()) {
         if (!child->isElementNode()) continue;
         std::unique_ptr<XmlDomNode> first = child->getFirstChild();
@@ -93,11 +110,11 @@ const FeatureDictionaryRow* FindFeatureNamed(const CZString& name) {
     return name.IsEmpty() ? nullptr : DataModelDictionaries::GetFeatureDictionary().FindFeature(name);
 }
 
-// Whether the version-stamp filter of the kind may take the element of that
-// (trimmed) name: one named after a stamp feature, or after a context feature (it may stand for
-// its parent feature). Capabilities and other features it refuses.
-bool MayNameStampFeature(const CZString& name, int kind) {
-    const FeatureDictionaryRow* row = FindFeatureNamed(name);
+// Whether the version-stamp filter of the kind may take the element whose
+// (trimmed) name found that row: one named after a stamp feature, or after a
+// context feature (it may stand for its parent feature). Capabilities and
+// other features it refuses.
+bool MayNameStampFeature(const FeatureDictionaryRow* row, int kind) {
     if (!row) return false;
     // The row found by name answers for the feature (no second look-up).
     if (row->GetProperty(FeatureDictionaryRow::PROP_PARENT_FEATURE) == PFE_CPSS_CONTEXT_PARENT) return true;
@@ -119,6 +136,39 @@ CZString AttributeTranslatorForXml::Normalised(const CZString& text) const {
     // Number::IsOwnIntegerText(text, true), the language asked once per import.
     if (Number::IsOwnIntegerText(text, false) && IsIntegerFormPlain()) return text;
     return Number(text).GetStringValue(0, 0.499999, false, false, true);
+}
+
+void AttributeTranslatorForXml::KeepFeatureRowNamed(const CZString& name, const FeatureDictionaryRow* row) {
+    // A name no feature has is asked again: a feature of that name may come.
+    if (!row) return;
+    if (m_namedRows.empty()) m_namedRows.reserve(128);
+    m_namedRows.push_back(NamedRow{name, row});
+}
+
+const FeatureDictionaryRow* AttributeTranslatorForXml::FindFeatureRowNamed(const CZString& name) const {
+    // The walk asks in the version pass's order; an element it passes over
+    // (one without a syntax) leaves a kept row behind, so a few are looked
+    // past.
+    constexpr std::size_t kLookedPast = 4;
+    const std::size_t end = std::min(m_namedRows.size(), m_nextNamedRow + kLookedPast);
+    for (std::size_t at = m_nextNamedRow; at < end; ++at) {
+        if (m_namedRows[at].name.c_str() != name.c_str()) continue;
+        if (m_namedRowsSerial != DataModelDictionaries::GetFeatureDictionarySerial()) break;
+        m_nextNamedRow = at + 1;
+        return m_namedRows[at].row;
+    }
+    return FindFeatureNamed(name);
+}
+
+CpssSyntax::CpssSyntaxEnum AttributeTranslatorForXml::SyntaxNamed(const CZString& text) {
+    constexpr std::size_t kMostKept = 16;
+    for (const NamedSyntax& kept : m_namedSyntaxes)
+        if (kept.text.c_str() == text.c_str()) return kept.named;
+    CpssSyntax::CpssSyntaxEnum named = CpssSyntax::ECPSS_DERIVE_FROM_VALUE_SYNTAX;
+    if (!CpssSyntax::IsValidSyntaxString(text, named)) named = CpssSyntax::ECPSS_DERIVE_FROM_VALUE_SYNTAX;
+    if (m_namedSyntaxes.empty()) m_namedSyntaxes.reserve(kMostKept);
+    if (m_namedSyntaxes.size() < kMostKept) m_namedSyntaxes.push_back(NamedSyntax{text, named});
+    return named;
 }
 
 bool AttributeTranslatorForXml::IsIntegerFormPlain() const {
@@ -146,6 +196,15 @@ void AttributeTranslatorForXml::ImportFromBuffer(const ByteBuffer& buffer, Sourc
         explicit KeptIntegerForm(IntegerFormEnum& kept) : form(kept) { form = E_INTEGER_FORM_UNKNOWN; }
         ~KeptIntegerForm() { form = E_INTEGER_FORM_NOT_KEPT; }
     } keptIntegerForm(m_integerForm);
+    // The names' rows and the syntax texts go with the document.
+    struct KeptRows {
+        std::vector<NamedRow>& rows;
+        std::vector<NamedSyntax>& syntaxes;
+        ~KeptRows() {
+            rows.clear();
+            syntaxes.clear();
+        }
+    } keptRows{m_namedRows, m_namedSyntaxes};
     std::unique_ptr<ImportState> state = CreateImportState(GetFilter().Clone());
     SingleSettingsImportState* single = dynamic_cast<SingleSettingsImportState*>(state.get());
     const std::vector<SingleSettingsImportState*> destinations = state->GetSingleSettingsStates();
@@ -200,6 +259,9 @@ DriverVersionAttributes AttributeTranslatorForXml::CollectVersionInformationFrom
     SourceOfTranslatorDataEnum source, XmlDomDocument& document, XmlDomNode& root) {
     ZLR_EXECUTION_CONTEXT(ECIE_IMPORT_DRIVER_VERSION_ATTRIBUTES_FROM_XML, CZString(u"CollectVersionInformationFromDomTree"));
     const DriverVersionAttributes::KindOfDriverDataEnum kind = GetKindOfDriverData();
+    m_namedRows.clear();
+    m_nextNamedRow = 0;
+    m_namedRowsSerial = DataModelDictionaries::GetFeatureDictionarySerial();
     std::unique_ptr<AttributeFilter> filter =
         m_creator.CreateAttributeFilter(FPE_DRIVER_VERSION_FEATURES, IOECONTEXT_INCLUSIVE, IOEFE_INCLUSIVE);
     if (DriverVersionAttributeFilter* stamp = dynamic_cast<DriverVersionAttributeFilter*>(filter.get()))
@@ -229,6 +291,7 @@ void AttributeTranslatorForXml::ImportDomTreeIntoDestinations(XmlDomDocument& do
     if (!state) return;
     if (TranslatorUpgradeServices* upgrade = GetUpgradeServicesFor(state->GetSettings()))
         *upgrade->GetDriverVersionAttributes(GetKindOfDriverData()) = version;
+    m_nextNamedRow = 0;
     ImportDomTree(state->GetFilter(), source, action, *state, FeatureIdWithContext(), document, root,
                   state->GetChangeFlag(), state->GetChangeFlag(), false, state->GetSettings().GetRootListOfAttributes());
     UnspecifyTheseParents(*state);
@@ -248,13 +311,18 @@ void AttributeTranslatorForXml::ImportDomTree(const AttributeFilter& filter, Sou
     for (std::unique_ptr<XmlDomNode> child = node.getFirstChild(); child && *child; child = child->getNextSibling()) {
         if (!child->isElementNode()) continue;
         // The element's name, made once for every question asked of it.
-        const CZString name = Trimmed(child->getNodeName());
+        CZString name = child->getNodeName();
+        TrimInPlace(name);
         if (IsDocumentCategory(name)) {
             ImportDomTree(filter, source, action, state, parentContext, document, *child, forceChanged,
                           insideImportedParent, isListOfFeatures, parentList, stampKind);
             continue;
         }
-        if (stampKind != kEveryElement && !MayNameStampFeature(name, stampKind)) continue;
+        if (stampKind != kEveryElement) {
+            const FeatureDictionaryRow* row = FindFeatureNamed(name);
+            KeepFeatureRowNamed(name, row);
+            if (!MayNameStampFeature(row, stampKind)) continue;
+        }
         CZString syntax;
         if (!GetAttributeText(*child, SyntaxName(), syntax)) continue;
         ImportDomNodeInstance(filter, source, action, state, parentContext, document, *child, name, syntax, changed,
@@ -277,6 +345,7 @@ void AttributeTranslatorForXml::ImportDomNodeInstance(const AttributeFilter& fil
         std::unique_ptr<AttributeId> id = ConvertToAttributeId(parentList, element, name);
         if (!id) return;
         const CZString syntax = Trimmed(syntaxText);
+        const CpssSyntax::CpssSyntaxEnum named = SyntaxNamed(syntax);
         // Shared: the set of imported settings keeps this path, not a copy.
         SetOfSettingIds::PathPtr context(GetUpdatedContextForAttribute(parentContext, *id, true, false).release());
         if (!context.Get() || context->IsFeatJob()) return;
@@ -294,7 +363,10 @@ void AttributeTranslatorForXml::ImportDomNodeInstance(const AttributeFilter& fil
             }
         }
         AttributeValue::AttributeValueEnum type = AttributeValue::AVTE_UNSPECIFIED;
-        if (!ConvertToAttributeValueSyntax(setting, syntax, type)) return;
+        if (named == CpssSyntax::ECPSS_DERIVE_FROM_VALUE_SYNTAX) return;
+        // The setting's syntax, asked once for both questions below.
+        const AttributeValue::AttributeValueEnum own = setting.GetSyntax();
+        if (!ConvertToAttributeValueSyntax(own, named, type)) return;
         if (type != AttributeValue::AVTE_LISTOFVALUES && id->GetAttributeIdType() != AttributeId::AIDE_LISTITEM &&
             setting.GetUniqueSyntax() == AttributeValue::AVTE_LISTOFVALUES) {
             // A lone value or collection where the setting is a set of them:
@@ -316,12 +388,12 @@ void AttributeTranslatorForXml::ImportDomNodeInstance(const AttributeFilter& fil
         CZString space;
         const bool preserve = GetAttributeText(element, SpaceName(), space) && space.Compare(u"preserve") == 0;
         CZString text = FirstChildValue(element);
-        if (!preserve) text = Trimmed(text);
+        if (!preserve) TrimInPlace(text);
         // A value longer than its syntax allows refuses the document (the
         // caller restores the destination); its text goes no further.
-        if (static_cast<unsigned>(text.GetLength()) > GetMaxValueTextLength(setting))
+        if (static_cast<unsigned>(text.GetLength()) > GetMaxValueTextLength(setting, own))
             ZLR_THROW_ZPIF(ZpifParseException::DOMEXCEPTION_DURING_NODE_CONVERSION, u"");
-        if (type == AttributeValue::AVTE_OPTION && syntax.Compare(u"rangeOfInteger") == 0) {
+        if (type == AttributeValue::AVTE_OPTION && named == CpssSyntax::ECPSS_RANGE) {
             CZString lower, upper;
             GetNamedValues(element, {{u"lower-bound", &lower}, {u"upper-bound", &upper}});
             text = lower;
@@ -381,7 +453,7 @@ void AttributeTranslatorForXml::ImportDomNodeInstance(const AttributeFilter& fil
                 break;
             }
             default: {
-                std::unique_ptr<AttributeValue> value = ConvertToAttributeValue(type, *context, syntax, text);
+                std::unique_ptr<AttributeValue> value = ConvertToAttributeValue(type, *context, named, text);
                 if (value)
                     ImportNewAttribute(action, state, parentContext, parentList, context, forceChanged,
                                        insideImportedParent, isListOfFeatures, std::move(id), std::move(value));
@@ -406,10 +478,10 @@ std::unique_ptr<AttributeId> AttributeTranslatorForXml::ConvertToAttributeId(con
     if (name.IsEmpty()) return nullptr;
     // The name is looked up as a capability only where that can decide.
     if (!m_bFeatureNamesFirst && CapabilityNameExists(name)) return std::unique_ptr<AttributeId>(new CapabilityId(name));
-    if (const FeatureDictionaryRow* row = FindFeatureNamed(name)) {
+    if (const FeatureDictionaryRow* row = FindFeatureRowNamed(name)) {
         CZString type;
         if (GetAttributeText(element, TypeName(), type)) {
-            type = Trimmed(type);
+            TrimInPlace(type);
             if (!type.IsEmpty()) return std::unique_ptr<AttributeId>(new CapabilityId(name, type));
         }
         return std::unique_ptr<AttributeId>(new FeatureId(row->GetFeatureEnum()));
@@ -445,11 +517,10 @@ std::unique_ptr<AttributeId> AttributeTranslatorForXml::ConvertToOptionAttribute
     return std::unique_ptr<AttributeId>(new ValueId(ValueId::CreateNewValue(feature, text, VALUE_ANY)));
 }
 
-bool AttributeTranslatorForXml::ConvertToAttributeValueSyntax(const SettingId& setting, const CZString& syntax,
+bool AttributeTranslatorForXml::ConvertToAttributeValueSyntax(AttributeValue::AttributeValueEnum own,
+                                                              CpssSyntax::CpssSyntaxEnum named,
                                                               AttributeValue::AttributeValueEnum& type) {
-    CpssSyntax::CpssSyntaxEnum named;
-    if (!CpssSyntax::IsValidSyntaxString(syntax, named)) return false;
-    const AttributeValue::AttributeValueEnum own = setting.GetSyntax();
+    if (named == CpssSyntax::ECPSS_DERIVE_FROM_VALUE_SYNTAX) return false;
     using AV = AttributeValue;
     switch (named) {
         case CpssSyntax::ECPSS_INTEGER:
@@ -477,8 +548,12 @@ bool AttributeTranslatorForXml::ConvertToAttributeValueSyntax(const SettingId& s
 }
 
 unsigned AttributeTranslatorForXml::GetMaxValueTextLength(const SettingId& setting) {
+    return GetMaxValueTextLength(setting, setting.GetSyntax());
+}
+
+unsigned AttributeTranslatorForXml::GetMaxValueTextLength(const SettingId& setting,
+                                                          AttributeValue::AttributeValueEnum syntax) {
     const unsigned kIdentifier = 255;
-    const AttributeValue::AttributeValueEnum syntax = setting.GetSyntax();
     if (syntax == AttributeValue::AVTE_STRING) return kMaxStringValueLength;
     if (syntax == AttributeValue::AVTE_BYTES) return 2 * kMaxStringValueLength;
     const CpssSyntax::CpssSyntaxEnum leaf = setting.GetCpssSyntax().GetLeafSyntax().GetCpssSyntaxEnum();
@@ -497,9 +572,9 @@ unsigned AttributeTranslatorForXml::GetMaxValueTextLength(const SettingId& setti
 }
 
 std::unique_ptr<AttributeValue> AttributeTranslatorForXml::ConvertToAttributeValue(
-    AttributeValue::AttributeValueEnum& type, const SettingIdWithContext& context, const CZString& syntax,
+    AttributeValue::AttributeValueEnum& type, const SettingIdWithContext& context, CpssSyntax::CpssSyntaxEnum named,
     const CZString& raw) {
-    const CZString text = IsNormalisedSyntax(syntax) ? Normalised(raw) : raw;
+    const CZString text = IsNormalisedSyntax(named) ? Normalised(raw) : raw;
     switch (type) {
         case AttributeValue::AVTE_OPTION: {
             std::unique_ptr<AttributeId> option = ConvertToOptionAttributeId(context, text);
@@ -534,10 +609,11 @@ unsigned AttributeTranslatorForXml::CountNewOptionKeywords(XmlDomNode& root) con
             for (std::unique_ptr<XmlDomNode> child = node.getFirstChild(); child && *child;
                  child = child->getNextSibling()) {
                 if (!child->isElementNode()) continue;
-                const CZString name = Trimmed(child->getNodeName());
+                CZString name = child->getNodeName();
+                TrimInPlace(name);
                 CZString syntax;
                 const bool hasSyntax = GetAttributeText(*child, SyntaxName(), syntax);
-                syntax = Trimmed(syntax);
+                TrimInPlace(syntax);
                 const bool optionText = hasSyntax && (syntax.Compare(u"keyword") == 0 || syntax.Compare(u"name") == 0 ||
                                                       syntax.Compare(u"uri") == 0 || syntax.Compare(u"enum") == 0 ||
                                                       syntax.Compare(u"mimeMediaType") == 0 ||

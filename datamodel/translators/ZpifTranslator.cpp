@@ -18,6 +18,16 @@
 
 namespace {
 
+// Trims white space from both ends, without the calls when the ends are
+// printable ASCII marks (white space in no locale).
+void TrimEnds(CZString& text) {
+    const auto plain = [](WCHAR unit) { return unit > 0x20 && unit < 0x7f; };
+    const int length = text.GetLength();
+    if (length > 0 && plain(text[0]) && plain(text[length - 1])) return;
+    text.TrimLeft();
+    text.TrimRight();
+}
+
 const char16_t kClientDefaults[] = u"client-default-attributes-col";
 const char16_t kJobTemplate[] = u"job-template-attributes";
 const char16_t kOperation[] = u"zpif-operation-attributes";
@@ -166,15 +176,13 @@ void ZpifTranslator::PrescanDomTreeToTailorImport(XmlDomDocument&, XmlDomNode& r
          category = category->getNextSibling()) {
         if (!category->isElementNode()) continue;
         CZString categoryName = category->getNodeName();
-        categoryName.TrimLeft();
-        categoryName.TrimRight();
+        TrimEnds(categoryName);
         if (!IsDocumentCategory(categoryName)) continue;
         for (std::unique_ptr<XmlDomNode> child = category->getFirstChild(); child && *child;
              child = child->getNextSibling()) {
             if (!child->isElementNode()) continue;
             CZString name = child->getNodeName();
-            name.TrimLeft();
-            name.TrimRight();
+            TrimEnds(name);
             front = front || name.Compare(frontName) == 0;
             back = back || name.Compare(backName) == 0;
         }
@@ -199,7 +207,9 @@ void ZpifTranslator::PrescanDomTreeToTailorImport(XmlDomDocument&, XmlDomNode& r
 }
 
 bool ZpifTranslator::IsDocumentCategory(const CZString& name) const {
-    return name.Compare(kOperation) == 0 || name.Compare(kJobTemplate) == 0 || name.Compare(kClientDefaults) == 0;
+    // A name that starts otherwise is none of them: most are told by that alone.
+    const auto is = [&name](const char16_t* category) { return name[0] == category[0] && name.Compare(category) == 0; };
+    return is(kOperation) || is(kJobTemplate) || is(kClientDefaults);
 }
 
 std::unique_ptr<ZelorDomDocument> ZpifTranslator::CreateZelorDomDocument(std::unique_ptr<XmlDomDocument> document,

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstring>
 #include <typeinfo>
+#include "utilities/ground/SmallBlockCache.h"
 #include "utilities/ground/ThrowSupport.h"
 #include "utilities/xmlparser/MicrosoftDom.h"
 #include "utilities/xmlparser/MicrosoftXmlParser.h"
@@ -21,15 +22,22 @@ namespace xmloutput {
 
 constexpr int kNone = -1;
 
+// Names, values and texts, and the lists of attributes, in blocks of the
+// per-thread cache: a read makes a few of them for each element, and frees
+// them all with the document.
+using Text = std::basic_string<char, std::char_traits<char>, SmallBlockAllocator<char>>;
+
 struct Attribute {
-    std::string name;
-    std::string value;
+    Text name;
+    Text value;
 };
+
+using Attributes = std::vector<Attribute, SmallBlockAllocator<Attribute>>;
 
 struct Node {
     bool element = false;
-    std::string text;  // an element's name, a text's content
-    std::vector<Attribute> attributes;
+    Text text;  // an element's name, a text's content
+    Attributes attributes;
     int parent = kNone;
     int first = kNone;
     int last = kNone;
@@ -42,23 +50,37 @@ struct Node {
 namespace {
 
 using xmloutput::Attribute;
+using xmloutput::Attributes;
 using xmloutput::kNone;
 using xmloutput::Node;
+using xmloutput::Text;
+
+Text AsText(const std::string& text) { return Text(text.data(), text.size()); }
+
+// The UTF-8 of a text (an ASCII one copied unit for unit).
+Text Utf8Text(const CZString& text) {
+    const char16_t* units = text.c_str();
+    const size_t length = static_cast<size_t>(text.GetLength());
+    size_t ascii = 0;
+    while (ascii < length && units[ascii] < 0x80) ++ascii;
+    if (ascii == length) return Text(units, units + length);
+    return AsText(ToXmlText(text));
+}
 
 // As libxml2 keeps a text: up to its first NUL.
-std::string Utf8(const CZString& text) {
-    std::string out = ToXmlText(text);
+Text Utf8(const CZString& text) {
+    Text out = Utf8Text(text);
     const size_t nul = out.find('\0');
-    if (nul != std::string::npos) out.resize(nul);
+    if (nul != Text::npos) out.resize(nul);
     return out;
 }
 
 // Whether name is the UTF-8 of wide, without converting an ASCII name.
-bool SameName(const std::string& name, const CZString& wide) {
+bool SameName(const Text& name, const CZString& wide) {
     const char16_t* units = wide.c_str();
     const size_t length = static_cast<size_t>(wide.GetLength());
     for (size_t i = 0; i < length; ++i) {
-        if (units[i] >= 0x80) return name == ToXmlText(wide);
+        if (units[i] >= 0x80) return name == AsText(ToXmlText(wide));
         if (i >= name.size() || static_cast<unsigned char>(name[i]) != units[i]) return false;
     }
     return name.size() == length;
@@ -66,7 +88,7 @@ bool SameName(const std::string& name, const CZString& wide) {
 
 // Whether an ASCII name is an XML name: a letter, '_' or ':' first, then
 // those, digits, '-' and '.'. False for any other (libxml2 decides those).
-bool IsPlainAsciiName(const std::string& name) {
+bool IsPlainAsciiName(const Text& name) {
     const auto start = [](unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':'; };
     if (name.empty() || !start(static_cast<unsigned char>(name[0]))) return false;
     for (size_t i = 1; i < name.size(); ++i) {
@@ -76,14 +98,14 @@ bool IsPlainAsciiName(const std::string& name) {
     return true;
 }
 
-void CheckName(const std::string& name) {
+void CheckName(const Text& name) {
     if (IsPlainAsciiName(name)) return;
     if (name.empty() || xmlValidateName(reinterpret_cast<const xmlChar*>(name.c_str()), 0) != 0)
         ZLR_THROW_COM(E_FAIL, u"");
 }
 
 // libxml2's escapes for a document with a declared encoding.
-void AppendEscapedText(std::string& out, const std::string& text) {
+void AppendEscapedText(std::string& out, const Text& text) {
     size_t done = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         const char* reference;
@@ -94,14 +116,14 @@ void AppendEscapedText(std::string& out, const std::string& text) {
             case '\r': reference = "&#13;"; break;
             default: continue;
         }
-        out.append(text, done, i - done);
+        out.append(text.data() + done, i - done);
         out.append(reference);
         done = i + 1;
     }
-    out.append(text, done, std::string::npos);
+    out.append(text.data() + done, text.size() - done);
 }
 
-void AppendEscapedAttribute(std::string& out, const std::string& value) {
+void AppendEscapedAttribute(std::string& out, const Text& value) {
     size_t done = 0;
     for (size_t i = 0; i < value.size(); ++i) {
         const char* reference;
@@ -115,11 +137,11 @@ void AppendEscapedAttribute(std::string& out, const std::string& value) {
             case '\t': reference = "&#9;"; break;
             default: continue;
         }
-        out.append(value, done, i - done);
+        out.append(value.data() + done, i - done);
         out.append(reference);
         done = i + 1;
     }
-    out.append(value, done, std::string::npos);
+    out.append(value.data() + done, value.size() - done);
 }
 
 void AppendCodePoint(std::string& out, unsigned long c) {
@@ -179,6 +201,29 @@ struct XmlOutputDocument::State {
     // Elements' names as asked for, by node, made once (an element keeps its
     // name; no name is empty). Apart from the nodes, so they move cheaply.
     std::vector<CZString> wideNames;
+    // Short attribute values as asked for, each made once: most elements
+    // carry one of a few syntax names.
+    std::vector<std::pair<Text, CZString>> wideValues;
+
+    void WideValue(const Text& value, CZString& wide) {
+        constexpr size_t kLongestKept = 24;
+        constexpr size_t kMostKept = 32;
+        const size_t size = value.size();
+        if (size > kLongestKept || size == 0) {
+            wide = FromXmlText(value.data(), size);
+            return;
+        }
+        for (const std::pair<Text, CZString>& kept : wideValues) {
+            if (kept.first.size() == size && kept.first[0] == value[0] &&
+                std::memcmp(kept.first.data(), value.data(), size) == 0) {
+                wide = kept.second;
+                return;
+            }
+        }
+        wide = FromXmlText(value.data(), size);
+        if (wideValues.empty()) wideValues.reserve(kMostKept);
+        if (wideValues.size() < kMostKept) wideValues.emplace_back(value, wide);
+    }
 
     const CZString& WideName(int index) {
         const size_t at = static_cast<size_t>(index);
@@ -189,7 +234,7 @@ struct XmlOutputDocument::State {
     }
 
     Node& At(int index) { return nodes[static_cast<size_t>(index)]; }
-    int Add(bool element, std::string text) {
+    int Add(bool element, Text text) {
         nodes.emplace_back();
         nodes.back().element = element;
         nodes.back().text = std::move(text);
@@ -211,6 +256,10 @@ struct XmlOutputDocument::State {
     void Append(int parent, int child) {
         if (!At(parent).element || IsAncestorOrSelf(child, parent)) ZLR_THROW_COM(E_INVALIDARG, u"");
         Unlink(child);
+        Link(parent, child);
+    }
+    // A node without a parent, last below an element.
+    void Link(int parent, int child) {
         Node& node = At(child);
         Node& owner = At(parent);
         node.parent = parent;
@@ -225,10 +274,10 @@ struct XmlOutputDocument::State {
             return;
         }
         out.push_back('<');
-        out.append(node.text);
+        out.append(node.text.data(), node.text.size());
         for (const Attribute& attribute : node.attributes) {
             out.push_back(' ');
-            out.append(attribute.name);
+            out.append(attribute.name.data(), attribute.name.size());
             out.append("=\"");
             AppendEscapedAttribute(out, attribute.value);
             out.push_back('"');
@@ -240,7 +289,7 @@ struct XmlOutputDocument::State {
         out.push_back('>');
         for (int child = node.first; child != kNone; child = nodes[static_cast<size_t>(child)].next) Write(out, child);
         out.append("</");
-        out.append(node.text);
+        out.append(node.text.data(), node.text.size());
         out.push_back('>');
     }
 };
@@ -263,34 +312,12 @@ private:
     int m_node = kNone;
 };
 
-// The blocks of wrappers a thread deleted, for its next ones: a walk makes
-// and drops a wrapper at every step.
-struct SpareBlocks {
-    static constexpr int kKept = 32;
-    void* blocks[kKept];
-    int count = 0;
-    ~SpareBlocks() {
-        while (count > 0) ::operator delete(blocks[--count]);
-    }
-};
-thread_local SpareBlocks t_spareBlocks;
-
-// An element, a text or (with an attribute index) an attribute.
+// An element, a text or (with an attribute index) an attribute. A walk
+// makes and drops a wrapper at every step: they take blocks of the
+// per-thread cache.
 class OutputNode : public XmlDomNode {
 public:
-    static void* operator new(size_t size) {
-        SpareBlocks& spare = t_spareBlocks;
-        if (size == sizeof(OutputNode) && spare.count > 0) return spare.blocks[--spare.count];
-        return ::operator new(size);
-    }
-    static void operator delete(void* block, size_t size) {
-        SpareBlocks& spare = t_spareBlocks;
-        if (size == sizeof(OutputNode) && spare.count < SpareBlocks::kKept) {
-            spare.blocks[spare.count++] = block;
-            return;
-        }
-        ::operator delete(block);
-    }
+    KQ_SMALL_BLOCKS
 
     OutputNode() = default;
     OutputNode(std::shared_ptr<State> state, int node, int attribute = kNone)
@@ -312,7 +339,7 @@ public:
     CZString getNodeValue() const override {
         const Node& node = Required();
         if (m_attribute != kNone) {
-            const std::string& value = AttributeOf(node).value;
+            const Text& value = AttributeOf(node).value;
             return FromXmlText(value.data(), value.size());
         }
         return node.element ? CZString() : FromXmlText(node.text.data(), node.text.size());
@@ -345,7 +372,7 @@ public:
         if (m_attribute != kNone || !node.element) ZLR_THROW_COM(E_POINTER, u"");
         for (const Attribute& attribute : node.attributes) {
             if (SameName(attribute.name, name)) {
-                value = FromXmlText(attribute.value.data(), attribute.value.size());
+                m_state->WideValue(attribute.value, value);
                 return true;
             }
         }
@@ -393,7 +420,7 @@ private:
 
 std::unique_ptr<XmlDomNode> OutputNamedNodeMap::getNamedItem(const CZString& name) {
     if (!m_state) ZLR_THROW_COM(E_POINTER, u"");
-    const std::vector<Attribute>& attributes = m_state->At(m_node).attributes;
+    const Attributes& attributes = m_state->At(m_node).attributes;
     for (size_t i = 0; i < attributes.size(); ++i)
         if (SameName(attributes[i].name, name)) return std::make_unique<OutputNode>(m_state, m_node, static_cast<int>(i));
     return std::make_unique<OutputNode>();
@@ -415,10 +442,10 @@ public:
     std::unique_ptr<XmlDomNode> getAsDomNode() override { return std::make_unique<OutputNode>(m_state, m_node); }
     void setAttribute(const CZString& name, const CZString& value) override {
         Node& node = Required();
-        std::string key = ToXmlText(name);
+        Text key = Utf8Text(name);
         CheckName(key);
         const size_t nul = key.find('\0');
-        if (nul != std::string::npos) key.resize(nul);
+        if (nul != Text::npos) key.resize(nul);
         for (Attribute& attribute : node.attributes) {
             if (attribute.name == key) {
                 attribute.value = Utf8(value);
@@ -466,6 +493,10 @@ struct TableReader {
     int open = kNone;  // the element being read
     unsigned depth = 0;
     bool needsTree = false;
+    // The blanks read since the open element's last child element, or its
+    // start, while no other text came: a text of them alone is dropped, so
+    // it is made only when more than blanks follow.
+    Text blanks{};
 
     static TableReader& Of(void* context) {
         return *static_cast<TableReader*>(static_cast<xmlParserCtxtPtr>(context)->_private);
@@ -474,19 +505,23 @@ struct TableReader {
         Of(context).needsTree = true;
         xmlStopParser(static_cast<xmlParserCtxtPtr>(context));
     }
-    static bool IsBlank(const std::string& text) {
-        return text.find_first_not_of(" \t\r\n") == std::string::npos;
+    static bool IsBlank(const char* text, size_t length) {
+        for (size_t i = 0; i < length; ++i)
+            if (text[i] != ' ' && text[i] != '\t' && text[i] != '\r' && text[i] != '\n') return false;
+        return true;
     }
+    static bool IsBlank(const Text& text) { return IsBlank(text.data(), text.size()); }
     // A text ends where an element starts or ends.
     void EndText() {
+        blanks.clear();
         if (open == kNone) return;
         const int last = state.At(open).last;
         if (last == kNone || state.At(last).element || !IsBlank(state.At(last).text)) return;
         state.Unlink(last);
         if (last + 1 == static_cast<int>(state.nodes.size())) state.nodes.pop_back();
     }
-    static std::string Qualified(const xmlChar* prefix, const xmlChar* local) {
-        std::string name;
+    static Text Qualified(const xmlChar* prefix, const xmlChar* local) {
+        Text name;
         if (prefix != nullptr) {
             name = reinterpret_cast<const char*>(prefix);
             name.push_back(':');
@@ -516,7 +551,10 @@ struct TableReader {
             return NeedsTree(context);
         if (++reader.depth > xmlParserMaxDepth || (prefix != nullptr && uri == nullptr)) return NeedsTree(context);
         reader.EndText();
-        Node element;
+        // Made in place; a document refused on the way is dropped whole.
+        State& state = reader.state;
+        state.nodes.emplace_back();
+        Node& element = state.nodes.back();
         element.element = true;
         element.text = Qualified(prefix, local);
         // Defaulted attributes come last; the tree leaves them out.
@@ -533,12 +571,10 @@ struct TableReader {
             // becomes more than one node of the tree.
             if (*attribute[4] == 0 && std::memchr(value, '&', length) != nullptr) return NeedsTree(context);
             element.attributes.push_back(
-                Attribute{Qualified(attribute[1], attribute[0]), std::string(reinterpret_cast<const char*>(value), length)});
+                Attribute{Qualified(attribute[1], attribute[0]), Text(reinterpret_cast<const char*>(value), length)});
         }
-        State& state = reader.state;
-        state.nodes.push_back(std::move(element));
         const int index = static_cast<int>(state.nodes.size() - 1);
-        if (reader.open != kNone) state.Append(reader.open, index);
+        if (reader.open != kNone) state.Link(reader.open, index);
         reader.open = index;
     }
     static void EndElement(void* context, const xmlChar*, const xmlChar*, const xmlChar*) {
@@ -553,15 +589,23 @@ struct TableReader {
         if (reader.needsTree || reader.open == kNone || length <= 0) return;
         try {
             State& state = reader.state;
+            const char* const chars = reinterpret_cast<const char*>(text);
+            const size_t count = static_cast<size_t>(length);
             int last = state.At(reader.open).last;
             if (last == kNone || state.At(last).element) {
-                last = state.Add(false, std::string());
-                state.Append(reader.open, last);
+                // The tree builder refuses a longer text.
+                if (reader.blanks.size() + count > XML_MAX_TEXT_LENGTH) return NeedsTree(context);
+                if (IsBlank(chars, count)) {
+                    reader.blanks.append(chars, count);
+                    return;
+                }
+                last = state.Add(false, std::move(reader.blanks));
+                reader.blanks.clear();
+                state.Link(reader.open, last);
             }
-            std::string& content = state.At(last).text;
-            // The tree builder refuses a longer text.
-            if (content.size() + static_cast<size_t>(length) > XML_MAX_TEXT_LENGTH) return NeedsTree(context);
-            content.append(reinterpret_cast<const char*>(text), static_cast<size_t>(length));
+            Text& content = state.At(last).text;
+            if (content.size() + count > XML_MAX_TEXT_LENGTH) return NeedsTree(context);
+            content.append(chars, count);
         } catch (...) {
             NeedsTree(context);
         }
@@ -618,8 +662,8 @@ TemplateParts ReadTemplate(const unsigned char* bytes, size_t count) {
         const size_t equals = text.find("=\"", at);
         const size_t close = equals == std::string::npos ? equals : text.find('"', equals + 2);
         if (close == std::string::npos || close >= end) return parts;
-        parts.attributes.push_back(
-            Attribute{text.substr(at + 1, equals - at - 1), Unescaped(text.substr(equals + 2, close - equals - 2))});
+        parts.attributes.push_back(Attribute{AsText(text.substr(at + 1, equals - at - 1)),
+                                             AsText(Unescaped(text.substr(equals + 2, close - equals - 2)))});
         at = close + 1;
     }
     parts.ok = true;
@@ -645,8 +689,8 @@ std::unique_ptr<XmlOutputDocument> XmlOutputDocument::FromTemplate(const unsigne
     std::shared_ptr<State> state = std::make_shared<State>();
     state->prolog = parts.prolog;
     state->nodes.reserve(256);
-    Node& element = state->At(state->Add(true, parts.name));
-    element.attributes = parts.attributes;
+    Node& element = state->At(state->Add(true, AsText(parts.name)));
+    element.attributes.assign(parts.attributes.begin(), parts.attributes.end());
     return std::unique_ptr<XmlOutputDocument>(new XmlOutputDocument(std::move(state)));
 }
 
@@ -688,10 +732,10 @@ std::unique_ptr<XmlDomElement> XmlOutputDocument::getDocumentElement() {
 }
 
 std::unique_ptr<XmlDomElement> XmlOutputDocument::createElement(const CZString& tagName) {
-    std::string name = ToXmlText(tagName);
+    Text name = Utf8Text(tagName);
     CheckName(name);
     const size_t nul = name.find('\0');
-    if (nul != std::string::npos) name.resize(nul);
+    if (nul != Text::npos) name.resize(nul);
     return std::make_unique<OutputElement>(m_state, m_state->Add(true, std::move(name)));
 }
 

@@ -58,7 +58,15 @@ std::string ToXmlText(const CZString& text) {
 
 CZString FromXmlText(const char* text, size_t length) {
     if (text == nullptr || length == 0) return CZString();
-    {
+    // A short text is widened on the stack and copied into a string made at
+    // its length, without the string's buffer calls.
+    constexpr size_t kShort = 128;
+    if (length <= kShort) {
+        WCHAR units[kShort];
+        size_t i = 0;
+        for (; i < length && static_cast<unsigned char>(text[i]) < 0x80; ++i) units[i] = static_cast<WCHAR>(text[i]);
+        if (i == length) return CZString(units, static_cast<int>(length));
+    } else {
         // Copied while checked, in one pass; left at the first unit beyond ASCII.
         CZString out;
         WCHAR* units = out.GetBufferSetLength(static_cast<int>(length));

@@ -1,6 +1,20 @@
 #include "datamodel/datamodeldll/events/FeatureChangeNotification.h"
 
 #include <functional>
+#include <typeinfo>
+
+namespace {
+
+// The other notification as one of this class, or null. The class itself is
+// told by its type's identity first: a bundle's set compares its members on
+// every insert, and a dynamic cast costs more than the rest of the test.
+const FeatureChangeNotification* AsFeatureChange(const INotification& other) {
+    if (typeid(other) == typeid(FeatureChangeNotification))
+        return static_cast<const FeatureChangeNotification*>(&other);
+    return dynamic_cast<const FeatureChangeNotification*>(&other);
+}
+
+}  // namespace
 
 FeatureChangeNotification::FeatureChangeNotification(const SettingsInstanceId& instance, const SettingPtr& setting,
                                                      const FeatureChangeId& change)
@@ -19,23 +33,25 @@ FeatureChangeNotification& FeatureChangeNotification::operator=(const FeatureCha
 FeatureChangeNotification::~FeatureChangeNotification() = default;
 
 bool FeatureChangeNotification::IsEqual(const INotification& other) const {
-    const FeatureChangeNotification* change = dynamic_cast<const FeatureChangeNotification*>(&other);
+    const FeatureChangeNotification* change = AsFeatureChange(other);
     if (!change || !m_subject.IsEqual(change->m_subject)) return false;
-    if (!m_spRegisteredSetting || !change->m_spRegisteredSetting)
-        return !m_spRegisteredSetting && !change->m_spRegisteredSetting;
-    return m_spRegisteredSetting == change->m_spRegisteredSetting ||
-           m_spRegisteredSetting->IsEqual(*change->m_spRegisteredSetting);
+    const SettingIdWithContext* mine = m_spRegisteredSetting.Get();
+    const SettingIdWithContext* theirs = change->m_spRegisteredSetting.Get();
+    if (!mine || !theirs) return !mine && !theirs;
+    return mine == theirs || mine->IsEqual(*theirs);
 }
 
 bool FeatureChangeNotification::LessThan(const INotification& other) const {
-    const FeatureChangeNotification* change = dynamic_cast<const FeatureChangeNotification*>(&other);
+    const FeatureChangeNotification* change = AsFeatureChange(other);
     if (!change) return std::less<const void*>()(this, &other);
     if (m_subject.LessThan(change->m_subject)) return true;
     if (change->m_subject.LessThan(m_subject)) return false;
-    if (!m_spRegisteredSetting) return static_cast<bool>(change->m_spRegisteredSetting);
-    if (!change->m_spRegisteredSetting) return false;
-    if (m_spRegisteredSetting == change->m_spRegisteredSetting) return false;
-    return m_spRegisteredSetting->LessThan(*change->m_spRegisteredSetting);
+    const SettingIdWithContext* mine = m_spRegisteredSetting.Get();
+    const SettingIdWithContext* theirs = change->m_spRegisteredSetting.Get();
+    if (!mine) return theirs != nullptr;
+    if (!theirs) return false;
+    if (mine == theirs) return false;
+    return mine->LessThan(*theirs);
 }
 
 std::unique_ptr<INotification> FeatureChangeNotification::Clone() const {
@@ -44,24 +60,15 @@ std::unique_ptr<INotification> FeatureChangeNotification::Clone() const {
 
 void FeatureChangeNotification::ProcessMatchingRegisteredObserverSubject(const IObserverSubject& registered) {
     if (registered.GetIObserverSubjectType() != IObserverSubject::IOSET_FEATURECHANGE) return;
-    // The registered setting stays alive as long as the notification refers
-    // to it: the std::shared_ptr owns a copy of the subject's SharedPtr and
-    // points at its object (the aliasing constructor). A deleter that
-    // captured the SharedPtr instead gets copied several times inside
-    // std::shared_ptr, and GCC 12 then warns of a use after free in
-    // SharedPtr::Unshare (-Wuse-after-free), not seeing that the copy held
-    // here keeps the count above zero.
-    auto holder = std::make_shared<const SettingPtr>(
-        static_cast<const FeatureChangeObserverSubject&>(registered).GetSharedSettingIdWithContext());
-    m_spRegisteredSetting = std::shared_ptr<const SettingIdWithContext>(holder, holder->Get());
+    m_spRegisteredSetting = static_cast<const FeatureChangeObserverSubject&>(registered).GetSharedSettingIdWithContext();
 }
 
 bool FeatureChangeNotification::IsEqualWithWildcards(const INotification& other) const {
-    const FeatureChangeNotification* change = dynamic_cast<const FeatureChangeNotification*>(&other);
+    const FeatureChangeNotification* change = AsFeatureChange(other);
     return change && m_subject.IsEqualWithWildcards(change->m_subject);
 }
 
 bool FeatureChangeNotification::IsEqualWithWildcardsOnlyOnRight(const INotification& other) const {
-    const FeatureChangeNotification* change = dynamic_cast<const FeatureChangeNotification*>(&other);
+    const FeatureChangeNotification* change = AsFeatureChange(other);
     return change && m_subject.IsEqualWithWildcardsOnlyOnRight(change->m_subject);
 }

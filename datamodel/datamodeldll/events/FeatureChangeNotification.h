@@ -37,13 +37,14 @@ public:
     const SettingIdWithContext& GetSettingIdWithContext() const { return m_subject.GetSettingIdWithContext(); }
     const FeatureChangeId& GetFeatureChangeId() const { return m_subject.GetFeatureChangeId(); }
     // Null until the notification is delivered.
-    const SettingIdWithContext* GetOriginallyRegisteredSetting() const { return m_spRegisteredSetting.get(); }
+    const SettingIdWithContext* GetOriginallyRegisteredSetting() const { return m_spRegisteredSetting.Get(); }
 
     bool operator==(const FeatureChangeNotification& other) const { return IsEqual(other); }
     bool operator<(const FeatureChangeNotification& other) const { return LessThan(other); }
 
 private:
     FeatureChangeObserverSubject m_subject;
-    // Copies of the notification share it.
-    std::shared_ptr<const SettingIdWithContext> m_spRegisteredSetting;
+    // The registered subject's own path, shared (paths in subjects are never
+    // changed); copies of the notification share it too.
+    SettingPtr m_spRegisteredSetting;
 };

@@ -274,6 +274,7 @@ void SettingsNotificationManager::ReportListItemsDeleted(const SettingIdWithCont
     if (!PruneQueued()) return;
 
     std::vector<unsigned> sorted;
+    sorted.reserve(deleted.size());
     for (const ListOfValuesItemId& item : deleted) sorted.push_back(item.GetItemIndex());
     std::sort(sorted.begin(), sorted.end());
     sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
@@ -361,9 +362,19 @@ bool SettingsNotificationManager::IsDeferredNotificationWaiting(const SettingIdW
 SettingsNotificationRemover::SettingsNotificationRemover(SettingsNotificationManager& manager,
                                                          const FeatureChangeId& change, PathPtr list,
                                                          std::vector<unsigned> deleted, bool revoke)
-    : m_manager(manager), m_change(change), m_list(std::move(list)), m_deleted(std::move(deleted)), m_bRevoke(revoke) {}
+    : m_manager(manager), m_change(change), m_list(std::move(list)), m_deleted(std::move(deleted)), m_bRevoke(revoke) {
+    const SettingIdWithContext::Checksums& checksums = m_list->GetSettingIdWithContextVectorChecksum();
+    m_bListHasFirst = !checksums.empty();
+    if (m_bListHasFirst) m_uListFirst = checksums[0];
+}
 
 bool SettingsNotificationRemover::operator()(PathPtr& path) const {
+    // Most paths are not below the list at all: the checksums of their
+    // first components tell (equal components have equal checksums).
+    if (m_bListHasFirst) {
+        const SettingIdWithContext::Checksums& mine = path->GetSettingIdWithContextVectorChecksum();
+        if (!mine.empty() && mine[0] != m_uListFirst) return false;
+    }
     const ListOfValuesItemId* item = ItemAfter(*path, *m_list);
     if (!item) return !m_bItemRestricted && path->StartsWith(*m_list);
     if (!std::binary_search(m_deleted.begin(), m_deleted.end(), item->GetItemIndex())) return false;

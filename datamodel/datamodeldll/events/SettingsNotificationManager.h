@@ -7,6 +7,7 @@
 // remembers which reported paths may still wait undelivered, so that after
 // list items are deleted or reordered their notifications are revoked or
 // renumbered.
+#include <cstdint>
 #include <map>
 #include <vector>
 #include "constraintengine/rules/features/NotificationDeferral.h"
@@ -123,6 +124,9 @@ private:
     bool m_bItemRestricted = true;
     std::vector<unsigned> m_deleted;  // sorted
     bool m_bRevoke;
+    // The checksum of the list's first component, if it has one.
+    bool m_bListHasFirst = false;
+    uint32_t m_uListFirst = 0;
 };
 
 // Re-points paths inside renumbered items of a list to new path objects
