@@ -30,7 +30,7 @@ FeatureId::FeatureId() : FeatureId(FEATURE_ANY) {}
 FeatureId::FeatureId(tagFeatureEnum feature) : SettingId(AIDE_FEATURE), m_eFeature(feature) {}
 
 FeatureId::FeatureId(const CZString& name) : SettingId(AIDE_FEATURE), m_eFeature(FEATURE_ANY) {
-    const std::uint64_t serial = IdDictionaryAccess::Get().GetFeatureDictionarySerial();
+    const std::uint64_t serial = IdDictionaryAccess::FeatureDictionarySerial();
     const FeatureDictionaryRow* row = FindRowByName(name);
     if (!row) ZLR_THROW(ExceptionUnknownKeyRequest, u"no feature has the keyword \"%s\"", name.c_str());
     m_eFeature = row->GetFeatureEnum();
@@ -50,7 +50,7 @@ FeatureId& FeatureId::operator=(const FeatureId& other) {
 FeatureId::~FeatureId() = default;
 
 const FeatureDictionaryRow& FeatureId::GetRow() const {
-    const std::uint64_t serial = IdDictionaryAccess::Get().GetFeatureDictionarySerial();
+    const std::uint64_t serial = IdDictionaryAccess::FeatureDictionarySerial();
     if (const void* cached = GetCachedRow(serial)) return *static_cast<const FeatureDictionaryRow*>(cached);
     const FeatureDictionaryRow* row = IdDictionaryAccess::Get().GetFeatureDictionary().FindFeature(m_eFeature);
     if (!row) {
@@ -249,7 +249,7 @@ CZString FeatureId::GetUniqueNameForCpssContextFeatureCorrespondingToThisFeature
 bool FeatureId::DoesFeatureIdExist(const CZString& name) { return FindRowByName(name) != nullptr; }
 
 bool FeatureId::TryGetFeatureId(const CZString& name, FeatureId& found) {
-    const std::uint64_t serial = IdDictionaryAccess::Get().GetFeatureDictionarySerial();
+    const std::uint64_t serial = IdDictionaryAccess::FeatureDictionarySerial();
     const FeatureDictionaryRow* row = FindRowByName(name);
     if (!row) return false;
     found = FeatureId(row->GetFeatureEnum());

@@ -74,6 +74,9 @@ FeatureIdWithContext& FeatureIdWithContext::PushFeature(const FeatureId& feature
 }
 
 const FeatureId& FeatureIdWithContext::GetFeatureId() const {
+    // Most paths end in their feature (the empty path in the job level's).
+    const AttributeId& leaf = GetLeafAttributeId();
+    if (KindOf(leaf) == kKindFeature) return AsFeature(leaf);
     for (Position p = GetLeafSettingIdIterator(); p != GetEndIterator(); p = GetLeafSettingIdIterator(p))
         if (KindOf(**p) == kKindFeature) return AsFeature(**p);
     return JobLevelFeature();

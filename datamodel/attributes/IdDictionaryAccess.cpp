@@ -39,4 +39,19 @@ IdDictionaryAccess& IdDictionaryAccess::Uninitialised() {
     return *uninitialised;
 }
 
-void IdDictionaryAccess::Install(IdDictionaryAccess* access) { s_installed.store(access, std::memory_order_release); }
+void IdDictionaryAccess::Install(IdDictionaryAccess* access) {
+    s_installed.store(access, std::memory_order_release);
+    ForgetFeatureDictionarySerials();
+}
+
+std::atomic<unsigned> IdDictionaryAccess::s_serialGeneration{1};
+
+__thread IdDictionaryAccess::KeptSerial IdDictionaryAccess::t_keptSerial = {0, 0};
+
+std::uint64_t IdDictionaryAccess::AskFeatureDictionarySerial(unsigned generation) {
+    const std::uint64_t serial = Get().GetFeatureDictionarySerial();
+    t_keptSerial = KeptSerial{serial, generation};
+    return serial;
+}
+
+void IdDictionaryAccess::ForgetFeatureDictionarySerials() { s_serialGeneration.fetch_add(1, std::memory_order_acq_rel); }

@@ -27,6 +27,20 @@ public:
     // answers. The object must outlive every caller.
     static void Install(IdDictionaryAccess* access);
 
+    // GetFeatureDictionarySerial of the installed answers, kept per thread
+    // from the last answer until ForgetFeatureDictionarySerials. Inline: the
+    // ids ask on every look-up of a row.
+    static std::uint64_t FeatureDictionarySerial() {
+        const KeptSerial& kept = t_keptSerial;
+        // Read before asking: a release after this read fails the next check.
+        const unsigned generation = s_serialGeneration.load(std::memory_order_acquire);
+        if (kept.generation == generation && kept.serial != 0) return kept.serial;
+        return AskFeatureDictionarySerial(generation);
+    }
+    // Any thread's feature dictionary was released or its storage freed:
+    // every thread asks again.
+    static void ForgetFeatureDictionarySerials();
+
     // The calling thread's instances, built on first use.
     virtual const FeatureDictionaryInterface& GetFeatureDictionary() = 0;
     virtual const ValueDictionaryInterface& GetValueDictionary() = 0;
@@ -48,4 +62,12 @@ public:
 private:
     static IdDictionaryAccess& Uninitialised();
     static std::atomic<IdDictionaryAccess*> s_installed;
+    // The thread's last answer and the generation it was given in.
+    struct KeptSerial {
+        std::uint64_t serial;
+        unsigned generation;
+    };
+    static std::uint64_t AskFeatureDictionarySerial(unsigned generation);
+    static std::atomic<unsigned> s_serialGeneration;
+    static __thread KeptSerial t_keptSerial __attribute__((tls_model("initial-exec")));
 };

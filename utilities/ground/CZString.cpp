@@ -10,6 +10,7 @@
 #include "platform/system/WinString.h"
 #include "platform/process/WinThread.h"
 #include "platform/windows/WinUser.h"
+#include "utilities/ground/SmallBlockCache.h"
 
 namespace {
 
@@ -35,13 +36,17 @@ int RoundAllocLength(int length) {
     return length;
 }
 
+std::size_t BlockSize(int allocLength) {
+    return sizeof(CZStringData) + (static_cast<size_t>(allocLength) + 1) * sizeof(WCHAR);
+}
+
 CZStringData* NewData(int length, int allocLength) {
     // Header plus allocLength + 1 code units must fit in an int-sized block.
     if (allocLength < 0 || allocLength > (INT_MAX - static_cast<int>(sizeof(CZStringData))) / 2 - 1) {
         throw std::bad_alloc();
     }
-    void* block = std::malloc(sizeof(CZStringData) + (static_cast<size_t>(allocLength) + 1) * sizeof(WCHAR));
-    if (block == nullptr) throw std::bad_alloc();
+    // Blocks of the per-thread cache; FreeData gives back the same size.
+    void* block = SmallBlockCache::Allocate(BlockSize(allocLength));
     CZStringData* data = static_cast<CZStringData*>(block);
     data->nRefs = 1;
     data->nDataLength = length;
@@ -79,7 +84,7 @@ void CZString::AllocBuffer(int length) {
     m_pchData = NewData(length, RoundAllocLength(length))->data();
 }
 
-void CZString::FreeData(CZStringData* data) { std::free(data); }
+void CZString::FreeData(CZStringData* data) { SmallBlockCache::Release(data, BlockSize(data->nAllocLength)); }
 
 void CZString::Release(CZStringData* data) {
     if (data == EmptyData()) return;

@@ -47,7 +47,10 @@ struct CachedObject {
 };
 thread_local CachedObject t_cached{nullptr, 0};
 
-void InvalidateCachedObjects() { g_generation.fetch_add(1, std::memory_order_acq_rel); }
+void InvalidateCachedObjects() {
+    g_generation.fetch_add(1, std::memory_order_acq_rel);
+    IdDictionaryAccess::ForgetFeatureDictionarySerials();
+}
 // Set once library clean-up has given the slot back: no new slot after that.
 std::atomic<bool> g_slotReleased{false};
 
@@ -234,6 +237,7 @@ void CoreDllPerThreadStorage::ReleaseDictionaries() {
     m_capabilityDictionary.instance.reset();
     m_valueDictionary.instance.reset();
     m_featureDictionary.instance.reset();
+    IdDictionaryAccess::ForgetFeatureDictionarySerials();
 }
 
 // ---- Constant ids -------------------------------------------------------------

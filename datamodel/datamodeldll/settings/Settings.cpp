@@ -115,7 +115,7 @@ std::unique_ptr<SettingIdWithContext> Settings::MakePath(const SettingIdWithCont
         const FeatureId* feature = parent ? parent.get() : &given;
         std::unique_ptr<SettingIdWithContext> path = context.Clone();
         const bool inMediaCol = BelongsInMediaCol(feature->GetFeatureEnum());
-        if (!inMediaCol && feature->GetFeatureEnum() != 210) {
+        if (!inMediaCol && feature->GetFeatureEnum() != FeatureIds::kMediaCol) {
             // The attribute's own id, when it is shared and kept as it is.
             if (shared && !parent)
                 path->PushSharedSetting(*shared);
@@ -125,10 +125,10 @@ std::unique_ptr<SettingIdWithContext> Settings::MakePath(const SettingIdWithCont
         }
         const bool endsInMediaCol =
             !path->IsFeatJob() && path->GetLeafAttributeId().GetAttributeIdType() == AttributeId::AIDE_FEATURE &&
-            path->GetSetting().GetFeatureEnum() == 210;
+            path->GetSetting().GetFeatureEnum() == FeatureIds::kMediaCol;
         if (inMediaCol && !endsInMediaCol)
             path->PushSetting(FeatureId(FeatureIds::kMediaCol));
-        if (feature->GetFeatureEnum() != 210 || !endsInMediaCol) path->PushSetting(*feature);
+        if (feature->GetFeatureEnum() != FeatureIds::kMediaCol || !endsInMediaCol) path->PushSetting(*feature);
         return path;
     }
     case AttributeId::AIDE_CAPABILITY: {
