@@ -1,4 +1,5 @@
 #include "datamodel/translators/AttributeTranslatorForXml.h"
+#include "datamodel/attributes/IdDictionaryAccess.h"
 #include "datamodel/translators/XmlOutputEscapedZcptBufferCallback.h"
 #include "datamodel/translators/ZelorDomDocument.h"
 
@@ -572,7 +573,7 @@ bool LessByText(const CZString& a, const CZString& b) { return a.Compare(b.c_str
 const CZString& CpssNameOf(int feature) {
     thread_local std::uint64_t serial = 0;
     thread_local std::unordered_map<int, CZString> names;
-    const std::uint64_t current = DataModelDictionaries::GetFeatureDictionarySerial();
+    const std::uint64_t current = IdDictionaryAccess::FeatureDictionarySerial();
     if (current != serial) {
         names.clear();
         serial = current;
@@ -600,7 +601,7 @@ std::size_t NameRankOf(int feature) {
         std::unordered_map<int, std::size_t> ranks;  // feature -> index in names
     };
     thread_local Ranks state;
-    const std::uint64_t current = DataModelDictionaries::GetFeatureDictionarySerial();
+    const std::uint64_t current = IdDictionaryAccess::FeatureDictionarySerial();
     if (current != state.serial) {
         state.names.clear();
         state.ranks.clear();

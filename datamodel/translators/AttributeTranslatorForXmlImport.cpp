@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 #include <utility>
+#include "datamodel/attributes/IdDictionaryAccess.h"
 #include "datamodel/attributes/Attribute.h"
 #include "datamodel/attributes/BooleanValue.h"
 #include "datamodel/attributes/BytesValue.h"
@@ -153,7 +154,7 @@ const FeatureDictionaryRow* AttributeTranslatorForXml::FindFeatureRowNamed(const
     const std::size_t end = std::min(m_namedRows.size(), m_nextNamedRow + kLookedPast);
     for (std::size_t at = m_nextNamedRow; at < end; ++at) {
         if (m_namedRows[at].name.c_str() != name.c_str()) continue;
-        if (m_namedRowsSerial != DataModelDictionaries::GetFeatureDictionarySerial()) break;
+        if (m_namedRowsSerial != IdDictionaryAccess::FeatureDictionarySerial()) break;
         m_nextNamedRow = at + 1;
         return m_namedRows[at].row;
     }
@@ -261,7 +262,7 @@ DriverVersionAttributes AttributeTranslatorForXml::CollectVersionInformationFrom
     const DriverVersionAttributes::KindOfDriverDataEnum kind = GetKindOfDriverData();
     m_namedRows.clear();
     m_nextNamedRow = 0;
-    m_namedRowsSerial = DataModelDictionaries::GetFeatureDictionarySerial();
+    m_namedRowsSerial = IdDictionaryAccess::FeatureDictionarySerial();
     std::unique_ptr<AttributeFilter> filter =
         m_creator.CreateAttributeFilter(FPE_DRIVER_VERSION_FEATURES, IOECONTEXT_INCLUSIVE, IOEFE_INCLUSIVE);
     if (DriverVersionAttributeFilter* stamp = dynamic_cast<DriverVersionAttributeFilter*>(filter.get()))

@@ -4,6 +4,8 @@
 // Two keys are the same key when neither is less than the other; a policy
 // may also offer a static Same(first, second) that answers this in one
 // comparison, which the tables then use.
+#include <algorithm>
+#include <cstring>
 #include <cstddef>
 #include <type_traits>
 #include <utility>
@@ -29,6 +31,11 @@ struct CZStringHashTraits {
         const WCHAR* a = first.c_str();
         const WCHAR* b = second.c_str();
         if (a == b) return true;
+        // Equal through the shorter one's terminator: equal up to the first
+        // 0. Otherwise the walk decides (an embedded 0 may come first).
+        const std::size_t units =
+            static_cast<std::size_t>(std::min(first.GetLength(), second.GetLength())) + 1;
+        if (std::memcmp(a, b, units * sizeof(WCHAR)) == 0) return true;
         while (*a != 0 && *a == *b) {
             ++a;
             ++b;

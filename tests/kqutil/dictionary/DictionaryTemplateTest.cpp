@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "utilities/dictionary/Dictionary.h"
+#include "utilities/dictionary/DictionaryKeyTraits.h"
 #include "utilities/dictionary/DictionaryIndexWithDuplicate.h"
 #include "utilities/dictionary/DictionaryIndexWithUnique.h"
 #include "utilities/ground/Exceptions.h"
@@ -297,6 +299,35 @@ TEST_F(DictionaryTemplateTest, ChangeNonKeyValuesTouchesNoIndex) {
     EXPECT_EQ(&stored, &names.GetEntryRef(u"media"));
     EXPECT_FALSE(names.Exists(u"renamed"));
     EXPECT_TRUE(stored.payload == CZString(u"new"));
+}
+
+// Names are the same key when their code units agree up to the first 0,
+// whatever follows an embedded 0 and whichever is longer.
+TEST(DictionaryNameKeys, AreTheSameUpToTheFirstZero) {
+    struct Case {
+        std::u16string a, b;
+        bool same;
+    };
+    const Case cases[] = {
+        {u"media-type", u"media-type", true},
+        {u"media-type", u"media-typ", false},
+        {u"media-typ", u"media-type", false},
+        {u"media-type", u"media-tipe", false},
+        {u"", u"", true},
+        {u"", u"a", false},
+        {std::u16string(u"ab\0x", 4), std::u16string(u"ab\0y", 4), true},
+        {std::u16string(u"ab\0x", 4), u"ab", true},
+        {u"ab", std::u16string(u"ab\0x", 4), true},
+        {std::u16string(u"a\0b", 3), std::u16string(u"a\0c", 3), true},
+        {std::u16string(u"ab\0", 3), u"ac", false},
+    };
+    for (const Case& c : cases) {
+        const CZString a(c.a.data(), static_cast<int>(c.a.size()));
+        const CZString b(c.b.data(), static_cast<int>(c.b.size()));
+        EXPECT_EQ(CZStringHashTraits::Same(a, b), c.same) << c.a.size() << " / " << c.b.size();
+        EXPECT_EQ(CZStringHashTraits::Same(b, a), c.same);
+        if (c.same) EXPECT_EQ(CZStringHashTraits()(a), CZStringHashTraits()(b)) << "the same key hashes alike";
+    }
 }
 
 TEST(DictionaryCreation, KeepsTheTimeAndThreadOfConstruction) {
