@@ -326,7 +326,9 @@ TEST(DictionaryNameKeys, AreTheSameUpToTheFirstZero) {
         const CZString b(c.b.data(), static_cast<int>(c.b.size()));
         EXPECT_EQ(CZStringHashTraits::Same(a, b), c.same) << c.a.size() << " / " << c.b.size();
         EXPECT_EQ(CZStringHashTraits::Same(b, a), c.same);
-        if (c.same) EXPECT_EQ(CZStringHashTraits()(a), CZStringHashTraits()(b)) << "the same key hashes alike";
+        if (c.same) {
+            EXPECT_EQ(CZStringHashTraits()(a), CZStringHashTraits()(b)) << "the same key hashes alike";
+        }
     }
 }
 
