@@ -182,7 +182,7 @@ FeaturePriority MultiValueCondition::GetLowestPriority() const {
 void MultiValueCondition::Specialize(IConstraintMkII* constraint, const FeatureInfoVector& records, unsigned& index,
                                      bool isTrigger) {
     SimpleCondition::Specialize(constraint, records, index, isTrigger);
-    if (GetConditionOptions()->GetTreatmentOfUnspecified()) return;
+    if (GetConditionOptions()->HasTreatmentOfUnspecified()) return;
     const bool positive = IsPositive(GetComparisonEnum());
     const bool withUnspecified = m_values->Contains(VALUE_ANY);
     SetTreatmentOfUnspecified(positive != withUnspecified ? ConditionOptions::AND_VALUE_IS_NOT_UNSPECIFIED

@@ -40,7 +40,7 @@ SimpleCondition::SimpleCondition(const SimpleCondition& other)
 SimpleCondition::SimpleCondition(const SimpleCondition& other, DerivedClassEnum derivedClass)
     : IConditionMkII(derivedClass),
       m_operand(other.m_operand),
-      m_options(other.m_options->GetTreatmentOfUnspecified() ? other.m_options : CopyOfOptions(*other.m_options)),
+      m_options(other.m_options->HasTreatmentOfUnspecified() ? other.m_options : CopyOfOptions(*other.m_options)),
       m_comparison(other.m_comparison) {}
 
 SimpleCondition& SimpleCondition::operator=(const SimpleCondition& other) {

@@ -126,7 +126,7 @@ bool SingleValueCondition::IsLowestPriorityImmutable() const {
 void SingleValueCondition::Specialize(IConstraintMkII* constraint, const FeatureInfoVector& records, unsigned& index,
                                       bool isTrigger) {
     SimpleCondition::Specialize(constraint, records, index, isTrigger);
-    if (GetConditionOptions()->GetTreatmentOfUnspecified()) return;
+    if (GetConditionOptions()->HasTreatmentOfUnspecified()) return;
     ValueId option;
     const bool unspecified = OptionOf(*m_value, option) && option.GetValueEnum() == VALUE_ANY;
     const bool positive = IsPositive(GetComparisonEnum());

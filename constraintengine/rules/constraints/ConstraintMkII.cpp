@@ -1,5 +1,7 @@
 #include "constraintengine/rules/constraints/ConstraintMkII.h"
 
+#include <utility>
+
 #include "constraintengine/host/IConstraintEngineMkIIContext.h"
 #include "constraintengine/host/IConstraintEngineMkIIHost.h"
 #include "constraintengine/rules/features/NotificationDeferral.h"
@@ -77,7 +79,12 @@ ConstraintMkII::ConstraintMkII()
 ConstraintMkII::ConstraintMkII(IConstraintEngineMkIIContext* engine, const IConditionMkII& trigger,
                                const IConditionMkII& target, const ConstraintMkIIOptions& options,
                                const CZString& location, const CZString& macro, const FeatureInfoVector& records)
-    : IConstraintMkII(TakeNextId(), options.Clone()),
+    : ConstraintMkII(engine, trigger, target, options.Clone(), location, macro, records) {}
+
+ConstraintMkII::ConstraintMkII(IConstraintEngineMkIIContext* engine, const IConditionMkII& trigger,
+                               const IConditionMkII& target, std::shared_ptr<ConstraintMkIIOptions> options,
+                               const CZString& location, const CZString& macro, const FeatureInfoVector& records)
+    : IConstraintMkII(TakeNextId(), std::move(options)),
       m_engine(engine),
       m_trigger(trigger.CloneToPreSpecializeState()),
       m_target(target.CloneToPreSpecializeState()),

@@ -26,6 +26,10 @@ public:
     ConstraintMkII(IConstraintEngineMkIIContext* engine, const IConditionMkII& trigger, const IConditionMkII& target,
                    const ConstraintMkIIOptions& options, const CZString& location, const CZString& macro,
                    const FeatureInfoVector& records);
+    // As above, sharing options that no one changes (a definition's).
+    ConstraintMkII(IConstraintEngineMkIIContext* engine, const IConditionMkII& trigger, const IConditionMkII& target,
+                   std::shared_ptr<ConstraintMkIIOptions> options, const CZString& location, const CZString& macro,
+                   const FeatureInfoVector& records);
     // Shares the other's conditions and options; a new id.
     ConstraintMkII(const ConstraintMkII& other);
     // Id, flags and counter stay.

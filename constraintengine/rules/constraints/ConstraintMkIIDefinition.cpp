@@ -113,7 +113,7 @@ void ConstraintMkIIDefinition::MakeConstraint(const FeatureInfoVector& records) 
     for (const FeatureInfoSharedPtr& record : records) instance.push_back(record.get());
     if (!m_instances.insert(std::move(instance)).second) return;
     ConstraintMkIISharedPtr constraint =
-        MakeSmallShared<ConstraintMkII>(m_engine, *m_trigger, *m_target, *m_options, m_location, m_macro, records);
+        MakeSmallShared<ConstraintMkII>(m_engine, *m_trigger, *m_target, m_options, m_location, m_macro, records);
     m_engine->AddLiveConstraint(constraint);
 }
 

@@ -11,28 +11,30 @@
 
 namespace {
 
+constexpr int kUnset = ConditionOptions::kUnset;
+
+// A treatment as the getters hand it out: a declared one points at a
+// constant (no count, no allocation), any other value at a copy of its own.
 template <class T>
-std::shared_ptr<const T> Share(T value) {
-    return MakeSmallShared<const T>(value);
+std::shared_ptr<const T> Shared(int value) {
+    if (value == kUnset) return nullptr;
+    static const T kDeclared[] = {static_cast<T>(0), static_cast<T>(1), static_cast<T>(2)};
+    if (value >= 0 && value < 3) return std::shared_ptr<const T>(std::shared_ptr<const T>(), &kDeclared[value]);
+    return MakeSmallShared<const T>(static_cast<T>(value));
 }
 
 template <class T>
-T Interpreted(const std::shared_ptr<const T>& field, T fallback) {
-    return field ? *field : fallback;
-}
-
-template <class T>
-bool FieldEqual(const std::shared_ptr<const T>& a, const std::shared_ptr<const T>& b) {
-    if (!a || !b) return !a && !b;
-    return *a == *b;
+T Interpreted(int field, T fallback) {
+    return field != kUnset ? static_cast<T>(field) : fallback;
 }
 
 // Unset orders first, then by value.
-template <class T>
-int FieldCompare(const std::shared_ptr<const T>& a, const std::shared_ptr<const T>& b) {
-    if (!a || !b) return (a ? 1 : 0) - (b ? 1 : 0);
-    return *a < *b ? -1 : (*b < *a ? 1 : 0);
+int FieldCompare(int a, int b) {
+    if (a == kUnset || b == kUnset) return (a != kUnset ? 1 : 0) - (b != kUnset ? 1 : 0);
+    return a < b ? -1 : (b < a ? 1 : 0);
 }
+
+int First(int mine, int other) { return mine != kUnset ? mine : other; }
 
 int ValueCompare(const ConditionOptions::ValuePtr& a, const ConditionOptions::ValuePtr& b) {
     if (!a || !b) return (a ? 1 : 0) - (b ? 1 : 0);
@@ -43,10 +45,9 @@ int ValueCompare(const ConditionOptions::ValuePtr& a, const ConditionOptions::Va
     return a->LessThan(*b) ? -1 : 1;
 }
 
-template <class T>
-void AppendName(CZString& text, const std::shared_ptr<const T>& field, std::initializer_list<const WCHAR*> names) {
-    if (!field || *field < 0 || static_cast<size_t>(*field) >= names.size()) return;
-    text += names.begin()[*field];
+void AppendName(CZString& text, int field, std::initializer_list<const WCHAR*> names) {
+    if (field == kUnset || field < 0 || static_cast<size_t>(field) >= names.size()) return;
+    text += names.begin()[field];
     text += u", ";
 }
 
@@ -68,13 +69,13 @@ ConditionOptions::ConditionOptions(int value) : m_preferred(new IntegerValue(val
 ConditionOptions::ConditionOptions(const Dimension& value) : m_preferred(new DimensionValue(value)) {}
 ConditionOptions::ConditionOptions(const CZString& value) : m_preferred(new StringValue(value)) {}
 ConditionOptions::ConditionOptions(bool value) : m_preferred(new BooleanValue(value)) {}
-ConditionOptions::ConditionOptions(TreatmentOfUnspecifiedEnum value) : m_unspecified(Share(value)) {}
+ConditionOptions::ConditionOptions(TreatmentOfUnspecifiedEnum value) : m_unspecified(value) {}
 ConditionOptions::ConditionOptions(TreatmentOfUnspecifiedInSpecialPagesEnum value)
-    : m_unspecifiedInSpecialPages(Share(value)) {}
-ConditionOptions::ConditionOptions(TreatmentOfUnsupportedFeatureEnum value) : m_unsupportedFeature(Share(value)) {}
+    : m_unspecifiedInSpecialPages(value) {}
+ConditionOptions::ConditionOptions(TreatmentOfUnsupportedFeatureEnum value) : m_unsupportedFeature(value) {}
 ConditionOptions::ConditionOptions(TreatmentIfOnlyInvolvesUnsupportedValuesEnum value)
-    : m_onlyUnsupportedValues(Share(value)) {}
-ConditionOptions::ConditionOptions(FeatureRelationBehaviorEnum value) : m_featureRelation(Share(value)) {}
+    : m_onlyUnsupportedValues(value) {}
+ConditionOptions::ConditionOptions(FeatureRelationBehaviorEnum value) : m_featureRelation(value) {}
 ConditionOptions::ConditionOptions(const ConditionOptions& other) = default;
 ConditionOptions& ConditionOptions::operator=(const ConditionOptions& other) = default;
 ConditionOptions::~ConditionOptions() = default;
@@ -106,7 +107,31 @@ ConditionOptions::FeatureRelationBehaviorEnum ConditionOptions::GetInterpretedFe
     return Interpreted(m_featureRelation, FEATURE_RELATION_SET_LOWEST_PRIORITY_FEATURE);
 }
 
-void ConditionOptions::SetTreatmentOfUnspecifiedEnum(TreatmentOfUnspecifiedEnum value) { m_unspecified = Share(value); }
+void ConditionOptions::SetTreatmentOfUnspecifiedEnum(TreatmentOfUnspecifiedEnum value) { m_unspecified = value; }
+
+std::shared_ptr<const ConditionOptions::TreatmentOfUnspecifiedEnum> ConditionOptions::GetTreatmentOfUnspecified() const {
+    return Shared<TreatmentOfUnspecifiedEnum>(m_unspecified);
+}
+
+std::shared_ptr<const ConditionOptions::TreatmentOfUnspecifiedInSpecialPagesEnum>
+ConditionOptions::GetTreatmentOfUnspecifiedInSpecialPages() const {
+    return Shared<TreatmentOfUnspecifiedInSpecialPagesEnum>(m_unspecifiedInSpecialPages);
+}
+
+std::shared_ptr<const ConditionOptions::TreatmentOfUnsupportedFeatureEnum>
+ConditionOptions::GetTreatmentOfUnsupportedFeature() const {
+    return Shared<TreatmentOfUnsupportedFeatureEnum>(m_unsupportedFeature);
+}
+
+std::shared_ptr<const ConditionOptions::TreatmentIfOnlyInvolvesUnsupportedValuesEnum>
+ConditionOptions::GetTreatmentIfOnlyInvolvesUnsupportedValues() const {
+    return Shared<TreatmentIfOnlyInvolvesUnsupportedValuesEnum>(m_onlyUnsupportedValues);
+}
+
+std::shared_ptr<const ConditionOptions::FeatureRelationBehaviorEnum> ConditionOptions::GetFeatureRelationBehavior()
+    const {
+    return Shared<FeatureRelationBehaviorEnum>(m_featureRelation);
+}
 
 ConditionOptions ConditionOptions::operator|(const ConditionOptions& other) const {
     ConditionOptions merged;
@@ -114,20 +139,18 @@ ConditionOptions ConditionOptions::operator|(const ConditionOptions& other) cons
         merged.m_preferred = ValuePtr(m_preferred->Clone());
     else if (other.m_preferred)
         merged.m_preferred = ValuePtr(other.m_preferred->Clone());
-    merged.m_unspecified = m_unspecified ? m_unspecified : other.m_unspecified;
-    merged.m_unspecifiedInSpecialPages =
-        m_unspecifiedInSpecialPages ? m_unspecifiedInSpecialPages : other.m_unspecifiedInSpecialPages;
-    merged.m_unsupportedFeature = m_unsupportedFeature ? m_unsupportedFeature : other.m_unsupportedFeature;
-    merged.m_onlyUnsupportedValues = m_onlyUnsupportedValues ? m_onlyUnsupportedValues : other.m_onlyUnsupportedValues;
-    merged.m_featureRelation = m_featureRelation ? m_featureRelation : other.m_featureRelation;
+    merged.m_unspecified = First(m_unspecified, other.m_unspecified);
+    merged.m_unspecifiedInSpecialPages = First(m_unspecifiedInSpecialPages, other.m_unspecifiedInSpecialPages);
+    merged.m_unsupportedFeature = First(m_unsupportedFeature, other.m_unsupportedFeature);
+    merged.m_onlyUnsupportedValues = First(m_onlyUnsupportedValues, other.m_onlyUnsupportedValues);
+    merged.m_featureRelation = First(m_featureRelation, other.m_featureRelation);
     return merged;
 }
 
 bool ConditionOptions::operator==(const ConditionOptions& other) const {
     if (this == &other) return true;
-    return ValueCompare(m_preferred, other.m_preferred) == 0 && FieldEqual(m_unspecified, other.m_unspecified) &&
-           FieldEqual(m_unspecifiedInSpecialPages, other.m_unspecifiedInSpecialPages) &&
-           FieldEqual(m_unsupportedFeature, other.m_unsupportedFeature);
+    return m_unspecified == other.m_unspecified && m_unspecifiedInSpecialPages == other.m_unspecifiedInSpecialPages &&
+           m_unsupportedFeature == other.m_unsupportedFeature && ValueCompare(m_preferred, other.m_preferred) == 0;
 }
 
 bool ConditionOptions::operator<(const ConditionOptions& other) const {

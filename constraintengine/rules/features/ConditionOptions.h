@@ -1,7 +1,8 @@
 #pragma once
 // ConditionOptions: the optional fourth argument of a constraint condition.
-// Every field is a shared immutable value, unset by default; the interpreted
-// getters supply the defaults. Merged with operator|, where the left operand
+// Every field is unset by default; the interpreted getters supply the
+// defaults. The value is shared and immutable, its treatments held in place
+// (a getter's pointer to a declared treatment is a constant's). Merged with operator|, where the left operand
 // wins.
 #include <cstdint>
 #include <memory>
@@ -36,6 +37,8 @@ public:
     };
 
     typedef std::shared_ptr<const AttributeValue> ValuePtr;
+    // A treatment's field when unset.
+    static constexpr int kUnset = INT32_MIN;
 
     ConditionOptions();
     // Preferred alternate values.
@@ -55,7 +58,7 @@ public:
     ConditionOptions(TreatmentOfUnsupportedFeatureEnum value);
     ConditionOptions(TreatmentIfOnlyInvolvesUnsupportedValuesEnum value);
     ConditionOptions(FeatureRelationBehaviorEnum value);
-    // Shares every field.
+    // Copies every field; the value is shared.
     ConditionOptions(const ConditionOptions& other);
     ConditionOptions& operator=(const ConditionOptions& other);
     virtual ~ConditionOptions();
@@ -66,18 +69,13 @@ public:
     virtual ValuePtr GetPreferredAlternateValue() const;
     virtual std::unique_ptr<ConditionOptions> Clone() const;
 
-    std::shared_ptr<const TreatmentOfUnspecifiedEnum> GetTreatmentOfUnspecified() const { return m_unspecified; }
-    std::shared_ptr<const TreatmentOfUnspecifiedInSpecialPagesEnum> GetTreatmentOfUnspecifiedInSpecialPages() const {
-        return m_unspecifiedInSpecialPages;
-    }
-    std::shared_ptr<const TreatmentOfUnsupportedFeatureEnum> GetTreatmentOfUnsupportedFeature() const {
-        return m_unsupportedFeature;
-    }
+    std::shared_ptr<const TreatmentOfUnspecifiedEnum> GetTreatmentOfUnspecified() const;
+    std::shared_ptr<const TreatmentOfUnspecifiedInSpecialPagesEnum> GetTreatmentOfUnspecifiedInSpecialPages() const;
+    std::shared_ptr<const TreatmentOfUnsupportedFeatureEnum> GetTreatmentOfUnsupportedFeature() const;
     std::shared_ptr<const TreatmentIfOnlyInvolvesUnsupportedValuesEnum> GetTreatmentIfOnlyInvolvesUnsupportedValues()
-        const {
-        return m_onlyUnsupportedValues;
-    }
-    std::shared_ptr<const FeatureRelationBehaviorEnum> GetFeatureRelationBehavior() const { return m_featureRelation; }
+        const;
+    std::shared_ptr<const FeatureRelationBehaviorEnum> GetFeatureRelationBehavior() const;
+    bool HasTreatmentOfUnspecified() const { return m_unspecified != kUnset; }
 
     TreatmentOfUnspecifiedEnum GetInterpretedTreatmentOfUnspecified() const;
     TreatmentOfUnspecifiedInSpecialPagesEnum GetInterpretedTreatmentOfUnspecifiedInSpecialPages() const;
@@ -85,7 +83,7 @@ public:
     TreatmentIfOnlyInvolvesUnsupportedValuesEnum GetInterpretedTreatmentIfOnlyInvolvesUnsupportedValues() const;
     FeatureRelationBehaviorEnum GetInterpretedFeatureRelationBehavior() const;
 
-    // A new shared value; copies made earlier keep theirs.
+    // Copies made earlier keep theirs.
     void SetTreatmentOfUnspecifiedEnum(TreatmentOfUnspecifiedEnum value);
 
     ConditionOptions operator|(const ConditionOptions& other) const;
@@ -102,9 +100,9 @@ public:
 
 private:
     ValuePtr m_preferred;
-    std::shared_ptr<const TreatmentOfUnspecifiedEnum> m_unspecified;
-    std::shared_ptr<const TreatmentOfUnspecifiedInSpecialPagesEnum> m_unspecifiedInSpecialPages;
-    std::shared_ptr<const TreatmentOfUnsupportedFeatureEnum> m_unsupportedFeature;
-    std::shared_ptr<const TreatmentIfOnlyInvolvesUnsupportedValuesEnum> m_onlyUnsupportedValues;
-    std::shared_ptr<const FeatureRelationBehaviorEnum> m_featureRelation;
+    int m_unspecified = kUnset;
+    int m_unspecifiedInSpecialPages = kUnset;
+    int m_unsupportedFeature = kUnset;
+    int m_onlyUnsupportedValues = kUnset;
+    int m_featureRelation = kUnset;
 };

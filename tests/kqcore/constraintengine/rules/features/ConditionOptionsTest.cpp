@@ -58,7 +58,7 @@ TEST(ConditionOptionsTest, DefaultsAndSingleFields) {
     EXPECT_EQ(dynamic_cast<const OptionValue&>(values.GetAttributeValueByIndex(0)).GetValueIdValue().GetValueEnum(),
               5001);
 
-    // Copies share the fields; a later change of the source leaves them.
+    // Copies hold the same fields; a later change of the source leaves them.
     CO source(CO::OR_VALUE_IS_UNSPECIFIED);
     CO copy(source);
     EXPECT_EQ(copy.GetTreatmentOfUnspecified().get(), source.GetTreatmentOfUnspecified().get());
@@ -67,6 +67,24 @@ TEST(ConditionOptionsTest, DefaultsAndSingleFields) {
     EXPECT_EQ(source.GetInterpretedTreatmentOfUnspecified(), CO::AND_VALUE_IS_NOT_UNSPECIFIED);
     std::unique_ptr<CO> clone = copy.Clone();
     EXPECT_TRUE(*clone == copy);
+}
+
+// A treatment beyond the declared ones (a number read from a rule) reads
+// back as given, orders and merges as a set field, and has no name to show.
+TEST(ConditionOptionsTest, UndeclaredTreatmentsKeepTheirValue) {
+    const CO odd(CO::TreatmentOfUnsupportedFeatureEnum(7));
+    ASSERT_TRUE(odd.GetTreatmentOfUnsupportedFeature());
+    EXPECT_EQ(*odd.GetTreatmentOfUnsupportedFeature(), 7);
+    EXPECT_EQ(odd.GetInterpretedTreatmentOfUnsupportedFeature(), 7);
+    EXPECT_EQ(*CO(CO::FeatureRelationBehaviorEnum(-2)).GetFeatureRelationBehavior(), -2);
+    EXPECT_EQ(Dump(odd), "");
+    const CO declared(CO::CONDITION_TRUE_IF_FEATURE_UNSUPPORTED);
+    EXPECT_FALSE(odd == declared);
+    EXPECT_TRUE(declared < odd);
+    EXPECT_TRUE(CO() < odd);
+    EXPECT_EQ((odd | declared).GetInterpretedTreatmentOfUnsupportedFeature(), 7);
+    EXPECT_EQ((CO() | odd).GetInterpretedTreatmentOfUnsupportedFeature(), 7);
+    EXPECT_TRUE(CO(odd) == odd);
 }
 
 TEST(ConditionOptionsTest, MergeLeftWins) {
