@@ -1,5 +1,7 @@
 #include "datamodel/attributes/OptionValue.h"
 
+#include <typeinfo>
+
 #include "datamodel/attributes/FeatureId.h"
 #include "utilities/ground/ThrowSupport.h"
 #include "datamodel/attributes/ValueId.h"
@@ -8,6 +10,13 @@
 namespace {
 SharedPtr<AttributeId, AttributeIdCompare> Own(std::unique_ptr<AttributeId> id) {
     return SharedPtr<AttributeId, AttributeIdCompare>(id.release());
+}
+
+// A copy of an id of its own; a plain value id shares one block with its count.
+SharedPtr<AttributeId, AttributeIdCompare> OwnCopy(const AttributeId& id) {
+    if (typeid(id) == typeid(ValueId))
+        return SharedPtr<AttributeId, AttributeIdCompare>::MakeAs<ValueId>(static_cast<const ValueId&>(id));
+    return Own(id.Clone());
 }
 }  // namespace
 
@@ -18,9 +27,9 @@ OptionValue::OptionValue(std::unique_ptr<AttributeId> id) : OptionValue(Own(std:
 OptionValue::OptionValue(SharedPtr<AttributeId, AttributeIdCompare> id)
     : AttributeValue(AVTE_OPTION, !IsValUnspecified(*id)), m_spId(id) {}
 
-OptionValue::OptionValue(const AttributeId& id) : OptionValue(Own(id.Clone())) {}
+OptionValue::OptionValue(const AttributeId& id) : OptionValue(OwnCopy(id)) {}
 
-OptionValue::OptionValue(const OptionValue& other) : AttributeValue(other), m_spId(Own(other.m_spId->Clone())) {}
+OptionValue::OptionValue(const OptionValue& other) : AttributeValue(other), m_spId(OwnCopy(*other.m_spId)) {}
 
 OptionValue::~OptionValue() = default;
 

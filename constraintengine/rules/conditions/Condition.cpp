@@ -13,11 +13,12 @@
 
 namespace {
 
+// A single-value condition with its count in one block.
 template <class Value>
 IConditionMkIISharedPtr Single(const ConstrainableFeature& feature, DataModelIds::tagComparisonEnum comparison,
                                const Value& value, const ConditionOptions& options) {
-    return IConditionMkIISharedPtr(
-        new SingleValueCondition(feature, comparison, value, options, IConditionMkII::DCE_SIMPLE_CONDITION));
+    return IConditionMkIISharedPtr::MakeAs<SingleValueCondition>(feature, comparison, value, options,
+                                                                 IConditionMkII::DCE_SIMPLE_CONDITION);
 }
 
 }  // namespace
