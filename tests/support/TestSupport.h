@@ -1,6 +1,9 @@
 #pragma once
 // Shared helpers of the test programs.
+#include <exception>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 #include "platform/system/WinTypes.h"
 
@@ -30,6 +33,24 @@ struct CorpusInput {
 // Every input of a fuzz target's corpus, found in whichever library folder
 // of tests/fuzz/ holds it, in name order (empty when there is none).
 std::vector<CorpusInput> FuzzCorpus(const std::string& target);
+// Runs one input's driver on a thread of its own, so that it starts on fresh
+// per-thread dictionaries as a fresh fuzzer process does; what escapes the
+// driver is rethrown on the caller's thread.
+template <class Outcome, class Driver>
+Outcome OnFreshDictionaries(Driver driver, const std::vector<unsigned char>& bytes) {
+    Outcome outcome{};
+    std::exception_ptr escaped;
+    std::thread runner([&] {
+        try {
+            outcome = driver(bytes.data(), bytes.size());
+        } catch (...) {
+            escaped = std::current_exception();
+        }
+    });
+    runner.join();
+    if (escaped) std::rethrow_exception(escaped);
+    return outcome;
+}
 
 // Whether this run is CI's (CI=true), where a missing peer fails a test
 // instead of skipping it.

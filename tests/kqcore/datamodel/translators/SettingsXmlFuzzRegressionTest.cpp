@@ -10,31 +10,12 @@
 // made are new again for the next.
 #include <gtest/gtest.h>
 
-#include <exception>
 #include <map>
 #include <string>
-#include <thread>
-#include <vector>
 #include "tests/fuzz/kqcore/SettingsXmlFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace settings_xml_fuzz_regression_test {
-
-// What escapes the driver is rethrown here, on the test's thread.
-settingsxmlfuzz::Outcome RunOnFreshDictionaries(const std::vector<unsigned char>& bytes) {
-    settingsxmlfuzz::Outcome outcome = settingsxmlfuzz::kAccepted;
-    std::exception_ptr escaped;
-    std::thread runner([&] {
-        try {
-            outcome = settingsxmlfuzz::Run(bytes.data(), bytes.size());
-        } catch (...) {
-            escaped = std::current_exception();
-        }
-    });
-    runner.join();
-    if (escaped) std::rethrow_exception(escaped);
-    return outcome;
-}
 
 TEST(SettingsXmlFuzzRegressionTest, CommittedInputsEndAsTheirFolderSays) {
     const std::map<std::string, settingsxmlfuzz::Outcome> outcomes = {
@@ -47,7 +28,8 @@ TEST(SettingsXmlFuzzRegressionTest, CommittedInputsEndAsTheirFolderSays) {
         SCOPED_TRACE(input.name);
         const auto expected = outcomes.find(input.name.substr(0, input.name.find('/')));
         ASSERT_NE(expected, outcomes.end()) << "the folder names no outcome";
-        EXPECT_EQ(RunOnFreshDictionaries(input.bytes), expected->second);
+        EXPECT_EQ(kqtest::OnFreshDictionaries<settingsxmlfuzz::Outcome>(settingsxmlfuzz::Run, input.bytes),
+                  expected->second);
     }
 }
 

@@ -9,31 +9,12 @@
 // made are new again for the next.
 #include <gtest/gtest.h>
 
-#include <exception>
 #include <map>
 #include <string>
-#include <thread>
-#include <vector>
 #include "tests/fuzz/kqcore/XmlDocumentFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace xml_document_fuzz_regression_test {
-
-// What escapes the driver is rethrown here, on the test's thread.
-xmldocumentfuzz::Outcome RunOnFreshDictionaries(const std::vector<unsigned char>& bytes) {
-    xmldocumentfuzz::Outcome outcome = xmldocumentfuzz::kAccepted;
-    std::exception_ptr escaped;
-    std::thread runner([&] {
-        try {
-            outcome = xmldocumentfuzz::Run(bytes.data(), bytes.size());
-        } catch (...) {
-            escaped = std::current_exception();
-        }
-    });
-    runner.join();
-    if (escaped) std::rethrow_exception(escaped);
-    return outcome;
-}
 
 TEST(XmlDocumentFuzzRegressionTest, CommittedInputsEndAsTheirFolderSays) {
     const std::map<std::string, xmldocumentfuzz::Outcome> outcomes = {
@@ -46,7 +27,8 @@ TEST(XmlDocumentFuzzRegressionTest, CommittedInputsEndAsTheirFolderSays) {
         SCOPED_TRACE(input.name);
         const auto expected = outcomes.find(input.name.substr(0, input.name.find('/')));
         ASSERT_NE(expected, outcomes.end()) << "the folder names no outcome";
-        EXPECT_EQ(RunOnFreshDictionaries(input.bytes), expected->second);
+        EXPECT_EQ(kqtest::OnFreshDictionaries<xmldocumentfuzz::Outcome>(xmldocumentfuzz::Run, input.bytes),
+                  expected->second);
     }
 }
 
