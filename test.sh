@@ -8,7 +8,7 @@ set -euo pipefail
 
 usage() {
   cat <<'EOF'
-Usage: ./test.sh [--help | --tsan | --gcc]
+Usage: ./test.sh [--help | --all-lines | --tsan | --gcc]
 
 Builds one tree, build-test/, with clang, AddressSanitizer and
 UndefinedBehaviorSanitizer: the libraries (-O1, with libFuzzer's coverage
@@ -28,6 +28,12 @@ Missing Debian packages are installed first (scripts/install-deps.sh);
 ccache, when installed, caches the compiles, across clones too.
 At the end it prints how long the build, the tests, the benchmarks and the
 fuzzing took.
+
+--all-lines does the same, but the sweeps over the shipped product lines
+(the product-line tours, the installs of each line's model from a medium)
+take every line instead of one line of each family, the one whose own data
+adds most to the family's (tests/support/ProductLineSweep.h); it sets
+KQ_ALL_PRODUCT_LINES=1, which a single test program takes as well.
 
 --tsan instead builds the test programs whose suites start threads with
 clang and ThreadSanitizer in a tree of their own, build-tsan/, and runs
@@ -80,6 +86,7 @@ case "${1:-}" in
     cmake --build build-gcc -j "$jobs"
     echo "gcc build: $(($(date +%s) - start))s"
     exit 0 ;;
+  --all-lines) export KQ_ALL_PRODUCT_LINES=1 ;;
   "") ;;
   *) echo "test.sh: unknown argument '$1'" >&2; usage >&2; exit 2 ;;
 esac

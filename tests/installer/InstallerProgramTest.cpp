@@ -30,6 +30,7 @@
 #include "tests/support/Medium.h"
 #include "tests/support/MountNamespace.h"
 #include "tests/support/NetNamespace.h"
+#include "tests/support/ProductLineSweep.h"
 #include "tests/support/SnmpPeers.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TestSupport.h"
@@ -951,9 +952,10 @@ std::vector<std::pair<std::vector<std::string>, std::string>> OfferedRows(const 
 // The model of every product line the package ships (resources/products/
 // lines/lines.tsv), its printer language its family mapping's.
 std::vector<FamilyModel> ShippedLines() {
+    const std::vector<std::string> swept = kqtest::SweptLineIds(KQ_PRODUCT_TABLES);
     std::vector<FamilyModel> lines;
     for (const std::vector<std::string>& cells : TableRows(std::string(KQ_PRODUCT_TABLES) + "/lines/lines.tsv")) {
-        if (cells.size() != 5) continue;
+        if (cells.size() != 5 || std::find(swept.begin(), swept.end(), cells[0]) == swept.end()) continue;
         std::ifstream mapping(std::string(KQ_PRODUCT_TABLES) + "/" + cells[1] + ".map");
         const std::string text((std::istreambuf_iterator<char>(mapping)), std::istreambuf_iterator<char>());
         lines.push_back(FamilyModel{cells[1], cells[2], cells[3], cells[0],
@@ -1135,8 +1137,8 @@ INSTANTIATE_TEST_SUITE_P(EveryFamily, FamilyQueueFromTheMedium,
                                            FamilyModel{"caldris", "Zelor Caldra 60", "1.3.6.1.4.1.32473.2.60", "VSJG", true}),
                          [](const ::testing::TestParamInfo<FamilyModel>& info) { return info.param.productId; });
 
-// Each product line's model, installed from a medium that carries the
-// line's own cabinet, the one the package ships for it.
+// Each swept product line's model (kqtest::SweptLineIds), installed from a
+// medium that carries the line's own cabinet, the one the package ships for it.
 INSTANTIATE_TEST_SUITE_P(EveryProductLine, FamilyQueueFromTheMedium, ::testing::ValuesIn(ShippedLines()),
                          [](const ::testing::TestParamInfo<FamilyModel>& info) { return "Line" + info.param.productId; });
 

@@ -15,6 +15,7 @@
 #include "tests/kqgui/RootTourSupport.h"
 #include "tests/kqgui/SheetTestSupport.h"
 #include "tests/kqgui/datalayer/KeywordTextSupport.h"
+#include "tests/support/ProductLineSweep.h"
 #include "uicomponent/framework/UIManager.h"
 
 namespace product_line_tour_test {
@@ -250,11 +251,11 @@ void ExpectSound(const SheetSeen& seen, size_t atLeast, size_t popups) {
     EXPECT_EQ(seen.faults, "");
 }
 
-// The shipped lines of the family; a line whose cabinet does not read goes
+// The swept lines of the family (kqtest::SweptLineIds); a line whose cabinet does not read goes
 // with the first family, where its test names the cause.
 std::vector<std::string> LinesOf(int family) {
     std::vector<std::string> lines;
-    for (const std::string& id : kqrules::ShippedLineIds()) {
+    for (const std::string& id : kqtest::SweptLineIds(KQ_PRODUCT_TABLES)) {
         int of = 8430;
         try {
             of = kqrules::ReadShippedLine(id).family;
