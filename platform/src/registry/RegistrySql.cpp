@@ -1,11 +1,13 @@
 #include "platform/src/registry/RegistrySql.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "platform/src/files/FileErrors.h"
@@ -73,6 +75,40 @@ void CheckWritable(const std::string& path) {
     if (fd >= 0) close(fd);
 }
 
+// Whether an existing store file may not be whole: shorter than a header,
+// not a database's header, not whole pages, or shorter than the pages its
+// header counts. A checkpoint of another process may write the header
+// before the pages it adds, so a suspicion is settled by SQLite's check.
+bool MayBeCut(const std::string& path) {
+    struct stat about {};
+    if (stat(path.c_str(), &about) != 0 || about.st_size == 0) return false;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    unsigned char header[100] = {};
+    const ssize_t got = pread(fd, header, sizeof header, 0);
+    close(fd);
+    if (got != static_cast<ssize_t>(sizeof header) || std::memcmp(header, "SQLite format 3", 16) != 0) return true;
+    const auto big16 = [&](int at) { return static_cast<std::uint32_t>(header[at] << 8 | header[at + 1]); };
+    const auto big32 = [&](int at) { return big16(at) << 16 | big16(at + 2); };
+    const std::uint64_t page = big16(16) == 1 ? 65536 : big16(16);
+    if (page < 512 || static_cast<std::uint64_t>(about.st_size) % page != 0) return true;
+    const std::uint64_t pages = big32(28);
+    return big32(24) == big32(92) && pages * page > static_cast<std::uint64_t>(about.st_size);
+}
+
+// SQLite's own check of every page's structure.
+bool Whole(sqlite3* db) {
+    sqlite3_stmt* check = nullptr;
+    bool whole = false;
+    if (sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &check, nullptr) == SQLITE_OK &&
+        sqlite3_step(check) == SQLITE_ROW) {
+        const unsigned char* answer = sqlite3_column_text(check, 0);
+        whole = answer != nullptr && std::strcmp(reinterpret_cast<const char*>(answer), "ok") == 0;
+    }
+    sqlite3_finalize(check);
+    return whole;
+}
+
 }  // namespace
 
 LONG WindowsErrorFromSqlite(int rc) {
@@ -119,7 +155,8 @@ SqlConnection::SqlConnection(const std::string& path) {
         if ((primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY) && OnReadOnlyFileSystem(path))
             throw RegistryError(ERROR_WRITE_PROTECT);
         if (cause != 0) throw RegistryError(static_cast<LONG>(ErrorFromErrno(cause)));
-        throw RegistryError(WindowsErrorFromSqlite(rc));
+        const LONG code = WindowsErrorFromSqlite(rc);
+        throw RegistryError(code, code == ERROR_REGISTRY_CORRUPT ? path : std::string());
     }
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
@@ -139,6 +176,12 @@ SqlConnection::SqlConnection(const std::string& path) {
         }
         Execute("PRAGMA synchronous=NORMAL");
         Execute("PRAGMA foreign_keys=ON");
+        if (MayBeCut(path) && !Whole(m_db)) throw RegistryError(ERROR_REGISTRY_CORRUPT, path);
+    } catch (const RegistryError& error) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        if (error.Code() == ERROR_REGISTRY_CORRUPT && error.File().empty()) throw RegistryError(error.Code(), path);
+        throw;
     } catch (...) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;

@@ -19,19 +19,24 @@ namespace kqplatform {
 
 class RegistryError : public std::exception {
 public:
-    explicit RegistryError(LONG code) : m_code(code) {}
+    explicit RegistryError(LONG code, std::string file = {}) : m_code(code), m_file(std::move(file)) {}
     LONG Code() const { return m_code; }
+    // The store's file, where the failure is the file's (a damaged store).
+    const std::string& File() const { return m_file; }
     const char* what() const noexcept override { return "registry failure"; }
 
 private:
     LONG m_code;
+    std::string m_file;
 };
 
 // The Windows error standing for an SQLite result code.
 LONG WindowsErrorFromSqlite(int rc);
 
 // An open database: WAL journal, foreign keys on, and a long busy time-out so
-// that writers of other processes are waited for rather than failed.
+// that writers of other processes are waited for rather than failed. A file
+// that is not a whole database (overwritten, cut short) is refused with
+// ERROR_REGISTRY_CORRUPT naming it.
 // Prepared statements are kept per connection and reused by their text.
 class SqlConnection {
 public:

@@ -111,7 +111,13 @@ std::shared_ptr<const Identity> EnvironmentIdentity() {
     std::u16string name;
     bool admin = false;
     const char* setting = std::getenv("KQ_IDENTITY");
-    if (setting != nullptr && *setting != '\0') {
+    if (setting != nullptr && *setting == '\0') {
+        // Set but empty: a name meant and lost, never the Linux user.
+        std::fprintf(stderr, "kqplatform: KQ_IDENTITY is set but empty; the process has no identity and every call "
+                             "that acts as it is refused (ERROR_ACCESS_DENIED)\n");
+        return RefusedIdentity();
+    }
+    if (setting != nullptr) {
         if (!ParseIdentitySetting(FromUtf8(setting), domain, name, admin)) {
             // Never another user in its place: a typo must not run as root.
             std::fprintf(stderr,
@@ -132,6 +138,14 @@ std::shared_ptr<const Identity> EnvironmentIdentity() {
         // The cause in words where there are some; the process then acts as
         // a user without an account in the store.
         switch (error.Code()) {
+        case ERROR_REGISTRY_CORRUPT:
+            // Nobody rather than a user without an account: nothing the
+            // process does may pass for done.
+            std::fprintf(stderr,
+                         "kqplatform: the machine store %s is damaged (not a whole database); the process has no "
+                         "identity and every call that acts as it is refused (ERROR_ACCESS_DENIED)\n",
+                         error.File().empty() ? "file" : error.File().c_str());
+            return RefusedIdentity();
         case ERROR_WRITE_PROTECT:
             std::fprintf(stderr, "kqplatform: the machine store is read-only, so it holds no user account for the "
                                  "process\n");

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <vector>
 #include "platform/src/files/PathText.h"
 #include "platform/src/process/ProcessStoreSlot.h"
@@ -222,7 +223,18 @@ std::shared_ptr<SpoolStore> SpoolStore::Current() {
         std::filesystem::create_directories(folder, ignored);
         std::string path = folder + "/spooler.db";
         existed = std::filesystem::exists(path, ignored);
-        made = std::make_shared<SpoolStore>(path);
+        try {
+            made = std::make_shared<SpoolStore>(path);
+        } catch (const RegistryError& error) {
+            // Said once a process; each call then fails with the error.
+            static std::set<std::string>* told = new std::set<std::string>;
+            if (error.Code() == ERROR_REGISTRY_CORRUPT && told->insert(path).second)
+                std::fprintf(stderr,
+                             "kqplatform: the spooler store %s is damaged (not a whole database); every call of the "
+                             "spooler fails (error %ld)\n",
+                             path.c_str(), static_cast<long>(error.Code()));
+            throw;
+        }
         slot.Keep(made, root);
     }
     // Outside the slot's lock: seeding asks for the process identity, which

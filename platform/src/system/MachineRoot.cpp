@@ -1,6 +1,8 @@
 #include "platform/system/MachineRoot.h"
 
 #include <dlfcn.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +41,19 @@ void AddSystemPrograms(const std::string& root) {
     link(library, "UxTheme.dll");
     link(library, "comctl32.dll");
 }
+// The user's own folder: HOME, else the password database's; empty when
+// neither names one.
+std::string HomeFolder() {
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && *home != '\0') return home;
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    char buffer[4096];
+    if (getpwuid_r(geteuid(), &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr &&
+        found->pw_dir != nullptr && found->pw_dir[0] == '/')
+        return found->pw_dir;
+    return std::string();
+}
 }  // namespace
 
 std::string PlatformMachineRoot() {
@@ -49,14 +64,25 @@ std::string PlatformMachineRoot() {
         bool fallback = configured == nullptr || *configured == '\0';
         if (!fallback) {
             root = configured;
-        } else {
-            const char* home = std::getenv("HOME");
-            root = std::string(home && *home ? home : "/tmp") + "/.local/share/kq-machine";
+        } else if (const std::string home = HomeFolder(); !home.empty()) {
+            root = home + "/.local/share/kq-machine";
         }
         while (root.size() > 1 && root.back() == '/') root.pop_back();
         // Said once a process: where the machine's state goes when no one
         // named a place for it.
         static bool toldDefault = false;
+        if (fallback && root.empty()) {
+            // Never a shared folder another user may own: one of the
+            // process's own, which no other process finds.
+            char made[] = "/tmp/kq-machine-XXXXXX";
+            root = mkdtemp(made) != nullptr ? made : "/nonexistent/kq-machine";
+            if (!toldDefault)
+                std::fprintf(stderr,
+                             "kqplatform: KQ_MACHINE_ROOT and HOME are not set and the user has no home folder; the "
+                             "machine root is %s, a new folder of this process alone\n",
+                             root.c_str());
+            toldDefault = true;
+        }
         if (fallback && !toldDefault) {
             toldDefault = true;
             std::fprintf(stderr, "kqplatform: KQ_MACHINE_ROOT is not set; the machine root is %s\n", root.c_str());

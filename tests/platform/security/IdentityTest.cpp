@@ -3,9 +3,12 @@
 // access, SIDs and privileges.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <unistd.h>
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <cstdlib>
@@ -155,7 +158,7 @@ TEST_F(IdentityTest, AMalformedSettingIsRefusedNotReplaced) {
     PSID administrators = nullptr;
     ASSERT_TRUE(AllocateAndInitializeSid(&nt, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS, 0, 0, 0, 0, 0,
                                          0, &administrators));
-    for (const char* setting : {"mallory,notadmin", "x\\y\\z", "bob,", ",admin"}) {
+    for (const char* setting : {"mallory,notadmin", "x\\y\\z", "bob,", ",admin", ""}) {
         SCOPED_TRACE(setting);
         setenv("KQ_IDENTITY", setting, 1);
         // The refusal is said on stderr.
@@ -211,6 +214,96 @@ TEST_F(IdentityTest, AMalformedSettingIsRefusedNotReplaced) {
     EXPECT_EQ(u"mallory", UserName());
     EXPECT_FALSE(IsAdministrator());
     unsetenv("KQ_IDENTITY");
+}
+
+// What a call said on stderr.
+std::string SaidWhile(const std::function<void()>& call) {
+    const std::string errors = kqtest::MachineRoot() + "/identity-said.txt";
+    fflush(stderr);
+    const int saved = dup(2);
+    FILE* sink = fopen(errors.c_str(), "w");
+    if (sink == nullptr) return "<no sink>";
+    dup2(fileno(sink), 2);
+    call();
+    fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    fclose(sink);
+    std::ifstream written(errors);
+    return std::string((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+}
+
+// A store that is not whole (overwritten, cut short, emptied) is named as
+// damaged, with its file, in one line: the machine store's process acts as
+// nobody (never as a user without an account), the spooler's calls fail.
+TEST_F(IdentityTest, ADamagedStoreIsNamedAndNothingActsAsAnybody) {
+    const std::string saved = kqtest::MachineRoot();
+    const std::pair<const char*, std::function<void(const std::string&)>> damages[] = {
+        {"overwritten", [](const std::string& file) {
+             std::ofstream(file, std::ios::binary | std::ios::trunc) << std::string(8192, 'x');
+         }},
+        {"cut to whole pages", [](const std::string& file) {
+             truncate(file.c_str(), static_cast<off_t>(std::filesystem::file_size(file) / 2048 * 1024));
+         }},
+        {"cut inside a page", [](const std::string& file) {
+             truncate(file.c_str(), static_cast<off_t>(std::filesystem::file_size(file) / 2 + 100));
+         }},
+        {"header only", [](const std::string& file) { truncate(file.c_str(), 100); }},
+    };
+    int fresh = 0;
+    for (const char* store : {"registry/machine.db", "spool/spooler.db"}) {
+        for (const auto& [how, damage] : damages) {
+            SCOPED_TRACE(std::string(store) + " " + how);
+            const std::string root = saved + "/damaged-root-" + std::to_string(++fresh);
+            const std::string file = root + "/" + store;
+            setenv("KQ_MACHINE_ROOT", root.c_str(), 1);
+            setenv("KQ_IDENTITY", "operator,admin", 1);
+            // Whole stores made by one process, one damaged, then met by the next.
+            ASSERT_EQ(kqtest::RunInChildren(1, [&](int) {
+                          PlatformResetMachineRoot();
+                          DWORD needed = 0, returned = 0;
+                          return PlatformSetProcessIdentity(nullptr, nullptr, FALSE) && UserName() == u"operator" &&
+                                         EnumPrintersW(PRINTER_ENUM_LOCAL, nullptr, 2, nullptr, 0, &needed, &returned)
+                                     ? 0
+                                     : 1;
+                      }),
+                      std::vector<int>{0});
+            // Its journal folded in, as the last process's close leaves it.
+            sqlite3* db = nullptr;
+            ASSERT_EQ(SQLITE_OK, sqlite3_open(file.c_str(), &db));
+            ASSERT_EQ(SQLITE_OK, sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr));
+            sqlite3_close(db);
+            ASSERT_GT(std::filesystem::file_size(file), 4096u);
+            damage(file);
+            const bool machine = std::string(store) == "registry/machine.db";
+            const std::vector<int> answers = kqtest::RunInChildren(1, [&](int) {
+                PlatformResetMachineRoot();
+                DWORD needed = 0, returned = 0, error = 0;
+                BOOL listed = TRUE;
+                const std::string said = SaidWhile([&] {
+                    PlatformSetProcessIdentity(nullptr, nullptr, FALSE);
+                    listed = EnumPrintersW(PRINTER_ENUM_LOCAL, nullptr, 2, nullptr, 0, &needed, &returned);
+                    error = GetLastError();
+                });
+                std::ofstream(root + "/said.txt") << said;
+                if (said.find("damaged") == std::string::npos || said.find(file) == std::string::npos) return 10;
+                if (std::count(said.begin(), said.end(), '\n') != 1) return 11;
+                WCHAR name[64];
+                DWORD size = 64;
+                HKEY key = nullptr;
+                if (machine && (GetUserNameW(name, &size) ||
+                                RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE", 0, KEY_READ, &key) != ERROR_ACCESS_DENIED))
+                    return 12;
+                if (!machine && (listed || error != ERROR_REGISTRY_CORRUPT)) return 13;
+                return 0;
+            });
+            std::ifstream in(root + "/said.txt");
+            EXPECT_EQ(answers, std::vector<int>{0}) << std::string(std::istreambuf_iterator<char>(in), {});
+        }
+    }
+    unsetenv("KQ_IDENTITY");
+    setenv("KQ_MACHINE_ROOT", saved.c_str(), 1);
+    PlatformResetMachineRoot();
 }
 
 // Administrator rights come from this run's setting or from the machine's

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "platform/process/WinThread.h"
 #include "platform/system/WinError.h"
 #include "platform/windows/WinHook.h"
 #include "platform/windows/WinMenu.h"
