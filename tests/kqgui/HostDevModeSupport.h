@@ -49,8 +49,7 @@ struct Member {
 };
 
 inline int Resolution(const ValueId& value) {
-    const CZString& keyword = value.GetValueName();
-    std::string text(keyword.c_str(), keyword.c_str() + keyword.GetLength());
+    const std::string text = value.GetValueName().GetAsMultiByte().data();
     int x = 0, y = 0;
     if (std::sscanf(text.c_str(), "%d x %d", &x, &y) != 2 || x <= 0 || y <= 0 || x > 32767 || y > 32767) return -1;
     return x * 65536 + y;
