@@ -3,10 +3,14 @@
 // discard (the group transaction around the sheet closed with that answer)
 // leaves the model as it was before the sheet opened. The common sheet with
 // off-tab areas cancelled on the thread that runs it, in this process and in
-// a new one, and the UI torn down after it.
+// a new one, and the UI torn down after it. The orientation chosen on the
+// Layout page of each family's shipped queue: OK hands it to the host in the
+// device mode, which a new process reads back; Cancel hands it nowhere.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "datamodel/attributes/ValueId.h"
@@ -22,13 +26,19 @@
 #include "tests/kqgui/CancelTestSupport.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"
+#include "tests/kqgui/HostDevModeSupport.h"
+#include "tests/kqgui/PickOneTestSupport.h"
 #include "tests/kqgui/RootTourSupport.h"
 #include "tests/kqgui/SheetTestSupport.h"
 #include "tests/kqgui/UIRuleQueue.h"
 #include "tests/support/ChildProcesses.h"
 #include "uicomponent/ground/UIConstants.h"
+#include "environment/ProductData.h"
 #include "platform/PlatformTesting.h"
+#include "platform/controls/WinPropSheet.h"
+#include "platform/spooler/WinSpool.h"
 #include "platform/windows/WinUser.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace sheet_cancel_test {
 
@@ -176,5 +186,138 @@ TEST(SheetCancelTest, TheHostsDiscardAfterCancelLeavesTheModelAsBeforeTheSheet) 
     // printer's page exceptions give from the start, with them.
     EXPECT_EQ(kqguitest::SnapshotDifference(stored, kqguitest::SettingsSnapshot(model)), "");
 }
+
+namespace {
+
+// The shipped queue of each family.
+const char* const kShippedQueues[] = {"OBYC", "DG48", "XALU", "PUKL", "VSJG"};
+
+// The Layout page's orientation box on sheet, its page brought to the front; null when none shows.
+HWND OrientationBox(HWND sheet) {
+    for (int tab = 0; tab < kqguitest::TabCount(sheet); ++tab) {
+        if (kqguitest::TabTitle(sheet, tab) != u"Layout") continue;
+        PostMessageW(sheet, PSM_SETCURSEL, static_cast<WPARAM>(tab), 0);
+        PlatformWaitForIdle(sheet, kUserWait);
+        return kqguitest::ControlBelow(kqguitest::CurrentPage(sheet), u"Orientation:", u"ComboBox");
+    }
+    return nullptr;
+}
+
+// The model's orientation, "unspecified" when it holds none.
+std::string Orientation(FeatureServices& features) {
+    ValueId value;
+    if (!features.GetOptionFeature(Path({u"zdrv-ms-orientation"})).GetValue(value, FeatureRef::UFAE_NO_ASSERT))
+        return "unspecified";
+    return kqguitest::SnapshotText(value.GetValueName());
+}
+
+// The queue's document sheet run as a host runs it: the user chooses
+// landscape in the Layout page's orientation box, then presses OK or
+// Cancel. The sheet's answer; shown: what the box showed after the choice.
+bool ChooseLandscape(kqguitest::ShippedQueue& queue, bool ok, const std::string& picture, std::u16string& shown) {
+    PlatformScriptedUser user(
+        [&] {
+            HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", nullptr, -1, kUserWait);
+            ASSERT_NE(sheet, nullptr);
+            PlatformWaitForIdle(sheet, kUserWait);
+            HWND box = OrientationBox(sheet);
+            ASSERT_NE(box, nullptr) << "no orientation box on the Layout page";
+            const int entry = kqguitest::EntryOfValue(box, ValueIds::kZdrvMsOrientation_MsLandscape);
+            ASSERT_GE(entry, 0) << "landscape is not listed";
+            PlatformChooseItem(box, entry);
+            PlatformWaitForIdle(sheet, kUserWait);
+            shown = kqguitest::ComboShown(box);
+            kqguitest::CaptureState(sheet, picture);
+            PlatformClickButton(GetDlgItem(sheet, ok ? IDOK : IDCANCEL));
+        },
+        20000);
+    const bool accepted = kqguitest::RunSheetAsHost(queue.Manager(), queue.Model(), queue.Strings());
+    EXPECT_EQ(user.Finish(), "");
+    return accepted;
+}
+
+enum ReadBack : int { kLandscape = 0, kNotInTheModel = 10, kNotShown = 11, kFailed = 12 };
+
+// A new process: the queue made anew is handed the device mode as the host
+// keeps it; the model holds landscape and the Layout page shows it.
+int ReadBackInANewProcess(const char* queueName, const std::vector<BYTE>& devMode) {
+    int answer = kFailed;
+    std::thread([&] {
+        try {
+            kqguitest::RegisterPrivateFeatures();
+            kqguitest::ShippedQueue queue(queueName, UI_MODE_DOCUMENT);
+            kqguitest::LoadHostDevMode(queue.Model(), devMode);
+            if (Orientation(queue.Model()) != "ms-landscape") {
+                answer = kNotInTheModel;
+                return;
+            }
+            std::u16string shown;
+            PlatformScriptedUser user(
+                [&] {
+                    HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", nullptr, -1, kUserWait);
+                    if (sheet == nullptr) return;
+                    PlatformWaitForIdle(sheet, kUserWait);
+                    if (HWND box = OrientationBox(sheet)) shown = kqguitest::ComboShown(box);
+                    kqguitest::CaptureState(sheet, std::string("host-devmode-read-back-") + queueName);
+                    PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
+                },
+                20000);
+            kqguitest::RunSheetAsHost(queue.Manager(), queue.Model(), queue.Strings());
+            if (!user.Finish().empty()) return;
+            answer = shown == u"Landscape" ? kLandscape : kNotShown;
+        } catch (...) {
+            answer = kFailed;
+        }
+    }).join();
+    return answer;
+}
+
+}  // namespace
+
+class HostDeviceMode : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        PlatformResetMessageBoxes();
+        kqguitest::RegisterPrivateFeatures();
+    }
+};
+
+// Landscape chosen in the Layout page's orientation box, each time on a
+// queue made anew: Cancel leaves the device mode the host gets as it was;
+// OK gives it a landscape orientation (marked in dmFields) and changes
+// nothing else of it, and a new process handed that device mode holds
+// landscape in "zdrv-ms-orientation" and shows it on the Layout page.
+TEST_P(HostDeviceMode, LandscapeChosenOnTheLayoutPageReachesTheDeviceModeAndANewProcess) {
+    const char* const queueName = GetParam();
+    std::vector<BYTE> before, after;
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        kqguitest::ShippedQueue queue(queueName, UI_MODE_DOCUMENT);
+        const HANDLE printer = queue.queue.Queue().Product().GetAssociatedPrinterHandle();
+        before = kqguitest::HostDevMode(queue.Model(), printer);
+        EXPECT_EQ(kqguitest::PublicPart(before).dmOrientation, DMORIENT_PORTRAIT);
+        std::u16string shown;
+        EXPECT_EQ(ChooseLandscape(queue, ok, std::string("host-devmode-") + (ok ? "ok-" : "cancel-") + queueName, shown),
+                  ok);
+        EXPECT_EQ(shown, u"Landscape");
+        EXPECT_EQ(Orientation(queue.Model()), ok ? "ms-landscape" : "ms-portrait");
+        after = kqguitest::HostDevMode(queue.Model(), printer);
+        if (!ok) EXPECT_EQ(after, before) << "Cancel changed the device mode";
+    }
+    const DEVMODEW chosen = kqguitest::PublicPart(after);
+    EXPECT_NE(chosen.dmFields & DM_ORIENTATION, 0u);
+    EXPECT_EQ(chosen.dmOrientation, DMORIENT_LANDSCAPE);
+    // Nothing but the orientation differs from the device mode before the sheet.
+    std::vector<BYTE> portrait = after;
+    DEVMODEW unchosen = chosen;
+    unchosen.dmOrientation = DMORIENT_PORTRAIT;
+    std::memcpy(portrait.data(), &unchosen, sizeof(unchosen));
+    EXPECT_EQ(portrait, before) << "more than the orientation changed";
+    EXPECT_EQ(kqtest::RunInChildren(1, [&](int) { return ReadBackInANewProcess(queueName, after); }),
+              std::vector<int>{kLandscape});
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFamily, HostDeviceMode, ::testing::ValuesIn(kShippedQueues),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace sheet_cancel_test
