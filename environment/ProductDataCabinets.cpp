@@ -20,6 +20,7 @@
 #include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 #include "platform/system/WinError.h"
 #include "platform/files/WinFile.h"
+#include "platform/process/WinMutex.h"
 #include "platform/system/WinFormatMessage.h"
 #include "platform/registry/WinRegistry.h"
 #include "platform/spooler/WinSpool.h"
@@ -107,6 +108,35 @@ bool EnumerateQueues(DWORD flags, DWORD level, std::vector<QueueNames>& queues) 
     return true;
 }
 
+// Holds, while it lives, a lock every process on the machine shares for one
+// product data folder, so that programs started together unpack it one at a
+// time: the later ones find the files whole and keep them. A lock that
+// cannot be had within the wait leaves the unpacking as it was, uncoordinated.
+class FolderUnpackLock {
+public:
+    explicit FolderUnpackLock(const CZString& folder) {
+        CZString lower(folder);
+        lower.MakeLower();
+        CZString name;
+        name.Format(u"Local\\ZelorProductDataUnpack-%08lX", Hash32::GetHash32(lower));
+        m_mutex = CreateMutexW(nullptr, FALSE, name.c_str());
+        if (m_mutex == nullptr) return;
+        const DWORD waited = WaitForSingleObject(m_mutex, kWaitMs);
+        m_owned = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
+    }
+    ~FolderUnpackLock() {
+        if (m_owned) ReleaseMutex(m_mutex);
+        if (m_mutex != nullptr) CloseHandle(m_mutex);
+    }
+    FolderUnpackLock(const FolderUnpackLock&) = delete;
+    FolderUnpackLock& operator=(const FolderUnpackLock&) = delete;
+
+private:
+    static constexpr DWORD kWaitMs = 120000;
+    HANDLE m_mutex = nullptr;
+    bool m_owned = false;
+};
+
 }  // namespace
 
 bool ProductData::ListFolder(const CZString& folder, std::vector<CZString>& folders, std::vector<CZString>& files) {
@@ -129,6 +159,7 @@ bool ProductData::UnpackProductCabFile(DWORD reason) {
     CZString details;
     if (!Printer::TestPrinterHandle(m_hPrinter, details)) return false;
     const CZString packageFolder = GetProductDataFolderWithoutVersion();
+    const FolderUnpackLock acrossProcesses(packageFolder);
     m_sDamagedCabinet.Empty();
     m_sUnpackFailure.Empty();
     try {

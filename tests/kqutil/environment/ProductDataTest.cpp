@@ -21,6 +21,7 @@
 #include "environment/Printer.h"
 #include "environment/ProductData.h"
 #include "utilities/registry/RegistryKey.h"
+#include "tests/support/ChildProcesses.h"
 #include "tests/support/SeededMachine.h"
 #include "tests/support/TestSupport.h"
 #include "environment/User.h"
@@ -333,6 +334,43 @@ TEST_F(ProductDataTest, QueueUnpacksItsProductCabinetIntoItsFolderAndStoresTheMa
     EXPECT_TRUE(later.IsValidated());
     EXPECT_EQ(N(later.GetPrinterProductUniqueId()), "OSTR");
     EXPECT_FALSE(later.HasProductCabBeenExtracted());
+}
+
+// Programs started together on a fresh machine each unpack the queue's
+// product cabinet: one at a time, so that every one of them succeeds and
+// the files end whole.
+TEST_F(ProductDataTest, ProcessesUnpackingTogetherAllSucceedAndLeaveTheFilesWhole) {
+    Entries entries = ProductCabinetEntries();
+    const std::string big(3 << 20, 'z');
+    entries.push_back({"V5.0\\OBYC\\big.bin", big});
+    Seed(kMachine);
+    PutFile(kDriverFolder + u"\\kqOBYCQD.cab", MakeCabinet(entries));
+    const std::string said = kqtest::MachineRoot() + "/unpack-failure-";
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::filesystem::remove_all(kqtest::LinuxPath(kPackageFolder));
+        const std::vector<int> answers = kqtest::RunInChildren(6, [&](int index) {
+            ProductData::ResetMappingsForTesting();
+            HANDLE printer = nullptr;
+            PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
+            WCHAR name[] = u"Office";
+            if (!OpenPrinterW(name, &printer, &defaults)) return 10;
+            ProductData product(printer, CZString(), ProductData::ModelTypeQueueModel, CZString());
+            const bool unpacked = product.UnpackProductCabFile(0);
+            std::ofstream(said + std::to_string(index)) << N(product.GetUnpackFailure());
+            ClosePrinter(printer);
+            if (!unpacked) return 11;
+            return product.GetUnpackFailure().IsEmpty() ? 0 : 12;
+        });
+        std::string failures;
+        for (int index = 0; index < 6; ++index) {
+            std::ifstream in(said + std::to_string(index));
+            failures += std::string(std::istreambuf_iterator<char>(in), {});
+        }
+        EXPECT_EQ(answers, std::vector<int>(6, 0)) << failures;
+        EXPECT_EQ(GetFile(kPackageFolder + u"\\V5.0\\OBYC\\big.bin") == big, true);
+        EXPECT_EQ(GetFile(kPackageFolder + u"\\V5.0\\OBYC\\zcap.xml"), "<zcap/>");
+    }
 }
 
 TEST_F(ProductDataTest, PostScriptQueueMovesColourProfilesToTheColourFolder) {
