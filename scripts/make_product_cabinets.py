@@ -12,8 +12,9 @@ value names, and each file of the printer picture as
 "V5.0\\<FAMPATH>\\<name>", the mimic mapping file "printer.pmm" being the
 path the mapping's "PMM" value names; the mapping's "FAMPATH" is the product
 id the cabinet is named after. The cabinet is stored uncompressed, every entry dated 2025-01-01
-12:00, so that the same inputs give the same bytes; an unchanged cabinet is
-not written again.
+12:00, so that the same inputs give the same bytes, each data block with its
+checksum, so that a changed byte is found; an unchanged cabinet is not
+written again.
 
 Each product line of resources/products/lines (scripts/product_lines.py)
 gets a cabinet of its own, "kq<id>QD.cab": its mapping is its family's with
@@ -22,6 +23,9 @@ the line's model name and system object id, its product id as "FAMPATH",
 are the line's (<documents>/<family>-<id>.xml and <documents>/<family>-<id>/).
 """
 
+import array
+import functools
+import operator
 import os
 import struct
 import sys
@@ -88,8 +92,29 @@ def line_mapping(family_map, line):
     return ("\r\n".join(out) + "\r\n").encode("ascii")
 
 
+def checksum(data, seed=0):
+    """The cabinet format's checksum: the little-endian 32-bit words XORed
+    into the seed, the last one to three bytes taken big-end first."""
+    whole = len(data) - len(data) % 4
+    words = array.array("I", data[:whole])
+    if sys.byteorder != "little":
+        words.byteswap()
+    total = functools.reduce(operator.xor, words, seed)
+    last = 0
+    for byte in data[whole:]:
+        last = (last << 8) | byte
+    return total ^ last
+
+
+def data_block(block):
+    """A CFDATA block of stored bytes, its checksum over its sizes and bytes."""
+    sizes = struct.pack("<HH", len(block), len(block))
+    return struct.pack("<I", checksum(sizes, checksum(block))) + sizes + block
+
+
 def cabinet(entries):
-    """An uncompressed cabinet of one folder holding entries [(name, bytes)]."""
+    """An uncompressed cabinet of one folder holding entries [(name, bytes)],
+    each data block with its checksum."""
     payload = b"".join(data for _, data in entries)
     blocks = [payload[i:i + BLOCK] for i in range(0, len(payload), BLOCK)] or [b""]
     files = b""
@@ -101,7 +126,7 @@ def cabinet(entries):
     header_size, folder_size = 36, 8
     files_at = header_size + folder_size
     data_at = files_at + len(files)
-    body = b"".join(struct.pack("<IHH", 0, len(block), len(block)) + block for block in blocks)
+    body = b"".join(data_block(block) for block in blocks)
     total = data_at + len(body)
     header = b"MSCF" + struct.pack("<IIIIIBBHHHHH", 0, total, 0, files_at, 0, 3, 1, 1, len(entries), 0, 0, 0)
     folder = struct.pack("<IHH", data_at, len(blocks), 0)

@@ -106,6 +106,39 @@ class CommittedMappingsTest(unittest.TestCase):
                     self.assertEqual(sorted(os.listdir(os.path.join(unpacked, "V5.0", line.id))),
                                      sorted(os.listdir(os.path.join(docs, line.name)) + ["zcap.xml"]))
 
+    def test_every_cabinet_carries_its_checksums_and_a_changed_byte_is_found(self):
+        tools = [tool for tool in ("cabextract", "gcab") if shutil.which(tool)]
+        if len(tools) < 2:
+            if os.environ.get("CI") == "true":
+                self.fail("cabextract and gcab are not both installed")
+            self.skipTest("cabextract and gcab are not both installed")
+        with tempfile.TemporaryDirectory() as docs, tempfile.TemporaryDirectory() as out:
+            documents(docs)
+            cabinets.main(["make_product_cabinets.py", PRODUCTS, docs, out])
+
+            def accepted(cab):
+                with tempfile.TemporaryDirectory() as unpacked:
+                    tested = subprocess.run(["cabextract", "-q", "-t", cab], capture_output=True)
+                    extracted = subprocess.run(["gcab", "-x", "-C", unpacked, cab], capture_output=True)
+                    return tested.returncode == 0 and extracted.returncode == 0, tested.stderr + extracted.stderr
+
+            names = sorted(os.listdir(out))
+            self.assertGreater(len(names), len(FAMILIES))
+            for name in names:
+                with self.subTest(cabinet=name):
+                    ok, said = accepted(os.path.join(out, name))
+                    self.assertTrue(ok, said)
+            # One byte of a document changed (its last block's last byte).
+            path = os.path.join(out, "kqOBYCQD.cab")
+            with open(path, "rb") as f:
+                damaged = bytearray(f.read())
+            damaged[-1] ^= 0x20
+            with open(path, "wb") as f:
+                f.write(damaged)
+            ok, said = accepted(path)
+            self.assertFalse(ok)
+            self.assertIn(b"checksum", said.lower())
+
     def test_an_unchanged_cabinet_is_not_written_again(self):
         with tempfile.TemporaryDirectory() as docs, tempfile.TemporaryDirectory() as out:
             documents(docs)
