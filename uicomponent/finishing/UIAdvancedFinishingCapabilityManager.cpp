@@ -39,6 +39,9 @@ bool ZFold(int v) { return v == 6273 || v == 6274; }
 bool Bind(int v) { return v == 6275 || v == 6276; }
 bool FoldGroup(int v) { return Between(v, 6279, 6284); }
 bool CoilPunch(int v) { return Between(v, 6287, 6290); }
+// A staple, a hole count or a z-fold: the finishings combined as multiple
+// finishing.
+bool Combinable(int v) { return SingleStaple(v) || DualStaple(v) || CenterStaple(v) || HoleCount(v) || ZFold(v); }
 }  // namespace advanced_finishing_manager
 namespace afm = advanced_finishing_manager;
 
@@ -371,10 +374,24 @@ void UIMultiFinishingCapabilityManager::withdrawCapabilities(SourceDataIntegrato
 }
 
 void UIMultiFinishingCapabilityManager::refreshFromCurrentSettings() {
+    // A job that combines finishings is mapped with the switch on, as the
+    // user chose them: while it is off, each staple, punch or z-fold mapped
+    // (or the switch turned off after them) clears the others again.
+    const bool combined = currentSupports(afm::Job(FeatureIds::kZdrvUiFinshingMultiFlag)) && combinesFinishings();
+    if (combined) setBoolean(FeatureIds::kZdrvUiFinshingMultiFlag, true);
     UIAdvancedFinishingCapabilityManager::refreshFromCurrentSettings();
     if (!currentSupports(afm::Job(FeatureIds::kZdrvUiFinshingMultiFlag))) return;
-    setBoolean(FeatureIds::kZdrvUiFinshingMultiFlag, false);
+    if (!combined) setBoolean(FeatureIds::kZdrvUiFinshingMultiFlag, false);
     refreshMultiFinishing();
+}
+
+bool UIMultiFinishingCapabilityManager::combinesFinishings() const {
+    ListOfValuesRef list = m_featureServices->GetListOfValues(afm::Job(FeatureIds::kFinishings));
+    if (!list.IsSpecified()) return false;
+    int combinable = 0;
+    for (unsigned i = 0; i < list.GetNumItems(); ++i)
+        if (afm::Combinable(list.GetOptionFeature(i).GetValue().GetValueEnum())) ++combinable;
+    return combinable > 1;
 }
 
 void UIMultiFinishingCapabilityManager::refreshMultiFinishing() {

@@ -52,6 +52,9 @@ public:
 
 private:
     void refreshMultiFinishing();
+    // Whether the current "finishings" hold more than one staple, hole count
+    // or z-fold entry.
+    bool combinesFinishings() const;
     bool m_multiStaple = false;
     bool m_multiPunch = false;
 };

@@ -1,8 +1,8 @@
 // The paper page's offset and separator-sheet lists and the multiple
 // finishing popup, worked as a user works them on queues made from the
 // shipped product data: a value chosen in the page's list, or a punch with
-// its position chosen in the popup the Finishing... button opens, then the
-// popup's OK and the sheet's OK. A new process reads the settings file and
+// its position chosen in the popup the Finishing... button opens (alone or
+// after staples and their position), then the popup's OK and the sheet's OK. A new process reads the settings file and
 // the ticket written then: the feature the control is bound to holds the
 // value and nothing else changed. The sheet's Cancel keeps nothing.
 #include <gtest/gtest.h>
@@ -50,7 +50,7 @@ struct Case {
     Control control;
     int label;        // the text of the list's label
     int value;        // the entry chosen in the list
-    const char16_t* position;  // the position radio clicked in the popup
+    const char16_t* position;  // the punch position radio clicked in the popup (null: none)
     const char* tag;  // the element of the settings file and the ticket that holds the feature
     std::vector<const char16_t*> path;  // the feature the control is bound to
     bool list;                          // it is a list of values
@@ -58,6 +58,10 @@ struct Case {
     // The element a rule of the printer changes along with the choice (a
     // punched job goes to a chosen output bin, not the automatic one), or null.
     const char* ruled;
+    // In the popup, before the punch: the staple set chosen in its list (0:
+    // none) and the staple position radio then clicked (null: none).
+    int staples = 0;
+    const char16_t* staplePosition = nullptr;
 };
 
 FeatureIdWithContext PathOf(const std::vector<const char16_t*>& keywords) {
@@ -166,13 +170,26 @@ void Work(HWND sheet, const Case& c) {
     PlatformWaitForIdle(popup, kqguitest::kUserWait);
     kqguitest::CaptureState(popup, std::string("finishing-effect-opened-") + c.name);
     EXPECT_EQ(kqguitest::ShownFaults(popup), "");
+    if (c.staples != 0) {
+        Choose(popup, ListUnder(popup, 40091), c.staples);
+        if (c.staplePosition != nullptr) {
+            HWND staple = ButtonCaptioned(popup, c.staplePosition);
+            ASSERT_NE(staple, nullptr) << "no staple position " << Narrow(c.staplePosition) << " shown";
+            PlatformClick(staple);
+            PlatformWaitForIdle(popup, kqguitest::kUserWait);
+            EXPECT_EQ(SendMessageW(staple, BM_GETCHECK, 0, 0), BST_CHECKED) << "the staple position let go";
+        }
+        kqguitest::CaptureState(popup, std::string("finishing-effect-stapled-") + c.name);
+    }
     Choose(popup, ListUnder(popup, c.label), c.value);
     kqguitest::CaptureState(popup, std::string("finishing-effect-chosen-") + c.name);
-    HWND radio = ButtonCaptioned(popup, c.position);
-    ASSERT_NE(radio, nullptr) << "no position " << Narrow(c.position) << " shown";
-    PlatformClick(radio);
-    PlatformWaitForIdle(popup, kqguitest::kUserWait);
-    EXPECT_EQ(SendMessageW(radio, BM_GETCHECK, 0, 0), BST_CHECKED) << "the position let go";
+    if (c.position != nullptr) {
+        HWND radio = ButtonCaptioned(popup, c.position);
+        ASSERT_NE(radio, nullptr) << "no position " << Narrow(c.position) << " shown";
+        PlatformClick(radio);
+        PlatformWaitForIdle(popup, kqguitest::kUserWait);
+        EXPECT_EQ(SendMessageW(radio, BM_GETCHECK, 0, 0), BST_CHECKED) << "the position let go";
+    }
     kqguitest::CaptureState(popup, std::string("finishing-effect-") + c.name);
     EXPECT_EQ(kqguitest::ShownFaults(popup), "");
     PlatformClick(ButtonCaptioned(popup, u"OK"));
@@ -263,6 +280,21 @@ const Case kCases[] = {
     {"four-holes-bottom", kQuillSP, Control::kFinishingPopup, 40368,
      ValueIds::kZdrvUiFinshingMultiPunch_ZdrvMultiPunch_4, u"Bottom", "finishings",
      {u"finishings"}, true, {u"92", u"96"}, "output-bin"},
+    // Staples first, then the punch: the one staple's position is the only
+    // one the printer has, the punch position one of the two that fit it; two
+    // staples take their punch position from the staple position.
+    {"one-staple-two-holes-left", kQuillSP, Control::kFinishingPopup, 40368,
+     ValueIds::kZdrvUiFinshingMultiPunch_ZdrvMultiPunch_2, u"Left", "finishings", {u"finishings"}, true,
+     {u"20", u"90", u"93"}, "output-bin", ValueIds::kZdrvUiFinshingMultiStaple_ZdrvMultiStaple_1, u"Top left"},
+    {"one-staple-three-holes-top", kQuillSP, Control::kFinishingPopup, 40368,
+     ValueIds::kZdrvUiFinshingMultiPunch_ZdrvMultiPunch_3, u"Top", "finishings", {u"finishings"}, true,
+     {u"20", u"91", u"94"}, "output-bin", ValueIds::kZdrvUiFinshingMultiStaple_ZdrvMultiStaple_1, u"Top left"},
+    {"one-staple-four-holes-left", kQuillSP, Control::kFinishingPopup, 40368,
+     ValueIds::kZdrvUiFinshingMultiPunch_ZdrvMultiPunch_4, u"Left", "finishings", {u"finishings"}, true,
+     {u"20", u"92", u"93"}, "output-bin", ValueIds::kZdrvUiFinshingMultiStaple_ZdrvMultiStaple_1, u"Top left"},
+    {"two-staples-left-four-holes", kQuillSP, Control::kFinishingPopup, 40368,
+     ValueIds::kZdrvUiFinshingMultiPunch_ZdrvMultiPunch_4, nullptr, "finishings", {u"finishings"}, true,
+     {u"28", u"92", u"93"}, "output-bin", ValueIds::kZdrvUiFinshingMultiStaple_ZdrvMultiStaple_2, u"Left"},
 };
 
 class FinishingEffect : public kqguitest::LibraryRootsFixture {};

@@ -4,10 +4,12 @@
 // the lists show "None" and neither the settings file nor the ticket
 // carries a finishing; a value chosen from the first list reaches both, a
 // new process that reads the settings file back shows it, and choosing
-// "None" there takes it out again.
+// "None" there takes it out again. A printer that staples and punches keeps
+// a staple and a punch chosen together.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "datamodel/translators/ZpifTranslator.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"
+#include "tests/kqgui/PickOneTestSupport.h"
 #include "tests/kqgui/RootTourSupport.h"
 #include "tests/kqgui/SheetTestSupport.h"
 #include "tests/kqgui/UIRuleQueue.h"
@@ -26,6 +29,7 @@
 #include "platform/controls/WinListBox.h"
 #include "platform/controls/WinPropSheet.h"
 #include "platform/windows/WinUser.h"
+#include "datamodel/ground/ValueIds.h"
 
 namespace finishing_list_sheet_test {
 
@@ -212,5 +216,143 @@ TEST_P(FinishingListSheet, NothingChosenShowsNoneAndAChosenStapleIsWrittenAndSho
 
 INSTANTIATE_TEST_SUITE_P(EveryFamily, FinishingListSheet, ::testing::ValuesIn(kQueues),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+namespace {
+
+// A printer of the family that staples and punches: the unit its shipped
+// settings leave out is installed (the installable option offers that value
+// alone), so its paper page offers both lists.
+struct Equipped {
+    const char* queue;
+    const char16_t* option;
+    const char16_t* installed;
+    int punch;           // the hole punching entry chosen
+    int punchFinishing;  // the "finishings" value it stands for
+};
+
+const Equipped kEquipped[] = {
+    {"OBYC", u"zdrv-device-optional-hole-punch", u"optional-hole-punch-2_3hole", ValueIds::kZdrvUiFinshingHolePunch_Zdrv_90,
+     90},
+    {"DG48", u"zdrv-device-optional-finisher", u"optional-finisher-installed", ValueIds::kZdrvUiFinshingHolePunch_Zdrv_91,
+     91},
+};
+
+constexpr int kStapleTopLeft = 20;
+
+std::unique_ptr<kqguitest::UIRuleQueue> EquippedQueue(const Equipped& e) {
+    const auto install = [e](ICapabilitiesIntegrator& caps) {
+        const FeatureId option{CZString(e.option)};
+        caps.SetSupportedValues(FeatureIdWithContext(option), {ValueId(option, CZString(e.installed))}, false);
+    };
+    return std::make_unique<kqguitest::UIRuleQueue>(e.queue, nullptr, install, 0, e.queue);
+}
+
+// The option value the combo box's chosen entry stands for; -1 when none.
+int ChosenValue(HWND combo) {
+    const LRESULT chosen = SendMessageW(combo, CB_GETCURSEL, 0, 0);
+    if (chosen < 0) return -1;
+    const auto* item =
+        reinterpret_cast<const UIComboListItem*>(SendMessageW(combo, CB_GETITEMDATA, static_cast<WPARAM>(chosen), 0));
+    return item != nullptr ? item->value : -1;
+}
+
+// Whether the document's finishings hold the value (an enum) of number.
+bool Finishes(const std::string& document, int number) {
+    const size_t start = document.find("<finishings");
+    const size_t end = document.find("</finishings>", start);
+    if (start == std::string::npos || end == std::string::npos) return false;
+    return document.substr(start, end - start).find(">" + std::to_string(number) + "</value>") != std::string::npos;
+}
+
+enum BothAnswer : int {
+    kBothShown = 0,
+    kListsMissing = 10,
+    kStapleLost = 11,
+    kPunchLost = 12,
+    kBothFailed = 13,
+};
+
+// A new process: the equipped queue populated anew, the settings file read,
+// the sheet shown and confirmed: both lists show the choices and the
+// settings file still carries both.
+int ReadBothAgain(const Equipped& e, const std::string& settingsFile) {
+    int answer = kBothFailed;
+    std::thread([&] {
+        try {
+            kqguitest::RegisterPrivateFeatures();
+            std::unique_ptr<kqguitest::UIRuleQueue> queue = EquippedQueue(e);
+            DataModelFeatureServices& model = queue->Queue().Model();
+            model.GetZpifTranslator(DataModelIds::FPE_ZPIF_FILE_FEATURES)
+                ->ImportFromBuffer(ByteBuffer(reinterpret_cast<const unsigned char*>(settingsFile.data()),
+                                              static_cast<unsigned long>(settingsFile.size())),
+                                   AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION,
+                                   AttributeTranslator::E_ACTION_REPLACE);
+            const std::string faults = RunSheet(*queue, [&](HWND sheet) {
+                if (FinishingList(sheet) == nullptr) return;
+                HWND page = kqguitest::CurrentPage(sheet);
+                HWND staples = ListBelow(page, kLists[0]);
+                HWND punches = ListBelow(page, kLists[1]);
+                kqguitest::CaptureState(sheet, std::string("finishing-both-reopened-") + e.queue);
+                if (staples == nullptr || punches == nullptr) answer = kListsMissing;
+                else if (ChosenValue(staples) != ValueIds::kZdrvUiFinshingSimpleStaple_Zdrv_20) answer = kStapleLost;
+                else if (ChosenValue(punches) != e.punch) answer = kPunchLost;
+                else answer = kBothShown;
+            });
+            if (!faults.empty() && answer == kBothShown) answer = kBothFailed;
+            const std::string kept = Export(model, DataModelIds::FPE_ZPIF_FILE_FEATURES);
+            if (answer == kBothShown && !Finishes(kept, kStapleTopLeft)) answer = kStapleLost;
+            if (answer == kBothShown && !Finishes(kept, e.punchFinishing)) answer = kPunchLost;
+        } catch (...) {
+            answer = kBothFailed;
+        }
+    }).join();
+    return answer;
+}
+
+}  // namespace
+
+class FinishingBothListsSheet : public ::testing::TestWithParam<Equipped> {};
+
+// A staple chosen, then a punch, and the sheet confirmed: the settings file
+// and the ticket carry both, and a new process reads both back.
+TEST_P(FinishingBothListsSheet, AStapleAndAPunchChosenTogetherAreKeptInANewProcess) {
+    const Equipped& e = GetParam();
+    kqguitest::RegisterPrivateFeatures();
+    std::string settingsFile;
+    {
+        std::unique_ptr<kqguitest::UIRuleQueue> queue = EquippedQueue(e);
+        DataModelFeatureServices& model = queue->Queue().Model();
+        EXPECT_EQ(RunSheet(*queue,
+                           [&](HWND sheet) {
+                               ASSERT_NE(FinishingList(sheet), nullptr);
+                               HWND page = kqguitest::CurrentPage(sheet);
+                               const int chosen[] = {ValueIds::kZdrvUiFinshingSimpleStaple_Zdrv_20, e.punch};
+                               for (int i = 0; i < 2; ++i) {
+                                   HWND list = ListBelow(page, kLists[i]);
+                                   ASSERT_NE(list, nullptr) << kqtest::N(kLists[i]);
+                                   const int entry = kqguitest::EntryOfValue(list, chosen[i]);
+                                   ASSERT_GE(entry, 0) << kqtest::N(kLists[i]);
+                                   ASSERT_TRUE(PlatformChooseItem(list, entry));
+                                   PlatformWaitForIdle(sheet, kUserWait);
+                               }
+                               for (int i = 0; i < 2; ++i)
+                                   EXPECT_EQ(ChosenValue(ListBelow(page, kLists[i])), chosen[i])
+                                       << kqtest::N(kLists[i]) << " let go";
+                               kqguitest::CaptureState(sheet, std::string("finishing-both-") + e.queue);
+                           }),
+                  "");
+        settingsFile = Export(model, DataModelIds::FPE_ZPIF_FILE_FEATURES);
+        const std::string ticket = Export(model, DataModelIds::FPE_ZPIF_PRINT_FEATURES);
+        for (const std::string& document : {settingsFile, ticket}) {
+            EXPECT_TRUE(Finishes(document, kStapleTopLeft)) << document;
+            EXPECT_TRUE(Finishes(document, e.punchFinishing)) << document;
+        }
+    }
+    EXPECT_EQ(kqtest::RunInChildren(1, [&](int) { return ReadBothAgain(e, settingsFile); }),
+              std::vector<int>{kBothShown});
+}
+
+INSTANTIATE_TEST_SUITE_P(StaplingAndPunching, FinishingBothListsSheet, ::testing::ValuesIn(kEquipped),
+                         [](const ::testing::TestParamInfo<Equipped>& info) { return std::string(info.param.queue); });
 
 }  // namespace finishing_list_sheet_test

@@ -481,6 +481,52 @@ TEST(UIFinishingHandlerTest, TheAdvancedManagersDeclareByKindAndRefreshFromTheLi
     }
 }
 
+// A job read back on a multi printer, its "finishings" in any order: every
+// staple, punch with its position and z-fold it holds is kept, in the list
+// and on the UI features, and the multiple-finishing switch is on exactly
+// when it combines more than one of them.
+TEST(UIFinishingHandlerTest, AJobReadBackKeepsEveryFinishingItCombinesInAnyOrder) {
+    struct Case {
+        std::vector<std::string> job;
+        int staple, punch, zFold;  // 317, 320, 324 afterwards
+        int multiStaple, multiPunch, multiZFold;  // 327, 328, 802
+        bool combined;                            // 329
+    };
+    const Case cases[] = {
+        {{"20", "90", "93"}, 8023, 8035, 5001, 8052, 8055, 9785, true},
+        {{"93", "90", "20"}, 8023, 8035, 5001, 8052, 8055, 9785, true},
+        {{"1011", "20"}, 8023, 5001, 8046, 8052, 5001, 9786, true},
+        {{"90", "1011", "93"}, 5001, 8035, 8046, 5001, 8055, 9786, true},
+        {{"1011", "93", "90", "20"}, 8023, 8035, 8046, 8052, 8055, 9786, true},
+        {{"90", "93"}, 5001, 8035, 5001, 5001, 5001, 5001, false},
+    };
+    for (const Case& c : cases) {
+        std::string name;
+        for (const std::string& entry : c.job) name += entry + " ";
+        SCOPED_TRACE(name);
+        UIRuleRig rig;
+        Start(rig, Printer{Entries({"13", "20", "90", "93", "1011"}), {}, {}, nullptr});
+        UIFinishingCapabilityManager& manager = *rig.finishing->getCapabilityManager();
+        ASSERT_EQ(KindOf(&manager), "multi");
+        SetFinishings(rig, Entries(c.job));
+        manager.refreshFromCurrentSettings();
+        std::vector<int> kept;
+        ListOfValuesRef list = rig.Services().GetListOfValues(Job(144));
+        for (unsigned i = 0; i < list.GetNumItems(); ++i) kept.push_back(list.GetOptionFeature(i).GetValue().GetValueEnum());
+        std::vector<int> job = Entries(c.job);
+        std::sort(kept.begin(), kept.end());
+        std::sort(job.begin(), job.end());
+        EXPECT_EQ(kept, job);
+        EXPECT_EQ(Option(rig, 317), c.staple);
+        EXPECT_EQ(Option(rig, 320), c.punch);
+        EXPECT_EQ(Option(rig, 324), c.zFold);
+        EXPECT_EQ(Option(rig, 327), c.multiStaple);
+        EXPECT_EQ(Option(rig, 328), c.multiPunch);
+        EXPECT_EQ(Option(rig, 802), c.multiZFold);
+        EXPECT_EQ(Bool(rig, 329), c.combined ? 1 : 0);
+    }
+}
+
 TEST(UIFinishingHandlerTest, MultiStaplesWithoutAHoleCountDeclareTheSwitchAlone) {
     // The handler makes a multi manager only with a hole count; the manager
     // itself on staples and a punch position alone.
