@@ -5,6 +5,7 @@
 // and a text table of the test's own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -167,6 +168,23 @@ inline Picture CaptureState(HWND window, const std::string& name) {
     EXPECT_TRUE(PlatformCaptureWindow(window, wide.c_str())) << path;
     EXPECT_TRUE(PlatformGdiReadPng(wide.c_str(), &picture.width, &picture.height, &picture.pixels)) << path;
     return picture;
+}
+
+// A window's pixels as the user sees them: its rectangle cut out of shot, a
+// picture of the whole of frame (its caption above its client area).
+inline Picture Cut(const Picture& shot, HWND frame, HWND window) {
+    RECT outer{}, box{};
+    GetWindowRect(frame, &outer);
+    GetWindowRect(window, &box);
+    const int caption = shot.height - static_cast<int>(outer.bottom - outer.top);
+    Picture cut;
+    const int left = std::max(0, static_cast<int>(box.left - outer.left));
+    const int top = std::max(0, static_cast<int>(box.top - outer.top) + caption);
+    cut.width = std::max(0, std::min(shot.width, static_cast<int>(box.right - outer.left)) - left);
+    cut.height = std::max(0, std::min(shot.height, static_cast<int>(box.bottom - outer.top) + caption) - top);
+    for (int y = 0; y < cut.height; ++y)
+        for (int x = 0; x < cut.width; ++x) cut.pixels.push_back(shot.At(left + x, top + y));
+    return cut;
 }
 
 // Gives the calling thread a text table of these lines ("number<TAB>text")

@@ -203,6 +203,27 @@ HWND OrientationBox(HWND sheet) {
     return nullptr;
 }
 
+// The Layout page's picture as the user sees it, box being the page's
+// orientation box: the picture right below the box, cut out of a picture of
+// the whole sheet (kept as shot); empty when none shows there.
+kqguitest::Picture LayoutPicture(HWND sheet, HWND box, const std::string& shot) {
+    RECT above{};
+    GetWindowRect(box, &above);
+    HWND below = nullptr;
+    RECT nearest{};
+    for (HWND picture : kqguitest::VisibleDescendantsOfClass(GetParent(box), u"Static")) {
+        RECT at{};
+        GetWindowRect(picture, &at);
+        if ((GetWindowLongW(picture, GWL_STYLE) & SS_TYPEMASK) != SS_BITMAP || at.left != above.left ||
+            at.top < above.bottom || (below != nullptr && at.top >= nearest.top))
+            continue;
+        below = picture;
+        nearest = at;
+    }
+    const kqguitest::Picture whole = kqguitest::CaptureState(sheet, shot);
+    return below != nullptr ? kqguitest::Cut(whole, sheet, below) : kqguitest::Picture();
+}
+
 // The model's orientation, "unspecified" when it holds none.
 std::string Orientation(FeatureServices& features) {
     ValueId value;
@@ -211,10 +232,17 @@ std::string Orientation(FeatureServices& features) {
     return kqguitest::SnapshotText(value.GetValueName());
 }
 
+// What the Layout page showed around the user's choice of landscape: the
+// orientation box's entry after it, and the page's picture before and after it.
+struct Chosen {
+    std::u16string shown;
+    kqguitest::Picture before, after;
+};
+
 // The queue's document sheet run as a host runs it: the user chooses
 // landscape in the Layout page's orientation box, then presses OK or
-// Cancel. The sheet's answer; shown: what the box showed after the choice.
-bool ChooseLandscape(kqguitest::ShippedQueue& queue, bool ok, const std::string& picture, std::u16string& shown) {
+// Cancel. The sheet's answer.
+bool ChooseLandscape(kqguitest::ShippedQueue& queue, bool ok, const std::string& picture, Chosen& chosen) {
     PlatformScriptedUser user(
         [&] {
             HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", nullptr, -1, kUserWait);
@@ -224,10 +252,11 @@ bool ChooseLandscape(kqguitest::ShippedQueue& queue, bool ok, const std::string&
             ASSERT_NE(box, nullptr) << "no orientation box on the Layout page";
             const int entry = kqguitest::EntryOfValue(box, ValueIds::kZdrvMsOrientation_MsLandscape);
             ASSERT_GE(entry, 0) << "landscape is not listed";
+            chosen.before = LayoutPicture(sheet, box, picture + "-before");
             PlatformChooseItem(box, entry);
             PlatformWaitForIdle(sheet, kUserWait);
-            shown = kqguitest::ComboShown(box);
-            kqguitest::CaptureState(sheet, picture);
+            chosen.shown = kqguitest::ComboShown(box);
+            chosen.after = LayoutPicture(sheet, box, picture);
             PlatformClickButton(GetDlgItem(sheet, ok ? IDOK : IDCANCEL));
         },
         20000);
@@ -236,11 +265,13 @@ bool ChooseLandscape(kqguitest::ShippedQueue& queue, bool ok, const std::string&
     return accepted;
 }
 
-enum ReadBack : int { kLandscape = 0, kNotInTheModel = 10, kNotShown = 11, kFailed = 12 };
+enum ReadBack : int { kLandscape = 0, kNotInTheModel = 10, kNotShown = 11, kFailed = 12, kOtherPicture = 13 };
 
 // A new process: the queue made anew is handed the device mode as the host
-// keeps it; the model holds landscape and the Layout page shows it.
-int ReadBackInANewProcess(const char* queueName, const std::vector<BYTE>& devMode) {
+// keeps it; the model holds landscape and the Layout page shows it, its
+// picture as landscape (the picture the user's choice showed).
+int ReadBackInANewProcess(const char* queueName, const std::vector<BYTE>& devMode,
+                          const kqguitest::Picture& landscape) {
     int answer = kFailed;
     std::thread([&] {
         try {
@@ -252,19 +283,26 @@ int ReadBackInANewProcess(const char* queueName, const std::vector<BYTE>& devMod
                 return;
             }
             std::u16string shown;
+            kqguitest::Picture picture;
             PlatformScriptedUser user(
                 [&] {
                     HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", nullptr, -1, kUserWait);
                     if (sheet == nullptr) return;
                     PlatformWaitForIdle(sheet, kUserWait);
-                    if (HWND box = OrientationBox(sheet)) shown = kqguitest::ComboShown(box);
-                    kqguitest::CaptureState(sheet, std::string("host-devmode-read-back-") + queueName);
+                    if (HWND box = OrientationBox(sheet)) {
+                        shown = kqguitest::ComboShown(box);
+                        picture = LayoutPicture(sheet, box, std::string("host-devmode-read-back-") + queueName);
+                    }
                     PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
                 },
                 20000);
             kqguitest::RunSheetAsHost(queue.Manager(), queue.Model(), queue.Strings());
             if (!user.Finish().empty()) return;
-            answer = shown == u"Landscape" ? kLandscape : kNotShown;
+            if (shown != u"Landscape") {
+                answer = kNotShown;
+                return;
+            }
+            answer = picture.pixels == landscape.pixels ? kLandscape : kOtherPicture;
         } catch (...) {
             answer = kFailed;
         }
@@ -283,23 +321,29 @@ protected:
 };
 
 // Landscape chosen in the Layout page's orientation box, each time on a
-// queue made anew: Cancel leaves the device mode the host gets as it was;
-// OK gives it a landscape orientation (marked in dmFields) and changes
-// nothing else of it, and a new process handed that device mode holds
-// landscape in "zdrv-ms-orientation" and shows it on the Layout page.
+// queue made anew: the page's picture turns from portrait to landscape at
+// once; Cancel leaves the device mode the host gets as it was; OK gives it
+// a landscape orientation (marked in dmFields) and changes nothing else of
+// it, and a new process handed that device mode holds landscape in
+// "zdrv-ms-orientation" and shows it on the Layout page, with the picture
+// the user's choice showed.
 TEST_P(HostDeviceMode, LandscapeChosenOnTheLayoutPageReachesTheDeviceModeAndANewProcess) {
     const char* const queueName = GetParam();
     std::vector<BYTE> before, after;
+    Chosen choice;
     for (const bool ok : {false, true}) {
         SCOPED_TRACE(ok ? "OK" : "Cancel");
         kqguitest::ShippedQueue queue(queueName, UI_MODE_DOCUMENT);
         const HANDLE printer = queue.queue.Queue().Product().GetAssociatedPrinterHandle();
         before = kqguitest::HostDevMode(queue.Model(), printer);
         EXPECT_EQ(kqguitest::PublicPart(before).dmOrientation, DMORIENT_PORTRAIT);
-        std::u16string shown;
-        EXPECT_EQ(ChooseLandscape(queue, ok, std::string("host-devmode-") + (ok ? "ok-" : "cancel-") + queueName, shown),
+        choice = Chosen();
+        EXPECT_EQ(ChooseLandscape(queue, ok, std::string("host-devmode-") + (ok ? "ok-" : "cancel-") + queueName, choice),
                   ok);
-        EXPECT_EQ(shown, u"Landscape");
+        EXPECT_EQ(choice.shown, u"Landscape");
+        ASSERT_GT(choice.before.width, 0) << "no picture below the orientation box";
+        ASSERT_EQ(choice.after.width, choice.before.width);
+        EXPECT_TRUE(choice.after.pixels != choice.before.pixels) << "the picture stayed portrait";
         EXPECT_EQ(Orientation(queue.Model()), ok ? "ms-landscape" : "ms-portrait");
         after = kqguitest::HostDevMode(queue.Model(), printer);
         if (!ok) EXPECT_EQ(after, before) << "Cancel changed the device mode";
@@ -313,7 +357,7 @@ TEST_P(HostDeviceMode, LandscapeChosenOnTheLayoutPageReachesTheDeviceModeAndANew
     unchosen.dmOrientation = DMORIENT_PORTRAIT;
     std::memcpy(portrait.data(), &unchosen, sizeof(unchosen));
     EXPECT_EQ(portrait, before) << "more than the orientation changed";
-    EXPECT_EQ(kqtest::RunInChildren(1, [&](int) { return ReadBackInANewProcess(queueName, after); }),
+    EXPECT_EQ(kqtest::RunInChildren(1, [&](int) { return ReadBackInANewProcess(queueName, after, choice.after); }),
               std::vector<int>{kLandscape});
 }
 

@@ -41,6 +41,7 @@ namespace sheet_pictures_test {
 namespace {
 
 using kqguitest::kUserWait;
+using kqguitest::Cut;
 using kqguitest::Picture;
 
 // The off-tab areas a host shows: the top and the bottom strip.
@@ -56,23 +57,6 @@ struct Family {
 };
 const Family kFamilies[] = {
     {"OBYC", "Quenta"}, {"DG48", "Ostrel"}, {"XALU", "QuillSP"}, {"PUKL", "Fennic"}, {"VSJG", "Caldris"}};
-
-// A window's pixels as the user sees them on the sheet: its rectangle cut
-// out of a picture of the whole sheet window (which has its caption above).
-Picture Cut(const Picture& sheet, HWND sheetWindow, HWND window) {
-    RECT frame{}, box{};
-    GetWindowRect(sheetWindow, &frame);
-    GetWindowRect(window, &box);
-    const int caption = sheet.height - static_cast<int>(frame.bottom - frame.top);
-    Picture cut;
-    const int left = std::max(0, static_cast<int>(box.left - frame.left));
-    const int top = std::max(0, static_cast<int>(box.top - frame.top) + caption);
-    cut.width = std::max(0, std::min(sheet.width, static_cast<int>(box.right - frame.left)) - left);
-    cut.height = std::max(0, std::min(sheet.height, static_cast<int>(box.bottom - frame.top) + caption) - top);
-    for (int y = 0; y < cut.height; ++y)
-        for (int x = 0; x < cut.width; ++x) cut.pixels.push_back(sheet.At(left + x, top + y));
-    return cut;
-}
 
 // The green of a lit bin or of the green button's gauge.
 bool IsGreen(COLORREF c) { return GetGValue(c) > GetRValue(c) + 80 && GetGValue(c) > GetBValue(c) + 80; }
