@@ -10,6 +10,8 @@ public:
     virtual ~TransactionRecorder() = default;
 
     virtual bool IsRecording() const = 0;
+    // While an undo puts recorded states back and tells their observers.
+    virtual bool IsRestoring() const { return false; }
     // The transactor's state before its first change in the current
     // transaction.
     virtual void RecordTransactorState(Transactor* transactor) = 0;

@@ -20,6 +20,7 @@
 #include "datamodel/attributes/RangeOfIntegerValue.h"
 #include "datamodel/attributes/ResolutionValue.h"
 #include "datamodel/attributes/StringValue.h"
+#include "datamodel/attributes/TransactionRecorder.h"
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/settings/ListOfFeaturesSettingsReference.h"
 #include "datamodel/attributes/ListOfValuesSettingsReference.h"
@@ -89,6 +90,11 @@ const ListOfAttributes& Settings::GetRootListOfAttributes() const {
 }
 
 void Settings::SetRootParentTransactor(Transactor* parent) { m_root->ProcessParentTransactorChange(parent); }
+
+bool Settings::IsRestoring() const {
+    const TransactionRecorder* recorder = m_root->GetTransactionManager();
+    return recorder != nullptr && recorder->IsRestoring();
+}
 
 std::unique_ptr<SettingIdWithContext> Settings::MakeSettingIdWithContext(const SettingIdWithContext& context,
                                                                          const AttributeId& id,
@@ -519,6 +525,13 @@ void Settings::SetValueHelper(const SettingIdWithContext& path, std::unique_ptr<
     }
     const bool wholeList = value && value->GetAttributeValueType() == AttributeValue::AVTE_LISTOFVALUES &&
                            trailing.empty() && leaf.GetUniqueSyntax() == AttributeValue::AVTE_LISTOFVALUES;
+    // While an undo puts settings back, an observer that marks unspecified a
+    // setting the undo took away would bring it (and its parents) back past
+    // the undo: a missing setting is unspecified already.
+    if ((value ? !value->IsSpecified() && !value->IsList() : !*specified) && IsRestoring()) {
+        bool unspecified = false;
+        if (!FindValue(path, unspecified)) return;
+    }
     Parent parent;
     ListValue& list = CreateParentLists(path, parent, !wholeList);
 

@@ -55,6 +55,8 @@ public:
     const ListOfAttributes& GetRootListOfAttributes() const;
     FeatureListCache& GetFeatureListCache() const { return m_featureListCache; }
     void SetRootParentTransactor(Transactor* parent);
+    // While the undo history puts recorded states back.
+    bool IsRestoring() const;
 
     // Typed getters: the read status; out values written for 1 and 2 only.
     int GetOptionValue(const SettingIdWithContext& path, ValueId& out) const;
@@ -87,7 +89,8 @@ public:
     void SetDateTimeValue(const SettingIdWithContext& path, const UtcTime& value);
 
     void SetValue(const SettingIdWithContext& path, std::unique_ptr<AttributeValue> value);
-    // Creates a missing setting with its default.
+    // Creates a missing setting with its default; while an undo restores, a
+    // missing setting marked unspecified (here or by SetValue) stays missing.
     void SetIsSpecified(const SettingIdWithContext& path, bool specified);
     void CopyValueToSettingId(const SettingIdWithContext& source, const SettingIdWithContext& target);
     void SetOrUnspecifyValue(std::unique_ptr<AttributeValue> value, const SettingIdWithContext& path, bool force);

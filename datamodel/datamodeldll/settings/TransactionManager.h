@@ -26,8 +26,7 @@ public:
 
     void RecordTransactions();
     bool IsRecording() const override { return m_bRecording; }
-    // While an undo puts recorded states back and tells their observers.
-    bool IsRestoring() const { return m_bRestoring; }
+    bool IsRestoring() const override { return m_bRestoring; }
     bool CanUndo() const { return m_bCanUndo; }
 
     void BeginTransaction();

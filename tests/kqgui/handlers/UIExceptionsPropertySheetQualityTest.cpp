@@ -7,20 +7,25 @@
 // the production family's and the PostScript driver's device rules. Once
 // the popup and the sheet are confirmed a new process that reads the
 // settings file finds every change inside the page exception and nothing
-// else changed; Cancel keeps nothing. And a paper type chosen on the Paper
-// page's paper menu is kept, in the job's own media type from which its
-// effective type is derived.
+// else changed. Cancel keeps nothing at any level: the exception popup of
+// each family that has one, and every popup its pages open, cancelled or
+// confirmed before the exception is cancelled. And a paper type chosen on
+// the Paper page's paper menu is kept, in the job's own media type from
+// which its effective type is derived.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
+#include "datamodel/translators/AttributeBytesListTranslator.h"
 #include "datamodel/translators/ZpifTranslator.h"
 #include "tests/kqgui/CancelTestSupport.h"
 #include "tests/kqgui/FrameTestSupport.h"
@@ -40,6 +45,7 @@
 #include "platform/PlatformTesting.h"
 #include "platform/controls/WinPropSheet.h"
 #include "platform/controls/WinTrackbar.h"
+#include "platform/gdi/WinUserDraw.h"
 #include "platform/windows/WinInput.h"
 #include "platform/windows/WinMenu.h"
 #include "datamodel/ground/FeatureIds.h"
@@ -333,6 +339,7 @@ TEST_F(ExceptionsQualityPage, EachControlChangesTheExceptionOnlyAfterOkAndInANew
         } options[] = {
             {{FeatureIds::kOutputGlossCol, FeatureIds::kOutputGlossLevel}, ValueIds::kOutputGlossLevel_Clear},
             {{FeatureIds::kHalftoneGraphics}, ValueIds::kHalftoneGraphics_Stochastic},
+            {{FeatureIds::kZdrvImageShiftOptions}, ValueIds::kZdrvImageShiftOptions_ImageShiftIndependent},
         };
         int code = 11, failure = 0;
         for (const auto& option : options) {
@@ -430,44 +437,253 @@ TEST_F(ExceptionsQualityPage, EditingAnExceptionChangesItsImageQuality) {
     EXPECT_EQ(kqtest::RunInChildren(1, readBack), std::vector<int>{0}) << file;
 }
 
-// The same controls worked, then the popup cancelled: no exception, no
-// setting of the job changed, and the file the sheet leaves is the one
-// before.
-TEST_F(ExceptionsQualityPage, CancelKeepsNothing) {
-    std::vector<std::string> failed;
-    std::string before, after, difference;
-    {
-        kqguitest::UIRuleQueue queue(kQuillSP, nullptr, nullptr, kTopAndBottomAreas, kQuillSP);
+namespace {
+
+// What the job gets at one moment: the model's settings as lines, the
+// settings file, the job's ticket, the printer's settings and the user's
+// preferences (every feature, the UI's own and its working copies too).
+struct JobState {
+    std::vector<std::string> settings;
+    std::string file;
+    std::multiset<std::string> ticket, device, preferences;
+};
+
+// The records of a list, in order of their bytes: a list written again
+// may hold them in another order.
+std::multiset<std::string> Records(const AttributeBytesRawList& list) {
+    std::multiset<std::string> records;
+    for (std::unique_ptr<AttributeBytesListIterator> it = list.GetIterator(); list.IsValid(*it);) {
+        const ByteBuffer bytes = list.GetNextAttributeBytes(*it).GetAttributeBytesState();
+        records.insert(std::string(bytes.begin(), bytes.end()));
+    }
+    return records;
+}
+
+std::multiset<std::string> Exported(DataModelFeatureServices& model, DataModelIds::FeaturesParticipatingInFormatEnum of) {
+    return Records(model.GetAttributeBytesListTranslator(of, DataModelIds::IOECONTEXT_EXCLUSIVE,
+                                                         DataModelIds::IOEFE_INCLUSIVE)
+                       ->ExportSettings());
+}
+
+// Taken on window's thread, the model's.
+JobState JobStateOf(HWND window, DataModelFeatureServices& model) {
+    JobState state;
+    kqguitest::UIThreadCall::Run(window, [&] {
+        state.settings = kqguitest::SettingsSnapshot(model);
+        state.file = SettingsFile(model);
+        state.ticket = Exported(model, DataModelIds::FPE_DEVMODE_FEATURES);
+        state.device = Exported(model, DataModelIds::FPE_DEVICE_FEATURES);
+        state.preferences = Exported(model, DataModelIds::FPE_USER_PREFERENCE_FEATURES);
+    });
+    return state;
+}
+
+// What differs between two states; empty when nothing does.
+std::string Difference(const JobState& before, const JobState& after) {
+    std::string difference = kqguitest::SnapshotDifference(before.settings, after.settings);
+    if (before.file != after.file) difference += "the settings file changed\n";
+    if (before.ticket != after.ticket) difference += "the ticket changed\n";
+    if (before.device != after.device) difference += "the printer's settings changed\n";
+    if (before.preferences != after.preferences) difference += "the user's preferences changed\n";
+    return difference;
+}
+
+// The visible top-level dialogs.
+std::set<HWND> ShownDialogs() {
+    std::set<HWND> shown;
+    EnumWindows(
+        [](HWND candidate, LPARAM data) -> BOOL {
+            if (kqguitest::WindowClass(candidate) == u"#32770" && IsWindowVisible(candidate))
+                reinterpret_cast<std::set<HWND>*>(data)->insert(candidate);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&shown));
+    return shown;
+}
+
+// A dialog shown that was not before; null when none came within the wait.
+HWND NewDialog(const std::set<HWND>& before, HWND window) {
+    for (int slice = 0; slice < 50; ++slice) {
+        for (HWND shown : ShownDialogs())
+            if (before.count(shown) == 0) return shown;
+        PlatformWaitForIdle(window, kUserWait / 50);
+    }
+    return nullptr;
+}
+
+// The shown, enabled push buttons of page whose caption ends in "...":
+// each opens a popup.
+std::vector<HWND> Openers(HWND page) {
+    std::vector<HWND> openers;
+    for (HWND button : kqguitest::VisibleDescendantsOfClass(page, u"Button")) {
+        const LONG type = GetWindowLongW(button, GWL_STYLE) & BS_TYPEMASK;
+        const std::u16string caption = kqguitest::WindowText(button);
+        if (IsWindowEnabled(button) && (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON) && caption.size() > 3 &&
+            caption.compare(caption.size() - 3, 3, u"...") == 0)
+            openers.push_back(button);
+    }
+    return openers;
+}
+
+// The shown combo boxes of window whose entries do not fit their box: the
+// widest entry, with the room the list gives its entries and the arrow,
+// against the box's width; empty when each fits.
+std::string CutComboEntries(HWND window) {
+    std::string cut;
+    for (HWND combo : kqguitest::VisibleDescendantsOfClass(window, u"ComboBox")) {
+        HDC dc = GetDC(combo);
+        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(GetParent(combo), WM_GETFONT, 0, 0)));
+        SIZE o{};
+        GetTextExtentPoint32W(dc, u"O", 1, &o);
+        LONG widest = 0;
+        std::u16string widestText;
+        const LRESULT count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
+        for (LRESULT item = 0; item < count; ++item) {
+            std::u16string text(static_cast<size_t>(SendMessageW(combo, CB_GETLBTEXTLEN, item, 0)) + 1, u'\0');
+            SendMessageW(combo, CB_GETLBTEXT, item, reinterpret_cast<LPARAM>(text.data()));
+            text.resize(text.size() - 1);
+            SIZE size{};
+            GetTextExtentPoint32W(dc, reinterpret_cast<LPCWSTR>(text.c_str()), static_cast<int>(text.size()), &size);
+            if (size.cx > widest) {
+                widest = size.cx;
+                widestText = text;
+            }
+        }
+        SelectObject(dc, old);
+        ReleaseDC(combo, dc);
+        RECT box{};
+        GetWindowRect(combo, &box);
+        const LONG needed = widest + o.cx + GetSystemMetrics(SM_CXVSCROLL);
+        if (needed > box.right - box.left)
+            cut += "combo box " + std::to_string(GetDlgCtrlID(combo)) + " cuts '" + Narrow(widestText) + "': needs " +
+                   std::to_string(needed) + ", has " + std::to_string(box.right - box.left) + "; ";
+    }
+    return cut;
+}
+
+// What working the exception met: what is wrong (a blank or cut list, a
+// Cancel that kept something), and the titles of the popups opened.
+struct Met {
+    std::string faults;
+    std::vector<std::string> opened;
+};
+
+// A user's work on one page of the exception popup, named where.
+using PageWork = std::function<void(HWND page, const std::string& where, Met& met, DataModelFeatureServices&)>;
+
+// Every popup the page's buttons open, worked and cancelled (what the job
+// gets stays as it was at the click), then worked again and confirmed;
+// then every control of the page worked.
+void WorkEverythingOn(HWND page, const std::string& where, Met& met, DataModelFeatureServices& model) {
+    HWND popup = GetAncestor(page, GA_ROOT);
+    for (HWND opener : Openers(page)) {
+        const std::string here = where + " / " + Narrow(kqguitest::WindowText(opener));
+        for (const bool confirm : {false, true}) {
+            const JobState atTheClick = JobStateOf(popup, model);
+            const std::set<HWND> shown = ShownDialogs();
+            PlatformClick(opener);
+            HWND inner = NewDialog(shown, popup);
+            if (inner == nullptr) {
+                met.faults += here + ": opens nothing\n";
+                break;
+            }
+            PlatformWaitForIdle(inner, kUserWait);
+            if (!confirm) {
+                const std::string title = Narrow(kqguitest::WindowText(inner));
+                met.opened.push_back(title);
+                kqguitest::CaptureState(inner, "opened-" + title);
+                const std::string shows = kqguitest::BlankCombos(inner) + CutComboEntries(inner);
+                if (!shows.empty()) met.faults += here + ": " + shows + "\n";
+            }
+            kqguitest::WorkTheControls(inner, true);
+            kqguitest::CancelDialogsOver(inner);
+            PlatformClick(ButtonCaptioned(inner, confirm ? u"OK" : u"Cancel"));
+            for (int slice = 0; slice < 50 && IsWindow(inner); ++slice) PlatformWaitForIdle(popup, kUserWait / 50);
+            if (IsWindow(inner)) {
+                met.faults += here + (confirm ? ": OK" : ": Cancel") + " did not close it\n";
+                PostMessageW(inner, WM_COMMAND, IDCANCEL, 0);
+                PlatformWaitForIdle(popup, kUserWait);
+                break;
+            }
+            PlatformWaitForIdle(popup, kUserWait);
+            const std::string kept = Difference(atTheClick, JobStateOf(popup, model));
+            if (!confirm && !kept.empty()) met.faults += here + ": Cancel kept\n" + kept;
+        }
+    }
+    kqguitest::WorkTheControls(page, true);
+}
+
+// Each control of the image-quality page as a user sets it (the image
+// shift in its popup, confirmed).
+void WorkTheQualityControls(HWND page, const std::string&, Met& met, DataModelFeatureServices&) {
+    for (const Worked& control : TheQualityControls())
+        if (!control.work(page)) met.faults += std::string(control.what) + " not worked\n";
+}
+
+}  // namespace
+
+// On each family's shipped queue the exception popup opened from the
+// Special Pages page and worked, then cancelled: every popup its pages open
+// keeps nothing at its Cancel, nor after its OK once the exception is
+// cancelled; the exception's Cancel leaves the model's settings, the
+// settings file, the ticket, the printer's settings and the user's
+// preferences as they were before it opened.
+TEST_F(ExceptionsQualityPage, CancelAtEveryLevelKeepsNothing) {
+    const struct {
+        const char* queue;
+        const char* how;
+        PageWork work;
+        int page;  // the page worked; -1 each
+        std::vector<std::string> opens;  // the popups the pages' buttons open
+    } cases[] = {
+        // Quenta's sheet has no Special Pages page.
+        {kQuillSP, "each quality control", WorkTheQualityControls, 1, {}},
+        {kQuillSP, "everything", WorkEverythingOn, -1, {"Image Shift"}},
+        {"DG48", "everything", WorkEverythingOn, -1, {}},
+        {"PUKL", "everything", WorkEverythingOn, -1, {}},
+        {"VSJG", "everything", WorkEverythingOn, -1, {}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(std::string(row.queue) + ": " + row.how);
+        kqguitest::UIRuleQueue queue(row.queue, nullptr, nullptr, kTopAndBottomAreas, row.queue);
         DataModelFeatureServices& model = queue.Queue().Model();
-        UIManager& manager = queue.Manager();
-        before = SettingsFile(model);
-        const std::vector<std::string> snapshot = kqguitest::SettingsSnapshot(model);
-        kqguitest::CommonSheetRun run{&manager, &model, &queue.Queue().Strings()};
-        const std::string faults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
-            HWND popup = OpenTheQualityPage(sheet, u"4");
-            ASSERT_NE(popup, nullptr);
-            HWND page = kqguitest::CurrentPage(popup);
-            for (const Worked& control : TheQualityControls())
-                if (!control.work(page)) failed.push_back(control.what);
-            PlatformClickButton(GetDlgItem(popup, IDCANCEL));
+        kqguitest::CommonSheetRun run{&queue.Manager(), &model, &queue.Queue().Strings()};
+        Met met;
+        std::string kept = "not cancelled";
+        const std::string user = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
+            ShowTheSpecialPagesPage(sheet);
+            const JobState before = JobStateOf(sheet, model);
+            HWND opener = BitmapButtonAbove(kqguitest::CurrentPage(sheet), u"Exceptions...");
+            ASSERT_NE(opener, nullptr) << "no Exceptions... button";
+            const std::set<HWND> shown = ShownDialogs();
+            PlatformClick(opener);
+            HWND popup = NewDialog(shown, sheet);
+            ASSERT_NE(popup, nullptr) << "no page exception";
+            PlatformWaitForIdle(popup, kUserWait);
+            // A tabbed popup's pages, or the dialog itself.
+            const int tabs = kqguitest::TabCount(popup);
+            for (int tab = 0; tab < std::max(tabs, 1); ++tab) {
+                if (row.page >= 0 && tab != row.page) continue;
+                if (tabs > 0) {
+                    PostMessageW(popup, PSM_SETCURSEL, static_cast<WPARAM>(tab), 0);
+                    PlatformWaitForIdle(popup, kUserWait);
+                }
+                HWND page = tabs > 0 ? kqguitest::CurrentPage(popup) : popup;
+                row.work(page, tabs > 0 ? Narrow(kqguitest::TabTitle(popup, tab)) : "the exception", met, model);
+                kqguitest::CaptureState(popup, std::string(row.queue) + "-worked-" + std::to_string(tab));
+            }
+            kqguitest::CancelDialogsOver(popup);
+            PlatformClick(ButtonCaptioned(popup, u"Cancel"));
             PlatformWaitForIdle(sheet, kUserWait);
             EXPECT_FALSE(IsWindow(popup)) << "Cancel did not close the page exception";
-            // Opening the sheet and the popup prepares the UI's own state
-            // and the popup's scratch collection; nothing else may differ.
-            kqguitest::UIThreadCall::Run(sheet, [&] {
-                for (const std::string& line : LinesAgainst(snapshot, model))
-                    if (line.rfind("+ /zdrv-ui-page-overrides-temp-col", 0) != 0 &&
-                        line.rfind("+ /zdrv-priv-ui-", 0) != 0 && line.rfind("- /zdrv-priv-ui-", 0) != 0)
-                        difference += line + "\n";
-            });
+            kept = Difference(before, JobStateOf(sheet, model));
         });
-        EXPECT_EQ(faults, "");
+        EXPECT_EQ(user, "");
+        EXPECT_EQ(met.faults, "");
+        EXPECT_EQ(met.opened, row.opens);
+        EXPECT_EQ(kept, "") << "the exception's Cancel kept this";
         EXPECT_EQ(model.GetListOfValues(Top({FeatureIds::kPageOverrides})).GetNumItems(), 0u);
-        after = SettingsFile(model);
     }
-    EXPECT_EQ(failed, std::vector<std::string>{}) << "controls not worked";
-    EXPECT_EQ(difference, "") << "the settings after Cancel";
-    EXPECT_EQ(after, before);
 }
 
 namespace {

@@ -461,6 +461,65 @@ TEST(SettingsUndoTest, AChangeInAnOpenTransactionIsUndoneWithOneNotificationPerR
     EXPECT_EQ((std::vector<std::string>{"22003:F330", "22003:F331"}), recorder.received);
 }
 
+// An observer that answers an undo by marking unspecified what the undo
+// took away (a rule holding a member unspecified while its option is) brings
+// nothing back: a missing setting is unspecified already. Outside an undo
+// the same mark creates the setting.
+TEST(SettingsUndoTest, MarkingUnspecifiedWhatAnUndoTookAwayBringsNothingBack) {
+    const int kCol = 340, kOption = 341, kAmount = 342;
+    PropertyDictionaryScope dictionary(
+        {PropertyRow(kCol, AttributeValue::AVTE_LISTOFATTRIBUTES), PropertyRow(kOption), PropertyRow(kAmount)});
+    UndoServices services;
+    Settings current{SettingsContext(SETTINGS_CURRENT, &services.changes, &services.events, nullptr, nullptr, nullptr,
+                                     true, IOECONTEXT_EXCLUSIVE, true, false, 0)};
+    current.SetRootParentTransactor(services.GetTransactionManagerRef().GetRootTransactor().Get());
+    const auto in = [](int feature) {
+        FeatureIdWithContext path(FeatureId(static_cast<tagFeatureEnum>(kCol)));
+        path.PushFeature(FeatureId(static_cast<tagFeatureEnum>(feature)));
+        return path;
+    };
+    // In answer to every change, as the undo announces them too.
+    struct HoldUnspecified : IObserver {
+        void ProcessNotification(const INotification&, unsigned) override {
+            ++answers;
+            settings->SetIsSpecified(amount, false);
+            std::unique_ptr<AttributeValue> unspecified(new IntegerValue(0));
+            unspecified->SetIsSpecified(false);
+            settings->SetValue(amount, std::move(unspecified));
+        }
+        Settings* settings = nullptr;
+        FeatureIdWithContext amount;
+        int answers = 0;
+    } rule;
+    rule.settings = &current;
+    rule.amount = in(kAmount);
+    services.RecordTransactions();
+
+    std::unique_ptr<TransactionRef> ref = services.GetOpenTransactionRef();
+    current.SetIntegerValue(in(kOption), 3);
+    current.SetIntegerValue(in(kAmount), 4);
+    services.NotifyObservers();
+    ref->Close(true);
+    services.RegisterObserver(rule, SETTINGS_ANY, FeatureIdWithContext(FeatureId(FEATURE_ANY)), FEAT_CHANGE_ANY,
+                              OBSERVER_PRIORITY_FEATURE_SYNC);
+
+    services.UndoLastTransaction();
+    EXPECT_GT(rule.answers, 0) << "the undo announced nothing";
+    int status = 0;
+    current.GetValue(in(kAmount), status);
+    EXPECT_EQ(3, status);
+    const ListOfAttributes& root = current.GetRootListOfAttributes();
+    const Attribute* col = root.FindAttribute(FeatureId(static_cast<tagFeatureEnum>(kCol)));
+    EXPECT_TRUE(col == nullptr || col->GetAttributeValue()->GetListValue().GetNumItems() == 0)
+        << "the collection holds members again";
+
+    services.UnregisterObserver(rule, SETTINGS_ANY, FeatureIdWithContext(FeatureId(FEATURE_ANY)), FEAT_CHANGE_ANY,
+                                OBSERVER_PRIORITY_FEATURE_SYNC);
+    current.SetIsSpecified(in(kAmount), false);
+    current.GetValue(in(kAmount), status);
+    EXPECT_EQ(2, status) << "outside an undo the mark creates the setting";
+}
+
 }  // namespace
 
 }  // namespace settings_test
