@@ -78,6 +78,39 @@ struct OptionStates {
     std::string info;
 };
 
+// The facts the product strings depend on as the host of an installed queue
+// reads them from its product data (its controller family, product id, the
+// model name's last word as the model number, its keys and platform
+// version); without product data, the plain facts of a test model.
+class QueueProductFacts : public ProductStringFacts {
+public:
+    explicit QueueProductFacts(const ProductData* product) : m_product(product) {}
+    int GetControllerFamily() const override {
+        return m_product ? m_product->GetControllerFamily() : m_plain.GetControllerFamily();
+    }
+    CZString GetProductUniqueId() const override {
+        if (!m_product) return m_plain.GetProductUniqueId();
+        CZString id;
+        m_product->GetInfo(ProductData::InfoFamPath, id);
+        return id;
+    }
+    CZString GetModelNumber() const override {
+        if (!m_product) return m_plain.GetModelNumber();
+        const CZString name = m_product->GetModelName();
+        return name.Mid(name.ReverseFind(u' ') + 1);
+    }
+    bool IsProductDataKeyBlank(const CZString& key) const override {
+        return m_product ? m_product->GetInfo(key).IsBlank() : m_plain.IsProductDataKeyBlank(key);
+    }
+    double GetPlatformVersion() const override {
+        return m_product ? m_product->GetPlatformVersion() : m_plain.GetPlatformVersion();
+    }
+
+private:
+    const ProductData* m_product;
+    kqcoretest::PlainProductFacts m_plain;
+};
+
 class DeviceRuleQueue {
 public:
     typedef std::function<void(SourceDataIntegratorInterfaces&)> Capabilities;
@@ -218,7 +251,8 @@ public:
     // The end-to-end case a queue name reads: a shipped product line's queue
     // ("line:<id>") has its family's own model's case, the facts of the
     // queue's driver and printer; its product data is the line's shipped
-    // cabinet (ReadShippedLine), its model and product id the line's.
+    // cabinet (ReadShippedLine), its model and product id the line's, and
+    // its product strings those of its product data's facts.
     static bool IsLineQueue(const std::string& name) { return name.rfind("line:", 0) == 0; }
     static std::string FamilyCaseName(const std::string& name) {
         if (!IsLineQueue(name)) return name;
@@ -345,7 +379,8 @@ private:
 
     EndToEndCase m_case;
     devsrctest::DeviceMachine m_machine;
-    kqcoretest::PlainProductFacts m_facts;
+    // A shipped line's queue names its values as its model does.
+    QueueProductFacts m_facts{IsLineQueue(m_case.name) ? &m_machine.Product("Queue") : nullptr};
     ProductStringLoader m_strings{m_facts};
     kqcoretest::PaperSizeHost m_host{&m_strings};
     std::vector<std::string> m_log;

@@ -3,13 +3,20 @@
 // shipped product cabinet): its document and printer sheets show every
 // page with controls and no fault, each popup a page's button opens shows
 // nothing wrong (the document sheet's of a line that offers more than its
-// family's model), and the product-line tables its family's dispatchers give
-// the line hand the engine the rows their gates leave for its model.
+// family's model), the product-line tables its family's dispatchers give
+// the line hand the engine the rows their gates leave for its model, a
+// fresh job carries each default of the line's product data as a value its
+// rules allow, and the paper page shows the job's print quality and names
+// the output bins apart.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <map>
+#include <memory>
 #include <regex>
+#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 #include "tests/kqgui/GuiTestSupport.h"
 #include "tests/kqgui/RootTourSupport.h"
@@ -17,6 +24,9 @@
 #include "tests/kqgui/datalayer/KeywordTextSupport.h"
 #include "tests/support/ProductLineSweep.h"
 #include "uicomponent/framework/UIManager.h"
+#include "constraintengine/rules/features/InterpretedState.h"
+#include "datamodel/datamodeldll/capabilities/OptionCapability.h"
+#include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 
 namespace product_line_tour_test {
 
@@ -190,6 +200,108 @@ bool PopupFaultsOfThePage(HWND sheet, const std::string& page, const std::string
     return true;
 }
 
+// The keyword defaults of a capability document (scripts/make_product_data.py
+// writes one element a line), by feature path; a list's default set is left
+// out.
+std::vector<std::pair<std::vector<std::string>, std::string>> DocumentDefaults(const std::string& document) {
+    std::vector<std::pair<std::vector<std::string>, std::string>> defaults;
+    const size_t start = document.find("<default-settings-attributes>");
+    if (start == std::string::npos) return defaults;
+    const std::regex opens("^\\s*<([^ >/]+) syntax=\"(collection|1setOf)\">\\s*$");
+    const std::regex closes("^\\s*</([^ >]+)>\\s*$");
+    const std::regex leaf("^\\s*<([^ >/]+) syntax=\"keyword\">([^<]*)</[^>]+>\\s*$");
+    std::vector<std::string> path;
+    std::vector<bool> lists;
+    std::stringstream lines(document.substr(start));
+    std::string opening;
+    std::getline(lines, opening);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch match;
+        if (std::regex_match(line, match, opens)) {
+            path.push_back(match[1]);
+            lists.push_back(match[2] == "1setOf");
+        } else if (std::regex_match(line, match, closes)) {
+            if (path.empty()) break;
+            path.pop_back();
+            lists.pop_back();
+        } else if (std::regex_match(line, match, leaf) &&
+                   std::find(lists.begin(), lists.end(), true) == lists.end()) {
+            std::vector<std::string> at = path;
+            at.push_back(match[1]);
+            defaults.emplace_back(at, match[2]);
+        }
+    }
+    return defaults;
+}
+
+std::string Joined(const std::vector<std::string>& keywords) {
+    std::string joined;
+    for (const std::string& keyword : keywords) joined += (joined.empty() ? "" : "/") + keyword;
+    return joined;
+}
+
+// The product data's defaults a fresh queue's job does not carry as a value
+// its rules allow, one a line: a default the rules took out of the
+// feature's values or disable, or one the engine moved the job away from.
+// A feature the rules left unsupported (its control hidden) and a path
+// inside a list (whose items the job has none of) do not count.
+std::string DefaultsNotCarried(kqrules::DeviceRuleQueue& queue, const std::string& document) {
+    std::string faults;
+    for (const auto& [keywords, keyword] : DocumentDefaults(document)) {
+        FeatureIdWithContext path;
+        bool inList = false;
+        for (const std::string& component : keywords) {
+            const FeatureId feature{CZString(component.c_str())};
+            inList = inList || (path.GetNumberOfComponents() + 1 < keywords.size() &&
+                                feature.GetUniqueSyntax() == AttributeValue::AVTE_LISTOFVALUES);
+            path.PushFeature(feature);
+        }
+        if (inList || !queue.Services().IsFeatureSupported(path, true)) continue;
+        OptionFeatureRef ref = queue.Services().GetOptionFeature(path);
+        std::vector<std::string> offered;
+        if (std::unique_ptr<const OptionCapability> values = ref.GetOptionCapabilities()) {
+            for (int i = 0; i < values->GetNumberOfValues(); ++i)
+                offered.push_back(kqguitest::Narrow(values->GetOptionWithState(i).GetValueId().GetValueName().c_str()));
+        }
+        ValueId fallback;
+        const std::string modelDefault = ref.GetDefaultValue(fallback, FeatureRef::UFAE_NO_ASSERT)
+                                             ? kqguitest::Narrow(fallback.GetValueName().c_str())
+                                             : std::string("unspecified");
+        const std::string carried = queue.Option(path);
+        std::string fault;
+        if (std::find(offered.begin(), offered.end(), keyword) == offered.end())
+            fault = "the rules leave it out of the values";
+        else if (!queue.States(path, {keyword.c_str()}).disabled.empty())
+            fault = "the rules disable it";
+        else if (carried != "unspecified" && carried != keyword && carried != modelDefault)
+            fault = "the job carries " + carried;
+        if (!fault.empty()) faults += Joined(keywords) + " " + keyword + ": " + fault + "\n";
+    }
+    return faults;
+}
+
+// What the paper page of the fresh document sheet shows: the print quality
+// (none when it does not show) and the entries of the output bins' list.
+struct PaperSeen {
+    bool shown = false;
+    bool quality = false;
+    std::string qualityShown;
+    std::vector<std::string> bins;
+};
+PaperSeen SeePaperPage(HWND page) {
+    PaperSeen seen;
+    seen.shown = true;
+    if (HWND quality = kqguitest::ControlBelow(page, u"Print quality:", u"ComboBox")) {
+        seen.quality = true;
+        seen.qualityShown = kqguitest::Narrow(kqguitest::ComboShown(quality));
+    }
+    if (HWND bins = kqguitest::ControlBelow(page, u"Output destination:", u"ComboBox")) {
+        const LRESULT count = SendMessageW(bins, CB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < count; ++i) seen.bins.push_back(kqguitest::Narrow(kqguitest::ComboItemText(bins, i)));
+    }
+    return seen;
+}
+
 // The sheet of the queue's root played through every page once (a picture
 // of each): what each page shows wrong (PageFaults, TourFaults) and, when
 // asked, what the popups its buttons open show; then the frame's areas'
@@ -199,6 +311,7 @@ struct SheetSeen {
     std::string faults = "not shown";
     std::string popups = "not shown";
     size_t opened = 0;
+    PaperSeen paper;  // before its popups opened
 };
 SheetSeen RunSheet(ShippedQueue& queue, const std::string& picture, bool popups) {
     kqguitest::CommonSheetRun run{&queue.Manager(), &queue.Model(), &queue.Strings()};
@@ -218,6 +331,7 @@ SheetSeen RunSheet(ShippedQueue& queue, const std::string& picture, bool popups)
             kqguitest::CaptureState(sheet, picture + "-" + std::to_string(tab + 1));
             const std::string shown = kqguitest::PageFaults(page) + kqguitest::TourFaults(page);
             if (!shown.empty()) seen.faults += "page '" + kqguitest::Narrow(title) + "':\n" + shown;
+            if (title == u"Paper") seen.paper = SeePaperPage(page);
             if (popups && !PopupFaultsOfThePage(sheet, kqguitest::Narrow(title), picture + "-popup", seen.opened,
                                                 seen.popups))
                 break;
@@ -286,13 +400,39 @@ TEST_P(ProductLineTour, ItsSheetsShowAndItsTablesReachTheEngine) {
         for (const auto& [member, count] : rows) got += "{\"" + member + "\", " + std::to_string(count) + "}, ";
         const std::map<std::string, size_t> none;
         EXPECT_EQ(rows, wanted == kLineTables.end() ? none : wanted->second) << got;
+        kqrules::DeviceRuleQueue& model = queue.queue.Queue();
+        EXPECT_EQ(DefaultsNotCarried(model, line.document), "") << "the document sheet's model";
+        const FeatureIdWithContext quality(FeatureId(CZString(u"print-quality-level")));
+        const bool qualityOffered = model.Services().IsFeatureSupported(quality, true);
+        const std::string qualityCarried = model.Option(quality);
+        const std::shared_ptr<InterpretedState> bin =
+            model.States().GetInterpretedState(FeatureIdWithContext(FeatureId(CZString(u"output-bin"))));
+        const bool binHidden = bin && bin->IsHidden();
         // The document sheet's popups show what the line offers: those of a
         // line that offers what its family's model does are the page tour's.
         const bool offersMore = line.document != kqrules::FamilyProductDocument(line.family);
-        ExpectSound(RunSheet(queue, id + "-document", offersMore), 3, offersMore ? 1 : 0);
+        const SheetSeen seen = RunSheet(queue, id + "-document", offersMore);
+        ExpectSound(seen, 3, offersMore ? 1 : 0);
+        // The fresh job's print quality, shown where the rules leave the
+        // feature supported, and its output bins, each named apart.
+        ASSERT_TRUE(seen.paper.shown) << "no paper page";
+        EXPECT_EQ(seen.paper.quality, qualityOffered) << "the print quality's list";
+        if (qualityOffered) {
+            EXPECT_NE(qualityCarried, "unspecified") << "the job's print quality";
+            EXPECT_NE(seen.paper.qualityShown, "") << "the print quality " << qualityCarried;
+        }
+        EXPECT_EQ(seen.paper.bins.empty(), binHidden) << "the output bins' list";
+        std::map<std::string, int> words;
+        for (const std::string& text : seen.paper.bins) ++words[text];
+        for (const auto& [text, count] : words) {
+            EXPECT_NE(text, "") << "an output bin without words";
+            EXPECT_EQ(count, 1) << "output bins that read \"" << text << "\"";
+        }
     }
     {
         ShippedQueue queue(name.c_str(), UI_MODE_PRINTER);
+        EXPECT_EQ(DefaultsNotCarried(queue.queue.Queue(), kqrules::ReadShippedLine(id).document), "")
+            << "the printer sheet's model";
         ExpectSound(RunSheet(queue, id + "-printer", true), 2, 3);
     }
 }
