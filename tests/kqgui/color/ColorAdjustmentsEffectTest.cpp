@@ -33,8 +33,8 @@ constexpr char16_t kTitle[] = u"Color Adjustments";
 constexpr int kValue = 15;
 
 // The adjustments the popup shows, by label.
-const char16_t* const kAdjustments[] = {u"Lightness",      u"Contrast",      u"Saturation",
-                                        u"Cyan - Red",     u"Magenta - Green", u"Yellow - Blue",
+const char16_t* const kAdjustments[] = {u"Lightness",     u"Contrast",        u"Saturation",
+                                        u"Cyan - Red",    u"Magenta - Green", u"Yellow - Blue",
                                         u"Black and white darkness"};
 
 // What the user saw in the popup.
@@ -89,7 +89,8 @@ Kept RunOnce(bool opened, bool typing, bool confirm, Seen& seen) {
             seen.faults += kqguitest::ShownFaults(popup);
             for (const char16_t* label : kAdjustments) {
                 HWND box = kqguitest::ControlBelow(popup, label, u"Edit");
-                if (box == nullptr || !IsWindowVisible(box) || !IsWindowEnabled(box)) seen.missing.push_back(Narrow(label));
+                if (box == nullptr || !IsWindowVisible(box) || !IsWindowEnabled(box))
+                    seen.missing.push_back(Narrow(label));
             }
             if (typing) {
                 HWND box = kqguitest::ControlBelow(popup, u"Lightness", u"Edit");
