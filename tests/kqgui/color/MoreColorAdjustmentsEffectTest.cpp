@@ -8,6 +8,11 @@
 // new process that reads the file finds it there, and nothing else in the
 // file changed; the job's ticket carries the item too. Cancel in the popup
 // leaves the file as it was.
+// "Advanced color management..." opens the same pages over the custom
+// configuration's colour management, the collection
+// "zdrv-custom-config-color-adjustments-col": its choices and the items its
+// per-object popups add are kept inside that collection and nowhere else,
+// and Cancel in either popup keeps nothing.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -18,7 +23,9 @@
 #include "datamodel/datamodeldll/featureservices/ListOfValuesRef.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
+#include "datamodel/translators/AttributeBytesListTranslator.h"
 #include "datamodel/translators/ZpifTranslator.h"
+#include "tests/kqgui/CancelTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"
 #include "tests/kqgui/PickOneTestSupport.h"
 #include "tests/kqgui/RootTourSupport.h"
@@ -46,6 +53,26 @@ constexpr int kValue = 20;
 // How the user sets the value: typed into the box beside the slider, or
 // the slider moved with the arrow key.
 enum class Entry { kTyped, kMoved };
+
+// The colour page's two colour-management sheets: the job's own, and the
+// custom configuration's, whose features are those inside its collection.
+struct Sheet {
+    const char* name;
+    const char16_t* opener;      // the colour page's button
+    const char16_t* title;       // of the sheet it opens
+    const char16_t* collection;  // null: the job's own features
+};
+const Sheet kJobSheet{"job", u"Color management...", u"Color Management", nullptr};
+const Sheet kCustomSheet{"custom", u"Advanced color management...", u"Advanced Color Management",
+                         u"zdrv-custom-config-color-adjustments-col"};
+
+// The feature of the path names at the place sheet edits.
+FeatureIdWithContext Inside(const Sheet& sheet, std::initializer_list<const char16_t*> names) {
+    FeatureIdWithContext path;
+    if (sheet.collection != nullptr) path.PushFeature(FeatureId(CZString(sheet.collection)));
+    for (const char16_t* name : names) path.PushFeature(FeatureId(CZString(name)));
+    return path;
+}
 
 // Each page's "More adjustments..." buttons: the one under the text and
 // graphics choices, and the one under the images choices (to its right).
@@ -123,14 +150,28 @@ HWND TurnTo(HWND sheet, const char16_t* title) {
     return nullptr;
 }
 
-// The page of sheet that holds the "Color management..." button, in front.
-HWND ColourManagementButton(HWND sheet) {
+// The button captioned opener of the page of sheet that holds it, that page
+// in front.
+HWND ColourManagementButton(HWND sheet, const char16_t* opener) {
     for (int tab = 0; tab < kqguitest::TabCount(sheet); ++tab) {
         PostMessageW(sheet, PSM_SETCURSEL, static_cast<WPARAM>(tab), 0);
         PlatformWaitForIdle(sheet, kUserWait);
-        if (HWND button = ButtonCaptioned(kqguitest::CurrentPage(sheet), u"Color management...")) return button;
+        if (HWND button = ButtonCaptioned(kqguitest::CurrentPage(sheet), opener)) return button;
     }
     return nullptr;
+}
+
+// Opens the colour-management sheet that the colour page's button opener
+// opens, and answers it (null when it does not open).
+HWND OpenColourManagement(HWND sheet, const Sheet& management) {
+    HWND opener = ColourManagementButton(sheet, management.opener);
+    EXPECT_NE(opener, nullptr) << "no " << Narrow(management.opener) << " button";
+    if (opener == nullptr) return nullptr;
+    PlatformClick(opener);
+    HWND opened = PlatformWaitForWindow(nullptr, u"#32770", management.title, -1, kUserWait);
+    EXPECT_NE(opened, nullptr) << Narrow(management.title);
+    if (opened != nullptr) PlatformWaitForIdle(opened, kUserWait);
+    return opened;
 }
 
 // The slider below label in popup and its box (the edit to its right).
@@ -163,7 +204,8 @@ struct Seen {
     bool popupShown = false;
     std::string faults;      // of the popup, of the page that opened it
     std::vector<std::string> choices;
-    int sliderAt = -1000;    // after setting the value
+    std::string choiceShown;  // as the popup opens
+    int sliderAt = -1000;     // after setting the value
     std::string boxShows;
     bool ticketCarriesItems = false;
 };
@@ -177,6 +219,38 @@ std::string Export(DataModelFeatureServices& model, DataModelIds::FeaturesPartic
                                                         : AttributeTranslatorForXml::E_EACH_LINE_STARTS_WITH_ZCPT_PJL_COMMENT,
         true);
     return std::string(out.begin(), out.end());
+}
+
+// What the job keeps of a sheet's settings (the host stores it with the
+// job) and the settings as the model holds them, one line a value.
+struct Kept {
+    AttributeBytesRawList job;
+    std::vector<std::string> settings;
+};
+
+std::unique_ptr<AttributeBytesListTranslator> JobSettingsTranslator(DataModelFeatureServices& model) {
+    return model.GetAttributeBytesListTranslator(DataModelIds::FPE_DEVMODE_FEATURES, DataModelIds::IOECONTEXT_EXCLUSIVE,
+                                                 DataModelIds::IOEFE_INCLUSIVE);
+}
+
+Kept KeptBy(DataModelFeatureServices& model) {
+    return {JobSettingsTranslator(model)->ExportSettings(), kqguitest::SettingsSnapshot(model)};
+}
+
+// The lines of the difference of two snapshots that name no setting inside
+// the custom configuration's collection; empty when all do.
+std::string OutsideTheCollection(const std::string& difference) {
+    const std::string inside = "/" + Narrow(kCustomSheet.collection);
+    std::string outside;
+    size_t from = 0;
+    while (from < difference.size()) {
+        size_t end = difference.find('\n', from);
+        if (end == std::string::npos) end = difference.size();
+        const std::string line = difference.substr(from, end - from);
+        if (line.find(inside) == std::string::npos) outside += line + "\n";
+        from = end + 1;
+    }
+    return outside;
 }
 
 bool CarriesItems(const std::string& document) { return document.find("adjust-custom-color-col") != std::string::npos; }
@@ -202,91 +276,99 @@ std::string WithoutItems(const std::string& file, std::string& items) {
 // chosen, the value set and OK (kSet) or Cancel (kCancel).
 enum class InPopup { kNotOpened, kCancel, kSet };
 
-// One run of the sheet of queue: the colour-management sheet opened through
-// its button, the combination's page brought up (its black-and-gray choice
-// made), the popup opened through the page's button and worked as asked;
-// OK on both sheets. Answers the settings file; seen.ticketCarriesItems
-// whether the job's ticket carries the per-object adjustments.
-std::string RunOnce(const char* queueName, const Combination& c, InPopup inPopup, Seen& seen) {
-    kqguitest::ShippedQueue queue(queueName, UI_MODE_DOCUMENT);
-    const std::string picture = std::string(queueName) + "-" + c.name;
-    const std::string faults = kqguitest::RunCommonSheetThenOk(
-        {&queue.Manager(), &queue.Model(), &queue.Strings()}, [&](HWND sheet) {
-            HWND opener = ColourManagementButton(sheet);
-            ASSERT_NE(opener, nullptr) << "no Color management... button";
-            PlatformClick(opener);
-            HWND management = PlatformWaitForWindow(nullptr, u"#32770", u"Color Management", -1, kUserWait);
-            ASSERT_NE(management, nullptr);
-            PlatformWaitForIdle(management, kUserWait);
-            HWND page = TurnTo(management, c.page);
-            ASSERT_NE(page, nullptr) << Narrow(c.page);
-            if (c.blackAndGray != nullptr) {
-                HWND black = kqguitest::ControlBelow(page, u"Black and gray:", u"ComboBox");
-                ASSERT_NE(black, nullptr);
-                const std::vector<std::string> entries = kqguitest::EntriesOf(black);
-                const auto at = std::find(entries.begin(), entries.end(), Narrow(c.blackAndGray));
-                ASSERT_NE(at, entries.end());
-                PlatformChooseItem(black, static_cast<int>(at - entries.begin()));
-                PlatformWaitForIdle(management, kUserWait);
-            }
-            if (inPopup != InPopup::kNotOpened) {
-                const std::string pageFaults = kqguitest::PageFaults(page);
-                if (!pageFaults.empty()) seen.faults += "page " + Narrow(c.page) + ": " + pageFaults;
-                kqguitest::CaptureState(management, "more-color-page-" + picture);
-                HWND button = MoreAdjustmentsButton(page, c.button);
-                ASSERT_NE(button, nullptr);
-                ASSERT_TRUE(IsWindowEnabled(button));
-                PlatformClick(button);
-                HWND popup = PlatformWaitForWindow(nullptr, u"#32770", kPopupTitle, -1, kUserWait);
-                seen.popupShown = popup != nullptr;
-                ASSERT_NE(popup, nullptr);
+// On the property sheet: the colour-management sheet opened through its
+// button, the combination's page brought up (its black-and-gray choice
+// made), the popup opened through the page's button and worked as asked
+// (the slider set to value); OK on the colour-management sheet (Cancel
+// unless keepSheet).
+void WorkTheSheet(HWND sheet, const std::string& picture, const Combination& c, InPopup inPopup, Seen& seen,
+                  const Sheet& sheetKind, bool keepSheet, int value = kValue) {
+    HWND management = OpenColourManagement(sheet, sheetKind);
+    ASSERT_NE(management, nullptr);
+    HWND page = TurnTo(management, c.page);
+    ASSERT_NE(page, nullptr) << Narrow(c.page);
+    if (c.blackAndGray != nullptr) {
+        HWND black = kqguitest::ControlBelow(page, u"Black and gray:", u"ComboBox");
+        ASSERT_NE(black, nullptr);
+        const std::vector<std::string> entries = kqguitest::EntriesOf(black);
+        const auto at = std::find(entries.begin(), entries.end(), Narrow(c.blackAndGray));
+        ASSERT_NE(at, entries.end());
+        PlatformChooseItem(black, static_cast<int>(at - entries.begin()));
+        PlatformWaitForIdle(management, kUserWait);
+    }
+    if (inPopup != InPopup::kNotOpened) {
+        const std::string pageFaults = kqguitest::PageFaults(page);
+        if (!pageFaults.empty()) seen.faults += "page " + Narrow(c.page) + ": " + pageFaults;
+        kqguitest::CaptureState(management, "more-color-page-" + picture);
+        HWND button = MoreAdjustmentsButton(page, c.button);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(IsWindowEnabled(button));
+        PlatformClick(button);
+        HWND popup = PlatformWaitForWindow(nullptr, u"#32770", kPopupTitle, -1, kUserWait);
+        seen.popupShown = popup != nullptr;
+        ASSERT_NE(popup, nullptr);
+        PlatformWaitForIdle(popup, kUserWait);
+        kqguitest::CaptureState(popup, "more-color-opened-" + picture);
+        seen.faults += kqguitest::ShownFaults(popup);
+        HWND choice = kqguitest::ControlBelow(popup, kChoiceLabel, u"ComboBox");
+        ASSERT_NE(choice, nullptr) << "no global / per-object choice";
+        seen.choices = kqguitest::EntriesOf(choice);
+        seen.choiceShown = Narrow(kqguitest::WindowText(choice));
+        if (inPopup == InPopup::kSet) {
+            const auto own = std::find(seen.choices.begin(), seen.choices.end(), Narrow(kOwnAdjustments));
+            ASSERT_NE(own, seen.choices.end());
+            PlatformChooseItem(choice, static_cast<int>(own - seen.choices.begin()));
+            PlatformWaitForIdle(popup, kUserWait);
+            const SliderSet set = SliderBelow(popup, c.slider);
+            ASSERT_NE(set.slider, nullptr) << Narrow(c.slider);
+            ASSERT_NE(set.box, nullptr) << Narrow(c.slider);
+            if (c.entry == Entry::kTyped) {
+                PlatformClick(set.box);
+                SendMessageW(set.box, EM_SETSEL, 0, -1);
+                const std::string typed = std::to_string(value);
+                PlatformType(set.box, std::u16string(typed.begin(), typed.end()).c_str());
+                PlatformPressKey(set.box, VK_TAB);
+            } else {
+                PlatformClick(set.slider);
                 PlatformWaitForIdle(popup, kUserWait);
-                kqguitest::CaptureState(popup, "more-color-opened-" + picture);
-                seen.faults += kqguitest::ShownFaults(popup);
-                HWND choice = kqguitest::ControlBelow(popup, kChoiceLabel, u"ComboBox");
-                ASSERT_NE(choice, nullptr) << "no global / per-object choice";
-                seen.choices = kqguitest::EntriesOf(choice);
-                if (inPopup == InPopup::kSet) {
-                    const auto own = std::find(seen.choices.begin(), seen.choices.end(), Narrow(kOwnAdjustments));
-                    ASSERT_NE(own, seen.choices.end());
-                    PlatformChooseItem(choice, static_cast<int>(own - seen.choices.begin()));
+                // The click pages toward the pointer; from where the
+                // thumb stands, the arrow keys carry it to 20.
+                for (int i = 0; i < 300; ++i) {
+                    const int at = static_cast<int>(SendMessageW(set.slider, TBM_GETPOS, 0, 0));
+                    if (at == value) break;
+                    PlatformPressKey(set.slider, at < value ? VK_RIGHT : VK_LEFT);
                     PlatformWaitForIdle(popup, kUserWait);
-                    const SliderSet set = SliderBelow(popup, c.slider);
-                    ASSERT_NE(set.slider, nullptr) << Narrow(c.slider);
-                    ASSERT_NE(set.box, nullptr) << Narrow(c.slider);
-                    if (c.entry == Entry::kTyped) {
-                        PlatformClick(set.box);
-                        SendMessageW(set.box, EM_SETSEL, 0, -1);
-                        PlatformType(set.box, u"20");
-                        PlatformPressKey(set.box, VK_TAB);
-                    } else {
-                        PlatformClick(set.slider);
-                        PlatformWaitForIdle(popup, kUserWait);
-                        // The click pages toward the pointer; from where the
-                        // thumb stands, the arrow keys carry it to 20.
-                        for (int i = 0; i < 300; ++i) {
-                            const int at = static_cast<int>(SendMessageW(set.slider, TBM_GETPOS, 0, 0));
-                            if (at == kValue) break;
-                            PlatformPressKey(set.slider, at < kValue ? VK_RIGHT : VK_LEFT);
-                            PlatformWaitForIdle(popup, kUserWait);
-                        }
-                    }
-                    PlatformWaitForIdle(popup, kUserWait);
-                    seen.sliderAt = static_cast<int>(SendMessageW(set.slider, TBM_GETPOS, 0, 0));
-                    seen.boxShows = Narrow(kqguitest::WindowText(set.box));
-                    kqguitest::CaptureState(popup, "more-color-set-" + picture);
-                    PlatformClick(ButtonCaptioned(popup, u"OK"));
-                } else {
-                    PlatformClick(ButtonCaptioned(popup, u"Cancel"));
                 }
-                PlatformWaitForIdle(management, kUserWait);
-                EXPECT_FALSE(IsWindow(popup)) << "the popup stays";
             }
-            PlatformClick(ButtonCaptioned(management, u"OK"));
-            PlatformWaitForIdle(sheet, kUserWait);
-            EXPECT_FALSE(IsWindow(management)) << "the colour-management sheet stays";
-        });
+            PlatformWaitForIdle(popup, kUserWait);
+            seen.sliderAt = static_cast<int>(SendMessageW(set.slider, TBM_GETPOS, 0, 0));
+            seen.boxShows = Narrow(kqguitest::WindowText(set.box));
+            kqguitest::CaptureState(popup, "more-color-set-" + picture);
+            PlatformClick(ButtonCaptioned(popup, u"OK"));
+        } else {
+            PlatformClick(ButtonCaptioned(popup, u"Cancel"));
+        }
+        PlatformWaitForIdle(management, kUserWait);
+        EXPECT_FALSE(IsWindow(popup)) << "the popup stays";
+    }
+    PlatformClick(ButtonCaptioned(management, keepSheet ? u"OK" : u"Cancel"));
+    PlatformWaitForIdle(sheet, kUserWait);
+    EXPECT_FALSE(IsWindow(management)) << "the colour-management sheet stays";
+}
+
+// One run of the sheet of queue, worked as WorkTheSheet does, then OK on
+// the property sheet. Answers the settings file; kept, when given, receives
+// what the job kept; seen.ticketCarriesItems whether the job's ticket
+// carries the per-object adjustments.
+std::string RunOnce(const char* queueName, const Combination& c, InPopup inPopup, Seen& seen,
+                    const Sheet& sheetKind = kJobSheet, bool keepSheet = true, Kept* kept = nullptr) {
+    kqguitest::ShippedQueue queue(queueName, UI_MODE_DOCUMENT);
+    const std::string picture = std::string(queueName) + "-" + sheetKind.name + "-" + c.name;
+    const std::string faults = kqguitest::RunCommonSheetThenOk(
+        {&queue.Manager(), &queue.Model(), &queue.Strings()},
+        [&](HWND sheet) { WorkTheSheet(sheet, picture, c, inPopup, seen, sheetKind, keepSheet); });
     EXPECT_EQ(faults, "");
+    if (kept != nullptr) *kept = KeptBy(queue.Model());
     seen.ticketCarriesItems = CarriesItems(Export(queue.Model(), DataModelIds::FPE_ZPIF_PRINT_FEATURES));
     return Export(queue.Model(), DataModelIds::FPE_ZPIF_FILE_FEATURES);
 }
@@ -298,21 +380,39 @@ enum ChildAnswer : int {
     kWrongItem = 12,
     kWrongValue = 13,
     kFailed = 14,
+    kElsewhere = 15,
 };
 
-// A new process: the queue made anew, the settings file read, the items of
-// "adjust-custom-color-col" looked at.
-int ReadBack(const char* queueName, const std::string& file, const Combination& c) {
+// A new process: the queue made anew, the settings file read (or what the
+// job kept, when given), the items of "adjust-custom-color-col" at the place
+// sheet edits looked at; for the custom configuration's the job's own list
+// found empty.
+int ReadBack(const char* queueName, const std::string& file, const Combination& c, const Sheet& sheet = kJobSheet,
+             const AttributeBytesRawList* job = nullptr) {
     int answer = kFailed;
     std::thread([&] {
         try {
             kqguitest::ShippedQueue queue(queueName, UI_MODE_DOCUMENT);
             DataModelFeatureServices& model = queue.Model();
-            model.GetZpifTranslator(DataModelIds::FPE_ZPIF_FILE_FEATURES)
-                ->ImportFromBuffer(
-                    ByteBuffer(reinterpret_cast<const unsigned char*>(file.data()), static_cast<unsigned long>(file.size())),
-                    AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION, AttributeTranslator::E_ACTION_REPLACE);
-            const ListOfValuesRef items = model.GetListOfValues(kqguitest::Path({u"adjust-custom-color-col"}));
+            if (job != nullptr) {
+                JobSettingsTranslator(model)->ImportSettings(*job,
+                                                             AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION,
+                                                             AttributeTranslator::E_ACTION_REPLACE);
+            } else {
+                model.GetZpifTranslator(DataModelIds::FPE_ZPIF_FILE_FEATURES)
+                    ->ImportFromBuffer(ByteBuffer(reinterpret_cast<const unsigned char*>(file.data()),
+                                                  static_cast<unsigned long>(file.size())),
+                                       AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION,
+                                       AttributeTranslator::E_ACTION_REPLACE);
+            }
+            // Read inside the collection, the list may give the job's own
+            // items; the job's list tells whether an item went there.
+            if (sheet.collection != nullptr &&
+                model.GetListOfValues(Inside(kJobSheet, {u"adjust-custom-color-col"})).GetNumItems() != 0) {
+                answer = kElsewhere;
+                return;
+            }
+            const ListOfValuesRef items = model.GetListOfValues(Inside(sheet, {u"adjust-custom-color-col"}));
             if (items.GetNumItems() == 0) {
                 answer = kNoItem;
                 return;
@@ -336,6 +436,115 @@ int ReadBack(const char* queueName, const std::string& file, const Combination& 
             const bool has = item.GetIntegerFeature(FeatureId(CZString(MemberOf(c.slider))))
                                  .GetValue(value);
             answer = has && value == kValue ? kKept : kWrongValue;
+        } catch (...) {
+            answer = kFailed;
+        }
+    }).join();
+    return answer;
+}
+
+// One run of the sheet of queue: the custom configuration's
+// colour-management sheet opened through its button, "Vivid RGB" chosen for
+// RGB text and graphics, OK (Cancel unless keepSheet) on it and OK on the
+// property sheet. Answers what was kept; shown receives what the box shows
+// once chosen.
+Kept RunChoosingOnTheAdvancedSheet(const char* queueName, bool keepSheet, std::string& shown) {
+    kqguitest::ShippedQueue queue(queueName, UI_MODE_DOCUMENT);
+    const std::string faults =
+        kqguitest::RunCommonSheetThenOk({&queue.Manager(), &queue.Model(), &queue.Strings()}, [&](HWND sheet) {
+            HWND management = OpenColourManagement(sheet, kCustomSheet);
+            ASSERT_NE(management, nullptr);
+            HWND page = TurnTo(management, u"RGB");
+            ASSERT_NE(page, nullptr);
+            HWND text = kqguitest::ControlBelow(page, u"Text and graphics:", u"ComboBox");
+            ASSERT_NE(text, nullptr);
+            const std::vector<std::string> entries = kqguitest::EntriesOf(text);
+            const auto at = std::find(entries.begin(), entries.end(), "Vivid RGB");
+            ASSERT_NE(at, entries.end());
+            PlatformChooseItem(text, static_cast<int>(at - entries.begin()));
+            PlatformWaitForIdle(management, kUserWait);
+            shown = Narrow(kqguitest::WindowText(text));
+            kqguitest::CaptureState(management, std::string("advanced-colour-chosen-") + queueName);
+            PlatformClick(ButtonCaptioned(management, keepSheet ? u"OK" : u"Cancel"));
+            PlatformWaitForIdle(sheet, kUserWait);
+            EXPECT_FALSE(IsWindow(management)) << "the colour-management sheet stays";
+        });
+    EXPECT_EQ(faults, "");
+    return KeptBy(queue.Model());
+}
+
+enum ChoiceAnswer : int {
+    kChoiceKept = 0,
+    kChoiceNotInside = 20,
+    kChoiceInTheJob = 21,
+    kChoiceFailed = 22,
+};
+
+// The value name of the option feature at path, "" when it has none.
+std::string OptionAt(DataModelFeatureServices& model, const FeatureIdWithContext& path) {
+    ValueId value;
+    if (!model.GetOptionFeature(path).GetValue(value, FeatureRef::UFAE_NO_ASSERT)) return "";
+    return Narrow(value.GetValueName().c_str());
+}
+
+void Import(DataModelFeatureServices& model, const AttributeBytesRawList& job) {
+    JobSettingsTranslator(model)->ImportSettings(job, AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION,
+                                                 AttributeTranslator::E_ACTION_REPLACE);
+}
+
+// A new process: the queue made anew, what the job kept of the untouched
+// sheet read and then what it kept after the choice: the choice is inside
+// the collection, and the job's own RGB text setting is as it was.
+int ReadTheChoiceBack(const char* queueName, const AttributeBytesRawList& before, const AttributeBytesRawList& after) {
+    int answer = kChoiceFailed;
+    std::thread([&] {
+        try {
+            kqguitest::ShippedQueue queue(queueName, UI_MODE_DOCUMENT);
+            DataModelFeatureServices& model = queue.Model();
+            const FeatureIdWithContext job = Inside(kJobSheet, {u"undefined-source-rgb-text"});
+            const FeatureIdWithContext inside = Inside(kCustomSheet, {u"undefined-source-rgb-text"});
+            Import(model, before);
+            const std::string jobBefore = OptionAt(model, job);
+            Import(model, after);
+            if (OptionAt(model, inside) != "vivid-rgb") {
+                answer = kChoiceNotInside;
+            } else {
+                answer = OptionAt(model, job) == jobBefore ? kChoiceKept : kChoiceInTheJob;
+            }
+        } catch (...) {
+            answer = kChoiceFailed;
+        }
+    }).join();
+    return answer;
+}
+
+// A new process: what the job kept read; the job's own list and the one
+// inside the custom configuration's collection each hold one item, whose
+// lightness is jobValue and customValue.
+int ReadBothItems(const char* queueName, const AttributeBytesRawList& job, int jobValue, int customValue) {
+    int answer = kFailed;
+    std::thread([&] {
+        try {
+            kqguitest::ShippedQueue queue(queueName, UI_MODE_DOCUMENT);
+            DataModelFeatureServices& model = queue.Model();
+            Import(model, job);
+            answer = kKept;
+            for (const auto& [sheet, expected] :
+                 {std::make_pair(&kJobSheet, jobValue), std::make_pair(&kCustomSheet, customValue)}) {
+                const ListOfValuesRef items = model.GetListOfValues(Inside(*sheet, {u"adjust-custom-color-col"}));
+                if (items.GetNumItems() != 1) {
+                    answer = items.GetNumItems() == 0 ? kNoItem : kOtherItems;
+                    return;
+                }
+                int value = 0;
+                if (!items.GetListOfFeatures(0)
+                         .GetIntegerFeature(FeatureId(CZString(u"adjust-lightness")))
+                         .GetValue(value) ||
+                    value != expected) {
+                    answer = kWrongValue;
+                    return;
+                }
+            }
         } catch (...) {
             answer = kFailed;
         }
@@ -380,34 +589,129 @@ TEST_P(MoreColorAdjustmentsEffect, AValueSetInAPopupReachesTheItemOfItsCombinati
 }
 
 // Where the per-object adjustments are not offered (the Caldris queue's PCL
-// XL takes them away), the colour-management pages show no button for
-// them, so none opens an empty popup.
+// XL takes them away, and its custom configuration has none), the pages of
+// both colour-management sheets show no button for them, so none opens an
+// empty popup.
 TEST(MoreColorAdjustmentsButtons, AreNotShownWhereThePerObjectAdjustmentsAreNotOffered) {
-    PlatformResetMessageBoxes();
-    kqguitest::ShippedQueue queue("VSJG", UI_MODE_DOCUMENT);
-    std::vector<std::string> shown;
-    int pages = 0;
-    const std::string faults = kqguitest::RunCommonSheetThenOk(
-        {&queue.Manager(), &queue.Model(), &queue.Strings()}, [&](HWND sheet) {
-            HWND opener = ColourManagementButton(sheet);
-            ASSERT_NE(opener, nullptr) << "no Color management... button";
-            PlatformClick(opener);
-            HWND management = PlatformWaitForWindow(nullptr, u"#32770", u"Color Management", -1, kUserWait);
-            ASSERT_NE(management, nullptr);
-            PlatformWaitForIdle(management, kUserWait);
-            for (const char16_t* title : {u"RGB", u"CMYK", u"Spot Color", u"Color Profiles", u"Gray"}) {
-                HWND page = TurnTo(management, title);
-                if (page == nullptr) continue;
-                ++pages;
-                kqguitest::CaptureState(management, "more-color-none-" + Narrow(title));
-                if (ButtonCaptioned(page, kMoreAdjustments) != nullptr) shown.push_back(Narrow(title));
-            }
-            PlatformClick(ButtonCaptioned(management, u"Cancel"));
-            PlatformWaitForIdle(sheet, kUserWait);
+    for (const Sheet* sheetKind : {&kJobSheet, &kCustomSheet}) {
+        SCOPED_TRACE(sheetKind->name);
+        PlatformResetMessageBoxes();
+        kqguitest::ShippedQueue queue("VSJG", UI_MODE_DOCUMENT);
+        std::vector<std::string> shown;
+        int pages = 0;
+        const std::string faults =
+            kqguitest::RunCommonSheetThenOk({&queue.Manager(), &queue.Model(), &queue.Strings()}, [&](HWND sheet) {
+                HWND management = OpenColourManagement(sheet, *sheetKind);
+                ASSERT_NE(management, nullptr);
+                for (const char16_t* title : {u"RGB", u"CMYK", u"Spot Color", u"Color Profiles", u"Gray"}) {
+                    HWND page = TurnTo(management, title);
+                    if (page == nullptr) continue;
+                    ++pages;
+                    kqguitest::CaptureState(management,
+                                            std::string("more-color-none-") + sheetKind->name + "-" + Narrow(title));
+                    if (ButtonCaptioned(page, kMoreAdjustments) != nullptr) shown.push_back(Narrow(title));
+                }
+                PlatformClick(ButtonCaptioned(management, u"Cancel"));
+                PlatformWaitForIdle(sheet, kUserWait);
+            });
+        EXPECT_EQ(faults, "");
+        EXPECT_GT(pages, 0);
+        EXPECT_EQ(shown, std::vector<std::string>{});
+    }
+}
+
+// The per-object popups of the custom configuration's sheet ("Advanced color
+// management...") edit the items inside its collection: the value set is
+// kept there and nowhere else, and Cancel in the popup or in the sheet keeps
+// nothing.
+TEST_P(MoreColorAdjustmentsEffect, AValueSetInAPopupOfTheAdvancedSheetReachesTheItemInsideItsCollection) {
+    const char* const queueName = GetParam();
+    for (const Combination& c : kCombinations) {
+        const std::string name = c.name;
+        if (name != "rgb-text" && name != "gray-images") continue;
+        SCOPED_TRACE(c.name);
+        Seen untouched, cancelled, set, sheetCancelled;
+        Kept shipped, before, afterCancel, after, afterSheetCancel;
+        // The sheet cancelled and confirmed untouched (its black-and-gray
+        // choice made), the popup cancelled, worked and confirmed, then
+        // worked and the sheet cancelled.
+        RunOnce(queueName, c, InPopup::kNotOpened, untouched, kCustomSheet, false, &shipped);
+        const std::string file = RunOnce(queueName, c, InPopup::kNotOpened, untouched, kCustomSheet, true, &before);
+        EXPECT_EQ(RunOnce(queueName, c, InPopup::kCancel, cancelled, kCustomSheet, true, &afterCancel), file);
+        EXPECT_EQ(RunOnce(queueName, c, InPopup::kSet, set, kCustomSheet, true, &after), file)
+            << "the settings file carries no custom configuration";
+        RunOnce(queueName, c, InPopup::kSet, sheetCancelled, kCustomSheet, false, &afterSheetCancel);
+        EXPECT_TRUE(cancelled.popupShown);
+        EXPECT_EQ(cancelled.faults, "");
+        EXPECT_EQ(cancelled.choices, (std::vector<std::string>{"Use the global adjustments", "Use these adjustments"}));
+        EXPECT_EQ(kqguitest::SnapshotDifference(before.settings, afterCancel.settings), "")
+            << "Cancel in the popup changed the settings";
+        EXPECT_TRUE(sheetCancelled.popupShown);
+        EXPECT_EQ(kqguitest::SnapshotDifference(shipped.settings, afterSheetCancel.settings), "")
+            << "Cancel in the sheet changed the settings";
+        EXPECT_TRUE(set.popupShown);
+        EXPECT_EQ(set.sliderAt, kValue);
+        EXPECT_EQ(set.boxShows, "20");
+        const std::string changed = kqguitest::SnapshotDifference(before.settings, after.settings);
+        EXPECT_NE(changed, "");
+        EXPECT_EQ(OutsideTheCollection(changed), "") << "more than the collection's item changed";
+        EXPECT_EQ(kqtest::RunInChildren(1, [&](int) { return ReadBack(queueName, file, c, kCustomSheet, &after.job); }),
+                  std::vector<int>{kKept})
+            << changed;
+    }
+}
+
+// With an item of the job's own for a combination, the custom
+// configuration's popup of the same combination opens on the global choice
+// (its collection holds no item yet) and adds its own item: the job's item
+// keeps its value, and a new process reads both.
+TEST_P(MoreColorAdjustmentsEffect, TheAdvancedSheetsPopupLeavesTheJobsItemAndAddsItsOwn) {
+    const char* const queueName = GetParam();
+    const Combination& c = kCombinations[0];
+    ASSERT_EQ(std::u16string(c.slider), u"Lightness");
+    kqguitest::ShippedQueue queue(queueName, UI_MODE_DOCUMENT);
+    Seen job, custom;
+    const std::string faults =
+        kqguitest::RunCommonSheetThenOk({&queue.Manager(), &queue.Model(), &queue.Strings()}, [&](HWND sheet) {
+            WorkTheSheet(sheet, std::string(queueName) + "-both-job", c, InPopup::kSet, job, kJobSheet, true, 20);
+            WorkTheSheet(sheet, std::string(queueName) + "-both-custom", c, InPopup::kSet, custom, kCustomSheet, true,
+                         30);
         });
     EXPECT_EQ(faults, "");
-    EXPECT_GT(pages, 0);
-    EXPECT_EQ(shown, std::vector<std::string>{});
+    EXPECT_EQ(job.boxShows, "20");
+    EXPECT_EQ(custom.choiceShown, "Use the global adjustments");
+    EXPECT_EQ(custom.boxShows, "30");
+    const Kept kept = KeptBy(queue.Model());
+    EXPECT_EQ(kqtest::RunInChildren(1, [&](int) { return ReadBothItems(queueName, kept.job, 20, 30); }),
+              std::vector<int>{kKept});
+}
+
+// On each family where the colour page opens the custom configuration's
+// sheet, a choice made there is kept inside its collection: a new process
+// reads it there, the job's own setting is unchanged and nothing outside the
+// collection changed; Cancel keeps nothing.
+TEST(AdvancedColorManagement, AChoiceIsKeptInsideItsCollectionAndCancelKeepsNothing) {
+    for (const char* queueName : {"OBYC", "VSJG"}) {
+        SCOPED_TRACE(queueName);
+        PlatformResetMessageBoxes();
+        std::string shown;
+        Seen untouched;
+        // The sheet opened and confirmed untouched, then a choice cancelled
+        // and a choice confirmed.
+        Kept before;
+        RunOnce(queueName, kCombinations[0], InPopup::kNotOpened, untouched, kCustomSheet, true, &before);
+        const Kept afterCancel = RunChoosingOnTheAdvancedSheet(queueName, false, shown);
+        const Kept after = RunChoosingOnTheAdvancedSheet(queueName, true, shown);
+        EXPECT_EQ(shown, "Vivid RGB");
+        EXPECT_EQ(kqguitest::SnapshotDifference(before.settings, afterCancel.settings), "")
+            << "Cancel changed the settings";
+        const std::string changed = kqguitest::SnapshotDifference(before.settings, after.settings);
+        EXPECT_NE(changed, "");
+        EXPECT_EQ(OutsideTheCollection(changed), "") << "more than the collection changed";
+        EXPECT_EQ(kqtest::RunInChildren(1, [&](int) { return ReadTheChoiceBack(queueName, before.job, after.job); }),
+                  std::vector<int>{kChoiceKept})
+            << changed;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFamily, MoreColorAdjustmentsEffect, ::testing::ValuesIn(kQueues),
