@@ -13,12 +13,14 @@ Installs the missing Debian packages (scripts/install-deps.sh), builds the
 libraries (Release, in build/) and installs them into dist/:
   dist/lib/                the shared libraries and the language text tables
   dist/lib/Zelor/Product Data/
-                           each controller family's product cabinet
-                           (kq<id>QD.cab: its model mapping and capability
-                           document, from resources/products)
+                           the product cabinet of each controller family
+                           and of each product line (kq<id>QD.cab: its
+                           model mapping and capability document, from
+                           resources/products and its lines/lines.tsv)
   dist/include/            the public headers
   dist/lib/cmake/kq/       the CMake package (find_package(kq))
-  dist/lib/pkgconfig/      kqplatform.pc, kqutil.pc, kqcore.pc
+  dist/lib/pkgconfig/      kqplatform.pc, kqutil.pc, kqcore.pc, kqcoms.pc,
+                           kqgui.pc
 Then builds examples/ against dist/ (in build-example/) and runs it on a
 temporary machine root seeded with one queue (examples/machine.txt) of a
 Quenta model, whose driver folder gets the installed product cabinet
@@ -27,13 +29,16 @@ reads it back; print_settings builds the queue's data model from its
 product data (what the model's printer offers: trays, finisher, colour,
 two-sided printing, installable options), opens its document property sheet, where a scripted user chooses two-sided printing
 and presses OK, changes two more job settings (copies, the secure-print job
-type, whose rule holds the job) and writes the settings file, the job
-ticket, the capability document and a PNG of each page of the sheet into
-build-example/output/, naming the changed features each document holds;
+type, whose rule holds the job), reads back what the model's rules make of
+them and writes the settings file, the job ticket, the capability document
+and a PNG of each page of the sheet into build-example/output/, naming the
+job features each document holds;
 print_dialog is a print dialog's plug-in hosting the data model and the
 sheet: its paper and tray services answer from the product data, and the
 saved settings the sheet asks it to store (Save As "Duplex", twice, the
-second time replacing it) go into build-example/saved-settings/.
+second time replacing it) go into build-example/saved-settings/. A failure
+is one line on standard error with its cause. A queue of another product
+line: README.md, "The example".
 Last, examples/installer/run-installer.sh builds a sample installation
 medium from dist/bin's ZDriverInstaller, a silent configuration and the
 Quenta product cabinet (the medium's product data and the driver package's

@@ -6,7 +6,8 @@
 // KQ_MACHINE_SEED names (machine.txt beside this file describes one queue);
 // the identity (KQ_IDENTITY) must be allowed to change the queue: an
 // administrator, which the seed's user "operator" is. Exits non-zero when
-// the queue cannot be opened or the value read back differs.
+// the queue cannot be opened, the value cannot be written (the cause, a full
+// disk among them, said) or the value read back differs.
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -41,11 +42,12 @@ std::unique_ptr<Printer> Open(const CZString& queue, bool allAccess) {
     } catch (const std::exception& e) {
         const std::string name = Text(queue);
         const bool blank = name.find_first_not_of(" \t") == std::string::npos;
-        std::fprintf(stderr, "error: cannot open queue \"%s\"%s on the machine %s (%s%s)\n%s\n", name.data(),
-                     allAccess ? " to change it" : "", PlatformMachineRoot().c_str(),
-                     blank ? "an empty name names no queue" : "does the machine KQ_MACHINE_SEED describes have it",
-                     allAccess && !blank ? ", and may the identity KQ_IDENTITY change it?" : blank ? "" : "?",
-                     Text(ZelorException::ReportExceptionForUserDisplay(e)).data());
+        PrintFailure("cannot open queue \"" + name + "\"" + (allAccess ? " to change it" : "") + " on the machine " +
+                     PlatformMachineRoot() + " (" +
+                     (blank ? "an empty name names no queue"
+                            : "does the machine KQ_MACHINE_SEED describes have it") +
+                     (allAccess && !blank ? ", and may the identity KQ_IDENTITY change it?" : blank ? "" : "?") +
+                     "): " + CauseOf(e));
         return nullptr;
     }
 }
@@ -60,7 +62,16 @@ int Run(const CZString& queue) {
         settings.SetAttributeBytes(kAddressSetting, AttributeBytesStringValue(CZString(kAddress)));
         AttributeBytesRawList records;
         records.ImportFromIndexedList(settings);
-        DeviceSettingsManager(*printer).SaveUpdatedDeviceSettingsFromDataModel(records);
+        DeviceSettingsManager writer(*printer);
+        SetLastError(ERROR_SUCCESS);
+        writer.SaveUpdatedDeviceSettingsFromDataModel(records);
+        // The manager leaves a failed write's cause in the thread's last error.
+        const DWORD failure = GetLastError();
+        if (failure != ERROR_SUCCESS) {
+            PrintFailure("cannot write device setting " + std::to_string(kAddressSetting.GetFeatureId()) +
+                         " into the printer data of queue \"" + Text(queue) + "\": " + SystemText(failure));
+            return 1;
+        }
         std::printf("wrote device setting %ld = \"%s\" into the printer data of queue \"%s\"\n",
                     static_cast<long>(kAddressSetting.GetFeatureId()), Text(CZString(kAddress)).data(),
                     Text(queue).data());
@@ -73,8 +84,9 @@ int Run(const CZString& queue) {
     ByteBuffer stored;
     ULONG crc = 0;
     if (!reader.GetDeviceSettingsDataFromStorage(stored, crc)) {
-        std::fprintf(stderr, "error: queue \"%s\" has no device settings after writing them\n",
-                     Text(queue).data());
+        const DWORD cause = GetLastError();
+        PrintFailure("queue \"" + Text(queue) + "\" has no device settings after writing them" +
+                     (cause != ERROR_SUCCESS ? ": " + SystemText(cause) : std::string()));
         return 1;
     }
     std::printf("stored value \"PrinterDriverData\\ZlrDeviceSettings\": %zu bytes, CRC-32 %08lx\n",
@@ -83,9 +95,9 @@ int Run(const CZString& queue) {
     bool specified = false;
     const CZString read = reader.GetStringValueFromAttributeBytes(kAddressSetting, &specified);
     if (!specified || read != kAddress) {
-        std::fprintf(stderr, "error: device setting %ld read back as \"%s\"%s, written \"%s\"\n",
-                     static_cast<long>(kAddressSetting.GetFeatureId()), Text(read).data(),
-                     specified ? "" : " (not set)", Text(CZString(kAddress)).data());
+        PrintFailure("device setting " + std::to_string(kAddressSetting.GetFeatureId()) + " read back as \"" +
+                     Text(read) + "\"" + (specified ? "" : " (not set)") + ", written \"" + Text(CZString(kAddress)) +
+                     "\"");
         return 1;
     }
     std::printf("read device setting %ld back: \"%s\"\n", static_cast<long>(kAddressSetting.GetFeatureId()),
@@ -112,12 +124,8 @@ int main(int argc, char** argv) {
     }
     try {
         return Run(arguments.positional.empty() ? CZString("Example") : FromUtf8(arguments.positional[0]));
-    } catch (const ZelorException& e) {
-        // The cause; its description goes to the debug output (KQ_DEBUG_OUTPUT=1).
-        std::fprintf(stderr, "error: %s\n", Text(ZelorException::ReportExceptionForUserDisplay(e)).data());
-        return 1;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "error: %s\n", e.what());
+        PrintFailure(CauseOf(e));
         return 1;
     }
 }

@@ -1,9 +1,12 @@
 // What the examples share: their command lines, paths and output are in the
 // locale's encoding, UTF-8 (CZString's narrow forms are the ANSI code
-// page's, Windows-1252 by default); their options; the product data fault.
+// page's, Windows-1252 by default); their options; the product data fault;
+// how a failure is said (one line on standard error, with its cause).
 #pragma once
 
+#include <cstdio>
 #include <cstring>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "platform/system/WinFormatMessage.h"
 #include "platform/system/WinString.h"
 #include "utilities/ground/CZString.h"
+#include "utilities/ground/ZelorException.h"
 
 inline CZString FromUtf8(const std::string& text) {
     const int size = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
@@ -81,3 +85,30 @@ inline std::string NoProductData(const std::string& queue, const std::string& mo
     return "queue \"" + queue + "\": its model \"" + model + "\" (zModelId) is not in the product data of its driver (" +
            Utf8(cabinet) + ")";
 }
+
+// The text on one line: each run of line breaks and tabs becomes one blank.
+inline std::string OneLine(const std::string& text) {
+    std::string line;
+    bool broken = false;
+    for (char c : text) {
+        if (c == '\r' || c == '\n' || c == '\t') {
+            broken = true;
+            continue;
+        }
+        if (broken && !line.empty() && line.back() != ' ' && c != ' ') line += ' ';
+        broken = false;
+        line += c;
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    return line;
+}
+
+// What an exception says to a user: its cause (a library's exception's
+// description goes to the debug output, KQ_DEBUG_OUTPUT=1).
+inline std::string CauseOf(const std::exception& e) {
+    return Utf8(ZelorException::ReportExceptionForUserDisplay(e));
+}
+
+// A failure, as every example says it: "error: " and the text, one line of
+// standard error.
+inline void PrintFailure(const std::string& text) { std::fprintf(stderr, "error: %s\n", OneLine(text).c_str()); }

@@ -252,6 +252,48 @@ private:
 
 // ---- Saved settings ----------------------------------------------------------------------
 
+// The bytes of the printable UTF-8 character at AT (0 when none starts
+// there: a control character, a byte no shortest UTF-8 form has, a
+// surrogate or a character past U+10FFFF).
+size_t Utf8Length(const std::string& text, size_t at) {
+    const unsigned char lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x20 || lead == 0x7F) return 0;
+    if (lead < 0x80) return 1;
+    const size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                          : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    if (length == 0 || at + length > text.size()) return 0;
+    unsigned code = lead & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
+    for (size_t k = 1; k < length; ++k) {
+        const unsigned char next = static_cast<unsigned char>(text[at + k]);
+        if ((next & 0xC0) != 0x80) return 0;
+        code = code << 6 | (next & 0x3F);
+    }
+    const unsigned shortest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < shortest[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return 0;
+    if (code >= 0x80 && code < 0xA0) return 0;  // the C1 controls
+    return length;
+}
+
+// A name as UTF-8 text to print: each byte that is no printable
+// character's is written "\xNN".
+std::string Printable(const std::string& text) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string printable;
+    for (size_t at = 0; at < text.size();) {
+        const size_t length = Utf8Length(text, at);
+        if (length == 0) {
+            const unsigned char byte = static_cast<unsigned char>(text[at++]);
+            printable += "\\x";
+            printable += kDigits[byte >> 4];
+            printable += kDigits[byte & 15];
+        } else {
+            printable.append(text, at, length);
+            at += length;
+        }
+    }
+    return printable;
+}
+
 // The saved settings of the user, one settings file each in a folder. A
 // file's name is made of the set's name in hexadecimal, so no name the user
 // types reaches a path.
@@ -274,6 +316,8 @@ public:
     }
     // The names stored, in file name order. A file whose name this store
     // did not make is no saved set: it is left alone and named once.
+    // Names are UTF-8 text without control characters, as the one-line
+    // field of the Save As dialog gives them.
     std::vector<std::string> Names() const {
         std::vector<std::string> files;
         for (const auto& entry : std::filesystem::directory_iterator(m_folder)) {
@@ -285,12 +329,12 @@ public:
         std::vector<std::string> names;
         for (const std::string& file : files) {
             std::string name;
-            if (NameOf(file.substr(4, file.size() - 8), name)) {
+            if (NameOf(file.substr(4, file.size() - 8), name) && IsName(name)) {
                 names.push_back(name);
             } else if (m_ignored.insert(file).second) {
                 std::fprintf(stderr, "saved settings: %s/%s is not a saved set of this folder's (its name is not "
                                      "one the store makes); it is left alone\n",
-                             m_folder.c_str(), file.c_str());
+                             Printable(m_folder).c_str(), Printable(file).c_str());
             }
         }
         return names;
@@ -313,6 +357,17 @@ private:
         return true;
     }
 
+    // Whether the name is one the store makes: UTF-8 text of at least one
+    // character, none of them a control character.
+    static bool IsName(const std::string& name) {
+        if (name.empty()) return false;
+        for (size_t at = 0; at < name.size();) {
+            const size_t length = Utf8Length(name, at);
+            if (length == 0) return false;
+            at += length;
+        }
+        return true;
+    }
     std::string m_folder;
     mutable std::set<std::string> m_ignored;
 };
@@ -408,7 +463,7 @@ private:
         try {
             Answer(event->GetEventId().GetEventEnum(), event->GetParam());
         } catch (const std::exception& e) {
-            m_failure = e.what();
+            if (m_failure.empty()) m_failure = CauseOf(e);
         }
     }
 
@@ -586,8 +641,7 @@ int Run(const std::string& folder, const CZString& queue, bool cancel) {
     try {
         printer = std::make_unique<Printer>(queue, false);
     } catch (const std::exception& e) {
-        throw std::runtime_error("cannot open queue \"" + queueName + "\"\n" +
-                                 Text(ZelorException::ReportExceptionForUserDisplay(e)));
+        throw std::runtime_error("cannot open queue \"" + queueName + "\": " + CauseOf(e));
     }
     HANDLE handle = printer->GetPrinterHandle(false);
     const CZString dataFiles = PrintDriver::GetZelorDriverDataFilePathFromHandle(handle);
@@ -602,7 +656,7 @@ int Run(const std::string& folder, const CZString& queue, bool cancel) {
         device = std::make_unique<DeviceInterface>(queue, port, handle, DeviceInterface::BIDI_NONE, 0, &product,
                                                    nullptr, CZString(u"public"), CZString());
     } catch (const std::exception& e) {
-        throw std::runtime_error(Text(ZelorException::ReportExceptionForUserDisplay(e)));
+        throw std::runtime_error(CauseOf(e));
     }
     if (!product.IsValidated())
         throw std::runtime_error(NoProductData(queueName, Text(printer->GetPrinterModelIdFromIniFile()),
@@ -611,7 +665,7 @@ int Run(const std::string& folder, const CZString& queue, bool cancel) {
                 cabinet.c_str());
 
     SavedSettingsStore store(folder);
-    std::printf("saved settings in %s: %s\n", folder.c_str(), Joined(store.Names()).c_str());
+    std::printf("saved settings in %s: %s\n", Printable(folder).c_str(), Joined(store.Names()).c_str());
     ModelFacts facts(product);
     ProductStringLoader strings(facts);
     PaperAndTrays paper(strings);
@@ -698,7 +752,7 @@ int Run(const std::string& folder, const CZString& queue, bool cancel) {
         if (sides != "two-sided-long-edge") throw std::runtime_error("OK lost the sides change (" + sides + ")");
         std::printf("OK: the sheet's changes are kept (sides %s)\n", sides.c_str());
     }
-    std::printf("saved settings in %s: %s\n", folder.c_str(), Joined(store.Names()).c_str());
+    std::printf("saved settings in %s: %s\n", Printable(folder).c_str(), Joined(store.Names()).c_str());
     return cancel ? kCancelled : 0;
 }
 
@@ -726,11 +780,8 @@ int main(int argc, char** argv) {
         return Run(arguments.positional[0],
                    arguments.positional.size() == 2 ? FromUtf8(arguments.positional[1]) : CZString("Example"),
                    arguments.cancel);
-    } catch (const ZelorException& e) {
-        std::fprintf(stderr, "error: %s\n", Text(ZelorException::ReportExceptionForUserDisplay(e)).c_str());
-        return 1;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "error: %s\n", e.what());
+        PrintFailure(CauseOf(e));
         return 1;
     }
 }

@@ -17,7 +17,9 @@
 // family's document pages, under a caption naming the queue;
 // the scripted user chooses "2-sided, flip on long edge" in the sides combo
 // box of the first page, shows every page and presses OK. Copies and the job
-// type then change through the feature references. With --cancel the user
+// type then change through the feature references; what the model's rules
+// (the source's and the family's own) make of the job features is read
+// back, and the documents hold that. With --cancel the user
 // makes the same choice and presses Cancel instead: the program discards
 // the sheet's changes (the group transaction it opened around the sheet is
 // undone), says so, writes nothing and exits with 3. The folder gets
@@ -25,9 +27,20 @@
 // "@PJL ZCPT " lines), "capabilities.xml" (the capability document) and a
 // picture of each page ("page-<n>-<tab>.png"), all or none: they are written
 // into a temporary folder inside it and moved into place once all are
-// written. Runs on the machine KQ_MACHINE_ROOT names, seeded from
-// KQ_MACHINE_SEED. Exits non-zero on any failure.
+// written; a signal that ends the run (Ctrl-C) takes that folder out, and a
+// run takes out those that killed runs left. Runs on the machine
+// KQ_MACHINE_ROOT names, seeded from KQ_MACHINE_SEED. Exits non-zero on any
+// failure, saying why on one line.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -353,9 +366,10 @@ bool RunSheet(UIManager& ui, FeatureServices& services, ProductStringLoader& str
             HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", nullptr, -1, kWait);
             if (sheet == nullptr) throw std::runtime_error("the property sheet did not open");
             PlatformWaitForIdle(sheet, kWait);
-            WCHAR caption[128] = {};
-            GetWindowTextW(sheet, caption, 128);
-            visit.caption = caption;
+            // The caption whole, however long the queue's name.
+            std::vector<WCHAR> caption(static_cast<size_t>(std::max(GetWindowTextLengthW(sheet), 0)) + 1, u'\0');
+            GetWindowTextW(sheet, caption.data(), static_cast<int>(caption.size()));
+            visit.caption = caption.data();
             visit.tabs = TabTitles(sheet);
             if (visit.tabs.empty()) throw std::runtime_error("the property sheet has no pages");
             const auto [combo, index] = ComboListing(CurrentPage(sheet), kSidesChoice);
@@ -398,9 +412,75 @@ bool RunSheet(UIManager& ui, FeatureServices& services, ProductStringLoader& str
 // The exit status of a run whose sheet was cancelled: nothing written.
 constexpr int kCancelled = 3;
 
+// What a signal that ends the run (SIGINT, SIGTERM, SIGHUP) takes out
+// before the program ends as the signal ends it: the staging folder and
+// what it holds, the documents already moved into place and the folders
+// the run made, unless all were published. Filled before the handler may
+// need it; the handler makes async-signal-safe calls only.
+struct Leftovers {
+    static constexpr int kMost = 32;
+    char staging[PATH_MAX] = {};
+    char moved[kMost][PATH_MAX] = {};
+    char made[kMost][PATH_MAX] = {};
+    volatile sig_atomic_t movedCount = 0;
+    int madeCount = 0;
+    volatile sig_atomic_t armed = 0;
+    volatile sig_atomic_t published = 0;
+};
+Leftovers g_leftovers;
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+void CopyPath(char* to, const std::string& path) {
+    const size_t length = std::min(path.size(), static_cast<size_t>(PATH_MAX - 1));
+    std::memcpy(to, path.data(), length);
+    to[length] = '\0';
+}
+
+bool IsDotOrDotDot(const char* name) {
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+// Unlinks the files of the folder; async-signal-safe.
+void EmptyFolder(const char* folder) {
+    for (int round = 0; round < 4; ++round) {
+        const int directory = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (directory < 0) return;
+        bool removed = false;
+        char entries[4096];
+        for (ssize_t size; (size = getdents64(directory, entries, sizeof entries)) > 0;) {
+            for (ssize_t at = 0; at < size;) {
+                const auto* entry = reinterpret_cast<const struct dirent64*>(entries + at);
+                at += entry->d_reclen;
+                if (!IsDotOrDotDot(entry->d_name) && unlinkat(directory, entry->d_name, 0) == 0) removed = true;
+            }
+        }
+        close(directory);
+        if (!removed) return;
+    }
+}
+
+void TakeOutLeftovers(int signal) {
+    Leftovers& left = g_leftovers;
+    if (left.armed) {
+        if (!left.published)
+            for (int i = 0; i < left.movedCount; ++i) unlink(left.moved[i]);
+        EmptyFolder(left.staging);
+        rmdir(left.staging);
+        if (!left.published)
+            for (int i = 0; i < left.madeCount; ++i) rmdir(left.made[i]);
+    }
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigaction(signal, &fallback, nullptr);
+    raise(signal);
+}
+
 // A temporary folder inside the output folder: the documents are written
 // there and moved into place together, or not at all. A run that publishes
-// nothing takes out again the folders it made.
+// nothing takes out again the folders it made, also when a signal ends it.
+// The run holds a lock on its staging folder; a staging folder whose lock
+// nobody holds is one that a run killed before it finished left, and the
+// next run into the same output folder takes it out.
 class Staging {
 public:
     explicit Staging(const std::string& folder) : m_folder(folder) {
@@ -415,15 +495,14 @@ public:
             throw std::runtime_error("cannot make the output folder " + folder + ": " +
                                      (std::filesystem::exists(folder) ? std::string("it is a file")
                                                                       : error.message()));
-        std::string pattern = folder + "/.print_settings-XXXXXX";
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        if (mkdtemp(name.data()) == nullptr) {
-            const std::string cause = std::strerror(errno);
+        TakeOutAbandoned();
+        std::string cause;
+        for (int attempt = 0; attempt < 4 && m_lock < 0; ++attempt) cause = MakeAndLock();
+        if (m_lock < 0) {
             for (const std::filesystem::path& made : m_made) std::filesystem::remove(made, error);
             throw std::runtime_error("cannot write into the output folder " + folder + ": " + cause);
         }
-        m_staging = name.data();
+        Arm();
     }
     ~Staging() {
         std::error_code ignored;
@@ -431,6 +510,8 @@ public:
         // Innermost first; a folder something else has written into stays.
         if (!m_published)
             for (const std::filesystem::path& made : m_made) std::filesystem::remove(made, ignored);
+        Disarm();
+        close(m_lock);
     }
     Staging(const Staging&) = delete;
     Staging& operator=(const Staging&) = delete;
@@ -443,6 +524,10 @@ public:
     void Publish(const std::vector<std::string>& names) {
         std::vector<std::string> moved;
         for (const std::string& name : names) {
+            if (g_leftovers.movedCount < Leftovers::kMost) {
+                CopyPath(g_leftovers.moved[g_leftovers.movedCount], Final(name));
+                g_leftovers.movedCount = g_leftovers.movedCount + 1;
+            }
             std::error_code error;
             std::filesystem::rename(Path(name), Final(name), error);
             if (error) {
@@ -453,13 +538,85 @@ public:
             moved.push_back(name);
         }
         m_published = true;
+        g_leftovers.published = 1;
     }
 
 private:
+    static constexpr char kPrefix[] = ".print_settings-";
+
+    // Makes the staging folder and locks it; the cause when it cannot.
+    std::string MakeAndLock() {
+        std::string pattern = m_folder + "/" + kPrefix + "XXXXXX";
+        if (mkdtemp(&pattern[0]) == nullptr) return std::strerror(errno);
+        const int lock = open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (lock < 0) {
+            const std::string cause = std::strerror(errno);
+            rmdir(pattern.c_str());
+            return cause;
+        }
+        // A run taking out abandoned folders may have taken this one before
+        // the lock was had: then another is made.
+        struct stat locked {}, named {};
+        if (flock(lock, LOCK_EX) != 0 || fstat(lock, &locked) != 0) {
+            const std::string cause = std::strerror(errno);
+            close(lock);
+            rmdir(pattern.c_str());
+            return cause;
+        }
+        if (stat(pattern.c_str(), &named) != 0 || locked.st_ino != named.st_ino || locked.st_dev != named.st_dev) {
+            close(lock);
+            return "its staging folder was taken away";
+        }
+        m_lock = lock;
+        m_staging = pattern;
+        return std::string();
+    }
+
+    // The staging folders of runs that ended before they finished.
+    void TakeOutAbandoned() {
+        std::error_code error;
+        const std::string prefix = kPrefix;
+        for (std::filesystem::directory_iterator each(m_folder, error), end; !error && each != end;
+             each.increment(error)) {
+            const std::string name = each->path().filename().string();
+            if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+            const int lock = open(each->path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+            if (lock < 0) continue;
+            if (flock(lock, LOCK_EX | LOCK_NB) == 0) {
+                std::error_code ignored;
+                if (std::filesystem::remove_all(each->path(), ignored) > 0)
+                    std::printf("took out %s, the staging folder of a run that did not finish\n",
+                                each->path().c_str());
+            }
+            close(lock);
+        }
+    }
+
+    void Arm() {
+        CopyPath(g_leftovers.staging, m_staging);
+        g_leftovers.madeCount = 0;
+        for (const std::filesystem::path& made : m_made)
+            if (g_leftovers.madeCount < Leftovers::kMost) CopyPath(g_leftovers.made[g_leftovers.madeCount++], made);
+        g_leftovers.movedCount = 0;
+        g_leftovers.published = 0;
+        g_leftovers.armed = 1;
+        struct sigaction action {};
+        action.sa_handler = TakeOutLeftovers;
+        sigemptyset(&action.sa_mask);
+        for (int signal : kEndingSignals) sigaddset(&action.sa_mask, signal);
+        for (size_t i = 0; i < std::size(kEndingSignals); ++i) sigaction(kEndingSignals[i], &action, &m_previous[i]);
+    }
+    void Disarm() {
+        for (size_t i = 0; i < std::size(kEndingSignals); ++i) sigaction(kEndingSignals[i], &m_previous[i], nullptr);
+        g_leftovers.armed = 0;
+    }
+
     std::string m_folder;
     std::string m_staging;
+    int m_lock = -1;
     std::vector<std::filesystem::path> m_made;  // innermost first
     bool m_published = false;
+    struct sigaction m_previous[std::size(kEndingSignals)] {};
 };
 
 int Run(const std::string& folder, const CZString& queue, bool cancel) {
@@ -472,7 +629,7 @@ int Run(const std::string& folder, const CZString& queue, bool cancel) {
         throw std::runtime_error("cannot open queue \"" + queueName + "\" on the machine " + PlatformMachineRoot() +
                                  (blank ? " (an empty name names no queue)"
                                         : " (does the machine KQ_MACHINE_SEED describes have it?)") +
-                                 "\n" + Text(ZelorException::ReportExceptionForUserDisplay(e)).data());
+                                 ": " + CauseOf(e));
     }
     const CZString dataFiles = PrintDriver::GetZelorDriverDataFilePathFromHandle(printer->GetPrinterHandle(false));
     if (dataFiles.IsEmpty()) throw std::runtime_error("queue \"" + queueName + "\" has no driver data folder");
@@ -489,7 +646,7 @@ int Run(const std::string& folder, const CZString& queue, bool cancel) {
         device = std::make_unique<DeviceInterface>(queue, port, handle, DeviceInterface::BIDI_NONE, 0, &product,
                                                    nullptr, CZString(u"public"), CZString());
     } catch (const std::exception& e) {
-        throw std::runtime_error(Text(ZelorException::ReportExceptionForUserDisplay(e)).data());
+        throw std::runtime_error(CauseOf(e));
     }
     if (!product.IsValidated())
         throw std::runtime_error(NoProductData(queueName, Text(printer->GetPrinterModelIdFromIniFile()),
@@ -538,19 +695,28 @@ int Run(const std::string& folder, const CZString& queue, bool cancel) {
         throw std::runtime_error("the sheet's sides choice did not reach the data model (sides " +
                                  Option(services, kSides) + ")");
 
-    // Two more changes in code; the secure-print rule then holds the job.
+    // Two more changes in code. The model's rules then make of the job
+    // features what they make: this source's secure-print rule holds the
+    // job, a family's own rules may hold it otherwise or keep another job
+    // type. The documents hold what the model holds.
+    const std::string holdBefore = Option(services, kHold);
     services.GetIntegerFeature(Feature(kCopies)).SetValue(3);
     services.GetOptionFeature(Feature(kJobType)).SetValue(Value(kJobType, u"secure-print"));
     std::printf("changed: sides two-sided-long-edge (on the sheet), copies 3, job type secure-print\n");
-    if (Option(services, kHold) != "personal-release" || Copies(services) != 3 ||
-        Option(services, kSides) != "two-sided-long-edge" || Option(services, kJobType) != "secure-print")
-        throw std::runtime_error("the settings are not what the changes and the rule make them");
-    std::printf("now:     job type %s, hold %s (set by the secure-print rule), %d copies, %s\n",
-                Option(services, kJobType).c_str(), Option(services, kHold).c_str(), Copies(services),
-                Option(services, kSides).c_str());
+    const std::string jobType = Option(services, kJobType), hold = Option(services, kHold),
+                      sides = Option(services, kSides);
+    const int copies = Copies(services);
+    const char* holdSetBy = hold == holdBefore ? ""
+                            : jobType == "secure-print" && hold == "personal-release" ? " (set by the secure-print rule)"
+                                                                                      : " (set by the model's rules)";
+    std::printf("now:     job type %s, hold %s%s, %d copies, %s\n", jobType.c_str(), hold.c_str(), holdSetBy, copies,
+                sides.c_str());
+    std::string kept;
+    if (jobType != "secure-print") kept += "job type " + jobType;
+    if (copies != 3) kept += (kept.empty() ? "" : ", ") + std::to_string(copies) + " copies";
+    if (!kept.empty()) std::printf("(the model's rules keep %s)\n", kept.c_str());
     const std::vector<std::pair<std::string, std::string>> changed = {
-        {"copies", "3"}, {"sides", "two-sided-long-edge"}, {"job-hold-until", "personal-release"},
-        {"zdrv-job-type", "secure-print"}};
+        {"copies", std::to_string(copies)}, {"sides", sides}, {"job-hold-until", hold}, {"zdrv-job-type", jobType}};
     const std::vector<std::string> everyDocument = {"copies", "sides", "job-hold-until"};
 
     const std::string settingsFile = staging.Path("settings.zpf");
@@ -614,12 +780,8 @@ int main(int argc, char** argv) {
         return Run(arguments.positional[0],
                    arguments.positional.size() == 2 ? FromUtf8(arguments.positional[1]) : CZString("Example"),
                    arguments.cancel);
-    } catch (const ZelorException& e) {
-        // The cause; its description goes to the debug output (KQ_DEBUG_OUTPUT=1).
-        std::fprintf(stderr, "error: %s\n", Text(ZelorException::ReportExceptionForUserDisplay(e)).data());
-        return 1;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "error: %s\n", e.what());
+        PrintFailure(CauseOf(e));
         return 1;
     }
 }

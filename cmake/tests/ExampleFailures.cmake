@@ -5,7 +5,10 @@
 #   kq_example_failures(<example build folder> <source root> <scratch folder> <product cabinet>)
 # (PYTHON names the interpreter that makes the damaged cabinets.)
 # The product cabinet is the example queue's model's (kqOBYCQD.cab), which a
-# root's driver folder gets as an installed driver carries it.
+# root's driver folder gets as an installed driver carries it; the other
+# cabinets are beside it.
+
+set(kq_example_failures_dir "${CMAKE_CURRENT_LIST_DIR}")
 
 # text with the characters a regular expression gives a meaning escaped.
 function(kq_regex_quote out text)
@@ -14,7 +17,8 @@ function(kq_regex_quote out text)
 endfunction()
 
 # Runs a program with exactly the environment given (KQ_* and HOME unset
-# otherwise); sets run_result and run_output (standard output and error).
+# otherwise); sets run_result, run_output (standard error, then standard
+# output) and run_error (standard error).
 function(kq_run_example)
   cmake_parse_arguments(PARSE_ARGV 0 arg "" "WORKING_DIRECTORY" "ENV;COMMAND")
   if(NOT arg_WORKING_DIRECTORY)
@@ -23,15 +27,27 @@ function(kq_run_example)
   execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=KQ_MACHINE_ROOT --unset=KQ_MACHINE_SEED
                           --unset=KQ_IDENTITY --unset=HOME ${arg_ENV} ${arg_COMMAND}
                   WORKING_DIRECTORY "${arg_WORKING_DIRECTORY}"
-                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE error)
   set(run_result "${result}" PARENT_SCOPE)
-  set(run_output "${output}" PARENT_SCOPE)
+  set(run_output "${error}${output}" PARENT_SCOPE)
+  set(run_error "${error}" PARENT_SCOPE)
 endfunction()
 
 # A user reads an exception's cause; its description is for the debug output.
 function(kq_expect_no_exception_dump name output)
   if(output MATCHES "Object of (class|std::)|thrown from:|\nPath:\t")
     message(FATAL_ERROR "${name}: the message carries the exception's description:\n${output}")
+  endif()
+endfunction()
+
+# A failure is said once, on one line, the last of standard error: "error: "
+# and its cause (the usage may follow an unknown option).
+function(kq_expect_one_error_line name error)
+  kq_expect_no_exception_dump("${name}" "${error}")
+  string(REGEX MATCHALL "(^|\n)error: " said "${error}")
+  list(LENGTH said times)
+  if(NOT times EQUAL 1 OR NOT error MATCHES "(^|\n)error: [^\n]+\n(usage: [^\n]*\n)?$")
+    message(FATAL_ERROR "${name}: the failure is not said on one line, the last:\n${error}")
   endif()
 endfunction()
 
@@ -56,7 +72,12 @@ function(kq_expect_failure name)
       message(FATAL_ERROR "${name}: the message does not say \"${expected}\":\n${run_output}")
     endif()
   endforeach()
-  kq_expect_no_exception_dump("${name}" "${run_output}")
+  if(run_result EQUAL 3)
+    # Cancelled: no failure to say.
+    kq_expect_no_exception_dump("${name}" "${run_output}")
+  else()
+    kq_expect_one_error_line("${name}" "${run_error}")
+  endif()
   if(arg_OUTPUT)
     foreach(document IN LISTS kq_example_documents)
       if(EXISTS "${arg_OUTPUT}/${document}")
@@ -110,6 +131,21 @@ function(kq_example_failures example source work cabinet)
   file(REMOVE_RECURSE "${work}")
   file(MAKE_DIRECTORY "${work}/seeds")
   set(admin KQ_IDENTITY=operator,admin)
+  get_filename_component(cabinets "${cabinet}" DIRECTORY)
+  # A folder's permissions bind a program as they bind a user: as root, it
+  # runs without root's override of them (setpriv).
+  set(bound "")
+  set(bound_ok TRUE)
+  execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(uid STREQUAL "0")
+    find_program(KQ_SETPRIV setpriv)
+    if(KQ_SETPRIV)
+      set(bound ${KQ_SETPRIV} --bounding-set=-dac_override,-dac_read_search)
+    else()
+      set(bound_ok FALSE)
+      message(STATUS "example failures in folders a program may not write: skipped, root without setpriv")
+    endif()
+  endif()
 
   # No KQ_MACHINE_ROOT: the default root, named once, has no queue.
   kq_regex_quote(home "${work}/home")
@@ -209,11 +245,11 @@ function(kq_example_failures example source work cabinet)
     endif()
     execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=KQ_IDENTITY KQ_MACHINE_ROOT=${work}/machine
                             KQ_MACHINE_SEED=${seed} ${admin} ${program} ${arguments} ""
-                    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
-    if(result EQUAL 0 OR NOT output MATCHES "cannot open queue \"\"")
-      message(FATAL_ERROR "empty queue name: not refused (${result}):\n${output}")
+                    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE error)
+    if(result EQUAL 0 OR NOT error MATCHES "cannot open queue \"\"")
+      message(FATAL_ERROR "empty queue name: not refused (${result}):\n${error}${output}")
     endif()
-    kq_expect_no_exception_dump("empty queue name" "${output}")
+    kq_expect_one_error_line("empty queue name" "${error}")
   endforeach()
   foreach(document IN LISTS kq_example_documents)
     if(EXISTS "${work}/out-queue/${document}")
@@ -257,6 +293,52 @@ function(kq_example_failures example source work cabinet)
   kq_expect_success("accented queue, device settings" ${accented} COMMAND ${devices} "Café"
     SAYS "into the printer data of queue \"Café\"")
 
+  # A queue name of the most characters a queue's name has (220), some not
+  # ASCII: the sheet's caption is the whole name.
+  string(REPEAT "Q" 100 long)
+  string(REPEAT "é" 60 accents)
+  string(REPEAT "x" 60 tail)
+  set(long "${long}${accents}${tail}")
+  string(REPLACE "[printer Example]" "[printer ${long}]" text "${good}")
+  file(WRITE "${work}/seeds/long-name.txt" "${text}")
+  set(root "${work}/long-name")
+  kq_example_driver("${root}" "${cabinet}")
+  kq_expect_success("queue name of 220 characters"
+    ENV KQ_MACHINE_ROOT=${root} KQ_MACHINE_SEED=${work}/seeds/long-name.txt ${admin}
+    COMMAND ${printing} "${work}/out-long-name" "${long}" SAYS "document property sheet \"${long}\" \\(family 8430\\)")
+
+  # A queue of one product line of each family, made as README.md says (the
+  # line's product id and model in the seed, its product cabinet in the
+  # driver folder): print_settings reads back what the model's rules make of
+  # the job features, and the documents hold that.
+  file(STRINGS "${source}/resources/products/lines/lines.tsv" line_rows REGEX "^[A-Z0-9]+\t")
+  foreach(line 8833 DS48 BOC PJSY DQ83)
+    set(model "")
+    foreach(row IN LISTS line_rows)
+      if(row MATCHES "^${line}\t[^\t]+\t([^\t]+)\t")
+        set(model "${CMAKE_MATCH_1}")
+      endif()
+    endforeach()
+    if(NOT model)
+      message(FATAL_ERROR "resources/products/lines/lines.tsv has no line ${line}")
+    endif()
+    string(REPLACE "OBYC" "${line}" text "${good}")
+    string(REPLACE "Zelor Velora 4500" "${model}" text "${text}")
+    file(WRITE "${work}/seeds/line-${line}.txt" "${text}")
+    set(root "${work}/line-${line}")
+    kq_example_driver("${root}" "${cabinets}/kq${line}QD.cab")
+    kq_regex_quote(model_name "${model}")
+    kq_expect_success("product line ${line}" ENV KQ_MACHINE_ROOT=${root} KQ_MACHINE_SEED=${work}/seeds/line-${line}.txt
+      ${admin} COMMAND ${printing} "${work}/out-line-${line}"
+      SAYS "model \"${model_name}\" \\(product ${line}, family 843[0-4]\\)" "\nnow: +job type [a-z-]+, hold [a-z-]+"
+           ", 3 copies, two-sided-long-edge\n")
+    foreach(document IN LISTS kq_example_documents)
+      if(NOT EXISTS "${work}/out-line-${line}/${document}")
+        message(FATAL_ERROR "product line ${line}: no ${document}")
+      endif()
+    endforeach()
+  endforeach()
+
   # A file in the saved-settings folder that the host did not write is no
   # saved set: left alone and said, and the run goes on.
   file(MAKE_DIRECTORY "${work}/saved")
@@ -265,6 +347,78 @@ function(kq_example_failures example source work cabinet)
     SAYS "set-zz\\.zpf is not a saved set" "saved settings in ${work}/saved: Duplex\n")
   if(NOT EXISTS "${work}/saved/set-zz.zpf")
     message(FATAL_ERROR "the stray file among the saved settings was removed")
+  endif()
+
+  # Saved-set names the store cannot have made: bytes that are no UTF-8
+  # text, a NUL, a line break, an overlong form, a raw byte in the file's
+  # name. Each is named once, in UTF-8, and left alone; the listing of the
+  # others ("A") is whole.
+  set(hostile "${work}/saved-hostile")
+  string(ASCII 255 byte_ff)
+  set(hostile_files set-ffff.zpf set-0041.zpf set-0a41.zpf set-c0af.zpf "set-${byte_ff}.zpf")
+  foreach(file IN LISTS hostile_files ITEMS set-41.zpf)
+    file(WRITE "${hostile}/${file}" "not the host's\n")
+  endforeach()
+  kq_regex_quote(hostile_name "${hostile}")
+  kq_expect_success("saved-set names the store cannot have made" ${machine} COMMAND ${example}/print_dialog ${hostile}
+    SAYS "saved settings in ${hostile_name}: A\n" "saved settings in ${hostile_name}: A, Duplex\n"
+         "/set-ffff\\.zpf is not a saved set" "/set-0041\\.zpf is not a saved set" "/set-0a41\\.zpf is not"
+         "/set-c0af\\.zpf is not" "/set-\\\\xFF\\.zpf is not a saved set")
+  string(REGEX MATCHALL "is not a saved set" told "${run_output}")
+  list(LENGTH told times)
+  string(FIND "${run_output}" "${byte_ff}" raw)
+  if(NOT times EQUAL 5 OR NOT raw EQUAL -1)
+    message(FATAL_ERROR "hostile saved-set names: ${times} named, not 5 once each, or a raw byte printed:\n${run_output}")
+  endif()
+  foreach(file IN LISTS hostile_files)
+    if(NOT EXISTS "${hostile}/${file}")
+      message(FATAL_ERROR "hostile saved-set names: ${file} was not left alone")
+    endif()
+  endforeach()
+
+  # A saved-settings folder it may not write: the cause on one line (access
+  # denied, said at once), no dump, nothing stored.
+  if(bound_ok)
+    set(locked "${work}/saved-locked")
+    file(MAKE_DIRECTORY "${locked}")
+    file(CHMOD "${locked}" DIRECTORY_PERMISSIONS OWNER_READ OWNER_EXECUTE)
+    kq_expect_failure("saved settings folder it may not write" ${machine}
+      COMMAND ${bound} ${example}/print_dialog ${locked}
+      SAYS "(^|\n)error: saved settings: cannot write [^\n]*set-4475706c6578\\.zpf: [^\n]*: Access is denied\\.")
+    file(CHMOD "${locked}" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+    file(GLOB left "${locked}/*")
+    if(left)
+      message(FATAL_ERROR "saved settings folder it may not write: it holds ${left}")
+    endif()
+  endif()
+
+  # Two print dialogs at once on one folder: each stores the set or fails
+  # with one line naming the cause; one stores it, and no temporary file is
+  # left.
+  set(together "${work}/saved-together")
+  kq_run_example(${machine} COMMAND sh -c
+    "\"\$0\" \"\$1\" >\"\$1.a\" 2>\"\$1.a.err\" & \"\$0\" \"\$1\" >\"\$1.b\" 2>\"\$1.b.err\"; b=\$?; wait \$!; echo \"\$? \$b\""
+    ${example}/print_dialog ${together})
+  if(NOT run_output MATCHES "^([0-9]+) ([0-9]+)")
+    message(FATAL_ERROR "two print dialogs at once: no statuses:\n${run_output}")
+  endif()
+  set(statuses ${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
+  set(stored FALSE)
+  foreach(run a b)
+    list(POP_FRONT statuses status)
+    file(READ "${together}.${run}" said)
+    file(READ "${together}.${run}.err" error)
+    if(status EQUAL 0 AND said MATCHES "saved settings: stored \"Duplex\"")
+      set(stored TRUE)
+    elseif(status EQUAL 0)
+      message(FATAL_ERROR "two print dialogs at once: run ${run} stored nothing:\n${error}${said}")
+    else()
+      kq_expect_one_error_line("two print dialogs at once, run ${run}" "${error}")
+    endif()
+  endforeach()
+  file(GLOB temporary "${together}/*.tmp")
+  if(NOT stored OR NOT EXISTS "${together}/set-4475706c6578.zpf" OR temporary)
+    message(FATAL_ERROR "two print dialogs at once: no run stored the set, or temporary files ${temporary} are left")
   endif()
 
   # A disk that fills while the product cabinet is unpacked (a small file
@@ -284,6 +438,22 @@ function(kq_example_failures example source work cabinet)
                 "${data}" ${printing} ${work}/out-full
         SAYS "queue \"Example\": the product cabinet C:.*kqOBYCQD\\.cab cannot be unpacked into C:.*: There is not enough space on the disk\\.")
     endforeach()
+    # The spooler's store on a full disk (a seeded root's, copied onto a
+    # small file system filled up): the device setting is not said written,
+    # the full disk is named.
+    set(root "${work}/full-spool")
+    kq_example_driver("${root}" "${cabinet}")
+    kq_expect_success("full spooler disk, seeding" ENV KQ_MACHINE_ROOT=${root} KQ_MACHINE_SEED=${seed} ${admin}
+      COMMAND ${example}/show_queues)
+    file(MAKE_DIRECTORY "${work}/spool-copy")
+    kq_expect_failure("full spooler disk, device settings" ENV KQ_MACHINE_ROOT=${root} KQ_MACHINE_SEED=${seed} ${admin}
+      COMMAND unshare -m --propagation private sh -c
+              "cp -a --sparse=never \"\$0\"/. \"\$1\" && mount -t tmpfs -o size=256k tmpfs \"\$0\" && cp -a --sparse=never \"\$1\"/. \"\$0\" && { dd if=/dev/zero of=\"\$0/filler\" bs=4k 2>/dev/null; true; } && shift && exec \"\$@\""
+              "${root}/spool" "${work}/spool-copy" ${devices}
+      SAYS "error: cannot write device setting 257 into the printer data of queue \"Example\": There is not enough space on the disk\\.")
+    if(run_output MATCHES "wrote device setting")
+      message(FATAL_ERROR "full spooler disk: the device setting is said written:\n${run_output}")
+    endif()
   elseif("$ENV{CI}" STREQUAL "true")
     message(FATAL_ERROR "full disk: no mount namespace can be made here (unshare -m), so the small disk cannot be made")
   else()
@@ -321,16 +491,40 @@ function(kq_example_failures example source work cabinet)
     message(FATAL_ERROR "cancelled sheet: exit status ${run_result}, not 3:\n${run_output}")
   endif()
 
+  # A signal that ends print_settings (Ctrl-C, SIGTERM) while its staging
+  # folder is there, while the sheet's pictures are written, while the
+  # documents are: no staging folder left, no output folder it made,
+  # documents all or none (ExampleInterrupt.py). A killed run's staging
+  # folder is taken out by the next run into that folder.
+  foreach(case staging:INT picture:INT settings:INT picture:TERM picture:KILL)
+    string(REPLACE ":" ";" case "${case}")
+    list(GET case 0 point)
+    list(GET case 1 signal)
+    set(out "${work}/out-signal-${point}-${signal}")
+    kq_run_example(${machine} COMMAND ${PYTHON} "${kq_example_failures_dir}/ExampleInterrupt.py" ${printing} ${out}
+                   ${point} ${signal})
+    if(NOT run_result EQUAL 0)
+      message(FATAL_ERROR "SIG${signal} at ${point}:\n${run_output}")
+    endif()
+    message(STATUS "example failure: ${run_output}")
+  endforeach()
+  kq_expect_success("the run after a killed one" ${machine} COMMAND ${printing} ${work}/out-signal-picture-KILL
+    SAYS "took out [^\n]*/out-signal-picture-KILL/\\.print_settings-[^\n]*, the staging folder of a run that did not finish")
+  file(GLOB staging "${work}/out-signal-picture-KILL/.print_settings-*")
+  if(staging)
+    message(FATAL_ERROR "the run after a killed one left the staging folder ${staging}")
+  endif()
+
   # An output folder that cannot be made, and one that cannot be written.
   file(WRITE "${work}/out-file" "not a folder\n")
   kq_expect_failure("output folder under a file" OUTPUT "${work}/out-file/documents" ${machine}
     COMMAND ${printing} ${work}/out-file/documents SAYS "cannot make the output folder .*out-file/documents")
-  execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
-  if(NOT uid STREQUAL "0")
+  if(bound_ok)
     file(MAKE_DIRECTORY "${work}/out-read-only")
     file(CHMOD "${work}/out-read-only" DIRECTORY_PERMISSIONS OWNER_READ OWNER_EXECUTE)
     kq_expect_failure("read-only output folder" OUTPUT "${work}/out-read-only" ${machine}
-      COMMAND ${printing} ${work}/out-read-only SAYS "cannot write into the output folder .*out-read-only")
+      COMMAND ${bound} ${printing} ${work}/out-read-only SAYS "cannot write into the output folder .*out-read-only")
+    file(CHMOD "${work}/out-read-only" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
   endif()
 
   # A malformed identity acts as nobody.

@@ -50,12 +50,17 @@ foreach(row IN LISTS line_rows)
     message(FATAL_ERROR "lib/Zelor/Product Data/kq${line_id}QD.cab, the ${line_id} line's cabinet, is not installed")
   endif()
 endforeach()
+# run.sh --help names each .pc file installed.
+run("run.sh --help" bash "${SOURCE}/run.sh" --help)
 foreach(library IN LISTS LIBRARIES)
   foreach(file lib/lib${library}.so lib/pkgconfig/${library}.pc)
     if(NOT EXISTS "${prefix}/${file}")
       message(FATAL_ERROR "${file} is not installed")
     endif()
   endforeach()
+  if(NOT run_output MATCHES "[ ,]${library}\\.pc[,\n]")
+    message(FATAL_ERROR "run.sh --help does not name ${library}.pc, which dist/lib/pkgconfig/ holds:\n${run_output}")
+  endif()
 endforeach()
 
 # The installed headers alone, in one translation unit.
@@ -289,19 +294,24 @@ if(NOT result EQUAL 3 OR NOT output MATCHES "saved settings in [^\n]*: Duplex\n"
   message(FATAL_ERROR "the host example with Cancel (${result}):\n${output}")
 endif()
 
-# README.md's by-hand steps, as written, in a folder laid out as the source
-# folder after ./run.sh (dist/, build-example/, examples/machine.txt) on a
-# fresh machine root.
+# README.md's by-hand steps, as written (each indented block of the
+# section, in order: the example's queue, then a queue of another product
+# line), in a folder laid out as the source folder after ./run.sh (dist/,
+# build-example/, examples/machine.txt) on fresh machine roots.
 file(READ "${SOURCE}/README.md" readme)
 string(FIND "${readme}" "\nBy hand" at)
 if(at LESS 0)
   message(FATAL_ERROR "README.md has no by-hand steps")
 endif()
 string(SUBSTRING "${readme}" ${at} -1 readme)
-if(NOT readme MATCHES "\n\n((    [^\n]*\n)+)")
+string(FIND "${readme}" "\n## " end)
+string(SUBSTRING "${readme}" 0 ${end} readme)
+string(REGEX MATCHALL "\n    [^\n]*" steps "${readme}")
+if(NOT steps)
   message(FATAL_ERROR "README.md's by-hand steps are not an indented block")
 endif()
-string(REGEX REPLACE "(^|\n)    " "\\1" steps "${CMAKE_MATCH_1}")
+list(JOIN steps "" steps)
+string(REGEX REPLACE "\n    " "\n" steps "${steps}")
 set(by_hand "${WORK}/by-hand")
 file(MAKE_DIRECTORY "${by_hand}/examples" "${by_hand}/tmp")
 file(CREATE_LINK "${prefix}" "${by_hand}/dist" SYMBOLIC)
@@ -312,12 +322,14 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=KQ_MACHINE_ROOT --unset=
                         "TMPDIR=${by_hand}/tmp" "HOME=${by_hand}" bash steps.sh
                 WORKING_DIRECTORY "${by_hand}" RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
 if(NOT result EQUAL 0 OR NOT output MATCHES "read device setting 257 back" OR
-   NOT output MATCHES "hold personal-release" OR NOT output MATCHES "saved settings: stored \"Duplex\"")
+   NOT output MATCHES "hold personal-release" OR NOT output MATCHES "saved settings: stored \"Duplex\"" OR
+   NOT output MATCHES "model \"Zelor Caldra 83\" \\(product DQ83, family 8434\\)")
   message(FATAL_ERROR "README.md's by-hand steps failed (${result}):\n${steps}\n${output}")
 endif()
 file(GLOB roots "${by_hand}/tmp/*")
-file(GLOB_RECURSE settings "${by_hand}/tmp/*/output/settings.zpf")
-if(NOT settings)
+file(GLOB settings "${by_hand}/tmp/*/output/settings.zpf")
+list(LENGTH settings written)
+if(NOT written EQUAL 2)
   message(FATAL_ERROR "README.md's by-hand steps wrote no settings file under ${roots}:\n${output}")
 endif()
 message(STATUS "README.md's by-hand steps: ok")

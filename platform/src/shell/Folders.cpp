@@ -167,7 +167,12 @@ UINT GetTempFileNameW(LPCWSTR pathName, LPCWSTR prefix, UINT unique, LPWSTR temp
             SetLastError(ERROR_SUCCESS);
             return number;
         }
-        if (created.error != ERROR_FILE_EXISTS && created.error != ERROR_ACCESS_DENIED) {
+        // Only a name in use makes the next one worth trying: a folder that
+        // refuses a free name (access denied, a full disk, ...) refuses them all.
+        struct stat named;
+        const bool inUse = created.error == ERROR_FILE_EXISTS ||
+                           (created.error == ERROR_ACCESS_DENIED && lstat(linux.c_str(), &named) == 0);
+        if (!inUse) {
             SetLastError(created.error);
             return 0;
         }

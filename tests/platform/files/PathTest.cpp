@@ -1,12 +1,15 @@
 // Windows-form paths: translation to Linux paths, the current directory,
 // full path names, and the system and special folders.
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 #include <fstream>
 #include <string>
+#include <thread>
 #include "tests/support/TestSupport.h"
 #include "platform/system/MachineRoot.h"
 #include "platform/system/WinError.h"
@@ -238,6 +241,41 @@ TEST_F(PathTest, TemporaryFileNames) {
     SetLastError(0);
     EXPECT_EQ(GetTempFileNameW(W("C:\\missing").c_str(), W("x").c_str(), 0, name), 0u);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DIRECTORY));
+}
+
+// Runs CALL on a thread of its own that file permissions bind as they bind
+// a user: root's override of them is dropped for that thread alone.
+void BoundByPermissions(const std::function<void()>& call) {
+    std::thread([&call] {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct data[2] = {};
+        if (syscall(SYS_capget, &header, data) == 0) {
+            for (unsigned capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+                data[capability / 32].effective &= ~(1u << (capability % 32));
+            syscall(SYS_capset, &header, data);
+        }
+        call();
+    }).join();
+}
+
+// A folder that refuses new files refuses every name: the cause is said at
+// once, not a walk through every name ending in "the file exists".
+TEST_F(PathTest, TemporaryFileNameInAFolderThatRefusesWriting) {
+    const std::string folder = root + "/drive_c/locked";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    UINT answer = 1;
+    DWORD error = 0;
+    BoundByPermissions([&] {
+        WCHAR name[MAX_PATH];
+        answer = GetTempFileNameW(W("C:\\locked").c_str(), W("FCI").c_str(), 0, name);
+        error = GetLastError();
+    });
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    EXPECT_EQ(answer, 0u);
+    EXPECT_EQ(error, static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
 // The case-insensitive lookup keeps the names of the folders it has read;
