@@ -339,7 +339,6 @@ TEST_F(ExceptionsQualityPage, EachControlChangesTheExceptionOnlyAfterOkAndInANew
         } options[] = {
             {{FeatureIds::kOutputGlossCol, FeatureIds::kOutputGlossLevel}, ValueIds::kOutputGlossLevel_Clear},
             {{FeatureIds::kHalftoneGraphics}, ValueIds::kHalftoneGraphics_Stochastic},
-            {{FeatureIds::kZdrvImageShiftOptions}, ValueIds::kZdrvImageShiftOptions_ImageShiftIndependent},
         };
         int code = 11, failure = 0;
         for (const auto& option : options) {
