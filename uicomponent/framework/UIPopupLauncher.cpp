@@ -33,6 +33,21 @@ void DeleteDefinitions(std::vector<UIContainerData*>& definitions) {
     definitions.clear();
 }
 
+// Keeps what a popup was launched with while it runs, however the run ends.
+class RunningRequest {
+public:
+    RunningRequest(std::vector<UIPopupLauncher::Request>& requests, DialogId id, const ListOfFeaturesRef& features)
+        : m_requests(requests) {
+        m_requests.push_back(UIPopupLauncher::Request{id, features});
+    }
+    ~RunningRequest() { m_requests.pop_back(); }
+    RunningRequest(const RunningRequest&) = delete;
+    RunningRequest& operator=(const RunningRequest&) = delete;
+
+private:
+    std::vector<UIPopupLauncher::Request>& m_requests;
+};
+
 // Removes a handler from its level when the run ends, however it ends.
 class DialogHandlerRegistration {
 public:
@@ -172,6 +187,7 @@ bool UIPopupLauncher::runPopup(DialogId id, ListOfFeaturesRef features, HWND par
     }
     INT_PTR result;
     {
+        RunningRequest request(m_requests, id, features);
         m_running.push_back(dialog.get());
         struct Running {
             std::vector<UIPopupDialog*>& running;
@@ -232,7 +248,11 @@ bool UIPopupLauncher::launchPropertySheet(DialogId id, ListOfFeaturesRef feature
     header.phpage = handles.data();
     std::unique_ptr<TransactionRef> transaction = m_featureServices->GetOpenGroupTransactionRef();
     const int savedHelpId = m_eventProcessor != nullptr ? m_eventProcessor->getHelpId() : 0;
-    const INT_PTR result = PropertySheetW(&header);
+    INT_PTR result;
+    {
+        RunningRequest request(m_requests, id, features);
+        result = PropertySheetW(&header);
+    }
     const bool confirmed = result > 0;
     ListOfFeaturesRef parameter(sheetFeatures);
     m_featureServices->ProcessEvent(EventNotification(

@@ -74,6 +74,14 @@ public:
     UIPopupDialog* getRunningPopup() const { return m_running.empty() ? nullptr : m_running.back(); }
     // The handler of the per-object colour popup being run; null otherwise.
     UIPopupFeatureScope* getColorAdjustmentsHandler() const { return m_colorAdjustmentsHandler.get(); }
+    // What the innermost popup or tabbed popup being run was launched with:
+    // its key and the list its opener handed, before the launcher chose the
+    // list the popup edits; null while none is run.
+    struct Request {
+        DialogId id;
+        ListOfFeaturesRef features;
+    };
+    const Request* getRunningRequest() const { return m_requests.empty() ? nullptr : &m_requests.back(); }
 
 private:
     bool runPopup(DialogId id, ListOfFeaturesRef features, HWND parent, void* param);
@@ -98,5 +106,6 @@ private:
     bool m_runAsDialog;
     bool m_newItem = false;  // for the popup being launched
     std::vector<UIPopupDialog*> m_running;  // the popups being run, innermost last
+    std::vector<Request> m_requests;        // the popups and tabbed popups being run, innermost last
     std::unique_ptr<UIPopupFeatureScope> m_colorAdjustmentsHandler;
 };

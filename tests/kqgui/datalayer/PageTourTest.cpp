@@ -7,8 +7,10 @@
 // check (TourFaults) that each shows words, not keywords, edits nothing the
 // UI only counts with, fits the screen and has no blank caption or picture.
 // The effect tour (EffectTour<Family>) works every control of each shipped
-// queue's sheets and finds each change in what the job gets, in a new
-// process too.
+// queue's sheets and finds each change in the job's own feature and in what
+// the job gets, each popup's work inside the collection its launcher hands
+// it and its Cancel undoing everything, and a new process showing every
+// control as the confirmed sheet showed it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,12 +18,14 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -50,6 +54,8 @@
 #include "datamodel/datamodeldll/featureservices/RangeFeatureRefs.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "datamodel/translators/AttributeBytesListTranslator.h"
+#include "utilities/attributebytes/AttributeBytes.h"
+#include "utilities/attributebytes/AttributeBytesId.h"
 #include "datamodel/translators/ZpifTranslator.h"
 #include "tests/kqgui/CancelTestSupport.h"
 #include "tests/kqgui/FrameTestSupport.h"
@@ -61,6 +67,7 @@
 #include "tests/kqgui/SheetTestSupport.h"
 #include "tests/kqgui/UIRuleQueue.h"
 #include "tests/support/ChildProcesses.h"
+#include "tests/support/TestSupport.h"
 #include "environment/User.h"
 #include "utilities/ground/Exceptions.h"
 #include "utilities/utilitiesdll/texts/TextResourceLoader.h"
@@ -73,9 +80,11 @@
 #include "platform/controls/WinUpDown.h"
 #include "platform/dialogs/WinChooseDialogs.h"
 #include "platform/dialogs/WinCommDlg.h"
+#include "platform/files/WinFile.h"
 #include "platform/gdi/WinGdi.h"
 #include "platform/windows/WinInput.h"
 #include "platform/windows/WinMenu.h"
+#include "platform/windows/WinMessageBox.h"
 #include "uicomponent/controls/UIListViewControl.h"
 #include "uicomponent/summaries/UISpecialPagesSummaryMolecule.h"
 #include "datamodel/ground/FeatureIds.h"
@@ -4356,11 +4365,30 @@ bool Unreached(const std::string& family, DialogId key) {
     return false;
 }
 
-// Controls a user works that change no setting of the job, and why.
+// Controls a user works whose choice their Part keeps in the user interface
+// alone (the job carries none of it), and why.
 const NamedControl kWithoutEffect[] = {
     {"*", "", "Show the preview", "shows or hides the colour preview on the page; the job carries no such choice"},
     {"*", "Watermark", "Center", "puts the watermark in the middle of the page, where it stands until moved"},
     {"*", "", "...", "opens the recent-names menu, which shows nothing while no name was recorded"},
+    {"*", "=Advanced", "Restore defaults", "on the settings as shipped, which are the defaults, it changes no job "
+                                           "feature; the saved settings' name is marked changed, as after any change"},
+};
+
+// Controls whose Part shows a message box as what they do.
+const NamedControl kShowsAMessage[] = {
+    {"", "", "", ""},  // none yet
+};
+
+// What a popup changes besides the collection it edits, by that
+// collection: the settings and why.
+const struct {
+    const char* collection;
+    const char* setting;
+    const char* reason;
+} kBesidesItsCollection[] = {
+    {"/cover-front", "/zdrv-cover-options", "the covers popups set which covers the job has, kept in step with both"},
+    {"/cover-front", "/cover-back", "the covers popups edit the back cover beside the front cover they are handed"},
 };
 
 bool Names(const NamedControl& row, const std::string& family, const std::string& where, const std::string& label) {
@@ -4377,14 +4405,186 @@ const NamedControl* Named(const NamedControl* begin, const NamedControl* end, co
     return nullptr;
 }
 
+bool KnownFault(const std::string& family, const std::string& where, const std::string& label) {
+    return Named(std::begin(kKnownFaults), std::end(kKnownFaults), family, where, label) != nullptr;
+}
+
+// ---- What the job gets ----
+
+// The user's watermark stores, print and LAN fax, which the watermark
+// editor writes and printing reads; none when the user's folder is unknown.
+std::vector<std::u16string> WatermarkStores() {
+    try {
+        const CZString folder = User(CZString(u"PrinterDriver")).GetUserApplicationDirectory() + u"\\Zelor";
+        return {std::u16string((folder + u"\\ZlrWmV5.ini").c_str()), std::u16string((folder + u"\\ZlrFaxWmV5.ini").c_str())};
+    } catch (const ExceptionUserFailure&) {
+        return {};
+    }
+}
+
+// Both stores' text, each after a "== print" or "== fax" line.
+std::string WatermarkStoreText() {
+    std::string text;
+    const char* names[] = {"print", "fax"};
+    const std::vector<std::u16string> stores = WatermarkStores();
+    for (size_t i = 0; i < stores.size() && i < 2; ++i) text += std::string("== ") + names[i] + "\n" + kqtest::GetFile(stores[i]);
+    return text;
+}
+
+// The stores removed, so that a queue made next starts with the store a
+// new user has.
+void ForgetWatermarkStores() {
+    for (const std::u16string& path : WatermarkStores()) {
+        SetFileAttributesW(reinterpret_cast<LPCWSTR>(path.c_str()), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(reinterpret_cast<LPCWSTR>(path.c_str()));
+    }
+}
+
+// The sections of the stores' text, "print [1]" and so on, with their lines.
+std::map<std::string, std::string> StoreSections(const std::string& stores) {
+    std::map<std::string, std::string> sections;
+    std::istringstream lines(stores);
+    std::string store, section;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.compare(0, 3, "== ") == 0) {
+            store = line.substr(3);
+            section.clear();
+            continue;
+        }
+        if (!line.empty() && line[0] == '[') {
+            section = line;
+            std::transform(section.begin(), section.end(), section.begin(),
+                           [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+            sections[store + " " + section];
+            continue;
+        }
+        if (!line.empty()) sections[store + " " + section] += line + "\n";
+    }
+    return sections;
+}
+
+// The watermarks the stores' two texts hold differently ([General], which
+// hands out the ids, aside), joined by ", "; empty when none.
+std::string ChangedWatermarks(const std::string& before, const std::string& after, int* count = nullptr) {
+    const std::map<std::string, std::string> a = StoreSections(before), b = StoreSections(after);
+    std::set<std::string> names;
+    for (const auto& section : a) names.insert(section.first);
+    for (const auto& section : b) names.insert(section.first);
+    std::string changed;
+    int changes = 0;
+    for (const std::string& name : names) {
+        if (name.find("[general]") != std::string::npos) continue;
+        const auto x = a.find(name), y = b.find(name);
+        if (x != a.end() && y != b.end() && x->second == y->second) continue;
+        changed += (changed.empty() ? "" : ", ") + name + (x == a.end() ? " added" : y == b.end() ? " removed" : "");
+        ++changes;
+    }
+    if (count != nullptr) *count = changes;
+    return changed;
+}
+
+// The device mode a host reads of the sheet's settings (its public part and
+// the driver's private part), as bytes. Empty until the host's device-mode
+// export is wired in here; WhatTheJobGets, FileOrTicketDifference and
+// ReadBackTheJob already carry it.
+std::string DeviceModeOf(DataModelFeatureServices& /*model*/) { return std::string(); }
+
+// A device mode a host hands a new process, taken into its model; nothing
+// until DeviceModeOf exports one.
+void ImportDeviceMode(DataModelFeatureServices& /*model*/, const std::string& /*deviceMode*/) {}
+
+bool IsTheUIsOwn(const std::string& line);
+
+// The keyword of the feature a record holds; empty for another record.
+std::string RecordKeyword(const AttributeBytes& record) {
+    const AttributeBytesId& id = record.GetAttributeBytesId();
+    if (const auto* named = dynamic_cast<const AttributeBytesNewFeatureId*>(&id))
+        return kqguitest::SnapshotText(named->GetNewFeatureId());
+    if (const auto* numbered = dynamic_cast<const AttributeBytesFeatureId*>(&id)) {
+        try {
+            return kqguitest::SnapshotText(
+                FeatureId(static_cast<DataModelIds::tagFeatureEnum>(numbered->GetFeatureId())).GetAsCpssString());
+        } catch (...) {
+            return std::string();
+        }
+    }
+    return std::string();
+}
+
+// Whether a record of the user's preferences holds one of the user's
+// preferences proper: the preferences a host keeps also carry the UI's own
+// features (its working state and copies), of which only the recently used
+// names are the user's. Known by feature, once.
+bool UsersOwnPreference(const AttributeBytes& record) {
+    static std::mutex lock;
+    static std::map<std::string, bool> known;
+    const AttributeBytesId& id = record.GetAttributeBytesId();
+    std::string key;
+    if (const auto* named = dynamic_cast<const AttributeBytesNewFeatureId*>(&id))
+        key = kqguitest::SnapshotText(named->GetNewFeatureId());
+    else if (const auto* numbered = dynamic_cast<const AttributeBytesFeatureId*>(&id))
+        key = "#" + std::to_string(numbered->GetFeatureId());
+    std::lock_guard<std::mutex> one(lock);
+    const auto found = known.find(key);
+    if (found != known.end()) return found->second;
+    const std::string keyword = RecordKeyword(record);
+    return known[key] = keyword.compare(0, 14, "zdrv-priv-mru-") == 0 || !IsTheUIsOwn("/" + keyword + " ");
+}
+
+// The records of a list by their bytes (a list written again may hold
+// them in another order); of the user's preferences only those
+// UsersOwnPreference keeps.
+std::multiset<std::string> RecordsOf(const AttributeBytesRawList& list, bool preferences) {
+    std::multiset<std::string> records;
+    for (std::unique_ptr<AttributeBytesListIterator> it = list.GetIterator(); list.IsValid(*it);) {
+        const auto& record = list.GetNextAttributeBytes(*it);
+        if (preferences && !UsersOwnPreference(record)) continue;
+        const ByteBuffer bytes = record.GetAttributeBytesState();
+        records.insert(std::string(bytes.begin(), bytes.end()));
+    }
+    return records;
+}
+
+// The records of the first list the second does not hold, as they read,
+// each after sign; at most limit of them.
+std::string RecordsOnlyIn(const AttributeBytesRawList& list, const std::multiset<std::string>& other, bool preferences,
+                          const char* sign, int limit) {
+    std::string text;
+    for (std::unique_ptr<AttributeBytesListIterator> it = list.GetIterator(); list.IsValid(*it) && limit > 0;) {
+        const auto& record = list.GetNextAttributeBytes(*it);
+        if (preferences && !UsersOwnPreference(record)) continue;
+        const ByteBuffer bytes = record.GetAttributeBytesState();
+        if (other.count(std::string(bytes.begin(), bytes.end())) != 0) continue;
+        text += std::string("    ") + sign + kqguitest::SnapshotText(record.GetDumpDisplayString(false)).substr(0, 160) + "\n";
+        --limit;
+    }
+    return text;
+}
+
+// The records only one of two lists holds (their records by RecordsOf), as
+// they read ("-" before, "+" after), a few of them; empty when they hold
+// the same.
+std::string RecordsDifference(const AttributeBytesRawList& before, const std::multiset<std::string>& a,
+                              const AttributeBytesRawList& after, const std::multiset<std::string>& b,
+                              bool preferences = false) {
+    if (a == b) return std::string();
+    return RecordsOnlyIn(before, b, preferences, "- ", 4) + RecordsOnlyIn(after, a, preferences, "+ ", 4);
+}
+
 // What the job gets at one moment: the model's settings as lines, the
-// settings file, the job's ticket and the printer's settings.
+// settings file, the job's ticket, the printer's settings, the user's
+// preferences, the watermark stores and the device mode.
 struct JobState {
     std::vector<std::string> settings;
     std::string file;
     AttributeBytesRawList ticket;
     AttributeBytesRawList device;       // the printer's settings the printer sheet keeps
     AttributeBytesRawList preferences;  // the user's preferences
+    std::string watermarks;             // the user's watermark stores (WatermarkStoreText)
+    std::string deviceMode;             // the device mode a host reads (DeviceModeOf)
+    // The three lists' records (RecordsOf), to compare states by.
+    std::multiset<std::string> ticketRecords, deviceRecords, preferenceRecords;
 };
 
 std::unique_ptr<AttributeBytesListTranslator> PreferencesTranslator(DataModelFeatureServices& model) {
@@ -4404,6 +4604,11 @@ JobState WhatTheJobGets(DataModelFeatureServices& model) {
     state.ticket = JobSettingsTranslator(model)->ExportSettings();
     state.device = DeviceSettingsTranslator(model)->ExportSettings();
     state.preferences = PreferencesTranslator(model)->ExportSettings();
+    state.watermarks = WatermarkStoreText();
+    state.deviceMode = DeviceModeOf(model);
+    state.ticketRecords = RecordsOf(state.ticket, false);
+    state.deviceRecords = RecordsOf(state.device, false);
+    state.preferenceRecords = RecordsOf(state.preferences, true);
     return state;
 }
 
@@ -4412,6 +4617,114 @@ JobState JobStateOf(HWND window, DataModelFeatureServices& model) {
     kqguitest::UIThreadCall::Run(window, [&] { state = WhatTheJobGets(model); });
     return state;
 }
+
+// What differs between two states of what the job gets; empty when none.
+std::string FileOrTicketDifference(const JobState& before, const JobState& after) {
+    std::string difference;
+    if (before.file != after.file) difference += "the settings file changed\n";
+    const std::string ticket = RecordsDifference(before.ticket, before.ticketRecords, after.ticket, after.ticketRecords),
+                      device = RecordsDifference(before.device, before.deviceRecords, after.device, after.deviceRecords),
+                      preferences = RecordsDifference(before.preferences, before.preferenceRecords, after.preferences,
+                                                      after.preferenceRecords, true);
+    if (!ticket.empty()) difference += "the ticket changed:\n" + ticket;
+    if (!device.empty()) difference += "the printer's settings changed:\n" + device;
+    if (!preferences.empty()) difference += "the user's preferences changed:\n" + preferences;
+    if (before.watermarks != after.watermarks)
+        difference += "the watermark store changed (" + ChangedWatermarks(before.watermarks, after.watermarks) + ")\n";
+    if (before.deviceMode != after.deviceMode) difference += "the device mode changed\n";
+    return difference;
+}
+
+// Whether a snapshot line, or every line of a difference, is of a feature
+// the user interface keeps for itself (its private features, its own
+// "zdrv-ui-" features, its working copies of a collection), which a popup
+// hands on to the job at its OK.
+bool IsTheUIsOwn(const std::string& line) {
+    const size_t path = line.find('/');
+    const size_t step = line.find_first_of("/ ", path + 1);
+    const std::string first = path == std::string::npos ? std::string() : line.substr(path + 1, step - path - 1);
+    const std::string working = "-temp-col";
+    return line.find("/zdrv-priv-") != std::string::npos || first.compare(0, 8, "zdrv-ui-") == 0 ||
+           (first.size() > working.size() && first.compare(first.size() - working.size(), working.size(), working) == 0);
+}
+
+// Features that only change what the sheet shows.
+bool OnlyShown(const std::string& line) {
+    return line.find("/zdrv-priv-ui-color-mimic-show-preview ") != std::string::npos;
+}
+
+bool OnlyTheUIsOwn(const std::string& difference) {
+    std::istringstream lines(difference);
+    bool any = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (!IsTheUIsOwn(line)) return false;
+        any = true;
+    }
+    return any;
+}
+
+// What a Cancel left of what the job gets and of the job's own settings
+// (the UI's own aside); empty when everything is as it was.
+std::string LeftByCancel(const JobState& before, const JobState& after) {
+    const std::string kept = FileOrTicketDifference(before, after);
+    std::string left = kept;
+    std::istringstream lines(kqguitest::SnapshotDifference(before.settings, after.settings));
+    // Beside what the job gets, the UI's own features that changed tell what left it.
+    for (std::string line; std::getline(lines, line);)
+        if (line.size() > 2 && line.compare(0, 6, "the sa") != 0 && !OnlyShown(line) &&
+            (!IsTheUIsOwn(line) || !kept.empty()))
+            left += line + "\n";
+    return left;
+}
+
+// ---- The message boxes ----
+
+// Whether a box tells of a failure: the error icon, or the words of the
+// product's error boxes.
+bool IsErrorBox(const PlatformMessageBoxRecord& box) {
+    return (box.type & 0xF0u) == MB_ICONERROR || box.text.find(u"could not complete the operation") != std::u16string::npos ||
+           box.text.find(u"unexpected system error") != std::u16string::npos;
+}
+
+std::string BoxText(const PlatformMessageBoxRecord& box) {
+    std::string text = Narrow(box.text);
+    std::replace(text.begin(), text.end(), '\r', ' ');
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return "'" + Narrow(box.caption) + "': \"" + text + "\"";
+}
+
+// ---- Where a control stands ----
+
+// One step of the way to a control, as the scripted user takes it again: a
+// page of the sheet (-1: the strip beside the pages), a button clicked (its
+// id and label, with the menu entry it then chose), a tab of a tabbed popup.
+struct Step {
+    enum Kind { kPage, kButton, kTab } kind = kPage;
+    int number = 0;  // the page or tab, or the button's id
+    std::string label;
+    std::string entry;  // the menu entry chosen; empty for none
+    UINT entryId = 0;
+    bool entryByText = false;
+};
+using Route = std::vector<Step>;
+
+std::string StepText(const Step& step) {
+    switch (step.kind) {
+        case Step::kPage: return step.number < 0 ? "strip" : "page " + std::to_string(step.number + 1);
+        case Step::kTab: return "tab " + std::to_string(step.number + 1);
+        case Step::kButton: break;
+    }
+    return "button " + std::to_string(step.number) + " '" + step.label + "'" +
+           (step.entry.empty() ? "" : " entry '" + step.entry + "'");
+}
+
+std::string RouteText(const Route& route) {
+    std::string text;
+    for (const Step& step : route) text += (text.empty() ? "" : " / ") + StepText(step);
+    return text;
+}
+
+// ---- The controls ----
 
 // The keyword of the feature a control's id stands for (a molecule's
 // controls take ten ids from its feature's number times ten); empty for an
@@ -4524,24 +4837,43 @@ std::u16string Wide(const std::string& text) {
     return wide;
 }
 
+// An entry of a combo box or list box; empty for none.
+std::string EntryText(HWND control, bool combo, LRESULT index) {
+    if (combo) return Narrow(kqguitest::ComboItemText(control, index));
+    WCHAR text[512] = {};
+    if (index < 0 || SendMessageW(control, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0) >= 511) return std::string();
+    SendMessageW(control, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
+    return Narrow(text);
+}
+
 // The control worked once, as a user does, to a value other than the one it
 // shows: a check box clicked, a radio button not chosen clicked, another
 // entry of a list chosen, a box's text chosen and typed over (a number one
 // more, or one less on the second try) and left with Tab, a slider moved by
 // its arrow key, a spin's arrow clicked. False when it offers no other
-// value.
-bool WorkOnce(HWND control, const std::string& kind, HWND window, int attempt) {
+// value. chosen: what the user chose as the control then shows it (the
+// entry's words, the text typed, the box's state); empty where the user
+// chooses no value of their own (a slider, a spin).
+bool WorkOnce(HWND control, const std::string& kind, HWND window, int attempt, std::string& chosen) {
+    chosen.clear();
     if (kind == "check box") {
+        const LONG type = GetWindowLongW(control, GWL_STYLE) & BS_TYPEMASK;
+        const bool twoStates = type == BS_CHECKBOX || type == BS_AUTOCHECKBOX;
+        const bool on = SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED;
         PlatformClickButton(control);
+        if (twoStates) chosen = on ? "off" : "on";
     } else if (kind == "radio button") {
         if (SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED) return false;
         PlatformClickButton(control);
+        chosen = "on";
     } else if (kind == "combo box" || kind == "list") {
         const bool combo = kind == "combo box";
         const LRESULT count = SendMessageW(control, combo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0);
         if (count < 2) return false;
         const LRESULT current = SendMessageW(control, combo ? CB_GETCURSEL : LB_GETCURSEL, 0, 0);
-        PlatformChooseItem(control, static_cast<int>(current < 0 ? 0 : (current + 1 + attempt) % count));
+        const int index = static_cast<int>(current < 0 ? 0 : (current + 1 + attempt) % count);
+        chosen = EntryText(control, combo, index);
+        PlatformChooseItem(control, index);
     } else if (kind == "edit") {
         const std::u16string shown = kqguitest::WindowText(control);
         double number = 0;
@@ -4562,6 +4894,7 @@ bool WorkOnce(HWND control, const std::string& kind, HWND window, int attempt) {
         PlatformType(control, reinterpret_cast<LPCWSTR>(typed.c_str()));
         PlatformWaitForIdle(window, kUserWait);
         PlatformPressKey(control, VK_TAB);
+        chosen = Narrow(typed);
     } else if (kind == "slider") {
         const LRESULT position = SendMessageW(control, TBM_GETPOS, 0, 0);
         const LRESULT highest = SendMessageW(control, TBM_GETRANGEMAX, 0, 0);
@@ -4598,36 +4931,114 @@ std::string ShownValue(HWND control, const std::string& kind) {
         return buddy != nullptr ? Narrow(kqguitest::WindowText(buddy)) : std::string();
     }
     if (kind == "combo box") return Narrow(kqguitest::ComboShown(control));
+    if (kind == "list") return EntryText(control, false, SendMessageW(control, LB_GETCURSEL, 0, 0));
     return Narrow(kqguitest::WindowText(control));
 }
 
-// Whether a snapshot line, or every line of a difference, is of a feature
-// the user interface keeps for itself (its private features, its own
-// "zdrv-ui-" features, its working copies of a collection), which a popup
-// hands on to the job at its OK.
-bool IsTheUIsOwn(const std::string& line) {
-    const size_t path = line.find('/');
-    const size_t step = line.find_first_of("/ ", path + 1);
-    const std::string first = path == std::string::npos ? std::string() : line.substr(path + 1, step - path - 1);
-    const std::string working = "-temp-col";
-    return line.find("/zdrv-priv-") != std::string::npos || first.compare(0, 8, "zdrv-ui-") == 0 ||
-           (first.size() > working.size() && first.compare(first.size() - working.size(), working.size(), working) == 0);
+// Whether a control that shows shown shows the value chosen: the same
+// words, or for a number typed the same number (a unit may follow it).
+bool ShowsChosen(const std::string& kind, const std::string& chosen, const std::string& shown) {
+    if (chosen == shown) return true;
+    double typed = 0;
+    if (kind != "edit" || !NumberShown(Wide(chosen), typed)) return false;
+    char* end = nullptr;
+    const double number = std::strtod(shown.c_str(), &end);
+    return end != shown.c_str() && std::fabs(number - typed) < 1e-6;
 }
 
-// Features that only change what the sheet shows.
-bool OnlyShown(const std::string& line) {
-    return line.find("/zdrv-priv-ui-color-mimic-show-preview ") != std::string::npos;
-}
+// ---- The collection a popup edits ----
 
-bool OnlyTheUIsOwn(const std::string& difference) {
-    std::istringstream lines(difference);
-    bool any = false;
-    for (std::string line; std::getline(lines, line);) {
-        if (!IsTheUIsOwn(line)) return false;
-        any = true;
+// The settings as SettingsSnapshot has them, but each item of a list of
+// values named by its place ("value#2"), so that a line tells the item it
+// is in.
+void ItemLines(const ListValue& list, const std::string& path, std::vector<std::string>& lines) {
+    for (std::unique_ptr<ListValueIterator> it = list.GetIterator(); list.IsValid(*it); list.Increment(*it)) {
+        const Attribute* member = list.GetAttribute(*it);
+        if (member == nullptr) continue;
+        const AttributeId* id = member->GetAttributeIdPtr();
+        std::string step = id != nullptr ? kqguitest::SnapshotText(id->GetAsCpssString()) : "?";
+        if (const auto* item = dynamic_cast<const ListOfValuesItemId*>(id))
+            step += "#" + std::to_string(item->GetItemIndex());
+        const std::string here = path + "/" + step;
+        const AttributeValue* value = member->GetAttributeValue();
+        if (value == nullptr) {
+            lines.push_back(here + " (no value)");
+        } else if (value->IsList()) {
+            std::vector<std::string> members;
+            ItemLines(value->GetListValue(), here, members);
+            if (members.empty()) continue;
+            lines.push_back(here + " [list]");
+            lines.insert(lines.end(), members.begin(), members.end());
+        } else {
+            lines.push_back(here + " = " + kqguitest::SnapshotText(value->GetAsCpssString()));
+        }
     }
-    return any;
 }
+
+std::vector<std::string> ItemSnapshot(DataModelFeatureServices& model) {
+    std::vector<std::string> lines;
+    ItemLines(model.GetCurrentSettingsRef().GetRootListOfAttributes(), std::string(), lines);
+    return lines;
+}
+
+// A path as ItemLines writes it; empty for the job level.
+std::string PathText(const FeatureIdWithContext& path) {
+    std::vector<FeatureIdWithContext> components;
+    path.GetComponents(components);
+    std::string text;
+    for (const FeatureIdWithContext& component : components) {
+        SettingIdWithContext::ItemIds items;
+        const FeatureId& feature = component.GetFeatureId(items);
+        text += "/" + kqguitest::SnapshotText(feature.GetAsCpssString());
+        for (const ListOfValuesItemId& item : items) text += "/value#" + std::to_string(item.GetItemIndex());
+    }
+    return text;
+}
+
+// The list a popup was handed: its container's.
+struct HandedList : UIMoleculeContainer {
+    static const ListOfFeaturesRef& Of(const UIMoleculeContainer& popup) { return popup.*(&HandedList::m_features); }
+};
+
+// Whether a line of ItemLines (after "- " or "+ ") lies inside the path.
+bool Inside(const std::string& line, const std::string& path) {
+    const std::string setting = line.size() > 2 ? line.substr(2) : line;
+    return setting.compare(0, path.size(), path) == 0 &&
+           (setting.size() == path.size() || setting[path.size()] == '/' || setting[path.size()] == ' ');
+}
+
+// The collection the launcher's rows have a popup edit, from what its
+// opener handed (given): the custom colour adjustments (33), the tray's
+// working copy (120), the front cover (145), a per-object colour popup's
+// item of "adjust-custom-color-col" inside the given list (188 to 193, 195
+// to 204: the item the popup was handed, which must lie there), the back
+// pad cover inside the given pad printing (242), the given list otherwise.
+// Empty for the job level. fault: what is wrong with what was handed.
+std::string CollectionByTheRows(DialogId key, const std::string& given, const std::string* handed,
+                                std::string& fault) {
+    std::string rows;
+    switch (key) {
+        case 33: rows = "/zdrv-custom-config-color-adjustments-col"; break;
+        case 120: rows = "/zdrv-ui-pcl-tray-temp-col"; break;
+        case 145: rows = "/cover-front"; break;
+        case 242: rows = given + "/pad-printing/cover-back-pad"; break;
+        default: rows = given; break;
+    }
+    if ((key >= 188 && key <= 193) || (key >= 195 && key <= 204)) {
+        const std::string items = given + "/adjust-custom-color-col/value#";
+        if (handed == nullptr || handed->compare(0, items.size(), items) != 0 ||
+            handed->find('/', items.size()) != std::string::npos) {
+            fault = "handed '" + (handed != nullptr ? *handed : std::string("?")) + "', not an item of " + given +
+                    "/adjust-custom-color-col\n";
+            return given + "/adjust-custom-color-col";
+        }
+        return *handed;
+    }
+    if (handed != nullptr && *handed != rows) fault = "handed '" + *handed + "' where its rows give '" + rows + "'\n";
+    return rows;
+}
+
+// ---- The tour ----
 
 // What working one control did.
 struct Worked {
@@ -4636,21 +5047,46 @@ struct Worked {
     std::string label;
     std::string kind;
     std::string keyword;     // of the feature its id stands for; empty when none
+    Route route;             // to the window that shows it
+    int id = 0;
+    int depth = 0;           // 0 on the sheet, 1 in a popup, 2 in a popup's popup
+    bool fresh = false;      // met on the fresh sheet, whose popups are cancelled
     std::string difference;  // in the model's settings
     std::string shownBefore, shownAfter;  // what the control showed
-    bool reachesTheJob = false;  // the settings file, the ticket or the printer's settings changed
-    bool atTheSheetsOk = false;  // a page's control of the UI's own features: reaches the job by the sheet's OK
+    std::string chosen;      // the value the user chose, as the control shows it; empty when none
+    bool reachesTheJob = false;  // what the job gets changed
+    bool uiOwnOnly = false;      // only the UI's own features changed
+    std::string errors;          // the error boxes its work showed
 };
 
-// A popup met through its opener, and what its Cancel and OK left.
+// A popup met through its opener, and what its Cancel or OK left.
 struct MetThroughOpener {
     std::string where;
     std::string title;
     DialogId key = 0;
+    bool fresh = false;
     std::string leftByCancel;  // in what the job gets; empty when right
-    bool closedByOk = false;
-    std::string lostByOk;       // what OK did not keep of the work
-    std::string outside;        // lines changed outside the popup's collection
+    bool closedByOk = true;
+    std::string lostByOk;      // what OK did not keep of the work
+    std::string outside;       // lines changed outside the popup's collection
+    std::string handed;        // what is wrong with the list the popup was handed
+    std::string collection;    // the collection it edits; empty for the job level
+    std::string watermarks;    // what is wrong with the watermark its OK wrote
+    std::string written;       // the watermarks its OK wrote
+};
+
+// A control a new process shows again: the way to it and what it is.
+struct Readable {
+    Route route;
+    int id;
+    std::string kind, label;
+    std::string key() const { return RouteText(route) + " / " + kind + " " + std::to_string(id) + " '" + label + "'"; }
+};
+
+// A popup's opener on the sheet, met again on the fresh sheet.
+struct Opener {
+    Route route;  // the page, then the opener
+    std::string where, label, kind;
 };
 
 struct Tour {
@@ -4658,12 +5094,17 @@ struct Tour {
     DataModelFeatureServices* model = nullptr;
     UIManager* manager = nullptr;
     const UIPopupLauncher* launcher = nullptr;
+    bool fresh = false;  // the fresh sheet: every popup met is cancelled
+    Route route;         // to the window being toured
+    size_t boxesSeen = 0;
     std::vector<Worked> worked;
     std::vector<MetThroughOpener> popups;
     std::vector<std::string> actions;          // buttons that open no popup, with what they did
     std::vector<std::string> left;             // openers never usable
     std::vector<std::string> skipped;          // by the known faults
     std::vector<std::string> oneValue;         // controls that offer no other value
+    std::vector<std::string> errors;           // error boxes, where they showed
+    std::vector<Opener> openers;               // the popups' openers on the sheet
     std::set<DialogId> openedKeys;             // the popups opened through a control
     std::set<DialogId> withOpeners;            // the popups the sheet's controls open
     std::map<std::string, DialogId> tabbedTitles;  // the tabbed popups' keys by title
@@ -4671,33 +5112,28 @@ struct Tour {
     std::map<DialogId, std::string> openedFrom;    // what holds each one's opener
 };
 
+// The message boxes shown since the tour last looked, noted at here: the
+// error boxes among them go to the tour's errors. Their texts, empty when
+// none showed.
+std::string NoteBoxes(Tour& tour, const std::string& here, std::string* errors = nullptr) {
+    const std::vector<PlatformMessageBoxRecord> boxes = PlatformMessageBoxRecords();
+    std::string texts;
+    for (size_t i = tour.boxesSeen; i < boxes.size(); ++i) {
+        texts += (texts.empty() ? "" : "; ") + BoxText(boxes[i]);
+        if (!IsErrorBox(boxes[i])) continue;
+        tour.errors.push_back(here + ": shows an error box " + BoxText(boxes[i]));
+        if (errors != nullptr) *errors += BoxText(boxes[i]) + "\n";
+    }
+    tour.boxesSeen = boxes.size();
+    return texts;
+}
+
 // Whether a popup shows an enabled control that changes a setting or opens
 // something (a tabbed popup's pages count).
 bool OffersAnything(HWND popup) {
     for (HWND control : AllDescendants(popup))
         if (UsableControl(control) && (!EditableKind(control).empty() || IsOpener(control))) return true;
     return false;
-}
-
-// The records of a list, in order of their bytes: a list written again
-// may hold them in another order.
-std::multiset<std::string> Records(const AttributeBytesRawList& list) {
-    std::multiset<std::string> records;
-    for (std::unique_ptr<AttributeBytesListIterator> it = list.GetIterator(); list.IsValid(*it);) {
-        const ByteBuffer bytes = list.GetNextAttributeBytes(*it).GetAttributeBytesState();
-        records.insert(std::string(bytes.begin(), bytes.end()));
-    }
-    return records;
-}
-
-// What differs between two states of what the job gets; empty when none.
-std::string FileOrTicketDifference(const JobState& before, const JobState& after) {
-    std::string difference;
-    if (before.file != after.file) difference += "the settings file changed\n";
-    if (Records(before.ticket) != Records(after.ticket)) difference += "the ticket changed\n";
-    if (Records(before.device) != Records(after.device)) difference += "the printer's settings changed\n";
-    if (Records(before.preferences) != Records(after.preferences)) difference += "the user's preferences changed\n";
-    return difference;
 }
 
 // The visible top-level dialogs.
@@ -4724,24 +5160,15 @@ HWND NewDialog(const std::set<HWND>& before, HWND window, int slices) {
     return nullptr;
 }
 
-void TourWindow(Tour& tour, HWND window, HWND owner, const std::string& where, int depth);
-void TourOpener(Tour& tour, HWND opener, HWND window, const std::string& where, int depth);
-
-// The keyword of the collection a popup edits (the custom colour
-// adjustments, the tray's working copy, the front cover); empty when the
-// popup edits the job itself.
-std::string CollectionOf(DialogId key) {
-    const std::map<DialogId, int> collections = {{33, 675}, {120, 816}, {145, 197}};
-    const auto found = collections.find(key);
-    if (found == collections.end()) return std::string();
-    return kqguitest::SnapshotText(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(found->second)).GetAsCpssString());
+// A popup closed with its Cancel, and what it opened over itself before.
+void CancelPopup(HWND popup, HWND window) {
+    kqguitest::CancelDialogsOver(popup);
+    if (IsWindow(popup)) PostMessageW(popup, WM_COMMAND, IDCANCEL, 0);
+    for (int slice = 0; slice < 50 && IsWindow(popup); ++slice) PlatformWaitForIdle(window, kUserWait / 50);
+    if (IsWindow(popup)) PostMessageW(popup, WM_CLOSE, 0, 0);
+    PlatformWaitForIdle(window, kUserWait);
 }
 
-// What open opens (a click on an opener, or an entry of its menu) met
-// twice: the popup worked and cancelled (what the job gets stays as it
-// was), then each control worked in turn and OK (the work kept, nothing
-// outside the popup's collection changed). Without a popup, what it did is
-// its effect. Answers the menu's entries when open showed a menu.
 // What a font, colour or file dialog of the platform asks for; those answer
 // from the platform's sink on their own once shown. Null for any other window.
 const char* CommonDialogAsks(HWND dialog) {
@@ -4751,16 +5178,86 @@ const char* CommonDialogAsks(HWND dialog) {
     return nullptr;
 }
 
-std::vector<PlatformMenuRecord> TourOpened(Tour& tour, const std::function<void()>& open, HWND window,
-                                       const std::string& where, const std::string& label, const std::string& kind,
-                                       int depth) {
+void TourWindow(Tour& tour, HWND window, HWND owner, const std::string& where, int depth);
+void TourOpener(Tour& tour, HWND opener, HWND window, const std::string& where, int depth);
+HWND FindReadable(HWND window, const Readable& readable, bool strip);
+
+// The keys of the watermark the editor wrote that its controls show, by
+// label: the name, the density, the angle (in tenths of a degree), the
+// orientation and the kind.
+const struct {
+    const char* label;
+    const char* key;  // in lower case
+    const char* form;
+} kWatermarkKeys[] = {
+    {"Name:", "name", "text"},
+    {"Density (%):", "density", "number"},
+    {"Angle (degrees):", "fontescapement", "tenths"},
+    {"Orientation:", "portrait", "portrait"},
+    {"Type:", "watermark type", "kind"},
+};
+
+// What the one watermark a popup's OK wrote (section, as ChangedWatermarks
+// names it, in the stores' text) holds against what the popup's controls
+// showed (atOk: by label and kind; an edit box's words before a slider's);
+// empty when it holds what they showed.
+std::string WatermarkNotAsShown(const std::string& stores, const std::string& section,
+                                const std::map<std::string, std::string>& atOk) {
+    const std::string name = section.substr(0, section.find(" added"));
+    const std::map<std::string, std::string> sections = StoreSections(stores);
+    const auto found = sections.find(name);
+    if (found == sections.end()) return std::string();
+    std::map<std::string, std::string> keys;
+    std::istringstream lines(found->second);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t equals = line.find('=');
+        if (equals == std::string::npos) continue;
+        std::string key = line.substr(0, equals);
+        std::transform(key.begin(), key.end(), key.begin(),
+                       [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+        keys[key] = line.substr(equals + 1);
+    }
+    std::string wrong;
+    for (const auto& row : kWatermarkKeys) {
+        auto shown = atOk.find(std::string(row.label) + " edit");
+        if (shown == atOk.end()) shown = atOk.find(std::string(row.label) + " combo box");
+        if (shown == atOk.end()) continue;
+        const std::string form = row.form;
+        std::string expected = shown->second;
+        if (form == "tenths") expected = std::to_string(std::atoi(shown->second.c_str()) * 10);
+        else if (form == "number") expected = std::to_string(std::atoi(shown->second.c_str()));
+        else if (form == "portrait") expected = shown->second == "Portrait" ? "1" : shown->second == "Landscape" ? "0" : "?";
+        else if (form == "kind")
+            expected = shown->second == "Text" ? "0" : shown->second == "Time stamp" ? "1" : shown->second == "Picture" ? "2" : "?";
+        const auto held = keys.find(row.key);
+        const std::string value = held == keys.end() ? "(none)" : held->second;
+        if (value != expected)
+            wrong += "the watermark it wrote (" + name + ") holds " + row.key + "=" + value + " where '" + row.label +
+                     "' showed '" + shown->second + "'\n";
+    }
+    return wrong;
+}
+
+// What open opens (a click on an opener, or an entry of its menu), reached
+// by step from the window toured. A popup is met once: each of its controls
+// worked in turn (its tabs too), every change inside the collection its
+// launcher's rows give it; then on the fresh sheet its Cancel, which leaves
+// everything as it was before open, and otherwise its OK, which keeps the
+// work and hands the UI's own part of it to what the job gets. Without a
+// popup, what it did is its effect. Answers the menu's entries when open
+// showed a menu.
+std::vector<PlatformMenuRecord> TourOpened(Tour& tour, const std::function<void()>& open, const Step& step,
+                                           HWND window, const std::string& where, const std::string& label,
+                                           const std::string& kind, int depth) {
     const std::string here = where + " / " + kind + " '" + label + "'";
     const JobState before = JobStateOf(window, *tour.model);
     const size_t helps = PlatformHtmlHelpRecords().size(), links = PlatformShellOpenRecords().size(),
-                 files = PlatformFileDialogRecords().size(), boxes = PlatformMessageBoxRecords().size(),
-                 fonts = PlatformFontDialogRecords().size(), colours = PlatformColorDialogRecords().size();
+                 files = PlatformFileDialogRecords().size(), fonts = PlatformFontDialogRecords().size(),
+                 colours = PlatformColorDialogRecords().size();
+    NoteBoxes(tour, where);
     PlatformResetMenus();
     const std::set<HWND> shown = ShownDialogs();
+    std::string givenPath;
     open();
     PlatformWaitForIdle(window, kUserWait);
     HWND popup = NewDialog(shown, window, 10);
@@ -4769,28 +5266,37 @@ std::vector<PlatformMenuRecord> TourOpened(Tour& tour, const std::function<void(
         std::vector<PlatformMenuRecord> menus = PlatformMenuRecords();
         if (!menus.empty() && kind != "menu item") {
             tour.actions.push_back(here + ": opens a menu");
+            NoteBoxes(tour, here);
             return {menus.back()};
         }
         PlatformWaitForIdle(window, kUserWait);
         const JobState after = JobStateOf(window, *tour.model);
+        Worked worked;
+        worked.family = tour.family;
+        worked.where = where;
+        worked.label = label;
+        worked.kind = kind;
+        worked.route = tour.route;
+        worked.depth = depth;
+        worked.fresh = tour.fresh;
+        const std::string boxes = NoteBoxes(tour, here, &worked.errors);
         std::string effect;
         if (PlatformHtmlHelpRecords().size() != helps) effect = "opens the help";
         else if (PlatformShellOpenRecords().size() != links) effect = "opens a web page";
         else if (PlatformFileDialogRecords().size() != files) effect = "asks for a file";
         else if (PlatformFontDialogRecords().size() != fonts) effect = "asks for a font";
         else if (PlatformColorDialogRecords().size() != colours) effect = "asks for a colour";
-        else if (PlatformMessageBoxRecords().size() != boxes) effect = "shows a message";
+        else if (!boxes.empty()) effect = "shows a message " + boxes;
         if (!effect.empty()) {
             tour.actions.push_back(here + ": " + effect);
+            if (!boxes.empty() && worked.errors.empty() &&
+                !Named(std::begin(kShowsAMessage), std::end(kShowsAMessage), tour.family, where, label))
+                tour.errors.push_back(here + ": shows a message its Part does not show: " + boxes);
             return {};
         }
-        Worked worked;
-        worked.family = tour.family;
-        worked.where = where;
-        worked.label = label;
-        worked.kind = kind;
         worked.difference = kqguitest::SnapshotDifference(before.settings, after.settings);
         worked.reachesTheJob = !FileOrTicketDifference(before, after).empty();
+        worked.uiOwnOnly = OnlyTheUIsOwn(worked.difference);
         tour.worked.push_back(worked);
         return {};
     }
@@ -4799,89 +5305,116 @@ std::vector<PlatformMenuRecord> TourOpened(Tour& tour, const std::function<void(
         if (IsWindow(popup)) PostMessageW(popup, WM_COMMAND, IDCANCEL, 0);
         PlatformWaitForIdle(window, kUserWait);
         tour.actions.push_back(here + ": " + asks);
+        NoteBoxes(tour, here);
         return {};
     }
     PlatformWaitForIdle(popup, kUserWait);
+    NoteBoxes(tour, here);
     MetThroughOpener met;
     const std::string title = Narrow(kqguitest::WindowText(popup));
     met.where = here + " > " + title;
     met.title = title;
+    met.fresh = tour.fresh;
+    // What the popup was launched with and handed, read on its thread.
+    bool requested = false, isPopup = false;
+    std::string handed;
     kqguitest::UIThreadCall::Run(popup, [&] {
-        if (UIPopupDialog* running = tour.launcher->getRunningPopup()) met.key = static_cast<DialogId>(running->getId());
+        if (const UIPopupLauncher::Request* request = tour.launcher->getRunningRequest()) {
+            requested = true;
+            met.key = request->id;
+            givenPath = PathText(request->features.GetFeatureIdWithContextRef());
+        }
+        UIPopupDialog* running = tour.launcher->getRunningPopup();
+        if (running != nullptr && running->getId() == met.key) {
+            isPopup = true;
+            handed = PathText(HandedList::Of(*running).GetFeatureIdWithContextRef());
+        }
     });
-    if (met.key == 0) {
-        // A tabbed popup, known by its title.
+    if (!requested) {
         const auto found = tour.tabbedTitles.find(title);
         if (found != tour.tabbedTitles.end()) met.key = found->second;
+        met.handed = "opened outside the popup launcher\n";
     }
     tour.openedKeys.insert(met.key);
     if (!OffersAnything(popup)) {
         // An informational popup: nothing in it to change.
         tour.actions.push_back(met.where + ": shows information only");
         kqguitest::CaptureState(popup, "effect-information-" + std::to_string(met.key));
-        PostMessageW(popup, WM_COMMAND, IDCANCEL, 0);
-        for (int slice = 0; slice < 50 && IsWindow(popup); ++slice) PlatformWaitForIdle(window, kUserWait / 50);
-        if (IsWindow(popup)) {
-            kqguitest::CancelDialogsOver(popup);
-            PostMessageW(popup, WM_CLOSE, 0, 0);
-        }
-        PlatformWaitForIdle(window, kUserWait);
+        CancelPopup(popup, window);
+        NoteBoxes(tour, met.where);
         return {};
     }
-    // Worked and cancelled.
-    kqguitest::WorkTheControls(popup, true);
-    kqguitest::CancelDialogsOver(popup);
-    if (IsWindow(popup)) PostMessageW(popup, WM_COMMAND, IDCANCEL, 0);
-    for (int slice = 0; slice < 50 && IsWindow(popup); ++slice) PlatformWaitForIdle(window, kUserWait / 50);
-    PlatformWaitForIdle(window, kUserWait);
-    met.leftByCancel = FileOrTicketDifference(before, JobStateOf(window, *tour.model));
-    // Each control worked, then OK.
-    open();
-    PlatformWaitForIdle(window, kUserWait);
-    popup = NewDialog(shown, window, 50);
-    if (popup == nullptr) {
-        met.lostByOk = "not opened again";
-        tour.popups.push_back(met);
-        return {};
+    if (depth == 0 && !tour.fresh) {
+        Route route = tour.route;
+        route.push_back(step);
+        tour.openers.push_back({route, where, label, kind});
     }
-    PlatformWaitForIdle(popup, kUserWait);
+    if (requested) met.collection = CollectionByTheRows(met.key, givenPath, isPopup ? &handed : nullptr, met.handed);
     const JobState opened = JobStateOf(popup, *tour.model);
+    std::vector<std::string> openedItems;
+    if (!met.collection.empty()) kqguitest::UIThreadCall::Run(popup, [&] { openedItems = ItemSnapshot(*tour.model); });
+    tour.route.push_back(step);
+    const Route popupRoute = tour.route;
+    const size_t workedFrom = tour.worked.size();
     if (kqguitest::TabCount(popup) > 0) {
         // A tabbed popup: each of its pages in turn.
         for (int tab = 0; tab < kqguitest::TabCount(popup) && IsWindow(popup); ++tab) {
             PostMessageW(popup, PSM_SETCURSEL, static_cast<WPARAM>(tab), 0);
             PlatformWaitForIdle(popup, kUserWait);
+            Step page;
+            page.kind = Step::kTab;
+            page.number = tab;
+            tour.route.push_back(page);
             TourWindow(tour, kqguitest::CurrentPage(popup), popup,
                        met.where + " > " + Narrow(kqguitest::TabTitle(popup, tab)), depth + 1);
+            tour.route.pop_back();
         }
     } else {
         TourWindow(tour, popup, window, met.where, depth + 1);
     }
+    tour.route.pop_back();
     if (!IsWindow(popup)) {
-        met.lostByOk = "closed by its work";
+        met.lostByOk = "closed by its work\n";
         tour.popups.push_back(met);
         return {};
     }
     const JobState during = JobStateOf(popup, *tour.model);
-    // The covers popup also sets which covers the job has.
-    const std::string collection = CollectionOf(met.key);
-    if (!collection.empty()) {
-        std::istringstream lines(kqguitest::SnapshotDifference(opened.settings, during.settings));
-        for (std::string line; std::getline(lines, line);)
-            if (line.size() > 2 && line.compare(2, collection.size() + 1, "/" + collection) != 0 &&
-                !(met.key == 145 && line.compare(2, 20, "/zdrv-cover-options ") == 0))
-                met.outside += line + "\n";
+    if (!met.collection.empty()) {
+        std::vector<std::string> duringItems;
+        kqguitest::UIThreadCall::Run(popup, [&] { duringItems = ItemSnapshot(*tour.model); });
+        std::istringstream lines(kqguitest::SnapshotDifference(openedItems, duringItems));
+        for (std::string line; std::getline(lines, line);) {
+            if (line.size() < 3 || Inside(line, met.collection)) continue;
+            // The UI's private features stand at the top level.
+            bool besides = line.compare(2, 11, "/zdrv-priv-") == 0;
+            for (const auto& row : kBesidesItsCollection)
+                besides = besides || (met.collection == row.collection && Inside(line, row.setting));
+            if (!besides) met.outside += line + "\n";
+        }
     }
-    kqguitest::CaptureState(popup, "effect-" + std::to_string(met.key));
+    kqguitest::CaptureState(popup, "effect-" + std::to_string(met.key) + (tour.fresh ? "-fresh" : ""));
+    if (tour.fresh) {
+        // Cancel leaves everything as it was before the popup opened.
+        CancelPopup(popup, window);
+        NoteBoxes(tour, met.where + " / Cancel");
+        met.leftByCancel = LeftByCancel(before, JobStateOf(window, *tour.model));
+        tour.popups.push_back(met);
+        return {};
+    }
+    // What the popup's own controls show as it is confirmed, by label and kind.
+    std::map<std::string, std::string> atOk;
+    for (size_t i = workedFrom; i < tour.worked.size(); ++i) {
+        const Worked& worked = tour.worked[i];
+        if (worked.route.size() != popupRoute.size() || RouteText(worked.route) != RouteText(popupRoute)) continue;
+        if (HWND control = FindReadable(popup, {worked.route, worked.id, worked.kind, worked.label}, false))
+            atOk[worked.label + " " + worked.kind] = ShownValue(control, worked.kind);
+    }
     PlatformClick(ControlCaptioned(popup, u"OK"));
     for (int slice = 0; slice < 50 && IsWindow(popup); ++slice) PlatformWaitForIdle(window, kUserWait / 50);
     met.closedByOk = !IsWindow(popup);
-    if (!met.closedByOk) {
-        kqguitest::CancelDialogsOver(popup);
-        PostMessageW(popup, WM_COMMAND, IDCANCEL, 0);
-        for (int slice = 0; slice < 50 && IsWindow(popup); ++slice) PlatformWaitForIdle(window, kUserWait / 50);
-    }
+    if (!met.closedByOk) CancelPopup(popup, window);
     PlatformWaitForIdle(window, kUserWait);
+    NoteBoxes(tour, met.where + " / OK");
     const JobState after = JobStateOf(window, *tour.model);
     // What the work set of the job's own features is still set, and what it
     // took away stays away; work on the UI's own features reaches the job.
@@ -4901,6 +5434,12 @@ std::vector<PlatformMenuRecord> TourOpened(Tour& tour, const std::function<void(
     if (!met.lostByOk.empty()) met.lostByOk = "OK did not keep the work:\n" + met.lostByOk;
     if (ownWork && FileOrTicketDifference(opened, after).empty())
         met.lostByOk += "OK handed nothing of the work to what the job gets\n";
+    // A popup writes at most the one watermark it edits.
+    int watermarks = 0;
+    const std::string changed = ChangedWatermarks(opened.watermarks, after.watermarks, &watermarks);
+    met.written = changed;
+    if (watermarks > 1) met.watermarks = "OK changed more than the watermark it edits: " + changed + "\n";
+    if (watermarks == 1) met.watermarks += WatermarkNotAsShown(after.watermarks, changed, atOk);
     tour.popups.push_back(met);
     return {};
 }
@@ -4956,17 +5495,41 @@ std::vector<MenuEntry> MenuEntries(UIManager& manager, HWND window, HWND button)
 // The label the known faults give a menu's entries in its sub-menus.
 constexpr char kSubMenuEntry[] = "entries of its sub-menus";
 
+// The step that clicks the opener, choosing the entry of its menu when one is given.
+Step OpenerStep(HWND opener, const std::string& label, const std::string& entry = std::string(), UINT entryId = 0,
+                bool byText = false) {
+    Step step;
+    step.kind = Step::kButton;
+    step.number = GetDlgCtrlID(opener);
+    step.label = label;
+    step.entry = entry;
+    step.entryId = entryId;
+    step.entryByText = byText;
+    return step;
+}
+
+// What a user does to take a button step: the entry of its menu queued, then the click.
+void TakeStep(const Step& step, HWND opener) {
+    if (!step.entry.empty() || step.entryId != 0) {
+        if (step.entryByText) PlatformQueueMenuPickText(reinterpret_cast<LPCWSTR>(Wide(step.entry).c_str()));
+        else PlatformQueueMenuPick(step.entryId);
+    }
+    PlatformClick(opener);
+}
+
 // An opener clicked and what it opens met; for a menu, each entry but the
-// checked one (what the opener shows) chosen in turn.
+// checked one (what the opener shows) chosen in turn (on the fresh sheet
+// only those that open something, "...").
 void TourOpener(Tour& tour, HWND opener, HWND window, const std::string& where, int depth) {
     const std::string label = LabelOf(opener);
     const std::string here = where + " / button '" + label + "'";
-    if (Named(std::begin(kKnownFaults), std::end(kKnownFaults), tour.family, where, label)) {
+    if (KnownFault(tour.family, where, label)) {
         tour.skipped.push_back(here);
         return;
     }
+    const Step click = OpenerStep(opener, label);
     const std::vector<PlatformMenuRecord> menu =
-        TourOpened(tour, [&] { PlatformClick(opener); }, window, where, label, "button", depth);
+        TourOpened(tour, [&] { TakeStep(click, opener); }, click, window, where, label, "button", depth);
     if (menu.empty()) return;
     const std::vector<MenuEntry> entries = MenuEntries(*tour.manager, window, opener);
     std::map<UINT, int> shared;
@@ -4975,29 +5538,23 @@ void TourOpener(Tour& tour, HWND opener, HWND window, const std::string& where, 
         const UINT id = entry.id;
         if (entry.checked || !IsWindow(opener)) continue;
         const std::string text = entry.text.empty() ? "command " + std::to_string(id) : entry.text;
-        if (Named(std::begin(kKnownFaults), std::end(kKnownFaults), tour.family, here, text) ||
-            (entry.inSubMenu &&
-             Named(std::begin(kKnownFaults), std::end(kKnownFaults), tour.family, here, kSubMenuEntry))) {
+        if (tour.fresh && (text.size() < 3 || text.compare(text.size() - 3, 3, "...") != 0)) continue;
+        if (KnownFault(tour.family, here, text) || (entry.inSubMenu && KnownFault(tour.family, here, kSubMenuEntry))) {
             tour.skipped.push_back(here + " / menu item '" + text + "'");
             continue;
         }
-        TourOpened(
-            tour,
-            [&] {
-                // The entries of one feature's values share their command:
-                // a user picks them by what they say.
-                if (shared[id] < 2 || entry.text.empty()) PlatformQueueMenuPick(id);
-                else PlatformQueueMenuPickText(reinterpret_cast<LPCWSTR>(Wide(entry.text).c_str()));
-                PlatformClick(opener);
-            },
-            window, here, text, "menu item", depth);
+        // The entries of one feature's values share their command: a user
+        // picks them by what they say.
+        const Step pick = OpenerStep(opener, label, entry.text, id, shared[id] >= 2 && !entry.text.empty());
+        TourOpened(tour, [&] { TakeStep(pick, opener); }, pick, window, here, text, "menu item", depth);
     }
 }
 
 // Every enabled editable control of window worked in turn, what it changed
 // recorded, and every opener clicked and what it opens toured (popups
 // within popups too, two deep), in the window's order; a second round takes
-// those the first left disabled.
+// those the first left disabled. On the fresh sheet only the popups' own
+// controls are worked.
 void TourWindow(Tour& tour, HWND window, HWND owner, const std::string& where, int depth) {
     std::set<HWND> done;
     // On the sheet itself only its own controls: the strips beside the pages.
@@ -5012,12 +5569,16 @@ void TourWindow(Tour& tour, HWND window, HWND owner, const std::string& where, i
                                                      WindowClass(control) == u"SysTabControl32";
                                           }),
                            controls.end());
+        // What the job gets as the last control left it.
+        JobState last = JobStateOf(window, *tour.model);
         for (HWND control : controls) {
             if (!IsWindow(window)) return;
             if (done.count(control) != 0 || !UsableControl(control)) continue;
             if (depth < 2 && IsOpener(control)) {
                 done.insert(control);
                 TourOpener(tour, control, window, where, depth);
+                if (!IsWindow(window)) return;
+                last = JobStateOf(window, *tour.model);
                 continue;
             }
             const std::string kind = EditableKind(control);
@@ -5028,26 +5589,33 @@ void TourWindow(Tour& tour, HWND window, HWND owner, const std::string& where, i
             worked.label = LabelOf(control);
             worked.kind = kind;
             worked.keyword = BoundKeyword(control);
+            worked.route = tour.route;
+            worked.id = GetDlgCtrlID(control);
+            worked.depth = depth;
+            worked.fresh = tour.fresh;
             const std::string here = where + " / " + kind + " '" + worked.label + "'";
-            if (Named(std::begin(kKnownFaults), std::end(kKnownFaults), tour.family, where, worked.label)) {
+            if (KnownFault(tour.family, where, worked.label)) {
                 tour.skipped.push_back(here);
                 done.insert(control);
                 continue;
             }
-            const JobState before = JobStateOf(window, *tour.model);
+            const JobState before = last;
             worked.shownBefore = ShownValue(control, kind);
             bool changed = false, workedOnce = false;
             const int attempts = kind == "combo box" || kind == "list" ? Entries(control, kind) - 1 : 2;
             for (int attempt = 0; attempt < attempts && !changed; ++attempt) {
-                if (!WorkOnce(control, kind, window, attempt)) break;
+                std::string chosen;
+                if (!WorkOnce(control, kind, window, attempt, chosen)) break;
                 workedOnce = true;
+                worked.chosen = chosen;
+                if (UsableControl(control)) worked.shownAfter = ShownValue(control, kind);
                 kqguitest::CancelDialogsOver(window);
+                NoteBoxes(tour, here, &worked.errors);
                 if (!IsWindow(window)) return;
-                const JobState after = JobStateOf(window, *tour.model);
-                worked.difference = kqguitest::SnapshotDifference(before.settings, after.settings);
-                worked.reachesTheJob = !FileOrTicketDifference(before, after).empty() ||
-                                       (depth > 0 && OnlyTheUIsOwn(worked.difference));
-                worked.atTheSheetsOk = !worked.reachesTheJob && depth == 0 && OnlyTheUIsOwn(worked.difference);
+                last = JobStateOf(window, *tour.model);
+                worked.difference = kqguitest::SnapshotDifference(before.settings, last.settings);
+                worked.reachesTheJob = !FileOrTicketDifference(before, last).empty();
+                worked.uiOwnOnly = OnlyTheUIsOwn(worked.difference);
                 changed = !worked.difference.empty();
                 if (!changed && (kind == "check box" || kind == "radio button")) break;
             }
@@ -5058,7 +5626,7 @@ void TourWindow(Tour& tour, HWND window, HWND owner, const std::string& where, i
                 continue;
             }
             done.insert(control);
-            worked.shownAfter = UsableControl(control) ? ShownValue(control, kind) : "(not shown)";
+            if (!UsableControl(control)) worked.shownAfter = "(not shown)";
             tour.worked.push_back(worked);
         }
     }
@@ -5070,12 +5638,143 @@ void TourWindow(Tour& tour, HWND window, HWND owner, const std::string& where, i
     }
 }
 
+// ---- What a sheet shows again ----
+
+// The controls to read, by the way to them: those of one window, and the
+// windows its steps lead to.
+struct ReadNode {
+    std::vector<const Readable*> here;
+    std::vector<std::pair<Step, ReadNode>> next;
+    ReadNode& child(const Step& step) {
+        for (auto& found : next)
+            if (StepText(found.first) == StepText(step)) return found.second;
+        next.emplace_back(step, ReadNode());
+        return next.back().second;
+    }
+};
+
+// The control a readable names in window: of its id, kind and label, or
+// failing the id (one a counter gave may differ) of its kind and label;
+// null when none is there.
+HWND FindReadable(HWND window, const Readable& readable, bool strip) {
+    HWND byLabel = nullptr;
+    for (HWND control : AllDescendants(window)) {
+        if (strip && GetParent(control) != window) continue;
+        if (EditableKind(control) != readable.kind || LabelOf(control) != readable.label) continue;
+        if (GetDlgCtrlID(control) == readable.id) return control;
+        if (byLabel == nullptr) byLabel = control;
+    }
+    return byLabel;
+}
+
+// The opener a button step clicks in window: of its id and label, else of
+// its id alone (a menu's button shows the value chosen), else of its label;
+// null when it is not there to click.
+HWND FindOpener(HWND window, const Step& step, bool strip) {
+    HWND byId = nullptr, byLabel = nullptr;
+    for (HWND control : AllDescendants(window)) {
+        if ((strip && GetParent(control) != window) || !UsableControl(control) || !IsOpener(control)) continue;
+        const bool id = GetDlgCtrlID(control) == step.number, label = LabelOf(control) == step.label;
+        if (id && label) return control;
+        if (id && byId == nullptr) byId = control;
+        if (label && byLabel == nullptr) byLabel = control;
+    }
+    return byId != nullptr ? byId : byLabel;
+}
+
+void MarkAll(const ReadNode& node, const std::string& mark, std::map<std::string, std::string>& shown) {
+    for (const Readable* readable : node.here) shown[readable->key()] = mark;
+    for (const auto& next : node.next) MarkAll(next.second, mark, shown);
+}
+
+// The node's controls read in content (the window of dialog that shows
+// them), then each step taken and what it leads to read, the popups it
+// opens cancelled.
+void ReadWindow(const ReadNode& node, HWND dialog, HWND content, bool strip, std::map<std::string, std::string>& shown) {
+    for (const Readable* readable : node.here) {
+        HWND control = FindReadable(content, *readable, strip);
+        shown[readable->key()] = control == nullptr ? "(not there)"
+                                 : !IsWindowVisible(control) ? "(hidden)"
+                                                             : ShownValue(control, readable->kind);
+    }
+    for (const auto& next : node.next) {
+        const Step& step = next.first;
+        if (step.kind == Step::kTab) {
+            PostMessageW(dialog, PSM_SETCURSEL, static_cast<WPARAM>(step.number), 0);
+            PlatformWaitForIdle(dialog, kUserWait);
+            HWND page = kqguitest::CurrentPage(dialog);
+            if (page == nullptr) MarkAll(next.second, "(no such tab)", shown);
+            else ReadWindow(next.second, dialog, page, false, shown);
+            continue;
+        }
+        HWND opener = FindOpener(content, step, strip);
+        if (opener == nullptr) {
+            MarkAll(next.second, "(its opener is not there)", shown);
+            continue;
+        }
+        PlatformResetMenus();
+        const std::set<HWND> before = ShownDialogs();
+        TakeStep(step, opener);
+        PlatformWaitForIdle(content, kUserWait);
+        HWND popup = NewDialog(before, content, 20);
+        if (popup == nullptr) {
+            MarkAll(next.second, "(not opened)", shown);
+            continue;
+        }
+        PlatformWaitForIdle(popup, kUserWait);
+        ReadWindow(next.second, popup, popup, false, shown);
+        CancelPopup(popup, content);
+    }
+}
+
+// What the sheet's controls show, by Readable::key, each reached by its
+// route: its page chosen, then its openers clicked; the popups opened to
+// read them are cancelled.
+std::map<std::string, std::string> ReadTheSheet(HWND sheet, const std::vector<Readable>& readables) {
+    ReadNode root;
+    for (const Readable& readable : readables) {
+        ReadNode* node = &root;
+        for (const Step& step : readable.route) node = &node->child(step);
+        node->here.push_back(&readable);
+    }
+    std::map<std::string, std::string> shown;
+    for (const auto& page : root.next) {
+        if (page.first.kind != Step::kPage) continue;
+        if (page.first.number < 0) {
+            ReadWindow(page.second, sheet, sheet, true, shown);
+            continue;
+        }
+        PostMessageW(sheet, PSM_SETCURSEL, static_cast<WPARAM>(page.first.number), 0);
+        PlatformWaitForIdle(sheet, kUserWait);
+        ReadWindow(page.second, sheet, kqguitest::CurrentPage(sheet), false, shown);
+    }
+    return shown;
+}
+
+// The controls a new process shows again: those the tour worked to a value,
+// but on the fresh sheet.
+std::vector<Readable> ReadablesOf(const Tour& tour) {
+    std::vector<Readable> readables;
+    for (const Worked& worked : tour.worked)
+        if (!worked.fresh && worked.id != 0 && !worked.kind.empty() && worked.kind != "button" &&
+            worked.kind != "menu item")
+            readables.push_back({worked.route, worked.id, worked.kind, worked.label});
+    return readables;
+}
+
+// ---- What the tour found ----
+
 // What the worked controls and met popups show wrong; empty when every
-// control reached its feature and the job, or is named apart.
-std::string EffectFaults(const Tour& tour) {
+// control reached its feature and the job, or is named apart. confirmed:
+// what the sheet showed when it was confirmed, again: what a new process
+// showed, by Readable::key.
+std::string EffectFaults(const Tour& tour, const std::map<std::string, std::string>& confirmed,
+                         const std::map<std::string, std::string>& again) {
     std::string faults;
+    for (const std::string& error : tour.errors) faults += error + "\n";
     for (const Worked& worked : tour.worked) {
-        const std::string here = worked.where + " / " + worked.kind + " '" + worked.label + "'";
+        const std::string here =
+            (worked.fresh ? "[fresh sheet] " : "") + worked.where + " / " + worked.kind + " '" + worked.label + "'";
         if (Named(std::begin(kWithoutEffect), std::end(kWithoutEffect), worked.family, worked.where, worked.label))
             continue;
         if (worked.difference.empty()) {
@@ -5084,17 +5783,40 @@ std::string EffectFaults(const Tour& tour) {
         }
         if (!worked.keyword.empty() && !DifferenceNames(worked.difference, worked.keyword))
             faults += here + ": changed, but not its feature " + worked.keyword + ":\n" + worked.difference;
-        if (!worked.reachesTheJob)
-            faults += here + ": reaches neither the settings file, the ticket nor the printer's settings:\n" +
+        if (!worked.chosen.empty() && worked.shownAfter != "(not shown)" &&
+            !ShowsChosen(worked.kind, worked.chosen, worked.shownAfter))
+            faults += here + ": shows '" + worked.shownAfter + "' once '" + worked.chosen + "' was chosen:\n" +
                       worked.difference;
+        if (!worked.uiOwnOnly && !worked.reachesTheJob)
+            faults += here + ": reaches neither the settings file, the ticket, the printer's settings, the "
+                             "preferences nor the watermark store:\n" +
+                      worked.difference;
+        if (worked.fresh) continue;
+        const Readable readable{worked.route, worked.id, worked.kind, worked.label};
+        const auto before = confirmed.find(readable.key());
+        const auto after = again.find(readable.key());
+        const bool readBack = worked.id != 0 && before != confirmed.end() && after != again.end();
+        if (worked.uiOwnOnly && !readBack)
+            faults += here + ": sets only the UI's own features and no job feature, and a new process cannot show "
+                             "it again:\n" +
+                      worked.difference;
+        if (readBack && before->second.compare(0, 1, "(") != 0 && before->second != after->second)
+            faults += here + ": a new process shows '" + after->second + "', the confirmed sheet showed '" +
+                      before->second + "'" + (worked.uiOwnOnly ? " (the UI's own features alone changed:\n" +
+                                                                     worked.difference + ")"
+                                                               : std::string()) +
+                      "\n";
     }
     for (const MetThroughOpener& met : tour.popups) {
-        if (Named(std::begin(kKnownFaults), std::end(kKnownFaults), tour.family, "", met.title)) continue;
-        if (!met.leftByCancel.empty()) faults += met.where + " (" + std::to_string(met.key) + "): Cancel left: " + met.leftByCancel;
-        if (!met.closedByOk) faults += met.where + " (" + std::to_string(met.key) + "): OK did not close it\n";
-        if (!met.lostByOk.empty()) faults += met.where + " (" + std::to_string(met.key) + "): " + met.lostByOk;
+        if (KnownFault(tour.family, "", met.title)) continue;
+        const std::string here = (met.fresh ? "[fresh sheet] " : "") + met.where + " (" + std::to_string(met.key) + ")";
+        if (!met.handed.empty()) faults += here + ": " + met.handed;
+        if (!met.leftByCancel.empty()) faults += here + ": Cancel left:\n" + met.leftByCancel;
+        if (!met.closedByOk) faults += here + ": OK did not close it\n";
+        if (!met.lostByOk.empty()) faults += here + ": " + met.lostByOk;
         if (!met.outside.empty())
-            faults += met.where + " (" + std::to_string(met.key) + "): changed outside its collection:\n" + met.outside;
+            faults += here + ": changed outside its collection " + met.collection + ":\n" + met.outside;
+        if (!met.watermarks.empty()) faults += here + ": " + met.watermarks;
     }
     return faults;
 }
@@ -5151,19 +5873,37 @@ std::set<DialogId> PopupsWithOpeners(UIManager& manager, HWND sheet, FeatureServ
 // Features no file, ticket or store carries, by a known fault.
 bool CarriedNowhere(const std::string& line) { return line.find("/zdrv-ms-orientation ") != std::string::npos; }
 
+// The common sheet of run, on which the scripted user takes steps and then
+// cancels it; what the user reported.
+std::string RunCommonSheetThenCancel(kqguitest::CommonSheetRun run, const std::function<void(HWND sheet)>& steps) {
+    PlatformScriptedUser user([&] {
+        HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
+        if (sheet == nullptr) return;
+        PlatformWaitForIdle(sheet, kUserWait);
+        steps(sheet);
+        PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
+    });
+    DWORD result = 0;
+    CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
+    return user.Finish();
+}
+
 // A new process: a queue of the family made anew reads what the sheet's OK
 // left (the settings file, the printer's settings, the user's preferences,
-// the ticket) and holds every setting the sheet changed from the shipped
-// queue's (changed) but the UI's own and values left unspecified; the
-// lines it lost are written to lost. 0 when it holds all, 10 when it lost some, 19 when it raised.
+// the ticket, the device mode; the watermark stores are the user's files)
+// and holds every setting the sheet changed from the shipped queue's
+// (changed) but the UI's own and values left unspecified; the lines it lost
+// are written to lost. Its sheet then shows the readables again, each
+// written to shown as its key, a tab and what it shows. 0 when it holds
+// all, 10 when it lost some, 19 when it raised.
 int ReadBackTheJob(const char* queueName, UIMode mode, const JobState& kept, const std::vector<std::string>& changed,
-                   const std::string& lost) {
+                   const std::vector<Readable>& readables, const std::string& lost, const std::string& shown) {
     int answer = 19;
     std::thread([&] {
         try {
             kqguitest::RegisterPrivateFeatures();
             ShippedQueue queue(queueName, mode, 1, mode == UI_MODE_DOCUMENT ? kTopAndBottomAreas : 0);
-            DataModelFeatureServices& model = queue.Model();
+            DataModelManager& model = queue.Model();
             ImportSettingsFile(model, kept.file);
             const auto import = [&](std::unique_ptr<AttributeBytesListTranslator> translator,
                                     const AttributeBytesRawList& list) {
@@ -5174,6 +5914,7 @@ int ReadBackTheJob(const char* queueName, UIMode mode, const JobState& kept, con
             import(DeviceSettingsTranslator(model), kept.device);
             import(PreferencesTranslator(model), kept.preferences);
             import(JobSettingsTranslator(model), kept.ticket);
+            ImportDeviceMode(model, kept.deviceMode);
             const std::vector<std::string> read = kqguitest::SettingsSnapshot(model);
             const std::set<std::string> held(read.begin(), read.end());
             std::string missing;
@@ -5182,6 +5923,16 @@ int ReadBackTheJob(const char* queueName, UIMode mode, const JobState& kept, con
                     line.find(" (unspecified)") == std::string::npos)
                     missing += line + "\n";
             std::ofstream(lost) << missing;
+            std::map<std::string, std::string> again;
+            if (!readables.empty()) {
+                kqguitest::CommonSheetRun run{&queue.Manager(), &model, &queue.Strings()};
+                const std::string user = RunCommonSheetThenCancel(run, [&](HWND sheet) {
+                    again = ReadTheSheet(sheet, readables);
+                });
+                if (!user.empty()) again["(the scripted user)"] = user;
+            }
+            std::ofstream out(shown);
+            for (const auto& value : again) out << value.first << '\t' << value.second << '\n';
             answer = missing.empty() ? 0 : 10;
         } catch (...) {
             answer = 19;
@@ -5190,40 +5941,97 @@ int ReadBackTheJob(const char* queueName, UIMode mode, const JobState& kept, con
     return answer;
 }
 
-// What the new process lost, as it wrote it.
-std::string LostInTheNewProcess(const std::string& lost) {
-    std::ifstream in(lost);
+// A file the new process wrote, whole.
+std::string Written(const std::string& path) {
+    std::ifstream in(path);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// What a new process showed, as ReadBackTheJob wrote it.
+std::map<std::string, std::string> ShownInTheNewProcess(const std::string& path) {
+    std::map<std::string, std::string> shown;
+    std::istringstream lines(Written(path));
+    for (std::string line; std::getline(lines, line);) {
+        const size_t tab = line.find('\t');
+        if (tab != std::string::npos) shown[line.substr(0, tab)] = line.substr(tab + 1);
+    }
+    return shown;
+}
+
+// The fresh sheet: each popup's opener the tour met on the other sheets,
+// found again and its popup met before anything else changed, cancelled.
+void TourTheOpenersAgain(Tour& tour, HWND sheet, const std::vector<Opener>& openers) {
+    for (const Opener& opener : openers) {
+        if (opener.route.size() != 2) continue;
+        const Step& page = opener.route[0];
+        const Step& click = opener.route[1];
+        HWND window = sheet;
+        if (page.number >= 0) {
+            PostMessageW(sheet, PSM_SETCURSEL, static_cast<WPARAM>(page.number), 0);
+            PlatformWaitForIdle(sheet, kUserWait);
+            window = kqguitest::CurrentPage(sheet);
+        }
+        HWND button = FindOpener(window, click, page.number < 0);
+        if (button == nullptr) {
+            // An opener the earlier work showed (the covers' Edit... once there are covers).
+            tour.left.push_back(opener.where + " / " + opener.kind + " '" + opener.label + "' not there on a fresh sheet");
+            continue;
+        }
+        tour.route = {page};
+        TourOpened(tour, [&] { TakeStep(click, button); }, click, window, opener.where, opener.label, opener.kind, 0);
+    }
+    tour.route.clear();
+}
+
 // The queue's sheet in the UI mode toured: every control worked, every
-// popup met through its opener; then the sheet's OK, and a new process
-// reads back what was kept.
+// popup met through its opener and confirmed, one sheet for the strip and
+// one for each page, each on a queue made anew so that each page starts as
+// shipped; the sheet's OK, and a new process reads back what was kept and
+// shows every worked control again as the confirmed sheet showed it. Then
+// one more sheet on which every popup met is opened again first thing,
+// worked and cancelled.
 void TourEffects(const char* queueName, UIMode mode) {
     const auto started = std::chrono::steady_clock::now();
     kqguitest::RegisterPrivateFeatures();
     kqguitest::UseTextTable("en-us", "");
-    // What the whole tour met, over one sheet for the strip and one for each
-    // page, each on a queue made anew, so that each page starts as shipped.
     Tour all;
     all.family = FamilyOf(queueName);
     int pages = 0;
-    std::string listing;
-    for (int page = -1; page < pages; ++page) {
-        SCOPED_TRACE(page < 0 ? std::string("the strip") : "page " + std::to_string(page + 1));
+    std::string listing, found;
+    std::vector<Opener> openers;
+    for (int page = -1; page <= pages; ++page) {
+        const bool fresh = page == pages;
+        const std::string sheetName = fresh ? std::string("the fresh sheet")
+                                            : page < 0 ? std::string("the strip") : "page " + std::to_string(page + 1);
+        SCOPED_TRACE(sheetName);
+        ForgetWatermarkStores();
         ShippedQueue queue(queueName, mode, 1, mode == UI_MODE_DOCUMENT ? kTopAndBottomAreas : 0);
         Tour tour;
         tour.family = all.family;
         tour.model = &queue.Model();
         tour.manager = &queue.Manager();
+        tour.fresh = fresh;
+        PlatformResetMessageBoxes();
         const JobState shipped = WhatTheJobGets(queue.Model());
+        JobState opened;  // as the fresh sheet showed itself
+        std::map<std::string, std::string> confirmed;
+        std::vector<Readable> readables;
         kqguitest::CommonSheetRun run{&queue.Manager(), &queue.Model(), &queue.Strings()};
-        const std::string faults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
+        const std::string user = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
             tour.launcher = queue.Manager().getPopupLauncher();
             kqguitest::UIThreadCall::Run(sheet, [&] {
                 for (DialogId key : TabbedKeys(*queue.Manager().getPageModel()))
                     tour.tabbedTitles[Narrow(queue.Manager().getPageModel()->getTabbedPopupTitle(key).c_str())] = key;
             });
+            NoteBoxes(tour, "opening the sheet");
+            if (fresh) {
+                opened = JobStateOf(sheet, queue.Model());
+                TourTheOpenersAgain(tour, sheet, openers);
+                return;
+            }
+            Step at;
+            at.number = page;
+            tour.route = {at};
             if (page < 0) {
                 pages = kqguitest::TabCount(sheet);
                 all.withOpeners = PopupsWithOpeners(queue.Manager(), sheet, queue.Model(), all.openedFrom);
@@ -5236,47 +6044,82 @@ void TourEffects(const char* queueName, UIMode mode) {
                     }
                 });
                 TourWindow(tour, sheet, sheet, "Strip", 0);
-                return;
+            } else {
+                PostMessageW(sheet, PSM_SETCURSEL, static_cast<WPARAM>(page), 0);
+                PlatformWaitForIdle(sheet, kUserWait);
+                TourWindow(tour, kqguitest::CurrentPage(sheet), sheet, Narrow(kqguitest::TabTitle(sheet, page)), 0);
             }
-            PostMessageW(sheet, PSM_SETCURSEL, static_cast<WPARAM>(page), 0);
-            PlatformWaitForIdle(sheet, kUserWait);
-            TourWindow(tour, kqguitest::CurrentPage(sheet), sheet, Narrow(kqguitest::TabTitle(sheet, page)), 0);
+            // What the sheet shows as it is confirmed, read again as a new process reads it.
+            readables = ReadablesOf(tour);
+            confirmed = ReadTheSheet(sheet, readables);
+            NoteBoxes(tour, "the sheet read again");
         });
-        EXPECT_EQ(faults, "");
+        EXPECT_EQ(user, "");
+        NoteBoxes(tour, "the sheet's OK");
         const JobState kept = WhatTheJobGets(queue.Model());
-        // The UI's own features a page's controls set reach the job by the
-        // sheet's OK.
-        for (Worked& worked : tour.worked)
-            if (worked.atTheSheetsOk) worked.reachesTheJob = !FileOrTicketDifference(shipped, kept).empty();
-        EXPECT_EQ(EffectFaults(tour), "");
-        std::vector<std::string> changed;
-        const std::set<std::string> before(shipped.settings.begin(), shipped.settings.end());
-        for (const std::string& line : kept.settings)
-            if (before.count(line) == 0) changed.push_back(line);
-        const std::string lost = (std::filesystem::temp_directory_path() /
-                                  (std::string(testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) +
-                                   "-lost.txt")).string();
-        EXPECT_EQ(kqtest::RunInChildren(1, [&](int) { return ReadBackTheJob(queueName, mode, kept, changed, lost); }),
-                  std::vector<int>{0})
-            << "lost in a new process:\n" << LostInTheNewProcess(lost);
-        std::filesystem::remove(lost);
-        for (const Worked& worked : tour.worked)
+        std::map<std::string, std::string> again;
+        std::string lostLines;
+        if (fresh) {
+            // Every popup was cancelled: the sheet's OK keeps what the sheet
+            // showed when it opened (told here when no popup's Cancel told it).
+            bool told = false;
+            for (const MetThroughOpener& met : tour.popups)
+                told = told || !met.leftByCancel.empty() || KnownFault(tour.family, "", met.title);
+            const std::string left = LeftByCancel(opened, kept);
+            if (!left.empty() && !told)
+                tour.errors.push_back("[fresh sheet] the sheet's OK after only cancelled popups left:\n" + left);
+        } else {
+            std::vector<std::string> changed;
+            const std::set<std::string> before(shipped.settings.begin(), shipped.settings.end());
+            for (const std::string& line : kept.settings)
+                if (before.count(line) == 0) changed.push_back(line);
+            const std::string name =
+                (std::filesystem::temp_directory_path() /
+                 std::string(testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()))
+                    .string();
+            const std::vector<int> answers = kqtest::RunInChildren(1, [&](int) {
+                return ReadBackTheJob(queueName, mode, kept, changed, readables, name + "-lost.txt", name + "-shown.txt");
+            });
+            lostLines = Written(name + "-lost.txt");
+            again = ShownInTheNewProcess(name + "-shown.txt");
+            if (answers != std::vector<int>{0})
+                tour.errors.push_back(sheetName + ": a new process answers " +
+                                      std::to_string(answers.empty() ? -1 : answers.front()) + "; lost:\n" + lostLines);
+            const auto scripted = again.find("(the scripted user)");
+            if (scripted != again.end()) tour.errors.push_back(sheetName + ": the new process's sheet: " + scripted->second);
+            std::filesystem::remove(name + "-lost.txt");
+            std::filesystem::remove(name + "-shown.txt");
+        }
+        const std::string faults = EffectFaults(tour, confirmed, again);
+        if (!faults.empty()) found += "-- " + sheetName + ":\n" + faults;
+        for (const Worked& worked : tour.worked) {
+            if (worked.fresh) continue;
+            const Readable readable{worked.route, worked.id, worked.kind, worked.label};
+            const auto shownAgain = again.find(readable.key());
             listing += worked.where + " / " + worked.kind + " '" + worked.label + "' [" + worked.keyword + "]" +
-                       (worked.difference.empty() ? " no change" : "") + "\n";
+                       (worked.difference.empty() ? " no change"
+                                                  : " '" + worked.shownBefore + "' -> '" + worked.shownAfter + "'") +
+                       (shownAgain != again.end() ? ", again '" + shownAgain->second + "'" : std::string()) + "\n";
+        }
         for (const std::string& skipped : tour.skipped) listing += "skipped: " + skipped + "\n";
         for (const std::string& action : tour.actions) listing += "button: " + action + "\n";
         for (const std::string& left : tour.left) listing += "not clicked: " + left + "\n";
         for (const MetThroughOpener& met : tour.popups)
-            listing += "popup " + std::to_string(met.key) + ": " + met.where + "\n";
+            listing += std::string(met.fresh ? "fresh " : "") + "popup " + std::to_string(met.key) + ": " + met.where +
+                       (met.collection.empty() ? "" : " [" + met.collection + "]") +
+                       (met.written.empty() ? "" : ", wrote the watermark " + met.written) + "\n";
+        if (!fresh) openers.insert(openers.end(), tour.openers.begin(), tour.openers.end());
         all.worked.insert(all.worked.end(), tour.worked.begin(), tour.worked.end());
         all.openedKeys.insert(tour.openedKeys.begin(), tour.openedKeys.end());
     }
     std::cout << listing;
+    std::cout << "the strict tour of " << all.family << " (" << queueName << ") finds:\n"
+              << (found.empty() ? std::string("nothing\n") : found);
+    EXPECT_EQ(found, "") << "the strict tour's faults of " << all.family;
     EXPECT_GT(all.worked.size(), 0u);
     std::string unopened;
     for (DialogId key : all.withOpeners)
-        if (all.openedKeys.count(key) == 0 && !Unreached(all.family, key) &&
-            !Named(std::begin(kKnownFaults), std::end(kKnownFaults), all.family, "", all.titles[key]))
+        if (all.openedKeys.count(key) == 0 && !Unreached(all.family, key) && !KnownFault(all.family, "", all.titles[key]))
             unopened += std::to_string(key) + " '" + all.titles[key] + "' (from " + all.openedFrom[key] + "); ";
     EXPECT_EQ(unopened, "") << "popups a control opens that the tour did not open through it";
     std::cout << "effect tour of " << queueName << ": "
