@@ -214,6 +214,10 @@ public:
     // Transient unpacking for the installer: the cabinet into folder, whose
     // "V5.0" mapping files become the "Transient" mappings.
     bool UnpackProductCabFile(const CZString& cabinetPath, const CZString& folder);
+    // Whether the cabinet exists and cannot be read as a cabinet (empty, cut
+    // short, a block's checksum wrong, or not one): it is unpacked into
+    // folder to read every block. A missing cabinet is not damaged.
+    static bool IsCabinetDamaged(const CZString& cabinetPath, const CZString& folder);
     bool UnpackDtdCabFile(DWORD reason);
     bool UnpackJarCabFile(DWORD reason);
     bool HasProductCabBeenExtracted() const;

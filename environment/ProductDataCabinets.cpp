@@ -248,6 +248,10 @@ bool ProductData::UnpackProductCabFile(const CZString& cabinetPath, const CZStri
     return true;
 }
 
+bool ProductData::IsCabinetDamaged(const CZString& cabinetPath, const CZString& folder) {
+    return Extract(cabinetPath, folder) == Unpacked::kDamaged;
+}
+
 bool ProductData::UnpackDtdCabFile(DWORD) {
     ZLR_OWN_RESOURCE(m_CriticalStaticResource);
     try {

@@ -896,6 +896,61 @@ TEST(InstallerProgramTest, AQueueMadeFromTheMediumOffersItsFamilysPrinter) {
     ProductData::ResetMappingsForTesting();
 }
 
+// The product cabinet of the medium's driver package is what the model's
+// queues read: each damaged form of it is named as damaged, with its file
+// on the medium, in the run's report, and nothing is installed (no driver,
+// no port, no queue); the whole cabinet again installs.
+TEST(InstallerProgramTest, ADamagedProductCabinetOfTheDriverPackageIsNamedAndNothingInstalled) {
+    KQ_REQUIRE_NET_NAMESPACE();
+    InstallerFolder folder;
+    const kqtest::Medium medium("installer");
+    PrepareQuentaMedium(folder, medium);
+    if (::testing::Test::HasFatalFailure()) return;
+    const std::u16string cabinet = u"D:\\Drivers\\Velora\\kqOBYCQD.cab";
+    const std::string good = kqtest::GetFile(cabinet);
+    const std::string forms = kqtest::MachineRoot() + "/damaged";
+    std::filesystem::remove_all(forms);
+    ASSERT_EQ(kqtest::RunCommand(std::string("'") + KQ_PYTHON + "' '" + KQ_DAMAGED_CABINETS + "' '" +
+                                 kqtest::LinuxPath(cabinet) + "' '" + forms + "' > /dev/null"),
+              0);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(forms)) names.push_back(entry.path().string());
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names.size(), 7u);
+    const std::string said = "The driver's product data " + kqtest::N(cabinet.c_str()) +
+                             " is damaged, so the print driver could not be installed.";
+    for (const std::string& form : names) {
+        SCOPED_TRACE(form);
+        std::filesystem::copy_file(form, kqtest::LinuxPath(cabinet), std::filesystem::copy_options::overwrite_existing);
+        const kqtest::ProgramResult result = SilentRun(medium, "Sales", "window Installation Report\ncapture damaged-product-cabinet\nclick 1036\n",
+                                                       std::string(".") + kVeloraObjectId);
+        EXPECT_EQ(result.status, kExitNothing) << result.standardError;
+        const std::string report = kqtest::GetFile(u"C:\\kept-report.htm");
+        const size_t at = report.find(said);
+        EXPECT_NE(at, std::string::npos) << report;
+        EXPECT_EQ(report.find(said, at + 1), std::string::npos) << "one message";
+        EXPECT_EQ(report.find("not a model"), std::string::npos) << report;
+        EXPECT_EQ(QueueDriver(u"Sales PS"), "(no queue)");
+        DWORD needed = 0, count = 0;
+        EnumPrinterDriversW(nullptr, nullptr, 1, nullptr, 0, &needed, &count);
+        std::vector<BYTE> drivers(needed + 1);
+        ASSERT_TRUE(EnumPrinterDriversW(nullptr, nullptr, 1, drivers.data(), needed, &needed, &count));
+        for (DWORD i = 0; i < count; ++i)
+            EXPECT_NE(std::u16string(reinterpret_cast<const DRIVER_INFO_1W*>(drivers.data())[i].pName),
+                      u"Velora 4500 PS");
+        DWORD ports = 0;
+        EnumPortsW(nullptr, 1, nullptr, 0, &needed, &ports);
+        std::vector<BYTE> portInfo(needed + 1);
+        ASSERT_TRUE(EnumPortsW(nullptr, 1, portInfo.data(), needed, &needed, &ports));
+        for (DWORD i = 0; i < ports; ++i)
+            EXPECT_NE(std::u16string(reinterpret_cast<const PORT_INFO_1W*>(portInfo.data())[i].pName), u"Z_127_0_0_1");
+    }
+    // The whole cabinet again: the queue is made.
+    kqtest::PutFile(cabinet, good);
+    EXPECT_EQ(SilentRun(medium, "Sales", "", std::string(".") + kVeloraObjectId).status, kExitInstalled);
+    EXPECT_EQ(QueueDriver(u"Sales PS"), "Velora 4500 PS");
+}
+
 // A family's printer as its product data names it: the table and mapping
 // in resources/products, its model, system object id and product id.
 struct FamilyModel {
@@ -1145,3 +1200,4 @@ INSTANTIATE_TEST_SUITE_P(EveryProductLine, FamilyQueueFromTheMedium, ::testing::
 }  // namespace
 
 }  // namespace installer_program_test
+

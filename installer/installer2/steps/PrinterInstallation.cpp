@@ -7,11 +7,13 @@
 #include "environment/Printer.h"
 #include "environment/ProductData.h"
 #include "environment/TCPMonPort.h"
+#include "installer/installer2/steps/FilePackFetcher.h"
 #include "installer/installer2/steps/InstallSteps.h"
 #include "installer/installer2/texts/InstallerTexts.h"
 #include "platform/system/WinError.h"
 #include "platform/spooler/WinPrintUi.h"
 #include "platform/spooler/WinSpool.h"
+#include "utilities/utilitiesdll/machine/OperatingSystem.h"
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
 #include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 
@@ -100,6 +102,28 @@ bool RecordTheModel(Printer& printer, const ProductData& product) {
     return model.GetLength() < 2 || printer.SetPrinterDataString(u"zModelId", model);
 }
 
+// The fetched package's product cabinet of the identified model ("kq" +
+// product id + "QD.cab", the one the model's queues read), named where the
+// package came from, when it is damaged; empty when it is whole or the
+// package holds none.
+CZString DamagedProductCabinet(ElementRecords records, const ElementToInstall& element, const ProductData& product) {
+    CZString productId;
+    product.GetInfo(ProductData::InfoFamPath, productId);
+    if (productId.GetLength() != 3 && productId.GetLength() != 4) return CZString();
+    const CZString name = CZString(u"kq") + productId + u"QD.cab";
+    const CZString fetched = element.target.tempPath + u"\\" + name;
+    if (!OperatingSystem::FileExists(fetched)) return CZString();
+    const CZString folder =
+        records.Get<InstallerEnvironment>().pathVariables.GetValue(CZString(u"!INSTALLERTEMPDIR!")) +
+        u"\\ProductCabinetCheck";
+    const bool damaged = ProductData::IsCabinetDamaged(fetched, folder);
+    OperatingSystem::DeleteDirectoryUsingShell(folder);
+    if (!damaged) return CZString();
+    const bool fromDisc = records.Get<InstallProgress>().fetcher.lastSource == FilePackFetcher::Disc &&
+                          element.target.isFolderOnCD;
+    return fromDisc ? element.target.cdPath + u"\\" + name : fetched;
+}
+
 // The report's advice for a failure of text number text with the system's
 // error: the medium, the machine's store or (0) the printer's connection.
 UINT AdviceFor(UINT text, DWORD error) {
@@ -160,6 +184,20 @@ bool InstallOne(ElementRecords records, int index) {
     if (!FetchElementPackage(records, element)) {
         const DWORD error = GetLastError();
         return failWith(41402, error, element.target.tempPath);
+    }
+    // A queue of the model reads its product data from that cabinet: a
+    // damaged one installs nothing.
+    if (identified) {
+        const CZString damaged = DamagedProductCabinet(records, element, product);
+        if (!damaged.IsEmpty()) {
+            FailElement(records, index,
+                        WithValue(LanguageTextOr(49723, u"The driver's product data %s is damaged, so the print driver "
+                                                        u"could not be installed."),
+                                  damaged),
+                        nullptr);
+            element.adviceText = 49707;
+            return false;
+        }
     }
     progress.AdvanceToStep(CZString());
 
