@@ -60,6 +60,7 @@
 #include "tests/kqgui/CancelTestSupport.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"
+#include "tests/kqgui/HostDevModeSupport.h"
 #include "tests/kqgui/datalayer/KeywordTextSupport.h"
 #include "tests/kqgui/PickOneTestSupport.h"
 #include "tests/kqgui/PictureFaultsSupport.h"
@@ -4310,24 +4311,27 @@ struct NamedControl {
 const NamedControl kKnownFaults[] = {
     {"QuillSP", "", "Paper name", "QuillSP's paper name list"},
     // Found by this tour.
-    {"*", "=Layout", "Orientation:", "zdrv-ms-orientation (3) is neither in the settings file nor in the ticket "
-                              "(FeatureDictionary.tsv row 3: ZPIF 41, DEVMODE 62) and nothing hands it to the host"},
-    {"*", "Fit to Paper", "Orientation", "zdrv-ms-orientation (3), as on the Layout page"},
     {"*", "Custom Paper Type", "Paper type", "popup 58's box shows the keyword of the paper type and a name typed "
                                              "there changes nothing"},
     {"QuillSP", "", "Named Paper List", "popup 50: Cancel leaves the chosen list in the user's preferences and OK "
                                         "does not close it"},
     {"QuillSP", "Named Paper List", "Named papers", "popup 50's list (zdrv-active-named-paper-list)"},
-    {"QuillSP", "Multiple Finishing", "Hole punch:", "with the staples the tour also chose, the punch and its "
-                                                    "position (finishings 90, 93) are not what a new process reads"},
-    {"QuillSP", "Add Page Exception > Image Quality", "Image shift...", "popup 88 opened from a page exception: "
-                                                                        "Cancel leaves the user's preferences changed"},
+    // Found by the strict tour.
+    {"Quenta", "> Covers", "Paper tray", "the cover's tray is kept only in the UI's own zdrv-priv-ui-tray: a new "
+                                         "process shows Tray 1"},
+    {"Fennic", "> Covers", "Front cover tray", "the cover's tray is kept only in the UI's own zdrv-priv-ui-tray"},
+    {"Fennic", "> Covers", "Back cover tray", "the cover's tray is kept only in the UI's own zdrv-priv-ui-tray"},
+    {"*", "> Cover Setup", "Paper type", "the paper type chosen is written into cover-front, and the box then "
+                                         "shows Not specified"},
+    {"QuillSP", "Strip", "About...", "shows the error box 013:000:0106"},
+    {"QuillSP", "Named Paper List", "Refresh", "shows the button's fallback box \"User clicked a button!\""},
+    {"QuillSP", "Paper", "Paper name:", "a named paper chosen (A4, colored) is lost in a new process"},
+    {"QuillSP", "Add Page Exception > Image Quality", "Image shift...", "popup 88's OK hands nothing of its work to "
+                                                                        "what the job gets"},
+    {"QuillSP", "", "Preferences", "popup 115's Cancel on a fresh sheet leaves job-name and "
+                                   "zdrv-doc-name-as-job-name in the file, ticket and preferences"},
     {"QuillSP", "Paper / button '8.5 x 11'", "entries of its sub-menus",
      "the paper menu's colour, type and weight entries (its sub-menus) change nothing when chosen"},
-    {"*", "", "Advanced Color Management", "popup 33 sets the job's own colour features, not those of "
-                                           "zdrv-custom-config-color-adjustments-col its launcher hands it"},
-    {"*", "Advanced Color Management", "More adjustments...", "the per-object adjustments opened from popup 33 "
-                                                              "edit the job's items, not popup 33's collection"},
 };
 
 // Popups a control opens that the tour does not reach on the family's
@@ -4485,14 +4489,16 @@ std::string ChangedWatermarks(const std::string& before, const std::string& afte
 }
 
 // The device mode a host reads of the sheet's settings (its public part and
-// the driver's private part), as bytes. Empty until the host's device-mode
-// export is wired in here; WhatTheJobGets, FileOrTicketDifference and
-// ReadBackTheJob already carry it.
-std::string DeviceModeOf(DataModelFeatureServices& /*model*/) { return std::string(); }
+// the driver's private part), as bytes.
+std::string DeviceModeOf(DataModelFeatureServices& model) {
+    const std::vector<BYTE> bytes = kqguitest::HostDevMode(model);
+    return std::string(bytes.begin(), bytes.end());
+}
 
-// A device mode a host hands a new process, taken into its model; nothing
-// until DeviceModeOf exports one.
-void ImportDeviceMode(DataModelFeatureServices& /*model*/, const std::string& /*deviceMode*/) {}
+// A device mode a host hands a new process, taken into its model.
+void ImportDeviceMode(DataModelFeatureServices& model, const std::string& deviceMode) {
+    if (!deviceMode.empty()) kqguitest::LoadHostDevMode(model, std::vector<BYTE>(deviceMode.begin(), deviceMode.end()));
+}
 
 bool IsTheUIsOwn(const std::string& line);
 
@@ -5870,9 +5876,6 @@ std::set<DialogId> PopupsWithOpeners(UIManager& manager, HWND sheet, FeatureServ
     return opened;
 }
 
-// Features no file, ticket or store carries, by a known fault.
-bool CarriedNowhere(const std::string& line) { return line.find("/zdrv-ms-orientation ") != std::string::npos; }
-
 // The common sheet of run, on which the scripted user takes steps and then
 // cancels it; what the user reported.
 std::string RunCommonSheetThenCancel(kqguitest::CommonSheetRun run, const std::function<void(HWND sheet)>& steps) {
@@ -5919,7 +5922,7 @@ int ReadBackTheJob(const char* queueName, UIMode mode, const JobState& kept, con
             const std::set<std::string> held(read.begin(), read.end());
             std::string missing;
             for (const std::string& line : changed)
-                if (held.count(line) == 0 && !IsTheUIsOwn(line) && !OnlyShown(line) && !CarriedNowhere(line) &&
+                if (held.count(line) == 0 && !IsTheUIsOwn(line) && !OnlyShown(line) &&
                     line.find(" (unspecified)") == std::string::npos)
                     missing += line + "\n";
             std::ofstream(lost) << missing;
