@@ -109,6 +109,12 @@ void IDataUpdater::setOptionValue(FeatureIdWithContext feature, DataModelIds::ta
 
 void IDataUpdater::setOptionValueByName(FeatureIdWithContext feature, const CZString& name) {
     if (IsWildcardFeature(feature)) return;
+    if (IsEffectiveMediaType(feature)) {
+        // A typed effective type takes the road of a chosen one: its media
+        // collection's own type is named with it, or the derivation undoes it.
+        setOptionValue(feature, ValueId::GetValueIdForStringValue(feature.GetFeatureId(), name).GetValueEnum());
+        return;
+    }
     m_services.GetOptionFeature(feature).SetValue(name, true);
     notifyUserChange();
 }

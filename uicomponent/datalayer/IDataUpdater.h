@@ -29,7 +29,9 @@ public:
     // transaction without keeping it before the error goes on.
     virtual void setOptionValue(FeatureIdWithContext feature, DataModelIds::tagValueEnum value);
     // A value keyword or a user-defined name (the data model finds or
-    // creates its value); always stored and announced.
+    // creates its value); always stored and announced, except an effective
+    // media type's, which takes setOptionValue's road (its collection's own
+    // type named with it) and is announced when it changed.
     virtual void setOptionValueByName(FeatureIdWithContext feature, const CZString& name);
     // Stored when nothing is stored or the text differs; announced only
     // then and when announce is set.

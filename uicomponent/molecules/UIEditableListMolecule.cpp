@@ -81,12 +81,14 @@ CZString ListDecimal(int value) {
     return text;
 }
 
-// The display string of an option feature's value; empty for none.
-CZString ListValueText(FeatureServices& features, const FeatureIdWithContext& feature) {
+// What the box shows of an option feature's value: its words as the lists
+// show them (the product's text, else the display string); empty for none.
+CZString ListValueText(FeatureServices& features, const UIDataDrivenStringGenerator* strings,
+                       const FeatureIdWithContext& feature) {
     ValueId value;
     if (!features.GetOptionFeature(feature).GetValue(value, FeatureRef::UFAE_NO_ASSERT)) return CZString();
     if (value.GetValueEnum() == kListNone) return CZString();
-    return value.GetDisplayString();
+    return UIOptionFeatureState::valueText(features, strings, value);
 }
 }  // namespace
 
@@ -382,7 +384,7 @@ void UIEditableListMolecule::fillFromDataModel() {
             break;
         }
         default: {
-            const CZString text = ListValueText(*m_featureServices, m_feature);
+            const CZString text = ListValueText(*m_featureServices, m_stringGenerator, m_feature);
             if (text.IsEmpty() && !now.IsEmpty()) {
                 m_edit->clearText();
             } else if (text != now) {
@@ -416,24 +418,47 @@ void UIEditableListMolecule::writeToDataModel(bool resetList) {
         case FeatureRef::FEATURE_REF_STRING_FEATURE:
             if (text != placeholder()) m_dataUpdater->setStringValue(m_feature, text, true);
             break;
-        default:
+        default: {
             if (text == placeholder()) break;
+            const CZString shown = ListValueText(*m_featureServices, m_stringGenerator, m_feature);
             // An empty box over a feature without a value changes nothing.
-            if (text.IsEmpty() && ListValueText(*m_featureServices, m_feature).IsEmpty()) break;
+            if (text.IsEmpty() && shown.IsEmpty()) break;
             if (text.IsEmpty()) {
                 // An emptied box is no name: the feature holds none.
                 m_dataUpdater->setOptionValue(m_feature, kListNone);
-            } else if (text != ListValueText(*m_featureServices, m_feature)) {
-                m_dataUpdater->setOptionValueByName(m_feature, text);
+            } else if (text != shown) {
+                // The words of an offered value name that value; any other
+                // text is a name of its own.
+                const DataModelIds::tagValueEnum offered = offeredValueShowing(text);
+                if (offered != kListNone) {
+                    m_dataUpdater->setOptionValue(m_feature, offered);
+                } else {
+                    m_dataUpdater->setOptionValueByName(m_feature, text);
+                }
             }
             break;
+        }
     }
     if (resetList && hasListFeature()) m_dataUpdater->setOptionValue(m_listFeature, kListNone);
 }
 
+DataModelIds::tagValueEnum UIEditableListMolecule::offeredValueShowing(const CZString& text) {
+    if (!m_optionState) return kListNone;
+    m_optionState->readCapability();
+    const OptionCapability* capability = m_optionState->getCapability();
+    if (capability == nullptr) return kListNone;
+    for (int i = 0; i < capability->GetNumberOfValues(); ++i) {
+        const ValueId& value = capability->GetOptionWithState(static_cast<unsigned>(i)).GetValueId();
+        if (value.GetValueEnum() != kListNone &&
+            UIOptionFeatureState::valueText(*m_featureServices, m_stringGenerator, value) == text)
+            return value.GetValueEnum();
+    }
+    return kListNone;
+}
+
 void UIEditableListMolecule::takeListEntry() {
     if (m_edit == nullptr) return;
-    const CZString entry = ListValueText(*m_featureServices, m_listFeature);
+    const CZString entry = ListValueText(*m_featureServices, m_stringGenerator, m_listFeature);
     if (entry.IsEmpty()) return;
     m_edit->setText(entry);
     writeToDataModel(false);

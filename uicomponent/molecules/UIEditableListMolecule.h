@@ -2,7 +2,8 @@
 // UIEditableListMolecule (type 26): a text box for a name-like feature (an
 // option feature whose typed names become values, a string or an integer)
 // beside a button that asks the data model to open the recently-used list
-// of a "zdrv-priv-mru-" feature as a menu. A chosen entry fills the box and
+// of a "zdrv-priv-mru-" feature as a menu. The box shows an option value's
+// words as the lists do. A chosen entry fills the box and
 // is stored at once; on OK, Apply and a popup sheet's OK the molecule asks
 // the data model to record the entered text in the list (21065). Base of
 // the job-notes and accounting editable lists. UI thread only.
@@ -55,6 +56,9 @@ protected:
     // The box shows the placeholder as its cue while the feature has no value.
     bool showsPlaceholderCue();
     void fillFromDataModel();
+    // The offered value of the bound option feature whose words are text;
+    // none (5001) when no offered value shows it.
+    DataModelIds::tagValueEnum offeredValueShowing(const CZString& text);
     // Writes the box (never the placeholder); resetList sets the list to none.
     void writeToDataModel(bool resetList);
     // The list's chosen entry into the box, stored at once.

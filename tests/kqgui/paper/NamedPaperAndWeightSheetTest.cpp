@@ -1,7 +1,11 @@
 // QuillSP's paper page in the common sheet of a seeded queue made from the
 // family's shipped product data: its paper name list holds the printer's
 // named papers in words, and its paper weight is enabled, at the printer's
-// default weight, within the weights the printer takes.
+// default weight, within the weights the printer takes. Once the paper is
+// chosen by name the list names the job's paper; the paper menu's named
+// papers make a paper of the user's without touching the job's, whose
+// colour and type the menu still sets, and OK, enabled once a paper is
+// chosen, gives the job that paper; both kept in a new process.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +16,14 @@
 #include "tests/kqgui/RootTourSupport.h"
 #include "tests/kqgui/SheetTestSupport.h"
 #include "tests/kqgui/UIRuleQueue.h"
+#include "tests/kqgui/paper/PaperMenuSheetSupport.h"
+#include "tests/support/ChildProcesses.h"
 #include "tests/support/TestSupport.h"
+#include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
+#include "datamodel/namedpaper/NamedPaperItemList.h"
+#include "datamodel/namedpaper/NamedPaperServices.h"
+#include "datamodel/translators/AttributeBytesListTranslator.h"
+#include "platform/controls/WinListView.h"
 #include "platform/PlatformTesting.h"
 #include "platform/controls/WinPropSheet.h"
 #include "platform/controls/WinUpDown.h"
@@ -38,6 +49,64 @@ HWND UpDownBeside(HWND page, HWND box) {
             return arrows;
     }
     return nullptr;
+}
+
+constexpr int kNamedPapersPopup = 50;
+constexpr int kAdvancedPaperPopup = 47;
+// The printer's named paper the tests choose, by its words and keyword.
+constexpr char16_t kPaperWords[] = u"Letter, white";
+constexpr char16_t kPaperKeyword[] = u"na-letter-white";
+
+// The visible button of window reading caption, enabled or not; null when none.
+HWND ButtonReading(HWND window, const char16_t* caption) {
+    for (HWND button : kqguitest::DescendantsOfClass(window, u"Button"))
+        if (IsWindowVisible(button) && kqguitest::WindowText(button) == caption) return button;
+    return nullptr;
+}
+
+// The combo box's entry reading text chosen as a user chooses it; false
+// when it lists none.
+bool ChooseEntry(HWND window, HWND combo, const char16_t* text) {
+    const LRESULT count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        if (kqguitest::ComboItemText(combo, i) != text) continue;
+        PlatformChooseItem(combo, static_cast<int>(i));
+        PlatformWaitForIdle(window, kUserWait);
+        return true;
+    }
+    return false;
+}
+
+// The check box of window captioned caption ticked, as a user ticks it.
+void Tick(HWND window, const char16_t* caption) {
+    HWND box = ButtonReading(window, caption);
+    ASSERT_NE(box, nullptr) << kqguitest::Narrow(caption);
+    if (SendMessageW(box, BM_GETCHECK, 0, 0) != BST_CHECKED) PlatformClickButton(box);
+    PlatformWaitForIdle(window, kUserWait);
+}
+
+FeatureIdWithContext Job(const char16_t* keyword) { return kqguitest::KeywordPath({keyword}); }
+
+bool ByName(FeatureServices& features) {
+    bool value = false;
+    features.GetBooleanFeature(Job(u"zdrv-use-media-by-name")).GetValue(value, FeatureRef::UFAE_NO_ASSERT);
+    return value;
+}
+
+std::unique_ptr<AttributeBytesListTranslator> PreferencesOf(DataModelFeatureServices& model) {
+    return model.GetAttributeBytesListTranslator(DataModelIds::FPE_USER_PREFERENCE_FEATURES,
+                                                 DataModelIds::IOECONTEXT_EXCLUSIVE, DataModelIds::IOEFE_INCLUSIVE);
+}
+
+// The names of the papers of the user's list, in words as the list
+// holds them.
+std::vector<std::u16string> UsersPapers(DataModelFeatureServices& model) {
+    model.GetOptionFeature(Job(u"zdrv-active-named-paper-list"))
+        .SetValue(ValueId(FeatureId(CZString(u"zdrv-active-named-paper-list")), CZString(u"named-paper-user")));
+    std::vector<std::u16string> names;
+    const NamedPaperItemList& list = model.GetNamedPaperServices().GetNamedPaperItemList();
+    for (list.ResetIndex(); list.HasMoreItems();) names.push_back(list.GetNextItem().GetName().GetDisplayString().c_str());
+    return names;
 }
 
 }  // namespace
@@ -82,6 +151,176 @@ TEST(NamedPaperAndWeightSheet, TheNamedPapersAreListedAndTheWeightIsEnabledWithi
     EXPECT_TRUE(arrowsFound);
     EXPECT_EQ(lowest, 56);
     EXPECT_EQ(highest, 200);
+}
+
+// Choosing by name (Advanced Paper...) enables the paper name list; the
+// paper chosen there is the job's, by name, in the settings file and in a
+// new process that reads it.
+TEST(NamedPaperAndWeightSheet, ThePaperNameListNamesTheJobsPaperOnceThePaperIsChosenByName) {
+    kqguitest::RegisterPrivateFeatures();
+    PlatformResetMenus();
+    bool enabledAtFirst = true, enabledByName = false, chosen = false;
+    std::u16string nameAfter;
+    bool byNameAfter = false;
+    std::string file;
+    {
+        kqguitest::UIRuleQueue queue(kQueue, nullptr, nullptr, 0, kQueue);
+        DataModelFeatureServices& model = queue.Queue().Model();
+        kqguitest::CommonSheetRun run{&queue.Manager(), &model, &queue.Queue().Strings()};
+        const std::string faults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
+            HWND page = kqguitest::CurrentPage(sheet);
+            HWND list = kqguitest::ControlBelow(page, u"Paper name:", u"ComboBox");
+            ASSERT_NE(list, nullptr);
+            enabledAtFirst = IsWindowEnabled(list) != FALSE;
+            const kqguitest::SheetPaperMenu menu = kqguitest::PaperMenuOf(queue.Manager(), sheet);
+            ASSERT_NE(menu.button, nullptr);
+            HWND popup = kqguitest::OpenFromThePaperMenu(sheet, menu, kAdvancedPaperPopup, u"Paper");
+            ASSERT_NE(popup, nullptr) << "Advanced Paper... opens no popup";
+            Tick(popup, u"Choose paper by name");
+            PlatformClick(kqguitest::ControlReading(popup, u"OK"));
+            PlatformWaitForIdle(sheet, kUserWait);
+            ASSERT_FALSE(IsWindow(popup));
+            enabledByName = IsWindowEnabled(list) != FALSE;
+            chosen = ChooseEntry(sheet, list, kPaperWords);
+            kqguitest::CaptureState(sheet, "paper-name-chosen");
+            kqguitest::UIThreadCall::Run(sheet, [&] {
+                nameAfter = kqguitest::OptionShown(model, Job(u"zdrv-media-or-media-key-name"));
+                byNameAfter = ByName(model);
+            });
+        });
+        EXPECT_EQ(faults, "");
+        file = kqguitest::SettingsFileOf(model);
+    }
+    EXPECT_FALSE(enabledAtFirst) << "the paper is chosen by its attributes";
+    EXPECT_TRUE(enabledByName);
+    ASSERT_TRUE(chosen) << "the list names no " << kqguitest::Narrow(kPaperWords);
+    EXPECT_EQ(kqguitest::Narrow(nameAfter), kqguitest::Narrow(kPaperKeyword));
+    EXPECT_TRUE(byNameAfter);
+    const auto readBack = [&](int) {
+        kqguitest::RegisterPrivateFeatures();
+        kqguitest::UIRuleQueue queue(kQueue, nullptr, nullptr, 0, kQueue);
+        DataModelFeatureServices& model = queue.Queue().Model();
+        kqguitest::ReadSettingsFile(model, file);
+        if (kqguitest::OptionShown(model, Job(u"zdrv-media-or-media-key-name")) != kPaperKeyword) return 10;
+        if (kqguitest::OptionShown(model, Job(u"media")) != kPaperKeyword) return 11;
+        return ByName(model) ? 0 : 12;
+    };
+    EXPECT_EQ(kqtest::RunInChildren(1, readBack), std::vector<int>{0});
+}
+
+// The paper menu's Named Papers...: OK waits for a paper to be chosen. In
+// the user's list New... makes a paper of the user's (chosen by name in the
+// dialog) and leaves the job's paper as it was, whose colour and type the
+// menu's entries still set; the paper chosen in the list and OK give the
+// job that paper, by name. A new process has the job's paper, the user's
+// list and the paper in it.
+TEST(NamedPaperAndWeightSheet, TheNamedPapersOkGivesTheJobTheChosenPaperAndANewPaperLeavesTheJobsPaper) {
+    kqguitest::RegisterPrivateFeatures();
+    PlatformResetMenus();
+    bool okWithoutPaper = true, newClosed = false, okWithPaper = false, closedByOk = false;
+    bool byNameAfterNew = true;
+    std::u16string nameAfterNew, colourAfter, typeAfter, nameAfterOk, listAfterOk;
+    bool byNameAfterOk = false;
+    int rows = 0;
+    std::string file;
+    AttributeBytesRawList preferences;
+    {
+        kqguitest::UIRuleQueue queue(kQueue, nullptr, nullptr, 0, kQueue);
+        DataModelFeatureServices& model = queue.Queue().Model();
+        kqguitest::CommonSheetRun run{&queue.Manager(), &model, &queue.Queue().Strings()};
+        const std::string faults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
+            const kqguitest::SheetPaperMenu menu = kqguitest::PaperMenuOf(queue.Manager(), sheet);
+            ASSERT_NE(menu.button, nullptr);
+            HWND popup = kqguitest::OpenFromThePaperMenu(sheet, menu, kNamedPapersPopup, u"Named Paper List");
+            ASSERT_NE(popup, nullptr) << "Named Papers... opens no popup";
+            HWND ok = ButtonReading(popup, u"OK");
+            ASSERT_NE(ok, nullptr);
+            okWithoutPaper = IsWindowEnabled(ok) != FALSE;
+            HWND lists = kqguitest::ControlBelow(popup, u"Named papers", u"ComboBox");
+            ASSERT_NE(lists, nullptr);
+            ASSERT_TRUE(ChooseEntry(popup, lists, u"My list"));
+            PlatformClick(kqguitest::ControlReading(popup, u"New..."));
+            HWND paper = PlatformWaitForWindow(nullptr, u"#32770", u"New Named Paper", -1, kUserWait);
+            ASSERT_NE(paper, nullptr) << "New... opens no popup";
+            PlatformWaitForIdle(paper, kUserWait);
+            HWND name = kqguitest::ControlBelow(paper, u"Paper name", u"ComboBox");
+            ASSERT_NE(name, nullptr);
+            ASSERT_TRUE(ChooseEntry(paper, name, kPaperWords));
+            Tick(paper, u"Choose paper by name");
+            kqguitest::CaptureState(paper, "new-named-paper");
+            PlatformClick(kqguitest::ControlReading(paper, u"OK"));
+            PlatformWaitForIdle(popup, kUserWait);
+            newClosed = !IsWindow(paper);
+            kqguitest::UIThreadCall::Run(popup, [&] {
+                byNameAfterNew = ByName(model);
+                nameAfterNew = kqguitest::OptionShown(model, Job(u"zdrv-media-or-media-key-name"));
+            });
+            PlatformClick(kqguitest::ControlReading(popup, u"Cancel"));
+            PlatformWaitForIdle(sheet, kUserWait);
+            ASSERT_FALSE(IsWindow(popup));
+            // The job's paper is still chosen by its attributes.
+            ASSERT_TRUE(kqguitest::ChooseFromThePaperMenu(sheet, menu, kqguitest::Reading(u"Pink")));
+            ASSERT_TRUE(kqguitest::ChooseFromThePaperMenu(sheet, menu, kqguitest::Reading(u"Cardstock")));
+            kqguitest::UIThreadCall::Run(sheet, [&] {
+                colourAfter = kqguitest::OptionShown(model, kqguitest::KeywordPath({u"media-col", u"media-color"}));
+                typeAfter = kqguitest::OptionShown(
+                    model, kqguitest::KeywordPath({u"zdrv-effective-col", u"media-col", u"media-type"}));
+            });
+            // The user's paper chosen in the list, then OK.
+            popup = kqguitest::OpenFromThePaperMenu(sheet, menu, kNamedPapersPopup, u"Named Paper List");
+            ASSERT_NE(popup, nullptr);
+            HWND rowsList = nullptr;
+            for (HWND list : kqguitest::DescendantsOfClass(popup, u"SysListView32"))
+                if (IsWindowVisible(list)) rowsList = list;
+            ASSERT_NE(rowsList, nullptr);
+            rows = static_cast<int>(SendMessageW(rowsList, LVM_GETITEMCOUNT, 0, 0));
+            RECT row{LVIR_LABEL, 0, 0, 0};
+            SendMessageW(rowsList, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+            ASSERT_TRUE(PlatformClickListView(rowsList, POINT{row.left + 5, (row.top + row.bottom) / 2}));
+            PlatformWaitForIdle(popup, kUserWait);
+            kqguitest::CaptureState(popup, "named-paper-chosen");
+            ok = ButtonReading(popup, u"OK");
+            okWithPaper = ok != nullptr && IsWindowEnabled(ok) != FALSE;
+            if (okWithPaper) PlatformClick(ok);
+            PlatformWaitForIdle(sheet, kUserWait);
+            closedByOk = !IsWindow(popup);
+            if (!closedByOk) PlatformClick(kqguitest::ControlReading(popup, u"Cancel"));
+            kqguitest::UIThreadCall::Run(sheet, [&] {
+                nameAfterOk = kqguitest::OptionShown(model, Job(u"zdrv-media-or-media-key-name"));
+                byNameAfterOk = ByName(model);
+                listAfterOk = kqguitest::OptionShown(model, Job(u"zdrv-active-named-paper-list"));
+            });
+        });
+        EXPECT_EQ(faults, "");
+        file = kqguitest::SettingsFileOf(model);
+        preferences = PreferencesOf(model)->ExportSettings();
+    }
+    EXPECT_FALSE(okWithoutPaper) << "OK before a paper is chosen";
+    EXPECT_TRUE(newClosed);
+    EXPECT_FALSE(byNameAfterNew) << "the new paper's choice by name went to the job";
+    EXPECT_EQ(kqguitest::Narrow(nameAfterNew), "") << "the new paper's name went to the job";
+    EXPECT_EQ(kqguitest::Narrow(colourAfter), "pink") << "the menu's colour";
+    EXPECT_EQ(kqguitest::Narrow(typeAfter), "cardstock") << "the menu's type";
+    EXPECT_EQ(rows, 1) << "the user's list holds the new paper";
+    EXPECT_TRUE(okWithPaper);
+    EXPECT_TRUE(closedByOk);
+    EXPECT_EQ(kqguitest::Narrow(nameAfterOk), kqguitest::Narrow(kPaperKeyword)) << "the job's paper";
+    EXPECT_TRUE(byNameAfterOk);
+    EXPECT_EQ(kqguitest::Narrow(listAfterOk), "named-paper-user");
+    const auto readBack = [&](int) {
+        kqguitest::RegisterPrivateFeatures();
+        kqguitest::UIRuleQueue queue(kQueue, nullptr, nullptr, 0, kQueue);
+        DataModelFeatureServices& model = queue.Queue().Model();
+        PreferencesOf(model)->ImportSettings(preferences, AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION,
+                                             AttributeTranslator::E_ACTION_REPLACE);
+        if (kqguitest::OptionShown(model, Job(u"zdrv-active-named-paper-list")) != u"named-paper-user") return 10;
+        kqguitest::ReadSettingsFile(model, file);
+        if (kqguitest::OptionShown(model, Job(u"zdrv-media-or-media-key-name")) != kPaperKeyword || !ByName(model))
+            return 11;
+        const std::vector<std::u16string> papers = UsersPapers(model);
+        return papers.size() == 1 && papers.front() == kPaperKeyword ? 0 : 12;
+    };
+    EXPECT_EQ(kqtest::RunInChildren(1, readBack), std::vector<int>{0});
 }
 
 }  // namespace named_paper_and_weight_sheet_test

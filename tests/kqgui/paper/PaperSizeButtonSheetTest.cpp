@@ -1,6 +1,9 @@
 // The paper size button of the paper page in the common sheet of a seeded
 // queue of each family: a size chosen from the menu it opens is then named
-// on the button as the menu names it.
+// on the button as the menu names it. On the families whose menu offers
+// Other Type..., its Custom Paper Type popup shows the paper type in words
+// and keeps a typed type in the job's paper and the recently used types,
+// in a new process too; Cancel keeps nothing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,9 +18,12 @@
 #include "tests/kqgui/RootTourSupport.h"
 #include "tests/kqgui/SheetTestSupport.h"
 #include "tests/kqgui/UIRuleQueue.h"
+#include "tests/kqgui/paper/PaperMenuSheetSupport.h"
+#include "tests/support/ChildProcesses.h"
 #include "tests/support/TestSupport.h"
 #include "platform/PlatformTesting.h"
 #include "platform/controls/WinPropSheet.h"
+#include "platform/windows/WinInput.h"
 #include "platform/windows/WinMenu.h"
 #include "platform/windows/WinUser.h"
 
@@ -105,6 +111,111 @@ TEST_P(PaperSizeButtonSheet, AChosenSizeIsNamedOnTheButtonAsTheMenuNamesIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFamily, PaperSizeButtonSheet, ::testing::ValuesIn(kQueues),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+namespace {
+
+constexpr int kCustomTypePopup = 58;
+constexpr char16_t kCustomTypeTitle[] = u"Custom Paper Type";
+constexpr char16_t kTypedType[] = u"Glossy card";
+
+FeatureIdWithContext JobsType() { return kqguitest::KeywordPath({u"media-col", u"media-type"}); }
+FeatureIdWithContext RecentTypes() { return kqguitest::KeywordPath({u"zdrv-priv-mru-custom-type"}); }
+
+bool Holds(const std::vector<std::u16string>& list, const std::u16string& text) {
+    return std::find(list.begin(), list.end(), text) != list.end();
+}
+
+// The box of the popup replaced by text, as a user types over it.
+void TypeOver(HWND popup, HWND box, const char16_t* text) {
+    PlatformClick(box);
+    PlatformPressKey(box, VK_END);
+    for (size_t i = kqguitest::WindowText(box).size(); i > 0; --i) PlatformPressKey(box, VK_BACK);
+    PlatformType(box, text);
+    PlatformWaitForIdle(popup, kUserWait);
+}
+
+}  // namespace
+
+class CustomPaperTypeSheet : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(CustomPaperTypeSheet, TheTypeShowsInWordsAndATypedTypeIsKeptAfterOkAndInANewProcess) {
+    const char* const queueName = GetParam();
+    kqguitest::RegisterPrivateFeatures();
+    PlatformResetMenus();
+    std::u16string shown, shownAgain, typeAfterOk, typeAfterCancel;
+    std::vector<std::u16string> recentAfterOk, recentAfterCancel;
+    std::vector<std::string> beforeCancel, afterCancel;
+    bool closedByOk = false, closedByCancel = false;
+    std::string file;
+    {
+        kqguitest::UIRuleQueue queue(queueName, nullptr, nullptr, 0, queueName);
+        DataModelFeatureServices& model = queue.Queue().Model();
+        kqguitest::CommonSheetRun run{&queue.Manager(), &model, &queue.Queue().Strings()};
+        const std::string faults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
+            const kqguitest::SheetPaperMenu menu = kqguitest::PaperMenuOf(queue.Manager(), sheet);
+            ASSERT_NE(menu.button, nullptr) << "no paper menu";
+            ASSERT_TRUE(kqguitest::ChooseFromThePaperMenu(sheet, menu, kqguitest::Reading(u"Labels")))
+                << "the paper types list no labels";
+            // The type chosen is the box's, in words.
+            HWND popup = kqguitest::OpenFromThePaperMenu(sheet, menu, kCustomTypePopup, kCustomTypeTitle);
+            ASSERT_NE(popup, nullptr) << "Other Type... opens no popup";
+            HWND box = kqguitest::ControlBelow(popup, u"Paper type", u"Edit");
+            ASSERT_NE(box, nullptr);
+            shown = kqguitest::WindowText(box);
+            kqguitest::CaptureState(popup, std::string("custom-type-shown-") + queueName);
+            TypeOver(popup, box, kTypedType);
+            kqguitest::CaptureState(popup, std::string("custom-type-typed-") + queueName);
+            PlatformClick(kqguitest::ControlReading(popup, u"OK"));
+            PlatformWaitForIdle(sheet, kUserWait);
+            closedByOk = !IsWindow(popup);
+            kqguitest::UIThreadCall::Run(sheet, [&] {
+                typeAfterOk = kqguitest::OptionShown(model, JobsType());
+                recentAfterOk = kqguitest::OptionsOffered(model, RecentTypes());
+                beforeCancel = kqguitest::SettingsSnapshot(model);
+            });
+            // Typed again and cancelled: nothing of it is kept.
+            popup = kqguitest::OpenFromThePaperMenu(sheet, menu, kCustomTypePopup, kCustomTypeTitle);
+            ASSERT_NE(popup, nullptr);
+            box = kqguitest::ControlBelow(popup, u"Paper type", u"Edit");
+            ASSERT_NE(box, nullptr);
+            shownAgain = kqguitest::WindowText(box);
+            TypeOver(popup, box, u"Other7");
+            PlatformClick(kqguitest::ControlReading(popup, u"Cancel"));
+            PlatformWaitForIdle(sheet, kUserWait);
+            closedByCancel = !IsWindow(popup);
+            kqguitest::UIThreadCall::Run(sheet, [&] {
+                typeAfterCancel = kqguitest::OptionShown(model, JobsType());
+                recentAfterCancel = kqguitest::OptionsOffered(model, RecentTypes());
+                afterCancel = kqguitest::SettingsSnapshot(model);
+            });
+        });
+        EXPECT_EQ(faults, "");
+        file = kqguitest::SettingsFileOf(model);
+    }
+    EXPECT_EQ(kqguitest::Narrow(shown), "Labels") << "the box shows the type's words";
+    EXPECT_TRUE(closedByOk);
+    EXPECT_EQ(kqguitest::Narrow(typeAfterOk), kqguitest::Narrow(kTypedType)) << "the job's paper type";
+    EXPECT_TRUE(Holds(recentAfterOk, kTypedType)) << "the recently used types";
+    EXPECT_TRUE(closedByCancel);
+    EXPECT_EQ(kqguitest::SnapshotDifference(beforeCancel, afterCancel), "") << "Cancel kept some of its work";
+    EXPECT_EQ(typeAfterCancel, typeAfterOk);
+    EXPECT_EQ(recentAfterCancel, recentAfterOk);
+    EXPECT_NE(file.find("Glossy card"), std::string::npos) << file;
+    const auto readBack = [&](int) {
+        kqguitest::RegisterPrivateFeatures();
+        kqguitest::UIRuleQueue queue(queueName, nullptr, nullptr, 0, queueName);
+        DataModelFeatureServices& model = queue.Queue().Model();
+        kqguitest::ReadSettingsFile(model, file);
+        if (kqguitest::OptionShown(model, JobsType()) != kTypedType) return 10;
+        const std::vector<std::u16string> recent = kqguitest::OptionsOffered(model, RecentTypes());
+        if (!Holds(recent, kTypedType) || Holds(recent, u"Other7")) return 11;
+        return 0;
+    };
+    EXPECT_EQ(kqtest::RunInChildren(1, readBack), std::vector<int>{0});
+}
+
+INSTANTIATE_TEST_SUITE_P(TheFamiliesWithOtherType, CustomPaperTypeSheet, ::testing::Values("OBYC", "DG48"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace paper_size_button_sheet_test
