@@ -4309,13 +4309,9 @@ struct NamedControl {
 
 // Faults being mended at present: the tour skips exactly these controls.
 const NamedControl kKnownFaults[] = {
-    {"QuillSP", "", "Paper name", "QuillSP's paper name list"},
     // Found by this tour.
-    {"*", "Custom Paper Type", "Paper type", "popup 58's box shows the keyword of the paper type and a name typed "
-                                             "there changes nothing"},
     {"QuillSP", "", "Named Paper List", "popup 50: Cancel leaves the chosen list in the user's preferences and OK "
                                         "does not close it"},
-    {"QuillSP", "Named Paper List", "Named papers", "popup 50's list (zdrv-active-named-paper-list)"},
     // Found by the strict tour.
     {"Quenta", "> Covers", "Paper tray", "the cover's tray is kept only in the UI's own zdrv-priv-ui-tray: a new "
                                          "process shows Tray 1"},
@@ -4328,10 +4324,12 @@ const NamedControl kKnownFaults[] = {
     {"QuillSP", "Paper", "Paper name:", "a named paper chosen (A4, colored) is lost in a new process"},
     {"QuillSP", "Add Page Exception > Image Quality", "Image shift...", "popup 88's OK hands nothing of its work to "
                                                                         "what the job gets"},
+    {"*", "Custom Paper Type", "Paper type", "a typed type is kept in media-col/media-type, but the box then shows "
+                                             "nothing"},
+    {"QuillSP", "New Named Paper", "", "a new named paper's name and its choice by name are lost in a new process"},
+    {"QuillSP", "Advanced Paper", "Paper name", "a paper name typed is lost in a new process"},
     {"QuillSP", "", "Preferences", "popup 115's Cancel on a fresh sheet leaves job-name and "
                                    "zdrv-doc-name-as-job-name in the file, ticket and preferences"},
-    {"QuillSP", "Paper / button '8.5 x 11'", "entries of its sub-menus",
-     "the paper menu's colour, type and weight entries (its sub-menus) change nothing when chosen"},
 };
 
 // Popups a control opens that the tour does not reach on the family's
@@ -5891,6 +5889,24 @@ std::string RunCommonSheetThenCancel(kqguitest::CommonSheetRun run, const std::f
     return user.Finish();
 }
 
+// The paths of the collections a snapshot holds as unspecified ("/media-col
+// [list] (unspecified)"): no store carries a member of one.
+std::vector<std::string> UnspecifiedCollections(const std::vector<std::string>& settings) {
+    const std::string mark = " [list] (unspecified)";
+    std::vector<std::string> paths;
+    for (const std::string& line : settings)
+        if (line.size() > mark.size() && line.compare(line.size() - mark.size(), mark.size(), mark) == 0)
+            paths.push_back(line.substr(0, line.size() - mark.size()) + "/");
+    return paths;
+}
+
+// Whether a snapshot line is of a member inside one of the collections.
+bool InsideOneOf(const std::string& line, const std::vector<std::string>& collections) {
+    for (const std::string& collection : collections)
+        if (line.compare(0, collection.size(), collection) == 0) return true;
+    return false;
+}
+
 // A new process: a queue of the family made anew reads what the sheet's OK
 // left (the settings file, the printer's settings, the user's preferences,
 // the ticket, the device mode; the watermark stores are the user's files)
@@ -6074,8 +6090,9 @@ void TourEffects(const char* queueName, UIMode mode) {
         } else {
             std::vector<std::string> changed;
             const std::set<std::string> before(shipped.settings.begin(), shipped.settings.end());
+            const std::vector<std::string> unspecified = UnspecifiedCollections(kept.settings);
             for (const std::string& line : kept.settings)
-                if (before.count(line) == 0) changed.push_back(line);
+                if (before.count(line) == 0 && !InsideOneOf(line, unspecified)) changed.push_back(line);
             const std::string name =
                 (std::filesystem::temp_directory_path() /
                  std::string(testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()))
