@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -189,11 +190,18 @@ void Watch(int seconds) {
             continue;
         }
         if (std::chrono::steady_clock::now() - since < std::chrono::seconds(seconds)) continue;
+        // Said in one line: a person at a terminal learns why the program ends.
+        std::string captions;
         for (HWND window : waiting) {
             WCHAR caption[256] = {};
             GetWindowTextW(window, caption, 256);
             PlatformAppendRecord("user-waits", {caption});
+            captions += (captions.empty() ? "\"" : ", \"") + kqplatform::NarrowPath(caption) + "\"";
         }
+        std::fprintf(stderr,
+                     "kqplatform: no one answered %s for %d s (KQ_USER_WAIT_SECONDS), so the program ends (3)\n",
+                     captions.c_str(), seconds);
+        std::fflush(stderr);
         std::_Exit(3);
     }
 }

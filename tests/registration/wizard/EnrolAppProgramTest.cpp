@@ -105,6 +105,19 @@ TEST(EnrolAppProgramTest, ANewUserFillsThePagesAndCancels) {
 
 // The second run of the same user finds the personal page filled from the
 // data file: Next passes it without a word typed.
+// Started with nothing on an empty machine root, it shows its welcome page
+// (a manual registration); left unanswered, it ends saying so in one line.
+TEST(EnrolAppProgramTest, LeftUnansweredItEndsSayingWhyInOneLine) {
+    const kqtest::ProgramResult result =
+        Enrolapp({}, "enrolapp-unanswered").Setting("KQ_USER_WAIT_SECONDS", "2").Run();
+    ASSERT_FALSE(result.timedOut) << result.standardError;
+    EXPECT_EQ(result.status, 3) << result.standardError;
+    const std::string said = "kqplatform: no one answered \"Zelor Product Registration\" for 2 s "
+                             "(KQ_USER_WAIT_SECONDS), so the program ends (3)\n";
+    EXPECT_NE(result.standardError.find(said), std::string::npos) << result.standardError;
+    EXPECT_EQ(PlatformReadRecords("user-waits").size(), 1u);
+}
+
 TEST(EnrolAppProgramTest, ASecondRunFindsThePagesFilled) {
     SetUserLanguage(0x0409);
     std::filesystem::remove(kqtest::LinuxPath(kNewUserDataFile));

@@ -33,7 +33,8 @@
 // When every top-level window's thread has waited for input, with nothing to
 // paint, for KQ_USER_WAIT_SECONDS (default 30) and the script has ended, the
 // process ends with status 3 after recording the waiting windows' captions in
-// records/user-waits: no child run hangs.
+// records/user-waits and naming them in one line on standard error: no
+// child run hangs, and a person at a terminal is told why it ended.
 #include "platform/PlatformApi.h"
 #include "platform/system/WinTypes.h"
 
