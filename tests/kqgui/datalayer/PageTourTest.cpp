@@ -68,6 +68,8 @@
 #include "tests/kqgui/SheetTestSupport.h"
 #include "tests/kqgui/UIRuleQueue.h"
 #include "tests/support/ChildProcesses.h"
+#include "tests/support/DeviceRuleTestSupport.h"
+#include "tests/support/ProductLineSweep.h"
 #include "tests/support/TestSupport.h"
 #include "environment/User.h"
 #include "utilities/ground/Exceptions.h"
@@ -4291,8 +4293,22 @@ using kqguitest::WindowClass;
 std::string FamilyOf(const std::string& queue) {
     static const std::map<std::string, std::string> families = {
         {"OBYC", "Quenta"}, {"DG48", "Ostrel"}, {"XALU", "QuillSP"}, {"PUKL", "Fennic"}, {"VSJG", "Caldris"}};
+    static const std::map<int, std::string> byNumber = {
+        {8430, "Quenta"}, {8431, "Ostrel"}, {8432, "QuillSP"}, {8433, "Fennic"}, {8434, "Caldris"}};
+    if (queue.rfind("line:", 0) == 0) {
+        const auto family = byNumber.find(kqrules::ReadShippedLine(queue.substr(5)).family);
+        return family != byNumber.end() ? family->second : queue;
+    }
     const auto found = families.find(queue);
     return found != families.end() ? found->second : queue;
+}
+
+// The swept product lines (kqtest::SweptLineIds) of a family (8430 to 8434).
+std::vector<std::string> SweptLinesOf(int family) {
+    std::vector<std::string> lines;
+    for (const std::string& id : kqtest::SweptLineIds(KQ_PRODUCT_TABLES))
+        if (kqrules::ReadShippedLine(id).family == family) lines.push_back(id);
+    return lines;
 }
 
 // A control the tour names apart: its family ("*": every family), a text
@@ -4328,6 +4344,8 @@ const NamedControl kKnownFaults[] = {
                                              "nothing"},
     {"QuillSP", "New Named Paper", "", "a new named paper's name and its choice by name are lost in a new process"},
     {"QuillSP", "Advanced Paper", "Paper name", "a paper name typed is lost in a new process"},
+    {"QuillSP", "=Paper", "Paper weight (g/m\xB2):", "on the BOC line, after the tour's earlier work at 199, the "
+                                                     "weight's spin and box change nothing either way"},
     {"QuillSP", "", "Preferences", "popup 115's Cancel on a fresh sheet leaves job-name and "
                                    "zdrv-doc-name-as-job-name in the file, ticket and preferences"},
 };
@@ -6093,10 +6111,10 @@ void TourEffects(const char* queueName, UIMode mode) {
             const std::vector<std::string> unspecified = UnspecifiedCollections(kept.settings);
             for (const std::string& line : kept.settings)
                 if (before.count(line) == 0 && !InsideOneOf(line, unspecified)) changed.push_back(line);
-            const std::string name =
-                (std::filesystem::temp_directory_path() /
-                 std::string(testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()))
-                    .string();
+            const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+            std::string file = std::string(test->test_suite_name()) + "." + test->name();
+            std::replace(file.begin(), file.end(), '/', '-');
+            const std::string name = (std::filesystem::temp_directory_path() / file).string();
             const std::vector<int> answers = kqtest::RunInChildren(1, [&](int) {
                 return ReadBackTheJob(queueName, mode, kept, changed, readables, name + "-lost.txt", name + "-shown.txt");
             });
@@ -6158,6 +6176,10 @@ class EffectTourOstrelPrinter : public EffectTour {};
 class EffectTourQuillSPPrinter : public EffectTour {};
 class EffectTourFennicPrinter : public EffectTour {};
 class EffectTourCaldrisPrinter : public EffectTour {};
+// The document sheet of a product line's queue, made from the line's own
+// product cabinet: of each family the line whose own data adds most, every
+// line with ./test.sh --all-lines.
+class EffectTourLine : public EffectTour, public ::testing::WithParamInterface<std::string> {};
 
 }  // namespace
 
@@ -6172,5 +6194,13 @@ TEST_F(EffectTourOstrelPrinter, PrinterSheet) { TourEffects("DG48", UI_MODE_PRIN
 TEST_F(EffectTourQuillSPPrinter, PrinterSheet) { TourEffects("XALU", UI_MODE_PRINTER); }
 TEST_F(EffectTourFennicPrinter, PrinterSheet) { TourEffects("PUKL", UI_MODE_PRINTER); }
 TEST_F(EffectTourCaldrisPrinter, PrinterSheet) { TourEffects("VSJG", UI_MODE_PRINTER); }
+
+TEST_P(EffectTourLine, DocumentSheet) { TourEffects(("line:" + GetParam()).c_str(), UI_MODE_DOCUMENT); }
+const auto kLineName = [](const ::testing::TestParamInfo<std::string>& info) { return "Line" + info.param; };
+INSTANTIATE_TEST_SUITE_P(Quenta, EffectTourLine, ::testing::ValuesIn(SweptLinesOf(8430)), kLineName);
+INSTANTIATE_TEST_SUITE_P(Ostrel, EffectTourLine, ::testing::ValuesIn(SweptLinesOf(8431)), kLineName);
+INSTANTIATE_TEST_SUITE_P(QuillSP, EffectTourLine, ::testing::ValuesIn(SweptLinesOf(8432)), kLineName);
+INSTANTIATE_TEST_SUITE_P(Fennic, EffectTourLine, ::testing::ValuesIn(SweptLinesOf(8433)), kLineName);
+INSTANTIATE_TEST_SUITE_P(Caldris, EffectTourLine, ::testing::ValuesIn(SweptLinesOf(8434)), kLineName);
 
 }  // namespace page_tour_test
