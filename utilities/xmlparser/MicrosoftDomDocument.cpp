@@ -11,6 +11,7 @@
 #include "utilities/ground/ThrowSupport.h"
 #include "utilities/xmlparser/XmlErrorCapture.h"
 #include "utilities/xmlparser/XmlFiles.h"
+#include "utilities/xmlparser/XmlReadBounds.h"
 #include "utilities/xmlparser/XmlTree.h"
 #include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 #include "platform/system/WinError.h"
@@ -22,15 +23,15 @@ struct DocFree {
 };
 using OwnedDoc = std::unique_ptr<xmlDoc, DocFree>;
 
-OwnedDoc ParseBytes(const unsigned char* bytes, size_t count, const XmlErrorCapture& capture) {
-    xmlParserCtxtPtr parser = NewXmlParserContext(bytes, count);
+OwnedDoc ParseBytes(const unsigned char* bytes, size_t count, const XmlErrorCapture& capture, XmlReadBounds& bounds) {
+    xmlParserCtxtPtr parser = NewXmlParserContext(bytes, count, bounds);
     if (parser == nullptr) ZLR_THROW_EMPTY(ExceptionOutOfMemory);
     xmlParseDocument(parser);
     OwnedDoc doc(parser->myDoc);
     parser->myDoc = nullptr;
     bool wellFormed = parser->wellFormed != 0;
     xmlFreeParserCtxt(parser);
-    if (!wellFormed || capture.HasError()) doc.reset();
+    if (!wellFormed || capture.HasError() || bounds.Refused()) doc.reset();
     return doc;
 }
 
@@ -163,14 +164,16 @@ void MicrosoftDomDocument::setValidateOnParse(bool validate) { m_state->validate
 bool MicrosoftDomDocument::load(const unsigned char* bytes, size_t count, const CZString& dtdFolder) {
     if (bytes == nullptr || count == 0 || count > static_cast<size_t>(INT_MAX)) ZLR_THROW_COM(E_INVALIDARG, u"");
     XmlErrorCapture capture;
-    OwnedDoc doc = ParseBytes(bytes, count, capture);
+    XmlReadBounds bounds;
+    OwnedDoc doc = ParseBytes(bytes, count, capture, bounds);
     if (doc != nullptr && m_state->validateOnParse && !ValidateAgainstFolder(doc.get(), dtdFolder, capture)) {
         doc.reset();
     }
     if (doc == nullptr) {
         capture.SetErrorIfNone(XML_ERR_DOCUMENT_EMPTY, CZString(u"the document cannot be parsed"), CZString());
         m_state->tree = NewEmptyXmlTree();
-        m_state->parseError = capture.Error();
+        // What a stopped parse reported after the bound is no cause.
+        m_state->parseError = bounds.Refused() ? bounds.Refusal() : capture.Error();
         return false;
     }
     DropBlankText(reinterpret_cast<xmlNodePtr>(doc.get()));

@@ -10,15 +10,24 @@
 //
 // Input is parsed without network access, without loading external
 // entities or type definitions named by the document, and with libxml2's
-// default bounds on entity expansion. A validating parse reads the
-// document's type definition from the system identifier's folder (see
-// MicrosoftDomDocument::load); the current directory is never changed.
+// default bounds on entity expansion. libxml2's cost grows with the square
+// of an element's attributes: a document with a start tag of more than
+// kMaxAttributesPerElement attributes, or whose type definition declares
+// more than kMaxAttributeDefaults attribute defaults (each given to every
+// element of its name), is refused (code 2) before it is read, in one line
+// naming the cause ("the element 'r' has more than 256 attributes"). A
+// validating parse reads the document's type definition from the system
+// identifier's folder (see MicrosoftDomDocument::load); the current
+// directory is never changed.
 #include <memory>
 #include "utilities/ground/ZelorComException.h"
 #include "utilities/xmlparser/ZelorXmlParser.h"
 
 class KQUTIL_API MicrosoftXmlParser : public ZelorXmlParser {
 public:
+    static constexpr unsigned kMaxAttributesPerElement = 256;
+    static constexpr unsigned kMaxAttributeDefaults = 32;
+
     MicrosoftXmlParser(const CZString& systemId, bool validate);
     ~MicrosoftXmlParser() override;
 

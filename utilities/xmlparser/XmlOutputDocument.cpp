@@ -14,6 +14,7 @@
 #include "utilities/xmlparser/MicrosoftXmlParser.h"
 #include "utilities/xmlparser/XmlErrorCapture.h"
 #include "utilities/xmlparser/XmlOutputCallback.h"
+#include "utilities/xmlparser/XmlReadBounds.h"
 #include "utilities/xmlparser/XmlTree.h"
 #include "platform/system/WinError.h"
 
@@ -488,7 +489,9 @@ private:
 // them. Whatever that builder would do more than link names, attributes
 // and texts (declarations, entity references, comments, instructions,
 // CDATA sections, IDs) stops the read: such a document takes the tree.
-struct TableReader {
+struct TableReader : XmlReadBounds {
+    explicit TableReader(State& table) : state(table) {}
+
     State& state;
     int open = kNone;  // the element being read
     unsigned depth = 0;
@@ -498,9 +501,7 @@ struct TableReader {
     // it is made only when more than blanks follow.
     Text blanks{};
 
-    static TableReader& Of(void* context) {
-        return *static_cast<TableReader*>(static_cast<xmlParserCtxtPtr>(context)->_private);
-    }
+    static TableReader& Of(void* context) { return static_cast<TableReader&>(XmlReadBounds::Of(context)); }
     static void NeedsTree(void* context) {
         Of(context).needsTree = true;
         xmlStopParser(static_cast<xmlParserCtxtPtr>(context));
@@ -697,11 +698,11 @@ std::unique_ptr<XmlOutputDocument> XmlOutputDocument::FromTemplate(const unsigne
 std::unique_ptr<XmlOutputDocument> XmlOutputDocument::Read(const unsigned char* bytes, size_t count) {
     if (bytes == nullptr || count == 0 || count > static_cast<size_t>(INT_MAX)) return nullptr;
     XmlErrorCapture capture;
-    xmlParserCtxtPtr parser = NewXmlParserContext(bytes, count);
-    if (parser == nullptr) return nullptr;
     std::shared_ptr<State> state = std::make_shared<State>();
+    TableReader reader(*state);
+    xmlParserCtxtPtr parser = NewXmlParserContext(bytes, count, reader);
+    if (parser == nullptr) return nullptr;
     state->nodes.reserve(count / 32 + 4);
-    TableReader reader{*state};
     xmlSAXHandler& sax = *parser->sax;
     // Blanks the parser may call ignorable would need the tree to tell.
     if (sax.ignorableWhitespace != sax.characters) {
@@ -716,10 +717,9 @@ std::unique_ptr<XmlOutputDocument> XmlOutputDocument::Read(const unsigned char* 
     sax.comment = &TableReader::Comment;
     sax.processingInstruction = &TableReader::Instruction;
     sax.cdataBlock = &TableReader::Cdata;
-    parser->_private = &reader;
     xmlParseDocument(parser);
-    const bool read = parser->wellFormed != 0 && !reader.needsTree && !capture.HasError() && reader.open == kNone &&
-                      !state->nodes.empty();
+    const bool read = parser->wellFormed != 0 && !reader.needsTree && !reader.Refused() && !capture.HasError() &&
+                      reader.open == kNone && !state->nodes.empty();
     xmlFreeDoc(parser->myDoc);
     parser->myDoc = nullptr;
     xmlFreeParserCtxt(parser);

@@ -5,6 +5,7 @@
 #include <vector>
 #include <libxml/parserInternals.h>
 #include "utilities/ground/ThrowSupport.h"
+#include "utilities/xmlparser/XmlReadBounds.h"
 #include "platform/system/WinError.h"
 #include "platform/system/WinString.h"
 
@@ -29,13 +30,14 @@ std::shared_ptr<XmlTree> NewEmptyXmlTree() {
     return std::make_shared<XmlTree>(doc);
 }
 
-xmlParserCtxtPtr NewXmlParserContext(const unsigned char* bytes, size_t count) {
+xmlParserCtxtPtr NewXmlParserContext(const unsigned char* bytes, size_t count, XmlReadBounds& bounds) {
     xmlParserCtxtPtr parser = xmlCreateMemoryParserCtxt(reinterpret_cast<const char*>(bytes), static_cast<int>(count));
     if (parser == nullptr) return nullptr;
     xmlCtxtUseOptions(parser, XML_PARSE_NONET | XML_PARSE_NODICT | XML_PARSE_BIG_LINES);
     parser->replaceEntities = 0;
     parser->loadsubset = 0;
     parser->validate = 0;
+    bounds.Install(parser);
     return parser;
 }
 

@@ -11,6 +11,8 @@
 #include "utilities/ground/CZString.h"
 #include "utilities/xmlparser/MicrosoftDom.h"
 
+class XmlReadBounds;
+
 class XmlTree {
 public:
     // Takes ownership of doc (may not be null).
@@ -42,9 +44,10 @@ struct XmlDocumentState {
 // A parser of count bytes (at most INT_MAX) with the options every load
 // uses: no network, no external subset or entity loading, no entity
 // substitution (so external entities are never read), libxml2's default
-// expansion limits, whatever the process-wide defaults say. Null when it
-// cannot be made.
-xmlParserCtxtPtr NewXmlParserContext(const unsigned char* bytes, size_t count);
+// expansion limits, whatever the process-wide defaults say; it keeps the
+// bounds on attributes (XmlReadBounds.h), its _private pointing to bounds.
+// Null when it cannot be made.
+xmlParserCtxtPtr NewXmlParserContext(const unsigned char* bytes, size_t count, XmlReadBounds& bounds);
 
 std::string ToXmlText(const CZString& text);
 CZString FromXmlText(const xmlChar* text);

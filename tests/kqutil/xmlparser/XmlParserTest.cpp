@@ -8,6 +8,7 @@
 #include "utilities/ground/Exceptions.h"
 #include "utilities/xmlparser/MicrosoftDom.h"
 #include "utilities/xmlparser/MicrosoftXmlParser.h"
+#include "utilities/xmlparser/XmlOutputDocument.h"
 #include "tests/support/TestSupport.h"
 #include "utilities/ground/ThrowSupport.h"
 #include "utilities/ground/ZpifParseException.h"
@@ -213,6 +214,127 @@ TEST(XmlParserTest, EntityExpansionIsBounded) {
     EXPECT_EQ(ZpifParseException::ERROR_REPORTED_DURING_PARSE, ParseCode(parser, kBillionLaughs));
     EXPECT_NE(0, ParseError(parser).errorCode);
     EXPECT_FALSE(ParseError(parser).reason.IsEmpty());
+}
+
+// ' a0="v" a1="v" ...', count of them, '=' written as given.
+std::string Attributes(unsigned count, const std::string& equals = "=\"", char quote = '"') {
+    std::string out;
+    for (unsigned i = 0; i < count; ++i) out += " a" + std::to_string(i) + equals + "v" + quote;
+    return out;
+}
+
+// ' d0 CDATA "v" d1 CDATA "v" ...' for an attribute-list declaration.
+std::string Defaults(unsigned count) {
+    std::string out;
+    for (unsigned i = 0; i < count; ++i) out += " d" + std::to_string(i) + " CDATA \"v\"";
+    return out;
+}
+
+// UTF-16LE with its byte-order mark, of an ASCII text.
+std::string Utf16(const std::string& ascii) {
+    std::string out("\xFF\xFE", 2);
+    for (char c : ascii) out.append({c, '\0'});
+    return out;
+}
+
+// libxml2's cost grows with the square of an element's attributes: a start
+// tag past the bound, or attribute defaults past theirs (each given to every
+// element of its name), refuse the document before libxml2 reads it, in one
+// line naming the cause. Whatever the document's encoding and wherever the
+// tag is: in an entity's replacement text too. The bounds themselves read.
+TEST(XmlParserTest, AnElementsAttributesAreBoundedAndADocumentPastTheBoundIsRefusedInOneLine) {
+    const unsigned most = MicrosoftXmlParser::kMaxAttributesPerElement;
+    const unsigned defaults = MicrosoftXmlParser::kMaxAttributeDefaults;
+    EXPECT_EQ(256u, most);
+    EXPECT_EQ(32u, defaults);
+    const std::string latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r t=\"" + std::string(200, '\xE9') + "\">";
+
+    struct Read {
+        std::string xml;
+        const char* what;
+        const char* element;  // the one whose attributes are counted
+        unsigned count;
+    };
+    const Read read[] = {
+        {"<r" + Attributes(most) + "/>", "the bound", "r", most},
+        {Utf16("<?xml version=\"1.0\" encoding=\"UTF-16\"?><r" + Attributes(most) + "/>"), "in UTF-16", "r", most},
+        {"<!DOCTYPE r [<!ATTLIST r" + Defaults(defaults / 2) + "><!ATTLIST item" + Defaults(defaults / 2) +
+             ">]><r><item" + Attributes(most) + "/></r>",
+         "the defaults' bound", "item", most + defaults / 2},
+        {"<r><!-- " + std::string(2 * most, '=') + " --><t>" + Attributes(2 * most) + "</t></r>",
+         "a comment's rule and a text's pairs", "r", 0},
+    };
+    for (const Read& c : read) {
+        SCOPED_TRACE(c.what);
+        MicrosoftXmlParser parser(CZString(u"xxx"), false);
+        EXPECT_EQ(-1, ParseCode(parser, c.xml));
+        std::unique_ptr<XmlDomNode> root = parser.getDocument()->getDocumentElement()->getAsDomNode();
+        std::unique_ptr<XmlDomNode> element =
+            c.element == std::string("r") ? std::move(root) : root->FindNamedChildElementNode(W(c.element).c_str());
+        ASSERT_TRUE(*element);
+        unsigned given = 0;
+        CZString value;
+        while (element->GetAttribute(CZString(("a" + std::to_string(given)).c_str()), value)) ++given;
+        EXPECT_EQ(std::min(c.count, most), given);
+    }
+    // The table reads the bound whole as well.
+    const std::string bound = "<r" + Attributes(most) + "/>";
+    std::unique_ptr<XmlOutputDocument> table =
+        XmlOutputDocument::Read(reinterpret_cast<const unsigned char*>(bound.data()), bound.size());
+    ASSERT_TRUE(table);
+    CZString last;
+    EXPECT_TRUE(table->getDocumentElement()->getAsDomNode()->GetAttribute(CZString(u"a255"), last));
+
+    struct Refused {
+        std::string xml;
+        const char* what;
+        const char* reason;  // empty: libxml2's own
+        LONG line;
+        LONG column;
+    };
+    const std::string over = "the element 'item' has more than 256 attributes";
+    const Refused refused[] = {
+        {"<r" + Attributes(most + 1) + "/>", "one past", "the element 'r' has more than 256 attributes", 1, 1},
+        {"<?xml version=\"1.0\"?>\n<r>\n  <item" + Attributes(most + 1) + "/></r>", "on line 3", over.c_str(), 3, 3},
+        {Utf16("<?xml version=\"1.0\" encoding=\"UTF-16\"?><r><item" + Attributes(most + 1) + "/></r>"), "in UTF-16",
+         over.c_str(), 1, 43},
+        {latin1 + "<item" + Attributes(most + 1) + "/></r>", "past text in a declared encoding", over.c_str(), 1, 0},
+        {"<!DOCTYPE r [<!ENTITY e \"&#60;item" + Attributes(most + 1, "&#61;'", '\'') + "/>\">]><r>&e;</r>",
+         "in an entity, written with character references", "has more than 256 attributes in the entity 'e'", 1, 0},
+        {"<!DOCTYPE r [<!ATTLIST r" + Defaults(defaults / 2) + "><!ATTLIST item" + Defaults(defaults / 2 + 1) +
+             ">]><r/>",
+         "one default past", "the type definition declares more than 32 attribute defaults", 1, 0},
+        {"<r><item" + Attributes(100000) + "/></r>", "100,000 attributes", over.c_str(), 1, 4},
+        {"<?xml version=\"1.0\" x?><r" + Attributes(100000) + "/>", "100,000 after a malformed declaration", "", 1, 0},
+    };
+    for (const Refused& c : refused) {
+        SCOPED_TRACE(c.what);
+        MicrosoftXmlParser parser(CZString(u"xxx"), false);
+        std::string copy = c.xml;
+        try {
+            parser.parse(reinterpret_cast<unsigned char*>(&copy[0]), static_cast<UINT>(copy.size()));
+            ADD_FAILURE() << "read";
+            continue;
+        } catch (const ZpifParseException& e) {
+            EXPECT_EQ(ZpifParseException::ERROR_REPORTED_DURING_PARSE, e.GetCode());
+            const std::string message = kqtest::N(e.GetExceptionMesage().c_str());
+            if (*c.reason != '\0') {
+                EXPECT_NE(std::string::npos, message.find(c.reason)) << message;
+                EXPECT_EQ(std::string::npos, message.find_first_of("\r\n")) << message;
+            }
+        }
+        const MicrosoftDomParseError error = ParseError(parser);
+        if (*c.reason == '\0') {
+            EXPECT_EQ(std::string::npos, kqtest::N(error.reason.c_str()).find("attributes"));
+        } else {
+            EXPECT_EQ(c.line, error.line);
+            if (c.column != 0) {
+                EXPECT_EQ(c.column, error.linepos);
+            }
+        }
+        EXPECT_EQ("", RootName(parser));
+        EXPECT_FALSE(XmlOutputDocument::Read(reinterpret_cast<const unsigned char*>(c.xml.data()), c.xml.size()));
+    }
 }
 
 TEST(XmlParserTest, ValidationAgainstTheTypeDefinitionBesideTheSystemIdentifier) {

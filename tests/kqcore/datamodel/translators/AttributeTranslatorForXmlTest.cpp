@@ -25,6 +25,7 @@
 #include "utilities/ground/Exceptions.h"
 #include "utilities/observermanager/NotificationBundle.h"
 #include "utilities/utilitiesdll/texts/TextResourceLoader.h"
+#include "utilities/xmlparser/MicrosoftXmlParser.h"
 #include "datamodel/ground/FeatureIds.h"
 
 namespace attribute_translator_for_xml_test {
@@ -535,6 +536,43 @@ TEST(AttributeTranslatorForXmlTest, TheVersionStampTakesItsOwnTopLevelElementsOn
 }
 
 // ---- failures
+
+// The parser bounds an element's attributes (libxml2's cost grows with
+// their square): one past the bound refuses the document with code 2 in one
+// line naming the cause, so do 100,000, and the settings stay as they were;
+// the bound itself imports.
+TEST(AttributeTranslatorForXmlTest, AnElementWithAttributesPastTheParsersBoundRefusesTheDocument) {
+    const auto copies = [](unsigned attributes) {
+        std::string xml = "<copies syntax=\"integer\"";
+        for (unsigned i = 1; i < attributes; ++i) xml += " a" + std::to_string(i) + "=\"v\"";
+        return Doc(xml + ">7</copies>");
+    };
+    const unsigned bound = MicrosoftXmlParser::kMaxAttributesPerElement;
+    TestXmlSettings b;
+    std::unique_ptr<TestXmlTranslator> translator = b.MakeTranslator();
+    Import(*translator, Doc("<copies syntax=\"integer\">2</copies>"));
+    const std::string before = Export(*translator, false);
+    Recorder recorder(b.changes);
+    recorder.Deliver();
+    for (unsigned attributes : {bound + 1, 100000u}) {
+        SCOPED_TRACE(attributes);
+        try {
+            Import(*translator, copies(attributes));
+            ADD_FAILURE() << "imported";
+        } catch (const ZpifParseException& e) {
+            EXPECT_EQ(ZpifParseException::ERROR_REPORTED_DURING_PARSE, e.GetCode());
+            const std::string message = kqrules::Narrow(e.GetExceptionMesage());
+            EXPECT_NE(std::string::npos, message.find("the element 'copies' has more than 256 attributes")) << message;
+            EXPECT_EQ(std::string::npos, message.find_first_of("\r\n")) << message;
+        }
+        EXPECT_EQ(before, Export(*translator, false));
+        EXPECT_TRUE(recorder.Deliver().empty());
+    }
+    Import(*translator, copies(bound));
+    int value = 0;
+    EXPECT_EQ(1, b.settings.GetIntegerValue(P(u"copies"), value));
+    EXPECT_EQ(7, value);
+}
 
 TEST(AttributeTranslatorForXmlTest, FailuresCarryTheirCodesAndLeaveTheDestinationAsItWas) {
     TestXmlSettings b;
