@@ -622,7 +622,7 @@ TEST(InstallerProgramTest, DamagedProductDataOfASilentRunIsNamedOnTheSearchPage)
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(forms)) names.push_back(entry.path().string());
     std::sort(names.begin(), names.end());
-    ASSERT_EQ(names.size(), 7u);
+    ASSERT_EQ(names.size(), 8u);
     for (const std::string& form : names) {
         SCOPED_TRACE(form);
         std::filesystem::copy_file(form, kqtest::LinuxPath(cabinet), std::filesystem::copy_options::overwrite_existing);
@@ -916,7 +916,7 @@ TEST(InstallerProgramTest, ADamagedProductCabinetOfTheDriverPackageIsNamedAndNot
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(forms)) names.push_back(entry.path().string());
     std::sort(names.begin(), names.end());
-    ASSERT_EQ(names.size(), 7u);
+    ASSERT_EQ(names.size(), 8u);
     const std::string said = "The driver's product data " + kqtest::N(cabinet.c_str()) +
                              " is damaged, so the print driver could not be installed.";
     for (const std::string& form : names) {

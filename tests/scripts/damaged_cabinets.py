@@ -8,6 +8,8 @@
   random-bytes.cab    as many bytes, none of them a cabinet's (a fixed seed)
   lying-header.cab    the header's offset of the file entries beyond the end
   wrong-checksum.cab  the first data block's checksum changed
+  changed-byte.cab    one byte in the middle of the first data block's bytes
+                      changed, its checksum left as it was
 
   damaged_cabinets.py <good cabinet> <folder>
 
@@ -46,6 +48,9 @@ def damaged(good):
     checksum = bytearray(good)
     stored = struct.unpack_from("<I", good, data)[0]
     struct.pack_into("<I", checksum, data, (stored ^ 0x5A5A5A5A) or 0x12345678)
+    changed = bytearray(good)
+    packed = struct.unpack_from("<H", good, data + 4)[0]
+    changed[data + 8 + packed // 2] ^= 0x20
     noise = bytes(random.Random(4500).getrandbits(8) for _ in range(len(good)))
     return [
         ("empty.cab", b""),
@@ -55,6 +60,7 @@ def damaged(good):
         ("random-bytes.cab", noise if noise[:4] != b"MSCF" else b"X" + noise[1:]),
         ("lying-header.cab", bytes(lying)),
         ("wrong-checksum.cab", bytes(checksum)),
+        ("changed-byte.cab", bytes(changed)),
     ]
 
 

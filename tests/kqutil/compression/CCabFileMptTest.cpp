@@ -98,6 +98,18 @@ TEST_F(CCabFileMptTest, UnpacksAProductCabinetIntoANewFolderWithItsSubfolders) {
     EXPECT_EQ(result, CCabFileMpt::kResultSkippedUnchanged);
 }
 
+// A changed byte of the last data block fails its checksum: the extraction
+// fails as a damaged cabinet's, whatever files came before it.
+TEST_F(CCabFileMptTest, AByteChangedInTheLastBlockFailsAsDamaged) {
+    const std::u16string cabinet = WriteCabinet(kProductCabinet);
+    std::string bytes = GetFile(cabinet);
+    bytes.back() = static_cast<char>(bytes.back() ^ 0x20);
+    PutFile(cabinet, bytes);
+    EXPECT_FALSE(
+        cab.ExtractCabFile(cabinet.c_str(), Path("product\\model").c_str(), result, CAB_OverwriteIfDifferentTime));
+    EXPECT_EQ(result, static_cast<DWORD>(ERROR_INVALID_DATA));
+}
+
 TEST_F(CCabFileMptTest, OverwriteModesDecideOnExistingTargets) {
     const std::u16string cabinet = WriteCabinet({{"a.txt", "new"}});
     constexpr LONGLONG kSecond = 10000000;
