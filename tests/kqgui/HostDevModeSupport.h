@@ -61,7 +61,7 @@ inline const std::vector<Member>& Members() {
         {FeatureIds::kZdrvMsOrientation, DM_ORIENTATION, [](const DEVMODEW& d) -> int { return d.dmOrientation; },
          [](DEVMODEW& d, int n) { d.dmOrientation = static_cast<short>(n); },
          [](const ValueId& v) -> int {
-             switch (v.GetValueEnum()) {
+             switch (static_cast<int>(v.GetValueEnum())) {
              case kZdrvMsOrientation_MsPortrait: return DMORIENT_PORTRAIT;
              // The public member knows one landscape.
              case kZdrvMsOrientation_MsLandscape:
@@ -76,7 +76,7 @@ inline const std::vector<Member>& Members() {
         {FeatureIds::kZdrvMsCollation, DM_COLLATE, [](const DEVMODEW& d) -> int { return d.dmCollate; },
          [](DEVMODEW& d, int n) { d.dmCollate = static_cast<short>(n); },
          [](const ValueId& v) -> int {
-             switch (v.GetValueEnum()) {
+             switch (static_cast<int>(v.GetValueEnum())) {
              case kSheetCollate_Collated: return DMCOLLATE_TRUE;
              case kSheetCollate_Uncollated: return DMCOLLATE_FALSE;
              default: return -1;
@@ -92,7 +92,7 @@ inline const std::vector<Member>& Members() {
         {FeatureIds::kZdrvMsColorMode, DM_COLOR, [](const DEVMODEW& d) -> int { return d.dmColor; },
          [](DEVMODEW& d, int n) { d.dmColor = static_cast<short>(n); },
          [](const ValueId& v) -> int {
-             switch (v.GetValueEnum()) {
+             switch (static_cast<int>(v.GetValueEnum())) {
              case kColorEffectsType_Color: return DMCOLOR_COLOR;
              case kColorEffectsType_MonochromeGrayscale: return DMCOLOR_MONOCHROME;
              default: return -1;
@@ -101,7 +101,7 @@ inline const std::vector<Member>& Members() {
         {FeatureIds::kZdrvMsTrueTypeOpt, DM_TTOPTION, [](const DEVMODEW& d) -> int { return d.dmTTOption; },
          [](DEVMODEW& d, int n) { d.dmTTOption = static_cast<short>(n); },
          [](const ValueId& v) -> int {
-             switch (v.GetValueEnum()) {
+             switch (static_cast<int>(v.GetValueEnum())) {
              case kZdrvMsTrueTypeOpt_MsBitmap: return DMTT_BITMAP;
              case kZdrvMsTrueTypeOpt_MsDownload: return DMTT_DOWNLOAD;
              case kZdrvMsTrueTypeOpt_MsOutline: return DMTT_DOWNLOAD_OUTLINE;
@@ -112,7 +112,7 @@ inline const std::vector<Member>& Members() {
         {FeatureIds::kZdrvMsIcmMethod, DM_ICMMETHOD, [](const DEVMODEW& d) -> int { return static_cast<int>(d.dmICMMethod); },
          [](DEVMODEW& d, int n) { d.dmICMMethod = static_cast<DWORD>(n); },
          [](const ValueId& v) -> int {
-             switch (v.GetValueEnum()) {
+             switch (static_cast<int>(v.GetValueEnum())) {
              case kZdrvMsIcmMethod_MsNone: return DMICMMETHOD_NONE;
              case kZdrvMsIcmMethod_MsSystem: return DMICMMETHOD_SYSTEM;
              case kZdrvMsIcmMethod_MsDriver: return DMICMMETHOD_DRIVER;
@@ -123,7 +123,7 @@ inline const std::vector<Member>& Members() {
         {FeatureIds::kZdrvMsIcmIntent, DM_ICMINTENT, [](const DEVMODEW& d) -> int { return static_cast<int>(d.dmICMIntent); },
          [](DEVMODEW& d, int n) { d.dmICMIntent = static_cast<DWORD>(n); },
          [](const ValueId& v) -> int {
-             switch (v.GetValueEnum()) {
+             switch (static_cast<int>(v.GetValueEnum())) {
              case kZdrvMsIcmIntent_MsAbsColorimetric: return DMICM_ABS_COLORIMETRIC;
              case kZdrvMsIcmIntent_MsColorimetric: return DMICM_COLORIMETRIC;
              case kZdrvMsIcmIntent_MsContrast: return DMICM_CONTRAST;
