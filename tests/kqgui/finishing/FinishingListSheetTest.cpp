@@ -309,8 +309,6 @@ int ReadBothAgain(const Equipped& e, const std::string& settingsFile) {
     return answer;
 }
 
-}  // namespace
-
 class FinishingBothListsSheet : public ::testing::TestWithParam<Equipped> {};
 
 // A staple chosen, then a punch, and the sheet confirmed: the settings file
@@ -354,5 +352,7 @@ TEST_P(FinishingBothListsSheet, AStapleAndAPunchChosenTogetherAreKeptInANewProce
 
 INSTANTIATE_TEST_SUITE_P(StaplingAndPunching, FinishingBothListsSheet, ::testing::ValuesIn(kEquipped),
                          [](const ::testing::TestParamInfo<Equipped>& info) { return std::string(info.param.queue); });
+
+}  // namespace
 
 }  // namespace finishing_list_sheet_test

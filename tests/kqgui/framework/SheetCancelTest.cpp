@@ -346,7 +346,9 @@ TEST_P(HostDeviceMode, LandscapeChosenOnTheLayoutPageReachesTheDeviceModeAndANew
         EXPECT_TRUE(choice.after.pixels != choice.before.pixels) << "the picture stayed portrait";
         EXPECT_EQ(Orientation(queue.Model()), ok ? "ms-landscape" : "ms-portrait");
         after = kqguitest::HostDevMode(queue.Model(), printer);
-        if (!ok) EXPECT_EQ(after, before) << "Cancel changed the device mode";
+        if (!ok) {
+            EXPECT_EQ(after, before) << "Cancel changed the device mode";
+        }
     }
     const DEVMODEW chosen = kqguitest::PublicPart(after);
     EXPECT_NE(chosen.dmFields & DM_ORIENTATION, 0u);
