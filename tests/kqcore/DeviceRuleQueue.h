@@ -130,15 +130,18 @@ public:
     // (kBareProduct) offers only what the case and MORE declare. DOCUMENT,
     // when given, is the capability document of the queue's product data
     // instead of its family's (a printer that offers less or more). MODE:
-    // the data model's, the document's settings or the device's.
+    // the data model's, the document's settings or the device's. QUEUENAME:
+    // the name the queue is installed under on the machine.
     explicit DeviceRuleQueue(const std::string& caseName, Capabilities more = nullptr,
                              const std::string& familyKey = std::string(), Sources sources = nullptr,
                              bool productData = kFamilyProduct, const std::string& document = std::string(),
-                             DataModelIds::DataModelModeEnum mode = DataModelIds::DM_MODE_DOCUMENT)
+                             DataModelIds::DataModelModeEnum mode = DataModelIds::DM_MODE_DOCUMENT,
+                             const std::string& queueName = "Queue")
         : m_mode(mode),
           m_sources(std::move(sources)),
           m_case(ReadQueueCase(caseName)),
-          m_machine(ModelsMap(m_case, familyKey, productData), {{"Queue", Model(m_case)}}, Language(m_case.pdl),
+          m_queueName(queueName),
+          m_machine(ModelsMap(m_case, familyKey, productData), {{m_queueName, Model(m_case)}}, Language(m_case.pdl),
                     m_case.id.empty() ? "OBYC" : m_case.id,
                     document.empty() ? ProductDocument(m_case, productData) : document,
                     PrinterPictures(m_case, productData)),
@@ -190,8 +193,9 @@ public:
     // population's (a benchmark's iterations on one queue).
     void Populate() {
         Drop();
-        ProductData* product = m_case.product ? &m_machine.Product("Queue") : nullptr;
-        m_device.reset(new DeviceInterface(u"Queue", u"127.0.0.1", m_machine.Product("Queue").GetAssociatedPrinterHandle(),
+        ProductData* product = m_case.product ? &m_machine.Product(m_queueName) : nullptr;
+        m_device.reset(new DeviceInterface(CZString(m_queueName.c_str()), u"127.0.0.1",
+                                           m_machine.Product(m_queueName).GetAssociatedPrinterHandle(),
                                            DeviceInterface::BIDI_NONE, 0, product, nullptr, u"public", u""));
         m_manager.reset(new DataModelManager(m_mode, CZString(u"/data/files"), m_strings, &m_host, false, false));
         std::vector<DataSource*> sources = {&m_capabilities, m_device.get()};
@@ -220,7 +224,7 @@ public:
     const IStateInfoManager& States() { return *m_manager->GetStateInfoManagerPtr(); }
     DeviceInterface& Device() { return *m_device; }
     // The queue's product data (its printer's folders and files).
-    ProductData& Product() { return m_machine.Product("Queue"); }
+    ProductData& Product() { return m_machine.Product(m_queueName); }
     ConstraintEngineMkII& Engine() { return kqcoretest::SecondGeneration(m_manager->GetConstraintsIntegrator()); }
 
     // An option by keyword ("unspecified" when it is not specified), set by keyword.
@@ -378,9 +382,10 @@ private:
     }
 
     EndToEndCase m_case;
+    std::string m_queueName;
     devsrctest::DeviceMachine m_machine;
     // A shipped line's queue names its values as its model does.
-    QueueProductFacts m_facts{IsLineQueue(m_case.name) ? &m_machine.Product("Queue") : nullptr};
+    QueueProductFacts m_facts{IsLineQueue(m_case.name) ? &m_machine.Product(m_queueName) : nullptr};
     ProductStringLoader m_strings{m_facts};
     kqcoretest::PaperSizeHost m_host{&m_strings};
     std::vector<std::string> m_log;

@@ -29,7 +29,8 @@ public:
     // LATE those of the UI-private features, after the UI manager's sources.
     // The UI manager shows the off-tab areas of offTabMask. A printerName
     // is the queue's name as its driver gives it ("zdrv-printer-name"),
-    // which the sheet's tree and captions show; none when empty. PRODUCTDATA:
+    // which the sheet's tree and captions show and under which the queue is
+    // installed; none when empty. PRODUCTDATA:
     // the queue's product data carries what its family's printer offers
     // (kqrules::kFamilyProduct, the default) or not (kqrules::kBareProduct;
     // DeviceRuleQueue). MODE: the UI manager's, the document sheet's or the
@@ -49,7 +50,8 @@ public:
                       if (m_more) m_more(integrators.GetCapabilitiesIntegrator());
                   },
                   std::string(), [this](ProductData* product) { return UISources(product); }, productData,
-                  std::string(), mode == UI_MODE_PRINTER ? DataModelIds::DM_MODE_DEVICE : DataModelIds::DM_MODE_DOCUMENT) {}
+                  std::string(), mode == UI_MODE_PRINTER ? DataModelIds::DM_MODE_DEVICE : DataModelIds::DM_MODE_DOCUMENT,
+                  printerName.empty() ? std::string("Queue") : printerName) {}
     // The UI manager goes while the data model exists, then the model.
     ~UIRuleQueue() { m_manager.reset(); }
     UIRuleQueue(const UIRuleQueue&) = delete;

@@ -167,7 +167,7 @@ CZString UIDataDrivenStringGenerator::generateString(const ListOfFeaturesRef& fe
         case 10:
             return GeneratorFormat(text(466), UIBuildSettings::kVersionAndBuildDate);
         case 11:
-            return GeneratorFormat(text(468), UIBuildSettings::kCopyrightYears);
+            return GeneratorFormat(text(468), UIBuildSettings::kCopyrightFirstYear, UIBuildSettings::kCopyrightLastYear);
         case 12:
             return GeneratorFormat(text(469), UIBuildSettings::kCopyrightYear);
         case 13:

@@ -41,7 +41,8 @@ constexpr int kFirstRunTimeValue = 10146;
 // The button's words for the calling application's settings.
 constexpr UINT kApplicationSettingsText = 10033;
 using UIBuildSettings::kCopyrightYear;
-using UIBuildSettings::kCopyrightYears;
+using UIBuildSettings::kCopyrightFirstYear;
+using UIBuildSettings::kCopyrightLastYear;
 using UIBuildSettings::kVersionAndBuildDate;
 
 FeatureIdWithContext NamedFeature(const char16_t* name) {
@@ -286,7 +287,9 @@ _AboutBoxParameters UIEventProcessor::makeAboutBoxParameters(std::vector<CZStrin
         }
     }
     parameters.subtitle = Formatted(466, version);
-    lines = {Formatted(468, CZString(kCopyrightYears)), Formatted(469, CZString(kCopyrightYear)), Text(11208)};
+    CZString years;
+    years.Format(Text(468).c_str(), kCopyrightFirstYear, kCopyrightLastYear);
+    lines = {years, Formatted(469, CZString(kCopyrightYear)), Text(11208)};
     parameters.lines = &lines;
     parameters.picture = affiliate ? 1 : 0;
     return parameters;

@@ -5,6 +5,8 @@
 
 namespace UIBuildSettings {
 inline constexpr char16_t kVersionAndBuildDate[] = u"" KQ_DRIVER_VERSION;
-inline constexpr char16_t kCopyrightYears[] = u"2001-2026";
+// The notice's range of years, its first and its last.
+inline constexpr int kCopyrightFirstYear = 2001;
+inline constexpr int kCopyrightLastYear = 2026;
 inline constexpr char16_t kCopyrightYear[] = u"2026";
 }  // namespace UIBuildSettings

@@ -439,7 +439,10 @@ void UIEditableListMolecule::writeToDataModel(bool resetList) {
             break;
         }
     }
-    if (resetList && hasListFeature()) m_dataUpdater->setOptionValue(m_listFeature, kListNone);
+    // A list that holds no chosen entry is reset already: a none written over
+    // it would be a change of the job's settings the user never made.
+    if (resetList && hasListFeature() && !ListValueText(*m_featureServices, m_stringGenerator, m_listFeature).IsEmpty())
+        m_dataUpdater->setOptionValue(m_listFeature, kListNone);
 }
 
 DataModelIds::tagValueEnum UIEditableListMolecule::offeredValueShowing(const CZString& text) {

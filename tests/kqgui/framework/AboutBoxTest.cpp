@@ -1,12 +1,20 @@
 // The about box: its texts laid out over the picture, the picture chosen,
-// the control ids, and how it ends.
+// the control ids, and how it ends; and the box the strip's About... opens
+// on the document sheet of each family's shipped queue.
 #include "uicomponent/framework/AboutBox.h"
 
 #include <gtest/gtest.h>
 
+#include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"
+#include "tests/kqgui/RootTourSupport.h"
+#include "tests/kqgui/SheetTestSupport.h"
 #include "uicomponent/controls/UIImageControl.h"
+#include "uicomponent/framework/UIEventProcessor.h"
+#include "uicomponent/framework/UIManager.h"
+#include "platform/PlatformTesting.h"
 #include "platform/windows/WinDialog.h"
+#include "platform/windows/WinMessageBox.h"
 
 // Runs the template with the box's procedure, for the dialog's result.
 struct AboutBoxTestAccess {
@@ -133,6 +141,49 @@ TEST(AboutBoxTest, TheButtonAndClosingEndWithTwo) {
         AboutBox box(nullptr);
         EXPECT_EQ(AboutBoxTestAccess::Run(box, parameters), 2);
         EXPECT_EQ(user.Finish(), "");
+    }
+}
+
+class StripAboutTest : public kqguitest::LibraryRootsFixture {};
+
+// The strip's About... of the document sheet, as a user clicks it, shows the
+// about box titled by the product: on the production family the name of the
+// queue's installed driver (read from the queue the sheet is of), on the
+// others the model name; no error box.
+TEST_F(StripAboutTest, TheStripsAboutShowsTheAboutBoxTitledByTheProduct) {
+    const struct {
+        const char* queue;
+        const char16_t* title;
+    } cases[] = {{"XALU", u"Zelor Universal"}, {"OBYC", u"Zelor Test Model"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.queue);
+        UseTextTable("en-us", "");
+        PlatformResetMessageBoxes();
+        kqguitest::ShippedQueue queue(c.queue, UI_MODE_DOCUMENT, 1, 3);
+        const std::string user = kqguitest::RunCommonSheetThenOk(
+            {&queue.Manager(), &queue.Model(), &queue.Strings()}, [&](HWND sheet) {
+                HWND about = nullptr;
+                for (HWND button : kqguitest::VisibleDescendantsOfClass(sheet, u"Button"))
+                    if (WindowText(button) == u"About...") about = button;
+                ASSERT_NE(about, nullptr) << "no About... on the strip";
+                PlatformClick(about);
+                HWND box = PlatformWaitForWindow(nullptr, u"#32770", u"About", -1, kWait);
+                ASSERT_NE(box, nullptr);
+                ASSERT_TRUE(PlatformWaitForIdle(box, kWait));
+                EXPECT_NE(GetDlgItem(box, 101), nullptr) << "no title";
+                CaptureState(box, std::string("strip-about-") + c.queue);
+                EXPECT_TRUE(PlatformClickButton(GetDlgItem(box, 2)));
+                PlatformWaitForIdle(sheet, kWait);
+            });
+        EXPECT_EQ(user, "");
+        // The title the box was shown with, as the sheet's event processor makes it.
+        std::vector<CZString> lines;
+        const _AboutBoxParameters shown = queue.Manager().getEventProcessor()->makeAboutBoxParameters(lines);
+        EXPECT_EQ(Narrow(shown.title.c_str()), Narrow(c.title));
+        EXPECT_EQ(Narrow(shown.subtitle.c_str()), std::string("Version ") + KQ_TEST_DRIVER_VERSION + " ");
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(Narrow(lines.front().c_str()), "Copyright 2001-2026 Zelor. All rights reserved.");
+        EXPECT_TRUE(PlatformMessageBoxRecords().empty()) << Narrow(PlatformMessageBoxRecords().front().text);
     }
 }
 

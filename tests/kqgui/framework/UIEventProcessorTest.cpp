@@ -164,13 +164,14 @@ TEST_F(UIEventProcessorTest, AStringFromAValueIsTheNameOfAValueAddedAtRunTimeOnl
 }
 
 TEST_F(UIEventProcessorTest, TheAboutBoxParametersFollowTheLanguageTextsAndTheDriversLanguage) {
-    kqguitest::UseTextTable("ENU", "466\tVersion %s|\n468\tCopyright %s\n469\tSince %s\n11208\tNotice\n"
+    kqguitest::UseTextTable("ENU", "466\tVersion %s|\n468\tCopyright %d-%d\n469\tSince %s\n11208\tNotice\n"
                                    "458\tAbout\n207\tClose\n");
     std::vector<CZString> lines;
     _AboutBoxParameters plain = events.makeAboutBoxParameters(lines);
     EXPECT_EQ(plain.subtitle, CZString(u"Version " KQ_TEST_DRIVER_VERSION u"|"));
     ASSERT_EQ(plain.lines, &lines);
     ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], CZString(u"Copyright 2001-2026"));
     EXPECT_EQ(lines[2], CZString(u"Notice"));
     EXPECT_EQ(plain.picture, 0u);
     features.SetOption(u"zdrv-driver-pdl", u"pdl-pclxl");

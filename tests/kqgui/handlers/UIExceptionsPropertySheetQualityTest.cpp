@@ -2,7 +2,9 @@
 // queue made from the shipped product data: opened from the Special Pages
 // page's Exceptions... button and its second tab, each control the page
 // shows worked as a user works it (the gloss and halftone lists, the
-// tone-curve box, the image-shift popup its button opens). Smoothing, which
+// tone-curve box, the image-shift popup its button opens, whose OK hands
+// both front shifts, typed in millimetres and shown in inches, to the
+// exception's working copy, and the exception's OK to the job). Smoothing, which
 // the exception offers, stays hidden there and the darkness disabled, by
 // the production family's and the PostScript driver's device rules. Once
 // the popup and the sheet are confirmed a new process that reads the
@@ -257,7 +259,9 @@ const std::vector<Worked>& TheQualityControls() {
                  page, u"Image shift...", u"Image Shift",
                  [](HWND popup) {
                      return ChooseBelow(popup, u"Shift", ValueIds::kZdrvImageShiftOptions_ImageShiftIndependent) &&
-                            TypeBelow(popup, u"Front side, horizontal", u"5");
+                            TypeBelow(popup, u"Front side, horizontal", u"5") &&
+                            TypeBelow(popup, u"Front side, vertical", u"1.1") &&
+                            ChooseBelow(popup, u"Units", ValueIds::kZdrvUnits_DrvUnitsInches);
                  },
                  "exception-image-shift");
          }},
@@ -275,8 +279,8 @@ class ExceptionsQualityPage : public kqguitest::LibraryRootsFixture {};
 TEST_F(ExceptionsQualityPage, EachControlChangesTheExceptionOnlyAfterOkAndInANewProcess) {
     std::vector<std::string> failed;
     std::u16string shiftBefore, shiftAfter;
-    bool smoothingShown = true, smoothingOffered = false, darknessEnabled = true;
-    std::string before, file;
+    bool smoothingShown = true, smoothingOffered = false, darknessEnabled = true, shiftInTheWorkingCopy = false;
+    std::string before, file, fileBeforeTheExceptionsOk;
     {
         kqguitest::UIRuleQueue queue(kQuillSP, nullptr, nullptr, kTopAndBottomAreas, kQuillSP);
         DataModelFeatureServices& model = queue.Queue().Model();
@@ -302,6 +306,13 @@ TEST_F(ExceptionsQualityPage, EachControlChangesTheExceptionOnlyAfterOkAndInANew
             for (const Worked& control : TheQualityControls())
                 if (!control.work(page)) failed.push_back(control.what);
             shiftAfter = TextBelow(page, u"Image shift");
+            // The image-shift popup's OK handed its work to the exception's
+            // working copy; the job gets none of it before the exception's OK.
+            kqguitest::UIThreadCall::Run(sheet, [&] {
+                shiftInTheWorkingCopy =
+                    SpecifiedAt(model, Top({FeatureIds::kZdrvUiPageOverridesTempCol, FeatureIds::kYSide1ImageShift}));
+                fileBeforeTheExceptionsOk = SettingsFile(model);
+            });
             kqguitest::CaptureState(popup, "exception-quality-worked");
             PlatformClickButton(GetDlgItem(popup, IDOK));
             PlatformWaitForIdle(sheet, kUserWait);
@@ -315,10 +326,13 @@ TEST_F(ExceptionsQualityPage, EachControlChangesTheExceptionOnlyAfterOkAndInANew
     EXPECT_TRUE(smoothingOffered) << "the exception does not offer smoothing";
     EXPECT_FALSE(smoothingShown) << "smoothing is shown in the exception";
     EXPECT_FALSE(darknessEnabled) << "the darkness is enabled";
-    // 5 mm, in hundredths of a millimetre.
-    EXPECT_NE(ElementOf(file, "page-overrides").find("<x-side1-image-shift syntax=\"integer\">500<"),
-              std::string::npos)
-        << file;
+    EXPECT_TRUE(shiftInTheWorkingCopy) << "the image-shift popup's OK left the exception's working copy as it was";
+    EXPECT_EQ(fileBeforeTheExceptionsOk, before) << "the job got the exception before its OK";
+    // In hundredths of a millimetre, as the popup showed them in inches at
+    // its OK: 5 mm as 0.20 in, 1.1 mm as 0.04 in.
+    const std::string exception = ElementOf(file, "page-overrides");
+    EXPECT_NE(exception.find("<x-side1-image-shift syntax=\"integer\">508<"), std::string::npos) << exception;
+    EXPECT_NE(exception.find("<y-side1-image-shift syntax=\"integer\">102<"), std::string::npos) << exception;
     EXPECT_NE(Narrow(shiftAfter), Narrow(shiftBefore)) << "the image-shift summary did not follow";
     const auto readBack = [&](int) {
         kqguitest::RegisterPrivateFeatures();

@@ -1,7 +1,8 @@
 // The Job Information page of the common sheet of a seeded QuillSP queue:
 // the job, sender and recipient boxes show their hints as cues over empty
 // boxes, never as texts, and a plain OK leaves the three features without
-// a value; the recent-names lists beside them offer what was recorded.
+// a value; the recent-names lists beside them offer what was recorded; an
+// untouched box left for the Preferences popup, cancelled, changes nothing.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "uicomponent/framework/UIManager.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/manager/DataModelManager.h"
+#include "tests/kqgui/CancelTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"
 #include "tests/kqgui/RootTourSupport.h"
 #include "tests/kqgui/SheetTestSupport.h"
@@ -237,6 +239,80 @@ TEST(JobInformationSheet, TheRecentNamesListsOfferTheNamesRecordedAndNoBlankItem
         return ::testing::Test::HasFailure() ? 1 : 0;
     }).front();
     EXPECT_EQ(second, 0);
+}
+
+}  // namespace job_information_sheet_test
+
+namespace job_information_sheet_test {
+
+// On the sheet of a user who has recorded a job name, the focus goes from
+// the untouched job name box to Preferences..., whose popup is worked and
+// cancelled: the job's settings stay as the sheet showed them (the job name,
+// its use of the document's name, the recent names and the saved settings'
+// name, not marked changed).
+TEST(JobInformationSheet, LeavingTheUntouchedJobNameForPreferencesThenCancelKeepsNothing) {
+    PlatformResetMenus();
+    const int recorded = kqtest::RunInChildren(1, [](int) {
+        ListButtonsRun run;
+        run.typed = u"Quarterly report";
+        run.Run();
+        return ::testing::Test::HasFailure() ? 1 : 0;
+    }).front();
+    ASSERT_EQ(recorded, 0);
+    const int cancelled = kqtest::RunInChildren(1, [](int) {
+        kqguitest::RegisterPrivateFeatures();
+        kqguitest::UseTextTable("en-us", "");
+        kqguitest::ShippedQueue queue("XALU", UI_MODE_DOCUMENT, 1, 3);
+        DataModelFeatureServices& model = queue.Model();
+        std::vector<std::string> before, after;
+        bool closed = false;
+        const std::string user = kqguitest::RunCommonSheetThenOk(
+            {&queue.Manager(), &model, &queue.Strings()}, [&](HWND sheet) {
+                HWND page = nullptr;
+                for (int i = 0; i < kqguitest::TabCount(sheet) && page == nullptr; ++i)
+                    if (kqguitest::TabTitle(sheet, i) == u"Job Information") {
+                        PostMessageW(sheet, PSM_SETCURSEL, static_cast<WPARAM>(i), 0);
+                        PlatformWaitForIdle(sheet, kUserWait);
+                        page = kqguitest::CurrentPage(sheet);
+                    }
+                ASSERT_NE(page, nullptr) << "no Job Information page";
+                HWND box = BoxWithCue(page, kBoxes[0].hint);
+                ASSERT_NE(box, nullptr) << "no job name box";
+                PlatformClick(box);
+                PlatformWaitForIdle(sheet, kUserWait);
+                HWND opener = nullptr;
+                for (HWND button : kqguitest::VisibleDescendantsOfClass(page, u"Button"))
+                    if (kqguitest::WindowText(button) == u"Preferences...") opener = button;
+                ASSERT_NE(opener, nullptr) << "no Preferences... button";
+                kqguitest::UIThreadCall::Run(sheet, [&] { before = kqguitest::SettingsSnapshot(model); });
+                PlatformClick(opener);
+                HWND popup = PlatformWaitForWindow(nullptr, u"#32770", u"Preferences", -1, kUserWait);
+                ASSERT_NE(popup, nullptr) << "no Preferences popup";
+                PlatformWaitForIdle(popup, kUserWait);
+                // Each preference checked, as a user checks it.
+                int checked = 0;
+                for (HWND choice : kqguitest::VisibleDescendantsOfClass(popup, u"Button")) {
+                    const LONG kind = GetWindowLongW(choice, GWL_STYLE) & BS_TYPEMASK;
+                    if (kind != BS_CHECKBOX && kind != BS_AUTOCHECKBOX && kind != BS_3STATE && kind != BS_AUTO3STATE)
+                        continue;
+                    PlatformClickButton(choice);
+                    PlatformWaitForIdle(popup, kUserWait);
+                    checked += SendMessageW(choice, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
+                }
+                EXPECT_EQ(checked, 3);
+                kqguitest::CaptureState(popup, "job-preferences");
+                for (HWND button : kqguitest::VisibleDescendantsOfClass(popup, u"Button"))
+                    if (kqguitest::WindowText(button) == u"Cancel") PlatformClick(button);
+                PlatformWaitForIdle(sheet, kUserWait);
+                closed = !IsWindow(popup);
+                kqguitest::UIThreadCall::Run(sheet, [&] { after = kqguitest::SettingsSnapshot(model); });
+            });
+        EXPECT_EQ(user, "");
+        EXPECT_TRUE(closed) << "Cancel did not close the popup";
+        EXPECT_EQ(kqguitest::SnapshotDifference(before, after), "");
+        return ::testing::Test::HasFailure() ? 1 : 0;
+    }).front();
+    EXPECT_EQ(cancelled, 0);
 }
 
 }  // namespace job_information_sheet_test
