@@ -4335,19 +4335,14 @@ const NamedControl kKnownFaults[] = {
     {"Fennic", "> Covers", "Back cover tray", "the cover's tray is kept only in the UI's own zdrv-priv-ui-tray"},
     {"*", "> Cover Setup", "Paper type", "the paper type chosen is written into cover-front, and the box then "
                                          "shows Not specified"},
-    {"QuillSP", "Strip", "About...", "shows the error box 013:000:0106"},
     {"QuillSP", "Named Paper List", "Refresh", "shows the button's fallback box \"User clicked a button!\""},
     {"QuillSP", "Paper", "Paper name:", "a named paper chosen (A4, colored) is lost in a new process"},
-    {"QuillSP", "Add Page Exception > Image Quality", "Image shift...", "popup 88's OK hands nothing of its work to "
-                                                                        "what the job gets"},
     {"*", "Custom Paper Type", "Paper type", "a typed type is kept in media-col/media-type, but the box then shows "
                                              "nothing"},
     {"QuillSP", "New Named Paper", "", "a new named paper's name and its choice by name are lost in a new process"},
     {"QuillSP", "Advanced Paper", "Paper name", "a paper name typed is lost in a new process"},
     {"QuillSP", "=Paper", "Paper weight (g/m\xB2):", "on the BOC line, after the tour's earlier work at 199, the "
                                                      "weight's spin and box change nothing either way"},
-    {"QuillSP", "", "Preferences", "popup 115's Cancel on a fresh sheet leaves job-name and "
-                                   "zdrv-doc-name-as-job-name in the file, ticket and preferences"},
 };
 
 // Popups a control opens that the tour does not reach on the family's
@@ -5454,7 +5449,9 @@ std::vector<PlatformMenuRecord> TourOpened(Tour& tour, const std::function<void(
         else if (now.count(line) != 0) met.lostByOk += "+ " + line + "\n";
     }
     if (!met.lostByOk.empty()) met.lostByOk = "OK did not keep the work:\n" + met.lostByOk;
-    if (ownWork && FileOrTicketDifference(opened, after).empty())
+    // A popup opened inside another hands its work to that popup's working
+    // state: the job gets it at the enclosing popup's OK, judged there.
+    if (ownWork && depth == 0 && FileOrTicketDifference(opened, after).empty())
         met.lostByOk += "OK handed nothing of the work to what the job gets\n";
     // A popup writes at most the one watermark it edits.
     int watermarks = 0;
