@@ -4325,9 +4325,6 @@ struct NamedControl {
 
 // Faults being mended at present: the tour skips exactly these controls.
 const NamedControl kKnownFaults[] = {
-    // Found by this tour.
-    {"QuillSP", "", "Named Paper List", "popup 50: Cancel leaves the chosen list in the user's preferences and OK "
-                                        "does not close it"},
     // Found by the strict tour.
     {"Quenta", "> Covers", "Paper tray", "the cover's tray is kept only in the UI's own zdrv-priv-ui-tray: a new "
                                          "process shows Tray 1"},
@@ -4388,6 +4385,14 @@ const NamedControl kWithoutEffect[] = {
     {"*", "", "...", "opens the recent-names menu, which shows nothing while no name was recorded"},
     {"*", "=Advanced", "Restore defaults", "on the settings as shipped, which are the defaults, it changes no job "
                                            "feature; the saved settings' name is marked changed, as after any change"},
+};
+
+// Popups whose Part ends Cancel, Escape and the close box as OK (the choice
+// is kept) and keeps OK disabled until the popup holds a usable choice, by
+// title.
+const NamedControl kCancelKeeps[] = {
+    {"QuillSP", "", "Named Paper List", "the named paper list: its OK waits for a usable paper chosen, its Cancel "
+                                        "keeps the list chosen"},
 };
 
 // Controls whose Part shows a message box as what they do.
@@ -5830,8 +5835,10 @@ std::string EffectFaults(const Tour& tour, const std::map<std::string, std::stri
         if (KnownFault(tour.family, "", met.title)) continue;
         const std::string here = (met.fresh ? "[fresh sheet] " : "") + met.where + " (" + std::to_string(met.key) + ")";
         if (!met.handed.empty()) faults += here + ": " + met.handed;
-        if (!met.leftByCancel.empty()) faults += here + ": Cancel left:\n" + met.leftByCancel;
-        if (!met.closedByOk) faults += here + ": OK did not close it\n";
+        const bool cancelKeeps =
+            Named(std::begin(kCancelKeeps), std::end(kCancelKeeps), tour.family, "", met.title) != nullptr;
+        if (!met.leftByCancel.empty() && !cancelKeeps) faults += here + ": Cancel left:\n" + met.leftByCancel;
+        if (!met.closedByOk && !cancelKeeps) faults += here + ": OK did not close it\n";
         if (!met.lostByOk.empty()) faults += here + ": " + met.lostByOk;
         if (!met.outside.empty())
             faults += here + ": changed outside its collection " + met.collection + ":\n" + met.outside;
@@ -6098,7 +6105,8 @@ void TourEffects(const char* queueName, UIMode mode) {
             // showed when it opened (told here when no popup's Cancel told it).
             bool told = false;
             for (const MetThroughOpener& met : tour.popups)
-                told = told || !met.leftByCancel.empty() || KnownFault(tour.family, "", met.title);
+                told = told || !met.leftByCancel.empty() || KnownFault(tour.family, "", met.title) ||
+                       Named(std::begin(kCancelKeeps), std::end(kCancelKeeps), tour.family, "", met.title);
             const std::string left = LeftByCancel(opened, kept);
             if (!left.empty() && !told)
                 tour.errors.push_back("[fresh sheet] the sheet's OK after only cancelled popups left:\n" + left);
