@@ -208,8 +208,17 @@ void MediaHandler::ClearNameIfMediaAttributesChanged(SettingSet changed) {
               u"media-description"})
             members.push_back(Under(b, {u"media-col", keyword}));
         const bool nameInSet = InSet(changed, name);
+        // The attributes of a collection left unspecified (a paper chosen
+        // by its name clears its collections) describe no paper of the job:
+        // their change, as an import putting the collection back brings,
+        // keeps the name.
+        bool describesThePaper = false;
+        for (const FeatureIdWithContext& member : members)
+            if (!(member == name) && InSet(changed, member) &&
+                (!LeafIs(ContextOf(member), u"media-col") || current.GetFeature(ContextOf(member))->IsSpecified()))
+                describesThePaper = true;
         RemoveAll(changed, members);
-        if (nameInSet || Contains(b, u"zdrv-new-edit-named-paper-col")) continue;
+        if (nameInSet || !describesThePaper || Contains(b, u"zdrv-new-edit-named-paper-col")) continue;
         if (OptionOf(current, name) != Unspecified()) SetOption(current, name, Unspecified());
     }
 }

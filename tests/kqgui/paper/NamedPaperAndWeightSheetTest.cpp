@@ -2,13 +2,18 @@
 // family's shipped product data: its paper name list holds the printer's
 // named papers in words, and its paper weight is enabled, at the printer's
 // default weight, within the weights the printer takes. Once the paper is
-// chosen by name the list names the job's paper; the paper menu's named
-// papers make a paper of the user's without touching the job's, whose
-// colour and type the menu still sets, and OK, enabled once a paper is
-// chosen, gives the job that paper; both kept in a new process.
+// chosen by name the list names the job's paper, and a name chosen there or
+// typed in Advanced Paper... is the job's in a new process, from the
+// settings file and from the stores a host keeps (the preferences, then the
+// device mode); the paper menu's named papers make a paper of the user's
+// without touching the job's, whose colour and type the menu still sets,
+// and OK, enabled once a paper is chosen, gives the job that paper; both
+// kept, and a new process lists the user's paper. The list's Refresh asks
+// the data model for the printer's papers again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 #include "uicomponent/framework/UIManager.h"
@@ -20,13 +25,14 @@
 #include "tests/support/ChildProcesses.h"
 #include "tests/support/TestSupport.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
-#include "datamodel/namedpaper/NamedPaperItemList.h"
-#include "datamodel/namedpaper/NamedPaperServices.h"
+#include "datamodel/datamodeldll/dictionaries/EventId.h"
+#include "utilities/observermanager/IObserver.h"
 #include "datamodel/translators/AttributeBytesListTranslator.h"
 #include "platform/controls/WinListView.h"
 #include "platform/PlatformTesting.h"
 #include "platform/controls/WinPropSheet.h"
 #include "platform/controls/WinUpDown.h"
+#include "platform/windows/WinInput.h"
 #include "platform/windows/WinUser.h"
 
 namespace named_paper_and_weight_sheet_test {
@@ -98,14 +104,26 @@ std::unique_ptr<AttributeBytesListTranslator> PreferencesOf(DataModelFeatureServ
                                                  DataModelIds::IOECONTEXT_EXCLUSIVE, DataModelIds::IOEFE_INCLUSIVE);
 }
 
-// The names of the papers of the user's list, in words as the list
-// holds them.
-std::vector<std::u16string> UsersPapers(DataModelFeatureServices& model) {
-    model.GetOptionFeature(Job(u"zdrv-active-named-paper-list"))
-        .SetValue(ValueId(FeatureId(CZString(u"zdrv-active-named-paper-list")), CZString(u"named-paper-user")));
+// The visible list view of window; null when none.
+HWND RowsOf(HWND window) {
+    HWND rows = nullptr;
+    for (HWND list : kqguitest::DescendantsOfClass(window, u"SysListView32"))
+        if (IsWindowVisible(list)) rows = list;
+    return rows;
+}
+
+// The first column's text of each row of the list view.
+std::vector<std::u16string> RowNames(HWND list) {
     std::vector<std::u16string> names;
-    const NamedPaperItemList& list = model.GetNamedPaperServices().GetNamedPaperItemList();
-    for (list.ResetIndex(); list.HasMoreItems();) names.push_back(list.GetNextItem().GetName().GetDisplayString().c_str());
+    const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int row = 0; row < count; ++row) {
+        WCHAR text[260] = {};
+        LVITEMW item{};
+        item.pszText = text;
+        item.cchTextMax = 260;
+        SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+        names.emplace_back(text);
+    }
     return names;
 }
 
@@ -153,16 +171,58 @@ TEST(NamedPaperAndWeightSheet, TheNamedPapersAreListedAndTheWeightIsEnabledWithi
     EXPECT_EQ(highest, 200);
 }
 
+namespace {
+
+// A paper chosen by name: from the paper page's list, or typed in Advanced
+// Paper...'s box.
+struct ByNameCase {
+    const char* name;
+    const char16_t* words;    // chosen or typed
+    const char16_t* keyword;  // the name's value in the job
+    bool typed;
+};
+
+void PrintTo(const ByNameCase& given, std::ostream* out) { *out << given.name; }
+
+const ByNameCase kByNameCases[] = {
+    {"ChosenFromTheList", kPaperWords, kPaperKeyword, false},
+    {"TypedInAdvancedPaper", u"Tour7", u"Tour7", true},
+};
+
+// The box below label replaced by text, as a user types over it.
+void TypeBelow(HWND window, const char16_t* label, const char16_t* text) {
+    HWND box = kqguitest::ControlBelow(window, label, u"Edit");
+    ASSERT_NE(box, nullptr) << kqguitest::Narrow(label);
+    PlatformClick(box);
+    PlatformPressKey(box, VK_END);
+    for (size_t i = kqguitest::WindowText(box).size(); i > 0; --i) PlatformPressKey(box, VK_BACK);
+    PlatformType(box, text);
+    PlatformWaitForIdle(window, kUserWait);
+}
+
+// 0 when the job's paper is the one of keyword, by name; else what is not.
+int ThePaperByName(FeatureServices& model, const char16_t* keyword) {
+    if (kqguitest::OptionShown(model, Job(u"zdrv-media-or-media-key-name")) != keyword) return 1;
+    if (kqguitest::OptionShown(model, Job(u"media")) != keyword) return 2;
+    return ByName(model) ? 0 : 3;
+}
+
+}  // namespace
+
+class PaperByNameSheet : public ::testing::TestWithParam<ByNameCase> {};
+
 // Choosing by name (Advanced Paper...) enables the paper name list; the
-// paper chosen there is the job's, by name, in the settings file and in a
-// new process that reads it.
-TEST(NamedPaperAndWeightSheet, ThePaperNameListNamesTheJobsPaperOnceThePaperIsChosenByName) {
+// paper chosen there, or the name typed in Advanced Paper..., is the job's,
+// by name, in a new process that reads the settings file, and in one that
+// reads the host's stores.
+TEST_P(PaperByNameSheet, ThePaperChosenByNameIsTheJobsInANewProcess) {
+    const ByNameCase& given = GetParam();
     kqguitest::RegisterPrivateFeatures();
     PlatformResetMenus();
     bool enabledAtFirst = true, enabledByName = false, chosen = false;
-    std::u16string nameAfter;
-    bool byNameAfter = false;
+    int after = -1;
     std::string file;
+    kqguitest::HostStores stores;
     {
         kqguitest::UIRuleQueue queue(kQueue, nullptr, nullptr, 0, kQueue);
         DataModelFeatureServices& model = queue.Queue().Model();
@@ -177,43 +237,47 @@ TEST(NamedPaperAndWeightSheet, ThePaperNameListNamesTheJobsPaperOnceThePaperIsCh
             HWND popup = kqguitest::OpenFromThePaperMenu(sheet, menu, kAdvancedPaperPopup, u"Paper");
             ASSERT_NE(popup, nullptr) << "Advanced Paper... opens no popup";
             Tick(popup, u"Choose paper by name");
+            if (given.typed) TypeBelow(popup, u"Paper name", given.words);
             PlatformClick(kqguitest::ControlReading(popup, u"OK"));
             PlatformWaitForIdle(sheet, kUserWait);
             ASSERT_FALSE(IsWindow(popup));
             enabledByName = IsWindowEnabled(list) != FALSE;
-            chosen = ChooseEntry(sheet, list, kPaperWords);
-            kqguitest::CaptureState(sheet, "paper-name-chosen");
-            kqguitest::UIThreadCall::Run(sheet, [&] {
-                nameAfter = kqguitest::OptionShown(model, Job(u"zdrv-media-or-media-key-name"));
-                byNameAfter = ByName(model);
-            });
+            chosen = given.typed || ChooseEntry(sheet, list, given.words);
+            kqguitest::CaptureState(sheet, std::string("paper-by-name-") + given.name);
+            kqguitest::UIThreadCall::Run(sheet, [&] { after = ThePaperByName(model, given.keyword); });
         });
         EXPECT_EQ(faults, "");
         file = kqguitest::SettingsFileOf(model);
+        stores = kqguitest::HostStoresOf(model);
     }
     EXPECT_FALSE(enabledAtFirst) << "the paper is chosen by its attributes";
     EXPECT_TRUE(enabledByName);
-    ASSERT_TRUE(chosen) << "the list names no " << kqguitest::Narrow(kPaperWords);
-    EXPECT_EQ(kqguitest::Narrow(nameAfter), kqguitest::Narrow(kPaperKeyword));
-    EXPECT_TRUE(byNameAfter);
+    ASSERT_TRUE(chosen) << "the list names no " << kqguitest::Narrow(given.words);
+    EXPECT_EQ(after, 0) << "the job's paper";
     const auto readBack = [&](int) {
         kqguitest::RegisterPrivateFeatures();
+        {
+            kqguitest::UIRuleQueue queue(kQueue, nullptr, nullptr, 0, kQueue);
+            kqguitest::ReadSettingsFile(queue.Queue().Model(), file);
+            if (const int wrong = ThePaperByName(queue.Queue().Model(), given.keyword)) return 10 + wrong;
+        }
         kqguitest::UIRuleQueue queue(kQueue, nullptr, nullptr, 0, kQueue);
-        DataModelFeatureServices& model = queue.Queue().Model();
-        kqguitest::ReadSettingsFile(model, file);
-        if (kqguitest::OptionShown(model, Job(u"zdrv-media-or-media-key-name")) != kPaperKeyword) return 10;
-        if (kqguitest::OptionShown(model, Job(u"media")) != kPaperKeyword) return 11;
-        return ByName(model) ? 0 : 12;
+        kqguitest::ReadHostStores(queue.Queue().Model(), stores);
+        if (const int wrong = ThePaperByName(queue.Queue().Model(), given.keyword)) return 20 + wrong;
+        return 0;
     };
     EXPECT_EQ(kqtest::RunInChildren(1, readBack), std::vector<int>{0});
 }
+
+INSTANTIATE_TEST_SUITE_P(BothWays, PaperByNameSheet, ::testing::ValuesIn(kByNameCases),
+                         [](const ::testing::TestParamInfo<ByNameCase>& info) { return std::string(info.param.name); });
 
 // The paper menu's Named Papers...: OK waits for a paper to be chosen. In
 // the user's list New... makes a paper of the user's (chosen by name in the
 // dialog) and leaves the job's paper as it was, whose colour and type the
 // menu's entries still set; the paper chosen in the list and OK give the
-// job that paper, by name. A new process has the job's paper, the user's
-// list and the paper in it.
+// job that paper, by name. A new process has the job's paper and shows the
+// user's list with the paper in it.
 TEST(NamedPaperAndWeightSheet, TheNamedPapersOkGivesTheJobTheChosenPaperAndANewPaperLeavesTheJobsPaper) {
     kqguitest::RegisterPrivateFeatures();
     PlatformResetMenus();
@@ -269,9 +333,7 @@ TEST(NamedPaperAndWeightSheet, TheNamedPapersOkGivesTheJobTheChosenPaperAndANewP
             // The user's paper chosen in the list, then OK.
             popup = kqguitest::OpenFromThePaperMenu(sheet, menu, kNamedPapersPopup, u"Named Paper List");
             ASSERT_NE(popup, nullptr);
-            HWND rowsList = nullptr;
-            for (HWND list : kqguitest::DescendantsOfClass(popup, u"SysListView32"))
-                if (IsWindowVisible(list)) rowsList = list;
+            HWND rowsList = RowsOf(popup);
             ASSERT_NE(rowsList, nullptr);
             rows = static_cast<int>(SendMessageW(rowsList, LVM_GETITEMCOUNT, 0, 0));
             RECT row{LVIR_LABEL, 0, 0, 0};
@@ -309,6 +371,7 @@ TEST(NamedPaperAndWeightSheet, TheNamedPapersOkGivesTheJobTheChosenPaperAndANewP
     EXPECT_EQ(kqguitest::Narrow(listAfterOk), "named-paper-user");
     const auto readBack = [&](int) {
         kqguitest::RegisterPrivateFeatures();
+        PlatformResetMenus();
         kqguitest::UIRuleQueue queue(kQueue, nullptr, nullptr, 0, kQueue);
         DataModelFeatureServices& model = queue.Queue().Model();
         PreferencesOf(model)->ImportSettings(preferences, AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION,
@@ -317,10 +380,87 @@ TEST(NamedPaperAndWeightSheet, TheNamedPapersOkGivesTheJobTheChosenPaperAndANewP
         kqguitest::ReadSettingsFile(model, file);
         if (kqguitest::OptionShown(model, Job(u"zdrv-media-or-media-key-name")) != kPaperKeyword || !ByName(model))
             return 11;
-        const std::vector<std::u16string> papers = UsersPapers(model);
-        return papers.size() == 1 && papers.front() == kPaperKeyword ? 0 : 12;
+        // The user's paper, read from the user's papers, is a row of the
+        // named paper list, which shows the user's list.
+        std::u16string list;
+        std::vector<std::u16string> names;
+        kqguitest::CommonSheetRun again{&queue.Manager(), &model, &queue.Queue().Strings()};
+        const std::string user = kqguitest::RunCommonSheetThenCancel(again, [&](HWND sheet) {
+            const kqguitest::SheetPaperMenu menu = kqguitest::PaperMenuOf(queue.Manager(), sheet);
+            if (menu.button == nullptr) return;
+            HWND popup = kqguitest::OpenFromThePaperMenu(sheet, menu, kNamedPapersPopup, u"Named Paper List");
+            if (popup == nullptr) return;
+            if (HWND lists = kqguitest::ControlBelow(popup, u"Named papers", u"ComboBox"))
+                list = kqguitest::ComboShown(lists);
+            if (HWND rows = RowsOf(popup)) names = RowNames(rows);
+            PlatformClick(kqguitest::ControlReading(popup, u"Cancel"));
+            PlatformWaitForIdle(sheet, kUserWait);
+        });
+        if (!user.empty() || list != u"My list") return 12;
+        return names == std::vector<std::u16string>{kPaperWords} ? 0 : 13;
     };
     EXPECT_EQ(kqtest::RunInChildren(1, readBack), std::vector<int>{0});
+}
+
+namespace {
+
+// Counts the data model's requests to refresh the named papers.
+class RefreshRequests : public IObserver {
+public:
+    explicit RefreshRequests(FeatureServices& services) {
+        services.RegisterObserver(*this, EventId(DataModelIds::EVENT_DRIVER_UI_NAMED_PAPER_REFRESH), 26022);
+    }
+    void ProcessNotification(const INotification&, unsigned) override { ++count; }
+    int count = 0;
+};
+
+}  // namespace
+
+// The named paper list on the printer's list: Refresh asks the data model
+// for the printer's papers again and shows no box; the list stays open
+// with the printer's papers (none here: no printer address to fetch from).
+TEST(NamedPaperAndWeightSheet, TheNamedPaperListsRefreshAsksForThePrintersPapersAgain) {
+    kqguitest::RegisterPrivateFeatures();
+    PlatformResetMenus();
+    PlatformResetMessageBoxes();
+    kqguitest::UIRuleQueue queue(kQueue, nullptr, nullptr, 0, kQueue);
+    DataModelFeatureServices& model = queue.Queue().Model();
+    RefreshRequests requests(model);
+    std::u16string list;
+    std::vector<std::u16string> before, after;
+    bool found = false, open = false;
+    kqguitest::CommonSheetRun run{&queue.Manager(), &model, &queue.Queue().Strings()};
+    const std::string user = kqguitest::RunCommonSheetThenCancel(run, [&](HWND sheet) {
+        const kqguitest::SheetPaperMenu menu = kqguitest::PaperMenuOf(queue.Manager(), sheet);
+        ASSERT_NE(menu.button, nullptr);
+        HWND popup = kqguitest::OpenFromThePaperMenu(sheet, menu, kNamedPapersPopup, u"Named Paper List");
+        ASSERT_NE(popup, nullptr) << "Named Papers... opens no popup";
+        HWND lists = kqguitest::ControlBelow(popup, u"Named papers", u"ComboBox");
+        ASSERT_NE(lists, nullptr);
+        list = kqguitest::ComboShown(lists);
+        HWND rows = RowsOf(popup);
+        ASSERT_NE(rows, nullptr);
+        before = RowNames(rows);
+        HWND refresh = kqguitest::ControlReading(popup, u"Refresh");
+        found = refresh != nullptr;
+        if (found) PlatformClick(refresh);
+        PlatformWaitForIdle(popup, kUserWait);
+        open = IsWindow(popup) != FALSE;
+        if (!open) return;
+        after = RowNames(RowsOf(popup));
+        kqguitest::CaptureState(popup, "named-paper-list-refreshed");
+        PlatformClick(kqguitest::ControlReading(popup, u"Cancel"));
+        PlatformWaitForIdle(sheet, kUserWait);
+    });
+    EXPECT_EQ(user, "");
+    EXPECT_EQ(kqguitest::Narrow(list), "Printer's list");
+    ASSERT_TRUE(found) << "no Refresh on the printer's list";
+    EXPECT_EQ(requests.count, 1);
+    std::string boxes;
+    for (const PlatformMessageBoxRecord& box : PlatformMessageBoxRecords()) boxes += kqguitest::Narrow(box.text) + "\n";
+    EXPECT_EQ(boxes, "");
+    EXPECT_TRUE(open);
+    EXPECT_EQ(after, before) << "the printer's papers";
 }
 
 }  // namespace named_paper_and_weight_sheet_test

@@ -19,9 +19,12 @@
 #include "datamodel/datamodeldll/featureservices/FeatureServices.h"
 #include "datamodel/datamodeldll/featureservices/DataModelFeatureServices.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
+#include "datamodel/translators/AttributeBytesListTranslator.h"
 #include "datamodel/translators/ZpifTranslator.h"
 #include "tests/kqgui/CancelTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"
+#include "tests/kqgui/HostDevModeSupport.h"
+#include "tests/kqgui/SheetTestSupport.h"
 #include "platform/PlatformTesting.h"
 #include "platform/windows/WinMenu.h"
 #include "platform/windows/WinUser.h"
@@ -166,6 +169,46 @@ inline void ReadSettingsFile(DataModelFeatureServices& model, const std::string&
         ->ImportFromBuffer(ByteBuffer(reinterpret_cast<const unsigned char*>(file.data()),
                                       static_cast<unsigned long>(file.size())),
                            AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION, AttributeTranslator::E_ACTION_REPLACE);
+}
+
+// What a host keeps of a sheet's settings for the next process: the user's
+// preferences and the device mode.
+struct HostStores {
+    AttributeBytesRawList preferences;
+    std::vector<BYTE> deviceMode;
+};
+
+inline std::unique_ptr<AttributeBytesListTranslator> PreferencesTranslatorOf(DataModelFeatureServices& model) {
+    return model.GetAttributeBytesListTranslator(DataModelIds::FPE_USER_PREFERENCE_FEATURES,
+                                                 DataModelIds::IOECONTEXT_EXCLUSIVE, DataModelIds::IOEFE_INCLUSIVE);
+}
+
+inline HostStores HostStoresOf(DataModelFeatureServices& model) {
+    return {PreferencesTranslatorOf(model)->ExportSettings(), HostDevMode(model)};
+}
+
+// The host's stores read into a new process's model as a host hands them
+// over: the preferences, then the device mode.
+inline void ReadHostStores(DataModelFeatureServices& model, const HostStores& stores) {
+    PreferencesTranslatorOf(model)->ImportSettings(stores.preferences,
+                                                   AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION,
+                                                   AttributeTranslator::E_ACTION_REPLACE);
+    LoadHostDevMode(model, stores.deviceMode);
+}
+
+// The common sheet of run shown, steps taken by the scripted user once it
+// appears, then cancelled; what the user reported.
+inline std::string RunCommonSheetThenCancel(CommonSheetRun run, const std::function<void(HWND sheet)>& steps) {
+    PlatformScriptedUser user([&] {
+        HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
+        if (sheet == nullptr) return;
+        PlatformWaitForIdle(sheet, kUserWait);
+        steps(sheet);
+        PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
+    });
+    DWORD result = 0;
+    CommonPropertySheetUIW(nullptr, &CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
+    return user.Finish();
 }
 
 }  // namespace kqguitest

@@ -3,7 +3,9 @@
 // on the button as the menu names it. On the families whose menu offers
 // Other Type..., its Custom Paper Type popup shows the paper type in words
 // and keeps a typed type in the job's paper and the recently used types,
-// in a new process too; Cancel keeps nothing.
+// in a new process too; Cancel keeps nothing. The box shows the job's
+// effective type: a typed type the printer does not list leaves it none,
+// and the box then shows its cue, Not specified.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +24,7 @@
 #include "tests/support/ChildProcesses.h"
 #include "tests/support/TestSupport.h"
 #include "platform/PlatformTesting.h"
+#include "platform/controls/WinEdit.h"
 #include "platform/controls/WinPropSheet.h"
 #include "platform/windows/WinInput.h"
 #include "platform/windows/WinMenu.h"
@@ -135,6 +138,13 @@ void TypeOver(HWND popup, HWND box, const char16_t* text) {
     PlatformWaitForIdle(popup, kUserWait);
 }
 
+// The cue an empty box shows.
+std::u16string CueOf(HWND box) {
+    WCHAR cue[128] = {};
+    SendMessageW(box, EM_GETCUEBANNER, reinterpret_cast<WPARAM>(cue), 128);
+    return std::u16string(cue);
+}
+
 }  // namespace
 
 class CustomPaperTypeSheet : public ::testing::TestWithParam<const char*> {};
@@ -143,7 +153,7 @@ TEST_P(CustomPaperTypeSheet, TheTypeShowsInWordsAndATypedTypeIsKeptAfterOkAndInA
     const char* const queueName = GetParam();
     kqguitest::RegisterPrivateFeatures();
     PlatformResetMenus();
-    std::u16string shown, shownAgain, typeAfterOk, typeAfterCancel;
+    std::u16string shown, shownAgain, typeAfterOk, typeAfterCancel, shownTyped, cueTyped, typeTyped, effectiveTyped;
     std::vector<std::u16string> recentAfterOk, recentAfterCancel;
     std::vector<std::string> beforeCancel, afterCancel;
     bool closedByOk = false, closedByCancel = false;
@@ -165,6 +175,17 @@ TEST_P(CustomPaperTypeSheet, TheTypeShowsInWordsAndATypedTypeIsKeptAfterOkAndInA
             shown = kqguitest::WindowText(box);
             kqguitest::CaptureState(popup, std::string("custom-type-shown-") + queueName);
             TypeOver(popup, box, kTypedType);
+            // The box left: the type is the job's paper's, the effective
+            // type falls back to none.
+            PlatformPressKey(box, VK_TAB);
+            PlatformWaitForIdle(popup, kUserWait);
+            shownTyped = kqguitest::WindowText(box);
+            cueTyped = CueOf(box);
+            kqguitest::UIThreadCall::Run(popup, [&] {
+                typeTyped = kqguitest::OptionShown(model, JobsType());
+                effectiveTyped = kqguitest::OptionShown(
+                    model, kqguitest::KeywordPath({u"zdrv-effective-col", u"media-col", u"media-type"}));
+            });
             kqguitest::CaptureState(popup, std::string("custom-type-typed-") + queueName);
             PlatformClick(kqguitest::ControlReading(popup, u"OK"));
             PlatformWaitForIdle(sheet, kUserWait);
@@ -194,6 +215,10 @@ TEST_P(CustomPaperTypeSheet, TheTypeShowsInWordsAndATypedTypeIsKeptAfterOkAndInA
         file = kqguitest::SettingsFileOf(model);
     }
     EXPECT_EQ(kqguitest::Narrow(shown), "Labels") << "the box shows the type's words";
+    EXPECT_EQ(kqguitest::Narrow(typeTyped), kqguitest::Narrow(kTypedType)) << "the job's paper type once typed";
+    EXPECT_EQ(kqguitest::Narrow(effectiveTyped), "") << "the effective type of a type the printer does not list";
+    EXPECT_EQ(kqguitest::Narrow(shownTyped), "") << "the box shows the effective type";
+    EXPECT_EQ(kqguitest::Narrow(cueTyped), "Not specified");
     EXPECT_TRUE(closedByOk);
     EXPECT_EQ(kqguitest::Narrow(typeAfterOk), kqguitest::Narrow(kTypedType)) << "the job's paper type";
     EXPECT_TRUE(Holds(recentAfterOk, kTypedType)) << "the recently used types";
