@@ -4332,12 +4332,6 @@ const NamedControl kKnownFaults[] = {
     {"Fennic", "> Covers", "Back cover tray", "the cover's tray is kept only in the UI's own zdrv-priv-ui-tray"},
     {"*", "> Cover Setup", "Paper type", "the paper type chosen is written into cover-front, and the box then "
                                          "shows Not specified"},
-    {"QuillSP", "Named Paper List", "Refresh", "shows the button's fallback box \"User clicked a button!\""},
-    {"QuillSP", "Paper", "Paper name:", "a named paper chosen (A4, colored) is lost in a new process"},
-    {"*", "Custom Paper Type", "Paper type", "a typed type is kept in media-col/media-type, but the box then shows "
-                                             "nothing"},
-    {"QuillSP", "New Named Paper", "", "a new named paper's name and its choice by name are lost in a new process"},
-    {"QuillSP", "Advanced Paper", "Paper name", "a paper name typed is lost in a new process"},
     {"QuillSP", "=Paper", "Paper weight (g/m\xB2):", "on the BOC line, after the tour's earlier work at 199, the "
                                                      "weight's spin and box change nothing either way"},
 };
@@ -4393,6 +4387,16 @@ const NamedControl kWithoutEffect[] = {
 const NamedControl kCancelKeeps[] = {
     {"QuillSP", "", "Named Paper List", "the named paper list: its OK waits for a usable paper chosen, its Cancel "
                                         "keeps the list chosen"},
+};
+
+// Controls whose Part shows something other than the value chosen once it
+// is kept (the check of what they show after the work, and in a new process,
+// does not apply; their effect on the job still does).
+const NamedControl kShownApart[] = {
+    {"*", "Custom Paper Type", "Paper type", "the box shows the effective paper type, which a typed name the printer "
+                                             "does not list leaves unspecified; the job's own type keeps the name"},
+    {"QuillSP", "New Named Paper", "", "the dialog edits a buffer emptied once the paper is saved in the user's "
+                                       "list, where a new process finds it"},
 };
 
 // Controls whose Part shows a message box as what they do.
@@ -5807,7 +5811,9 @@ std::string EffectFaults(const Tour& tour, const std::map<std::string, std::stri
         }
         if (!worked.keyword.empty() && !DifferenceNames(worked.difference, worked.keyword))
             faults += here + ": changed, but not its feature " + worked.keyword + ":\n" + worked.difference;
-        if (!worked.chosen.empty() && worked.shownAfter != "(not shown)" &&
+        const bool shownApart =
+            Named(std::begin(kShownApart), std::end(kShownApart), worked.family, worked.where, worked.label) != nullptr;
+        if (!shownApart && !worked.chosen.empty() && worked.shownAfter != "(not shown)" &&
             !ShowsChosen(worked.kind, worked.chosen, worked.shownAfter))
             faults += here + ": shows '" + worked.shownAfter + "' once '" + worked.chosen + "' was chosen:\n" +
                       worked.difference;
@@ -5824,7 +5830,7 @@ std::string EffectFaults(const Tour& tour, const std::map<std::string, std::stri
             faults += here + ": sets only the UI's own features and no job feature, and a new process cannot show "
                              "it again:\n" +
                       worked.difference;
-        if (readBack && before->second.compare(0, 1, "(") != 0 && before->second != after->second)
+        if (readBack && !shownApart && before->second.compare(0, 1, "(") != 0 && before->second != after->second)
             faults += here + ": a new process shows '" + after->second + "', the confirmed sheet showed '" +
                       before->second + "'" + (worked.uiOwnOnly ? " (the UI's own features alone changed:\n" +
                                                                      worked.difference + ")"
