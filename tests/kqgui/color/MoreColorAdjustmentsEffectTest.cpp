@@ -837,7 +837,9 @@ TEST(GrayColorManagement, TheGrayListsShowInWordsWhatBlackAndGrayGivesThem) {
                             EXPECT_NE(shown.back(), "") << Narrow(label) << " shows nothing";
                             EXPECT_EQ(IsWindowEnabled(list) != FALSE, g.follows == nullptr) << Narrow(label);
                         }
-                        if (q.follows && g.follows != nullptr) EXPECT_EQ(shown, followed);
+                        if (q.follows && g.follows != nullptr) {
+                            EXPECT_EQ(shown, followed);
+                        }
                     }
                     PlatformClick(ButtonCaptioned(management, u"Cancel"));
                     PlatformWaitForIdle(sheet, kUserWait);
