@@ -308,9 +308,12 @@ void UIPopupLauncher::collectDependentSettings(SetOfSettingIds& settings, std::s
             if (handledTabbed.insert(id).second) {
                 std::vector<UIContainerData*> pages, offTabs;
                 launcher.findTabbedPopup(id, pages, offTabs);
+                // The pages work on the list the tabbed popup edits, as
+                // when it is launched.
+                const ListOfFeaturesRef sheetFeatures = launcher.getPopupFeatures(context, id);
                 for (UIContainerData* page : pages) {
                     if (page->getId() == 0) continue;
-                    std::unique_ptr<UIPopupDialog> popup(launcher.createPopupForContainer(page, context));
+                    std::unique_ptr<UIPopupDialog> popup(launcher.createPopupForContainer(page, sheetFeatures));
                     if (popup) ask(*popup);
                 }
                 DeleteDefinitions(pages);

@@ -12,13 +12,16 @@
 // configuration's colour management, the collection
 // "zdrv-custom-config-color-adjustments-col": its choices and the items its
 // per-object popups add are kept inside that collection and nowhere else,
-// and Cancel in either popup keeps nothing.
+// Cancel in either popup keeps nothing, and the colour page's defaults
+// reach them. On the gray page of either sheet the lists that black and
+// gray set show in words the value they are given.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
+#include "datamodel/datamodeldll/events/EventNotification.h"
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
 #include "datamodel/datamodeldll/featureservices/ListOfValuesRef.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
@@ -445,10 +448,12 @@ int ReadBack(const char* queueName, const std::string& file, const Combination& 
 
 // One run of the sheet of queue: the custom configuration's
 // colour-management sheet opened through its button, "Vivid RGB" chosen for
-// RGB text and graphics, OK (Cancel unless keepSheet) on it and OK on the
-// property sheet. Answers what was kept; shown receives what the box shows
-// once chosen.
-Kept RunChoosingOnTheAdvancedSheet(const char* queueName, bool keepSheet, std::string& shown) {
+// RGB text and graphics, OK (Cancel unless keepSheet) on it; with
+// thenDefaults the colour page's defaults restored (the page's Defaults
+// event, on the sheet's thread); OK on the property sheet. Answers what was
+// kept; shown receives what the box shows once chosen.
+Kept RunChoosingOnTheAdvancedSheet(const char* queueName, bool keepSheet, std::string& shown,
+                                   bool thenDefaults = false) {
     kqguitest::ShippedQueue queue(queueName, UI_MODE_DOCUMENT);
     const std::string faults =
         kqguitest::RunCommonSheetThenOk({&queue.Manager(), &queue.Model(), &queue.Strings()}, [&](HWND sheet) {
@@ -468,6 +473,14 @@ Kept RunChoosingOnTheAdvancedSheet(const char* queueName, bool keepSheet, std::s
             PlatformClick(ButtonCaptioned(management, keepSheet ? u"OK" : u"Cancel"));
             PlatformWaitForIdle(sheet, kUserWait);
             EXPECT_FALSE(IsWindow(management)) << "the colour-management sheet stays";
+            if (!thenDefaults) return;
+            ASSERT_NE(ColourManagementButton(sheet, kCustomSheet.opener), nullptr);
+            HWND colourPage = kqguitest::CurrentPage(sheet);
+            kqguitest::UIThreadCall::Run(colourPage, [&] {
+                queue.Model().ProcessEvent(
+                    EventNotification(EventId(DataModelIds::EVENT_DRIVER_UI_DEFAULT), colourPage));
+            });
+            PlatformWaitForIdle(sheet, kUserWait);
         });
     EXPECT_EQ(faults, "");
     return KeptBy(queue.Model());
@@ -478,6 +491,7 @@ enum ChoiceAnswer : int {
     kChoiceNotInside = 20,
     kChoiceInTheJob = 21,
     kChoiceFailed = 22,
+    kChoiceNotReset = 23,
 };
 
 // The value name of the option feature at path, "" when it has none.
@@ -511,6 +525,26 @@ int ReadTheChoiceBack(const char* queueName, const AttributeBytesRawList& before
             } else {
                 answer = OptionAt(model, job) == jobBefore ? kChoiceKept : kChoiceInTheJob;
             }
+        } catch (...) {
+            answer = kChoiceFailed;
+        }
+    }).join();
+    return answer;
+}
+
+// A new process: the queue made anew and what the job kept after the
+// choice and the colour page's defaults read: the setting inside the
+// collection is the one a fresh queue holds.
+int ReadTheDefaultsBack(const char* queueName, const AttributeBytesRawList& after) {
+    int answer = kChoiceFailed;
+    std::thread([&] {
+        try {
+            kqguitest::ShippedQueue queue(queueName, UI_MODE_DOCUMENT);
+            DataModelFeatureServices& model = queue.Model();
+            const FeatureIdWithContext inside = Inside(kCustomSheet, {u"undefined-source-rgb-text"});
+            const std::string shipped = OptionAt(model, inside);
+            Import(model, after);
+            answer = !shipped.empty() && OptionAt(model, inside) == shipped ? kChoiceKept : kChoiceNotReset;
         } catch (...) {
             answer = kChoiceFailed;
         }
@@ -689,7 +723,10 @@ TEST_P(MoreColorAdjustmentsEffect, TheAdvancedSheetsPopupLeavesTheJobsItemAndAdd
 // On each family where the colour page opens the custom configuration's
 // sheet, a choice made there is kept inside its collection: a new process
 // reads it there, the job's own setting is unchanged and nothing outside the
-// collection changed; Cancel keeps nothing.
+// collection changed; Cancel keeps nothing. The colour page's defaults,
+// restored after the choice, reach what that sheet edits: the settings are
+// as shipped, and a new process reads the shipped choice inside the
+// collection.
 TEST(AdvancedColorManagement, AChoiceIsKeptInsideItsCollectionAndCancelKeepsNothing) {
     for (const char* queueName : {"OBYC", "VSJG"}) {
         SCOPED_TRACE(queueName);
@@ -703,6 +740,11 @@ TEST(AdvancedColorManagement, AChoiceIsKeptInsideItsCollectionAndCancelKeepsNoth
         const Kept afterCancel = RunChoosingOnTheAdvancedSheet(queueName, false, shown);
         const Kept after = RunChoosingOnTheAdvancedSheet(queueName, true, shown);
         EXPECT_EQ(shown, "Vivid RGB");
+        const Kept afterDefaults = RunChoosingOnTheAdvancedSheet(queueName, true, shown, true);
+        EXPECT_EQ(kqguitest::SnapshotDifference(before.settings, afterDefaults.settings), "")
+            << "the colour page's defaults left settings changed";
+        EXPECT_EQ(kqtest::RunInChildren(1, [&](int) { return ReadTheDefaultsBack(queueName, afterDefaults.job); }),
+                  std::vector<int>{kChoiceKept});
         EXPECT_EQ(kqguitest::SnapshotDifference(before.settings, afterCancel.settings), "")
             << "Cancel changed the settings";
         const std::string changed = kqguitest::SnapshotDifference(before.settings, after.settings);
@@ -714,7 +756,101 @@ TEST(AdvancedColorManagement, AChoiceIsKeptInsideItsCollectionAndCancelKeepsNoth
     }
 }
 
+// The gray page's black-and-gray choices: the page whose lists the gray
+// lists then follow (null: they hold their own choice), and the entry first
+// chosen there for text and graphics (null: none).
+struct GrayCase {
+    const char* name;
+    const char16_t* blackAndGray;
+    const char16_t* follows;
+    const char16_t* chosenThere;
+};
+const GrayCase kGrayCases[] = {
+    {"rgb", u"Use the RGB settings", u"RGB", u"Vivid RGB"},
+    {"cmyk", u"Use the CMYK settings", u"CMYK", nullptr},
+    {"gray", u"Use the gray settings", nullptr, nullptr},
+};
+
+// Chooses the entry named entry in list; false when it has none.
+bool Choose(HWND list, const char16_t* entry) {
+    if (list == nullptr) return false;
+    const std::vector<std::string> entries = kqguitest::EntriesOf(list);
+    const auto at = std::find(entries.begin(), entries.end(), Narrow(entry));
+    if (at == entries.end()) return false;
+    PlatformChooseItem(list, static_cast<int>(at - entries.begin()));
+    return true;
+}
+
+// The families whose colour-management sheets show the gray page, and
+// whether its lists then follow the RGB and CMYK settings: the Caldris
+// queue's PCL XL job carries no RGB or CMYK source setting of its own, so
+// they keep the value they hold.
+const struct {
+    const char* name;
+    bool follows;
+} kGrayQueues[] = {{"OBYC", true}, {"VSJG", false}};
+
+// On both colour-management sheets, while black and gray follow the RGB or
+// the CMYK settings, the gray page's text and graphics and images lists are
+// disabled and show in words what those settings give them, as the followed
+// page's lists show it (or the value they hold); with the gray settings
+// they are enabled and show their own choice.
+TEST(GrayColorManagement, TheGrayListsShowInWordsWhatBlackAndGrayGivesThem) {
+    for (const auto& q : kGrayQueues) {
+        const char* const queueName = q.name;
+        for (const Sheet* sheetKind : {&kJobSheet, &kCustomSheet}) {
+            SCOPED_TRACE(std::string(queueName) + " " + sheetKind->name);
+            PlatformResetMessageBoxes();
+            kqguitest::ShippedQueue queue(queueName, UI_MODE_DOCUMENT);
+            const std::string faults =
+                kqguitest::RunCommonSheetThenOk({&queue.Manager(), &queue.Model(), &queue.Strings()}, [&](HWND sheet) {
+                    HWND management = OpenColourManagement(sheet, *sheetKind);
+                    ASSERT_NE(management, nullptr);
+                    for (const GrayCase& g : kGrayCases) {
+                        SCOPED_TRACE(std::string(queueName) + " " + sheetKind->name + " " + g.name);
+                        std::vector<std::string> followed;
+                        if (q.follows && g.follows != nullptr) {
+                            HWND page = TurnTo(management, g.follows);
+                            ASSERT_NE(page, nullptr) << Narrow(g.follows);
+                            HWND text = kqguitest::ControlBelow(page, u"Text and graphics:", u"ComboBox");
+                            if (g.chosenThere != nullptr) {
+                                ASSERT_TRUE(Choose(text, g.chosenThere)) << Narrow(g.chosenThere);
+                                PlatformWaitForIdle(management, kUserWait);
+                            }
+                            for (HWND list : {text, kqguitest::ControlBelow(page, u"Images:", u"ComboBox")}) {
+                                ASSERT_NE(list, nullptr);
+                                followed.push_back(Narrow(kqguitest::WindowText(list)));
+                            }
+                        }
+                        HWND gray = TurnTo(management, u"Gray");
+                        ASSERT_NE(gray, nullptr);
+                        ASSERT_TRUE(Choose(kqguitest::ControlBelow(gray, u"Black and gray:", u"ComboBox"),
+                                           g.blackAndGray));
+                        PlatformWaitForIdle(management, kUserWait);
+                        kqguitest::CaptureState(management, std::string("gray-") + queueName + "-" +
+                                                                sheetKind->name + "-" + g.name);
+                        std::vector<std::string> shown;
+                        for (const char16_t* label : {u"Text and graphics:", u"Images:"}) {
+                            HWND list = kqguitest::ControlBelow(gray, label, u"ComboBox");
+                            ASSERT_NE(list, nullptr) << Narrow(label);
+                            shown.push_back(Narrow(kqguitest::WindowText(list)));
+                            EXPECT_NE(shown.back(), "") << Narrow(label) << " shows nothing";
+                            EXPECT_EQ(IsWindowEnabled(list) != FALSE, g.follows == nullptr) << Narrow(label);
+                        }
+                        if (q.follows && g.follows != nullptr) {
+                            EXPECT_EQ(shown, followed);
+                        }
+                    }
+                    PlatformClick(ButtonCaptioned(management, u"Cancel"));
+                    PlatformWaitForIdle(sheet, kUserWait);
+                });
+            EXPECT_EQ(faults, "");
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryFamily, MoreColorAdjustmentsEffect, ::testing::ValuesIn(kQueues),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace more_color_adjustments_effect_test
+
