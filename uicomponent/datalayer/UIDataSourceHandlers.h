@@ -18,7 +18,8 @@ class UIDataSourceHandlers {
 public:
     virtual ~UIDataSourceHandlers() = default;
 
-    // The tray handler's event processor.
+    // The tray handler's event processor; a processor given means the UI
+    // comes up, and the UI trays follow their input trays.
     virtual void setEventProcessor(UIEventProcessor* eventProcessor) = 0;
     // Before a further population: the handlers of the earlier model go,
     // the tray and miscellaneous handlers are made afresh.

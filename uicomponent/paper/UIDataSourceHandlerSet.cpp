@@ -19,8 +19,11 @@ UIDataSourceHandlerSet::~UIDataSourceHandlerSet() {
     delete m_multiUnspecified;
 }
 
+// The UI comes up: the settings it shows may have been read in since the
+// handlers started.
 void UIDataSourceHandlerSet::setEventProcessor(UIEventProcessor* eventProcessor) {
     m_tray->setEventProcessor(eventProcessor);
+    if (eventProcessor != nullptr) m_tray->followInputTrays();
 }
 
 void UIDataSourceHandlerSet::forgetModel(UIEventProcessor* eventProcessor) {

@@ -1,5 +1,6 @@
 #include "uicomponent/paper/UITrayHandler.h"
 
+#include <algorithm>
 #include <memory>
 #include "uicomponent/datalayer/UIData.h"
 #include "uicomponent/framework/UIEventProcessor.h"
@@ -188,6 +189,7 @@ void UITrayHandler::initializeContext(ListOfFeaturesRef features, FeatureService
     const FeatureIdWithContext context = ThContextOfList(features);
     const bool job = ThIsEmptyPath(context);
     if (!supported(ThIn(context, {FeatureIds::kMediaCol, FeatureIds::kInputTray}))) return;
+    if (std::find(m_contexts.begin(), m_contexts.end(), context) == m_contexts.end()) m_contexts.push_back(context);
 
     // The first-generation rules on input trays hold for the UI trays too.
     for (const FeatureIdWithContext& block : {ThRoot(FEATURE_ANY), ThRoot(FeatureIds::kZdrvSeparatorCol)}) {
@@ -294,6 +296,28 @@ void UITrayHandler::syncUITrayFromInputTray(const FeatureIdWithContext& context)
     if (!specified || !set) m_services->GetOptionFeature(uiPath).SetIsSpecified(specified);
 }
 
+void UITrayHandler::followInputTrays() {
+    if (!m_services) return;
+    for (const FeatureIdWithContext& context : m_contexts) {
+        ValueId trayValue;
+        if (!m_services->GetOptionFeature(ThIn(context, {FeatureIds::kMediaCol, FeatureIds::kInputTray}))
+                 .GetValue(trayValue, FeatureRef::UFAE_NO_ASSERT))
+            continue;
+        const int tray = static_cast<int>(trayValue.GetValueEnum());
+        if (tray == ValueIds::kAny_Unspecified || tray == ValueIds::kMedia_Automatic ||
+            m_services->GetMediaHandlerRef().IsTrayMediaType(trayValue))
+            continue;
+        const FeatureIdWithContext feedPath = ThIn(context, {FeatureIds::kMediaCol, FeatureIds::kTrayFeed});
+        ValueId feed;
+        const bool manual = supported(feedPath) &&
+                            m_services->GetOptionFeature(feedPath).GetValue(feed, FeatureRef::UFAE_NO_ASSERT) &&
+                            static_cast<int>(feed.GetValueEnum()) == ValueIds::kTrayFeed_Manual;
+        const int uiTray = getUITrayValue(tray, manual);
+        const FeatureIdWithContext uiPath = ThIn(context, {FeatureIds::kZdrvPrivUiTray});
+        if (uiTray != ValueIds::kAny_Unspecified && option(uiPath) != uiTray) setOption(uiPath, uiTray);
+    }
+}
+
 void UITrayHandler::ProcessNotification(const INotification& notification, unsigned) {
     if (const auto* event = dynamic_cast<const EventWithFeatureNotification*>(&notification)) {
         if (event->GetEventId().GetEventEnum() == kThCheckTrayInUse)
@@ -304,6 +328,14 @@ void UITrayHandler::ProcessNotification(const INotification& notification, unsig
     if (!bundle || !m_services) return;
     bool covers = false;
     bool separator = false;
+    std::vector<FeatureIdWithContext> trayChanged;  // contexts whose input tray this bundle changes
+    for (NotificationBundleIterator it = bundle->GetIterator(); it.MoreNotifications();) {
+        const auto* change = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
+        if (!change || change->GetSettingsInstanceId().GetSettingsEnum() != SETTINGS_CURRENT) continue;
+        const auto* setting = dynamic_cast<const FeatureIdWithContext*>(&change->GetSettingIdWithContext());
+        if (setting && static_cast<int>(setting->GetFeatureId().GetFeatureEnum()) == FeatureIds::kInputTray)
+            trayChanged.push_back(ThContextOfSetting(*setting));
+    }
     for (NotificationBundleIterator it = bundle->GetIterator(); it.MoreNotifications();) {
         const auto* change = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
         if (!change) continue;
@@ -322,7 +354,10 @@ void UITrayHandler::ProcessNotification(const INotification& notification, unsig
             case FeatureIds::kZdrvCoverOptions: covers = true; break;
             case FeatureIds::kZdrvVantraSeparator: separator = true; break;
             case FeatureIds::kTrayFeed: processTrayFeedChange(*setting); break;
-            case FeatureIds::kZdrvPrivUiTray: processUITrayChange(*setting); break;
+            case FeatureIds::kZdrvPrivUiTray:
+                processUITrayChange(*setting, std::find(trayChanged.begin(), trayChanged.end(),
+                                                        ThContextOfSetting(*setting)) != trayChanged.end());
+                break;
             default: break;
         }
     }
@@ -363,7 +398,7 @@ void UITrayHandler::processTrayFeedChange(const FeatureIdWithContext& setting) {
     followTray(context, getUITrayValue(option(ThIn(context, {FeatureIds::kMediaCol, FeatureIds::kInputTray})), manual));
 }
 
-void UITrayHandler::processUITrayChange(const FeatureIdWithContext& setting) {
+void UITrayHandler::processUITrayChange(const FeatureIdWithContext& setting, bool inputTrayChangedToo) {
     if (m_skipNextUITrayChange) {
         m_skipNextUITrayChange = false;
         return;
@@ -372,6 +407,10 @@ void UITrayHandler::processUITrayChange(const FeatureIdWithContext& setting) {
     const int uiTray = option(setting);
     int tray = UIData::MapUITrayValueToTrayValue(uiTray);
     const FeatureIdWithContext inputTray = ThIn(context, {FeatureIds::kMediaCol, FeatureIds::kInputTray});
+    // Changed in one bundle with its input tray, which names another tray (a
+    // collection read in whole, its UI tray back at its default): the input
+    // tray, the job's own, holds, and its change brings the UI tray in line.
+    if (inputTrayChangedToo && option(inputTray) != tray) return;
     if (tray == ValueIds::kAny_Unspecified) {
         if (ThIsEmptyPath(context)) {
             tray = ValueIds::kMedia_Automatic;

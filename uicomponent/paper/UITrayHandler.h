@@ -17,6 +17,10 @@
 // feeder, stays chosen instead of turning into "automatic").
 // A cover or separator context prepared before the integrator interfaces
 // are known gets its required UI tray and default when they arrive.
+// Settings read in whole (a job's, a settings file's) may replace a
+// collection's input tray and reset its UI tray at once: the input tray, the
+// job's own, holds; and when the UI comes up every UI tray that names
+// another tray than its input tray follows it.
 // UI thread only; nothing is caught.
 #include <vector>
 #include "datamodel/attributes/FeatureIdWithContext.h"
@@ -51,6 +55,10 @@ public:
     // input tray, the observations and, outside the job, the required UI
     // tray and its default. Nothing when its input tray is unsupported.
     void initializeContext(ListOfFeaturesRef features, FeatureServices* featureServices);
+    // In each prepared context whose input tray is specified and has a UI
+    // tray value, the UI tray takes that value when it names another tray.
+    // The UI data source calls it when the UI comes up.
+    void followInputTrays();
 
     void ProcessNotification(const INotification& notification, unsigned priority) override;
 
@@ -65,7 +73,8 @@ private:
     void syncUITrayFromInputTray(const FeatureIdWithContext& context);
     void processInputTrayChange(const FeatureIdWithContext& setting);
     void processTrayFeedChange(const FeatureIdWithContext& setting);
-    void processUITrayChange(const FeatureIdWithContext& setting);
+    // inputTrayChangedToo: the same bundle changed the context's input tray.
+    void processUITrayChange(const FeatureIdWithContext& setting, bool inputTrayChangedToo);
     void processCoverOptionsChange();
     void processSeparatorChange();
     void checkTrayInUse(const FeatureIdWithContext& feature, HWND window);
@@ -93,4 +102,5 @@ private:
     int m_defaultUITray = 5001;
     bool m_eventRegistered = false;
     std::vector<FeatureIdWithContext> m_waitingForIntegrators;
+    std::vector<FeatureIdWithContext> m_contexts;  // prepared, in order
 };

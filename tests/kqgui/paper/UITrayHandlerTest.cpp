@@ -1,8 +1,10 @@
 // The tray handler inside a populated data model, made and driven by the UI
 // data source: the bypass variants by family and product, a change and what
 // follows in each context, the covers' and separator's default tray, the
-// offered UI trays, the tray-in-use message, the option links and the
-// context prepared before the integrator interfaces are known.
+// offered UI trays, the tray-in-use message, the option links, the
+// context prepared before the integrator interfaces are known, an input
+// tray changed together with its UI tray, and the UI trays brought in line
+// with input trays read in once the UI comes up.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -217,6 +219,44 @@ TEST_F(UITrayHandlerTest, AChangeAndWhatFollows) {
     Set(InputTray({u"zdrv-separator-col"}), V(u"input-tray", u"feeder-1"));
     EXPECT_EQ(Get(UITray({u"zdrv-separator-col"})), 20152);
     EXPECT_EQ(Get(TrayFeed({u"zdrv-separator-col"})), 9606);
+}
+
+// A cover's input tray and its UI tray changed in one go, as when its
+// collection is read in whole and the UI tray falls back to its default:
+// the input tray holds and the UI tray follows it.
+TEST_F(UITrayHandlerTest, AnInputTrayChangedTogetherWithItsUITrayHolds) {
+    Populate();
+    Set(P({u"zdrv-cover-options"}), V(u"zdrv-cover-options", u"cover-both-different"));
+    for (const char16_t* cover : {u"cover-front", u"cover-back"}) {
+        SCOPED_TRACE(kqtest::N(cover));
+        Set(UITray({cover}), N(20151));
+        model->BeginMassSet();
+        Set(UITray({cover}), N(20150));
+        Set(InputTray({cover}), V(u"input-tray", u"tray-3"));
+        model->EndMassSet();
+        EXPECT_EQ(Get(InputTray({cover})), 7155);
+        EXPECT_EQ(Get(UITray({cover})), 20152);
+    }
+}
+
+// The UI comes up on input trays whose changes are not yet delivered (read
+// in after the handler started): the UI trays name the same trays.
+TEST_F(UITrayHandlerTest, TheUITraysFollowTheirInputTraysWhenTheUIComesUp) {
+    Populate();
+    Set(P({u"zdrv-cover-options"}), V(u"zdrv-cover-options", u"cover-both-different"));
+    kqguitest::ModelFrame frame(*model, "tray-in-use");
+    model->BeginMassSet();
+    Set(InputTray({u"cover-back"}), V(u"input-tray", u"bypass-tray"));
+    Set(InputTray(), V(u"input-tray", u"tray-3"));
+    source->setEventProcessor(&frame.events);
+    EXPECT_EQ(Get(UITray({u"cover-back"})), 20168);
+    EXPECT_EQ(Get(UITray()), 20152);
+    EXPECT_EQ(Get(UITray({u"cover-front"})), 20150);
+    model->EndMassSet();
+    EXPECT_EQ(Get(InputTray({u"cover-back"})), 7151);
+    EXPECT_EQ(Get(UITray({u"cover-back"})), 20168);
+    EXPECT_EQ(Get(InputTray()), 7155);
+    EXPECT_EQ(Get(UITray()), 20152);
 }
 
 TEST_F(UITrayHandlerTest, ACoverWhoseInputTrayIsRequiredKeepsItsTray) {
