@@ -4326,12 +4326,8 @@ struct NamedControl {
 // Faults being mended at present: the tour skips exactly these controls.
 const NamedControl kKnownFaults[] = {
     // Found by the strict tour.
-    {"Quenta", "> Covers", "Paper tray", "the cover's tray is kept only in the UI's own zdrv-priv-ui-tray: a new "
-                                         "process shows Tray 1"},
-    {"Fennic", "> Covers", "Front cover tray", "the cover's tray is kept only in the UI's own zdrv-priv-ui-tray"},
-    {"Fennic", "> Covers", "Back cover tray", "the cover's tray is kept only in the UI's own zdrv-priv-ui-tray"},
-    {"*", "> Cover Setup", "Paper type", "the paper type chosen is written into cover-front, and the box then "
-                                         "shows Not specified"},
+    {"*", "> Cover Setup", "Paper type", "with the back cover alone chosen, the dialog still edits the front cover, "
+                                         "which is off: the type goes there and the box then shows Not specified"},
     {"QuillSP", "=Paper", "Paper weight (g/m\xB2):", "on the BOC line, after the tour's earlier work at 199, the "
                                                      "weight's spin and box change nothing either way"},
 };
@@ -4377,6 +4373,8 @@ const NamedControl kWithoutEffect[] = {
     {"*", "", "Show the preview", "shows or hides the colour preview on the page; the job carries no such choice"},
     {"*", "Watermark", "Center", "puts the watermark in the middle of the page, where it stands until moved"},
     {"*", "", "...", "opens the recent-names menu, which shows nothing while no name was recorded"},
+    {"Fennic", "> Covers", "Back cover tray", "with the back cover off, the box stays enabled on this model and its "
+                                              "tray names no cover the job has"},
     {"*", "=Advanced", "Restore defaults", "on the settings as shipped, which are the defaults, it changes no job "
                                            "feature; the saved settings' name is marked changed, as after any change"},
 };
