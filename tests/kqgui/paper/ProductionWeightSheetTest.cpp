@@ -4,8 +4,8 @@
 // page, once the paper menu's Heavyweight has left the weight at 199, the
 // weight's arrows step from one production weight to the next and stop at
 // the lightest and the heaviest, a typed weight gives its group's weight,
-// and each lands in the job's paper with its group; a new process reading
-// the settings file has the last.
+// and each lands in the job's paper with its group, which the paper
+// summary names; a new process reading the settings file has the last.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -76,6 +76,25 @@ std::string JobWeight(kqrules::DeviceRuleQueue& queue) {
 
 std::string Expected(const WeightStep& step) { return std::to_string(step.weight) + " " + step.group; }
 
+// The paper summary's weight line for a group.
+std::string SummaryLine(const char* group) {
+    const std::string words = std::string(group) == "weight-light"    ? "Lightweight"
+                              : std::string(group) == "weight-medium" ? "Midweight"
+                                                                      : "Heavyweight";
+    return "Weight: " + words;
+}
+
+// The paper summary's weight line; empty when it shows none.
+std::string SummaryWeight(HWND page) {
+    HWND summary = kqguitest::ControlBelow(page, u"Paper", u"Edit");
+    if (summary == nullptr) return "";
+    std::string text = kqguitest::Narrow(kqguitest::WindowText(summary));
+    const size_t at = text.find("Weight: ");
+    if (at == std::string::npos) return "";
+    text = text.substr(at);
+    return text.substr(0, text.find_first_of("\r\n"));
+}
+
 // The up-down control whose buddy is box.
 HWND ArrowsOf(HWND page, HWND box) {
     for (HWND arrows : kqguitest::DescendantsOfClass(page, UPDOWN_CLASSW))
@@ -104,10 +123,10 @@ void TypeInto(HWND window, HWND box, const char16_t* text) {
 
 }  // namespace
 
-TEST(ProductionWeightSheet, TheWeightsArrowsAndBoxReachEachProductionWeightAndTheJobHasIt) {
+TEST(ProductionWeightSheet, TheWeightsArrowsAndBoxReachEachProductionWeightWhichTheJobAndTheSummaryHave) {
     kqguitest::RegisterPrivateFeatures();
     PlatformResetMenus();
-    std::vector<std::string> shown, kept;
+    std::vector<std::string> shown, kept, summarised;
     bool enabled = false;
     int lowest = 0, highest = 0;
     std::string file;
@@ -136,6 +155,7 @@ TEST(ProductionWeightSheet, TheWeightsArrowsAndBoxReachEachProductionWeightAndTh
                     case Act::kType: TypeInto(sheet, box, step.text); break;
                 }
                 shown.push_back(kqguitest::Narrow(kqguitest::WindowText(box)));
+                summarised.push_back(SummaryWeight(page));
                 kqguitest::UIThreadCall::Run(sheet, [&] { kept.push_back(JobWeight(model)); });
             }
             kqguitest::CaptureState(sheet, "production-weight-paper-page");
@@ -148,10 +168,13 @@ TEST(ProductionWeightSheet, TheWeightsArrowsAndBoxReachEachProductionWeightAndTh
     EXPECT_EQ(highest, 199);
     ASSERT_EQ(shown.size(), std::size(kSteps));
     ASSERT_EQ(kept.size(), std::size(kSteps));
+    ASSERT_EQ(summarised.size(), std::size(kSteps));
     for (size_t i = 0; i < std::size(kSteps); ++i) {
         const WeightStep& step = kSteps[i];
         EXPECT_EQ(shown[i], std::to_string(step.weight)) << "the box after step " << i + 1 << ", " << StepName(step);
         EXPECT_EQ(kept[i], Expected(step)) << "the job after step " << i + 1 << ", " << StepName(step);
+        EXPECT_EQ(summarised[i], SummaryLine(step.group))
+            << "the summary after step " << i + 1 << ", " << StepName(step);
     }
     const std::string last = Expected(kSteps[std::size(kSteps) - 1]);
     const auto readBack = [&](int) {
