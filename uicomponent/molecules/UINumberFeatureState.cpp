@@ -1,5 +1,6 @@
 #include "uicomponent/molecules/UINumberFeatureState.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "uicomponent/controls/UICheckBoxControl.h"
@@ -116,4 +117,25 @@ bool UINumberFeatureState::DeclaredIntegerRange(FeatureServices& services, const
     lower = bounds.GetLowerBound();
     upper = bounds.GetUpperBound();
     return true;
+}
+
+int UINumberFeatureState::HeldStep(FeatureServices& services, const FeatureIdWithContext& feature, int from, int to) {
+    if (IsNoFeature(feature) || to == from) return to;
+    std::unique_ptr<const RangeCapability> range = services.GetIntegerFeature(feature).GetRangeCapabilities();
+    if (!range || range->GetNumberOfValues() == 0) return to;
+    const bool up = to > from;
+    bool found = false;
+    int landing = from;
+    for (unsigned i = 0; i < range->GetNumberOfValues(); ++i) {
+        const RangeOfInteger held = range->GetRangeValueByIndex(i);
+        const int lower = std::min(held.GetLowerBound(), held.GetUpperBound());
+        const int upper = std::max(held.GetLowerBound(), held.GetUpperBound());
+        if (lower <= to && to <= upper) return to;
+        // The value of this range nearest to the step's target, beyond it.
+        if (up ? upper < to : lower > to) continue;
+        const int nearest = up ? lower : upper;
+        if (!found || (up ? nearest < landing : nearest > landing)) landing = nearest;
+        found = true;
+    }
+    return found ? landing : from;
 }

@@ -52,6 +52,12 @@ public:
     // the whole integer range, which declares nothing (false).
     static bool DeclaredIntegerRange(FeatureServices& services, const FeatureIdWithContext& feature, int& lower,
                                      int& upper);
+    // Where an arrow's step from a value to another lands on an integer
+    // feature whose ranges leave gaps: the value itself when one of the
+    // ranges holds it (or none is declared), else the nearest value beyond
+    // it, in the step's direction, that a range holds; from when no range
+    // lies that way.
+    static int HeldStep(FeatureServices& services, const FeatureIdWithContext& feature, int from, int to);
     // The tooltip of a control record's text number (0: none).
     static void AddTip(UIToolTips* tips, HWND control, int textNumber);
 

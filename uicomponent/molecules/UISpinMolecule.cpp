@@ -291,7 +291,11 @@ bool UISpinMolecule::handleMessage(const _UIWindowsMessage& message) {
             m_spin->getRange(minimum, maximum);
             if (minimum > maximum) std::swap(minimum, maximum);
             const long long wanted = static_cast<long long>(notify->iPos) + notify->iDelta;
-            const int next = static_cast<int>(wanted < minimum ? minimum : wanted > maximum ? maximum : wanted);
+            const int clamped = static_cast<int>(wanted < minimum ? minimum : wanted > maximum ? maximum : wanted);
+            const int next = landingOf(notify->iPos, clamped);
+            // The arrows add the step themselves once this notification
+            // returns: over a gap between the feature's ranges, all of it.
+            if (next != clamped) notify->iDelta = next - notify->iPos;
             if (m_box != nullptr) {
                 m_writingBox = true;
                 m_box->setNumericText(next, true);
@@ -455,6 +459,10 @@ void UISpinMolecule::refreshValue() {
     int value = 0;
     const bool hasValue = m_featureServices->GetIntegerFeature(m_feature).GetValue(value);
     showInBox(value, hasValue);
+}
+
+int UISpinMolecule::landingOf(int from, int to) {
+    return UINumberFeatureState::HeldStep(*m_featureServices, m_feature, from, to);
 }
 
 std::pair<int, int> UISpinMolecule::getRange() {

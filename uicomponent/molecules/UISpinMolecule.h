@@ -49,6 +49,9 @@ protected:
     virtual void commitFromControls();
     // (maximum, minimum) of the arrows.
     virtual std::pair<int, int> getRange();
+    // Where an arrow's step from one shown value to another lands: on a
+    // value the feature's ranges hold.
+    virtual int landingOf(int from, int to);
     // The box's value, clamped; a clamp opens the dialog its reason names.
     int readBoxValue();
     void refreshState();
@@ -110,6 +113,8 @@ protected:
     void refreshValue() override;
     void commitFromControls() override;
     std::pair<int, int> getRange() override;
+    // Lengths step by the display unit, whatever their ranges.
+    int landingOf(int, int to) override { return to; }
     void applyUnits();
     // The stored length in thousandths of a millimetre; false without a value.
     bool readStored(double& thousandths) const;
