@@ -4328,8 +4328,6 @@ const NamedControl kKnownFaults[] = {
     // Found by the strict tour.
     {"*", "> Cover Setup", "Paper type", "with the back cover alone chosen, the dialog still edits the front cover, "
                                          "which is off: the type goes there and the box then shows Not specified"},
-    {"QuillSP", "=Paper", "Paper weight (g/m\xB2):", "on the BOC line, after the tour's earlier work at 199, the "
-                                                     "weight's spin and box change nothing either way"},
 };
 
 // Popups a control opens that the tour does not reach on the family's
@@ -4375,6 +4373,8 @@ const NamedControl kWithoutEffect[] = {
     {"*", "", "...", "opens the recent-names menu, which shows nothing while no name was recorded"},
     {"Fennic", "> Covers", "Back cover tray", "with the back cover off, the box stays enabled on this model and its "
                                               "tray names no cover the job has"},
+    {"QuillSP", "=Paper", "Paper weight (g/m\xB2):", "on a line without the productivity pack each weight group holds "
+                                                     "one weight: a weight typed one more or less stays in its group"},
     {"*", "=Advanced", "Restore defaults", "on the settings as shipped, which are the defaults, it changes no job "
                                            "feature; the saved settings' name is marked changed, as after any change"},
 };
