@@ -106,6 +106,8 @@ void UIMolecule::setShow(bool show) {
 void UIMolecule::setFocus() {}
 void UIMolecule::collectSettingIds(SetOfSettingIds&, std::set<DialogId>&, std::set<DialogId>&) {}
 
+void UIMolecule::retarget(ListOfFeaturesRef features) { m_features = features; }
+
 ListOfFeaturesRef UIMolecule::getFeatures() {
     return m_definition->usesTopLevelFeatures() ? m_featureServices->GetFeatures() : m_features;
 }

@@ -80,6 +80,9 @@ public:
     // Shows or hides the info button.
     virtual void setShow(bool show);
     virtual void setFocus();
+    // Takes features as the container's feature list: a molecule that uses
+    // that list edits its settings in features from now on.
+    virtual void retarget(ListOfFeaturesRef features);
     virtual void collectSettingIds(SetOfSettingIds& settings, std::set<DialogId>& dialogs,
                                    std::set<DialogId>& propertySheets);
     // Creates, refreshes or removes the info button before control.

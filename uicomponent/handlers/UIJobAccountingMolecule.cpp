@@ -17,6 +17,7 @@
 #include "uicomponent/datalayer/UIMoleculeData.h"
 #include "uicomponent/molecules/UINumberFeatureState.h"
 #include "uicomponent/controls/UITextControl.h"
+#include "datamodel/attributes/SetOfSettingIds.h"
 #include "datamodel/datamodeldll/events/FeatureChangeNotification.h"
 #include "datamodel/datamodeldll/featureservices/FeatureServices.h"
 #include "datamodel/datamodeldll/capabilities/OptionCapability.h"

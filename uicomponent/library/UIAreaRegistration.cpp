@@ -8,6 +8,7 @@
 #include "uicomponent/handlers/UIColorHandler.h"
 #include "uicomponent/handlers/UIDelayHandler.h"
 #include "uicomponent/handlers/UIExceptionsAndInsertsDataSource.h"
+#include "uicomponent/handlers/UICoversDialog.h"
 #include "uicomponent/handlers/UIExceptionsDialog.h"
 #include "uicomponent/handlers/UIExceptionsPropertySheet.h"
 #include "uicomponent/finishing/UIFinishingHandler.h"
@@ -100,8 +101,11 @@ void RegisterUIAreas(UIAreaTables& tables) {
         {"clear-coat", &MakeSource<UIClearCoatHandler>, 5, nullptr},
     };
     // The inserts and exceptions dialogs, given the opener's edit request,
-    // and the named-paper dialogs.
+    // the covers dialogs of the Special Pages page and the named-paper
+    // dialogs.
     tables.popupDialogs = {
+        {128, 133, false, &MakeDialog<UICoversDialog>},
+        {249, 250, false, &MakeDialog<UICoversDialog>},
         {134, 139, true, &MakeEditRequestDialog<UIInsertsDialog>},
         {140, 142, true, &MakeEditRequestDialog<UIExceptionsDialog>},
         {50, 50, false, &MakeDialog<UINamedPaperSummaryDialog>},

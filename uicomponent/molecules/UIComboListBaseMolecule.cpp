@@ -433,6 +433,16 @@ void UIComboListBaseMolecule::unregisterForNotifications() {
     m_registered = false;
 }
 
+void UIComboListBaseMolecule::retarget(ListOfFeaturesRef features) {
+    UIPickOneMolecule::retarget(features);
+    if (m_definition->usesTopLevelFeatures() || m_mainDefinition == nullptr) return;
+    const bool registered = m_registered;
+    unregisterForNotifications();
+    bindFeature(*m_mainDefinition);
+    rebuildList();
+    if (registered) registerForNotifications();
+}
+
 void UIComboListBaseMolecule::ProcessNotification(const INotification& notification, unsigned) {
     if (!hasFeature()) return;
     ComboListChanges changes;

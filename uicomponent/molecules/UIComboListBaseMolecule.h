@@ -40,6 +40,9 @@ public:
     HBITMAP getItemImage(const DRAWITEMSTRUCT* item) override;
     void getItemImageSize(SIZE* size, const DRAWITEMSTRUCT* item) override;
     void ProcessNotification(const INotification& notification, unsigned priority) override;
+    // Binds the list to its feature in features, lists that feature's values
+    // and shows its current one.
+    void retarget(ListOfFeaturesRef features) override;
 
     void selectIndex(int index) override;
     int getSelectionControlId() override;

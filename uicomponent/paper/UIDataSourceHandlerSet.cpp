@@ -58,7 +58,7 @@ void UIDataSourceHandlerSet::start(FeatureServices& services) {
     m_tray->initializeContext(services.GetFeatures(), &services);
     for (int context : {FeatureIds::kCoverFront, FeatureIds::kCoverBack, FeatureIds::kZdrvSeparatorCol}) {
         FeatureIdWithContext path;
-        path.PushFeature(FeatureId(static_cast<tagFeatureEnum>(context)));
+        path.PushFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(context)));
         m_tray->initializeContext(services.GetListOfFeatures(path), &services);
     }
 }
