@@ -4323,13 +4323,6 @@ struct NamedControl {
     const char* reason;
 };
 
-// Faults being mended at present: the tour skips exactly these controls.
-const NamedControl kKnownFaults[] = {
-    // Found by the strict tour.
-    {"*", "> Cover Setup", "Paper type", "with the back cover alone chosen, the dialog still edits the front cover, "
-                                         "which is off: the type goes there and the box then shows Not specified"},
-};
-
 // Popups a control opens that the tour does not reach on the family's
 // shipped queue (no shown, enabled control opens them), with what was found.
 const struct {
@@ -4427,9 +4420,6 @@ const NamedControl* Named(const NamedControl* begin, const NamedControl* end, co
     return nullptr;
 }
 
-bool KnownFault(const std::string& family, const std::string& where, const std::string& label) {
-    return Named(std::begin(kKnownFaults), std::end(kKnownFaults), family, where, label) != nullptr;
-}
 
 // ---- What the job gets ----
 
@@ -5125,7 +5115,6 @@ struct Tour {
     std::vector<MetThroughOpener> popups;
     std::vector<std::string> actions;          // buttons that open no popup, with what they did
     std::vector<std::string> left;             // openers never usable
-    std::vector<std::string> skipped;          // by the known faults
     std::vector<std::string> oneValue;         // controls that offer no other value
     std::vector<std::string> errors;           // error boxes, where they showed
     std::vector<Opener> openers;               // the popups' openers on the sheet
@@ -5518,9 +5507,6 @@ std::vector<MenuEntry> MenuEntries(UIManager& manager, HWND window, HWND button)
     return entries;
 }
 
-// The label the known faults give a menu's entries in its sub-menus.
-constexpr char kSubMenuEntry[] = "entries of its sub-menus";
-
 // The step that clicks the opener, choosing the entry of its menu when one is given.
 Step OpenerStep(HWND opener, const std::string& label, const std::string& entry = std::string(), UINT entryId = 0,
                 bool byText = false) {
@@ -5549,10 +5535,6 @@ void TakeStep(const Step& step, HWND opener) {
 void TourOpener(Tour& tour, HWND opener, HWND window, const std::string& where, int depth) {
     const std::string label = LabelOf(opener);
     const std::string here = where + " / button '" + label + "'";
-    if (KnownFault(tour.family, where, label)) {
-        tour.skipped.push_back(here);
-        return;
-    }
     const Step click = OpenerStep(opener, label);
     const std::vector<PlatformMenuRecord> menu =
         TourOpened(tour, [&] { TakeStep(click, opener); }, click, window, where, label, "button", depth);
@@ -5565,10 +5547,6 @@ void TourOpener(Tour& tour, HWND opener, HWND window, const std::string& where, 
         if (entry.checked || !IsWindow(opener)) continue;
         const std::string text = entry.text.empty() ? "command " + std::to_string(id) : entry.text;
         if (tour.fresh && (text.size() < 3 || text.compare(text.size() - 3, 3, "...") != 0)) continue;
-        if (KnownFault(tour.family, here, text) || (entry.inSubMenu && KnownFault(tour.family, here, kSubMenuEntry))) {
-            tour.skipped.push_back(here + " / menu item '" + text + "'");
-            continue;
-        }
         // The entries of one feature's values share their command: a user
         // picks them by what they say.
         const Step pick = OpenerStep(opener, label, entry.text, id, shared[id] >= 2 && !entry.text.empty());
@@ -5620,11 +5598,6 @@ void TourWindow(Tour& tour, HWND window, HWND owner, const std::string& where, i
             worked.depth = depth;
             worked.fresh = tour.fresh;
             const std::string here = where + " / " + kind + " '" + worked.label + "'";
-            if (KnownFault(tour.family, where, worked.label)) {
-                tour.skipped.push_back(here);
-                done.insert(control);
-                continue;
-            }
             const JobState before = last;
             worked.shownBefore = ShownValue(control, kind);
             bool changed = false, workedOnce = false;
@@ -5836,7 +5809,6 @@ std::string EffectFaults(const Tour& tour, const std::map<std::string, std::stri
                       "\n";
     }
     for (const MetThroughOpener& met : tour.popups) {
-        if (KnownFault(tour.family, "", met.title)) continue;
         const std::string here = (met.fresh ? "[fresh sheet] " : "") + met.where + " (" + std::to_string(met.key) + ")";
         if (!met.handed.empty()) faults += here + ": " + met.handed;
         const bool cancelKeeps =
@@ -6109,7 +6081,7 @@ void TourEffects(const char* queueName, UIMode mode) {
             // showed when it opened (told here when no popup's Cancel told it).
             bool told = false;
             for (const MetThroughOpener& met : tour.popups)
-                told = told || !met.leftByCancel.empty() || KnownFault(tour.family, "", met.title) ||
+                told = told || !met.leftByCancel.empty() ||
                        Named(std::begin(kCancelKeeps), std::end(kCancelKeeps), tour.family, "", met.title);
             const std::string left = LeftByCancel(opened, kept);
             if (!left.empty() && !told)
@@ -6148,7 +6120,6 @@ void TourEffects(const char* queueName, UIMode mode) {
                                                   : " '" + worked.shownBefore + "' -> '" + worked.shownAfter + "'") +
                        (shownAgain != again.end() ? ", again '" + shownAgain->second + "'" : std::string()) + "\n";
         }
-        for (const std::string& skipped : tour.skipped) listing += "skipped: " + skipped + "\n";
         for (const std::string& action : tour.actions) listing += "button: " + action + "\n";
         for (const std::string& left : tour.left) listing += "not clicked: " + left + "\n";
         for (const MetThroughOpener& met : tour.popups)
@@ -6166,7 +6137,7 @@ void TourEffects(const char* queueName, UIMode mode) {
     EXPECT_GT(all.worked.size(), 0u);
     std::string unopened;
     for (DialogId key : all.withOpeners)
-        if (all.openedKeys.count(key) == 0 && !Unreached(all.family, key) && !KnownFault(all.family, "", all.titles[key]))
+        if (all.openedKeys.count(key) == 0 && !Unreached(all.family, key))
             unopened += std::to_string(key) + " '" + all.titles[key] + "' (from " + all.openedFrom[key] + "); ";
     EXPECT_EQ(unopened, "") << "popups a control opens that the tour did not open through it";
     std::cout << "effect tour of " << queueName << ": "
