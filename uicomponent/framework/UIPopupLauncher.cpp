@@ -2,7 +2,11 @@
 
 #include <memory>
 #include "uicomponent/framework/UIAreaTables.h"
+#include "uicomponent/datalayer/UIColumnData.h"
+#include "uicomponent/datalayer/UIContainerData.h"
+#include "uicomponent/datalayer/UIControlData.h"
 #include "uicomponent/datalayer/UIData.h"
+#include "uicomponent/datalayer/UIMoleculeData.h"
 #include "uicomponent/framework/UIDialogProcedures.h"
 #include "uicomponent/framework/UIEventProcessor.h"
 #include "uicomponent/framework/UIMessageManager.h"
@@ -25,6 +29,45 @@ FeatureIdWithContext FeatureNamed(const char16_t* name) {
     FeatureIdWithContext path;
     path.PushFeature(FeatureId(CZString(name)));
     return path;
+}
+
+bool IsNoSetting(const FeatureIdWithContext& feature) {
+    return feature.GetFeatureId().GetFeatureEnum() == DataModelIds::FEATURE_ANY;
+}
+
+// Whether a featureless control of a button molecule only closes the popup
+// or opens its help: OK, Cancel and help buttons (text buttons, action word 1).
+bool ClosesOrHelps(int moleculeType, const UIControlData& control) {
+    constexpr int kTextButtonKind = 14;
+    if (moleculeType != 19 && moleculeType != 37) return false;
+    if (control.getType() != kTextButtonKind) return false;
+    switch (control.getKindWord1()) {
+        case 8: case 9: case 10: case 23: case 24:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Adds the settings molecule shows over features; false when it shows
+// something the definition does not tie to a setting.
+bool AddShownSettings(const UIMoleculeData& molecule, FeatureServices& services, const ListOfFeaturesRef& features,
+                      std::vector<FeatureIdWithContext>& settings) {
+    constexpr int kLabelKind = 12;
+    if (UIMoleculeData::isContainerType(molecule.getType()) || molecule.getContainer() != nullptr) return false;
+    if (molecule.getControls().empty() && molecule.getChildMolecules().empty()) return false;
+    const ListOfFeaturesRef lookup = molecule.usesTopLevelFeatures() ? services.GetFeatures() : features;
+    for (const UIControlData* control : molecule.getControls()) {
+        const FeatureIdWithContext feature = control->getFeatureIdWithContext(lookup);
+        if (!IsNoSetting(feature)) {
+            settings.push_back(feature);
+        } else if (control->getType() != kLabelKind && !ClosesOrHelps(molecule.getType(), *control)) {
+            return false;
+        }
+    }
+    for (const UIMoleculeData* child : molecule.getChildMolecules())
+        if (!AddShownSettings(*child, services, features, settings)) return false;
+    return true;
 }
 
 // Deletes the definitions a look-up handed over.
@@ -140,6 +183,28 @@ ListOfFeaturesRef UIPopupLauncher::getPopupFeatures(ListOfFeaturesRef features, 
         case 145: return m_featureServices->GetListOfFeatures(FeatureNamed(u"cover-front"));
         default: return features;
     }
+}
+
+bool UIPopupLauncher::findShownSettings(DialogId id, ListOfFeaturesRef features,
+                                        std::vector<FeatureIdWithContext>& settings) const {
+    settings.clear();
+    constexpr DialogId kPadCoverBack = 242;
+    const UIAreaTables& areas = UIRegisteredAreas();
+    if (id == kPadCoverBack || areas.findPopupDialog(id) != nullptr ||
+        (areas.popupScope.covers != nullptr && areas.popupScope.covers(id)))
+        return false;
+    std::unique_ptr<UIContainerData> definition(m_pageModel->findPopupContainer(id));
+    if (!definition || !definition->getOpenActions().empty()) return false;
+    const ListOfFeaturesRef lookup = getPopupFeatures(features, id);
+    for (const UIColumnData* column : definition->getColumns()) {
+        for (const UIMoleculeData* molecule : column->getMolecules()) {
+            if (!AddShownSettings(*molecule, *m_featureServices, lookup, settings)) {
+                settings.clear();
+                return false;
+            }
+        }
+    }
+    return !settings.empty();
 }
 
 UIPopupDialog* UIPopupLauncher::createPopupDialog(DialogId id, UIContainerData* definition,

@@ -63,6 +63,14 @@ public:
     UIPopupDialog* createPopupForDialogId(DialogId id, ListOfFeaturesRef features,
                                           UIContainerData*& definition) const;
     UIPopupDialog* createPopupForContainer(UIContainerData* definition, ListOfFeaturesRef features) const;
+    // The settings the plain popup of id shows over features: the feature
+    // of every control but its featureless labels, OK, Cancel and help
+    // buttons, as the popup would look it up. False when its
+    // definition alone does not tell what it shows: an unknown id, a popup
+    // of the areas' own kind or list, one that acts when it opens, a
+    // container, branch or featureless control in it, or no setting at all.
+    bool findShownSettings(DialogId id, ListOfFeaturesRef features,
+                           std::vector<FeatureIdWithContext>& settings) const;
     // Extends settings with those of every dialog reachable from the two
     // sets, handling each id once.
     static void collectDependentSettings(SetOfSettingIds& settings, std::set<DialogId>& popups,

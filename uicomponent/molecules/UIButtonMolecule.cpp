@@ -1,6 +1,7 @@
 #include "uicomponent/molecules/UIImageRequester.h"
 #include "uicomponent/molecules/UIButtonMolecule.h"
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include "uicomponent/controls/IButtonControl.h"
@@ -14,6 +15,7 @@
 #include "uicomponent/controls/UIFileSelectionDialog.h"
 #include "uicomponent/datalayer/UIMoleculeData.h"
 #include "uicomponent/framework/UIPopupDialog.h"
+#include "uicomponent/framework/UIPopupLauncher.h"
 #include "uicomponent/ground/UIServices.h"
 #include "uicomponent/molecules/UIStandardMoleculeSupport.h"
 #include "uicomponent/controls/UITextControl.h"
@@ -277,6 +279,20 @@ void UIButtonBaseMolecule::registerForNotifications() {
         m_featureServices->RegisterObserver(*this, SettingsInstanceId(DataModelIds::SETTINGS_CAPABILITIES),
                                             m_buttonFeature, FeatureChangeId(DataModelIds::FEAT_CHANGE_STATE_CHANGED),
                                             kReadOnlyOrderKey);
+        const int action = getButtonAction();
+        std::vector<FeatureIdWithContext> shown;
+        if ((action == 25 || action == 27) && m_eventProcessor != nullptr &&
+            m_eventProcessor->getPopupLauncher().findShownSettings(getActionParameter(), getFeatures(), shown)) {
+            for (const FeatureIdWithContext& setting : shown) {
+                if (setting == m_buttonFeature ||
+                    std::find(m_popupSettings.begin(), m_popupSettings.end(), setting) != m_popupSettings.end())
+                    continue;
+                m_popupSettings.push_back(setting);
+                m_featureServices->RegisterObserver(*this, SettingsInstanceId(DataModelIds::SETTINGS_CAPABILITIES),
+                                                    setting, FeatureChangeId(DataModelIds::FEAT_CHANGE_STATE_CHANGED),
+                                                    kReadOnlyOrderKey);
+            }
+        }
     }
     refreshState();
 }
@@ -288,6 +304,23 @@ void UIButtonBaseMolecule::unregisterForNotifications() {
                                               FeatureChangeId(DataModelIds::FEAT_CHANGE_STATE_CHANGED),
                                               kReadOnlyOrderKey);
     }
+    for (const FeatureIdWithContext& setting : m_popupSettings) {
+        m_featureServices->UnregisterObserver(*this, SettingsInstanceId(DataModelIds::SETTINGS_CAPABILITIES), setting,
+                                              FeatureChangeId(DataModelIds::FEAT_CHANGE_STATE_CHANGED),
+                                              kReadOnlyOrderKey);
+    }
+    m_popupSettings.clear();
+}
+
+bool UIButtonBaseMolecule::popupShowsASetting() const {
+    if (m_popupSettings.empty()) return true;
+    for (const FeatureIdWithContext& setting : m_popupSettings) {
+        if (!m_featureServices->IsFeatureSupported(setting, true)) continue;
+        std::unique_ptr<FeatureRef> feature = m_featureServices->GetFeature(setting);
+        std::unique_ptr<CapabilitiesNode> capabilities = feature ? feature->GetCapabilities() : nullptr;
+        if (!capabilities || !capabilities->GetInterpretedState().IsHidden()) return true;
+    }
+    return false;
 }
 
 void UIButtonBaseMolecule::ProcessNotification(const INotification& notification, unsigned) {
@@ -319,7 +352,7 @@ void UIButtonBaseMolecule::refreshState() {
         // A disabled window keeps no focus: the dialog moves it on.
         if (HWND parent = GetParent(window)) SendMessageW(parent, WM_NEXTDLGCTL, 0, FALSE);
     }
-    const bool shown = !state.IsHidden() && m_requestedShow;
+    const bool shown = !state.IsHidden() && m_requestedShow && popupShowsASetting();
     if (m_label != nullptr) m_label->UIControl::setShow(shown);
     m_button->setShow(shown);
     UIMolecule::setShow(shown);

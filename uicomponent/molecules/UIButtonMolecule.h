@@ -4,10 +4,12 @@
 // when clicked (open a popup or sheet, send an event, set a feature and
 // open a dialog, export the settings to a job-ticket file, close the
 // dialog, open the browser or help). A button bound to a feature follows
-// that feature's capability state. UIButtonBaseMolecule holds the common
+// that feature's capability state and, when it opens a popup, shows only
+// while that popup shows a setting. UIButtonBaseMolecule holds the common
 // behaviour; the factory makes UIButtonMolecule (19), UIBitmapButtonMolecule
 // (20), UIOptionBitmapButtonMolecule (21), UIOptionButtonMolecule (22) and
 // UIOKButtonMolecule (37). UI thread only.
+#include <vector>
 #include "uicomponent/framework/UIMolecule.h"
 
 class IButtonControl;
@@ -88,8 +90,14 @@ protected:
     bool m_requestedShow;
     bool m_heldDisabled;
     HFONT m_font;
+    // The settings the popup the button opens shows, when its definition
+    // tells them; the button shows only while one of them does.
+    std::vector<FeatureIdWithContext> m_popupSettings;
 
 private:
+    // Whether the popup the button opens shows a setting (true when it is
+    // not known which it shows).
+    bool popupShowsASetting() const;
     void createLabel(HWND parent, HFONT font, HFONT boldFont, int id);
     void exportSettings(HWND window);
     void setAndDisplay(HWND window, bool sheet);
