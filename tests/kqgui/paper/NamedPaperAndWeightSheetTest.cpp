@@ -207,8 +207,6 @@ int ThePaperByName(FeatureServices& model, const char16_t* keyword) {
     return ByName(model) ? 0 : 3;
 }
 
-}  // namespace
-
 class PaperByNameSheet : public ::testing::TestWithParam<ByNameCase> {};
 
 // Choosing by name (Advanced Paper...) enables the paper name list; the
@@ -271,6 +269,8 @@ TEST_P(PaperByNameSheet, ThePaperChosenByNameIsTheJobsInANewProcess) {
 
 INSTANTIATE_TEST_SUITE_P(BothWays, PaperByNameSheet, ::testing::ValuesIn(kByNameCases),
                          [](const ::testing::TestParamInfo<ByNameCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
 
 // The paper menu's Named Papers...: OK waits for a paper to be chosen. In
 // the user's list New... makes a paper of the user's (chosen by name in the
