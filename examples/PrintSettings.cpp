@@ -475,6 +475,25 @@ void TakeOutLeftovers(int signal) {
     raise(signal);
 }
 
+// Holds the ending signals back while it lives: one that comes while the
+// folders are made, before the handler that takes them out stands, is
+// delivered to that handler once it does.
+class EndingSignalsHeld {
+public:
+    EndingSignalsHeld() {
+        sigset_t ending;
+        sigemptyset(&ending);
+        for (int signal : kEndingSignals) sigaddset(&ending, signal);
+        sigprocmask(SIG_BLOCK, &ending, &m_previous);
+    }
+    ~EndingSignalsHeld() { sigprocmask(SIG_SETMASK, &m_previous, nullptr); }
+    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+private:
+    sigset_t m_previous {};
+};
+
 // A temporary folder inside the output folder: the documents are written
 // there and moved into place together, or not at all. A run that publishes
 // nothing takes out again the folders it made, also when a signal ends it.
@@ -484,6 +503,7 @@ void TakeOutLeftovers(int signal) {
 class Staging {
 public:
     explicit Staging(const std::string& folder) : m_folder(folder) {
+        const EndingSignalsHeld held;
         std::error_code error;
         for (std::filesystem::path missing = std::filesystem::absolute(folder, error);
              !missing.empty() && !std::filesystem::exists(missing, error); missing = missing.parent_path()) {
