@@ -4358,7 +4358,7 @@ bool Unreached(const std::string& family, DialogId key) {
     return false;
 }
 
-// Controls a user works whose choice their Part keeps in the user interface
+// Controls a user works whose choice is kept in the user interface
 // alone (the job carries none of it), and why.
 const NamedControl kWithoutEffect[] = {
     {"*", "", "Show the preview", "shows or hides the colour preview on the page; the job carries no such choice"},
@@ -4372,7 +4372,7 @@ const NamedControl kWithoutEffect[] = {
                                            "feature; the saved settings' name is marked changed, as after any change"},
 };
 
-// Popups whose Part ends Cancel, Escape and the close box as OK (the choice
+// Popups that end Cancel, Escape and the close box as OK (the choice
 // is kept) and keeps OK disabled until the popup holds a usable choice, by
 // title.
 const NamedControl kCancelKeeps[] = {
@@ -4380,7 +4380,7 @@ const NamedControl kCancelKeeps[] = {
                                         "keeps the list chosen"},
 };
 
-// Controls whose Part shows something other than the value chosen once it
+// Controls that show something other than the value chosen once it
 // is kept (the check of what they show after the work, and in a new process,
 // does not apply; their effect on the job still does).
 const NamedControl kShownApart[] = {
@@ -4390,7 +4390,7 @@ const NamedControl kShownApart[] = {
                                        "list, where a new process finds it"},
 };
 
-// Controls whose Part shows a message box as what they do.
+// Controls that show a message box as what they do.
 const NamedControl kShowsAMessage[] = {
     {"", "", "", ""},  // none yet
 };
@@ -5304,7 +5304,7 @@ std::vector<PlatformMenuRecord> TourOpened(Tour& tour, const std::function<void(
             tour.actions.push_back(here + ": " + effect);
             if (!boxes.empty() && worked.errors.empty() &&
                 !Named(std::begin(kShowsAMessage), std::end(kShowsAMessage), tour.family, where, label))
-                tour.errors.push_back(here + ": shows a message its Part does not show: " + boxes);
+                tour.errors.push_back(here + ": shows a message it is not meant to show: " + boxes);
             return {};
         }
         worked.difference = kqguitest::SnapshotDifference(before.settings, after.settings);
