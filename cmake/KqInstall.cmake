@@ -142,24 +142,9 @@ foreach(line IN LISTS kq_host_lines)
   endif()
 endforeach()
 kq_quoted_list(seeds ${kq_host_headers})
-# The former paths of moved public headers, kept in the package.
-set(KQ_MOVED_HEADERS_FILE ${CMAKE_CURRENT_LIST_DIR}/MovedPublicHeaders.txt)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${KQ_MOVED_HEADERS_FILE})
-file(STRINGS ${KQ_MOVED_HEADERS_FILE} kq_moved_lines)
-set(kq_moved_headers)
-foreach(line IN LISTS kq_moved_lines)
-  string(REGEX REPLACE "#.*" "" line "${line}")
-  string(STRIP "${line}" line)
-  if(line)
-    string(REGEX REPLACE "[ \t]+" "|" line "${line}")
-    list(APPEND kq_moved_headers "${line}")
-  endif()
-endforeach()
-kq_quoted_list(moved ${kq_moved_headers})
 install(CODE "include([==[${CMAKE_CURRENT_LIST_DIR}/KqPublicHeaders.cmake]==])
 kq_install_public_headers(\"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_INCLUDEDIR}\"
-  ROOTS${roots} SOURCE [==[${PROJECT_SOURCE_DIR}]==] OWNERS${owners} LIBRARIES${libraries} SEEDS${seeds}
-  MOVED${moved})")
+  ROOTS${roots} SOURCE [==[${PROJECT_SOURCE_DIR}]==] OWNERS${owners} LIBRARIES${libraries} SEEDS${seeds})")
 
 install(EXPORT kqTargets NAMESPACE kq:: FILE kqTargets.cmake DESTINATION ${KQ_PACKAGE_CMAKEDIR})
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/kqConfig.cmake.in

@@ -139,35 +139,36 @@ endfunction()
 
 # Copies the selected headers under <destination>, each at its include path.
 #
-#   kq_install_public_headers(<destination> <kq_public_headers arguments>
-#                             [MOVED <former path>|<include path>...])
-#
-# MOVED, given last, names headers moved in the source: where one is
-# installed, a header at its former path includes it, so that code written
-# against the former path still builds.
+#   kq_install_public_headers(<destination> <kq_public_headers arguments>)
 function(kq_install_public_headers destination)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "MOVED")
-  kq_public_headers(headers ${arg_UNPARSED_ARGUMENTS})
-  set(installed)
+  kq_public_headers(headers ${ARGN})
   foreach(entry IN LISTS headers)
     string(REGEX REPLACE "\\|.*" "" relative "${entry}")
     string(REGEX REPLACE "^[^|]*\\|" "" file "${entry}")
     get_filename_component(folder "${relative}" DIRECTORY)
     file(INSTALL DESTINATION "${destination}/${folder}" TYPE FILE FILES "${file}")
-    list(APPEND installed "${relative}")
   endforeach()
-  foreach(move IN LISTS arg_MOVED)
-    string(REGEX REPLACE "\\|.*" "" former "${move}")
-    string(REGEX REPLACE "^[^|]*\\|" "" current "${move}")
-    if(NOT current IN_LIST installed OR former IN_LIST installed)
-      continue()
+endfunction()
+
+# The headers under <folder> that only include another header (comments,
+# blank lines, "#pragma once" and an include guard aside): a header kept at
+# a former path. The package keeps one path per header, so it holds none.
+#
+#   kq_forwarding_headers(<out> <folder>)
+function(kq_forwarding_headers out folder)
+  file(GLOB_RECURSE headers RELATIVE "${folder}" "${folder}/*.h" "${folder}/*.def" "${folder}/*.hpp")
+  list(SORT headers)
+  set(forwarders)
+  foreach(header IN LISTS headers)
+    file(READ "${folder}/${header}" text)
+    string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/" "" text "${text}")
+    string(REGEX REPLACE "//[^\n]*" "" text "${text}")
+    string(REGEX REPLACE "[ \t]*#[ \t]*pragma[ \t]+once[^\n]*" "" text "${text}")
+    string(REGEX REPLACE "[ \t]*#[ \t]*(ifndef[ \t]+[A-Za-z0-9_]+|define[ \t]+[A-Za-z0-9_]+|endif)[ \t]*(\n|$)" "" text "${text}")
+    string(STRIP "${text}" text)
+    if(text MATCHES "^#[ \t]*include[ \t]*[\"<][^\">\n]+[\">]$")
+      list(APPEND forwarders "${header}")
     endif()
-    # A table (.def) is included once a use: no include guard.
-    set(guard "#pragma once\n")
-    if(former MATCHES "\\.def$")
-      set(guard "")
-    endif()
-    message(STATUS "Installing: ${destination}/${former} (the former path of ${current})")
-    file(WRITE "${destination}/${former}" "${guard}// The former path of this header.\n#include \"${current}\"\n")
   endforeach()
+  set(${out} "${forwarders}" PARENT_SCOPE)
 endfunction()

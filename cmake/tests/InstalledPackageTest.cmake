@@ -63,6 +63,13 @@ foreach(library IN LISTS LIBRARIES)
   endif()
 endforeach()
 
+# One path per header: none kept at a former path, forwarding to another.
+include("${SOURCE}/cmake/KqPublicHeaders.cmake")
+kq_forwarding_headers(forwarders "${prefix}/include")
+if(forwarders)
+  message(FATAL_ERROR "installed headers that only include another: ${forwarders}")
+endif()
+
 # The installed headers alone, in one translation unit.
 file(GLOB_RECURSE headers RELATIVE "${prefix}/include" "${prefix}/include/*.h")
 list(SORT headers)

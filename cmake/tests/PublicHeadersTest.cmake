@@ -4,9 +4,9 @@
 # what they include (through a nested include root and a .def table), are
 # chosen and installed at their include paths; headers only libraries
 # include (their own or another), headers of a folder another deliverable
-# owns and the programs' own headers are not; a moved header that is
-# installed keeps its former path, which includes it; an include or a host
-# header no root holds fails the install.
+# owns and the programs' own headers are not; an include or a host
+# header no root holds fails the install; a header that only includes
+# another (kept at a former path) is found.
 cmake_minimum_required(VERSION 3.20)
 include(${CMAKE_CURRENT_LIST_DIR}/../KqPublicHeaders.cmake)
 
@@ -58,7 +58,7 @@ write(p/Source.cpp "#include \"p/Unused.h\"")
 write(p/include/p/Internal.h "#pragma once")
 write(a/Other.cpp "#include \"p/Internal.h\"")
 # What a host implements: no program includes it.
-write(p/include/p/Host.h "#pragma once" "#include \"p/HostTypes.h\"")
+write(p/include/p/Host.h "#pragma once" "#include \"p/HostTypes.h\"" "struct Host;")
 write(p/include/p/HostTypes.h "#pragma once")
 write(c/Main.cpp "#include \"a/Exported.h\"" "#include \"c/Local.h\"" "#include \"p/Used.h\"")
 write(c/Local.h "#pragma once" "#include \"c/Other.h\"")
@@ -75,18 +75,18 @@ endforeach()
 expect_equal("chosen headers" "${paths}"
   "a/Exported.h;a/Helper.h;a/Table.def;a/deep/Free.h;p/Host.h;p/HostTypes.h;p/Types.h;p/Used.h")
 
-kq_install_public_headers("${WORK}/prefix/include" ${arguments}
-  MOVED "a/old/Exported.h|a/Exported.h" "a/old/Table.def|a/Table.def" "a/old/Private.h|a/Private.h")
+kq_install_public_headers("${WORK}/prefix/include" ${arguments})
 file(GLOB_RECURSE installed RELATIVE "${WORK}/prefix/include" "${WORK}/prefix/include/*")
 list(SORT installed)
-set(expected ${paths} a/old/Exported.h a/old/Table.def)
-list(SORT expected)
-expect_equal("installed headers" "${installed}" "${expected}")
-file(READ "${WORK}/prefix/include/a/old/Exported.h" former)
-expect_equal("the former path of a header" "${former}"
-  "#pragma once\n// The former path of this header.\n#include \"a/Exported.h\"\n")
-file(READ "${WORK}/prefix/include/a/old/Table.def" former)
-expect_equal("the former path of a table" "${former}" "// The former path of this header.\n#include \"a/Table.def\"\n")
+expect_equal("installed headers" "${installed}" "${paths}")
+kq_forwarding_headers(forwarders "${WORK}/prefix/include")
+expect_equal("forwarding headers installed" "${forwarders}" "")
+# A header kept at a former path is found, a short header of its own is not.
+write(forward/a/old/Exported.h "#pragma once" "// The former path." "#include \"a/Exported.h\"")
+write(forward/a/old/Table.def "/* a table */" "#include <a/Table.def>")
+write(forward/a/Short.h "#ifndef A_SHORT_H" "#define A_SHORT_H" "#include \"a/Exported.h\"" "#define SHORT_WIDTH 2" "#endif")
+kq_forwarding_headers(forwarders "${tree}/forward")
+expect_equal("forwarding headers found" "${forwarders}" "a/old/Exported.h;a/old/Table.def")
 
 execute_process(COMMAND ${CMAKE_COMMAND} -DWORK=${WORK}/missing -DCASE=missing -P ${CMAKE_CURRENT_LIST_FILE}
   RESULT_VARIABLE result ERROR_VARIABLE error OUTPUT_QUIET)
