@@ -42,7 +42,8 @@ each with its reason, in tests/tsan-suppressions.txt). A data race, a
 lock-order inversion or a misused lock fails its suite.
 
 --gcc instead builds everything gcc builds (the libraries, the test
-programs and the benchmarks; the libFuzzer targets need clang) with gcc,
+programs and the benchmarks; the libFuzzer targets need clang) with gcc
+at the package's own optimisation (Release, as ./run.sh builds it),
 warnings as errors, in a tree of its own, build-gcc/, and stops there: no
 test runs. A warning gcc gives and clang does not fails the build. CI does
 not run it (it builds with clang alone); run it before you stop when you
@@ -81,7 +82,7 @@ case "${1:-}" in
       exit 2
     fi
     start=$(date +%s)
-    CC=gcc CXX=g++ cmake -S . -B build-gcc -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    CC=gcc CXX=g++ cmake -S . -B build-gcc -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DKQ_BUILD_TESTS=ON -DKQ_BUILD_BENCH=ON -DKQ_WERROR=ON
     cmake --build build-gcc -j "$jobs"
     echo "gcc build: $(($(date +%s) - start))s"

@@ -1,6 +1,6 @@
 // The environment's answers to the utilities' questions about print queues
 // (PrintQueueAccess), installed when kqutil loads.
-#include "utilities/utilitiesdll/machine/PrintQueueAccess.h"
+#include "utilities/utilitiesdll/library/PrintQueueAccess.h"
 
 #include "environment/PrintDriver.h"
 #include "environment/Printer.h"

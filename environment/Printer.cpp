@@ -9,7 +9,7 @@
 #include "utilities/utilitiesdll/machine/DriverLoadedContext.h"
 #include "utilities/ground/Exceptions.h"
 #include "utilities/utilitiesdll/machine/OperatingSystem.h"
-#include "utilities/utilitiesdll/machine/PrintQueueAccess.h"
+#include "utilities/utilitiesdll/library/PrintQueueAccess.h"
 #include "environment/PrintDriver.h"
 #include "utilities/registry/RegistryKey.h"
 #include "utilities/utilitiesdll/threads/RevertToPrinterSelfWrapper.h"

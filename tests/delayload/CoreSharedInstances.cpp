@@ -2,7 +2,7 @@
 // loads kqcoms: it links kqutil and the platform like kqcoms does (never
 // kqcore), and answers what it sees of their process-wide state and which
 // data model the process holds.
-#include "utilities/utilitiesdll/machine/PrintQueueAccess.h"
+#include "utilities/utilitiesdll/library/PrintQueueAccess.h"
 #include "utilities/ground/UtilitiesDllPerThreadStorage.h"
 #include "platform/process/WinThread.h"
 #include "platform/system/WinError.h"

@@ -3,7 +3,7 @@
 // kqcore or kqgui, whose objects the program holds), and answers what it
 // sees of their process-wide state and which of those libraries the process
 // holds.
-#include "utilities/utilitiesdll/machine/PrintQueueAccess.h"
+#include "utilities/utilitiesdll/library/PrintQueueAccess.h"
 #include "utilities/ground/UtilitiesDllPerThreadStorage.h"
 #include "platform/process/WinThread.h"
 #include "platform/system/WinError.h"

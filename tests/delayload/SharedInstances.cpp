@@ -1,7 +1,7 @@
 // A library the shared-instance tests load by name, as kqcore and kqgui load
 // kqcoms: it links kqutil and the platform like kqcoms does, and answers
 // what it sees of their process-wide state.
-#include "utilities/utilitiesdll/machine/PrintQueueAccess.h"
+#include "utilities/utilitiesdll/library/PrintQueueAccess.h"
 #include "utilities/ground/UtilitiesDllPerThreadStorage.h"
 #include "platform/system/WinError.h"
 

@@ -13,7 +13,7 @@
 #include "installer/installer2/wizard/InstallerDataModule.h"
 #include "installer/installer2/steps/InternetShortcuts.h"
 #include "installer/installer2/steps/StatusPage.h"
-#include "platform/com/WinOle.h"
+#include "platform/windows/WinOleEmbedding.h"
 #include "uicomponent/controls/WebControl.h"
 #include "utilities/compression/CCabFileMpt.h"
 #include "tests/installer/InstallerTestSupport.h"

@@ -2,7 +2,7 @@
 // WebControl: the system's web browser (CLSID_WebBrowser) in a rectangle of
 // the caller's window, with the minimal OLE container around it. UI thread
 // only; the owner calls Release before its window goes away.
-#include "platform/com/WinOle.h"
+#include "platform/windows/WinOleEmbedding.h"
 #include "uicomponent/ground/KqGuiApi.h"
 #include "utilities/ground/CZString.h"
 

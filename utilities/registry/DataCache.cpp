@@ -4,7 +4,7 @@
 #include "utilities/compression/CabCompressedBuffer.h"
 #include "utilities/utilitiesdll/encoding/Crc32.h"
 #include "utilities/ground/Exceptions.h"
-#include "utilities/utilitiesdll/machine/PrintQueueAccess.h"
+#include "utilities/utilitiesdll/library/PrintQueueAccess.h"
 #include "utilities/ground/ThrowSupport.h"
 #include "utilities/utilitiesdll/strings/ZelorUtilities.h"
 #include "platform/spooler/WinSpool.h"

@@ -13,7 +13,7 @@
 #include "platform/src/windows/WindowManager.h"
 #include "platform/system/WinError.h"
 #include "platform/gdi/WinGdi.h"
-#include "platform/com/WinOle.h"
+#include "platform/windows/WinOleEmbedding.h"
 #include "platform/gdi/WinPaint.h"
 #include "platform/process/WinThread.h"
 #include "platform/gdi/WinUserDraw.h"

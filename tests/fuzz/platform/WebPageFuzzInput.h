@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include "platform/gdi/WinGdi.h"
-#include "platform/com/WinOle.h"
+#include "platform/windows/WinOleEmbedding.h"
 
 namespace webpagefuzz {
 

@@ -3,7 +3,7 @@
 // objects as the program that loaded it.
 #include <gtest/gtest.h>
 #include "tests/support/LoadedByName.h"
-#include "utilities/utilitiesdll/machine/PrintQueueAccess.h"
+#include "utilities/utilitiesdll/library/PrintQueueAccess.h"
 #include "utilities/ground/UtilitiesDllPerThreadStorage.h"
 #include "platform/system/WinError.h"
 #include "platform/process/WinLibrary.h"

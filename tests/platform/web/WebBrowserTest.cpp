@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 #include "platform/files/WinFile.h"
-#include "platform/com/WinOle.h"
+#include "platform/windows/WinOleEmbedding.h"
 #include "platform/files/WinPath.h"
 #include "tests/support/HttpPeers.h"
 #include "tests/support/TestSupport.h"

@@ -2,7 +2,7 @@
 
 #include "utilities/utilitiesdll/machine/DriverLoadedContext.h"
 #include "utilities/utilitiesdll/machine/OperatingSystem.h"
-#include "utilities/utilitiesdll/machine/PrintQueueAccess.h"
+#include "utilities/utilitiesdll/library/PrintQueueAccess.h"
 
 #include "platform/registry/WinRegistry.h"
 

@@ -4,7 +4,7 @@
 #include <set>
 #include "utilities/utilitiesdll/texts/CabinetExtraction.h"
 #include "utilities/ground/CriticalResource.h"
-#include "utilities/utilitiesdll/machine/PrintQueueAccess.h"
+#include "utilities/utilitiesdll/library/PrintQueueAccess.h"
 #include "utilities/utilitiesdll/texts/ResourceLoader.h"
 #include "utilities/ground/SharedPtr.h"
 #include "utilities/utilitiesdll/files/SimpleFile.h"

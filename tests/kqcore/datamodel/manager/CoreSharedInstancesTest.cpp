@@ -10,7 +10,7 @@
 #include <string>
 #include "datamodel/datamodeldll/manager/CoreDllMain.h"
 #include "datamodel/datamodeldll/dictionaries/CoreDllPerThreadStorage.h"
-#include "utilities/utilitiesdll/machine/PrintQueueAccess.h"
+#include "utilities/utilitiesdll/library/PrintQueueAccess.h"
 #include "utilities/ground/UtilitiesDllPerThreadStorage.h"
 #include "platform/process/WinLibrary.h"
 #include "platform/process/WinThread.h"

@@ -1,4 +1,4 @@
-#include "utilities/utilitiesdll/machine/PrintQueueAccess.h"
+#include "utilities/utilitiesdll/library/PrintQueueAccess.h"
 
 #include <atomic>
 
