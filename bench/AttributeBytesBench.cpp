@@ -7,8 +7,12 @@
 // The IPP attributes are named by the features' own keywords: the
 // dictionary's features in number order, one a record (a feature number
 // takes the same four bytes here whichever feature it is). The user's row
-// encodes the same records under the dictionary's own feature numbers,
-// passed to the namespaces by copy as the device settings' save passes them.
+// encodes the dictionary's attributes: 800 records under the dictionary's
+// feature numbers in number order (those beyond its last feature under the
+// numbers after it), each a value of its feature's syntax (a string its
+// feature's keyword, a collection three members), passed to the namespaces
+// by copy as the device settings' save passes them, against the same
+// attributes written by libcups.
 #include <benchmark/benchmark.h>
 #include <cups/ipp.h>
 
@@ -44,16 +48,23 @@ const std::vector<std::string>& FeatureKeywords() {
     return keywords;
 }
 
-// The dictionary's features in number order, as the keywords are.
-const std::vector<LONG>& FeatureNumbers() {
-    static const std::vector<LONG> numbers = [] {
-        std::vector<LONG> out;
+// The dictionary's features in number order, as the keywords are, with
+// their value syntaxes.
+struct DictionaryFeature {
+    LONG number;
+    AttributeValue::AttributeValueEnum syntax;
+};
+
+const std::vector<DictionaryFeature>& DictionaryFeatures() {
+    static const std::vector<DictionaryFeature> features = [] {
+        std::vector<DictionaryFeature> out;
         const FeatureDictionaryInterface& dictionary = DataModelDictionaries::GetFeatureDictionary();
         for (int number = 1; number < 100000 && out.size() < static_cast<size_t>(abtest::kSettingsSetSize); ++number)
-            if (dictionary.FindFeature(static_cast<DataModelIds::tagFeatureEnum>(number))) out.push_back(number);
+            if (const FeatureDictionaryRow* row = dictionary.FindFeature(static_cast<DataModelIds::tagFeatureEnum>(number)))
+                out.push_back({number, row->GetSyntax()});
         return out;
     }();
-    return numbers;
+    return features;
 }
 
 // The set's feature numbers are 1000 + 3 i, the nested members' 1 to 3: each
@@ -66,7 +77,11 @@ std::string IppName(const AttributeBytesId& id) {
     return keywords[index % keywords.size()];
 }
 
-void AddToIpp(ipp_t* ipp, ipp_tag_t group, const AttributeBytes& record);
+void AddToIpp(ipp_t* ipp, ipp_tag_t group, const std::string& name, const AttributeBytesValue& value);
+
+void AddToIpp(ipp_t* ipp, ipp_tag_t group, const AttributeBytes& record) {
+    AddToIpp(ipp, group, IppName(record.GetAttributeBytesId()), record.GetAttributeBytesValue());
+}
 
 ipp_t* CollectionOf(const AttributeBytesRawList& list) {
     ipp_t* collection = ippNew();
@@ -76,10 +91,8 @@ ipp_t* CollectionOf(const AttributeBytesRawList& list) {
     return collection;
 }
 
-// The record as the IPP attribute of the same kind and contents.
-void AddToIpp(ipp_t* ipp, ipp_tag_t group, const AttributeBytes& record) {
-    const std::string name = IppName(record.GetAttributeBytesId());
-    const AttributeBytesValue& value = record.GetAttributeBytesValue();
+// The value as the IPP attribute of the same kind and contents.
+void AddToIpp(ipp_t* ipp, ipp_tag_t group, const std::string& name, const AttributeBytesValue& value) {
     switch (value.GetAttributeBytesValueType()) {
         case AttributeBytesValue::ABVTE_INTEGER:
             ippAddInteger(ipp, group, IPP_TAG_INTEGER, name.c_str(),
@@ -132,21 +145,49 @@ void EncodeState(const AttributeBytesIndexedList& settings, ByteBuffer& out) {
     nameSpaces.GetAttributeBytesNameSpacesState(out);
 }
 
-// The settings set's records under the dictionary's feature numbers (the
-// i-th record under the i-th feature; the records beyond the dictionary's
-// features under the numbers after its last), in the same order.
-AttributeBytesIndexedList DictionarySettings(const AttributeBytesIndexedList& settings) {
-    const std::vector<LONG>& numbers = FeatureNumbers();
-    AttributeBytesIndexedList out;
-    size_t index = 0;
-    AttributeBytesIndexedListIterator iterator = settings.GetIndexedListIterator();
-    while (settings.IsValidIndexedListIterator(iterator)) {
-        const AttributeBytes& record = settings.GetAttributeBytesRefFromIndexedListIterator(iterator);
-        const LONG number = index < numbers.size() ? numbers[index]
-                                                   : numbers.back() + static_cast<LONG>(index - numbers.size() + 1);
-        ++index;
-        out.SetAttributeBytes(AttributeBytesFeatureId(number), record.GetAttributeBytesValue());
-        settings.IncrementIndexedListIterator(iterator);
+// The dictionary's attributes: the i-th record under the i-th feature (the
+// records beyond the dictionary's features under the numbers after its
+// last, of the syntaxes of its first), a value of the feature's syntax.
+struct DictionaryAttributes {
+    AttributeBytesIndexedList list;
+    std::vector<std::string> ippNames;  // the records' IPP names, in order
+};
+
+DictionaryAttributes MakeDictionaryAttributes() {
+    const std::vector<DictionaryFeature>& features = DictionaryFeatures();
+    const std::vector<std::string>& keywords = FeatureKeywords();
+    DictionaryAttributes out;
+    for (int i = 0; i < abtest::kSettingsSetSize; ++i) {
+        const size_t index = static_cast<size_t>(i) % features.size();
+        const LONG number = static_cast<size_t>(i) < features.size()
+                                ? features[index].number
+                                : features.back().number + static_cast<LONG>(static_cast<size_t>(i) - features.size() + 1);
+        const AttributeBytesFeatureId id(number);
+        out.ippNames.push_back(keywords[index]);
+        switch (features[index].syntax) {
+            case AttributeValue::AVTE_OPTION:
+                out.list.SetAttributeBytes(id, AttributeBytesOptionValue(AttributeBytesValueId(5001 + i)));
+                break;
+            case AttributeValue::AVTE_STRING: {
+                CZString keyword;
+                for (char c : keywords[index]) keyword += static_cast<WCHAR>(c);
+                out.list.SetAttributeBytes(id, AttributeBytesStringValue(keyword));
+                break;
+            }
+            case AttributeValue::AVTE_BOOLEAN: out.list.SetAttributeBytes(id, AttributeBytesBooleanValue((i & 2) != 0)); break;
+            case AttributeValue::AVTE_RANGEOFINTEGER:
+            case AttributeValue::AVTE_RANGEOFDIMENSION:
+                out.list.SetAttributeBytes(id, AttributeBytesRangeValue(i, 2 * i + 100));
+                break;
+            case AttributeValue::AVTE_RESOLUTION:
+                out.list.SetAttributeBytes(id, AttributeBytesResolutionValue(600, 1200, 3));
+                break;
+            case AttributeValue::AVTE_LISTOFVALUES:
+            case AttributeValue::AVTE_LISTOFATTRIBUTES:
+                out.list.SetAttributeBytes(id, AttributeBytesListValue(1, abtest::SettingsNestedList(i, 0)));
+                break;
+            default: out.list.SetAttributeBytes(id, AttributeBytesIntegerValue(i * 31)); break;
+        }
     }
     return out;
 }
@@ -207,25 +248,34 @@ unsigned long RecordsOfSet(const AttributeBytesIndexedList& settings) {
 
 struct Workload {
     AttributeBytesIndexedList settings = abtest::MakeSettingsSet();
-    AttributeBytesIndexedList dictionarySettings = DictionarySettings(settings);
+    DictionaryAttributes dictionary = MakeDictionaryAttributes();
     ByteBuffer bytes;
     ipp_t* ipp = ippNew();
+    ipp_t* dictionaryIpp = ippNew();
     std::vector<unsigned char> ippBytes;
 
     Workload() {
         EncodeState(settings, bytes);
         ByteBuffer userBytes;
-        EncodeStateByCopy(dictionarySettings, userBytes);
-        if (userBytes.size() != bytes.size() || DecodeState(userBytes) != RecordsOfSet(settings) ||
-            DecodeState(bytes) != RecordsOfSet(settings) ||
-            RecordsOfSet(settings) <= static_cast<unsigned long>(abtest::kSettingsSetSize))
+        EncodeStateByCopy(dictionary.list, userBytes);
+        if (DecodeState(bytes) != RecordsOfSet(settings) ||
+            RecordsOfSet(settings) <= static_cast<unsigned long>(abtest::kSettingsSetSize) ||
+            dictionary.list.GetNumberOfAttributeBytes() != static_cast<unsigned long>(abtest::kSettingsSetSize) ||
+            DecodeState(userBytes) != RecordsOfSet(dictionary.list))
             std::abort();
         AttributeBytesIndexedListIterator iterator = settings.GetIndexedListIterator();
         while (settings.IsValidIndexedListIterator(iterator)) {
             AddToIpp(ipp, IPP_TAG_JOB, settings.GetAttributeBytesRefFromIndexedListIterator(iterator));
             settings.IncrementIndexedListIterator(iterator);
         }
-        WriteIpp(ippBytes);
+        size_t index = 0;
+        iterator = dictionary.list.GetIndexedListIterator();
+        while (dictionary.list.IsValidIndexedListIterator(iterator)) {
+            AddToIpp(dictionaryIpp, IPP_TAG_JOB, dictionary.ippNames[index++],
+                     dictionary.list.GetAttributeBytesRefFromIndexedListIterator(iterator).GetAttributeBytesValue());
+            dictionary.list.IncrementIndexedListIterator(iterator);
+        }
+        WriteIpp(ipp, ippBytes);
     }
 
     static ssize_t Append(void* context, ipp_uchar_t* buffer, size_t bytes) {
@@ -234,10 +284,10 @@ struct Workload {
         return static_cast<ssize_t>(bytes);
     }
 
-    void WriteIpp(std::vector<unsigned char>& out) {
+    static void WriteIpp(ipp_t* attributes, std::vector<unsigned char>& out) {
         out.clear();
-        ippSetState(ipp, IPP_STATE_IDLE);
-        if (ippWriteIO(&out, Append, 1, nullptr, ipp) != IPP_STATE_DATA) std::abort();
+        ippSetState(attributes, IPP_STATE_IDLE);
+        if (ippWriteIO(&out, Append, 1, nullptr, attributes) != IPP_STATE_DATA) std::abort();
     }
 };
 
@@ -274,7 +324,7 @@ void EncodeUserPathOurs(benchmark::State& state) {
     Workload& work = TheWorkload();
     ByteBuffer out;
     for (auto _ : state) {
-        EncodeStateByCopy(work.dictionarySettings, out);
+        EncodeStateByCopy(work.dictionary.list, out);
         benchmark::DoNotOptimize(out.data());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * out.size()));
@@ -284,7 +334,17 @@ void EncodePeer(benchmark::State& state) {
     Workload& work = TheWorkload();
     std::vector<unsigned char> out;
     for (auto _ : state) {
-        work.WriteIpp(out);
+        Workload::WriteIpp(work.ipp, out);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * out.size()));
+}
+
+void EncodeUserPathPeer(benchmark::State& state) {
+    Workload& work = TheWorkload();
+    std::vector<unsigned char> out;
+    for (auto _ : state) {
+        Workload::WriteIpp(work.dictionaryIpp, out);
         benchmark::DoNotOptimize(out.data());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * out.size()));
@@ -310,6 +370,6 @@ void DecodePeer(benchmark::State& state) {
 
 int main(int argc, char** argv) {
     return kqbench::RunPairedRows(argc, argv, {{"AttributeBytesEncode800", EncodeOurs, EncodePeer},
-                                               {"AttributeBytesEncode800UserPath", EncodeUserPathOurs, EncodePeer},
+                                               {"AttributeBytesEncode800UserPath", EncodeUserPathOurs, EncodeUserPathPeer},
                                                {"AttributeBytesDecode800", DecodeOurs, DecodePeer}});
 }

@@ -140,6 +140,7 @@ if command -v valgrind >/dev/null; then
   while read -r row _ judged _; do
     case "$row" in ''|'#'*) continue ;; esac
     [ "${judged:-}" != time ] || continue
+    [ "${judged:-}" != instructions ] || continue  # a bound of its own (FirstUsePerThread)
     for side in ours peer; do
       if [ "$row" = LibraryLoad ]; then
         program="$build_dir/bench/library_load_bench"
@@ -224,11 +225,16 @@ def show(ns):
 # case -> [(limit, strictly below, judged on time alone)]: a case may have
 # a goal on instructions and one on time.
 goals = {}
+bounds = {}
 with open(sys.argv[3]) as f:
     for line in f:
         fields = line.split()
         if fields and not fields[0].startswith("#"):
             strict = fields[1].startswith("<")
+            if fields[2:3] == ["instructions"]:
+                # A bound in instructions of its own, not a ratio (the first use per thread).
+                bounds[fields[0]] = (float(fields[1].lstrip("<")), strict, False)
+                continue
             goals.setdefault(fields[0], []).append((float(fields[1].lstrip("<")), strict, fields[2:3] == ["time"]))
 instructions = {}
 with open(sys.argv[1] + "/instructions.tsv") as f:
@@ -266,7 +272,13 @@ for case in order:
     rows.append((case, show(ours), show(peer), "%.2fx" % ratio if ratio else "—", count(ours_i), count(peer_i),
                  "%.3fx" % ratio_i if ratio_i else "—", goal, met))
 if sys.argv[2]:
-    rows.append(("FirstUsePerThread", "—", "—", "—", count(int(sys.argv[2])), "—", "—", "—", "—"))
+    first_use = int(sys.argv[2])
+    goal, met = "—", "—"
+    if "FirstUsePerThread" in bounds:
+        limit, strict, _ = bounds["FirstUsePerThread"]
+        goal = ("< " if strict else "<= ") + count(int(limit)) + " instr"
+        met = "met" if within(first_use, limit, strict) else "not met"
+    rows.append(("FirstUsePerThread", "—", "—", "—", count(first_use), "—", "—", goal, met))
 widths = [max(len(r[i]) for r in rows) for i in range(len(rows[0]))]
 for n, r in enumerate(rows):
     print(" | ".join(c.ljust(w) for c, w in zip(r, widths)))

@@ -2,9 +2,10 @@
 
 FeatureIdList::FeatureIdList() = default;
 
-FeatureIdList::FeatureIdList(const FeatureId& feature) : m_features{feature} {}
+FeatureIdList::FeatureIdList(const FeatureId& feature)
+    : m_features(std::make_shared<std::vector<FeatureId>>(1, feature)) {}
 
-FeatureIdList::FeatureIdList(DataModelIds::tagFeatureEnum feature) : m_features{FeatureId(feature)} {}
+FeatureIdList::FeatureIdList(DataModelIds::tagFeatureEnum feature) : FeatureIdList(FeatureId(feature)) {}
 
 FeatureIdList::FeatureIdList(const FeatureIdList& other) = default;
 
@@ -16,20 +17,29 @@ FeatureIdList& FeatureIdList::operator=(const FeatureIdList& other) {
 FeatureIdList::~FeatureIdList() = default;
 
 bool FeatureIdList::IsFeatureInList(const FeatureId& feature) const {
-    for (const FeatureId& f : m_features)
+    if (!m_features) return false;
+    for (const FeatureId& f : *m_features)
         if (f.GetFeatureEnum() == feature.GetFeatureEnum()) return true;
     return false;
 }
 
 void FeatureIdList::AddFeature(const FeatureId& feature) {
-    if (!IsFeatureInList(feature)) m_features.push_back(feature);
+    if (IsFeatureInList(feature)) return;
+    if (!m_features) {
+        m_features = std::make_shared<std::vector<FeatureId>>();
+    } else if (m_features.use_count() > 1) {
+        m_features = std::make_shared<std::vector<FeatureId>>(*m_features);
+    }
+    m_features->push_back(feature);
 }
 
 void FeatureIdList::AddFeature(DataModelIds::tagFeatureEnum feature) { AddFeature(FeatureId(feature)); }
 
 bool FeatureIdList::operator==(const FeatureIdList& other) const {
-    if (m_features.size() != other.m_features.size()) return false;
-    for (size_t i = 0; i < m_features.size(); ++i)
-        if (m_features[i].GetFeatureEnum() != other.m_features[i].GetFeatureEnum()) return false;
+    const unsigned count = GetNumberOfFeatures();
+    if (count != other.GetNumberOfFeatures()) return false;
+    if (count == 0 || m_features == other.m_features) return true;
+    for (size_t i = 0; i < count; ++i)
+        if ((*m_features)[i].GetFeatureEnum() != (*other.m_features)[i].GetFeatureEnum()) return false;
     return true;
 }

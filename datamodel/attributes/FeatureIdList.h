@@ -1,7 +1,8 @@
 #pragma once
 // FeatureIdList: a small list of features in insertion order; AddFeature
 // keeps the feature numbers unique (the constructors and assignment do not
-// check).
+// check). A copy shares the features until one of the two lists adds one.
+#include <memory>
 #include <vector>
 #include "datamodel/attributes/FeatureId.h"
 
@@ -14,9 +15,9 @@ public:
     FeatureIdList& operator=(const FeatureIdList& other);
     ~FeatureIdList();
 
-    unsigned GetNumberOfFeatures() const { return static_cast<unsigned>(m_features.size()); }
+    unsigned GetNumberOfFeatures() const { return m_features ? static_cast<unsigned>(m_features->size()) : 0; }
     // The index must be below GetNumberOfFeatures().
-    FeatureId GetFeature(unsigned index) const { return m_features[index]; }
+    FeatureId GetFeature(unsigned index) const { return (*m_features)[index]; }
     bool IsFeatureInList(const FeatureId& feature) const;
     void AddFeature(const FeatureId& feature);
     void AddFeature(DataModelIds::tagFeatureEnum feature);
@@ -26,5 +27,6 @@ public:
     void Dump() const {}
 
 private:
-    std::vector<FeatureId> m_features;
+    // Null when empty; shared with the copies made since the last change.
+    std::shared_ptr<std::vector<FeatureId>> m_features;
 };

@@ -9,11 +9,11 @@ AttributeBytesRawListIterator::~AttributeBytesRawListIterator() = default;
 AttributeBytesRawList::AttributeBytesRawList() : m_dwLength(0) {}
 
 AttributeBytesRawList::AttributeBytesRawList(const AttributeBytesRawList& other)
-    : AttributeBytesList(other), m_oRecordBytes(other.m_oRecordBytes), m_dwLength(other.m_dwLength) {}
+    : AttributeBytesList(other), m_pRecordBytes(other.m_pRecordBytes), m_dwLength(other.m_dwLength) {}
 
 AttributeBytesRawList::AttributeBytesRawList(AttributeBytesRawList&& other) noexcept
-    : AttributeBytesList(other), m_oRecordBytes(std::move(other.m_oRecordBytes)), m_dwLength(other.m_dwLength) {
-    other.m_oRecordBytes.clear();
+    : AttributeBytesList(other), m_pRecordBytes(std::move(other.m_pRecordBytes)), m_dwLength(other.m_dwLength) {
+    other.m_pRecordBytes.reset();
     other.m_dwLength = 0;
 }
 
@@ -22,23 +22,32 @@ AttributeBytesRawList::AttributeBytesRawList(const ByteBuffer& state) : m_dwLeng
 }
 
 AttributeBytesRawList& AttributeBytesRawList::operator=(const AttributeBytesRawList& other) {
-    m_oRecordBytes = other.m_oRecordBytes;
+    m_pRecordBytes = other.m_pRecordBytes;
     m_dwLength = other.m_dwLength;
     return *this;
 }
 
 AttributeBytesRawList& AttributeBytesRawList::operator=(AttributeBytesRawList&& other) noexcept {
     if (this == &other) return *this;
-    m_oRecordBytes = std::move(other.m_oRecordBytes);
+    m_pRecordBytes = std::move(other.m_pRecordBytes);
     m_dwLength = other.m_dwLength;
-    other.m_oRecordBytes.clear();
+    other.m_pRecordBytes.reset();
     other.m_dwLength = 0;
     return *this;
 }
 
 AttributeBytesRawList::~AttributeBytesRawList() = default;
 
-bool AttributeBytesRawList::IsEmpty() const { return m_oRecordBytes.empty(); }
+ByteBuffer& AttributeBytesRawList::OwnRecordBytes() {
+    if (!m_pRecordBytes) {
+        m_pRecordBytes = std::make_shared<ByteBuffer>();
+    } else if (m_pRecordBytes.use_count() > 1) {
+        m_pRecordBytes = std::make_shared<ByteBuffer>(*m_pRecordBytes);
+    }
+    return *m_pRecordBytes;
+}
+
+bool AttributeBytesRawList::IsEmpty() const { return m_dwLength == 0; }
 
 bool AttributeBytesRawList::LengthIsExactlyOne() const {
     if (IsEmpty()) return false;
@@ -68,18 +77,19 @@ void AttributeBytesRawList::AddAttributeBytes(const AttributeBytesSharedPtr& rec
 
 void AttributeBytesRawList::AddAttributeBytes(const AttributeBytes& record) {
     // A record that cannot be written leaves no part of itself behind.
-    const size_t before = m_oRecordBytes.size();
+    ByteBuffer& bytes = OwnRecordBytes();
+    const size_t before = bytes.size();
     try {
-        record.AppendAttributeBytesState(m_oRecordBytes);
+        record.AppendAttributeBytesState(bytes);
     } catch (...) {
-        m_oRecordBytes.resize(before);
+        bytes.resize(before);
         throw;
     }
-    m_dwLength = static_cast<DWORD>(m_oRecordBytes.size());
+    m_dwLength = static_cast<DWORD>(bytes.size());
 }
 
 void AttributeBytesRawList::DeleteAllAttributeBytes() {
-    m_oRecordBytes.clear();
+    m_pRecordBytes.reset();
     m_dwLength = 0;
 }
 
@@ -92,7 +102,7 @@ ByteBuffer AttributeBytesRawList::GetAttributeBytesRawListState() const {
 
 void AttributeBytesRawList::AppendAttributeBytesRawListState(ByteBuffer& out) const {
     attributebyteswriting::AppendLong(out, static_cast<LONG>(kRawListMagic));
-    out.insert(out.end(), m_oRecordBytes.begin(), m_oRecordBytes.end());
+    if (m_pRecordBytes) out.insert(out.end(), m_pRecordBytes->begin(), m_pRecordBytes->end());
 }
 
 void AttributeBytesRawList::ImportAttributeBytesRawListState(const ByteBuffer& state) {
@@ -108,22 +118,25 @@ void AttributeBytesRawList::ImportAttributeBytesRawListState(const unsigned char
                   u"the stored list begins with 0x%08lX, not the mark 0x%08lX",
                   magic, static_cast<DWORD>(kRawListMagic));
     }
-    m_oRecordBytes.setWithLpbyte(cursor, remaining);
-    m_dwLength = static_cast<DWORD>(m_oRecordBytes.size());
+    auto bytes = std::make_shared<ByteBuffer>();
+    bytes->setWithLpbyte(cursor, remaining);
+    m_dwLength = static_cast<DWORD>(bytes->size());
+    m_pRecordBytes = std::move(bytes);
 }
 
 void AttributeBytesRawList::ImportFromIndexedList(const AttributeBytesIndexedList& list) {
     DeleteAllAttributeBytes();
     // Room for typical records at once: growing from empty copies the bytes
     // written so far at every doubling.
-    m_oRecordBytes.reserve(kReservedBytesPerRecord * list.GetNumberOfAttributeBytes());
+    ByteBuffer& bytes = OwnRecordBytes();
+    bytes.reserve(kReservedBytesPerRecord * list.GetNumberOfAttributeBytes());
     try {
-        list.AppendAttributeBytesRecords(m_oRecordBytes);
+        list.AppendAttributeBytesRecords(bytes);
     } catch (...) {
-        m_dwLength = static_cast<DWORD>(m_oRecordBytes.size());
+        m_dwLength = static_cast<DWORD>(bytes.size());
         throw;
     }
-    m_dwLength = static_cast<DWORD>(m_oRecordBytes.size());
+    m_dwLength = static_cast<DWORD>(bytes.size());
 }
 
 bool AttributeBytesRawList::IsValidRawListIterator(const AttributeBytesRawListIterator& iterator) const {
@@ -133,7 +146,7 @@ bool AttributeBytesRawList::IsValidRawListIterator(const AttributeBytesRawListIt
 AttributeBytesSharedPtr AttributeBytesRawList::GetNextAttributeBytesFromRawListIterator(
     AttributeBytesRawListIterator& iterator) const {
     if (!IsValidRawListIterator(iterator)) ZLR_THROW_EMPTY(ExceptionIndexOutOfBounds);
-    unsigned char* cursor = const_cast<unsigned char*>(m_oRecordBytes.data()) + iterator.GetOffset();
+    unsigned char* cursor = m_pRecordBytes->data() + iterator.GetOffset();
     unsigned int remaining = m_dwLength - iterator.GetOffset();
     AttributeBytesSharedPtr record = AttributeBytes::WalkBufferToCreateAttributeBytes(cursor, remaining);
     iterator.SetOffset(m_dwLength - remaining);
@@ -141,7 +154,8 @@ AttributeBytesSharedPtr AttributeBytesRawList::GetNextAttributeBytesFromRawListI
 }
 
 bool AttributeBytesRawList::operator==(const AttributeBytesRawList& other) const {
-    return m_oRecordBytes == other.m_oRecordBytes;
+    if (m_dwLength != other.m_dwLength) return false;
+    return m_dwLength == 0 || m_pRecordBytes == other.m_pRecordBytes || *m_pRecordBytes == *other.m_pRecordBytes;
 }
 
 const AttributeBytesRawListIterator& AttributeBytesRawList::GetRawListIteratorFromGenericIterator(

@@ -2,7 +2,8 @@
 // The raw attribute list: records kept as their serialised bytes one after
 // another, parsed only when iteration reaches them, written out behind the
 // magic "ABRL". Importing a state or adding a record is a byte copy; a
-// damaged record shows when iteration reaches it.
+// damaged record shows when iteration reaches it. Copying a list shares its
+// bytes until one of the two changes.
 #include <memory>
 #include "utilities/attributebytes/AttributeBytesList.h"
 #include "utilities/utilitiesdll/strings/ByteBuffer.h"
@@ -88,6 +89,11 @@ private:
         const AttributeBytesListIterator& iterator);
     static AttributeBytesRawListIterator& GetRawListIteratorFromGenericIterator(AttributeBytesListIterator& iterator);
 
-    ByteBuffer m_oRecordBytes;
+    // The bytes to change, made this list's own first.
+    ByteBuffer& OwnRecordBytes();
+
+    // Null without records. A copy of the list shares them until either
+    // list changes its records.
+    std::shared_ptr<ByteBuffer> m_pRecordBytes;
     DWORD m_dwLength;
 };

@@ -45,9 +45,12 @@ struct FciContext : FciCallbacks {
     std::vector<FileData> files;
     bool folderOpen = false;
     FolderData current;
-    std::vector<std::uint8_t> pending;  // bytes of the current folder not yet in a block
+    // The bytes of the current folder not yet in a block: the first
+    // pendingSize of a block's room, which the source is read into.
+    std::vector<std::uint8_t> pending;
+    std::size_t pendingSize = 0;
     kqcab::MszipEncoder encoder;
-    std::vector<std::uint8_t> packed;
+    std::vector<std::uint8_t> packed;  // room for a compressed block, kept between blocks
 };
 
 FciContext* Context(HFCI hfci) { return static_cast<FciContext*>(hfci); }
@@ -69,18 +72,17 @@ bool HasReserve(const CCAB& ccab) {
 FCIERROR EmitBlock(FciContext& fci, PFNFCISTATUS status) {
     if (fci.current.blockCount >= kMaxCount) return FCIERR_CAB_FORMAT_LIMIT;
     const std::uint8_t* data = fci.pending.data();
-    std::size_t size = fci.pending.size();
+    std::size_t size = fci.pendingSize;
     if (fci.current.compression == tcompTYPE_MSZIP) {
-        if (!fci.encoder.Encode(fci.pending.data(), fci.pending.size(), fci.packed)) return FCIERR_MCI_FAIL;
+        if (!fci.encoder.Encode(fci.pending.data(), fci.pendingSize, fci.packed, size)) return FCIERR_MCI_FAIL;
         data = fci.packed.data();
-        size = fci.packed.size();
     }
     if (size > 0xFFFF) return FCIERR_MCI_FAIL;
     std::vector<std::uint8_t>& out = fci.current.blocks;
     const std::size_t start = out.size();
     Put32(out, 0);
     Put16(out, static_cast<std::uint32_t>(size));
-    Put16(out, static_cast<std::uint32_t>(fci.pending.size()));
+    Put16(out, static_cast<std::uint32_t>(fci.pendingSize));
     out.insert(out.end(), fci.ccab.cbReserveCFData, 0);
     const std::size_t headerAfterChecksum = out.size() - start - 4;
     out.insert(out.end(), data, data + size);
@@ -88,15 +90,15 @@ FCIERROR EmitBlock(FciContext& fci, PFNFCISTATUS status) {
         kqcab::DataBlockChecksum(out.data() + start + 4, headerAfterChecksum, data, size);
     for (int i = 0; i < 4; ++i) out[start + i] = static_cast<std::uint8_t>(checksum >> (8 * i));
     ++fci.current.blockCount;
-    const ULONG unpacked = static_cast<ULONG>(fci.pending.size());
-    fci.pending.clear();
+    const ULONG unpacked = static_cast<ULONG>(fci.pendingSize);
+    fci.pendingSize = 0;
     if (status && status(statusFile, static_cast<ULONG>(size), unpacked, fci.pv) == -1) return FCIERR_USER_ABORT;
     return FCIERR_NONE;
 }
 
 FCIERROR CloseFolder(FciContext& fci, PFNFCISTATUS status) {
     if (!fci.folderOpen) return FCIERR_NONE;
-    if (!fci.pending.empty()) {
+    if (fci.pendingSize != 0) {
         const FCIERROR emitted = EmitBlock(fci, status);
         if (emitted != FCIERR_NONE) return emitted;
     }
@@ -109,24 +111,22 @@ FCIERROR CloseFolder(FciContext& fci, PFNFCISTATUS status) {
     return FCIERR_NONE;
 }
 
-// Reads the whole source into the current folder.
+// Reads the whole source into the current folder, straight into the room
+// left in the pending block.
 FCIERROR ReadSource(FciContext& fci, INT_PTR source, std::uint32_t& size, PFNFCISTATUS status, int& err) {
-    std::vector<std::uint8_t> buffer(kqcab::kBlockSize);
+    if (fci.pending.size() != kqcab::kBlockSize) fci.pending.resize(kqcab::kBlockSize);
     for (;;) {
-        const UINT got = fci.read(source, buffer.data(), static_cast<UINT>(buffer.size()), &err, fci.pv);
+        const UINT room = static_cast<UINT>(kqcab::kBlockSize - fci.pendingSize);
+        const UINT got = fci.read(source, fci.pending.data() + fci.pendingSize, room, &err, fci.pv);
         if (got == 0) return FCIERR_NONE;
-        if (got > buffer.size()) return FCIERR_READ_SRC;
+        if (got > room) return FCIERR_READ_SRC;
         if (fci.current.uncompressed + got > kMaxCabinetSize) return FCIERR_CAB_FORMAT_LIMIT;
         fci.current.uncompressed += got;
         size += got;
-        for (std::size_t done = 0; done < got;) {
-            const std::size_t take = std::min<std::size_t>(got - done, kqcab::kBlockSize - fci.pending.size());
-            fci.pending.insert(fci.pending.end(), buffer.begin() + done, buffer.begin() + done + take);
-            done += take;
-            if (fci.pending.size() == kqcab::kBlockSize) {
-                const FCIERROR emitted = EmitBlock(fci, status);
-                if (emitted != FCIERR_NONE) return emitted;
-            }
+        fci.pendingSize += got;
+        if (fci.pendingSize == kqcab::kBlockSize) {
+            const FCIERROR emitted = EmitBlock(fci, status);
+            if (emitted != FCIERR_NONE) return emitted;
         }
     }
 }
@@ -170,7 +170,7 @@ FCIERROR AddFile(FciContext& fci, const char* source, const char* name, BOOL exe
                                          fci.pv) == -1)
         return FCIERR_USER_ABORT;
     if (fci.ccab.cbFolderThresh != 0 &&
-        fci.current.blocks.size() + fci.pending.size() >= fci.ccab.cbFolderThresh)
+        fci.current.blocks.size() + fci.pendingSize >= fci.ccab.cbFolderThresh)
         return CloseFolder(fci, status);
     return FCIERR_NONE;
 }

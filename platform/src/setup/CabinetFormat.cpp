@@ -44,25 +44,41 @@ MszipEncoder::~MszipEncoder() {
 }
 
 void MszipEncoder::Reset() {
-    if (m_ok) m_ok = deflateReset(&m_stream) == Z_OK;
+    // Done when the next block comes: a cabinet's last folder needs none.
+    m_resetPending = m_ok;
 }
 
 bool MszipEncoder::Encode(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& out) {
+    std::size_t packedSize = 0;
+    if (!Encode(data, size, out, packedSize)) return false;
+    out.resize(packedSize);
+    return true;
+}
+
+bool MszipEncoder::Encode(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& out,
+                          std::size_t& packedSize) {
     if (!m_ok || size > kBlockSize) return false;
+    if (m_resetPending) {
+        m_resetPending = false;
+        m_ok = deflateReset(&m_stream) == Z_OK;
+        if (!m_ok) return false;
+    }
     // "CK", the block's deflate data ended by a sync flush (byte-aligned, the
     // stream and its history kept for the next block), then an empty final
     // fixed block, so the block is a complete deflate stream on its own.
-    out.resize(2 + deflateBound(&m_stream, static_cast<uLong>(size)) + 16);
+    const std::size_t room = 2 + deflateBound(&m_stream, static_cast<uLong>(size)) + 16;
+    if (out.size() < room) out.resize(room);
     out[0] = 'C';
     out[1] = 'K';
     m_stream.next_in = const_cast<Bytef*>(data);
     m_stream.avail_in = static_cast<uInt>(size);
     std::size_t used = 2;
     for (;;) {
+        // Two bytes stay free for the final block.
         m_stream.next_out = out.data() + used;
-        m_stream.avail_out = static_cast<uInt>(out.size() - used);
+        m_stream.avail_out = static_cast<uInt>(out.size() - 2 - used);
         const int result = deflate(&m_stream, Z_SYNC_FLUSH);
-        used = out.size() - m_stream.avail_out;
+        used = out.size() - 2 - m_stream.avail_out;
         // Z_BUF_ERROR: nothing was given since the last flush.
         if (result != Z_OK && !(result == Z_BUF_ERROR && m_stream.avail_in == 0)) {
             m_ok = false;
@@ -71,9 +87,9 @@ bool MszipEncoder::Encode(const std::uint8_t* data, std::size_t size, std::vecto
         if (m_stream.avail_out != 0) break;
         out.resize(out.size() * 2);
     }
-    out.resize(used + 2);
     out[used] = 0x03;  // BFINAL 1, BTYPE 01 (fixed codes)
     out[used + 1] = 0x00;  // end-of-block code 256, seven zero bits
+    packedSize = used + 2;
     return true;
 }
 

@@ -70,12 +70,17 @@ public:
     // Replaces out by the block of size (at most kBlockSize) bytes. After a
     // failure the encoder stays failed.
     bool Encode(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& out);
+    // The same into the first packedSize bytes of out, which only grows (its
+    // bytes beyond the block left as they were), so a buffer kept between
+    // blocks is made ready once.
+    bool Encode(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& out, std::size_t& packedSize);
     // A new folder starts without history.
     void Reset();
 
 private:
     z_stream m_stream{};
     bool m_ok = false;
+    bool m_resetPending = false;  // the stream's history dropped before the next block
 };
 
 // Decompresses MSZIP blocks in folder order. Each block is a deflate stream
