@@ -3,13 +3,14 @@
 // shipped product cabinet): its document and printer sheets show every
 // page with controls and no fault, each popup a page's button opens shows
 // nothing wrong (the document sheet's of a line that offers more than its
-// family's model), the product-line tables its family's dispatchers give
-// the line hand the engine the rows their gates leave for its model, a
-// fresh job carries each default of the line's product data as a value its
-// rules allow, and the paper page shows the job's print quality and names
-// the output bins apart.
+// family's model), the engine gets the line's rows (those of the tables
+// only product lines run, and those its family's tables gate on its
+// product id or model name), a fresh job carries each default of the
+// line's product data as a value its rules allow, and the paper page shows
+// the job's print quality and names the output bins apart.
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <regex>
@@ -39,100 +40,373 @@ using kqguitest::ShippedQueue;
 // The top and bottom areas of the document sheet.
 constexpr unsigned long kTopAndBottomAreas = 3;
 
-// The rows each line's product-line tables hand over, by member: the
-// tables its family's dispatchers give the line (some share another line's
-// table, DWNY's is DRUN's), each with the rows its gates leave for the
-// line's shipped model. A line missing here gets no product-line table.
+// Each line's rows, by member, as the rule tables give them: the members
+// only product lines run (a line's own tables, some shared with another
+// line: DWNY's are DRUN's) with the rows their gates leave for the line's
+// shipped model, and the rows a family's table gates on the line's product
+// id or model name (AddVantraConstraints' rows 11 to 15 for "1833",
+// AddQuentaUIConstraints' rows 25 to 30 for "4423"). The queue has its
+// family's model's facts (driver language, colour, engine).
 const std::map<std::string, std::map<std::string, size_t>> kLineTables = {
-    {"DXUZ", {{"AddOstrelLineDXUZUIConstraints", 12}}},
-    {"DN28", {
-         {"AddDN28ConstraintsInstallableOpt", 1}, {"AddDS48ConstraintsOutputDestination", 13},
-         {"AddDS48ConstraintsPageDelivery", 3}, {"AddDS48ConstraintsTray", 9}, {"AddOstrelLineDS48UIConstraints", 28}}},
-    {"DK48", {
-         {"AddDK48Constraints", 1}, {"AddDK48ConstraintsOutputDestination", 13}, {"AddOstrelLineDK48UIConstraints", 15}}},
-    {"DS48", {
-         {"AddDS48ConstraintsInstallableOpt", 4}, {"AddDS48ConstraintsOutputDestination", 13},
-         {"AddDS48ConstraintsPageDelivery", 3}, {"AddDS48ConstraintsTray", 9}, {"AddOstrelLineDS48UIConstraints", 26}}},
-    {"DNJB", {{"AddDNJBConstraintsOutputDestination", 6}, {"AddOstrelLineDNJBUIConstraints", 23}}},
-    {"DRUN", {
-         {"AddDRUNConstraintsInstallableOpt", 1}, {"AddDRUNConstraintsOutputDestination", 7},
-         {"AddDRUNConstraintsTray", 2}, {"AddOstrelLineDRUNUIConstraints", 16}}},
-    {"DWNY", {
-         {"AddDRUNConstraintsInstallableOpt", 1}, {"AddDRUNConstraintsOutputDestination", 7},
-         {"AddDRUNConstraintsTray", 2}, {"AddOstrelLineDRUNUIConstraints", 16}}},
-    {"DRUE", {{"AddOstrelLineDRUEUIConstraints", 3}}},
-    {"DEKV", {
-         {"AddDG48ConstraintsInstallableOpt", 2}, {"AddDG48ConstraintsOutputDestination", 6},
-         {"AddDG48ConstraintsOutputDestination2", 1}, {"AddDG48ConstraintsOutputDestination3", 10},
-         {"AddDG48ConstraintsTray", 1}, {"AddOstrelLineDG48UIConstraints", 17}}},
-    {"DR83", {{"AddOstrelLineDR83UIConstraints", 7}}},
-    {"DS83", {
-         {"AddDS83ConstraintsOutputDestination", 8}, {"AddDS83ConstraintsTray", 3},
-         {"AddOstrelLineDK48UIConstraints", 15}, {"AddOstrelLineDS83UIConstraints", 8}}},
-    {"DWFY", {
-         {"AddDS83ConstraintsOutputDestination", 8}, {"AddDS83ConstraintsTray", 3},
-         {"AddOstrelLineDK48UIConstraints", 15}, {"AddOstrelLineDS83UIConstraints", 8}}},
-    {"DRYW", {{"AddDV98ConstraintsTray", 1}, {"AddOstrelLineDR83UIConstraints", 7}}},
-    {"DRKW", {{"AddOstrelLineDR83UIConstraints", 7}, {"AddOstrelLineDRKXUIConstraints", 5}}},
-    {"DRKX", {{"AddOstrelLineDR83UIConstraints", 7}, {"AddOstrelLineDRKXUIConstraints", 5}}},
-    {"9233", {{"Add9233ConstraintsInstallableOpt", 6}, {"Add9233ConstraintsMedia", 18}}},
-    {"DV98", {{"AddDV98ConstraintsTray", 1}, {"AddOstrelLineDR83UIConstraints", 7}}},
-    {"9933", {{"Add9933ConstraintsInstallableOpt", 1}, {"Add9933ConstraintsMedia", 15}}},
-    {"YP9", {{"AddQuillSPYp9UIConstraints", 3}}},
-    {"YP9H", {{"AddQuillSPYp9UIConstraints", 3}}},
-    {"MTT", {{"AddQuillSPMttUIConstraints", 2}}},
-    {"MTTH", {{"AddQuillSPMttUIConstraints", 2}}},
-    {"JNR", {{"AddQuillSPJnrUIConstraints", 10}}},
-    {"JNR5", {{"AddQuillSPJnrUIConstraints", 10}}},
-    {"RZKX", {{"AddQuillSPRzkxUIConstraints", 43}}},
-    {"RZKH", {{"AddQuillSPRzkxUIConstraints", 43}}},
-    {"BOC", {{"AddQuillSPBocUIConstraints", 81}}},
-    {"BOCH", {{"AddQuillSPBocUIConstraints", 81}}},
-    {"BCH", {{"AddQuillSPBocUIConstraints", 81}}},
-    {"XALH", {{"AddQuillSPXaluUIConstraints", 14}}},
-    {"VR75", {{"AddQuillSPVr75UIConstraints", 4}}},
-    {"PVUE", {{"AddFennicLinePVUEFinishingUIConstraints", 17}, {"AddFennicLinePVUEOutputDestinationUIConstraints", 5}}},
-    {"PJSY", {{"AddFennicLinePJSYOutputDestinationUIConstraints", 9}, {"AddFennicPJSYFinishingUIConstraints", 40}}},
-    {"PLUZ", {{"AddFennicLinePLUZFinishingUIConstraints", 17}, {"AddFennicLinePLUZOutputDestinationUIConstraints", 3}}},
-    {"PNYB", {{"AddFennicLinePNYBFinishingUIConstraints", 19}, {"AddFennicLinePNYBOutputDestinationUIConstraints", 5}}},
+    {"VBUE", {
+         {"AddCaldrisControllerConstraintsAdvanced", 3}, {"AddCaldrisVBUEFinishingUIConstraints", 15},
+         {"AddVBUEConstraintsFinishing", 18}, {"AddVBUEConstraintsInstallableOpt", 10},
+         {"AddVBUEConstraintsOutputDestination", 14}, {"AddVBUEConstraintsTray", 7}}},
+    {"VBUZ", {
+         {"AddCaldrisConstraints", 1}, {"AddCaldrisControllerConstraintsResolution", 2},
+         {"AddCaldrisUIConstraints", 1}, {"AddCaldrisVBUZFinishingUIConstraints", 5},
+         {"AddVBUZConstraintsFinishing", 12}, {"AddVBUZConstraintsOutputDestination", 6},
+         {"AddVBUZConstraintsTray", 8}}},
+    {"BUFV", {
+         {"AddCaldrisConstraints", 1}, {"AddCaldrisControllerConstraintsResolution", 2},
+         {"AddCaldrisUIConstraints", 1}, {"AddCaldrisVBUZFinishingUIConstraints", 5},
+         {"AddVBUZConstraintsFinishing", 12}, {"AddVBUZConstraintsOutputDestination", 6},
+         {"AddVBUZConstraintsTray", 8}}},
+    {"DQ83", {
+         {"AddCaldrisControllerConstraintsResolution", 1}, {"AddCaldrisDQ83FinishingUIConstraints", 25},
+         {"AddDQ83ConstraintsFinishing", 7}, {"AddDQ83ConstraintsInstallableOpt", 3},
+         {"AddDQ83ConstraintsOutputDestination", 25}, {"AddDQ83ConstraintsTray", 8}}},
+    {"PVUE", {
+         {"AddFennicControllerConstraints", 1}, {"AddFennicControllerConstraintsBypassTrayFeedEdge", 1},
+         {"AddFennicControllerConstraintsInstallableOpt", 6}, {"AddFennicControllerConstraintsTray", 2},
+         {"AddFennicLinePVUEFinishingUIConstraints", 17},
+         {"AddFennicLinePVUEOutputDestinationUIConstraints", 5}}},
+    {"PJSY", {
+         {"AddFennicControllerConstraints", 1}, {"AddFennicControllerConstraintsBypassTrayFeedEdge", 2},
+         {"AddFennicControllerConstraintsFinishing", 2}, {"AddFennicControllerConstraintsInstallableOpt", 6},
+         {"AddFennicControllerConstraintsOutputDestination", 1}, {"AddFennicControllerConstraintsTray", 2},
+         {"AddFennicCoversUIConstraints", 1}, {"AddFennicLinePJSYOutputDestinationUIConstraints", 9},
+         {"AddFennicPJSYFinishingUIConstraints", 40}, {"AddPaperInfoAndTrayUIConstraints", 2}}},
+    {"PLUZ", {
+         {"AddEnvelopeSizeTypeConstraintsBidirectional", 1}, {"AddFennicControllerConstraints", 2},
+         {"AddFennicControllerConstraintsBypassTrayFeedEdge", 2},
+         {"AddFennicControllerConstraintsFinishing", 8}, {"AddFennicControllerConstraintsInstallableOpt", 5},
+         {"AddFennicCoversUIConstraints", 1}, {"AddFennicLinePLUZFinishingUIConstraints", 17},
+         {"AddFennicLinePLUZOutputDestinationUIConstraints", 3}, {"AddPaperInfoAndTrayUIConstraints", 1}}},
+    {"PNYB", {
+         {"AddFennicControllerConstraints", 3}, {"AddFennicControllerConstraintsInstallableOpt", 3},
+         {"AddFennicControllerConstraintsOutputDestination", 1}, {"AddFennicControllerConstraintsTray", 1},
+         {"AddFennicCoversUIConstraints", 1}, {"AddFennicLinePNYBFinishingUIConstraints", 19},
+         {"AddFennicLinePNYBOutputDestinationUIConstraints", 5}}},
     {"PDKL", {
+         {"AddFennicControllerConstraints", 4}, {"AddFennicControllerConstraintsBypassTrayFeedEdge", 2},
+         {"AddFennicControllerConstraintsFinishing", 8}, {"AddFennicControllerConstraintsInstallableOpt", 4},
+         {"AddFennicControllerConstraintsOutputDestination", 6}, {"AddFennicCoversUIConstraints", 1},
          {"AddFennicLinePDKLOutputDestinationUIConstraints", 19}, {"AddFennicPDKLFinishingUIConstraints", 8},
          {"AddFennicPUKLFinishingUIConstraints", 44}, {"AddPUKLConstraintsTray", 14}}},
     {"PRZB", {
+         {"AddFennicControllerConstraintsFinishing", 4}, {"AddFennicControllerConstraintsInstallableOpt", 3},
+         {"AddFennicControllerConstraintsOutputDestination", 4}, {"AddFennicCoversUIConstraints", 2},
          {"AddFennicPRZBFinishingUIConstraints", 37}, {"AddFennicPRZBOutputDestinationUIConstraints", 5},
          {"AddPRZBConstraintsTray", 10}}},
     {"PRZK", {
+         {"AddFennicControllerConstraints", 3}, {"AddFennicControllerConstraintsBypassTrayFeedEdge", 2},
+         {"AddFennicControllerConstraintsFinishing", 8}, {"AddFennicControllerConstraintsInstallableOpt", 5},
+         {"AddFennicControllerConstraintsOutputDestination", 3}, {"AddFennicCoversUIConstraints", 3},
          {"AddFennicLinePUKLOutputDestinationUIConstraints", 19}, {"AddFennicPRZKFinishingUIConstraints", 51},
          {"AddPRZKConstraintsTray", 13}}},
-    {"VBUE", {
-         {"AddCaldrisVBUEFinishingUIConstraints", 15}, {"AddVBUEConstraintsFinishing", 18},
-         {"AddVBUEConstraintsInstallableOpt", 10}, {"AddVBUEConstraintsOutputDestination", 14},
-         {"AddVBUEConstraintsTray", 7}}},
-    {"VBUZ", {
-         {"AddCaldrisVBUZFinishingUIConstraints", 5}, {"AddVBUZConstraintsFinishing", 12},
-         {"AddVBUZConstraintsOutputDestination", 6}, {"AddVBUZConstraintsTray", 8}}},
-    {"BUFV", {
-         {"AddCaldrisVBUZFinishingUIConstraints", 5}, {"AddVBUZConstraintsFinishing", 12},
-         {"AddVBUZConstraintsOutputDestination", 6}, {"AddVBUZConstraintsTray", 8}}},
-    {"DQ83", {
-         {"AddCaldrisDQ83FinishingUIConstraints", 25}, {"AddDQ83ConstraintsFinishing", 7},
-         {"AddDQ83ConstraintsInstallableOpt", 3}, {"AddDQ83ConstraintsOutputDestination", 25},
-         {"AddDQ83ConstraintsTray", 8}}},
+    {"DXUZ", {
+         {"AddCommonOstrelConstraints3", 8}, {"AddOstrelCoversUIConstraints", 1},
+         {"AddOstrelLineDXUZUIConstraints", 12}, {"AddOstrelUIConstraints", 1}}},
+    {"DN28", {
+         {"AddCommonOstrelConstraints", 2}, {"AddCommonOstrelConstraints2", 1},
+         {"AddCommonOstrelConstraints3", 18}, {"AddDN28ConstraintsInstallableOpt", 1},
+         {"AddDS48ConstraintsOutputDestination", 13}, {"AddDS48ConstraintsPageDelivery", 3},
+         {"AddDS48ConstraintsTray", 9}, {"AddOstrelConstraintsInstallableOpt", 2},
+         {"AddOstrelCoversUIConstraints", 3}, {"AddOstrelLineDS48UIConstraints", 28},
+         {"AddOstrelUIConstraints", 5}, {"AddPaperInfoAndTrayUIConstraints", 1}}},
+    {"DK48", {
+         {"AddCommonOstrelConstraints2", 2}, {"AddCommonOstrelConstraints3", 1}, {"AddDK48Constraints", 1},
+         {"AddDK48ConstraintsOutputDestination", 13}, {"AddMorlithBasedConstraints", 3},
+         {"AddOstrelConstraintsInstallableOpt", 3}, {"AddOstrelCoversUIConstraints", 2},
+         {"AddOstrelLineDK48UIConstraints", 15}, {"AddOstrelUIConstraints", 7}}},
+    {"DS48", {
+         {"AddCommonOstrelConstraints", 2}, {"AddCommonOstrelConstraints2", 3},
+         {"AddCommonOstrelConstraints3", 17}, {"AddDS48ConstraintsInstallableOpt", 4},
+         {"AddDS48ConstraintsOutputDestination", 13}, {"AddDS48ConstraintsPageDelivery", 3},
+         {"AddDS48ConstraintsTray", 9}, {"AddOstrelConstraintsInstallableOpt", 2},
+         {"AddOstrelCoversUIConstraints", 1}, {"AddOstrelLineDS48UIConstraints", 26},
+         {"AddOstrelUIConstraints", 6}, {"AddPaperInfoAndTrayUIConstraints", 1}}},
+    {"DNJB", {
+         {"AddCommonOstrelConstraints2", 2}, {"AddCommonOstrelConstraints3", 1},
+         {"AddDNJBConstraintsOutputDestination", 6}, {"AddMorlithBasedConstraints", 3},
+         {"AddOstrelConstraints", 3}, {"AddOstrelConstraintsInstallableOpt", 1},
+         {"AddOstrelCoversUIConstraints", 1}, {"AddOstrelLineDNJBUIConstraints", 23},
+         {"AddOstrelUIConstraints", 10}}},
+    {"DRUN", {
+         {"AddCommonOstrelConstraints", 2}, {"AddCommonOstrelConstraints2", 1},
+         {"AddDRUNConstraintsInstallableOpt", 1}, {"AddDRUNConstraintsOutputDestination", 7},
+         {"AddDRUNConstraintsTray", 2}, {"AddOstrelConstraints", 6}, {"AddOstrelConstraintsInstallableOpt", 2},
+         {"AddOstrelCoversUIConstraints", 2}, {"AddOstrelLineDRUNUIConstraints", 16},
+         {"AddOstrelProductLineUIConstraints", 3}, {"AddOstrelUIConstraints", 6}}},
+    {"DWNY", {
+         {"AddCommonOstrelConstraints", 2}, {"AddCommonOstrelConstraints2", 1},
+         {"AddCommonOstrelConstraints3", 2}, {"AddDRUNConstraintsInstallableOpt", 1},
+         {"AddDRUNConstraintsOutputDestination", 7}, {"AddDRUNConstraintsTray", 2}, {"AddOstrelConstraints", 6},
+         {"AddOstrelConstraintsInstallableOpt", 2}, {"AddOstrelCoversUIConstraints", 2},
+         {"AddOstrelLineDRUNUIConstraints", 16}, {"AddOstrelProductLineUIConstraints", 3},
+         {"AddOstrelUIConstraints", 6}}},
+    {"DRUE", {
+         {"AddCommonOstrelConstraints", 1}, {"AddDRUEConstriants", 28}, {"AddOstrelLineDRUEUIConstraints", 3}}},
+    {"DEKV", {
+         {"AddCommonOstrelConstraints", 1}, {"AddCommonOstrelConstraints2", 4},
+         {"AddCommonOstrelConstraints3", 4}, {"AddDG48ConstraintsInstallableOpt", 2},
+         {"AddDG48ConstraintsOutputDestination", 6}, {"AddDG48ConstraintsOutputDestination2", 1},
+         {"AddDG48ConstraintsOutputDestination3", 10}, {"AddDG48ConstraintsTray", 1},
+         {"AddOstrelConstraints", 3}, {"AddOstrelConstraintsInstallableOpt", 3},
+         {"AddOstrelCoversUIConstraints", 4}, {"AddOstrelLineDG48UIConstraints", 17},
+         {"AddOstrelUIConstraints", 14}, {"AddSolbrimBasedConstraints", 5}}},
+    {"DR83", {
+         {"AddCommonOstrelConstraints", 1}, {"AddCommonOstrelConstraints3", 10},
+         {"AddOstrelCoversUIConstraints", 2}, {"AddOstrelLineDR83UIConstraints", 7}}},
+    {"DS83", {
+         {"AddCommonOstrelConstraints", 1}, {"AddCommonOstrelConstraints2", 2},
+         {"AddCommonOstrelConstraints3", 1}, {"AddDS83ConstraintsOutputDestination", 8},
+         {"AddDS83ConstraintsTray", 3}, {"AddMorlithBasedConstraints", 3}, {"AddOstrelConstraints", 2},
+         {"AddOstrelConstraintsInstallableOpt", 2}, {"AddOstrelCoversUIConstraints", 2},
+         {"AddOstrelLineDK48UIConstraints", 15}, {"AddOstrelLineDS83UIConstraints", 8},
+         {"AddOstrelUIConstraints", 12}}},
+    {"DWFY", {
+         {"AddCommonOstrelConstraints", 1}, {"AddCommonOstrelConstraints2", 1},
+         {"AddDS83ConstraintsOutputDestination", 8}, {"AddDS83ConstraintsTray", 3},
+         {"AddMorlithBasedConstraints", 3}, {"AddOstrelConstraints", 2},
+         {"AddOstrelConstraintsInstallableOpt", 2}, {"AddOstrelCoversUIConstraints", 2},
+         {"AddOstrelLineDK48UIConstraints", 15}, {"AddOstrelLineDS83UIConstraints", 8},
+         {"AddOstrelUIConstraints", 8}}},
+    {"DRYW", {
+         {"AddCommonOstrelConstraints", 2}, {"AddCommonOstrelConstraints3", 13}, {"AddDV98ConstraintsTray", 1},
+         {"AddOstrelConstraintsInstallableOpt", 1}, {"AddOstrelCoversUIConstraints", 1},
+         {"AddOstrelLineDR83UIConstraints", 7}}},
+    {"DRKW", {
+         {"AddCommonOstrelConstraints", 2}, {"AddCommonOstrelConstraints3", 13},
+         {"AddOstrelConstraintsInstallableOpt", 1}, {"AddOstrelCoversUIConstraints", 2},
+         {"AddOstrelLineDR83UIConstraints", 7}, {"AddOstrelLineDRKXUIConstraints", 5}}},
+    {"DRKX", {
+         {"AddCommonOstrelConstraints", 2}, {"AddCommonOstrelConstraints3", 4},
+         {"AddOstrelConstraintsInstallableOpt", 1}, {"AddOstrelCoversUIConstraints", 1},
+         {"AddOstrelLineDR83UIConstraints", 7}, {"AddOstrelLineDRKXUIConstraints", 5}}},
+    {"9233", {
+         {"Add9233ConstraintsInstallableOpt", 6}, {"Add9233ConstraintsMedia", 18},
+         {"AddCommonOstrelConstraints", 1}, {"AddEnvelopeSizeTypeConstraintsBidirectional", 1}}},
+    {"DV98", {
+         {"AddCommonOstrelConstraints", 2}, {"AddCommonOstrelConstraints3", 13}, {"AddDV98ConstraintsTray", 1},
+         {"AddOstrelConstraintsInstallableOpt", 1}, {"AddOstrelCoversUIConstraints", 2},
+         {"AddOstrelLineDR83UIConstraints", 7}}},
+    {"9933", {
+         {"Add9933ConstraintsInstallableOpt", 1}, {"Add9933ConstraintsMedia", 15},
+         {"AddCommonOstrelConstraints", 1}}},
+    {"1833", {{"AddVantraConstraints", 9}}},
+    {"1873", {{"AddVantraConstraints", 7}}},
+    {"2583", {{"AddVantraConstraints", 8}}},
+    {"2923", {{"AddVantraConstraints", 6}}},
+    {"2983", {{"AddVantraConstraints", 4}}},
+    {"4133", {{"AddQuentaUIConstraints", 3}, {"AddVantraConstraints", 12}}},
+    {"4423", {
+         {"AddQuentaUIConstraints", 6}, {"AddVantraConstraints", 5},
+         {"AddVantraConstraintsOutputDestination", 1}}},
+    {"4483", {
+         {"AddQuentaUIConstraints", 3}, {"AddVantraConstraints", 10},
+         {"AddVantraConstraintsOutputDestination", 1}}},
+    {"5151", {{"AddVantraConstraints", 2}}},
+    {"6133", {{"AddVantraConstraints", 8}}},
+    {"6623", {{"AddVantraConstraints", 4}}},
+    {"662X", {{"AddVantraConstraints", 4}}},
+    {"6823", {{"AddVantraConstraints", 5}}},
+    {"682X", {{"AddVantraConstraints", 4}}},
+    {"6883", {{"AddVantraConstraints", 9}}},
+    {"8833", {
+         {"AddPaperInfoAndTrayUIConstraints", 1}, {"AddQuentaUIConstraints", 2}, {"AddVantraConstraints", 10},
+         {"AddVantraConstraintsOutputDestination", 1}}},
+    {"8883", {
+         {"AddPaperInfoAndTrayUIConstraints", 1}, {"AddQuentaUIConstraints", 2}, {"AddVantraConstraints", 10},
+         {"AddVantraConstraintsOutputDestination", 1}}},
+    {"XWLA", {{"AddVantraConstraints", 10}}},
+    {"WLAV", {{"AddVantraConstraints", 10}}},
+    {"XFKY", {{"AddVantraConstraints", 17}}},
+    {"YP9", {
+         {"AddProductionConstraintsHalftone", 1}, {"AddProductionConstraintsOutputDestination", 3},
+         {"AddQuillSPYp9UIConstraints", 3}}},
+    {"YP9H", {{"AddProductionConstraintsOutputDestination", 3}, {"AddQuillSPYp9UIConstraints", 3}}},
+    {"MTT", {
+         {"AddProductionConstraints", 2}, {"AddProductionConstraintsHalftone", 2},
+         {"AddQuillSPMttUIConstraints", 2}}},
+    {"MTTH", {
+         {"AddProductionConstraints", 2}, {"AddProductionConstraintsHalftone", 1},
+         {"AddQuillSPMttUIConstraints", 2}}},
+    {"JNR", {
+         {"AddProductionConstraints", 3}, {"AddProductionConstraintsHalftone", 1},
+         {"AddProductionConstraintsOutputDestination", 3}, {"AddQuillSPJnrUIConstraints", 10},
+         {"AddQuillSPProductLineUIConstraints", 1}}},
+    {"JNR5", {
+         {"AddProductionConstraints", 1}, {"AddProductionConstraintsHalftone", 1},
+         {"AddProductionConstraintsOutputDestination", 3}, {"AddQuillSPJnrUIConstraints", 10}}},
+    {"RZKX", {
+         {"AddProductionConstraints", 10}, {"AddProductionConstraintsHalftone", 1},
+         {"AddProductionConstraintsOutputDestination", 4}, {"AddQuillSPCommonFinishingUIConstraints", 35},
+         {"AddQuillSPRzkxUIConstraints", 43}, {"AddQuillSPUIConstraints", 4}}},
+    {"RZKH", {
+         {"AddProductionConstraints", 10}, {"AddProductionConstraintsOutputDestination", 4},
+         {"AddQuillSPCommonFinishingUIConstraints", 35}, {"AddQuillSPRzkxUIConstraints", 43},
+         {"AddQuillSPUIConstraints", 4}}},
+    {"1773", {
+         {"AddProductionConstraints", 9}, {"AddProductionConstraintsHalftone", 4},
+         {"AddQuillSPCommonFinishingUIConstraints", 53}, {"AddQuillSPProductLineUIConstraints", 4},
+         {"AddQuillSPUIConstraints", 4}}},
+    {"177H", {
+         {"AddProductionConstraints", 9}, {"AddProductionConstraintsHalftone", 4},
+         {"AddQuillSPCommonFinishingUIConstraints", 53}, {"AddQuillSPProductLineUIConstraints", 4},
+         {"AddQuillSPUIConstraints", 4}}},
+    {"BOC", {
+         {"AddProductionConstraints", 2}, {"AddProductionConstraintsHalftone", 1},
+         {"AddProductionConstraintsOutputDestination", 13}, {"AddQuillSPBocUIConstraints", 81},
+         {"AddQuillSPUIConstraints", 3}}},
+    {"BOCH", {
+         {"AddProductionConstraints", 2}, {"AddProductionConstraintsHalftone", 1},
+         {"AddProductionConstraintsOutputDestination", 13}, {"AddQuillSPBocUIConstraints", 81},
+         {"AddQuillSPUIConstraints", 3}}},
+    {"BCH", {
+         {"AddProductionConstraints", 2}, {"AddProductionConstraintsHalftone", 1},
+         {"AddProductionConstraintsOutputDestination", 13}, {"AddQuillSPBocUIConstraints", 81},
+         {"AddQuillSPUIConstraints", 3}}},
+    {"XALH", {
+         {"AddProductionConstraints", 11}, {"AddProductionConstraintsOutputDestination", 1},
+         {"AddQuillSPCommonFinishingUIConstraints", 53}, {"AddQuillSPProductLineUIConstraints", 2},
+         {"AddQuillSPXaluUIConstraints", 14}}},
+    {"VR75", {
+         {"AddProductionConstraintsHalftone", 1}, {"AddQuillSPUIConstraints", 2},
+         {"AddQuillSPVr75UIConstraints", 4}}},
+    {"763N", {
+         {"AddProductionConstraintsHalftone", 1}, {"AddQuillSP763UIConstraints", 2},
+         {"AddQuillSPBindStapleUIConstraints", 5}, {"AddQuillSPUIConstraints", 5}}},
+    {"763H", {{"AddProductionConstraintsHalftone", 1}, {"AddQuillSP763UIConstraints", 2}}},
 };
 
-// The members of a trace that are product-line tables: named after a line
-// ("AddVBUEConstraintsTray", "AddFennicLinePVUEOutputDestinationUIConstraints",
-// "AddQuillSPRzkxUIConstraints"), by their rows in the trace.
-std::map<std::string, size_t> LineTableRows(const std::vector<std::string>& trace) {
-    std::string ids;
-    for (const std::string& id : kqrules::ShippedLineIds()) ids += (ids.empty() ? "" : "|") + id;
-    for (const char* id : {"VSJG", "PUKL", "DG48", "OBYC", "XALU"}) ids += std::string("|") + id;
-    const std::regex line("(Add|Line|Caldris|Fennic|QuillSP|Ostrel)(" + ids + ")(Constraints|UI|Finishing|Output)",
-                          std::regex::icase);
+// The rule members' data (deviceinterface/rules, uicomponent/rules): each
+// member's gate definitions and the call rows that run it.
+class RuleData {
+public:
+    RuleData() {
+        const std::string root = std::string(KQ_PRODUCT_TABLES) + "/../../";
+        for (const char* folder : {"deviceinterface/rules/", "uicomponent/rules/"}) {
+            for (const std::vector<std::string>& row : Rows(root + folder + "gates.tsv"))
+                if (row.size() >= 3) m_gates[row[0]][row[1]] = row[2];
+            for (const std::vector<std::string>& row : Rows(root + folder + "members.tsv"))
+                if (!row.empty()) m_members.push_back(row[0]);
+        }
+        for (const std::string& member : m_members)
+            for (const kqrules::DataLine& line : kqrules::ReadDataFile(member))
+                if (line.row == "call") {
+                    const std::string callee = line.trigger.substr(1, line.trigger.find('`', 1) - 1);
+                    m_callers[callee].push_back({member, Written(member, line.gate)});
+                }
+    }
+
+    // The gate cell with the member's named gates written out.
+    std::string Written(const std::string& member, const std::string& gate) const {
+        const auto named = m_gates.find(member);
+        if (named == m_gates.end()) return gate;
+        static const std::regex word("\\$?[A-Za-z_][A-Za-z0-9_]*|\"[^\"]*\"|`[^`]*`");
+        std::string written;
+        size_t at = 0;
+        for (std::sregex_iterator it(gate.begin(), gate.end(), word), end; it != end; ++it) {
+            written += gate.substr(at, it->position() - at);
+            const auto found = named->second.find(it->str());
+            written += found == named->second.end() ? it->str() : "(" + Written(member, found->second) + ")";
+            at = it->position() + it->length();
+        }
+        return written + gate.substr(at);
+    }
+
+    // Whether a written gate tests the product id or model name for the
+    // line (LINE null: for any line) other than under a "not".
+    static bool NamesLine(const std::string& gate, const kqrules::ShippedLine* line) {
+        static const std::regex test("(id|model) (=|in|has) (\"[^\"]*\"|\\{[^}]*\\})");
+        for (std::sregex_iterator it(gate.begin(), gate.end(), test), end; it != end; ++it) {
+            if (Negated(gate, it->position())) continue;
+            if (line == nullptr) return true;
+            const std::string what = (*it)[1], how = (*it)[2], listed = (*it)[3];
+            const std::string& fact = what == "id" ? line->id : line->model;
+            if (how == "has" ? fact.find(listed.substr(1, listed.size() - 2)) != std::string::npos
+                             : listed.find("\"" + fact + "\"") != std::string::npos)
+                return true;
+        }
+        return false;
+    }
+
+    // Whether the member runs only through calls a product line's gate
+    // holds: each of its call rows tests the product, or lies in such a
+    // member.
+    bool RunsForLinesOnly(const std::string& member) const {
+        const auto found = m_callers.find(member);
+        if (found == m_callers.end()) return false;
+        for (const auto& [caller, gate] : found->second)
+            if (!NamesLine(gate, nullptr) && (caller == member || !RunsForLinesOnly(caller))) return false;
+        return true;
+    }
+
+private:
+    static std::vector<std::vector<std::string>> Rows(const std::string& path) {
+        std::ifstream in(path);
+        if (!in) throw std::runtime_error("cannot read " + path);
+        std::vector<std::vector<std::string>> rows;
+        bool header = true;
+        for (std::string text; std::getline(in, text);) {
+            if (text.empty() || text[0] == '#') continue;
+            if (header) {
+                header = false;
+                continue;
+            }
+            std::vector<std::string> cells;
+            std::stringstream split(text);
+            for (std::string cell; std::getline(split, cell, '\t');) cells.push_back(cell);
+            rows.push_back(cells);
+        }
+        return rows;
+    }
+    // Whether the test at AT stands under an odd number of "not"s: right
+    // after one, or inside brackets that follow one.
+    static bool Negated(const std::string& gate, size_t at) {
+        std::vector<bool> brackets;
+        bool negated = false;
+        for (size_t i = 0; i < at; ++i) {
+            if (gate[i] == '(') {
+                brackets.push_back(i >= 4 && gate.compare(i - 4, 4, "not ") == 0);
+                if (brackets.back()) negated = !negated;
+            } else if (gate[i] == ')' && !brackets.empty()) {
+                if (brackets.back()) negated = !negated;
+                brackets.pop_back();
+            }
+        }
+        if (at >= 4 && gate.compare(at - 4, 4, "not ") == 0) negated = !negated;
+        return negated;
+    }
+
+    std::map<std::string, std::map<std::string, std::string>> m_gates;  // by member: name, definition
+    std::vector<std::string> m_members;
+    std::map<std::string, std::vector<std::pair<std::string, std::string>>> m_callers;  // caller, written gate
+};
+
+// The line's rows of a trace, by member: those of members that run only
+// for product lines (a line's own tables, "AddVBUEConstraintsTray",
+// "AddQuillSP763UIConstraints") and those a family's table gates on the
+// line's product id or model name (AddQuentaUIConstraints' rows for
+// "4423").
+std::map<std::string, size_t> LineRows(const std::vector<std::string>& trace, const kqrules::ShippedLine& line) {
+    static const RuleData data;
     std::map<std::string, size_t> rows;
     for (const std::string& entry : trace) {
         const std::string member = entry.substr(0, entry.find(' '));
-        if (std::regex_search(member, line)) ++rows[member];
+        if (data.RunsForLinesOnly(member)) {
+            ++rows[member];
+            continue;
+        }
+        const kqrules::DataLine* row = nullptr;
+        try {
+            row = kqrules::FindTracedLine(entry);
+        } catch (const std::exception&) {
+            continue;  // rows of the finishing helpers, which no product gates
+        }
+        if (row != nullptr && RuleData::NamesLine(data.Written(member, row->gate), &line)) ++rows[member];
     }
     return rows;
 }
@@ -394,7 +668,7 @@ TEST_P(ProductLineTour, ItsSheetsShowAndItsTablesReachTheEngine) {
         ProductData& product = queue.queue.Queue().Product();
         EXPECT_EQ(kqguitest::Narrow(product.GetPrinterProductUniqueId().c_str()), id);
         EXPECT_EQ(kqguitest::Narrow(product.GetModelName().c_str()), line.model);
-        const std::map<std::string, size_t> rows = LineTableRows(queue.queue.Queue().trace);
+        const std::map<std::string, size_t> rows = LineRows(queue.queue.Queue().trace, line);
         const auto wanted = kLineTables.find(id);
         std::string got;
         for (const auto& [member, count] : rows) got += "{\"" + member + "\", " + std::to_string(count) + "}, ";
