@@ -25,15 +25,36 @@ public:
     int SendRequest(const CZString& deviceAddress, CUtilBase& request);
     // The caller's event (may be null) that ends a wait for an answer.
     void SetStopEvent(HANDLE stopEvent) { m_stopEvent = stopEvent; }
-    // The request's ParseResponse result; 0 on time-out (14005) or stop; -1 when
+    // The request's ParseResponse result for the first datagram that comes
+    // (an answer to another request among them: 14000 and -1, unless
+    // responseId asks for the id); 0 on time-out (14005) or stop; -1 when
     // reading failed or not initialised. sender, when given, receives the
     // numeric address of the datagram read (empty when none was read).
     int GetResponse(CUtilBase& request, INT32* responseId = nullptr, CZString* sender = nullptr);
+
+    // Many answers to one request (a broadcast): a receive buffer of about
+    // bytes (the system may give less; the size in force, 0 when unknown),
+    // and the datagrams read as they are, to be parsed once read.
+    int SetReceiveBuffer(int bytes);
+    struct Datagram {
+        std::vector<BYTE> bytes;
+        alignas(8) unsigned char from[28] = {};
+    };
+    // Waits up to waitMs (the stop event ends the wait) for a datagram, then
+    // reads every datagram waiting, up to max, without waiting again; one
+    // longer than 1472 bytes is dropped. The count read; 0 on time-out
+    // (14005) or stop; -1 when reading failed or not initialised.
+    int ReceiveWaiting(std::vector<Datagram>& datagrams, size_t max, DWORD waitMs);
+    // The request's ParseResponse result for a datagram read; sender
+    // receives its numeric address.
+    static int ParseDatagram(CUtilBase& request, const Datagram& datagram, CZString& sender);
     // Drains, sends and, when something was sent, waits for the answer.
     int Execute(const CZString& deviceAddress, CUtilBase& request, INT32* responseId = nullptr);
 
 private:
     int ClearSocket();
+    // 1 once the socket is readable; 0 after waitMs or on stop; -1 on failure.
+    int WaitReadable(DWORD waitMs);
 
     std::vector<BYTE> m_buffer;
     USHORT m_remotePort = kDefaultPort;

@@ -2,6 +2,7 @@
 
 #include <set>
 #include <thread>
+#include "communications/commdll/CErrorMap.h"
 #include "communications/commdll/CIPAddress.h"
 #include "communications/commdll/CSNMPMediator.h"
 #include "communications/commdll/CSNMPWrapper.h"
@@ -10,6 +11,7 @@
 #include "communications/commdll/USBDiscovery.h"
 #include "environment/TCPMonPort.h"
 #include "platform/system/WinError.h"
+#include "platform/network/WinIpHlpApi.h"
 #include "platform/network/WinSock.h"
 #include "platform/spooler/WinSpool.h"
 #include "platform/process/WinThread.h"
@@ -188,6 +190,8 @@ void DeviceDiscovery::MethodFinished(ThreadRecord* record) {
     record->finished = true;
     for (const auto& other : m_threads)
         if (other->discoveryMethod && !other->finished) return;
+    // The completion's thread reads whether answers were lost.
+    CErrorMap::GetInstance()->SetErrorCode(m_answersLost ? static_cast<DWORD>(WSAENOBUFS) : 0);
     Deliver(DISCOVERY_COMPLETE, nullptr);
 }
 
@@ -246,31 +250,56 @@ void DeviceDiscovery::RunBroadcast(const std::vector<_NetworkAttributes>& networ
         const CZString destination = CIPAddress::CreateBroadcastOrMulticast(network.m_Address, network.m_Mask);
         if (destination.IsBlank()) continue;
         std::set<std::u16string> seen;
+        // Every printer answers every pass: one pass that lost nothing has
+        // taken every answer.
+        bool answered = false, whole = false;
         for (int pass = 0; pass < kBroadcastPasses && !Stopped(); ++pass) {
             CSNMPMediator mediator;
             mediator.SetStopEvent(m_stopEvent);
             if (mediator.Initialize(CZString(u"0.0.0.0"), CSNMPMediator::kDefaultPort) != 1) break;
+            // The answers come at once, faster than they are read one by one.
+            mediator.SetReceiveBuffer(kBroadcastReceiveBytes);
             CSimpleOIDList list;
             list.AddOID(kSysObjectId);
             std::vector<char> name = m_community.GetAsMultiByte();
             CSimpleSNMP request(&list, m_community.IsBlank() ? "public" : name.data(),
                                 m_community.IsBlank() ? "private" : name.data());
+            // Datagrams the system could not deliver while this pass listened
+            // (a full receive buffer among them).
+            MIB_UDPSTATS before{}, after{};
+            const bool counted = GetUdpStatistics(&before) == ERROR_SUCCESS;
             if (mediator.SendRequest(destination, request) <= 0) break;
             std::vector<PrintingDevice> candidates;
-            bool answered = false;
+            std::vector<CSNMPMediator::Datagram> datagrams;
+            bool passAnswered = false;
             for (;;) {
                 if (Stopped()) return;
-                CZString sender;
-                int result = mediator.GetResponse(request, nullptr, &sender);
-                if (result == 0 || (result < 0 && sender.IsBlank())) break;
-                answered = true;
-                PrintingDevice candidate;
-                if (AcceptBroadcastAnswer(result, sender, destination, network.m_Address, list[0]->value, seen,
-                                          candidate))
-                    candidates.push_back(candidate);
+                const int read = mediator.ReceiveWaiting(datagrams, kBroadcastBurst, kBroadcastWaitMs);
+                passAnswered = passAnswered || read > 0;
+                // Parsed once the answers pause (or too many are held): the
+                // reading keeps up with them meanwhile.
+                if (read > 0 && datagrams.size() < kBroadcastBurst) continue;
+                for (const CSNMPMediator::Datagram& datagram : datagrams) {
+                    CZString sender;
+                    const int result = CSNMPMediator::ParseDatagram(request, datagram, sender);
+                    PrintingDevice candidate;
+                    if (AcceptBroadcastAnswer(result, sender, destination, network.m_Address, list[0]->value, seen,
+                                              candidate))
+                        candidates.push_back(candidate);
+                }
+                datagrams.clear();
+                if (read <= 0) break;
             }
+            const bool lost =
+                counted && GetUdpStatistics(&after) == ERROR_SUCCESS && after.dwInErrors != before.dwInErrors;
+            answered = answered || passAnswered;
+            whole = whole || (passAnswered && !lost);
             CommonEnd(candidates);
-            if (!answered) break;
+            if (!passAnswered) break;
+        }
+        if (answered && !whole && !Stopped()) {
+            ZLR_OWN_RESOURCE(m_lock);
+            m_answersLost = true;
         }
     }
 }

@@ -7,6 +7,9 @@
 //
 // Callbacks run on the discovery's threads while its lock "DeviceDiscovery"
 // is held; a callback must not wait for a thread that waits for that lock.
+// At the completion the thread's last error (CSNMPTransaction::GetLastError)
+// is WSAENOBUFS when every pass of a broadcast lost answers (the system
+// dropped datagrams while it listened), so printers may be missing; else 0.
 // A device handed to a callback belongs to the receiver, which returns it
 // with ReleaseObject.
 #include <list>
@@ -33,7 +36,11 @@ public:
     // the window.
     enum { kSweepBatch = 128, kSweepWindowBatches = 4, kSweepWindowMs = 1500, kSweepWaitMs = 2 };
     enum { kSweepReceiveBytes = 100 };
+    // The broadcast: its passes, the wait for each further answer, the
+    // receive buffer that holds the answers of a large office while they
+    // are read, and the most datagrams held before they are parsed.
     enum { kBroadcastPasses = 3, kBroadcastWaitMs = 2000 };
+    enum { kBroadcastReceiveBytes = 2 * 1024 * 1024, kBroadcastBurst = 4096 };
     enum { kWalkupPort = 1204 };
 
     DeviceDiscovery();
@@ -115,6 +122,7 @@ private:
     CZString m_community;
     PrintingDevice::PDLs m_language = PrintingDevice::ANY_PDL;
     std::vector<PrintingDevice> m_found;
+    bool m_answersLost = false;
     std::list<std::unique_ptr<ThreadRecord>> m_threads;
     HANDLE m_stopEvent = nullptr;
     HANDLE m_walkupStopEvent = nullptr;

@@ -262,49 +262,48 @@ TEST(CSNMPTransactionTest, StaleAnswerIsDrainedBeforeTheNextRequest) {
 }
 
 // Each answer is matched to its request by request id: 200 copies of an
-// answer do not answer the requests after it, and answers to other
-// requests before the real one are dropped while the wait goes on.
+// answer, waiting when the next request is sent, do not answer it.
 TEST(CSNMPTransactionTest, OnlyTheAnswerOfItsRequestIsTaken) {
     KQ_IN_NAMESPACE({
         kqtest::TempFolder folder;
         kqtest::SnmpResponder responder;
-        ASSERT_TRUE(responder.Start(folder.Path(), "copies:200,copies:200,copies:200,others-first,copies:200",
-                                    "127.0.0.2", 10));
+        ASSERT_TRUE(responder.Start(folder.Path(), "copies:200", "127.0.0.2", 10));
         WithoutCrypto();
         CSNMPTransaction transaction(static_cast<HANDLE>(nullptr));
         for (int request = 0; request < 3; ++request) {
             SimpleOID record = Record(kqtest::kAgentText);
             ASSERT_EQ(1, transaction.ExecuteOneOID(u"127.0.0.2", &record, SNMP_V1)) << "request " << request;
             EXPECT_EQ("copy", Value(record));
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the copies are waiting now
         }
-        SimpleOID record = Record(kqtest::kAgentText);
-        ASSERT_EQ(1, transaction.ExecuteOneOID(u"127.0.0.2", &record, SNMP_V1));
-        EXPECT_EQ("fresh", Value(record));
         CSimpleOIDList list;
         list.AddOID(W(kqtest::kAgentText).c_str());
         list.AddOID(W(kqtest::kAgentNumber).c_str());
         ASSERT_EQ(1, transaction.ExecuteMultOID(u"127.0.0.2", &list, SNMP_V1));
         EXPECT_EQ("copy", Value(*list[1]));
-        EXPECT_EQ(5, responder.CountOf("v1 a0")) << "one request each, no retry";
+        EXPECT_EQ(4, responder.CountOf("v1 a0")) << "one request each, no retry";
     });
 }
 
 TEST(CSNMPTransactionTest, UnusableAnswersAreRefused) {
     KQ_IN_NAMESPACE({
         kqtest::TempFolder folder;
-        START_RESPONDER(responder, folder, "foreign,truncated,v2c,pdu_a8,null,wrongoid2");
+        START_RESPONDER(responder, folder, "foreign,others-first,truncated,v2c,pdu_a8,null,wrongoid2");
         CSNMPTransaction transaction(static_cast<HANDLE>(nullptr));
-        // An answer to another request is dropped, so none came within the
-        // wait; a cut, SNMPv2c or other-PDU answer is no usable response.
+        // An answer to another request, also one that comes before the
+        // request's own, is no usable response at once, as a cut, SNMPv2c
+        // or other-PDU answer is: the request fails, no wait for another.
         const struct {
             const char* mode;
             int result;
             unsigned error;
-        } answers[] = {{"foreign", -1, 14005u}, {"truncated", -2, 14000u}, {"v2c", -2, 14000u}, {"pdu_a8", -2, 14000u}};
+        } answers[] = {{"foreign", -2, 14000u}, {"others-first", -2, 14000u}, {"truncated", -2, 14000u},
+                       {"v2c", -2, 14000u},     {"pdu_a8", -2, 14000u}};
         for (const auto& a : answers) {
             SimpleOID record = Record(kqtest::kAgentText);
             EXPECT_EQ(a.result, transaction.ExecuteOneOID(u"127.0.0.2", &record, SNMP_V1)) << a.mode;
             EXPECT_EQ(a.error, LastError()) << a.mode;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));  // what else came is waiting, then drained
         }
         // The answer, but with a NULL value.
         SimpleOID record = Record(kqtest::kAgentText);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
+#include <fstream>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -10,13 +12,17 @@
 #include <set>
 #include <string>
 #include <thread>
+#include "communications/commdll/CErrorMap.h"
 #include "communications/commdll/CIPAddress.h"
+#include "communications/commdll/CSNMPTransaction.h"
 #include "communications/commdll/DeviceDiscovery.h"
 #include "environment/TCPMonPort.h"
 #include "tests/support/SnmpPeers.h"
 #include "tests/support/NetNamespace.h"
 #include "tests/support/TestSupport.h"
+#include "platform/network/WinIpHlpApi.h"
 #include "platform/network/WinSock.h"
+#include "platform/system/WinError.h"
 #include "platform/system/WinTime.h"
 
 namespace device_discovery_test {
@@ -302,6 +308,98 @@ TEST(DeviceDiscoveryTest, ExtendSearchAutomaticallyFollowsTcpPorts) {
         }
         EXPECT_EQ((std::multiset<std::string>{"10.9.0.10", "10.9.0.12", "10.9.0.5", "10.9.0.6"}), received.Found());
     }));
+}
+
+// Whether this system gives a socket the receive buffer asked.
+bool ReceiveBufferOfSize(int bytes) {
+    SOCKET probe = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+    int size = 0, length = sizeof size;
+    const bool sized = probe != INVALID_SOCKET &&
+                       setsockopt(probe, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&bytes), sizeof bytes) == 0 &&
+                       getsockopt(probe, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<char*>(&size), &length) == 0 &&
+                       size >= bytes;
+    if (probe != INVALID_SOCKET) closesocket(probe);
+    return sized;
+}
+
+// A large office: 1,000 printers of one /22 answer one broadcast at once,
+// faster than answers are read one by one. Every answer is taken: each
+// printer is delivered, and the completion says nothing was lost.
+TEST(DeviceDiscoveryTest, BroadcastAnsweredByAThousandPrintersTakesEveryAnswer) {
+    KQ_REQUIRE_NET_NAMESPACE();
+    const int kPrinters = 1000;
+    const int result = kqtest::RunInNetNamespace([&] {
+        kqtest::TempFolder folder;
+        kqtest::TestSubnet subnet{"10.9.4.", 22};
+        kqtest::PeerNamespace printers;
+        const std::vector<std::string> addresses = kqtest::BroadcastPrinters::Addresses("10.9.4.3", kPrinters);
+        {
+            std::ofstream batch(folder.Path() + "/addresses");
+            for (const std::string& address : addresses) batch << "addr add " << address << "/32 dev lo\n";
+        }
+        // The printers are reached through their namespace's link address, so
+        // the discovery's side keeps one neighbour, not a thousand.
+        const bool linked =
+            subnet.JoinHere({1}) && subnet.Join(printers, {2}) && printers.Run("ip -batch " + folder.Path() + "/addresses") == 0 &&
+            kqtest::RunCommand("ip route add 10.9.4.0/23 via 10.9.4.2 && ip route add 10.9.6.0/23 via 10.9.4.2") == 0;
+        kqtest::BroadcastPrinters peer;
+        if (!linked || !peer.Start(folder.Path(), "10.9.4.3", kPrinters, "10.9.7.255", printers.Launcher())) {
+            if (kqtest::InCi()) ADD_FAILURE() << (linked ? "the printers did not start" : "the subnet");
+            return kqtest::InCi() ? 1 : 77;
+        }
+        MIB_UDPSTATS before{}, after{};
+        if (GetUdpStatistics(&before) != ERROR_SUCCESS) {
+            ADD_FAILURE() << "no UDP counters";
+            return 1;
+        }
+        Received received;
+        DWORD lastErrorAtCompletion = ~0u;
+        {
+            struct Completion {
+                Received* received;
+                DWORD* error;
+            } completion{&received, &lastErrorAtCompletion};
+            // The completion's thread reads what the discovery left as its last error.
+            auto callback = [](DeviceDiscovery::DiscoveryCallbackType type, PrintingDevice* device, void* data) {
+                auto* self = static_cast<Completion*>(data);
+                if (type == DeviceDiscovery::DISCOVERY_COMPLETE) {
+                    SXError error;
+                    CSNMPTransaction::GetLastError(error);
+                    *self->error = error.code;
+                }
+                Received::Callback(type, device, self->received);
+            };
+            DeviceDiscovery discovery;
+            discovery.Initialize(&completion, callback, Methods({PrintingDevice::SNMP_BROADCAST}), ModelsToDiscover(),
+                                 CZString(), PrintingDevice::ANY_PDL);
+            discovery.DiscoverLocalDevices();
+            EXPECT_TRUE(received.WaitComplete(120));
+        }
+        EXPECT_EQ(static_cast<ULONG>(ERROR_SUCCESS), GetUdpStatistics(&after));
+        const std::multiset<std::string> found = received.Found();
+        std::vector<std::string> missing;
+        for (const std::string& address : addresses)
+            if (found.count(address) != 1) missing.push_back(address);
+        EXPECT_EQ(1, received.completions.load());
+        if (ReceiveBufferOfSize(DeviceDiscovery::kBroadcastReceiveBytes)) {
+            // Every answer of every pass was taken: nothing dropped, nothing missing.
+            EXPECT_EQ(before.dwInErrors, after.dwInErrors);
+            EXPECT_EQ(0u, lastErrorAtCompletion);
+            EXPECT_TRUE(missing.empty()) << missing.size() << " missing, the first " << missing.front();
+        } else if (lastErrorAtCompletion == 0) {
+            // A buffer this system keeps small: a pass that lost nothing took every answer.
+            EXPECT_TRUE(missing.empty()) << missing.size() << " missing, the first " << missing.front();
+        } else {
+            // or the completion says answers were lost.
+            EXPECT_EQ(static_cast<DWORD>(WSAENOBUFS), lastErrorAtCompletion);
+            EXPECT_NE(before.dwInErrors, after.dwInErrors);
+        }
+        std::printf("[ figures  ] %zu of %d printers delivered; %d broadcasts answered, %u datagrams dropped\n",
+                    found.size(), kPrinters, peer.Broadcasts(), after.dwInErrors - before.dwInErrors);
+        return ::testing::Test::HasFailure() ? 1 : 0;
+    });
+    if (result == 77) GTEST_SKIP() << "the broadcast printers could not start";
+    EXPECT_EQ(0, result);
 }
 
 }  // namespace

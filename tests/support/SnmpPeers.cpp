@@ -265,4 +265,47 @@ int SnmpResponder::CountOf(const std::string& line) const {
     return count;
 }
 
+bool BroadcastPrinters::Start(const std::string& folder, const std::string& first, int count,
+                              const std::string& broadcast, const std::vector<std::string>& launcher) {
+    m_log = folder + "/broadcast-printers.log";
+    const std::string ready = folder + "/broadcast-printers.ready";
+    std::vector<std::string> command(launcher);
+    for (const std::string& word : {std::string("python3"), std::string(KQ_BROADCAST_PRINTERS), std::string("--first"),
+                                    first, std::string("--count"), std::to_string(count), std::string("--broadcast"),
+                                    broadcast, std::string("--log"), m_log, std::string("--ready"), ready})
+        command.push_back(word);
+    m_pid = Spawn(command, {});
+    for (int i = 0; i < 400 && m_pid > 0; ++i) {
+        if (access(ready.c_str(), F_OK) == 0) return true;
+        if (!Alive(m_pid)) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    Stop(m_pid);
+    return false;
+}
+
+BroadcastPrinters::~BroadcastPrinters() { Stop(m_pid); }
+
+std::vector<std::string> BroadcastPrinters::Addresses(const std::string& first, int count) {
+    std::vector<std::string> addresses;
+    in_addr start{};
+    if (inet_pton(AF_INET, first.c_str(), &start) != 1) return addresses;
+    for (uint32_t host = ntohl(start.s_addr); static_cast<int>(addresses.size()) < count; ++host) {
+        if ((host & 0xFF) == 0 || (host & 0xFF) == 0xFF) continue;
+        in_addr address{};
+        address.s_addr = htonl(host);
+        char text[INET_ADDRSTRLEN] = {};
+        inet_ntop(AF_INET, &address, text, sizeof text);
+        addresses.push_back(text);
+    }
+    return addresses;
+}
+
+int BroadcastPrinters::Broadcasts() const {
+    std::ifstream in(m_log);
+    int count = 0;
+    in >> count;
+    return count;
+}
+
 }  // namespace kqtest

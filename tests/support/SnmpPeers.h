@@ -84,4 +84,25 @@ private:
     std::string m_log;
 };
 
+// Printers on count consecutive addresses from first (last octets 0 and 255
+// left out) behind one SNMPv1 socket on port 161 of every address
+// (broadcast_printers.py): a broadcast GetRequest to broadcast is answered
+// from every address at once, a request to one of them as a printer whose
+// identification and Printer MIB a discovery reads. launcher runs it inside
+// the namespace holding those addresses. Bounded to 120 seconds.
+class BroadcastPrinters {
+public:
+    bool Start(const std::string& folder, const std::string& first, int count, const std::string& broadcast,
+               const std::vector<std::string>& launcher);
+    ~BroadcastPrinters();
+    // The addresses, in order.
+    static std::vector<std::string> Addresses(const std::string& first, int count);
+    // The broadcasts answered so far.
+    int Broadcasts() const;
+
+private:
+    pid_t m_pid = -1;
+    std::string m_log;
+};
+
 }  // namespace kqtest

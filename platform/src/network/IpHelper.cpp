@@ -1,5 +1,9 @@
 // ICMP echo and the adapter list on the POSIX side of PosixNet.h.
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <new>
 #include <string>
 #include <vector>
@@ -149,5 +153,31 @@ ULONG GetAdaptersInfo(PIP_ADAPTER_INFO adapterInfo, PULONG size) {
         CopyText(info.GatewayList.IpAddress.String, 16, "0.0.0.0");
         CopyText(info.GatewayList.IpMask.String, 16, "0.0.0.0");
     }
+    return ERROR_SUCCESS;
+}
+
+ULONG GetUdpStatistics(PMIB_UDPSTATS stats) {
+    if (stats == nullptr) return ERROR_INVALID_PARAMETER;
+    // "Udp:" twice in the namespace's counters: the names, then the values.
+    std::ifstream counters("/proc/net/snmp");
+    std::vector<std::string> names, values;
+    for (std::string line; std::getline(counters, line);) {
+        if (line.compare(0, 5, "Udp: ") != 0) continue;
+        std::istringstream words(line.substr(5));
+        std::vector<std::string>& into = names.empty() ? names : values;
+        for (std::string word; words >> word;) into.push_back(word);
+        if (!values.empty()) break;
+    }
+    if (names.empty() || names.size() != values.size()) return ERROR_NOT_SUPPORTED;
+    std::map<std::string, DWORD> counter;
+    for (size_t i = 0; i < names.size(); ++i) counter[names[i]] = static_cast<DWORD>(std::strtoull(values[i].c_str(), nullptr, 10));
+    std::memset(stats, 0, sizeof *stats);
+    stats->dwInDatagrams = counter["InDatagrams"];
+    stats->dwNoPorts = counter["NoPorts"];
+    stats->dwInErrors = counter["InErrors"];
+    stats->dwOutDatagrams = counter["OutDatagrams"];
+    std::ifstream sockets("/proc/net/udp");
+    std::string line;
+    for (std::getline(sockets, line); std::getline(sockets, line);) ++stats->dwNumAddrs;
     return ERROR_SUCCESS;
 }

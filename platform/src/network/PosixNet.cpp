@@ -438,6 +438,11 @@ int SetOption(int fd, int winLevel, int winName, const void* value, int length, 
             error = kWsaFault;
             return -1;
         }
+        // Windows gives a receive buffer of the size asked to any process;
+        // beyond the kernel's limit for unprivileged sockets only the forced
+        // form does, where the process may use it.
+        if (name == SO_RCVBUF && option > 0 && ::setsockopt(fd, level, SO_RCVBUFFORCE, &option, sizeof option) == 0)
+            return 0;
         if (::setsockopt(fd, level, name, &option, sizeof option) != 0) {
             error = WsaFromErrno(errno);
             return -1;

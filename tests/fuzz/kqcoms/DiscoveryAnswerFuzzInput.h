@@ -1,16 +1,20 @@
 #pragma once
 // One fuzz input through the discovery's readers of answers: the input is
-// one datagram, read as the sweep's answer of host 10.9.0.10 and as an
-// answer to the broadcast's request (sent to 10.9.0.31) from 10.9.0.5. The
+// one datagram, read as the sweep's answer of host 10.9.0.10 and, as the
+// broadcast reads its datagrams, as an answer to the broadcast's request
+// (sent to 10.9.0.31) from 10.9.0.5. The
 // oracle: a sweep answer is taken only as its own host's, a broadcast answer
 // only once per sender and never from the broadcast address, and the
 // object id read ends inside its 255 characters.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <set>
 #include <string>
+#include "communications/commdll/CSNMPMediator.h"
 #include "communications/commdll/CUtilBase.h"
 #include "communications/commdll/DeviceDiscovery.h"
+#include "platform/network/WinSock.h"
 
 namespace discoveryanswerfuzz {
 
@@ -36,7 +40,18 @@ inline bool Run(const uint8_t* data, size_t size) {
     CSimpleSNMP request(&list, "public", "private");
     BYTE sent[1734];
     request.BuildRequest(sent, sizeof(sent));
-    const int result = request.ParseResponse(data, length, nullptr);
+    // As the broadcast reads it: at most 1472 bytes, from 10.9.0.5.
+    CSNMPMediator::Datagram datagram;
+    const int kept = length > static_cast<int>(CZSocket::kReceiveBufferSize) ? static_cast<int>(CZSocket::kReceiveBufferSize)
+                                                                            : length;
+    datagram.bytes.assign(data, data + kept);
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    from.sin_addr.S_un.S_addr = htonl(0x0A090005ul);
+    std::memcpy(datagram.from, &from, sizeof from);
+    CZString sender;
+    const int result = CSNMPMediator::ParseDatagram(request, datagram, sender);
+    if (sender.Compare(u"10.9.0.5") != 0) return false;
     std::set<std::u16string> seen;
     PrintingDevice heard;
     const bool taken = DeviceDiscovery::AcceptBroadcastAnswer(result, u"10.9.0.5", u"10.9.0.31", u"10.9.0.0",

@@ -197,6 +197,51 @@ TEST(WinSockTest, BuiltInLibrariesAndHiddenEntries) {
     }
 }
 
+// The UDP counters count the datagrams a full receive buffer dropped; a
+// receive buffer asked is at least what the system gives by default.
+TEST(WinSockTest, UdpCountersCountWhatAFullReceiveBufferDropped) {
+    KQ_IN_NAMESPACE({
+        EXPECT_EQ(static_cast<ULONG>(ERROR_INVALID_PARAMETER), GetUdpStatistics(nullptr));
+        SOCKET receiver = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+        SOCKET sender = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+        sockaddr_in address = Loopback(0);
+        ASSERT_EQ(0, bind(receiver, reinterpret_cast<sockaddr*>(&address), sizeof address));
+        int length = sizeof address;
+        ASSERT_EQ(0, getsockname(receiver, reinterpret_cast<sockaddr*>(&address), &length));
+        int size = 0, sizeLength = sizeof size;
+        ASSERT_EQ(0, getsockopt(receiver, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<char*>(&size), &sizeLength));
+        const int usual = size;
+        const int large = 4 * 1024 * 1024, small = 1;
+        ASSERT_EQ(0, setsockopt(receiver, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&large), sizeof large));
+        ASSERT_EQ(0, getsockopt(receiver, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<char*>(&size), &sizeLength));
+        EXPECT_GE(size, usual);
+        ASSERT_EQ(0, setsockopt(receiver, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&small), sizeof small));
+
+        MIB_UDPSTATS before{}, after{};
+        ASSERT_EQ(static_cast<ULONG>(ERROR_SUCCESS), GetUdpStatistics(&before));
+        EXPECT_GE(before.dwNumAddrs, 1u);  // the bound receiver
+        const char datagram[200] = {};
+        const int kSent = 100;
+        for (int i = 0; i < kSent; ++i)
+            ASSERT_EQ(200, sendto(sender, datagram, sizeof datagram, 0, reinterpret_cast<sockaddr*>(&address),
+                                  sizeof address));
+        // Nothing was read while they came: what the buffer could not hold was
+        // dropped; the datagrams read count as they are read.
+        int kept = 0;
+        ULONG on = 1;
+        ASSERT_EQ(0, ioctlsocket(receiver, FIONBIO, &on));
+        char buffer[256];
+        while (recvfrom(receiver, buffer, sizeof buffer, 0, nullptr, nullptr) == 200) ++kept;
+        ASSERT_EQ(static_cast<ULONG>(ERROR_SUCCESS), GetUdpStatistics(&after));
+        EXPECT_LT(kept, kSent);
+        EXPECT_EQ(static_cast<DWORD>(kSent - kept), after.dwInErrors - before.dwInErrors);
+        EXPECT_EQ(static_cast<DWORD>(kept), after.dwInDatagrams - before.dwInDatagrams);
+        EXPECT_EQ(static_cast<DWORD>(kSent), after.dwOutDatagrams - before.dwOutDatagrams);
+        closesocket(sender);
+        closesocket(receiver);
+    });
+}
+
 TEST(WinSockTest, EchoAndAdapters) {
     KQ_IN_NAMESPACE({
         HANDLE echo = IcmpCreateFile();

@@ -1,6 +1,6 @@
 #pragma once
-// The IP helper calls: ICMP echo ("iphlpapi.dll", also "icmp.dll") and the
-// adapter list. Include platform/network/WinSock.h for the address types.
+// The IP helper calls: ICMP echo ("iphlpapi.dll", also "icmp.dll"), the
+// adapter list and the UDP counters. Include platform/network/WinSock.h for the address types.
 #include "platform/PlatformApi.h"
 #include "platform/network/WinSock.h"
 #include "platform/system/WinTypes.h"
@@ -122,3 +122,18 @@ typedef IP_ADAPTER_INFO* PIP_ADAPTER_INFO;
 // is no adapter; ERROR_INVALID_PARAMETER for a null size.
 #define ERROR_NO_DATA 232L
 KQPLATFORM_API ULONG GetAdaptersInfo(PIP_ADAPTER_INFO adapterInfo, PULONG size);
+
+// The UDP counters of the machine (its network namespace here) since it
+// started. dwInErrors counts the datagrams that arrived and were not
+// delivered, among them those a full receive buffer dropped; dwNumAddrs the
+// UDP sockets open. ERROR_INVALID_PARAMETER for a null record,
+// ERROR_NOT_SUPPORTED when the counters cannot be read.
+struct MIB_UDPSTATS {
+    DWORD dwInDatagrams;
+    DWORD dwNoPorts;
+    DWORD dwInErrors;
+    DWORD dwOutDatagrams;
+    DWORD dwNumAddrs;
+};
+typedef MIB_UDPSTATS* PMIB_UDPSTATS;
+KQPLATFORM_API ULONG GetUdpStatistics(PMIB_UDPSTATS stats);
