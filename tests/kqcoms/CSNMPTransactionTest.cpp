@@ -255,7 +255,7 @@ TEST(CSNMPTransactionTest, StaleAnswerIsDrainedBeforeTheNextRequest) {
         SimpleOID record = Record(kqtest::kAgentText);
         EXPECT_FALSE(transaction.ExecuteOneOID(u"127.0.0.2", &record));
         EXPECT_EQ(14005u, LastError());
-        std::this_thread::sleep_for(std::chrono::milliseconds(1000));  // the late answer is waiting now
+        ASSERT_TRUE(responder.WaitUntilAnswered(1));  // the late answer is waiting now
         ASSERT_TRUE(transaction.ExecuteOneOID(u"127.0.0.2", &record));
         EXPECT_EQ("fresh", Value(record));
     });
@@ -274,7 +274,7 @@ TEST(CSNMPTransactionTest, OnlyTheAnswerOfItsRequestIsTaken) {
             SimpleOID record = Record(kqtest::kAgentText);
             ASSERT_EQ(1, transaction.ExecuteOneOID(u"127.0.0.2", &record, SNMP_V1)) << "request " << request;
             EXPECT_EQ("copy", Value(record));
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the copies are waiting now
+            ASSERT_TRUE(responder.WaitUntilAnswered(request + 1));  // the copies are waiting now
         }
         CSimpleOIDList list;
         list.AddOID(W(kqtest::kAgentText).c_str());
@@ -299,11 +299,12 @@ TEST(CSNMPTransactionTest, UnusableAnswersAreRefused) {
             unsigned error;
         } answers[] = {{"foreign", -2, 14000u}, {"others-first", -2, 14000u}, {"truncated", -2, 14000u},
                        {"v2c", -2, 14000u},     {"pdu_a8", -2, 14000u}};
+        int answered = 0;
         for (const auto& a : answers) {
             SimpleOID record = Record(kqtest::kAgentText);
             EXPECT_EQ(a.result, transaction.ExecuteOneOID(u"127.0.0.2", &record, SNMP_V1)) << a.mode;
             EXPECT_EQ(a.error, LastError()) << a.mode;
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));  // what else came is waiting, then drained
+            ASSERT_TRUE(responder.WaitUntilAnswered(++answered));  // what else came is waiting, then drained
         }
         // The answer, but with a NULL value.
         SimpleOID record = Record(kqtest::kAgentText);

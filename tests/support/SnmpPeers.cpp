@@ -255,8 +255,20 @@ SnmpResponder::~SnmpResponder() { Stop(m_pid); }
 std::vector<std::string> SnmpResponder::Log() const {
     std::vector<std::string> lines;
     std::ifstream in(m_log);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (std::string line; std::getline(in, line);)
+        if (line != "sent") lines.push_back(line);
     return lines;
+}
+
+bool SnmpResponder::WaitUntilAnswered(int count) const {
+    for (int i = 0; i < 1000; ++i) {
+        int sent = 0;
+        std::ifstream in(m_log);
+        for (std::string line; std::getline(in, line);) sent += line == "sent";
+        if (sent >= count) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
 }
 
 int SnmpResponder::CountOf(const std::string& line) const {

@@ -78,6 +78,9 @@ public:
     // One line per datagram received so far: "v1 a0" or "other 3".
     std::vector<std::string> Log() const;
     int CountOf(const std::string& line) const;
+    // Waits (at most 10 seconds) until the script has sent every datagram
+    // of its first count answers; false when it has not.
+    bool WaitUntilAnswered(int count) const;
 
 private:
     pid_t m_pid = -1;

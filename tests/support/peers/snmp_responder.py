@@ -181,6 +181,9 @@ def main():
         else:
             reply = answer(community, request_id, items, mode, request_pdu=pdu)
         sock.sendto(reply, peer)
+        # Every datagram of this answer is on its way: a test may wait for it.
+        with open(args.log, "a") as log:
+            log.write("sent\n")
 
 
 if __name__ == "__main__":
