@@ -8,7 +8,7 @@ set -euo pipefail
 
 usage() {
   cat <<'EOF'
-Usage: ./test.sh [--help | --all-lines | --tsan | --gcc]
+Usage: ./test.sh [--help | --all-lines | --io-faults-all | --tsan | --gcc]
 
 Builds one tree, build-test/, with clang, AddressSanitizer and
 UndefinedBehaviorSanitizer: the libraries (-O1, with libFuzzer's coverage
@@ -34,6 +34,14 @@ fuzzing took.
 take every line instead of one line of each family, the one whose own data
 adds most to the family's (tests/support/ProductLineSweep.h); it sets
 KQ_ALL_PRODUCT_LINES=1, which a single test program takes as well.
+
+--io-faults-all does the same, but the I/O fault run (test IOFaultRun,
+cmake/tests/IOFaultRun.py) faults every open, write, fsync, close and
+rename of the installed examples and of a silent install, each in every way
+it can fail (ENOSPC, EIO, a short write), instead of a sample of 50 a
+program; it configures build-test with -DKQ_IO_FAULTS_ALL=ON (a plain run
+sets it OFF again) and takes far longer. Run it before you stop when you
+changed how the programs write files.
 
 --tsan instead builds the test programs whose suites start threads with
 clang and ThreadSanitizer in a tree of their own, build-tsan/, and runs
@@ -64,6 +72,7 @@ Settings (environment):
 EOF
 }
 
+io_faults_all=OFF
 case "${1:-}" in
   -h|--help) usage; exit 0 ;;
   --tsan)
@@ -88,6 +97,7 @@ case "${1:-}" in
     echo "gcc build: $(($(date +%s) - start))s"
     exit 0 ;;
   --all-lines) export KQ_ALL_PRODUCT_LINES=1 ;;
+  --io-faults-all) io_faults_all=ON ;;
   "") ;;
   *) echo "test.sh: unknown argument '$1'" >&2; usage >&2; exit 2 ;;
 esac
@@ -133,7 +143,8 @@ fi
 # Line tables are all the sanitizers' reports need.
 CC=clang CXX=clang++ cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only \
-  -DKQ_SANITIZE=ON -DKQ_FUZZ=ON -DKQ_BUILD_TESTS=ON -DKQ_BUILD_BENCH=ON -DKQ_WERROR=ON "${documents[@]}"
+  -DKQ_SANITIZE=ON -DKQ_FUZZ=ON -DKQ_BUILD_TESTS=ON -DKQ_BUILD_BENCH=ON -DKQ_WERROR=ON \
+  -DKQ_IO_FAULTS_ALL="$io_faults_all" "${documents[@]}"
 cache=false
 if command -v ccache >/dev/null 2>&1 && grep -q ccache build-test/CMakeCache.txt; then cache=true; fi
 if $cache; then ccache --zero-stats >/dev/null; fi

@@ -204,16 +204,31 @@ if(KQ_BUILD_TESTS)
             -DPYTHON=${Python3_EXECUTABLE}
             -P ${CMAKE_CURRENT_LIST_DIR}/tests/InstalledPackageTest.cmake)
   set_tests_properties(PackageInstalled PROPERTIES TIMEOUT 300 FIXTURES_SETUP kq_installed_package)
-  # The installed examples and a silent install with their n-th write
-  # failing, for every n (tests/IOFaultRun.py; 77: the preloaded library,
-  # snmpd or a network namespace is not to be had here).
+  # The installed examples and a silent install, each run with one of its
+  # opens, writes, fsyncs, closes or renames failing (ENOSPC, EIO, or a short
+  # write): a sample of them, every one with KQ_IO_FAULTS_ALL
+  # (tests/IOFaultRun.py; 77: the preloaded library, snmpd or a network
+  # namespace is not to be had here).
+  set(io_fault_all "")
+  set(io_fault_timeout 600)
+  if(KQ_IO_FAULTS_ALL)
+    set(io_fault_all "--all")
+    set(io_fault_timeout 14400)
+  endif()
   add_test(NAME IOFaultRun
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/tests/IOFaultRun.py --build ${PROJECT_BINARY_DIR}
             --source ${PROJECT_SOURCE_DIR} --work ${PROJECT_BINARY_DIR}/io-fault-run --cxx ${CMAKE_CXX_COMPILER}
             --generator ${CMAKE_GENERATOR} "--cxx-flags=${example_flags}"
-            --installed ${PROJECT_BINARY_DIR}/package-installed-test)
+            --installed ${PROJECT_BINARY_DIR}/package-installed-test ${io_fault_all})
   # On the prefix and the examples PackageInstalled leaves.
-  set_tests_properties(IOFaultRun PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77 FIXTURES_REQUIRED kq_installed_package)
+  set_tests_properties(IOFaultRun PROPERTIES TIMEOUT ${io_fault_timeout} SKIP_RETURN_CODE 77
+                       FIXTURES_REQUIRED kq_installed_package)
+  # The fault run's own test: planted programs, one passing over a failed
+  # write, and snmpd hidden from PATH.
+  add_test(NAME IOFaultRunSelfTest
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/tests/IOFaultRunTest.py --source ${PROJECT_SOURCE_DIR}
+            --work ${PROJECT_BINARY_DIR}/io-fault-run-test)
+  set_tests_properties(IOFaultRunSelfTest PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
 endif()
 
 # The LAN-fax phonebook library, loaded by name from kqcore's folder.

@@ -1,21 +1,38 @@
 #!/usr/bin/env python3
 """The I/O fault run: the installed examples print_settings and print_dialog
-and a silent install, each with its n-th write failing (ENOSPC or EIO),
-for every n up to the run's count of writes (stepped through the machine
-store's database pages when there are many; every write to a document or
-record of the product's own is always tried).
+and a silent install, each run again and again with one operation of its
+own failing: an open for writing, a write, an fsync, a close or a rename of
+a regular file, or a flush or close of a stream (IOFaultShim.c counts them
+across the run's processes). A write fails with ENOSPC or EIO or is short
+(it takes part of its bytes); any other operation fails with ENOSPC or EIO.
 
   IOFaultRun.py --build <build dir> --source <source root> --work <scratch>
                 --cxx <compiler> --generator <generator> [--cxx-flags <flags>]
                 [--installed <folder with prefix/ and example/ built>]
+                [--all] [--planted <program>]
+
+By default each program gets a sample of its operations, 50 faulted runs
+at most (the mended faults of MENDED besides): the opens, fsyncs, closes and
+renames of its own documents and records and the first and last write (and
+flush) of each such file (stepped through when they are more than 40), and
+the rest of its operations (the machine store's database pages among them)
+stepped through in the room left; the ways of failing take turns along the
+sample. --all (cmake
+-DKQ_IO_FAULTS_ALL=ON, ./test.sh --io-faults-all) faults every operation of
+each program in each of its ways of failing.
 
 Each faulted run either succeeds whole (exit 0, every document equal to the
 fault-free run's) or exits non-zero with a line on stderr naming the cause
 (the installer: its report window), leaving no half-written document, no
-output folder it made and no success record (the installer's queue); a
-fault-free run on the same machine root then succeeds whole.
+output folder it made and, for the installer, nothing of what it reports
+not installed (no queue, no driver file); a fault-free run on the same
+machine root then succeeds whole.
+--planted runs, in place of the examples, a program taking an output folder
+(the run's own test plants one that ignores a failed write).
 The preloaded library (IOFaultShim.c) is built here, without sanitizers.
-Exit 77 when it cannot be built or loaded (a failure with CI=true).
+Exit 77 when a part cannot run here (the preloaded library, snmpd, a network
+namespace; a failure with CI=true); the faults found in the parts that ran
+are reported all the same (exit 1).
 """
 import argparse
 import concurrent.futures
@@ -29,9 +46,11 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SKIPPED = 77
-# Faulted runs of one program, when its own documents and records need fewer.
+# Faulted runs of one program in the sample.
 BUDGET = 50
+# The ways each operation fails: a write also takes part of its bytes.
 ERRORS = ("ENOSPC", "EIO")
+KINDS = {"write": ("ENOSPC", "EIO", "SHORT")}
 # The product's words for each cause.
 CAUSE = {
     "ENOSPC": r"There is not enough space on the disk|No space left on device|database or disk is full|"
@@ -39,6 +58,9 @@ CAUSE = {
     "EIO": r"A device attached to the system is not functioning|I/O operation initiated by the registry failed|"
            r"I/O device error|Input/output error|disk I/O error",
 }
+# A short write is the disk filling: a program that does not write the rest
+# says the disk is full.
+CAUSE["SHORT"] = CAUSE["ENOSPC"]
 DRIVERS = "drive_c/Windows/System32/spool/DRIVERS/x64/3"
 # The machine store's database files, whose pages are stepped through.
 DATABASE = re.compile(r"\.(db|sqlite)(-wal|-shm|-journal)?$")
@@ -79,10 +101,16 @@ def fail(message):
 
 
 def skip(message):
+    sys.exit(unavailable(message))
+
+
+def unavailable(message):
+    """The status of a part that cannot run here: 77, a failure with CI=true."""
     if os.environ.get("CI") == "true":
-        fail(message)
+        sys.stderr.write("IOFaultRun: " + message + "\n")
+        return 1
     print("IOFaultRun: skipped, " + message)
-    sys.exit(SKIPPED)
+    return SKIPPED
 
 
 def run(what, command, **options):
@@ -196,6 +224,12 @@ class Example:
 
     LEFT_BY_FAILURE = ()
 
+    def left_behind(self, output, written):
+        """What a failed run left that it should have taken away."""
+        if self.all_or_none and os.path.exists(output):
+            return ["left the output folder it made: " + (", ".join(sorted(written)) or "(empty)")]
+        return []
+
     def reference(self):
         folder = self.prepare("reference")
         output = os.path.join(folder, "out")
@@ -242,8 +276,7 @@ class Example:
                 problems.append("does not say /%s/" % says)
             if "ERROR: AddressSanitizer" in err or "runtime error:" in err:
                 problems.append("a sanitizer report")
-            if self.all_or_none and os.path.exists(output):
-                problems.append("left the output folder it made: " + (", ".join(sorted(written)) or "(empty)"))
+            problems += self.left_behind(output, written)
             half = sorted(k for k, v in written.items() if self.expected.get(k) != v and k not in self.LEFT_BY_FAILURE)
             if half:
                 problems.append("left a half-written file: " + ", ".join(half))
@@ -355,12 +388,16 @@ class SilentInstall(Example):
     # not identified and the page asking for the model opens (it blames the
     # model, not the disk).
     LEFT_OUT = re.compile(r"/Installer2/V5\.0/")
-    # A queue whose model could not be recorded is reported failed, but it
-    # stays: the print system here offers no DeletePrinter to take it back.
-    LEFT_BY_FAILURE = ("(queues)",)
-
     def left_out(self, path):
         return bool(self.LEFT_OUT.search(path))
+
+    def left_behind(self, output, written):
+        """A failed install reports its one printer not installed: no queue
+        of it and no driver file it copied stays."""
+        left = [name for name in sorted(written) if name != "(queues)"]
+        if "(queues)" in written:
+            left.append("the queue list: " + written["(queues)"].decode(errors="replace").strip())
+        return ["left what it reports not installed: " + "; ".join(left)] if left else []
 
 
 def in_network_namespace(arguments):
@@ -368,13 +405,13 @@ def in_network_namespace(arguments):
     with the simulated printer (snmpd) at 127.0.0.1."""
     for tool in ("snmpd", "unshare", "ip"):
         if shutil.which(tool) is None:
-            skip("the silent install needs %s" % tool)
+            return unavailable("the silent install needs %s" % tool)
     namespace = ["unshare", "--net"] if os.getuid() == 0 else ["unshare", "--user", "--map-root-user", "--net"]
     if subprocess.run(namespace + ["true"], stderr=subprocess.DEVNULL).returncode != 0:
-        skip("no network namespace can be made here (%s)" % " ".join(namespace))
+        return unavailable("no network namespace can be made here (%s)" % " ".join(namespace))
     command = namespace + [sys.executable, os.path.abspath(__file__), "--inside", "--build", arguments.build,
                            "--source", arguments.source, "--work", arguments.work, "--cxx", arguments.cxx,
-                           "--generator", arguments.generator]
+                           "--generator", arguments.generator] + (["--all"] if arguments.all else [])
     return subprocess.run(command).returncode
 
 
@@ -399,19 +436,26 @@ def simulated_printer(work, source):
     fail("the simulated printer (snmpd) did not start")
 
 
-def chosen(example, budget):
-    """The n to fault, each with its error: for every file of the product's
-    own documents and records, its opens and renames and the first and last
-    of its writes (of a product cabinet unpacked, its first and last file
-    so); the database pages and the rest stepped to stay within the budget.
-    ENOSPC and EIO take turns."""
+def chosen(example, budget, every=False):
+    """The n to fault, each with its way of failing. every: each operation
+    in each of its ways. Else a sample within the budget: for every file of
+    the product's own documents and records, its opens, fsyncs, closes and
+    renames and the first and last of its writes (of a product cabinet
+    unpacked, its first and last file so), stepped through when they are
+    more than four fifths of the budget; the database pages and the rest
+    stepped through in what is left; the ways of failing of each kind of
+    operation take turns."""
     own, rest, groups, unpacked = set(), [], {}, {}
+    operations = {}
     for entry in example.log:
         number, operation, path = (entry + ["", ""])[:3]
         if not number.isdigit() or int(number) > example.total:
             continue
         path = re.sub(r" \(fails: [A-Z]+\)$", "", path)
         if (operation == "open" and DATABASE_SIDE_FILE.search(path)) or example.left_out(path):
+            continue
+        operations[int(number)] = operation
+        if every:
             continue
         if not example.own(path):
             rest.append(int(number))
@@ -422,6 +466,9 @@ def chosen(example, budget):
             groups.setdefault(re.sub(r"/\.[a-z_]+-[A-Za-z0-9]{6}/", "/", path), []).append(int(number))
         else:
             own.add(int(number))
+    if every:
+        faults = [(n, kind) for n in sorted(operations) for kind in KINDS.get(operations[n], ERRORS)]
+        return faults, len(operations), 1
     for numbers in groups.values():
         own.update((numbers[0], numbers[-1]))
     for files in unpacked.values():
@@ -431,17 +478,35 @@ def chosen(example, budget):
         for name in {names[0], names[-1]}:
             own.update((files[name][0], files[name][-1]))
     rest.sort()
+    # More of its own than the budget holds: those stepped through too, a
+    # fifth of the budget left for the rest.
+    own = sorted(own)
+    if len(own) > budget - (budget // 5 if rest else 0):
+        room = budget - (budget // 5 if rest else 0)
+        own = [own[i * len(own) // room] for i in range(room)]
     step = max(1, -(-len(rest) // max(1, budget - len(own))))
-    picked = sorted(own | set(rest[::step]))
-    return [(n, ERRORS[i % 2]) for i, n in enumerate(picked)], len(own), step
+    picked = sorted(set(own) | set(rest[::step]))
+    turns = {}
+    faults = []
+    for n in picked:
+        kinds = KINDS.get(operations[n], ERRORS)
+        turn = turns.get(kinds, 0)
+        turns[kinds] = turn + 1
+        faults.append((n, kinds[turn % len(kinds)]))
+    return faults, len(own), step
 
 
-def fault_run(example, workers, report):
+def fault_run(example, workers, report, every):
     started = time.monotonic()
     example.reference()
-    faults, own, step = chosen(example, BUDGET)
-    report.append("%s: %d writes; %d faulted runs (%d on its documents and records, the database pages "
-                  "every %d)" % (example.name, example.total, len(faults), own, step))
+    faults, own, step = chosen(example, BUDGET, every)
+    kinds = ", ".join("%d %s" % (sum(1 for _, k in faults if k == kind), kind) for kind in ("ENOSPC", "EIO", "SHORT"))
+    if every:
+        report.append("%s: %d operations; %d faulted runs (every one of %d operations in each way: %s)" %
+                      (example.name, example.total, len(faults), own, kinds))
+    else:
+        report.append("%s: %d operations; %d faulted runs (%d on its documents and records, the rest every %d; "
+                      "%s)" % (example.name, example.total, len(faults), own, step, kinds))
     failures = []
     for name, operation, pattern, error, says in MENDED:
         if name != example.name:
@@ -462,7 +527,7 @@ def fault_run(example, workers, report):
             status, line, problems = job.result()
             if problems:
                 operation = next((" ".join(e[1:]) for e in example.log if e[0] == str(n)), "?")
-                failures.append("%s: %s at write %d (%s): %s\n    stderr: %s" %
+                failures.append("%s: %s at operation %d (%s): %s\n    stderr: %s" %
                                 (example.name, error, n, operation, "; ".join(problems), line))
     report.append("%s: %.0f s" % (example.name, time.monotonic() - started))
     return failures
@@ -489,16 +554,18 @@ def main():
     parser.add_argument("--only", default="")
     parser.add_argument("--installed", default="")
     parser.add_argument("--inside", action="store_true")
+    parser.add_argument("--all", action="store_true")
+    parser.add_argument("--planted", default="")
     arguments = parser.parse_args()
     work = arguments.work
-    workers = max(1, min(4, (os.cpu_count() or 2)))
+    workers = max(1, int(os.environ.get("KQ_IOFAULT_JOBS", "0")) or min(4, os.cpu_count() or 2))
     if arguments.inside:
         shim = Shim(work, arguments.source)
         daemon = simulated_printer(work, arguments.source)
         report = []
         try:
             failures = fault_run(SilentInstall(work, arguments.source, os.path.join(work, "prefix"), shim),
-                                 workers, report)
+                                 workers, report, arguments.all)
         finally:
             daemon.kill()
         print("\n".join(report))
@@ -514,23 +581,31 @@ def main():
             if not os.path.isdir(os.path.join(arguments.installed, made)):
                 fail("%s/%s is not there: PackageInstalled makes it" % (arguments.installed, made))
             os.symlink(os.path.join(arguments.installed, made), os.path.join(work, made))
-    else:
+    elif not arguments.planted:
         install(arguments, work, prefix)
     shim = Shim(work, arguments.source)
     cabinet = os.path.join(prefix, "lib/Zelor/Product Data/kqOBYCQD.cab")
-    examples = [Example(name, os.path.join(work, "example", name), work, arguments.source, cabinet, shim, whole)
-                for name, whole in (("print_settings", True), ("print_dialog", False))]
+    if arguments.planted:
+        cabinet = os.path.abspath(__file__)
+        examples = [Example("planted", arguments.planted, work, arguments.source, cabinet, shim, True)]
+    else:
+        examples = [Example(name, os.path.join(work, "example", name), work, arguments.source, cabinet, shim, whole)
+                    for name, whole in (("print_settings", True), ("print_dialog", False))]
     report, failures = [], []
     for example in examples:
         if arguments.only and example.name != arguments.only:
             continue
-        failures += fault_run(example, workers, report)
+        failures += fault_run(example, workers, report, arguments.all)
     print("\n".join(report))
     installed = 0
     if not arguments.only or arguments.only == "silent_install":
+        # The faults found so far are reported whether or not this part runs.
         installed = in_network_namespace(arguments)
     if failures:
-        fail("%d faulted runs did not hold:\n%s" % (len(failures), "\n".join(sorted(failures))))
+        fail("%d faulted runs did not hold:\n%s%s" % (len(failures), "\n".join(sorted(failures)),
+                                                       "" if installed == 0 else
+                                                       "\n(the silent install's part did not pass or run: %d)" %
+                                                       installed))
     if installed != 0:
         sys.exit(installed)
     shutil.rmtree(work, ignore_errors=True)

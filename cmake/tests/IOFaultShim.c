@@ -1,15 +1,20 @@
 /* A preloaded library that makes one write of a run fail, as a full or
  * failing disk does. It counts, across every process of the run, each
- * open for writing, each write and each rename of a regular file, and each
- * flush and close of a stream with data still buffered:
+ * open for writing, each write, fsync and rename of a regular file, each
+ * close of a regular file open for writing, and each flush and close of a
+ * stream that writes to one (a flush only with data buffered):
  *   KQ_IOFAULT_COUNTER  a file of 8 bytes the run shares: the count so far
  *   KQ_IOFAULT_LOG      appended: one line "<n> <operation> <path>" a count
  *   KQ_IOFAULT_AT       the number of the operation that fails (none: count)
- *   KQ_IOFAULT_ERRNO    its error: ENOSPC (the default) or EIO
- * A failed open, write or rename does nothing; a failed flush or close
- * loses the stream's buffered data. Without KQ_IOFAULT_COUNTER it only
- * passes the calls on. Built without sanitizers; a sanitizer's interceptors
- * in the program reach these through their next definition.
+ *   KQ_IOFAULT_ERRNO    how it fails: ENOSPC (the default), EIO, or SHORT
+ * A failed open, write, fsync or rename does nothing; a failed close closes
+ * the file all the same; a failed flush or close of a stream loses its
+ * buffered data. SHORT makes a write take part of its bytes: a write to a
+ * file descriptor answers the count it took, as a filling disk does; a
+ * stream's write then fails with ENOSPC. On any other operation SHORT is
+ * ENOSPC. Without KQ_IOFAULT_COUNTER it only passes the calls on. Built
+ * without sanitizers; a sanitizer's interceptors in the program reach these
+ * through their next definition.
  */
 #define _GNU_SOURCE
 #include <dlfcn.h>
@@ -49,6 +54,7 @@ typedef int (*fputs_fn)(const char*, FILE*);
 typedef int (*fputc_fn)(int, FILE*);
 typedef int (*vfprintf_fn)(FILE*, const char*, va_list);
 typedef int (*stream_fn)(FILE*);
+typedef int (*fd_fn)(int);
 typedef int (*rename_fn)(const char*, const char*);
 typedef int (*renameat_fn)(int, const char*, int, const char*);
 typedef int (*renameat2_fn)(int, const char*, int, const char*, unsigned int);
@@ -70,6 +76,7 @@ static struct {
     fputc_fn fputc, putc;
     vfprintf_fn vfprintf;
     stream_fn fflush, fclose;
+    fd_fn fsync, fdatasync, close;
     rename_fn rename;
     renameat_fn renameat;
     renameat2_fn renameat2;
@@ -80,6 +87,7 @@ static uint64_t* counter;   /* shared by the run's processes */
 static int log_fd = -1;
 static uint64_t fail_at;    /* 0: count only */
 static int fail_errno = ENOSPC;
+static int fail_short;      /* the failing write takes part of its bytes */
 
 static void* next(const char* name) { return dlsym(RTLD_NEXT, name); }
 
@@ -110,6 +118,9 @@ static void setup(void) {
     real.vfprintf = (vfprintf_fn)next("vfprintf");
     real.fflush = (stream_fn)next("fflush");
     real.fclose = (stream_fn)next("fclose");
+    real.fsync = (fd_fn)next("fsync");
+    real.fdatasync = (fd_fn)next("fdatasync");
+    real.close = (fd_fn)next("close");
     real.rename = (rename_fn)next("rename");
     real.renameat = (renameat_fn)next("renameat");
     real.renameat2 = (renameat2_fn)next("renameat2");
@@ -122,7 +133,7 @@ static void setup(void) {
         abort();
     }
     void* shared = mmap(NULL, sizeof(uint64_t), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    close(fd);
+    real.close(fd);
     if (shared == MAP_FAILED) {
         dprintf(2, "iofault: cannot map the counter %s: %s\n", counter_file, strerror(errno));
         abort();
@@ -135,6 +146,7 @@ static void setup(void) {
     if (at != NULL) fail_at = strtoull(at, NULL, 10);
     const char* error = getenv("KQ_IOFAULT_ERRNO");
     if (error != NULL && strcmp(error, "EIO") == 0) fail_errno = EIO;
+    fail_short = error != NULL && strcmp(error, "SHORT") == 0;
 }
 
 static void ready(void) { pthread_once(&once, setup); }
@@ -175,7 +187,10 @@ static int fault(const char* operation, const char* path, int fd) {
         }
         char line[2 * PATH_MAX + 128];
         int length = snprintf(line, sizeof line, "%llu %s %s%s\n", (unsigned long long)n, operation, name,
-                              failing ? (fail_errno == EIO ? " (fails: EIO)" : " (fails: ENOSPC)") : "");
+                              !failing                                     ? ""
+                              : fail_short && strcmp(operation, "write") == 0 ? " (fails: SHORT)"
+                              : fail_errno == EIO                           ? " (fails: EIO)"
+                                                                            : " (fails: ENOSPC)");
         if (length > (int)sizeof line) length = (int)sizeof line;
         if (length > 0) real.write(log_fd, line, (size_t)length);
     }
@@ -279,24 +294,28 @@ EXPORT FILE* freopen64(const char* path, const char* mode, FILE* stream) {
     return real.freopen64(path, mode, stream);
 }
 
-/* A write of size bytes to fd. */
-static int write_fault(int fd, size_t size) {
+/* A write of size bytes to fd: 0 passes it on, -1 fails it (errno set),
+ * 1 makes it short (it takes *size, fewer bytes). */
+static int write_fault(int fd, size_t* size) {
     ready();
-    return counter != NULL && size > 0 && regular_fd(fd) && fault("write", NULL, fd);
+    if (counter == NULL || *size == 0 || !regular_fd(fd) || !fault("write", NULL, fd)) return 0;
+    if (!fail_short || *size < 2) return -1;
+    *size /= 2;
+    return 1;
 }
 
 EXPORT ssize_t write(int fd, const void* data, size_t size) {
-    if (write_fault(fd, size)) return -1;
+    if (write_fault(fd, &size) < 0) return -1;
     return real.write(fd, data, size);
 }
 
 EXPORT ssize_t pwrite(int fd, const void* data, size_t size, off_t at) {
-    if (write_fault(fd, size)) return -1;
+    if (write_fault(fd, &size) < 0) return -1;
     return real.pwrite(fd, data, size, at);
 }
 
 EXPORT ssize_t pwrite64(int fd, const void* data, size_t size, off_t at) {
-    if (write_fault(fd, size)) return -1;
+    if (write_fault(fd, &size) < 0) return -1;
     return real.pwrite64(fd, data, size, at);
 }
 
@@ -306,33 +325,57 @@ static size_t vector_size(const struct iovec* vector, int count) {
     return size;
 }
 
+/* The first size bytes of vector, in part (at most 64 pieces). */
+static int vector_part(const struct iovec* vector, int count, size_t size, struct iovec* part) {
+    int used = 0;
+    for (int i = 0; i < count && size > 0 && used < 64; ++i) {
+        part[used] = vector[i];
+        if (part[used].iov_len > size) part[used].iov_len = size;
+        size -= part[used].iov_len;
+        ++used;
+    }
+    return used;
+}
+
 EXPORT ssize_t writev(int fd, const struct iovec* vector, int count) {
-    if (write_fault(fd, vector_size(vector, count))) return -1;
-    return real.writev(fd, vector, count);
+    size_t size = vector_size(vector, count);
+    const int how = write_fault(fd, &size);
+    if (how < 0) return -1;
+    if (how == 0) return real.writev(fd, vector, count);
+    struct iovec part[64];
+    return real.writev(fd, part, vector_part(vector, count, size, part));
 }
 
 EXPORT ssize_t pwritev(int fd, const struct iovec* vector, int count, off_t at) {
-    if (write_fault(fd, vector_size(vector, count))) return -1;
-    return real.pwritev(fd, vector, count, at);
+    size_t size = vector_size(vector, count);
+    const int how = write_fault(fd, &size);
+    if (how < 0) return -1;
+    if (how == 0) return real.pwritev(fd, vector, count, at);
+    struct iovec part[64];
+    return real.pwritev(fd, part, vector_part(vector, count, size, part), at);
 }
 
 EXPORT ssize_t pwritev64(int fd, const struct iovec* vector, int count, off_t at) {
-    if (write_fault(fd, vector_size(vector, count))) return -1;
-    return real.pwritev64(fd, vector, count, at);
+    size_t size = vector_size(vector, count);
+    const int how = write_fault(fd, &size);
+    if (how < 0) return -1;
+    if (how == 0) return real.pwritev64(fd, vector, count, at);
+    struct iovec part[64];
+    return real.pwritev64(fd, part, vector_part(vector, count, size, part), at);
 }
 
 EXPORT ssize_t sendfile(int out, int in, off_t* at, size_t size) {
-    if (write_fault(out, size)) return -1;
+    if (write_fault(out, &size) < 0) return -1;
     return real.sendfile(out, in, at, size);
 }
 
 EXPORT ssize_t sendfile64(int out, int in, off_t* at, size_t size) {
-    if (write_fault(out, size)) return -1;
+    if (write_fault(out, &size) < 0) return -1;
     return real.sendfile64(out, in, at, size);
 }
 
 EXPORT ssize_t copy_file_range(int in, off_t* in_at, int out, off_t* out_at, size_t size, unsigned int flags) {
-    if (write_fault(out, size)) return -1;
+    if (write_fault(out, &size) < 0) return -1;
     return real.copy_file_range(in, in_at, out, out_at, size, flags);
 }
 
@@ -349,17 +392,34 @@ static void stream_failed(FILE* stream) {
     errno = error;
 }
 
+/* A failing write to a stream; a short one first takes the first size of
+ * the bytes at data, then fails as a full disk. */
+static void stream_write_failed(FILE* stream, const void* data, size_t size) {
+    if (fail_short && size > 1) {
+        real.fwrite(data, 1, size / 2, stream);
+        errno = ENOSPC;
+    }
+    stream_failed(stream);
+}
+
 EXPORT size_t fwrite(const void* data, size_t size, size_t count, FILE* stream) {
     if (size != 0 && count != 0 && file_stream(stream) && fault("write", NULL, fileno(stream))) {
-        stream_failed(stream);
-        return 0;
+        const size_t whole = fail_short ? count / 2 : 0;
+        if (whole > 0) {
+            real.fwrite(data, size, whole, stream);
+            errno = ENOSPC;
+            stream_failed(stream);
+        } else {
+            stream_write_failed(stream, data, size * count);
+        }
+        return whole;
     }
     return real.fwrite(data, size, count, stream);
 }
 
 EXPORT int fputs(const char* text, FILE* stream) {
     if (*text != '\0' && file_stream(stream) && fault("write", NULL, fileno(stream))) {
-        stream_failed(stream);
+        stream_write_failed(stream, text, strlen(text));
         return EOF;
     }
     return real.fputs(text, stream);
@@ -367,6 +427,7 @@ EXPORT int fputs(const char* text, FILE* stream) {
 
 EXPORT int fputc(int c, FILE* stream) {
     if (file_stream(stream) && fault("write", NULL, fileno(stream))) {
+        if (fail_short) errno = ENOSPC;
         stream_failed(stream);
         return EOF;
     }
@@ -375,6 +436,7 @@ EXPORT int fputc(int c, FILE* stream) {
 
 EXPORT int putc(int c, FILE* stream) {
     if (file_stream(stream) && fault("write", NULL, fileno(stream))) {
+        if (fail_short) errno = ENOSPC;
         stream_failed(stream);
         return EOF;
     }
@@ -383,7 +445,9 @@ EXPORT int putc(int c, FILE* stream) {
 
 EXPORT int vfprintf(FILE* stream, const char* format, va_list arguments) {
     if (file_stream(stream) && fault("write", NULL, fileno(stream))) {
-        stream_failed(stream);
+        char text[4096];
+        const int length = vsnprintf(text, sizeof text, format, arguments);
+        stream_write_failed(stream, text, length < 0 ? 0 : length < (int)sizeof text ? (size_t)length : sizeof text - 1);
         return -1;
     }
     return real.vfprintf(stream, format, arguments);
@@ -408,7 +472,7 @@ EXPORT int fflush(FILE* stream) {
 }
 
 EXPORT int fclose(FILE* stream) {
-    if (file_stream(stream) && __fpending(stream) > 0 && fault("close", NULL, fileno(stream))) {
+    if (file_stream(stream) && fault("close", NULL, fileno(stream))) {
         const int error = errno;
         __fpurge(stream);
         real.fclose(stream);
@@ -417,6 +481,36 @@ EXPORT int fclose(FILE* stream) {
     }
     ready();
     return real.fclose(stream);
+}
+
+EXPORT int fsync(int fd) {
+    ready();
+    if (counter != NULL && regular_fd(fd) && fault("fsync", NULL, fd)) return -1;
+    return real.fsync(fd);
+}
+
+EXPORT int fdatasync(int fd) {
+    ready();
+    if (counter != NULL && regular_fd(fd) && fault("fsync", NULL, fd)) return -1;
+    return real.fdatasync(fd);
+}
+
+/* A regular file open for writing. */
+static int written_fd(int fd) {
+    if (!regular_fd(fd)) return 0;
+    const int flags = fcntl(fd, F_GETFL);
+    return flags >= 0 && (flags & O_ACCMODE) != O_RDONLY;
+}
+
+EXPORT int close(int fd) {
+    ready();
+    if (counter != NULL && written_fd(fd) && fault("close", NULL, fd)) {
+        const int error = errno;
+        real.close(fd);
+        errno = error;
+        return -1;
+    }
+    return real.close(fd);
 }
 
 EXPORT int rename(const char* from, const char* to) {

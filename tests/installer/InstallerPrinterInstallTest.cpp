@@ -14,6 +14,7 @@
 #include "installer/installer2/steps/PrinterInstallation.h"
 #include "installer/installer2/steps/StatusPage.h"
 #include "platform/PlatformTesting.h"
+#include "platform/files/WinFile.h"
 #include "platform/system/WinError.h"
 #include "platform/security/WinSecurity.h"
 #include "platform/spooler/WinSpool.h"
@@ -42,7 +43,7 @@ const char kInf[] =
     "[Version]\nSignature=\"$Windows NT$\"\nClass=Printer\n[Manufacturer]\nZelor = Zelor, NTamd64\n"
     "[Zelor.NTamd64]\n\"Lobby 5 PS\" = L5, USBPRINT\\ZelorLobby5\n"
     "[L5]\nCopyFiles = Files\nDriverFile = unidrv.dll\nConfigFile = unidrvui.dll\nDataFile = zLOB5.gpd\n"
-    "[Files]\nunidrv.dll\nunidrvui.dll\nzLOB5.gpd\n";
+    "[Files]\nunidrv.dll\nunidrvui.dll\nzLOB5.gpd\nzLOB5.ini\n";
 
 const char kTexts[] =
     "41336\tZelor Printer Driver Install\n41339\tInstalling your printer\n41342\tGet the files\n"
@@ -68,7 +69,7 @@ protected:
         reader.Initialize(INVALID_HANDLE_VALUE, CZString(), ProductData::ModelTypeNone, CZString());
         reader.ParseMapFile(u"C:\\maps\\models.map");
         kqtest::PutFile(u"D:\\Drivers\\Lobby\\lobby.inf", kInf);
-        for (const char16_t* file : {u"unidrv.dll", u"unidrvui.dll", u"zLOB5.gpd"})
+        for (const char16_t* file : {u"unidrv.dll", u"unidrvui.dll", u"zLOB5.gpd", u"zLOB5.ini"})
             kqtest::PutFile(u"D:\\Drivers\\Lobby\\" + std::u16string(file), "driver file");
         module->installType = 1;
         module->copyFromDisc = true;
@@ -203,8 +204,19 @@ bool DriverKnown(const std::u16string& name) {
     return false;
 }
 
+// A file of the machine's driver directory.
+bool DriverFileThere(const char16_t* name) {
+    DWORD needed = 0;
+    GetPrinterDriverDirectoryW(nullptr, nullptr, 1, nullptr, 0, &needed);
+    std::vector<BYTE> bytes(needed + 2);
+    if (!GetPrinterDriverDirectoryW(nullptr, nullptr, 1, bytes.data(), needed, &needed)) return false;
+    const std::u16string path = std::u16string(reinterpret_cast<const WCHAR*>(bytes.data())) + u"\\3\\" + name;
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 // A queue the print system refuses leaves nothing of its run behind: the
-// port and the driver it added go again; what was there before stays.
+// port and the driver it added go again, with the driver's own files; what
+// was there before stays.
 TEST_F(InstallerPrinterInstallTest, ARefusedQueueTakesBackThePortAndDriverItsRunAdded) {
     ElementToInstall refused = Network(u"Sales, 2nd floor PS", u"Lobby 5 PS", 0, u"10.0.0.7");
     module->elementsToInstall.Append(refused);
@@ -217,6 +229,8 @@ TEST_F(InstallerPrinterInstallTest, ARefusedQueueTakesBackThePortAndDriverItsRun
     EXPECT_NE(kqtest::N(first.errorText.c_str()).find("\"Sales, 2nd floor PS\""), std::string::npos);
     EXPECT_FALSE(PortKnown(u"Z_10_0_0_7")) << "the port this run made";
     EXPECT_FALSE(DriverKnown(u"Lobby 5 PS")) << "the driver this run installed";
+    // The machine's other drivers name the rest of its files.
+    EXPECT_FALSE(DriverFileThere(u"zLOB5.ini")) << "the file of its own it copied";
     EXPECT_EQ(module->installOutcome, 3);
 
     // The driver installed by an earlier queue stays; the new port goes.
@@ -228,6 +242,7 @@ TEST_F(InstallerPrinterInstallTest, ARefusedQueueTakesBackThePortAndDriverItsRun
     EXPECT_EQ(module->elementsToInstall.At(0).result, 1);
     EXPECT_EQ(module->elementsToInstall.At(1).result, 2) << "longer than a queue's name may be";
     EXPECT_TRUE(DriverKnown(u"Lobby 5 PS"));
+    EXPECT_TRUE(DriverFileThere(u"zLOB5.ini"));
     EXPECT_TRUE(PortKnown(u"Z_10_0_0_8"));
     EXPECT_FALSE(PortKnown(u"Z_10_0_0_9"));
 }

@@ -62,20 +62,23 @@ std::vector<CZString> PortNames() {
     return names;
 }
 
-// The port and driver an element's run added, taken back when its queue
-// cannot be made: nothing is left half installed.
+// The queue, port and driver an element's run added, taken back when it
+// fails: a printer reported not installed leaves no queue, no port and no
+// driver with files of its own.
 struct AddedPieces {
     CZString driver;
     CZString port;
+    HANDLE queue = nullptr;
 
     void TakeBack() const {
+        if (queue != nullptr && queue != INVALID_HANDLE_VALUE) DeletePrinter(queue);
         if (!port.IsEmpty()) {
             std::vector<WCHAR> name(port.c_str(), port.c_str() + port.GetLength() + 1);
             DeletePortW(nullptr, nullptr, name.data());
         }
         if (!driver.IsEmpty()) {
             std::vector<WCHAR> name(driver.c_str(), driver.c_str() + driver.GetLength() + 1);
-            DeletePrinterDriverW(nullptr, nullptr, name.data());
+            DeletePrinterDriverExW(nullptr, nullptr, name.data(), DPD_DELETE_UNUSED_FILES, 0);
         }
     }
 };
@@ -247,6 +250,7 @@ bool InstallOne(ElementRecords records, int index) {
         const DWORD error = GetLastError();
         return failWith(41405, error, element.queueName);
     }
+    added.queue = printer.GetPrinterHandle(false);
 
     // The queue names the model the medium's product data identified, so
     // that the driver finds the model in its product cabinet.

@@ -1,6 +1,7 @@
 // Drivers, the driver directory and print processors.
 #include "platform/src/spooler/SpoolDrivers.h"
 
+#include <algorithm>
 #include <filesystem>
 #include "platform/src/spooler/SpoolBuffer.h"
 #include "platform/src/spooler/SpoolPrinters.h"
@@ -228,25 +229,68 @@ BOOL EnumPrinterDriversW(LPWSTR pName, LPWSTR pEnvironment, DWORD Level, LPBYTE 
     });
 }
 
-BOOL DeletePrinterDriverW(LPWSTR pName, LPWSTR pEnvironment, LPWSTR pDriverName) {
-    return GuardedBool([&]() -> DWORD {
-        if (!IsLocalServer(pName)) return ERROR_INVALID_NAME;
-        if (pDriverName == nullptr || *pDriverName == 0) return ERROR_INVALID_PARAMETER;
-        std::u16string environment = CanonicalEnvironment(pEnvironment);
-        if (environment.empty()) return ERROR_INVALID_ENVIRONMENT;
-        if (!EffectiveIdentity()->admin) return ERROR_ACCESS_DENIED;
-        const std::u16string name = pDriverName;
-        return SpoolStore::Current()->Write([&](SqlConnection& db) -> DWORD {
-            if (!FindDriver(db, name, environment)) return ERROR_UNKNOWN_PRINTER_DRIVER;
-            SqlStatement users(db, "SELECT driver FROM printers");
-            while (users.Step()) {
-                if (SameName(TextAt(users, 0), name)) return ERROR_PRINTER_DRIVER_IN_USE;
-            }
-            SqlStatement remove(db, "DELETE FROM drivers WHERE fold = ?1 AND env_fold = ?2");
-            remove.BindBlob(1, Folded(name)).BindBlob(2, Folded(environment)).Run();
-            return ERROR_SUCCESS;
-        });
+namespace {
+
+// Every file a driver names.
+std::vector<std::u16string> FilesOf(const DriverRow& driver) {
+    std::vector<std::u16string> files{driver.driverPath, driver.dataFile, driver.configFile, driver.helpFile};
+    files.insert(files.end(), driver.dependentFiles.begin(), driver.dependentFiles.end());
+    files.erase(std::remove(files.begin(), files.end(), std::u16string()), files.end());
+    return files;
+}
+
+DWORD DeleteDriver(LPWSTR pName, LPWSTR pEnvironment, LPWSTR pDriverName, DWORD deleteFlag, DWORD version) {
+    if (!IsLocalServer(pName)) return ERROR_INVALID_NAME;
+    if (pDriverName == nullptr || *pDriverName == 0) return ERROR_INVALID_PARAMETER;
+    std::u16string environment = CanonicalEnvironment(pEnvironment);
+    if (environment.empty()) return ERROR_INVALID_ENVIRONMENT;
+    if (!EffectiveIdentity()->admin) return ERROR_ACCESS_DENIED;
+    const std::u16string name = pDriverName;
+    std::vector<std::u16string> unused;
+    const DWORD status = SpoolStore::Current()->Write([&](SqlConnection& db) -> DWORD {
+        const std::optional<DriverRow> driver = FindDriver(db, name, environment);
+        if (!driver) return ERROR_UNKNOWN_PRINTER_DRIVER;
+        if ((deleteFlag & DPD_DELETE_SPECIFIC_VERSION) != 0 && driver->version != version)
+            return ERROR_UNKNOWN_PRINTER_DRIVER;
+        SqlStatement users(db, "SELECT driver FROM printers");
+        while (users.Step()) {
+            if (SameName(TextAt(users, 0), name)) return ERROR_PRINTER_DRIVER_IN_USE;
+        }
+        SqlStatement remove(db, "DELETE FROM drivers WHERE fold = ?1 AND env_fold = ?2");
+        remove.BindBlob(1, Folded(name)).BindBlob(2, Folded(environment)).Run();
+        if ((deleteFlag & (DPD_DELETE_UNUSED_FILES | DPD_DELETE_ALL_FILES)) == 0) return ERROR_SUCCESS;
+        // A file another driver names stays.
+        std::vector<std::u16string> used;
+        for (const DriverRow& other : AllDrivers(db, std::u16string())) {
+            const std::vector<std::u16string> files = FilesOf(other);
+            used.insert(used.end(), files.begin(), files.end());
+        }
+        for (const std::u16string& file : FilesOf(*driver)) {
+            const bool named = std::any_of(used.begin(), used.end(),
+                                           [&](const std::u16string& other) { return SameName(other, file); });
+            if (!named) unused.push_back(file);
+        }
+        return ERROR_SUCCESS;
     });
+    if (status != ERROR_SUCCESS) return status;
+    for (const std::u16string& file : unused) {
+        std::string path;
+        std::error_code ignored;
+        if (PlatformWindowsPathToLinux(file.c_str(), path)) std::filesystem::remove(path, ignored);
+    }
+    return ERROR_SUCCESS;
+}
+
+}  // namespace
+
+BOOL DeletePrinterDriverW(LPWSTR pName, LPWSTR pEnvironment, LPWSTR pDriverName) {
+    return GuardedBool([&]() -> DWORD { return DeleteDriver(pName, pEnvironment, pDriverName, 0, 0); });
+}
+
+BOOL DeletePrinterDriverExW(LPWSTR pName, LPWSTR pEnvironment, LPWSTR pDriverName, DWORD dwDeleteFlag,
+                            DWORD dwVersionFlag) {
+    return GuardedBool(
+        [&]() -> DWORD { return DeleteDriver(pName, pEnvironment, pDriverName, dwDeleteFlag, dwVersionFlag); });
 }
 
 BOOL GetPrinterDriverDirectoryW(LPWSTR pName, LPWSTR pEnvironment, DWORD Level, LPBYTE pDriverDirectory,

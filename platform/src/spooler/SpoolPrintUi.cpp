@@ -187,21 +187,39 @@ DWORD InstallDriver(const Options& options) {
         if (!std::filesystem::is_regular_file(source, error)) return Failed(ERROR_FILE_NOT_FOUND, sourcePath);
         copies.push_back({source, target, targetPath});
     }
-    for (const Copy& copy : copies) {
-        // Through a temporary beside the target, moved into place when whole:
-        // a failed copy leaves neither half a file nor a good one cut short.
-        const std::string temporary = copy.target + ".kqcopy";
+    // Each file through a temporary beside its target, all copied before any
+    // is moved into place: a failed copy leaves neither half a file nor a good
+    // one cut short, and a failed install leaves none of the files it added.
+    auto failedOn = [](const std::error_code& error, const std::u16string& path) {
+        const int cause = error.value();
+        return Failed(cause == ENOSPC || cause == EDQUOT || cause == EIO ? kqplatform::ErrorFromErrno(cause)
+                                                                          : ERROR_ACCESS_DENIED,
+                      path);
+    };
+    std::vector<std::string> added;
+    auto takeBack = [&](size_t staged) {
+        std::error_code ignored;
+        for (size_t i = 0; i < staged; ++i) std::filesystem::remove(copies[i].target + ".kqcopy", ignored);
+        for (const std::string& path : added) std::filesystem::remove(path, ignored);
+    };
+    for (size_t i = 0; i < copies.size(); ++i) {
         std::error_code error;
-        std::filesystem::copy_file(copy.source, temporary, std::filesystem::copy_options::overwrite_existing, error);
-        if (!error) std::filesystem::rename(temporary, copy.target, error);
+        std::filesystem::copy_file(copies[i].source, copies[i].target + ".kqcopy",
+                                   std::filesystem::copy_options::overwrite_existing, error);
         if (error) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            const int cause = error.value();
-            return Failed(cause == ENOSPC || cause == EDQUOT || cause == EIO ? kqplatform::ErrorFromErrno(cause)
-                                                                              : ERROR_ACCESS_DENIED,
-                          copy.windowsTarget);
+            takeBack(i + 1);
+            return failedOn(error, copies[i].windowsTarget);
         }
+    }
+    for (size_t i = 0; i < copies.size(); ++i) {
+        std::error_code error;
+        const bool there = std::filesystem::exists(copies[i].target, error);
+        std::filesystem::rename(copies[i].target + ".kqcopy", copies[i].target, error);
+        if (error) {
+            takeBack(copies.size());
+            return failedOn(error, copies[i].windowsTarget);
+        }
+        if (!there) added.push_back(copies[i].target);
     }
 
     DriverRow driver;
@@ -225,6 +243,7 @@ DWORD InstallDriver(const Options& options) {
     try {
         SpoolStore::Current()->Write([&](SqlConnection& db) { SaveDriver(db, driver); });
     } catch (const RegistryError& error) {
+        takeBack(0);
         // The print system's store is no file of the machine's drives: its
         // error alone says what failed.
         return Failed(static_cast<DWORD>(error.Code()), std::u16string());

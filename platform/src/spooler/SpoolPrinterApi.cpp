@@ -420,6 +420,27 @@ HANDLE AddPrinterW(LPWSTR pName, DWORD Level, LPBYTE pPrinter) {
     return ok ? result : nullptr;
 }
 
+BOOL DeletePrinter(HANDLE hPrinter) {
+    return GuardedBool([&]() -> DWORD {
+        SpoolHandle handle;
+        DWORD status = PrinterOfHandle(hPrinter, handle);
+        if (status != ERROR_SUCCESS) return status;
+        if ((handle.granted & DELETE) == 0) return ERROR_ACCESS_DENIED;
+        return SpoolStore::Current()->Write([&](SqlConnection& db) -> DWORD {
+            std::optional<PrinterRow> row = LoadPrinter(db, handle.printer);
+            if (!row) return ERROR_INVALID_HANDLE;
+            // Its keys, values, jobs and users' settings go with the row.
+            SqlStatement remove(db, "DELETE FROM printers WHERE id = ?1");
+            remove.Bind(1, row->id).Run();
+            SqlStatement profiles(db, "DELETE FROM color_profiles WHERE printer_fold = ?1");
+            profiles.BindBlob(1, Folded(row->name)).Run();
+            SqlStatement defaults(db, "DELETE FROM defaults WHERE printer = ?1");
+            defaults.BindBlob(1, Bytes(row->name)).Run();
+            return ERROR_SUCCESS;
+        });
+    });
+}
+
 BOOL GetDefaultPrinterW(LPWSTR pszBuffer, LPDWORD pcchBuffer) {
     return GuardedBool([&]() -> DWORD {
         if (pcchBuffer == nullptr) return ERROR_INVALID_PARAMETER;

@@ -227,6 +227,49 @@ TEST_F(PrintUiTest, InstallingADriverRegistersItAndCopiesItsFiles) {
     ClosePrinter(queue);
 }
 
+// A failed installation leaves none of the files it would add; a queue and
+// its driver deleted again take the driver's own files with them.
+TEST_F(PrintUiTest, WhatAnInstallationAddedIsTakenBackWhole) {
+    WritePackage(true);
+    const std::u16string folder = DriverDirectory() + u"\\3\\";
+    auto there = [&](const char16_t* name) {
+        std::string path;
+        EXPECT_TRUE(PlatformWindowsPathToLinux((folder + name).c_str(), path));
+        return std::filesystem::exists(path);
+    };
+    const char16_t* const files[] = {u"kqcore.dll", u"unidrv.dll", u"unidrvui.dll", u"unidrv.hlp", u"zm1234.gpd"};
+    const char16_t* install = u"/ia /m \"Zelor Model 1234\" /f \"C:\\drivers\\pkg\\zelor.inf\"";
+    // The last file's copy cannot be made: a folder stands where it goes.
+    std::string blocker;
+    ASSERT_TRUE(PlatformWindowsPathToLinux((folder + u"zm1234.gpd.kqcopy").c_str(), blocker));
+    std::filesystem::create_directories(blocker);
+    EXPECT_NE(PrintUIEntryW(nullptr, nullptr, install, 5), static_cast<DWORD>(ERROR_SUCCESS));
+    for (const char16_t* file : files) EXPECT_FALSE(there(file)) << kqtest::N(file);
+    std::filesystem::remove(blocker);
+
+    ASSERT_EQ(PrintUIEntryW(nullptr, nullptr, install, 5), static_cast<DWORD>(ERROR_SUCCESS));
+    PRINTER_INFO_2W add{};
+    add.pPrinterName = const_cast<LPWSTR>(u"Model Queue");
+    add.pPortName = const_cast<LPWSTR>(u"LPT1:");
+    add.pDriverName = const_cast<LPWSTR>(u"Zelor Model 1234");
+    add.pPrintProcessor = const_cast<LPWSTR>(u"WinPrint");
+    HANDLE queue = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&add));
+    ASSERT_NE(queue, nullptr) << GetLastError();
+    LPWSTR driver = const_cast<LPWSTR>(u"Zelor Model 1234");
+    EXPECT_FALSE(DeletePrinterDriverExW(nullptr, nullptr, driver, DPD_DELETE_UNUSED_FILES, 0));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PRINTER_DRIVER_IN_USE));
+    EXPECT_TRUE(DeletePrinter(queue)) << GetLastError();
+    ClosePrinter(queue);
+    HANDLE gone = nullptr;
+    EXPECT_FALSE(OpenPrinterW(const_cast<LPWSTR>(u"Model Queue"), &gone, nullptr));
+    for (const char16_t* file : files) EXPECT_TRUE(there(file)) << kqtest::N(file);
+    EXPECT_TRUE(DeletePrinterDriverExW(nullptr, nullptr, driver, DPD_DELETE_UNUSED_FILES, 0)) << GetLastError();
+    // The machine's other drivers name the rest.
+    for (const char16_t* file : files) EXPECT_EQ(there(file), file != files[4]) << kqtest::N(file);
+    EXPECT_FALSE(DeletePrinterDriverExW(nullptr, nullptr, driver, DPD_DELETE_UNUSED_FILES, 0));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_UNKNOWN_PRINTER_DRIVER));
+}
+
 TEST_F(PrintUiTest, FailedInstallationsAndTestPages) {
     WritePackage(false);
     struct Case {

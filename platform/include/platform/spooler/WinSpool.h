@@ -187,6 +187,15 @@ KQPLATFORM_API BOOL DeletePortW(LPWSTR pName, HWND hWnd, LPWSTR pPortName);
 // queue uses (ERROR_UNKNOWN_PRINTER_DRIVER, ERROR_PRINTER_DRIVER_IN_USE); its
 // files stay. Administrators only.
 KQPLATFORM_API BOOL DeletePrinterDriverW(LPWSTR pName, LPWSTR pEnvironment, LPWSTR pDriverName);
+#define DPD_DELETE_UNUSED_FILES 0x00000001
+#define DPD_DELETE_SPECIFIC_VERSION 0x00000002
+#define DPD_DELETE_ALL_FILES 0x00000004
+// As DeletePrinterDriverW; with DPD_DELETE_UNUSED_FILES or
+// DPD_DELETE_ALL_FILES the driver's files that no other driver names are
+// removed from the driver directory too. With DPD_DELETE_SPECIFIC_VERSION
+// only a driver of version dwVersionFlag is removed.
+KQPLATFORM_API BOOL DeletePrinterDriverExW(LPWSTR pName, LPWSTR pEnvironment, LPWSTR pDriverName, DWORD dwDeleteFlag,
+                                           DWORD dwVersionFlag);
 // The longest name of a local queue, in characters; a queue's name holds no
 // backslash and no comma.
 #define MAX_PRINTER_NAME 220
@@ -197,6 +206,10 @@ KQPLATFORM_API BOOL DeletePrinterDriverW(LPWSTR pName, LPWSTR pEnvironment, LPWS
 // longer than MAX_PRINTER_NAME, or holding "\" or ","). The handle has
 // PRINTER_ALL_ACCESS.
 KQPLATFORM_API HANDLE AddPrinterW(LPWSTR pName, DWORD Level, LPBYTE pPrinter);
+// Removes the queue of a handle opened with DELETE access (PRINTER_ALL_ACCESS
+// has it), with its printer data, its jobs and its users' settings; the
+// handle stays to be closed.
+KQPLATFORM_API BOOL DeletePrinter(HANDLE hPrinter);
 
 // The calling user's default printer (each user has their own).
 // *pcchBuffer: characters in, characters with terminator out;
