@@ -28,15 +28,6 @@ struct MenuItem {
     HBITMAP checked = nullptr;
 };
 
-// The text an item shows: an owner-drawn item's is the one it hands
-// accessibility clients at the head of its data.
-std::u16string ItemText(const MenuItem& item) {
-    if (!(item.flags & MF_OWNERDRAW) || item.data == 0) return item.text;
-    const auto* info = reinterpret_cast<const MSAAMENUINFO*>(item.data);
-    if (info->dwMSAASignature != MSAA_MENU_SIG || info->pszWText == nullptr) return item.text;
-    return std::u16string(info->pszWText, info->cchWText);
-}
-
 struct Menu {
     bool popup = true;
     std::vector<MenuItem> items;
@@ -460,7 +451,7 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
         PlatformMenuRecord record{owner, POINT{x, y}, {}, {}, pick.id, answered};
         for (const MenuItem& item : items) {
             record.commandIds.push_back((item.flags & MF_POPUP) ? static_cast<UINT>(-1) : static_cast<UINT>(item.id));
-            record.texts.push_back(ItemText(item));
+            record.texts.push_back(item.text);
         }
         m.records.push_back(record);
         if (m.records.size() > kRecordsKept) m.records.pop_front();

@@ -161,8 +161,7 @@ struct PlatformMenuRecord {
     HWND owner;
     POINT position;                 // screen coordinates as given
     std::vector<UINT> commandIds;   // the items' ids in order (0 for separators, -1 for sub-menus)
-    std::vector<std::u16string> texts;  // the items' texts in order (empty for separators; an owner-drawn
-                                        // item's accessible text)
+    std::vector<std::u16string> texts;  // the items' texts in order (empty for separators)
     UINT picked;                    // the id the script chose (0: dismissal or a pick by text)
     UINT answered;                  // what TrackPopupMenu answered
 };
