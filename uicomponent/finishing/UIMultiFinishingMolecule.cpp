@@ -1,6 +1,5 @@
 #include "uicomponent/finishing/UIMultiFinishingMolecule.h"
 
-#include <algorithm>
 #include "uicomponent/framework/UIChildPlacement.h"
 #include "uicomponent/molecules/UIComboBoxMolecule.h"
 #include "uicomponent/framework/UIDebugLog.h"
@@ -26,7 +25,8 @@ enum : int {
     kHeight = 205,
     kPunchSetGap = 10,
     kMainRadiosY = 30,
-    kRowGap = 5,
+    kPartnersY = 125,
+    kZFoldY = 180,
     kMoleculePriority = 26017,
 };
 
@@ -87,9 +87,7 @@ UIMultiFinishingMolecule::UIMultiFinishingMolecule(const _UIMoleculeInitStruct& 
       m_fourHolePartners{},
       m_oneStaplePartners{},
       m_activeSet(kNoSet),
-      m_registered(false),
-      m_partnersY(0),
-      m_zFoldY(0) {
+      m_registered(false) {
     calculateSize();
 }
 
@@ -136,25 +134,6 @@ void UIMultiFinishingMolecule::calculateSize() {
             default: break;
         }
     }
-    // The rows one below the other, each as tall as its tallest child (a
-    // radio of an unsupported feature has no height), the z-fold only where
-    // the printer has it: the panel ends below the last row that can show.
-    int mainHeight = 0;
-    for (UIMolecule* main : {static_cast<UIMolecule*>(m_oneStaple), static_cast<UIMolecule*>(m_twoStaples),
-                             static_cast<UIMolecule*>(m_centreStaple), static_cast<UIMolecule*>(m_twoHole),
-                             static_cast<UIMolecule*>(m_threeHole), static_cast<UIMolecule*>(m_fourHole)})
-        if (main != nullptr) mainHeight = std::max(mainHeight, main->getHeight());
-    int partnerHeight = 0;
-    for (const PartnerGroup* group :
-         {&m_twoHolePartners, &m_threeHolePartners, &m_fourHolePartners, &m_oneStaplePartners})
-        for (UIRadioButtonMolecule* partner : *group)
-            if (partner != nullptr) partnerHeight = std::max(partnerHeight, partner->getHeight());
-    m_partnersY = mf::kMainRadiosY + mainHeight + mf::kRowGap;
-    m_zFoldY = partnerHeight > 0 ? m_partnersY + partnerHeight + mf::kRowGap : m_partnersY;
-    const bool zFold = m_zFold != nullptr && m_featureServices != nullptr &&
-                       m_featureServices->IsFeatureSupported(mf::Root(FeatureIds::kZdrvUiFinshingMultiZFold), true);
-    const int bottom = zFold ? m_zFoldY + m_zFold->getHeight() : m_zFoldY - mf::kRowGap;
-    setSize(0, std::min(bottom, static_cast<int>(mf::kHeight)));
 }
 
 std::vector<UIMolecule*> UIMultiFinishingMolecule::storedChildren() const {
@@ -225,9 +204,9 @@ void UIMultiFinishingMolecule::place(int x, int y, int width) {
     for (const PartnerGroup* group :
          {&m_twoHolePartners, &m_threeHolePartners, &m_fourHolePartners, &m_oneStaplePartners}) {
         if ((*group)[0] == nullptr) continue;
-        for (UIRadioButtonMolecule* partner : *group) mf::Place(partner, x, m_partnersY, width);
+        for (UIRadioButtonMolecule* partner : *group) mf::Place(partner, x, mf::kPartnersY, width);
     }
-    mf::Place(m_zFold, x, m_zFoldY, width);
+    mf::Place(m_zFold, x, mf::kZFoldY, width);
 }
 
 void UIMultiFinishingMolecule::registerForNotifications() {

@@ -24,7 +24,8 @@ public:
     void dump() const override;
     // Moves every child by the difference.
     void setPosition(int x, int y) override;
-    // The combos in a row, then the rows of radios and the z-fold below.
+    // The combos in a row, the radios and the z-fold at fixed heights of the
+    // page.
     void place(int x, int y, int columnWidth) override;
     void registerForNotifications() override;
     void unregisterForNotifications() override;
@@ -73,6 +74,4 @@ private:
     PartnerGroup m_oneStaplePartners;
     int m_activeSet;
     bool m_registered;
-    int m_partnersY;  // the rows below the main radios, from calculateSize
-    int m_zFoldY;
 };

@@ -623,9 +623,8 @@ void UIPopupMenu::buildValueEntries(const UIMenuSectionData& section, std::vecto
             addItem(kept->getCommandId());
         }
     }
-    // The user-defined entry shows only with words of its own: a recent-names
-    // list names none, and a blank item offers nothing to choose.
-    if (deferred != nullptr && !deferred->getText().IsEmpty()) {
+    // The user-defined entry always comes last.
+    if (deferred != nullptr) {
         if (target == m_menu) {
             appendItem(*deferred, pendingHeader, pendingSeparator, count);
         } else {

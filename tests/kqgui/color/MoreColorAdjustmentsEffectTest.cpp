@@ -1,8 +1,9 @@
 // The per-object colour adjustments as a user reaches them on a queue of each
 // family whose shipped product data offers "adjust-custom-color-col": the
 // colour page's "Color management..." opens the colour-management sheet,
-// whose pages' buttons open the popup of their combination of object type
-// and source space. There the user chooses the popup's own adjustments,
+// whose profiles and gray pages' buttons open the popup of their
+// combination of object type and source space (the RGB, CMYK and spot
+// colour pages hold their two lists alone). There the user chooses the popup's own adjustments,
 // types or moves a slider to 20 and confirms both: the settings file the
 // sheet leaves carries one item of that combination holding the value, a
 // new process that reads the file finds it there, and nothing else in the
@@ -77,8 +78,9 @@ FeatureIdWithContext Inside(const Sheet& sheet, std::initializer_list<const char
     return path;
 }
 
-// Each page's "More adjustments..." buttons: the one under the text and
-// graphics choices, and the one under the images choices (to its right).
+// The profiles and gray pages' "More adjustments..." buttons: the one under
+// the text and graphics choices, and the one under the images choices (to
+// its right).
 constexpr char16_t kMoreAdjustments[] = u"More adjustments...";
 enum class Column { kText, kImages };
 
@@ -94,14 +96,10 @@ struct Combination {
 };
 
 const Combination kCombinations[] = {
-    {"rgb-text", u"RGB", Column::kText, nullptr, ValueIds::kCustomObjectType_TextAndGraphics,
-     ValueIds::kCustomSourceSpace_Rgb, u"Lightness", Entry::kTyped},
-    {"rgb-images", u"RGB", Column::kImages, nullptr, ValueIds::kCustomObjectType_Images,
-     ValueIds::kCustomSourceSpace_Rgb, u"Contrast", Entry::kMoved},
     {"cie-text", u"Color Profiles", Column::kText, nullptr, ValueIds::kCustomObjectType_TextAndGraphics,
-     ValueIds::kCustomSourceSpace_Cie, u"Saturation", Entry::kTyped},
+     ValueIds::kCustomSourceSpace_Cie, u"Lightness", Entry::kTyped},
     {"cie-images", u"Color Profiles", Column::kImages, nullptr, ValueIds::kCustomObjectType_Images,
-     ValueIds::kCustomSourceSpace_Cie, u"Lightness", Entry::kMoved},
+     ValueIds::kCustomSourceSpace_Cie, u"Saturation", Entry::kMoved},
     {"gray-text", u"Gray", Column::kText, u"Use the gray settings",
      ValueIds::kCustomObjectType_TextAndGraphics, ValueIds::kCustomSourceSpace_Monochrome, u"Contrast", Entry::kMoved},
     {"gray-images", u"Gray", Column::kImages, u"Use the gray settings", ValueIds::kCustomObjectType_Images,
@@ -654,6 +652,54 @@ TEST(MoreColorAdjustmentsButtons, AreNotShownWhereThePerObjectAdjustmentsAreNotO
     }
 }
 
+// On a queue that offers the per-object adjustments, the RGB, CMYK and spot
+// colour pages of both colour-management sheets hold their two lists, text
+// and graphics and images, and no button; the profiles and gray pages keep
+// their two "More adjustments..." buttons.
+TEST(MoreColorAdjustmentsButtons, StandOnTheProfilesAndGrayPagesAloneWhereTheyAreOffered) {
+    struct PageShows {
+        const char16_t* title;
+        size_t lists;
+        size_t buttons;
+    };
+    const PageShows kPages[] = {{u"RGB", 2, 0},
+                                {u"CMYK", 2, 0},
+                                {u"Spot Color", 2, 0},
+                                {u"Color Profiles", 3, 2},
+                                {u"Gray", 3, 2}};
+    for (const Sheet* sheetKind : {&kJobSheet, &kCustomSheet}) {
+        SCOPED_TRACE(sheetKind->name);
+        PlatformResetMessageBoxes();
+        kqguitest::ShippedQueue queue("OBYC", UI_MODE_DOCUMENT);
+        const std::string faults =
+            kqguitest::RunCommonSheetThenOk({&queue.Manager(), &queue.Model(), &queue.Strings()}, [&](HWND sheet) {
+                HWND management = OpenColourManagement(sheet, *sheetKind);
+                ASSERT_NE(management, nullptr);
+                for (const PageShows& expected : kPages) {
+                    SCOPED_TRACE(Narrow(expected.title));
+                    HWND page = TurnTo(management, expected.title);
+                    ASSERT_NE(page, nullptr);
+                    kqguitest::CaptureState(management, std::string("source-page-") + sheetKind->name + "-" +
+                                                            Narrow(expected.title));
+                    EXPECT_EQ(kqguitest::PageFaults(page), "");
+                    size_t lists = 0, buttons = 0;
+                    for (HWND combo : kqguitest::DescendantsOfClass(page, u"ComboBox"))
+                        if (IsWindowVisible(combo)) ++lists;
+                    for (HWND button : kqguitest::DescendantsOfClass(page, u"Button"))
+                        if (IsWindowVisible(button)) ++buttons;
+                    EXPECT_EQ(lists, expected.lists);
+                    EXPECT_EQ(buttons, expected.buttons);
+                    if (expected.buttons != 0) {
+                        EXPECT_NE(MoreAdjustmentsButton(page, Column::kText), MoreAdjustmentsButton(page, Column::kImages));
+                    }
+                }
+                PlatformClick(ButtonCaptioned(management, u"Cancel"));
+                PlatformWaitForIdle(sheet, kUserWait);
+            });
+        EXPECT_EQ(faults, "");
+    }
+}
+
 // The per-object popups of the custom configuration's sheet ("Advanced color
 // management...") edit the items inside its collection: the value set is
 // kept there and nowhere else, and Cancel in the popup or in the sheet keeps
@@ -662,7 +708,7 @@ TEST_P(MoreColorAdjustmentsEffect, AValueSetInAPopupOfTheAdvancedSheetReachesThe
     const char* const queueName = GetParam();
     for (const Combination& c : kCombinations) {
         const std::string name = c.name;
-        if (name != "rgb-text" && name != "gray-images") continue;
+        if (name != "cie-text" && name != "gray-images") continue;
         SCOPED_TRACE(c.name);
         Seen untouched, cancelled, set, sheetCancelled;
         Kept shipped, before, afterCancel, after, afterSheetCancel;

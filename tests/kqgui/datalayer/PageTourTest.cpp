@@ -4363,7 +4363,8 @@ bool Unreached(const std::string& family, DialogId key) {
 const NamedControl kWithoutEffect[] = {
     {"*", "", "Show the preview", "shows or hides the colour preview on the page; the job carries no such choice"},
     {"*", "Watermark", "Center", "puts the watermark in the middle of the page, where it stands until moved"},
-    {"*", "", "...", "opens the recent-names menu, which shows nothing while no name was recorded"},
+    {"*", "", "...", "opens the recent-names menu, whose last entry stands for a name of the user's own and "
+                     "leaves the box to be typed in"},
     {"Fennic", "> Covers", "Back cover tray", "with the back cover off, the box stays enabled on this model and its "
                                               "tray names no cover the job has"},
     {"QuillSP", "=Paper", "Paper weight (g/m\xB2):", "on a line without the productivity pack each weight group holds "

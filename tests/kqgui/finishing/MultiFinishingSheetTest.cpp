@@ -3,7 +3,10 @@
 // button opens the multiple-finishing popup, whose staple list starts at
 // "None"; a staple chosen there and confirmed reaches the settings file and
 // the ticket, and a new process that reads the settings file back shows it
-// in the popup again.
+// in the popup again. The panel keeps its rows where a user finds them
+// whatever is chosen: the positions at 30 dialog units, the positions that
+// go with the other set at 125, the z-fold at 180, and the panel 205 high
+// above the popup's buttons.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -32,6 +35,7 @@ using kqguitest::kUserWait;
 constexpr char kQueue[] = "XALU";
 constexpr char16_t kNone[] = u"None";
 constexpr char16_t kOneStaple[] = u"1 Staple";
+constexpr char16_t kTwoHoles[] = u"2 Holes";
 // The lists by their labels.
 const char16_t* const kLists[] = {u"Staples:", u"Hole punch:"};
 
@@ -78,6 +82,70 @@ std::string Export(DataModelFeatureServices& model, DataModelIds::FeaturesPartic
                                                         : AttributeTranslatorForXml::E_EACH_LINE_STARTS_WITH_ZCPT_PJL_COMMENT,
         true);
     return std::string(out.begin(), out.end());
+}
+
+// The top of control in dialog units of popup's client area.
+int TopInDialogUnits(HWND popup, HWND control) {
+    RECT rect{};
+    GetWindowRect(control, &rect);
+    POINT corner{rect.left, rect.top};
+    ScreenToClient(popup, &corner);
+    RECT unit{0, 0, 4, 8};
+    MapDialogRect(popup, &unit);
+    return MulDiv(corner.y, 8, unit.bottom);
+}
+
+// The visible text captioned label in popup, or null.
+HWND LabelOf(HWND popup, const char16_t* label) {
+    for (HWND text : DescendantsOfClass(popup, u"Static"))
+        if (IsWindowVisible(text) && kqguitest::WindowText(text) == label) return text;
+    return nullptr;
+}
+
+// The rows of the panel by the label that heads them (the staple's
+// position is relabelled while a punch goes with it), and their heights in
+// dialog units.
+struct Row {
+    const char16_t* label;
+    const char16_t* withPunch;
+    int top;
+};
+const Row kRows[] = {{u"Position:", u"Staple position with the punch:", 30},
+                     {u"Punch position with the staple:", u"Punch position with the staple:", 125},
+                     {u"Z-fold:", u"Z-fold:", 180}};
+constexpr int kPanelHeight = 205;
+
+// The rows that show in popup at their heights: a fault a line.
+std::string RowsOutOfPlace(HWND popup, bool punchChosen) {
+    std::string faults;
+    for (const Row& row : kRows) {
+        HWND label = LabelOf(popup, punchChosen ? row.withPunch : row.label);
+        if (label == nullptr) {
+            // The z-fold shows where the printer has it.
+            const bool required = row.top == 30 || (row.top == 125 && punchChosen);
+            if (required) faults += kqtest::N(row.label) + " does not show\n";
+            continue;
+        }
+        const int top = TopInDialogUnits(popup, label);
+        if (top < row.top - 1 || top > row.top + 1)
+            faults += kqtest::N(row.label) + " at " + std::to_string(top) + ", not " + std::to_string(row.top) + "\n";
+    }
+    for (HWND button : DescendantsOfClass(popup, u"Button")) {
+        if (kqguitest::WindowText(button) != u"OK") continue;
+        if (TopInDialogUnits(popup, button) < kPanelHeight)
+            faults += "OK at " + std::to_string(TopInDialogUnits(popup, button)) + ", inside the panel\n";
+    }
+    return faults;
+}
+
+// The entry of list shown chosen by the user; false when it has none.
+bool Choose(HWND popup, HWND list, const char16_t* entry) {
+    const LRESULT item =
+        SendMessageW(list, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(entry));
+    if (item < 0) return false;
+    PlatformChooseItem(list, static_cast<int>(item));
+    PlatformWaitForIdle(popup, kUserWait);
+    return true;
 }
 
 // Whether the document's finishings hold the value (an enum) of number.
@@ -160,14 +228,20 @@ TEST(MultiFinishingSheet, AStapleChosenInTheFinishingPopupIsWrittenAndKeptInANew
                                }
                                HWND staples = ListBelow(popup, kLists[0]);
                                if (staples != nullptr) {
-                                   const LRESULT item = SendMessageW(staples, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                                                     reinterpret_cast<LPARAM>(kOneStaple));
-                                   EXPECT_GE(item, 0);
-                                   PlatformChooseItem(staples, static_cast<int>(item));
-                                   PlatformWaitForIdle(popup, kUserWait);
+                                   EXPECT_TRUE(Choose(popup, staples, kOneStaple));
                                    EXPECT_EQ(ComboShown(staples), kOneStaple);
                                }
                                kqguitest::CaptureState(popup, "multi-finishing-stapled");
+                               EXPECT_EQ(RowsOutOfPlace(popup, false), "") << "stapled";
+                               // A punch beside the staple shows its row
+                               // at its place; back to none, the staple
+                               // alone is chosen.
+                               HWND punch = ListBelow(popup, kLists[1]);
+                               ASSERT_NE(punch, nullptr);
+                               EXPECT_TRUE(Choose(popup, punch, kTwoHoles));
+                               kqguitest::CaptureState(popup, "multi-finishing-stapled-and-punched");
+                               EXPECT_EQ(RowsOutOfPlace(popup, true), "") << "stapled and punched";
+                               EXPECT_TRUE(Choose(popup, punch, kNone));
                                ClosePopup(sheet, popup, u"OK");
                            }),
                   "");

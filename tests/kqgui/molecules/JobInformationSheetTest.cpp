@@ -147,15 +147,17 @@ void KeepTheMenu(const std::string& name) {
 struct MenuShown {
     int items = -1;
     UINT first = 0;
+    UINT last = 0;
 };
 
 // Opens the QuillSP sheet's Job Information page and clicks the "..." beside
 // each box, noting the menu it shows. With pick, the menu's first item is
-// chosen and the box's text noted; with typed, the text is typed into each
-// box. OK closes the sheet.
+// chosen (its last with pickLast) and the box's text noted; with typed, the
+// text is typed into each box. OK closes the sheet.
 struct ListButtonsRun {
     const char16_t* typed = nullptr;
     bool pick = false;
+    bool pickLast = false;
     std::vector<MenuShown> menus;
     std::vector<std::u16string> boxes;
 
@@ -190,11 +192,12 @@ struct ListButtonsRun {
                 if (records.size() > before) {
                     shown.items = static_cast<int>(records.back().commandIds.size());
                     shown.first = shown.items > 0 ? records.back().commandIds.front() : 0;
+                    shown.last = shown.items > 0 ? records.back().commandIds.back() : 0;
                     KeepTheMenu("recent-" + kqtest::N(box.feature) + ".png");
                 }
                 menus.push_back(shown);
                 if (pick && shown.first != 0) {
-                    PlatformQueueMenuPick(shown.first);
+                    PlatformQueueMenuPick(pickLast ? shown.last : shown.first);
                     EXPECT_TRUE(PlatformClickButton(button));
                     PlatformWaitForIdle(sheet, kUserWait);
                 }
@@ -215,17 +218,23 @@ struct ListButtonsRun {
 
 }  // namespace
 
-// The recent-names lists beside the three boxes: while nothing was recorded
-// their buttons show no menu (no blank item); names typed and confirmed with
-// OK are offered in a new process, each list its own name alone, and the
-// name chosen fills its box.
+// The recent-names lists beside the three boxes: each ends with the entry
+// for a name of the user's own (its words show in the menu's picture), also
+// while nothing was recorded; choosing it leaves the box to be typed in. Names typed and confirmed with
+// OK are offered in a new process, each list its own name before that
+// entry, and the name chosen fills its box.
 TEST(JobInformationSheet, TheRecentNamesListsOfferTheNamesRecordedAndNoBlankItem) {
     PlatformResetMenus();
     const int first = kqtest::RunInChildren(1, [](int) {
         ListButtonsRun run;
+        run.pick = true;
+        run.pickLast = true;
         run.typed = u"Quarterly report";
         run.Run();
-        for (const MenuShown& shown : run.menus) EXPECT_EQ(shown.items, -1) << "a menu with nothing recorded";
+        EXPECT_EQ(run.menus.size(), 3u);
+        for (const MenuShown& shown : run.menus)
+            EXPECT_EQ(shown.items, 1) << "the entry of the user's own alone while nothing was recorded";
+        EXPECT_EQ(run.boxes, std::vector<std::u16string>(3, u"Quarterly report"));
         return ::testing::Test::HasFailure() ? 1 : 0;
     }).front();
     ASSERT_EQ(first, 0);
@@ -234,7 +243,8 @@ TEST(JobInformationSheet, TheRecentNamesListsOfferTheNamesRecordedAndNoBlankItem
         run.pick = true;
         run.Run();
         EXPECT_EQ(run.menus.size(), 3u);
-        for (const MenuShown& shown : run.menus) EXPECT_EQ(shown.items, 1) << "the recorded name alone";
+        for (const MenuShown& shown : run.menus)
+            EXPECT_EQ(shown.items, 2) << "the recorded name, then the entry of the user's own";
         EXPECT_EQ(run.boxes, std::vector<std::u16string>(3, u"Quarterly report"));
         return ::testing::Test::HasFailure() ? 1 : 0;
     }).front();
