@@ -13,7 +13,9 @@
 #   KQ_BENCH_REPETITIONS  runs of each case; the table takes their median (default: 1)
 #   KQ_BENCH_MIN_TIME     minimum seconds per case (default: Google Benchmark's own)
 #   KQ_BENCH_PAIRS        alternating runs of each side of a paired row (bench/PairedRows.h;
-#                         default 3, 1 in the smoke run); the table takes each side's median
+#                         default 3, 1 in the smoke run); the table takes each side's median,
+#                         and as the row's ratio the median of the pairs' own ratios, their
+#                         spread (lowest–highest, pairs) beside it
 # With --smoke (./test.sh, CI) the tree in KQ_BENCH_DIR is taken as built,
 # whatever its build type, and every *_bench program runs each case once,
 # KQ_JOBS programs at a time; a program that fails fails the run. No table and no callgrind count: the
@@ -206,13 +208,19 @@ for path in sorted(glob.glob(sys.argv[1] + "/*.json")):
         cases[case].setdefault(side, []).append(b[clock] * factor[b.get("time_unit", "ns")])
 
 # A paired row's side runs several times, alternating with the other side:
-# its median.
+# its median. Each pair's own ratio (a run of ours over the peer's run beside
+# it) is kept too: a row judged on time takes their median, printed with
+# their spread.
 def median(values):
     values = sorted(values)
     return values[len(values) // 2] if len(values) % 2 else (values[len(values) // 2 - 1] + values[len(values) // 2]) / 2
+pair_ratios = {}
 for case in cases:
-    for side in cases[case]:
-        cases[case][side] = median(cases[case][side])
+    runs = cases[case]
+    if len(runs.get("ours", [])) > 1 and len(runs.get("ours", [])) == len(runs.get("peer", [])):
+        pair_ratios[case] = [o / p for o, p in zip(runs["ours"], runs["peer"]) if p]
+    for side in runs:
+        runs[side] = median(runs[side])
 
 def show(ns):
     if ns is None:
@@ -248,10 +256,15 @@ def within(value, limit, strict):
 def count(n):
     return "{:,}".format(n) if n is not None else "—"
 
-rows = [("case", "ours", "peer", "ratio", "ours instr", "peer instr", "instr ratio", "goal", "met")]
+rows = [("case", "ours", "peer", "ratio", "pairs", "ours instr", "peer instr", "instr ratio", "goal", "met")]
 for case in order:
     ours, peer = cases[case].get("ours"), cases[case].get("peer")
     ratio = ours / peer if ours and peer else None
+    pairs = "—"
+    if pair_ratios.get(case):
+        ratios = pair_ratios[case]
+        pairs = "%.2fx (%.2f–%.2f, %d)" % (median(ratios), min(ratios), max(ratios), len(ratios))
+        ratio = median(ratios)
     counted = instructions.get(case, {})
     ours_i, peer_i = counted.get("ours"), counted.get("peer")
     ratio_i = ours_i / peer_i if ours_i and peer_i else None
@@ -269,7 +282,7 @@ for case in order:
                 verdict += " (time)"
             verdicts.append(verdict)
         goal, met = "; ".join(shown), "; ".join(verdicts)
-    rows.append((case, show(ours), show(peer), "%.2fx" % ratio if ratio else "—", count(ours_i), count(peer_i),
+    rows.append((case, show(ours), show(peer), "%.2fx" % ratio if ratio else "—", pairs, count(ours_i), count(peer_i),
                  "%.3fx" % ratio_i if ratio_i else "—", goal, met))
 if sys.argv[2]:
     first_use = int(sys.argv[2])
@@ -278,7 +291,7 @@ if sys.argv[2]:
         limit, strict, _ = bounds["FirstUsePerThread"]
         goal = ("< " if strict else "<= ") + count(int(limit)) + " instr"
         met = "met" if within(first_use, limit, strict) else "not met"
-    rows.append(("FirstUsePerThread", "—", "—", "—", count(first_use), "—", "—", goal, met))
+    rows.append(("FirstUsePerThread", "—", "—", "—", "—", count(first_use), "—", "—", goal, met))
 widths = [max(len(r[i]) for r in rows) for i in range(len(rows[0]))]
 for n, r in enumerate(rows):
     print(" | ".join(c.ljust(w) for c, w in zip(r, widths)))
