@@ -43,10 +43,31 @@ bool OnReadOnlyFileSystem(const std::string& path) {
 
 bool DiskFault(int error) { return error == ENOSPC || error == EDQUOT || error == EIO; }
 
+// The error a file of the connection last met (0: none), as SQLite keeps
+// it with the file: main the database, or its journal (its write-ahead log).
+int FileLastErrno(sqlite3* db, bool journal) {
+    int error = 0;
+    if (!journal) {
+        if (sqlite3_file_control(db, "main", SQLITE_FCNTL_LAST_ERRNO, &error) != SQLITE_OK) return 0;
+        return error;
+    }
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &file) != SQLITE_OK || file == nullptr ||
+        file->pMethods == nullptr || file->pMethods->xFileControl == nullptr)
+        return 0;
+    if (file->pMethods->xFileControl(file, SQLITE_FCNTL_LAST_ERRNO, &error) != SQLITE_OK) return 0;
+    return error;
+}
+
 // Why SQLite failed, when a full or failing disk was the cause (0 if not).
+// The connection's own record of the system error is the errno when SQLite
+// reported, which its rollback after a failed sync may have changed; the
+// file that failed keeps its error.
 int DiskCause(sqlite3* db) {
-    const int cause = db != nullptr ? sqlite3_system_errno(db) : 0;
-    return DiskFault(cause) ? cause : 0;
+    if (db == nullptr) return 0;
+    for (const int cause : {sqlite3_system_errno(db), FileLastErrno(db, true), FileLastErrno(db, false)})
+        if (DiskFault(cause)) return cause;
+    return 0;
 }
 
 // A store refused on a read-only file system says so (ERROR_WRITE_PROTECT)
