@@ -46,7 +46,10 @@ constexpr unsigned long kTopAndBottomAreas = 3;
 // shipped model, and the rows a family's table gates on the line's product
 // id or model name (AddVantraConstraints' rows 11 to 15 for "1833",
 // AddQuentaUIConstraints' rows 25 to 30 for "4423"). The queue has its
-// family's model's facts (driver language, colour, engine).
+// family's model's facts (driver language, colour, engine), so a row gated
+// on the driver language as well counts under the model's language alone
+// (AddCommonOstrelConstraints' PostScript rows 6 and 7 for "DN28", not its
+// PCL XL row 4 for "DR83").
 const std::map<std::string, std::map<std::string, size_t>> kLineTables = {
     {"VBUE", {
          {"AddCaldrisControllerConstraintsAdvanced", 3}, {"AddCaldrisVBUEFinishingUIConstraints", 15},
