@@ -82,6 +82,11 @@ MENDED = [
     # "could not be opened" (RegistrySql.cpp).
     ("print_settings", "open", r"/registry/machine\.db$", "EIO",
      r"could not be stored: A device attached to the system is not functioning; nothing is seeded"),
+    # A failed sync of the store's journal: the full disk said, not the
+    # registry's I/O failure (SQLite's rollback changed errno before the
+    # store asked it; RegistrySql.cpp takes it from SQLite's log).
+    ("print_dialog", "fsync", r"/registry/machine\.db-journal$", "ENOSPC",
+     r"could not be stored: There is not enough space on the disk; nothing is seeded"),
     # A page picture whose close fails: no cut-short picture kept as written,
     # and the cause said (GdiRaster.cpp, GdiWindowDc.cpp, PrintSettings.cpp).
     ("print_settings", "close", r"/page-1-Paper\.png$", "ENOSPC",

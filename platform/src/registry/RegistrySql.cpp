@@ -7,8 +7,10 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 #include "platform/src/files/FileErrors.h"
 #include "platform/system/WinError.h"
@@ -43,31 +45,28 @@ bool OnReadOnlyFileSystem(const std::string& path) {
 
 bool DiskFault(int error) { return error == ENOSPC || error == EDQUOT || error == EIO; }
 
-// The error a file of the connection last met (0: none), as SQLite keeps
-// it with the file: main the database, or its journal (its write-ahead log).
-int FileLastErrno(sqlite3* db, bool journal) {
-    int error = 0;
-    if (!journal) {
-        if (sqlite3_file_control(db, "main", SQLITE_FCNTL_LAST_ERRNO, &error) != SQLITE_OK) return 0;
-        return error;
-    }
-    sqlite3_file* file = nullptr;
-    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &file) != SQLITE_OK || file == nullptr ||
-        file->pMethods == nullptr || file->pMethods->xFileControl == nullptr)
-        return 0;
-    if (file->pMethods->xFileControl(file, SQLITE_FCNTL_LAST_ERRNO, &error) != SQLITE_OK) return 0;
-    return error;
+// The disk fault SQLite last logged on this thread (0: none since read). A
+// failed system call is logged with the errno it met, "os_unix.c:<line>:
+// (<errno>) <call>(<path>) - <words>", before the rollback that follows a
+// failed sync may change errno (and so the connection's own record of it).
+thread_local int tLoggedDiskFault = 0;
+
+void LogSqlite(void*, int code, const char* message) {
+    const int primary = code & 0xFF;
+    if ((primary != SQLITE_IOERR && primary != SQLITE_FULL && primary != SQLITE_CANTOPEN) || message == nullptr)
+        return;
+    const char* cause = std::strstr(message, ": (");
+    if (cause == nullptr) return;
+    const int error = std::atoi(cause + 3);
+    if (DiskFault(error)) tLoggedDiskFault = error;
 }
 
 // Why SQLite failed, when a full or failing disk was the cause (0 if not).
-// The connection's own record of the system error is the errno when SQLite
-// reported, which its rollback after a failed sync may have changed; the
-// file that failed keeps its error.
 int DiskCause(sqlite3* db) {
-    if (db == nullptr) return 0;
-    for (const int cause : {sqlite3_system_errno(db), FileLastErrno(db, true), FileLastErrno(db, false)})
-        if (DiskFault(cause)) return cause;
-    return 0;
+    const int logged = std::exchange(tLoggedDiskFault, 0);
+    if (DiskFault(logged)) return logged;
+    const int cause = db != nullptr ? sqlite3_system_errno(db) : 0;
+    return DiskFault(cause) ? cause : 0;
 }
 
 // A store refused on a read-only file system says so (ERROR_WRITE_PROTECT)
@@ -80,6 +79,7 @@ LONG StoreError(sqlite3* db, int rc) {
         if (file != nullptr && OnReadOnlyFileSystem(file)) return ERROR_WRITE_PROTECT;
         if (const int cause = DiskCause(db)) return static_cast<LONG>(ErrorFromErrno(cause));
     }
+    tLoggedDiskFault = 0;  // this error's, said otherwise
     return WindowsErrorFromSqlite(rc);
 }
 
@@ -155,8 +155,10 @@ SqlConnection::SqlConnection(const std::string& path) {
     // The process's SQLite keeps no memory statistics (nothing reads them):
     // each allocation then takes no global lock. Set before SQLite's first
     // use only; later it refuses, harmlessly.
-    static const bool kUnmetered = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
-    (void)kUnmetered;
+    // Its log hands this file the errno of a failed system call (LogSqlite).
+    static const bool kConfigured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK &&
+                                    sqlite3_config(SQLITE_CONFIG_LOG, LogSqlite, nullptr) == SQLITE_OK;
+    (void)kConfigured;
     CheckWritable(path);
     int rc = sqlite3_open_v2(path.c_str(), &m_db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
