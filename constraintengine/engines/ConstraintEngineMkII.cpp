@@ -4,7 +4,7 @@
 
 #include "constraintengine/rules/features/ConstrainableFeature.h"
 #include "constraintengine/rules/features/ContextFeatureInfo.h"
-#include "constraintengine/host/IConstraintEngineMkIIHost.h"
+#include "constraintengine/rules/features/IConstraintEngineMkIIHost.h"
 #include "constraintengine/state/StateInfoManagerMkII.h"
 #include "utilities/utilitiesdll/memory/SmallShared.h"
 

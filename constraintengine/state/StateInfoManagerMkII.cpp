@@ -1,7 +1,7 @@
 #include "constraintengine/state/StateInfoManagerMkII.h"
 
 #include "constraintengine/rules/features/FeatureInfo.h"
-#include "constraintengine/host/IConstraintEngineMkIIHost.h"
+#include "constraintengine/rules/features/IConstraintEngineMkIIHost.h"
 #include "constraintengine/rules/features/OptionFeatureInfo.h"
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "utilities/utilitiesdll/memory/SmallShared.h"

@@ -29,6 +29,11 @@ SharedFeatureIdSet FeatureListCache::GetFeatureIdSet(const SettingIdWithContext&
     return computed;
 }
 
+SharedFeatureIdSet FeatureListCache::GetFeatureIdSet(const Settings&, const SettingIdWithContext& path,
+                                                     const ListOfValues* list) {
+    return GetFeatureIdSet(path, list);
+}
+
 SharedFeatureIdSet FeatureListCache::GetCachedFeatureIdSet(const SettingIdWithContext& path) const {
     auto found = m_entries.find(BorrowedKey(path).Get());
     return found != m_entries.end() ? found->second : SharedFeatureIdSet();

@@ -13,7 +13,7 @@
 #include "constraintengine/rules/features/IConstraintMkII.h"
 #include "constraintengine/rules/features/FeatureInfo.h"
 #include "constraintengine/rules/conditions/IConditionMkII.h"
-#include "constraintengine/host/IConstraintEngineMkIIHost.h"
+#include "constraintengine/rules/features/IConstraintEngineMkIIHost.h"
 #include "constraintengine/engines/ConstraintEngineMkII.h"
 
 namespace kqcoretest {

@@ -10,7 +10,7 @@
 #include <vector>
 #include "constraintengine/engines/ConstraintEngineMkII.h"
 #include "constraintengine/rules/features/FeatureInfo.h"
-#include "constraintengine/host/IConstraintEngineMkIIHost.h"
+#include "constraintengine/rules/features/IConstraintEngineMkIIHost.h"
 #include "datamodel/attributes/ListOfValues.h"
 #include "datamodel/attributes/OptionValue.h"
 #include "datamodel/attributes/SettingIdWithContextIterator.h"

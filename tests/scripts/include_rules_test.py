@@ -13,6 +13,14 @@ stand in floors of their own, besides the floors of the folders above it. Areas
 joined by "+" share a floor. The exceptions, each with its reason, are in
 scripts/area_floors_exceptions.tsv, which only shrinks in the same way.
 
+A class lives in one room: every member defined outside its class body
+(`Class::member(` at namespace level, in a source or a header) stands in the
+room of the header declaring the class, the area of the floors the include
+check knows (or the ruled folder, outside the floors). The platform's public
+headers are defined in its code: platform/include/platform/<area>/ in
+platform/src/<area>/. A definition tolerated elsewhere is a line of
+scripts/area_floors_exceptions.tsv whose second column is "Class::".
+
 Usage: include_rules_test.py <source root>
 """
 
@@ -33,6 +41,18 @@ SOURCE_ENDINGS = (".h", ".hpp", ".c", ".cc", ".cpp", ".cxx", ".inc", ".inl")
 # headers are included as "platform/<area>/<Name>.h".
 INCLUDE_ROOTS = ("platform/include",)
 INCLUDE = re.compile(r'^\s*#\s*include\s*["<]([^">]+)[">]')
+HEADER_ENDINGS = (".h", ".hpp", ".inc", ".inl")
+# A public side of the floors and the code that defines its members, area by area.
+PUBLIC_SIDES = {"platform/include/platform": "platform/src"}
+# Comments, string and character literals, preprocessor lines.
+NOT_CODE = re.compile(r'//[^\n]*|/\*.*?\*/|R"([^(\s]*)\(.*?\)\1"|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'|'
+                      r'^[ \t]*#(?:[^\n]*\\\n)*[^\n]*', re.S | re.M)
+# A class (or struct) declared with its body or its bases: its name, after any export marker.
+CLASS_HEAD = re.compile(r'\b(?:class|struct)\s+(?:[A-Z_][A-Z0-9_]*\s+)*?(\w+)\s*(?:final\s*)?(?:\{|:(?!:))')
+TEMPLATE_ARGUMENTS = r'<[^<>;{}()]*(?:<[^<>;{}()]*>[^<>;{}()]*)*>'
+# Qualifier::member( : the qualifiers (classes or namespaces) and the member.
+QUALIFIED = re.compile(r'((?:\w+\s*(?:' + TEMPLATE_ARGUMENTS + r')?\s*::\s*)+)(operator\s*(?:\(\s*\)|[^\s(]+)|~?\w+)\s*\(')
+NAMESPACE_HEAD = re.compile(r'\b(?:namespace\b[\w\s:]*|extern\s*"")\s*$')
 
 
 def read_table(path):
@@ -206,6 +226,117 @@ class Floors:
         return found
 
 
+def code_text(text):
+    """The text with comments, literals and preprocessor lines blanked, lines kept in place."""
+    def blank(match):
+        found = match.group(0)
+        if found.startswith(('"', 'R"')):
+            return '""' + "\n" * found.count("\n")
+        return re.sub(r"[^\n]", " ", found)
+    return NOT_CODE.sub(blank, text)
+
+
+def namespace_level(code):
+    """The stretches (start, end) of code outside every brace but a namespace's."""
+    stretches, kinds, start = [], [], 0
+    for match in re.finditer(r"[{}]", code):
+        position = match.start()
+        outside = all(kinds)
+        if outside:
+            stretches.append((start, position))
+        if match.group(0) == "{":
+            head = re.split(r"[;{}]", code[max(0, position - 200):position])[-1]
+            kinds.append(bool(NAMESPACE_HEAD.search(head)))
+        elif kinds:
+            kinds.pop()
+        if all(kinds):
+            start = position + 1
+    if all(kinds):
+        stretches.append((start, len(code)))
+    return stretches
+
+
+def member_definitions(code):
+    """(line, qualifiers, member) of each Qualifier::member( defined at namespace level: the first name of a
+    declaration, not a call in an initializer or a bases' list."""
+    found = []
+    for start, end in namespace_level(code):
+        stretch = code[start:end]
+        for match in QUALIFIED.finditer(stretch):
+            head = re.split(r"[;{}]", stretch[:match.start()])[-1]
+            if "(" in head or "=" in head:
+                continue
+            qualifiers = [name.strip() for name in re.sub(TEMPLATE_ARGUMENTS, "", match.group(1)).split("::")]
+            found.append((code.count("\n", 0, start + match.start()) + 1, [q for q in qualifiers if q],
+                          match.group(2)))
+    return found
+
+
+class MemberRooms:
+    """Where each class's members are defined against the room of the header declaring it."""
+
+    def __init__(self, root, rules, floors):
+        self.root, self.rules, self.floors = root, rules, floors
+        self.code, self.text = {}, {}
+        self.declared = {}  # class name: the headers declaring it
+        self.local = {}  # source: the class names it declares itself
+        for top in sorted(rules.top_folders):
+            for directory, folders, files in os.walk(os.path.join(root, top)):
+                folders[:] = sorted(f for f in folders if f not in FOLDERS_SKIPPED and not f.startswith("."))
+                for file_name in sorted(files):
+                    if not file_name.endswith(SOURCE_ENDINGS):
+                        continue
+                    relative = os.path.relpath(os.path.join(directory, file_name), root).replace(os.sep, "/")
+                    with open(os.path.join(root, relative), encoding="utf-8", errors="replace") as source:
+                        self.read(relative, source.read())
+
+    def read(self, relative, text):
+        """Takes in a file's text: the classes it declares, its definitions."""
+        code = code_text(text)
+        self.code[relative] = code
+        self.text[relative] = text
+        names = {match.group(1) for match in CLASS_HEAD.finditer(code)}
+        self.local[relative] = names
+        if relative.endswith(HEADER_ENDINGS):
+            for name in names:
+                self.declared.setdefault(name, set()).add(relative)
+
+    def room(self, relative):
+        """The area of the floors a file stands in, or its ruled folder outside them."""
+        area = self.floors.area_of(relative)
+        return f"{area[0]}/{area[1]}" if area is not None else self.rules.folder_of(relative)
+
+    def defined_in(self, header, source):
+        """Whether source stands in the room where the members of header's classes belong."""
+        for public, code in PUBLIC_SIDES.items():
+            if header.startswith(public + "/"):
+                parts = header[len(public) + 1:].split("/")
+                home = f"{code}/{parts[0]}" if len(parts) > 1 else code
+                return source.startswith(home + "/")
+        return self.room(header) == self.room(source)
+
+    def violations(self, sources=None):
+        """(source, line number, class, member, header) of every member defined outside its class's room, in the
+        sources named or in all."""
+        found = []
+        for source in sorted(self.code) if sources is None else sources:
+            if self.room(source) is None:
+                continue
+            included = None
+            for number, qualifiers, member in member_definitions(self.code[source]):
+                owner = next((name for name in qualifiers if name in self.declared or name in self.local[source]),
+                             None)
+                if owner is None or owner in self.local[source]:
+                    continue
+                if included is None:
+                    included = {self.floors.resolve(self.rules, source, match.group(1))
+                                for match in map(INCLUDE.match, self.text[source].splitlines()) if match}
+                headers = sorted(self.declared[owner] & included) or sorted(self.declared[owner])
+                if not any(self.defined_in(header, source) for header in headers):
+                    found.append((source, number, owner, member, headers[0]))
+        return found
+
+
 def has_sources(folder):
     for _, _, files in os.walk(folder):
         if any(name.endswith(SOURCE_ENDINGS) for name in files):
@@ -224,19 +355,26 @@ def includes(path):
     return found
 
 
-def read_pending(path):
+def read_pending(path, members=False):
+    """The tolerated lines, (source, included header) or, with members, (source, "Class::")."""
     pending = {}
     if not os.path.exists(path):
         return pending
     for number, cells in read_table(path):
         if len(cells) < 3 or not cells[2]:
             raise ValueError(f"{path}:{number}: expected <source><TAB><included header><TAB><reason>")
-        pending[(cells[0], cells[1])] = number
+        if cells[1].endswith("::") == members:
+            pending[(cells[0], cells[1])] = number
     return pending
 
 
 def check(root):
-    """The complaints about the tree at root, one line each; empty when it keeps the table."""
+    """The complaints about the tree at root, one line each; empty when it keeps the tables."""
+    return check_includes(root) + check_members(root)
+
+
+def check_includes(root):
+    """The complaints about the includes of the tree at root."""
     rules = Rules(root, os.path.join(root, RULES))
     pending = read_pending(os.path.join(root, PENDING))
     complaints = []
@@ -260,6 +398,25 @@ def check(root):
     for key in sorted(set(excepted) - seen):
         complaints.append(f"{FLOOR_EXCEPTIONS}:{excepted[key]}: {key[0]} no longer includes {key[1]} against the "
                           f"floors: remove the line")
+    return complaints
+
+
+def check_members(root):
+    """The complaints about where the tree at root defines its classes' members."""
+    rules = Rules(root, os.path.join(root, RULES))
+    floors = Floors(root, os.path.join(root, FLOORS))
+    complaints = []
+    excepted = read_pending(os.path.join(root, FLOOR_EXCEPTIONS), members=True)
+    seen = set()
+    for source, number, owner, member, header in MemberRooms(root, rules, floors).violations():
+        if (source, owner + "::") in excepted:
+            seen.add((source, owner + "::"))
+            continue
+        complaints.append(f"{source}:{number}: defines {owner}::{member}, a member of {header}, outside its room "
+                          f"({FLOORS})")
+    for key in sorted(set(excepted) - seen):
+        complaints.append(f"{FLOOR_EXCEPTIONS}:{excepted[key]}: {key[0]} no longer defines members of "
+                          f"{key[1][:-2]}: remove the line")
     return complaints
 
 
@@ -389,6 +546,62 @@ class PlantedTree(unittest.TestCase):
         self.assertEqual(1, len(check(root)))
         self.assertIn("no longer includes lib/top/T.h", check(root)[0])
 
+    def test_member_room_cases(self):
+        """A member defined outside its class's room fails; in it, or a name merely called, passes."""
+        header = "#pragma once\nnamespace kq {\nclass LIB_API Low final : public Base {\n  struct Inner {\n    void g();\n  };\n"
+        header += "  void f();\n  template <typename T> void t();\n};\ntemplate <typename T> class Box { void f(); };\n}\n"
+        own = "#include \"lib/base/Low.h\"\n"
+        cases = [
+            # (name, files besides lib/base/Low.h, complaints expected as (file, class, member))
+            ("in its own area", {"lib/base/Low.cpp": own + "namespace kq {\nvoid Low::f() {}\n}\n"}, []),
+            ("in a sub-folder of its area", {"lib/top/High.h": "class High { void f(); };\n",
+                                             "lib/top/parts/HighParts.cpp": '#include "lib/top/High.h"\nvoid High::f() {}\n'},
+             []),
+            ("in an upper area", {"lib/top/LowTop.cpp": own + "void kq::Low::f() {}\nvoid kq::Low::Inner::g() {}\n"},
+             [("lib/top/LowTop.cpp", "Low", "f"), ("lib/top/LowTop.cpp", "Low", "g")]),
+            ("in an area beside it", {"lib/mid/LowMid.cpp": own + "namespace kq { void Low::Inner::g() {} }\n"},
+             [("lib/mid/LowMid.cpp", "Low", "g")]),
+            ("in another library", {"low/LowElsewhere.cpp": own + "void kq::Low::f() {}\n"},
+             [("low/LowElsewhere.cpp", "Low", "f")]),
+            ("a template's body in an upper header",
+             {"lib/top/LowTemplates.h": own + "namespace kq {\ntemplate <typename T>\nvoid Low::t() {}\n"
+                                        "template <typename T>\nvoid Box<T>::f() {}\n}\n"},
+             [("lib/top/LowTemplates.h", "Low", "t"), ("lib/top/LowTemplates.h", "Box", "f")]),
+            ("calls, initializers, comments and a class of the file's own",
+             {"lib/top/T.h": "class T { T(); };\n",
+              "lib/top/T.cpp": own + '#include "lib/top/T.h"\n// void Low::f() {}\nconst char* k = "Low::f()";\n'
+                               "static int s = Low::f();\nT::T() : m(Low::f()) { Low::f(); }\n"
+                               "namespace { struct Low { void f(); }; }\nvoid Low::f() {}\n"}, []),
+        ]
+        for name, files, expected in cases:
+            with self.subTest(name):
+                root = self.make_tree(dict(files, **{"lib/base/Low.h": header}), "low\tlib\nlib\t-\n",
+                                      floors=self.FLOORS_TEXT)
+                rules = Rules(root, os.path.join(root, RULES))
+                rooms = MemberRooms(root, rules, Floors(root, os.path.join(root, FLOORS)))
+                self.assertEqual(expected, [(s, c, m) for s, _, c, m, _ in rooms.violations()])
+
+    def test_platform_public_header_is_defined_in_its_code(self):
+        files = {"platform/include/platform/low/L.h": "class L { void f(); };\n",
+                 "platform/include/platform/Top.h": "class Top { void f(); };\n",
+                 "platform/src/low/L.cpp": '#include "platform/low/L.h"\nvoid L::f() {}\n',
+                 "platform/src/high/Top.cpp": '#include "platform/Top.h"\nvoid Top::f() {}\n',
+                 "platform/src/high/LHigh.cpp": '#include "platform/low/L.h"\nvoid L::f() {}\n'}
+        root = self.make_tree(files, "platform\t-\n",
+                              floors="platform\tinclude src\nplatform/src\tlow high\nplatform/include/platform\tlow\n")
+        self.assertEqual(["platform/src/high/LHigh.cpp:2: defines L::f, a member of platform/include/platform/low/L.h, "
+                          "outside its room (scripts/area_floors.tsv)"], check(root))
+
+    def test_member_exception_is_tolerated_and_must_still_exist(self):
+        files = {"lib/base/B.h": "class B { void f(); };\n", "lib/top/BTop.cpp": '#include "lib/base/B.h"\nvoid B::f() {}\n'}
+        exception = "lib/top/BTop.cpp\tB::\tnot moved yet\n"
+        root = self.make_tree(files, "lib\t-\n", floors=self.FLOORS_TEXT, exceptions=exception)
+        self.assertEqual([], check(root))
+        root = self.make_tree(dict(files, **{"lib/top/BTop.cpp": ""}), "lib\t-\n", floors=self.FLOORS_TEXT,
+                              exceptions=exception)
+        self.assertEqual(1, len(check(root)))
+        self.assertIn("no longer defines members of B", check(root)[0])
+
     def test_public_header_is_found_in_its_include_folder(self):
         files = {"platform/include/platform/low/L.h": '#include "platform/high/H.h"\n',
                  "platform/include/platform/high/H.h": '#include "platform/low/L.h"\n'}
@@ -417,7 +630,7 @@ class ProductTree(unittest.TestCase):
             ("constraintengine/rules/features/FeatureInfo.cpp", "datamodel/datamodeldll/dictionaries/CoreDllPerThreadStorage.h"),
             ("constraintengine/rules/features/ContextSet.cpp", "constraintengine/engines/ConstraintEngineMkII.h"),
             ("constraintengine/rules/conditions/SimpleCondition.cpp", "constraintengine/engines/ConstraintEngineMkII.h"),
-            ("constraintengine/host/IConstraintEngineMkIIHost.h", "constraintengine/rules/features/FeatureInfo.h"),
+            ("constraintengine/host/IConstraintEngineMkIIContext.h", "constraintengine/rules/features/FeatureInfo.h"),
             ("constraintengine/rules/statements/FeatureSelection.cpp", "constraintengine/engines/ConstraintEngine.h"),
             ("constraintengine/state/StateInfoManager.cpp", "constraintengine/engines/ConstraintEngine.h"),
             ("constraintengine/rules/features/OptionFeatureInfo.cpp", "constraintengine/rules/constraints/ConstraintMkII.h"),
@@ -459,13 +672,42 @@ class ProductTree(unittest.TestCase):
                         text = original.read()
                     with open(path, "a", encoding="utf-8") as out:
                         out.write(f'#include "{header}"\n')
-                    complaints = check(root)
+                    complaints = check_includes(root)
                     with open(path, "w", encoding="utf-8") as out:
                         out.write(text)
                     self.assertTrue(complaints)
                     for complaint in complaints:
                         self.assertTrue(complaint.startswith(f"{source}:"), complaint)
                         self.assertIn(header, complaint)
+
+    def test_planted_member_definitions(self):
+        """The product's tree with one member definition planted in a source."""
+        planted = [
+            # (source, class, header, defined outside its room)
+            ("utilities/utilitiesdll/ui/UserMessage.cpp", "ZelorException", "utilities/ground/ZelorException.h", True),
+            ("utilities/ground/ZelorException.cpp", "ZelorException", "utilities/ground/ZelorException.h", False),
+            ("constraintengine/engines/ConstraintEngineMkII.cpp", "IConstraintEngineMkIIHost",
+             "constraintengine/rules/features/IConstraintEngineMkIIHost.h", True),
+            ("constraintengine/rules/features/FeatureInfo.cpp", "IConstraintEngineMkIIHost",
+             "constraintengine/rules/features/IConstraintEngineMkIIHost.h", False),
+            ("datamodel/translators/SettingsImporter.cpp", "DataModelFeatureServices",
+             "datamodel/datamodeldll/featureservices/DataModelFeatureServices.h", True),
+            ("uicomponent/library/UIAreaRegistration.cpp", "UIManager", "uicomponent/framework/UIManager.h", True),
+            ("uicomponent/framework/UIManager.cpp", "UIManager", "uicomponent/framework/UIManager.h", False),
+            ("platform/src/registry/RegistryBatch.cpp", "RegistryBatch",
+             "platform/include/platform/registry/RegistryBatch.h", False),
+        ]
+        rules = Rules(ROOT, os.path.join(ROOT, RULES))
+        rooms = MemberRooms(ROOT, rules, Floors(ROOT, os.path.join(ROOT, FLOORS)))
+        for source, owner, header, outside in planted:
+            with self.subTest(source):
+                text = rooms.text[source]
+                before = rooms.violations([source])
+                rooms.read(source, text + f'#include "{header}"\nvoid {owner}::PlantedMember() {{}}\n')
+                found = [(s, c, m, h) for s, _, c, m, h in rooms.violations([source])]
+                rooms.read(source, text)
+                expected = [(source, owner, "PlantedMember", header)] if outside else []
+                self.assertEqual(expected, found[len(before):])
 
 
 if __name__ == "__main__":

@@ -25,7 +25,6 @@ class UIEventProcessor;
 class UIMessageManager;
 class UIPopupLauncher;
 class UIServices;
-class UISpecialFeatureHandler;
 class UITabManager;
 class UITvTabData;
 class UITvTabManager;
@@ -94,8 +93,6 @@ public:
     // What the manager made; null before the showing call made it.
     UIData* getPageModel() const { return m_pageModel; }
     UIDataSource* getUIDataSource() const { return m_uiDataSource; }
-    // Defined beside the table of the sheet's sources (uicomponent/library/).
-    UISpecialFeatureHandler* getSpecialFeatureHandler() const;
     UITabManager* getTabManager() const { return m_tabManager; }
     UITvTabManager* getTreeViewTabManager() const { return m_treeViewTabManager; }
     UIEventProcessor* getEventProcessor() const { return m_eventProcessor; }

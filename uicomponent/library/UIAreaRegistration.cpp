@@ -118,7 +118,3 @@ void RegisterUIAreas(UIAreaTables& tables) {
     tables.treeViewMolecule = &MakeTreeViewMolecule;
     tables.dataSourceHandlers = &MakeUIDataSourceHandlers;
 }
-
-UISpecialFeatureHandler* UIManager::getSpecialFeatureHandler() const {
-    return static_cast<UISpecialFeatureHandler*>(findSource(kSpecialFeatureSource));
-}

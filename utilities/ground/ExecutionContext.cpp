@@ -1,6 +1,7 @@
 #include "utilities/ground/ExecutionContext.h"
 
 #include <map>
+#include "utilities/ground/GroundOutputs.h"
 #include "utilities/ground/ThrowSupport.h"
 #include "utilities/ground/UtilitiesDllPerThreadStorage.h"
 #include "platform/process/WinThread.h"
@@ -174,6 +175,12 @@ CZString ExecutionContextStack::GetMultiLineDisplayString(bool includeMessage) c
         indent += u"  ";
     }
     return result;
+}
+
+void ExecutionContextStack::Dump(const CZString& message, const CZString& prefix, bool includeMessages,
+                                 UINT64 categories) const {
+    GroundOutputs::ContextStackDump dump = GroundOutputs::GetContextStackDump();
+    if (dump != nullptr) dump(*this, message, prefix, includeMessages, categories);
 }
 
 ExecutionContextSite::ExecutionContextSite(const char* file, const char* prettyFunction)

@@ -6,6 +6,7 @@
 #include <typeinfo>
 #include "utilities/ground/ZelorComException.h"
 #include "utilities/ground/FileNameParts.h"
+#include "utilities/ground/GroundOutputs.h"
 #include "platform/process/WinThread.h"
 
 CZString GetRunTimeClassName(const std::type_info& type) {
@@ -176,6 +177,21 @@ const char* ZelorException::what() const noexcept {
     } catch (...) {
         return m_description ? m_description.get() : "ZelorException";
     }
+}
+
+void ZelorException::DisplayExceptionMessage(bool forceDisplay, bool suppressDisplay, const std::exception* e,
+                                             const CZString&, int, const CZString&, const ExecutionContextStack*,
+                                             HWND owner, const CZString&, const CZString&) {
+    GroundOutputs::ExceptionDisplay display = GroundOutputs::GetExceptionDisplay();
+    if (display != nullptr) display(forceDisplay, suppressDisplay, e, owner);
+}
+
+void ZelorException::DisplayExceptionMessage(bool forceDisplay, bool suppressDisplay, const std::exception* e,
+                                             const CZString& file, int line, const CZString& function,
+                                             const ExecutionContextStack* stack, HWND owner, UINT,
+                                             const CZString& extra) {
+    DisplayExceptionMessage(forceDisplay, suppressDisplay, e, file, line, function, stack, owner, CZString(),
+                            extra);
 }
 
 bool ZelorException::AllowForExceptionDebug(const CZString&, const CZString&, const CZString&, int, const CZString&,

@@ -4,7 +4,7 @@
 #include <cmath>
 #include "constraintengine/host/IConstraintEngineMkIIContext.h"
 #include "constraintengine/rules/features/FeatureInfo.h"
-#include "constraintengine/host/IConstraintEngineMkIIHost.h"
+#include "constraintengine/rules/features/IConstraintEngineMkIIHost.h"
 #include "datamodel/attributes/IntegerValue.h"
 #include "utilities/utilitiesdll/strings/Number.h"
 #include "utilities/utilitiesdll/memory/SmallShared.h"

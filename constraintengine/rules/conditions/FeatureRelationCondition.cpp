@@ -2,7 +2,7 @@
 
 #include "constraintengine/host/IConstraintEngineMkIIContext.h"
 #include "constraintengine/rules/features/FeatureInfo.h"
-#include "constraintengine/host/IConstraintEngineMkIIHost.h"
+#include "constraintengine/rules/features/IConstraintEngineMkIIHost.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/attributes/OptionValue.h"
 #include "utilities/utilitiesdll/memory/SmallShared.h"

@@ -2,7 +2,7 @@
 
 #include "constraintengine/rules/features/IConstraintMkII.h"
 #include "constraintengine/rules/features/FeatureInfo.h"
-#include "constraintengine/host/IConstraintEngineMkIIHost.h"
+#include "constraintengine/rules/features/IConstraintEngineMkIIHost.h"
 #include "constraintengine/rules/features/MultiOptionFeatureInfo.h"
 #include "constraintengine/rules/features/OptionFeatureInfo.h"
 #include "datamodel/attributes/FeatureId.h"

@@ -3,7 +3,7 @@
 #include "constraintengine/host/IConstraintEngineMkIIContext.h"
 #include "constraintengine/rules/features/IConstraintMkII.h"
 #include "constraintengine/rules/features/FeatureInfo.h"
-#include "constraintengine/host/IConstraintEngineMkIIHost.h"
+#include "constraintengine/rules/features/IConstraintEngineMkIIHost.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "utilities/utilitiesdll/memory/SmallShared.h"
 

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "constraintengine/host/IConstraintEngineMkIIContext.h"
-#include "constraintengine/host/IConstraintEngineMkIIHost.h"
+#include "constraintengine/rules/features/IConstraintEngineMkIIHost.h"
 #include "constraintengine/rules/features/NotificationDeferral.h"
 #include "utilities/ground/ExecutionContext.h"
 #include "utilities/ground/ExecutionContextIds.h"

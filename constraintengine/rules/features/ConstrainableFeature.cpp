@@ -4,7 +4,7 @@
 #include "constraintengine/rules/features/ContextSet.h"
 #include "constraintengine/rules/features/ContextSetIterator.h"
 #include "constraintengine/rules/features/FeatureInfo.h"
-#include "constraintengine/host/IConstraintEngineMkIIHost.h"
+#include "constraintengine/rules/features/IConstraintEngineMkIIHost.h"
 
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "utilities/utilitiesdll/memory/SmallShared.h"

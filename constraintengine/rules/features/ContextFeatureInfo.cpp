@@ -1,7 +1,7 @@
 #include "constraintengine/rules/features/ContextFeatureInfo.h"
 
 #include "constraintengine/rules/features/IConstraintMkII.h"
-#include "constraintengine/host/IConstraintEngineMkIIHost.h"
+#include "constraintengine/rules/features/IConstraintEngineMkIIHost.h"
 #include "constraintengine/rules/features/NotificationDeferral.h"
 #include "datamodel/attributes/BooleanValue.h"
 #include "datamodel/attributes/ListValue.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include "constraintengine/rules/features/IConstraintMkII.h"
-#include "constraintengine/host/IConstraintEngineMkIIHost.h"
+#include "constraintengine/rules/features/IConstraintEngineMkIIHost.h"
 #include "datamodel/attributes/DimensionValue.h"
 #include "datamodel/attributes/RangeOfDimensionValue.h"
 #include "utilities/utilitiesdll/memory/SmallShared.h"

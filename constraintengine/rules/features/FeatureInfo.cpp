@@ -9,7 +9,7 @@
 #include "constraintengine/rules/features/ContextFeatureInfo.h"
 #include "constraintengine/rules/features/DateTimeFeatureInfo.h"
 #include "constraintengine/rules/features/DimensionFeatureInfo.h"
-#include "constraintengine/host/IConstraintEngineMkIIHost.h"
+#include "constraintengine/rules/features/IConstraintEngineMkIIHost.h"
 #include "constraintengine/rules/features/IntegerFeatureInfo.h"
 #include "constraintengine/host/IConstraintMsgRequest.h"
 #include "constraintengine/rules/features/MultiOptionFeatureInfo.h"

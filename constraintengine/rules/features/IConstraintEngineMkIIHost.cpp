@@ -1,4 +1,4 @@
-#include "constraintengine/host/IConstraintEngineMkIIHost.h"
+#include "constraintengine/rules/features/IConstraintEngineMkIIHost.h"
 
 #include <algorithm>
 #include "constraintengine/host/IConstraintEngineMkIIContext.h"

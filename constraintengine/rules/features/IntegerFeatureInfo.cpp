@@ -4,7 +4,7 @@
 #include <climits>
 #include <deque>
 #include "constraintengine/rules/features/IConstraintMkII.h"
-#include "constraintengine/host/IConstraintEngineMkIIHost.h"
+#include "constraintengine/rules/features/IConstraintEngineMkIIHost.h"
 #include "datamodel/attributes/IntegerValue.h"
 #include "datamodel/attributes/RangeOfIntegerValue.h"
 #include "utilities/utilitiesdll/memory/SmallShared.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 #include "constraintengine/rules/features/IConstraintMkII.h"
-#include "constraintengine/host/IConstraintEngineMkIIHost.h"
+#include "constraintengine/rules/features/IConstraintEngineMkIIHost.h"
 #include "datamodel/attributes/ListOfValues.h"
 #include "datamodel/attributes/OptionValue.h"
 #include "constraintengine/rules/features/NotificationDeferral.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "constraintengine/rules/features/IConstraintMkII.h"
-#include "constraintengine/host/IConstraintEngineMkIIHost.h"
+#include "constraintengine/rules/features/IConstraintEngineMkIIHost.h"
 #include "constraintengine/rules/features/NotificationDeferral.h"
 #include "datamodel/attributes/OptionValue.h"
 #include "utilities/utilitiesdll/memory/SmallShared.h"

@@ -1,6 +1,6 @@
 #include "constraintengine/rules/features/StringFeatureInfo.h"
 #include "constraintengine/rules/features/IConstraintMkII.h"
-#include "constraintengine/host/IConstraintEngineMkIIHost.h"
+#include "constraintengine/rules/features/IConstraintEngineMkIIHost.h"
 #include "constraintengine/rules/features/NotificationDeferral.h"
 #include "utilities/utilitiesdll/memory/SmallShared.h"
 

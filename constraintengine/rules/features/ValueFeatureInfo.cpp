@@ -1,7 +1,7 @@
 #include "constraintengine/rules/features/ValueFeatureInfo.h"
 
 #include "constraintengine/rules/features/IConstraintMkII.h"
-#include "constraintengine/host/IConstraintEngineMkIIHost.h"
+#include "constraintengine/rules/features/IConstraintEngineMkIIHost.h"
 #include "datamodel/attributes/OptionValue.h"
 #include "constraintengine/rules/features/NotificationDeferral.h"
 #include "utilities/utilitiesdll/memory/SmallShared.h"

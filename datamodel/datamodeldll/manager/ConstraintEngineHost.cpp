@@ -2,7 +2,7 @@
 
 #include <utility>
 #include "constraintengine/engines/ConstraintEngine.h"
-#include "constraintengine/host/IConstraintEngineMkIIHost.h"
+#include "constraintengine/rules/features/IConstraintEngineMkIIHost.h"
 #include "datamodel/attributes/CapabilityIdWithContext.h"
 #include "datamodel/attributes/OptionValue.h"
 #include "datamodel/attributes/StringValue.h"

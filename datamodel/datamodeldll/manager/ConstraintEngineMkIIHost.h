@@ -16,7 +16,7 @@
 #include <vector>
 #include "constraintengine/rules/features/ConstrainableFeature.h"
 #include "constraintengine/rules/features/FeatureInfo.h"
-#include "constraintengine/host/IConstraintEngineMkIIHost.h"
+#include "constraintengine/rules/features/IConstraintEngineMkIIHost.h"
 #include "datamodel/datamodeldll/dictionaries/EventId.h"
 #include "datamodel/datamodeldll/events/SettingsInstanceId.h"
 #include "utilities/observermanager/IObserver.h"

@@ -6,7 +6,7 @@
 #include "constraintengine/state/IStateInfoManager.h"
 #include "constraintengine/engines/IConstraintEngine.h"
 #include "constraintengine/state/StateInfoManager.h"
-#include "constraintengine/host/IConstraintEngineMkIIHost.h"
+#include "constraintengine/rules/features/IConstraintEngineMkIIHost.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/attributes/Transactor.h"
 #include "datamodel/datamodeldll/featureservices/ApplicationFeatureServicesBase.h"

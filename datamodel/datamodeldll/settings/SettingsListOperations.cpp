@@ -437,8 +437,3 @@ IdenticalItemGroups& Settings::GetIdenticalItemGroups(const FeatureIdWithContext
     groups.Build(*this);
     return groups;
 }
-
-SharedFeatureIdSet FeatureListCache::GetFeatureIdSet(const Settings&, const SettingIdWithContext& path,
-                                                     const ListOfValues* list) {
-    return GetFeatureIdSet(path, list);
-}

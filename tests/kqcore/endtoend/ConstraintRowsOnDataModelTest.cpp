@@ -4,7 +4,7 @@
 
 #include "constraintengine/rules/constraints/ConstraintMkII.h"
 #include "constraintengine/rules/constraints/ConstraintMkIIDefinition.h"
-#include "constraintengine/host/IConstraintEngineMkIIHost.h"
+#include "constraintengine/rules/features/IConstraintEngineMkIIHost.h"
 #include "constraintengine/host/IConstraintMsgRequest.h"
 #include "datamodel/datamodeldll/featureservices/ListOfValuesRef.h"
 #include "datamodel/datamodeldll/handlers/RequiredFeatureHandler.h"

@@ -429,7 +429,9 @@ TEST_F(UIManagerTest, PagesJoinTheHostsOpenSheetAndItsOkReachesTheModelOnce) {
     // The event processor reaches the sources that use it.
     ASSERT_NE(manager->getEventProcessor(), nullptr);
     EXPECT_EQ(manager->getUIDataSource()->getEventProcessor(), manager->getEventProcessor());
-    EXPECT_EQ(manager->getSpecialFeatureHandler()->getEventProcessor(), manager->getEventProcessor());
+    auto* specialFeatures = static_cast<UISpecialFeatureHandler*>(manager->findSource("special-features"));
+    ASSERT_NE(specialFeatures, nullptr);
+    EXPECT_EQ(specialFeatures->getEventProcessor(), manager->getEventProcessor());
     EXPECT_EQ(manager->getTreeViewTabManager(), nullptr);
 }
 

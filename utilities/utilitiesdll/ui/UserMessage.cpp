@@ -3,6 +3,7 @@
 #include <new>
 #include "utilities/utilitiesdll/machine/DriverLoadedContext.h"
 #include "utilities/ground/Exceptions.h"
+#include "utilities/ground/GroundOutputs.h"
 #include "utilities/utilitiesdll/texts/TextResourceLoader.h"
 #include "utilities/ground/ZelorException.h"
 #include "utilities/utilitiesdll/strings/ZelorUtilities.h"
@@ -267,11 +268,9 @@ void ChooseTexts(const std::exception* e, UINT& first, UINT& second) {
     }
 }
 
-}  // namespace
-
-void ZelorException::DisplayExceptionMessage(bool forceDisplay, bool suppressDisplay, const std::exception* e,
-                                             const CZString&, int, const CZString&, const ExecutionContextStack*,
-                                             HWND owner, const CZString&, const CZString&) {
+// Shows e (may be null) in an error box titled with the owner's text, for
+// ZelorException::DisplayExceptionMessage.
+void ShowException(bool forceDisplay, bool suppressDisplay, const std::exception* e, HWND owner) {
     bool show = MayShow(forceDisplay, suppressDisplay);
     TextResourceLoader::InitializeEnglishFromCurrentModulePath();
     if (e != nullptr && dynamic_cast<const std::bad_alloc*>(e) != nullptr) {
@@ -290,10 +289,11 @@ void ZelorException::DisplayExceptionMessage(bool forceDisplay, bool suppressDis
     box.Display();
 }
 
-void ZelorException::DisplayExceptionMessage(bool forceDisplay, bool suppressDisplay, const std::exception* e,
-                                             const CZString& file, int line, const CZString& function,
-                                             const ExecutionContextStack* stack, HWND owner, UINT,
-                                             const CZString& extra) {
-    DisplayExceptionMessage(forceDisplay, suppressDisplay, e, file, line, function, stack, owner, CZString(),
-                            extra);
-}
+// Installed by the run-time start-up code when the library loads.
+struct ExceptionDisplayInstallation {
+    ExceptionDisplayInstallation() { GroundOutputs::InstallExceptionDisplay(&ShowException); }
+};
+
+ExceptionDisplayInstallation g_exceptionDisplayInstallation;
+
+}  // namespace

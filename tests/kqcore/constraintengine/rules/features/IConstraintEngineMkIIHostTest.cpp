@@ -7,7 +7,7 @@
 #include "constraintengine/rules/constraints/ConstraintMkII.h"
 #include "datamodel/attributes/IntegerValue.h"
 #include "constraintengine/rules/features/ContextFeatureInfo.h"
-#include "constraintengine/host/IConstraintEngineMkIIHost.h"
+#include "constraintengine/rules/features/IConstraintEngineMkIIHost.h"
 #include "tests/kqcore/PathBuilder.h"
 #include "tests/kqcore/ScriptedCondition.h"
 #include "tests/kqcore/TestEngineHost.h"

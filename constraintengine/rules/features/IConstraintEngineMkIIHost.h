@@ -4,8 +4,7 @@
 // the feature state records (one per feature with context), the records
 // waiting per observer priority and the user and sync phases, and decides
 // which constraints run at which priority and in which order. Those own
-// operations drive the records, so they are defined beside them, in
-// constraintengine/rules/features/IConstraintEngineMkIIHost.cpp; they reach
+// operations drive the records, so the host stands beside them; they reach
 // the engine through IConstraintEngineMkIIContext.
 #include <cstdint>
 #include <map>
