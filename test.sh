@@ -37,9 +37,10 @@ KQ_ALL_PRODUCT_LINES=1, which a single test program takes as well.
 
 --io-faults-all does the same, but the I/O fault run (test IOFaultRun,
 cmake/tests/IOFaultRun.py) faults every open, write, fsync, close and
-rename of the installed examples and of a silent install, each in every way
-it can fail (ENOSPC, EIO, a short write), instead of a sample of 50 a
-program; it configures build-test with -DKQ_IO_FAULTS_ALL=ON (a plain run
+rename of the programs' own documents and records (the installed examples'
+and a silent install's), each in every way it can fail (ENOSPC, EIO, a
+short write), and every fourth of their other operations (the machine
+store's pages, ...), instead of a sample of 50 a program; it configures build-test with -DKQ_IO_FAULTS_ALL=ON (a plain run
 sets it OFF again) and takes far longer. Run it before you stop when you
 changed how the programs write files.
 

@@ -206,7 +206,8 @@ if(KQ_BUILD_TESTS)
   set_tests_properties(PackageInstalled PROPERTIES TIMEOUT 300 FIXTURES_SETUP kq_installed_package)
   # The installed examples and a silent install, each run with one of its
   # opens, writes, fsyncs, closes or renames failing (ENOSPC, EIO, or a short
-  # write): a sample of them, every one with KQ_IO_FAULTS_ALL
+  # write): a sample of them; with KQ_IO_FAULTS_ALL every one on their own
+  # documents and records in every way, and every fourth of the rest
   # (tests/IOFaultRun.py; 77: the preloaded library, snmpd or a network
   # namespace is not to be had here).
   set(io_fault_all "")

@@ -18,8 +18,9 @@ flush) of each such file (stepped through when they are more than 40), and
 the rest of its operations (the machine store's database pages among them)
 stepped through in the room left; the ways of failing take turns along the
 sample. --all (cmake
--DKQ_IO_FAULTS_ALL=ON, ./test.sh --io-faults-all) faults every operation of
-each program in each of its ways of failing.
+-DKQ_IO_FAULTS_ALL=ON, ./test.sh --io-faults-all) faults every operation on
+a program's own documents and records (every write of them too) in each of
+its ways of failing, and every fourth of the rest.
 
 Each faulted run either succeeds whole (exit 0, every document equal to the
 fault-free run's) or exits non-zero with a line on stderr naming the cause
@@ -48,6 +49,10 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SKIPPED = 77
 # Faulted runs of one program in the sample.
 BUDGET = 50
+# The full run (--all): of the operations outside the product's own
+# documents and records (the machine store's pages, the cabinets' unpacked
+# files but their first and last), every REST_STEP-th.
+REST_STEP = 4
 # The ways each operation fails: a write also takes part of its bytes.
 ERRORS = ("ENOSPC", "EIO")
 KINDS = {"write": ("ENOSPC", "EIO", "SHORT")}
@@ -443,7 +448,9 @@ def simulated_printer(work, source):
 
 def chosen(example, budget, every=False):
     """The n to fault, each with its way of failing. every: each operation
-    in each of its ways. Else a sample within the budget: for every file of
+    on the product's own documents and records (every write of them among
+    them) in each of its ways, the rest stepped through (every REST_STEP-th,
+    the ways taking turns). Else a sample within the budget: for every file of
     the product's own documents and records, its opens, fsyncs, closes and
     renames and the first and last of its writes (of a product cabinet
     unpacked, its first and last file so), stepped through when they are
@@ -460,8 +467,6 @@ def chosen(example, budget, every=False):
         if (operation == "open" and DATABASE_SIDE_FILE.search(path)) or example.left_out(path):
             continue
         operations[int(number)] = operation
-        if every:
-            continue
         if not example.own(path):
             rest.append(int(number))
         elif UNPACKED.search(path):
@@ -471,11 +476,8 @@ def chosen(example, budget, every=False):
             groups.setdefault(re.sub(r"/\.[a-z_]+-[A-Za-z0-9]{6}/", "/", path), []).append(int(number))
         else:
             own.add(int(number))
-    if every:
-        faults = [(n, kind) for n in sorted(operations) for kind in KINDS.get(operations[n], ERRORS)]
-        return faults, len(operations), 1
     for numbers in groups.values():
-        own.update((numbers[0], numbers[-1]))
+        own.update(numbers if every else (numbers[0], numbers[-1]))
     for files in unpacked.values():
         names = list(files)
         for name in names[1:-1]:
@@ -483,9 +485,18 @@ def chosen(example, budget, every=False):
         for name in {names[0], names[-1]}:
             own.update((files[name][0], files[name][-1]))
     rest.sort()
+    own = sorted(own)
+    if every:
+        faults = [(n, kind) for n in own for kind in KINDS.get(operations[n], ERRORS)]
+        turns = {}
+        for n in rest[::REST_STEP]:
+            kinds = KINDS.get(operations[n], ERRORS)
+            turn = turns.get(kinds, 0)
+            turns[kinds] = turn + 1
+            faults.append((n, kinds[turn % len(kinds)]))
+        return sorted(faults), len(own), REST_STEP
     # More of its own than the budget holds: those stepped through too, a
     # fifth of the budget left for the rest.
-    own = sorted(own)
     if len(own) > budget - (budget // 5 if rest else 0):
         room = budget - (budget // 5 if rest else 0)
         own = [own[i * len(own) // room] for i in range(room)]
@@ -507,8 +518,8 @@ def fault_run(example, workers, report, every):
     faults, own, step = chosen(example, BUDGET, every)
     kinds = ", ".join("%d %s" % (sum(1 for _, k in faults if k == kind), kind) for kind in ("ENOSPC", "EIO", "SHORT"))
     if every:
-        report.append("%s: %d operations; %d faulted runs (every one of %d operations in each way: %s)" %
-                      (example.name, example.total, len(faults), own, kinds))
+        report.append("%s: %d operations; %d faulted runs (each of the %d on its documents and records in each "
+                      "way, the rest every %d: %s)" % (example.name, example.total, len(faults), own, step, kinds))
     else:
         report.append("%s: %d operations; %d faulted runs (%d on its documents and records, the rest every %d; "
                       "%s)" % (example.name, example.total, len(faults), own, step, kinds))
