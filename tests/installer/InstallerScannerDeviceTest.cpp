@@ -3,6 +3,7 @@
 // setup code and the scan utility's RUN_ALWAYS.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -51,7 +52,11 @@ std::u16string UserText(const char16_t* key, const char16_t* name) {
     const LSTATUS status = RegQueryValueExW(handle, name, nullptr, &type, reinterpret_cast<BYTE*>(text), &size);
     RegCloseKey(handle);
     if (status != ERROR_SUCCESS) return u"(none)";
-    if (type == REG_DWORD) return kqtest::W(std::to_string(*reinterpret_cast<DWORD*>(text)).c_str());
+    if (type == REG_DWORD) {
+        DWORD number = 0;
+        std::memcpy(&number, text, sizeof number);
+        return kqtest::W(std::to_string(number).c_str());
+    }
     return text;
 }
 

@@ -57,9 +57,9 @@ inline std::vector<BYTE> BmpFile(const DibShape& shape) {
     f.bfType = 0x4D42;
     f.bfSize = static_cast<DWORD>(sizeof f + dib.size());
     f.bfOffBits = static_cast<DWORD>(sizeof f + sizeof(BITMAPINFOHEADER) + shape.table.size() * sizeof(RGBQUAD));
-    std::vector<BYTE> file(sizeof f);
+    std::vector<BYTE> file(sizeof f + dib.size());
     std::memcpy(file.data(), &f, sizeof f);
-    file.insert(file.end(), dib.begin(), dib.end());
+    std::memcpy(file.data() + sizeof f, dib.data(), dib.size());
     return file;
 }
 

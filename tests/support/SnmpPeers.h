@@ -34,7 +34,7 @@ struct SimulatedPrinter {
     std::string sysName = "kqprinter";
     std::string description = "Zelor Model 9;FW 1.2";  // hrDeviceDescr.1 (empty: none)
     // hrDeviceType rows: index and the last arc of the type (3 processor, 5 printer).
-    std::vector<std::pair<int, int>> deviceTypes = {{1, 5}};
+    std::vector<std::pair<int, int>> deviceTypes = std::vector<std::pair<int, int>>(1, {1, 5});  // a printer at 1
     std::vector<std::pair<int, int>> mediaPaths;     // device index, prtMediaPathType
     std::vector<std::pair<int, int>> languages;      // device index, prtInterpreterLangFamily
     std::vector<std::string> colorants;              // prtMarkerColorantValue.1.n

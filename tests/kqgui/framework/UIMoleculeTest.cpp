@@ -279,7 +279,8 @@ TEST_F(UIMoleculeTest, ListItemsAreDrawnInTheColoursOfTheirState) {
 
 // The text is read at its own length: 2,000 characters are drawn to the end.
 TEST_F(UIMoleculeTest, ALongItemIsDrawnWhole) {
-    const std::u16string longText = std::u16string(1999, u'i') + u"W";
+    std::u16string longText(2000, u'i');
+    longText.back() = u'W';
     MoleculeFixture& fixture = Make(kOneMolecule);
     fixture.GiveCombo(0, {longText}, {false});
     ASSERT_NE(Open(fixture), nullptr);

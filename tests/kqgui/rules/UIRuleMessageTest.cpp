@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -493,7 +494,7 @@ std::function<bool(HWND)> InTheTree(const char16_t* label, const char16_t* text)
                 if (std::u16string(name).rfind(std::u16string(label) + u":", 0) != 0) continue;
                 SendMessageW(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item));
                 RECT place{};
-                *reinterpret_cast<HTREEITEM*>(&place) = item;
+                std::memcpy(&place, &item, sizeof item);  // the row asked for rides in the RECT
                 if (!SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&place))) return false;
                 const POINT middle{(place.left + place.right) / 2, (place.top + place.bottom) / 2};
                 PlatformClick(tree, &middle);

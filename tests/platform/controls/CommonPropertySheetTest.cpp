@@ -3,6 +3,7 @@
 // tree-view page listing the items, and the plug-in's calls around it.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
@@ -557,8 +558,8 @@ TEST_F(CommonPropertySheetTest, TheEditorFollowsItsRowAsTheTreeScrolls) {
         ASSERT_NE(editor, nullptr);
         auto look = [&] {
             RECT row{};
-            *reinterpret_cast<HTREEITEM*>(&row) =
-                reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+            const auto caret = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+            std::memcpy(&row, &caret, sizeof caret);  // the row asked for rides in the RECT
             SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&row));
             RECT place{};
             GetWindowRect(editor, &place);

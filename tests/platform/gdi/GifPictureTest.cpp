@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 #include "platform/system/WinError.h"
 #include "platform/gdi/WinGdi.h"
@@ -98,7 +99,11 @@ long PeakKilobytes() {
 TEST(GifPictureTest, ImageIsClippedToTheScreenAndInterlacedRowsLandInPlace) {
     const COLORREF r = kColours[0], g = kColours[1], b = kColours[2], y = kColours[3];
     const COLORREF bg = kColours[0];  // the background is colour 0
-    struct Case {
+    struct Case {  // built by a constructor: gcc -O3 misreads the unwinding of a half-built aggregate row
+        Case(const char* name, int screenWidth, int screenHeight, GifImage image,
+             std::vector<std::vector<COLORREF>> expected)
+            : name(name), screenWidth(screenWidth), screenHeight(screenHeight), image(std::move(image)),
+              expected(std::move(expected)) {}
         const char* name;
         int screenWidth, screenHeight;
         GifImage image;

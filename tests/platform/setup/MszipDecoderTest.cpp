@@ -128,8 +128,10 @@ public:
         return *this;
     }
     Bytes Block() const {
-        Bytes block{'C', 'K'};
-        block.insert(block.end(), m_bytes.begin(), m_bytes.end());
+        Bytes block(2 + m_bytes.size());
+        block[0] = 'C';
+        block[1] = 'K';
+        std::copy(m_bytes.begin(), m_bytes.end(), block.begin() + 2);
         return block;
     }
 

@@ -92,10 +92,11 @@ inline std::u16string WriteFile(const std::string& name, const std::string& text
 }
 
 inline std::vector<BYTE> Bytes(const std::u16string& text) {
+    // UTF-16LE with its terminator, byte by byte over the buffer's own size.
     std::vector<BYTE> bytes((text.size() + 1) * 2, 0);
-    for (size_t i = 0; i < text.size(); ++i) {
-        bytes[2 * i] = static_cast<BYTE>(text[i] & 0xFF);
-        bytes[2 * i + 1] = static_cast<BYTE>(text[i] >> 8);
+    for (size_t at = 0; at < bytes.size(); ++at) {
+        const char16_t unit = at / 2 < text.size() ? text[at / 2] : u'\0';
+        bytes[at] = static_cast<BYTE>(at % 2 == 0 ? unit & 0xFF : unit >> 8);
     }
     return bytes;
 }

@@ -459,15 +459,16 @@ TEST(LookTest, WrappedTextBreaksBetweenWordsAndMeasuresItsLines) {
 }
 
 TEST(LookTest, MnemonicPrefixUnderlinesItsCharacterUnlessNoPrefix) {
+    using namespace std::string_literals;
     TEXTMETRICW metrics{};
-    auto draw = [&](const std::u16string& text, UINT format, Canvas& canvas) {
-        std::u16string copy = text;
+    // The text by value: DrawTextW takes it writable.
+    auto draw = [&](std::u16string copy, UINT format, Canvas& canvas) {
         RECT rect{4, 2, 96, 30};
         GetTextMetricsW(canvas.dc, &metrics);
         return DrawTextW(canvas.dc, &copy[0], -1, &rect, format | DT_SINGLELINE);
     };
     Canvas file(100, 32, kWhite);
-    ASSERT_GT(draw(u"&File", 0, file), 0);
+    ASSERT_GT(draw(u"&File"s, 0, file), 0);
     const int below = 2 + metrics.tmAscent + 1;
     const int f = file.Width(u"F");
     // The row below the baseline holds the underline of F only.
@@ -478,16 +479,16 @@ TEST(LookTest, MnemonicPrefixUnderlinesItsCharacterUnlessNoPrefix) {
 
     // The same text without the prefix: the same ink less the underline.
     Canvas plain(100, 32, kWhite);
-    draw(u"File", 0, plain);
+    draw(u"File"s, 0, plain);
     EXPECT_EQ(plain.Count(kBlack, RECT{0, below, 100, below + 1}), 0);
     EXPECT_EQ(file.Count(kBlack), plain.Count(kBlack) + f - 1);
     Canvas hidden(100, 32, kWhite);
-    draw(u"&File", DT_HIDEPREFIX, hidden);
+    draw(u"&File"s, DT_HIDEPREFIX, hidden);
     EXPECT_EQ(hidden.Pixels(), plain.Pixels());
 
     // DT_NOPREFIX shows the ampersand, as ExtTextOutW always does.
     Canvas literal(100, 32, kWhite);
-    draw(u"&File", DT_NOPREFIX, literal);
+    draw(u"&File"s, DT_NOPREFIX, literal);
     EXPECT_EQ(literal.Count(kBlack, RECT{0, below, 100, below + 1}), 0);
     std::u16string amp = u"&File";
     RECT calc{0, 0, 0, 0};
@@ -498,7 +499,7 @@ TEST(LookTest, MnemonicPrefixUnderlinesItsCharacterUnlessNoPrefix) {
     EXPECT_EQ(extText.Pixels(), literal.Pixels());
     // "&&" is one ampersand and no underline.
     Canvas doubled(100, 32, kWhite);
-    draw(u"&&File", 0, doubled);
+    draw(u"&&File"s, 0, doubled);
     EXPECT_EQ(doubled.Pixels(), literal.Pixels());
 }
 

@@ -106,7 +106,7 @@ TEST_F(CDIBTest, FileImagesThatAreNoDrawableBitmapAreRefusedAndLeaveItEmpty) {
     const std::vector<BYTE> good = kqtest::BmpFile(kqtest::DibShape{3, 2, 24, false, {}, {1, 2, 3, 4, 5, 6}});
     auto with = [&](size_t at, std::vector<BYTE> bytes) {
         std::vector<BYTE> file = good;
-        std::memcpy(&file[at], bytes.data(), bytes.size());
+        for (size_t i = 0; i < bytes.size(); ++i) file.at(at + i) = bytes[i];
         return file;
     };
     struct Case {
