@@ -7,7 +7,6 @@
 // MediaHandlerAccess). DataModelFeatureServices implements it.
 #include <vector>
 #include "datamodel/attributes/FeatureIdWithContext.h"
-#include "datamodel/ground/KqCoreApi.h"
 
 class EventObserverManager;
 class FeatureChangeId;
@@ -16,7 +15,7 @@ class MediaHandler;
 class SettingIdWithContext;
 class SettingsInstanceId;
 
-class KQCORE_API ICapabilitiesManagerServices {
+class ICapabilitiesManagerServices {
 public:
     virtual ~ICapabilitiesManagerServices();
     virtual EventObserverManager& GetEventObserverManagerRef() = 0;
