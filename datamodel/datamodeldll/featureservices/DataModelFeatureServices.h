@@ -3,8 +3,9 @@
 // the capabilities and the defaults: registrations, events, mass set,
 // transactions and undo, typed feature references and the reset to
 // defaults. The data-model manager supplies the objects it owns through the
-// pure accessors. It is what the capabilities manager and the transaction
-// manager it holds ask of their siblings (their faces in faces/).
+// pure accessors. It answers the capabilities manager and the transaction
+// manager it holds through their faces (ICapabilitiesManagerServices,
+// ITransactionManagerServices).
 #include <memory>
 #include <vector>
 #include "datamodel/datamodeldll/faces/ICapabilitiesManagerServices.h"
