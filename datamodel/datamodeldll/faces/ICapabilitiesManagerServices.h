@@ -7,6 +7,7 @@
 // MediaHandlerAccess). DataModelFeatureServices implements it.
 #include <vector>
 #include "datamodel/attributes/FeatureIdWithContext.h"
+#include "datamodel/ground/KqCoreApi.h"
 
 class EventObserverManager;
 class FeatureChangeId;
@@ -15,7 +16,7 @@ class MediaHandler;
 class SettingIdWithContext;
 class SettingsInstanceId;
 
-class ICapabilitiesManagerServices {
+class KQCORE_API ICapabilitiesManagerServices {
 public:
     virtual ~ICapabilitiesManagerServices();
     virtual EventObserverManager& GetEventObserverManagerRef() = 0;

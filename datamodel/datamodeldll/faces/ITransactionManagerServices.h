@@ -3,11 +3,12 @@
 // feature services that hold it: the feature-change observers each new
 // transaction reports to, and the event that announces a change of the
 // undo state. DataModelFeatureServices implements it.
+#include "datamodel/ground/KqCoreApi.h"
 
 class EventNotification;
 class FeatureChangeObserverManager;
 
-class ITransactionManagerServices {
+class KQCORE_API ITransactionManagerServices {
 public:
     virtual ~ITransactionManagerServices();
     virtual FeatureChangeObserverManager& GetFeatureChangeObserverManagerRef() = 0;
