@@ -6,10 +6,10 @@
 #include "datamodel/attributes/FeatureIdList.h"
 #include "datamodel/datamodeldll/capabilities/CapabilitiesHelper.h"
 #include "datamodel/datamodeldll/settings/ContextFallbackWalker.h"
-#include "datamodel/datamodeldll/featureservices/DataModelFeatureServices.h"
 #include "datamodel/datamodeldll/events/FeatureChangeNotification.h"
 #include "datamodel/datamodeldll/events/FeatureChangeObserverManager.h"
-#include "datamodel/datamodeldll/handlers/MediaHandler.h"
+#include "datamodel/datamodeldll/faces/ICapabilitiesManagerServices.h"
+#include "datamodel/datamodeldll/faces/MediaHandlerAccess.h"
 #include "datamodel/datamodeldll/dictionaries/PageSize.h"
 #include "datamodel/datamodeldll/settings/Settings.h"
 #include "utilities/observermanager/NotificationBundle.h"
@@ -33,7 +33,7 @@ bool IsJob(const FeatureIdWithContext& ctx) {
 
 }  // namespace
 
-CapabilitiesManager::CapabilitiesManager(DataModelFeatureServices& services, DataModelModeEnum mode, bool allReadOnly,
+CapabilitiesManager::CapabilitiesManager(ICapabilitiesManagerServices& services, DataModelModeEnum mode, bool allReadOnly,
                                          FeatureChangeObserverManager& featureChanges)
     : FeaturePolicies(mode), m_services(services), m_featureChanges(featureChanges), m_bAllReadOnly(allReadOnly) {}
 
@@ -179,7 +179,7 @@ void CapabilitiesManager::GetSupportedPageSizes(const FeatureIdWithContext& ctx,
     std::vector<ValueId> values;
     GetSupportedValues(ctx, values);
     for (const ValueId& value : values)
-        if (!(value == ValueId())) out.push_back(GetMediaHandler().GetPageSize(value));
+        if (!(value == ValueId())) out.push_back(MediaHandlerAccess::Get().GetPageSize(GetMediaHandler(), value));
 }
 
 bool CapabilitiesManager::GetSupportedResolutions(const FeatureIdWithContext& ctx, std::vector<Resolution>& out, bool) {

@@ -21,9 +21,9 @@
 class AttributeFilter;
 class CapabilitiesHelper;
 class CapabilityIdWithContext;
-class DataModelFeatureServices;
 class FeatureChangeId;
 class FeatureChangeObserverManager;
+class ICapabilitiesManagerServices;
 class Settings;
 class ISupportedFeaturesListener;
 
@@ -34,7 +34,7 @@ class CapabilitiesManager : public ICapabilitiesIntegrator,
 public:
     using ChangeSets = std::map<FeatureChangeId, SetOfSettingIds>;
 
-    CapabilitiesManager(DataModelFeatureServices& services, DataModelIds::DataModelModeEnum mode, bool allReadOnly,
+    CapabilitiesManager(ICapabilitiesManagerServices& services, DataModelIds::DataModelModeEnum mode, bool allReadOnly,
                         FeatureChangeObserverManager& featureChanges);
     CapabilitiesManager(const CapabilitiesManager&) = delete;
     CapabilitiesManager& operator=(const CapabilitiesManager&) = delete;
@@ -217,7 +217,7 @@ private:
     IsSupportedCache& SupportCache();
     void NotifyObservers();
 
-    DataModelFeatureServices& m_services;
+    ICapabilitiesManagerServices& m_services;
     FeatureChangeObserverManager& m_featureChanges;
     mutable std::unique_ptr<Settings> m_settings;
     bool m_bAllReadOnly;

@@ -10,7 +10,6 @@
 #include "datamodel/datamodeldll/events/FeatureChangeObserverManager.h"
 #include "datamodel/datamodeldll/featureservices/FeatureContextTracker.h"
 #include "datamodel/datamodeldll/featureservices/FeatureRefKinds.h"
-#include "datamodel/datamodeldll/handlers/MediaHandler.h"
 #include "datamodel/datamodeldll/featureservices/SupportedFeatureNotificationManager.h"
 #include "datamodel/datamodeldll/settings/TransactionManager.h"
 #include "datamodel/datamodeldll/settings/TransactionRef.h"
@@ -81,7 +80,7 @@ MediaHandler& DataModelFeatureServices::GetMediaHandlerRef() {
     if (!m_mediaHandler) {
         static const NoProductFacts facts;
         if (!m_strings) m_strings.reset(new ProductStringLoader(facts));
-        m_mediaHandler.reset(new MediaHandler(*m_strings, *this, nullptr));
+        m_mediaHandler.reset(MediaHandlerAccess::Get().Make(*m_strings, *this));
     }
     return *m_mediaHandler;
 }

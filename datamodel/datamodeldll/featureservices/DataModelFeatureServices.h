@@ -3,9 +3,14 @@
 // the capabilities and the defaults: registrations, events, mass set,
 // transactions and undo, typed feature references and the reset to
 // defaults. The data-model manager supplies the objects it owns through the
-// pure accessors.
+// pure accessors. It answers the capabilities manager and the transaction
+// manager it holds through their faces (ICapabilitiesManagerServices,
+// ITransactionManagerServices).
 #include <memory>
 #include <vector>
+#include "datamodel/datamodeldll/faces/ICapabilitiesManagerServices.h"
+#include "datamodel/datamodeldll/faces/ITransactionManagerServices.h"
+#include "datamodel/datamodeldll/faces/MediaHandlerAccess.h"
 #include "datamodel/datamodeldll/featureservices/DefaultSettings.h"
 #include "datamodel/datamodeldll/featureservices/FeatureServices.h"
 #include "datamodel/datamodeldll/settings/SettingsContext.h"
@@ -37,7 +42,9 @@ class ZpifTranslator;
 
 class KQCORE_API DataModelFeatureServices : public FeatureServices,
                                             public IDefaultValuesProvider,
-                                            public IAttributeFilterCreator {
+                                            public IAttributeFilterCreator,
+                                            public ICapabilitiesManagerServices,
+                                            public ITransactionManagerServices {
 public:
     DataModelFeatureServices();
     DataModelFeatureServices(const DataModelFeatureServices&) = delete;
@@ -102,7 +109,7 @@ public:
         DataModelIds::FeaturesParticipatingInFormatEnum participating) override;
     // The media handler and the objects below are made on first use and
     // owned here unless a derived data model supplies its own; this media
-    // handler has no host services.
+    // handler has no host services (made through MediaHandlerAccess).
     MediaHandler& GetMediaHandlerRef() override;
     void GetAllContextsForFeature(const FeatureId& feature, std::vector<FeatureIdWithContext>& out) override;
     // One transaction and one delivery of notifications, also when a reset
@@ -154,13 +161,13 @@ public:
     virtual const DefaultSettings& GetDefaultSettingsRef() const = 0;
     virtual DefaultSettings& GetDefaultSettingsRef() = 0;
     virtual Settings& GetCurrentSettingsRef() = 0;
-    virtual FeatureChangeObserverManager& GetFeatureChangeObserverManagerRef() = 0;
+    FeatureChangeObserverManager& GetFeatureChangeObserverManagerRef() override = 0;
     virtual SupportedFeatureNotificationManager& GetSupportedFeatureNotificationManager();
-    virtual EventObserverManager& GetEventObserverManagerRef() = 0;
+    EventObserverManager& GetEventObserverManagerRef() override = 0;
     void DumpSpecialPagesServices() const {}
     void DumpTransactionManager() const {}
     virtual bool IsFeatureStateOnly(const FeatureId& feature);
-    virtual void NotifyObservers();
+    void NotifyObservers() override;
     virtual const FeaturePolicies& GetFeaturePoliciesRef() const = 0;
     virtual TransactionManager& GetTransactionManagerRef() = 0;
     virtual FeatureContextTracker& GetFeatureContextTrackerRef();
@@ -202,7 +209,7 @@ public:
     ListOfFeaturesRef GetFeaturesFromSettings(const FeatureId& feature, Settings& settings);
     ListOfFeaturesRef GetFeaturesFromSettings(Settings& settings);
     // The contexts in which the capabilities support the feature.
-    void GetAllSupportedContextsForFeature(const FeatureId& feature, std::vector<FeatureIdWithContext>& out);
+    void GetAllSupportedContextsForFeature(const FeatureId& feature, std::vector<FeatureIdWithContext>& out) override;
     bool AreConstraintsInvolvingFeatureAllowed(const FeatureId& feature);
     // Imports the filtered current settings into target (they stay unchanged).
     void AssignCurrentSettingsToThisSettings(Settings& target,
@@ -224,7 +231,7 @@ private:
     std::unique_ptr<FeatureRefComponents> m_components;
     std::unique_ptr<CapabilitiesManager> m_capabilities;
     std::unique_ptr<ProductStringLoader> m_strings;
-    std::unique_ptr<MediaHandler> m_mediaHandler;
+    std::unique_ptr<MediaHandler, MediaHandlerDeleter> m_mediaHandler;
     std::unique_ptr<FeatureContextTracker> m_contextTracker;
     std::unique_ptr<TranslatorUpgradeServices> m_upgradeServices;
     std::unique_ptr<SupportedFeatureNotificationManager> m_supportedNotifications;

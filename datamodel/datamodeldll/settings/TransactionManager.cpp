@@ -2,13 +2,13 @@
 
 #include <iterator>
 #include "datamodel/attributes/Transactor.h"
-#include "datamodel/datamodeldll/featureservices/DataModelFeatureServices.h"
 #include "datamodel/datamodeldll/events/EventNotification.h"
+#include "datamodel/datamodeldll/faces/ITransactionManagerServices.h"
 #include "utilities/ground/ExecutionContext.h"
 #include "utilities/ground/ExecutionContextIds.h"
 #include "utilities/ground/ThrowSupport.h"
 
-TransactionManager::TransactionManager(DataModelFeatureServices& services, unsigned undoLimit)
+TransactionManager::TransactionManager(ITransactionManagerServices& services, unsigned undoLimit)
     : m_services(services), m_bRecording(false), m_uiUndoLimit(undoLimit), m_bCanUndo(false) {}
 
 TransactionManager::~TransactionManager() {

@@ -14,11 +14,11 @@
 #include "datamodel/datamodeldll/settings/TransactionStatus.h"
 #include "utilities/ground/SharedPtr.h"
 
-class DataModelFeatureServices;
+class ITransactionManagerServices;
 
 class TransactionManager : public TransactionRecorder {
 public:
-    TransactionManager(DataModelFeatureServices& services, unsigned undoLimit);
+    TransactionManager(ITransactionManagerServices& services, unsigned undoLimit);
     TransactionManager(const TransactionManager&) = delete;
     TransactionManager& operator=(const TransactionManager&) = delete;
     ~TransactionManager() override;
@@ -58,7 +58,7 @@ private:
     void ActivateInactiveTransactors();
     SharedPtr<Transaction> NewTransaction();
 
-    DataModelFeatureServices& m_services;
+    ITransactionManagerServices& m_services;
     std::vector<TransactionGroup> m_groups;
     bool m_bRecording;
     unsigned m_uiUndoLimit;

@@ -1,0 +1,3 @@
+#include "datamodel/datamodeldll/faces/ICapabilitiesManagerServices.h"
+
+ICapabilitiesManagerServices::~ICapabilitiesManagerServices() = default;

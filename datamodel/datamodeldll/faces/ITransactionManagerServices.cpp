@@ -1,0 +1,3 @@
+#include "datamodel/datamodeldll/faces/ITransactionManagerServices.h"
+
+ITransactionManagerServices::~ITransactionManagerServices() = default;
