@@ -3,6 +3,7 @@
 #include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <cstring>
 #include "utilities/xmlparser/MicrosoftXmlParser.h"
 #include "utilities/xmlparser/XmlTree.h"
@@ -59,6 +60,17 @@ bool Scan(const char* text, size_t size, unsigned& defaults, Excess& excess) {
         if (found == nullptr) return true;
         const size_t open = static_cast<size_t>(static_cast<const char*>(found) - text);
         const bool list = size - open >= kListLength && std::memcmp(text + open, kList, kListLength) == 0;
+        if (!list) {
+            // Every attribute has its '=' before the next '<': a tag with no
+            // more of them than the bound needs no closer look.
+            const void* next = std::memchr(text + open + 1, '<', size - open - 1);
+            const size_t end = next == nullptr ? size : static_cast<size_t>(static_cast<const char*>(next) - text);
+            if (static_cast<size_t>(std::count(text + open + 1, text + end, '=')) <=
+                MicrosoftXmlParser::kMaxAttributesPerElement) {
+                at = end;
+                continue;
+            }
+        }
         unsigned attributes = 0;
         size_t i = open + 1;
         while (i < size && text[i] != '>' && text[i] != '<') {
