@@ -306,7 +306,7 @@ void TourEffects(const char* queueName, UIMode mode) {
         JobState opened;  // as the fresh sheet showed itself
         std::map<std::string, std::string> confirmed;
         std::vector<Readable> readables;
-        kqguitest::CommonSheetRun run{&queue.Manager(), &queue.Model(), &queue.Strings()};
+        kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
         const std::string user = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
             tour.launcher = queue.Manager().getPopupLauncher();
             kqguitest::UIThreadCall::Run(sheet, [&] {

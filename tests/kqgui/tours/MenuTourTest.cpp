@@ -338,23 +338,15 @@ void OpenFromTheMenuOnTheDocumentSheet(const char* queueName, int type, const st
     if (host != nullptr) host->Watch(queue.Queue().Model());
     g_tourFeatures = &queue.Queue().Model();
     UIManager& manager = queue.Manager();
-    kqguitest::CommonSheetRun run{&manager, &queue.Queue().Model(), &queue.Queue().Strings()};
+    kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
     std::map<DialogId, MetPopup> met;
     std::map<DialogId, MenuRounds> rounds;
-    PlatformScriptedUser user(
-        [&] {
-            HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
-            ASSERT_NE(sheet, nullptr);
-            PlatformWaitForIdle(sheet, kUserWait);
-            met = OpenFromTheMenu(manager, sheet, type, openers, &queue.Queue().Model(), &rounds, std::string(),
-                                  clickIntoEdits);
-            if (then) then(manager, sheet);
-            PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
-        },
-        120000);
-    DWORD result = 0;
-    CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
-    EXPECT_EQ(user.Finish(), "");
+    const std::string user = kqguitest::RunCommonSheet(run, IDCANCEL, [&](HWND sheet) {
+        met = OpenFromTheMenu(manager, sheet, type, openers, &queue.Queue().Model(), &rounds, std::string(),
+                              clickIntoEdits);
+        if (then) then(manager, sheet);
+    }, 120000);
+    EXPECT_EQ(user, "");
     ExpectMet(met, openers);
     ExpectRounds(rounds, openers, "not opened again from the menu");
 }
@@ -607,7 +599,7 @@ namespace {
 // confirmed by its act, then the sheet's OK. Whether OK closed the sheet.
 bool ConfirmedFromThePaperMenu(kqguitest::UIRuleQueue& queue, const std::vector<ControlOpener>& openers) {
     UIManager& manager = queue.Manager();
-    kqguitest::CommonSheetRun run{&manager, &queue.Queue().Model(), &queue.Queue().Strings()};
+    kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
     std::map<DialogId, MetPopup> met;
     bool closed = false;
     PlatformScriptedUser user(
@@ -798,19 +790,11 @@ int ReadBackInANewProcess(const char* queueName, const Kept& kept, ControlOpener
                 kqguitest::CaptureState(popup, "read-back-" + std::to_string(opener.key));
             };
             UIManager& manager = queue.Manager();
-            kqguitest::CommonSheetRun run{&manager, &model, &queue.Queue().Strings()};
-            PlatformScriptedUser user(
-                [&] {
-                    HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
-                    if (sheet == nullptr) return;
-                    PlatformWaitForIdle(sheet, kUserWait);
-                    OpenFromTheMenu(manager, sheet, kPaperMenuType, {opener}, nullptr, nullptr, "read-back-");
-                    PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
-                },
-                60000);
-            DWORD result = 0;
-            CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
-            const bool faultless = user.Finish().empty();
+            kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
+            const std::string user = kqguitest::RunCommonSheet(run, IDCANCEL, [&](HWND sheet) {
+                OpenFromTheMenu(manager, sheet, kPaperMenuType, {opener}, nullptr, nullptr, "read-back-");
+            }, 60000, false);
+            const bool faultless = user.empty();
             answer = !faultless ? kReadBackFailed : shown ? kReadBack : kNotShownInThePopup;
         } catch (...) {
             answer = kReadBackFailed;
@@ -946,7 +930,7 @@ TEST_F(PageTour, APageExceptionAddedOnTheSpecialPagesPageIsListedAndKeptInANewPr
         kqguitest::UIRuleQueue queue(kOstrel, nullptr, nullptr, kTopAndBottomAreas, kOstrel);
         DataModelFeatureServices& model = queue.Queue().Model();
         UIManager& manager = queue.Manager();
-        kqguitest::CommonSheetRun run{&manager, &model, &queue.Queue().Strings()};
+        kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
         const std::string faults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
             ShowTheSpecialPagesPage(sheet);
             HWND page = kqguitest::CurrentPage(sheet);
@@ -1011,8 +995,7 @@ TEST_F(PageTour, APaperTypeChosenInAPageExceptionIsKeptAfterOkAndInANewProcess) 
     {
         kqguitest::UIRuleQueue queue(kOstrel, nullptr, nullptr, kTopAndBottomAreas, kOstrel);
         DataModelFeatureServices& model = queue.Queue().Model();
-        UIManager& manager = queue.Manager();
-        kqguitest::CommonSheetRun run{&manager, &model, &queue.Queue().Strings()};
+        kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
         const std::string faults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
             HWND popup = OpenFromTheSpecialPagesPage(sheet, u"Exceptions...", u"Add Page Exception");
             ASSERT_NE(popup, nullptr) << "no page exception";
@@ -1191,7 +1174,7 @@ TEST_F(PageTour, ACustomSizeMadeEditedAndDeletedFromTheSpecialPagesPaperMenu) {
             });
             return name;
         };
-        kqguitest::CommonSheetRun run{&manager, &model, &queue.Queue().Strings()};
+        kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
         const std::string faults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
             ShowTheSpecialPagesPage(sheet);
             HWND button = BitmapButtonAbove(kqguitest::CurrentPage(sheet), u"Exceptions...");
@@ -1381,8 +1364,7 @@ TEST_F(PageTour, ACustomSizeMadeEditedAndDeletedFromTheSpecialPagesPaperMenu) {
         // again, and the Special Pages list describes it.
         std::string keptSize = "not read", keptEffective = "not read";
         std::vector<std::string> row;
-        UIManager& manager = queue.Manager();
-        kqguitest::CommonSheetRun run{&manager, &model, &queue.Queue().Strings()};
+        kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
         PlatformScriptedUser user(
             [&] {
                 HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
@@ -1462,7 +1444,7 @@ TEST_F(PageTour, ASideChosenInAPageExceptionLeavesTheJobsSidesAndIsKeptInANewPro
         kqguitest::UIRuleQueue queue(kOstrel, nullptr, nullptr, kTopAndBottomAreas, kOstrel);
         DataModelFeatureServices& model = queue.Queue().Model();
         jobBefore = model.GetOptionFeature(jobSides).GetValue().GetValueEnum();
-        kqguitest::CommonSheetRun run{&queue.Manager(), &model, &queue.Queue().Strings()};
+        kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
         const std::string faults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
             HWND popup = OpenFromTheSpecialPagesPage(sheet, u"Exceptions...", u"Add Page Exception");
             ASSERT_NE(popup, nullptr) << "no page exception";
@@ -1521,7 +1503,7 @@ TEST_F(PageTour, AnInsertsPaperTypeAndCountAreKeptInTheInsertAfterOkAndInANewPro
         kqguitest::UIRuleQueue queue(kOstrel, nullptr, nullptr, kTopAndBottomAreas, kOstrel);
         DataModelFeatureServices& model = queue.Queue().Model();
         jobBefore = model.GetOptionFeature(jobType).GetValue().GetValueEnum();
-        kqguitest::CommonSheetRun run{&queue.Manager(), &model, &queue.Queue().Strings()};
+        kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
         const std::string faults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
             HWND popup = OpenFromTheSpecialPagesPage(sheet, u"Inserts...", u"Add Inserts");
             ASSERT_NE(popup, nullptr) << "no inserts popup";
@@ -1590,7 +1572,7 @@ TEST_F(PageTour, ACoversPaperTypeIsKeptInTheCoverAfterOkAndInANewProcess) {
         kqguitest::UIRuleQueue queue(kOstrel, nullptr, nullptr, kTopAndBottomAreas, kOstrel);
         DataModelFeatureServices& model = queue.Queue().Model();
         jobBefore = model.GetOptionFeature(jobType).GetValue().GetValueEnum();
-        kqguitest::CommonSheetRun run{&queue.Manager(), &model, &queue.Queue().Strings()};
+        kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
         const std::string faults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
             HWND popup = OpenFromTheSpecialPagesPage(sheet, u"Covers...", u"Covers");
             ASSERT_NE(popup, nullptr) << "no covers popup";
@@ -1655,7 +1637,7 @@ TEST_F(PageTour, ACoversPaperTypeIsKeptInTheCoverAfterOkAndInANewProcess) {
                 }
                 UIManager& manager = queue.Manager();
                 int rows = -2;
-                kqguitest::CommonSheetRun run{&manager, &model, &queue.Queue().Strings()};
+                kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
                 const std::string faults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
                     ShowTheSpecialPagesPage(sheet);
                     rows = SpecialPagesRows(manager, sheet);
@@ -1718,7 +1700,7 @@ TEST_F(PageTour, AQuillSPDefaultInsideThePageExceptionsMakesNoException) {
         DataModelFeatureServices& model = queue.Queue().Model();
         EXPECT_EQ(model.GetListOfValues(exceptions).GetNumItems(), 0u) << SettingsFile(model);
         UIManager& manager = queue.Manager();
-        kqguitest::CommonSheetRun run{&manager, &model, &queue.Queue().Strings()};
+        kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
         const std::string faults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
             HWND popup = OpenFromTheSpecialPagesPage(sheet, u"Exceptions...", u"Add Page Exception");
             rowsBefore = SpecialPagesRows(manager, sheet);
@@ -1771,7 +1753,7 @@ TEST_F(PageTour, AnImportedPageExceptionWithoutPagesIsLeftOutOfTheList) {
         ASSERT_NO_THROW(ImportSettingsFile(model, file)) << file;
         EXPECT_EQ(model.GetListOfValues(exceptions).GetNumItems(), 1u) << "the exception is kept in the settings";
         UIManager& manager = queue.Manager();
-        kqguitest::CommonSheetRun run{&manager, &model, &queue.Queue().Strings()};
+        kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
         const std::string faults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
             ShowTheSpecialPagesPage(sheet);
             rows = SpecialPagesRows(manager, sheet);
@@ -1923,7 +1905,7 @@ TEST_F(PageTour, TheSpecialPagesListDescribesEachMemberInWordsAfterOkAndInANewPr
             DataModelFeatureServices& model = queue.Queue().Model();
             UIManager& manager = queue.Manager();
             jobBefore = model.GetOptionFeature(jobType).GetValue().GetValueEnum();
-            kqguitest::CommonSheetRun run{&manager, &model, &queue.Queue().Strings()};
+            kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
             const std::string sheetFaults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
                 HWND popup = OpenFromTheSpecialPagesPage(sheet, c.button, c.title);
                 ASSERT_NE(popup, nullptr) << "no popup";
@@ -1955,7 +1937,7 @@ TEST_F(PageTour, TheSpecialPagesListDescribesEachMemberInWordsAfterOkAndInANewPr
                     DataModelFeatureServices& model = queue.Queue().Model();
                     ImportSettingsFile(model, file);
                     std::vector<std::string> again;
-                    kqguitest::CommonSheetRun run{&queue.Manager(), &model, &queue.Queue().Strings()};
+                    kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
                     const std::string sheetFaults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
                         ShowTheSpecialPagesPage(sheet);
                         again = SpecialPagesDescriptions(sheet);

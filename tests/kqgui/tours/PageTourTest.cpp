@@ -384,7 +384,7 @@ void TourDocumentRoot(const char* queueName, size_t pages, size_t tabbed, size_t
     kqguitest::UseTextTable("en-us", "");
     kqguitest::UIRuleQueue queue(queueName, nullptr, nullptr, kTopAndBottomAreas, queueName, kqrules::kFamilyProduct);
     UIManager& manager = queue.Manager();
-    kqguitest::CommonSheetRun run{&manager, &queue.Queue().Model(), &queue.Queue().Strings()};
+    kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
     std::vector<SeenPage> seen;
     std::string moleculesOutside = "not shown";
     std::string keywords = "not shown";
@@ -394,10 +394,7 @@ void TourDocumentRoot(const char* queueName, size_t pages, size_t tabbed, size_t
     std::string emptyFrames = "not shown";
     std::string colourPage = "not shown";
     size_t colourOpened = 0;
-    PlatformScriptedUser user([&] {
-        HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
-        ASSERT_NE(sheet, nullptr);
-        PlatformWaitForIdle(sheet, kUserWait);
+    const std::string user = kqguitest::RunCommonSheet(run, IDCANCEL, [&](HWND sheet) {
         seen = VisitEveryPage(sheet, "page");
         keywords = kqguitest::TourFaultsOnEveryPage(sheet);
         pageFaults = kqguitest::FaultsOfEveryPage(sheet);
@@ -407,11 +404,8 @@ void TourDocumentRoot(const char* queueName, size_t pages, size_t tabbed, size_t
         colourPage = EmptyPopupsOfTheColourPage(sheet, "colour-opener", colourOpened);
         CaptureAreas(manager, sheet);
         moleculesOutside = MoleculesOutsideTheirPages(manager);
-        PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
     });
-    DWORD result = 0;
-    CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
-    EXPECT_EQ(user.Finish(), "");
+    EXPECT_EQ(user, "");
     ExpectEveryPageShown(seen, pages + 1);  // and the tree-view tab
     ExpectTheTreeHeadedBy(seen, queueName);
     EXPECT_EQ(manager.getTabManager()->getOffTabs().size(), 2u);
@@ -433,24 +427,18 @@ void TourPrinterRoot(const char* queueName) {
     kqguitest::RegisterPrivateFeatures();
     kqguitest::UIRuleQueue queue(queueName, nullptr, nullptr, 0, queueName, kqrules::kFamilyProduct, UI_MODE_PRINTER);
     UIManager& manager = queue.Manager();
-    kqguitest::CommonSheetRun run{&manager, &queue.Queue().Model(), &queue.Queue().Strings()};
+    kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
     std::vector<SeenPage> seen;
     std::string moleculesOutside = "not shown";
     std::string keywords = "not shown";
     std::string pageFaults = "not shown";
-    PlatformScriptedUser user([&] {
-        HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
-        ASSERT_NE(sheet, nullptr);
-        PlatformWaitForIdle(sheet, kUserWait);
+    const std::string user = kqguitest::RunCommonSheet(run, IDCANCEL, [&](HWND sheet) {
         seen = VisitEveryPage(sheet, "page");
         moleculesOutside = MoleculesOutsideTheirPages(manager);
         keywords = kqguitest::TourFaultsOnEveryPage(sheet);
         pageFaults = kqguitest::FaultsOfEveryPage(sheet);
-        PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
     });
-    DWORD result = 0;
-    CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
-    EXPECT_EQ(user.Finish(), "");
+    EXPECT_EQ(user, "");
     EXPECT_EQ(pageFaults, "");
     ExpectEveryPageShown(seen, 2);
     ExpectTheTreeHeadedBy(seen, queueName);
@@ -700,13 +688,10 @@ TEST_F(PageTour, TheFamiliesListsShowTheWordsOfTheirValues) {
         const char* queueName = family.queue;
         SCOPED_TRACE(queueName);
         kqguitest::UIRuleQueue queue(queueName, OfferThePagesListsValues, nullptr, kTopAndBottomAreas, queueName);
-        kqguitest::CommonSheetRun run{&queue.Manager(), &queue.Queue().Model(), &queue.Queue().Strings()};
+        kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
         std::string keywords = "not shown";
         std::vector<std::string> entries;
-        PlatformScriptedUser user([&] {
-            HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
-            ASSERT_NE(sheet, nullptr);
-            PlatformWaitForIdle(sheet, kUserWait);
+        const std::string user = kqguitest::RunCommonSheet(run, IDCANCEL, [&](HWND sheet) {
             HWND page = kqguitest::CurrentPage(sheet);
             for (HWND child = GetWindow(page, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
                 WCHAR name[16] = {};
@@ -716,11 +701,8 @@ TEST_F(PageTour, TheFamiliesListsShowTheWordsOfTheirValues) {
             }
             kqguitest::CaptureState(sheet, std::string("lists-") + queueName);
             keywords = kqguitest::TourFaultsOnEveryPage(sheet);
-            PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
         });
-        DWORD result = 0;
-        CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
-        EXPECT_EQ(user.Finish(), "");
+        EXPECT_EQ(user, "");
         EXPECT_EQ(keywords, "");
         for (const std::string& word : family.words)
             EXPECT_NE(std::find(entries.begin(), entries.end(), word), entries.end()) << word;
@@ -749,12 +731,9 @@ TEST_F(PageTour, PaperSummaryText) {
             const FeatureIdWithContext weight = kqguitest::Path({u"media-col", u"media-weight-metric"});
             queue.Queue().Model().GetIntegerFeature(weight).SetIsSpecified(false);
         }
-        kqguitest::CommonSheetRun run{&queue.Manager(), &queue.Queue().Model(), &queue.Queue().Strings()};
+        kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
         std::u16string summary = u"not shown";
-        PlatformScriptedUser user([&] {
-            HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
-            ASSERT_NE(sheet, nullptr);
-            PlatformWaitForIdle(sheet, kUserWait);
+        const std::string user = kqguitest::RunCommonSheet(run, IDCANCEL, [&](HWND sheet) {
             HWND page = kqguitest::CurrentPage(sheet);
             // The summary is the page's text box; the paper size button below it
             // shows the size too.
@@ -765,11 +744,8 @@ TEST_F(PageTour, PaperSummaryText) {
                 if (std::u16string(className) == u"Edit" && text.find(u"8.5 x 11") != std::u16string::npos)
                     summary = text;
             }
-            PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
         });
-        DWORD result = 0;
-        CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
-        EXPECT_EQ(user.Finish(), "");
+        EXPECT_EQ(user, "");
         EXPECT_EQ(Narrow(summary), Narrow(c.text));
     }
 }
@@ -781,7 +757,7 @@ TEST_F(PageTour, PaperSummaryText) {
 TEST_F(PageTour, ATabbedPopupWhosePagesRaiseLeavesNothingBehind) {
     kqguitest::BareUIRuleQueue queue("OBYC", kqguitest::OfferThePagesFeatures);
     UIManager& manager = queue.Manager();
-    kqguitest::CommonSheetRun run{&manager, &queue.Queue().Model(), &queue.Queue().Strings()};
+    kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
     EXPECT_EQ(kqguitest::ShowCommonSheetThenCancel(run), "");
     EXPECT_THROW(manager.getEventProcessor()->displayPropertySheet(35, queue.Queue().Model().GetFeatures(), nullptr,
                                                                    nullptr),

@@ -213,7 +213,7 @@ TEST_F(PageTour, TheQuillSPColourOptionsShowTheAdjustmentsFromTheProductData) {
     kqguitest::RegisterPrivateFeatures();
     kqguitest::UIRuleQueue queue("XALU", nullptr, nullptr, kTopAndBottomAreas, "XALU");
     UIManager& manager = queue.Manager();
-    kqguitest::CommonSheetRun run{&manager, &queue.Queue().Model(), &queue.Queue().Strings()};
+    kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
     EXPECT_EQ(kqguitest::ShowCommonSheetThenCancel(run), "");
     const std::u16string title = manager.getPageModel()->getTabbedPopupTitle(27).c_str();
     size_t sliders = 0, enabled = 0;
@@ -243,37 +243,29 @@ TEST_F(PageTour, TheColourManagementSheetsButtonOpensTheMoreAdjustmentsPopup) {
     kqguitest::RegisterPrivateFeatures();
     kqguitest::UIRuleQueue queue("OBYC", nullptr, nullptr, kTopAndBottomAreas, "OBYC");
     UIManager& manager = queue.Manager();
-    kqguitest::CommonSheetRun run{&manager, &queue.Queue().Model(), &queue.Queue().Strings()};
+    kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
     const std::vector<ControlOpener> openers{
         {u"More adjustments...", false, 195, u"More Color Adjustments", {78}}};
     std::map<DialogId, MetPopup> met;
     bool nestedShown = false;
-    PlatformScriptedUser user(
-        [&] {
-            HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
-            ASSERT_NE(sheet, nullptr);
+    const std::string user = kqguitest::RunCommonSheet(run, IDCANCEL, [&](HWND sheet) {
+        const int tabs = kqguitest::TabCount(sheet);
+        for (int tab = 0; tab < tabs && !nestedShown; ++tab) {
+            PostMessageW(sheet, PSM_SETCURSEL, static_cast<WPARAM>(tab), 0);
             PlatformWaitForIdle(sheet, kUserWait);
-            const int tabs = kqguitest::TabCount(sheet);
-            for (int tab = 0; tab < tabs && !nestedShown; ++tab) {
-                PostMessageW(sheet, PSM_SETCURSEL, static_cast<WPARAM>(tab), 0);
-                PlatformWaitForIdle(sheet, kUserWait);
-                HWND button = ControlCaptioned(kqguitest::CurrentPage(sheet), u"Color management...");
-                if (button == nullptr) continue;
-                PlatformClick(button);
-                HWND nested = PlatformWaitForWindow(nullptr, u"#32770", u"Color Management", -1, kUserWait);
-                nestedShown = nested != nullptr;
-                if (nested == nullptr) break;
-                PlatformWaitForIdle(nested, kUserWait);
-                met = OpenFromTheControls(*manager.getPopupLauncher(), nested, openers);
-                PlatformClick(GetDlgItem(nested, IDCANCEL));
-                PlatformWaitForIdle(sheet, kUserWait);
-            }
-            PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
-        },
-        60000);
-    DWORD result = 0;
-    CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
-    EXPECT_EQ(user.Finish(), "");
+            HWND button = ControlCaptioned(kqguitest::CurrentPage(sheet), u"Color management...");
+            if (button == nullptr) continue;
+            PlatformClick(button);
+            HWND nested = PlatformWaitForWindow(nullptr, u"#32770", u"Color Management", -1, kUserWait);
+            nestedShown = nested != nullptr;
+            if (nested == nullptr) break;
+            PlatformWaitForIdle(nested, kUserWait);
+            met = OpenFromTheControls(*manager.getPopupLauncher(), nested, openers);
+            PlatformClick(GetDlgItem(nested, IDCANCEL));
+            PlatformWaitForIdle(sheet, kUserWait);
+        }
+    }, 60000);
+    EXPECT_EQ(user, "");
     EXPECT_TRUE(nestedShown);
     ExpectMet(met, openers);
 }
@@ -293,7 +285,7 @@ TEST_F(PageTour, DecliningTheSuggestedPasscodeOpensThePasscodeEntry) {
     kqguitest::UIRuleQueue queue("OBYC", offerAPasscode, nullptr, kTopAndBottomAreas, "OBYC");
     ChooseBeforeThePopups(queue.Queue().Model());
     UIManager& manager = queue.Manager();
-    kqguitest::CommonSheetRun run{&manager, &queue.Queue().Model(), &queue.Queue().Strings()};
+    kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
     bool suggested = false, sheetStays = false;
     MetPopup entry;
     PlatformScriptedUser user(
@@ -601,16 +593,10 @@ TEST_F(PageTour, ThePrinterPagesCommunityNamesButtonOpensBothNamesOnEveryFamily)
         // The group's bitmap button, the first of the page.
         const std::vector<ControlOpener> openers{{u"", false, 157, u"SNMP Community Names", {13}, {"", ""}}};
         std::map<DialogId, MetPopup> met;
-        PlatformScriptedUser user([&] {
-            HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
-            ASSERT_NE(sheet, nullptr);
-            PlatformWaitForIdle(sheet, kUserWait);
+        const std::string user = kqguitest::RunCommonSheet(run, IDCANCEL, [&](HWND sheet) {
             met = OpenFromTheControls(*shown.getPopupLauncher(), sheet, openers);
-            PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
         });
-        DWORD result = 0;
-        CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
-        EXPECT_EQ(user.Finish(), "");
+        EXPECT_EQ(user, "");
         ExpectMet(met, openers);
     }
 }

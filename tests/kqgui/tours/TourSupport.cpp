@@ -168,19 +168,13 @@ std::string UnlistedBlankCombos(DialogId key, const std::string& report) {
 
 std::vector<SeenPage> RunQueueSheet(ShippedQueue& queue, const std::string& picture,
                                     const std::function<void(HWND)>& more) {
-    kqguitest::CommonSheetRun run{&queue.Manager(), &queue.Model(), &queue.Strings()};
+    kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
     std::vector<SeenPage> seen;
-    PlatformScriptedUser user([&] {
-        HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
-        ASSERT_NE(sheet, nullptr);
-        PlatformWaitForIdle(sheet, kUserWait);
+    const std::string user = kqguitest::RunCommonSheet(run, IDCANCEL, [&](HWND sheet) {
         seen = VisitEveryPage(sheet, picture);
         if (more) more(sheet);
-        PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
     });
-    DWORD result = 0;
-    CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
-    EXPECT_EQ(user.Finish(), "");
+    EXPECT_EQ(user, "");
     return seen;
 }
 
@@ -550,28 +544,20 @@ void OpenOnTheDocumentSheet(const char* queueName, const std::vector<ControlOpen
     g_tourFeatures = &queue.Queue().Model();
     ChooseBeforeThePopups(queue.Queue().Model());
     UIManager& manager = queue.Manager();
-    kqguitest::CommonSheetRun run{&manager, &queue.Queue().Model(), &queue.Queue().Strings()};
+    kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
     std::map<DialogId, MetPopup> met;
     std::map<DialogId, MenuRounds> rounds;
-    PlatformScriptedUser user(
-        [&] {
-            HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
-            ASSERT_NE(sheet, nullptr);
-            PlatformWaitForIdle(sheet, kUserWait);
-            met = OpenFromTheControls(*manager.getPopupLauncher(), sheet, openers);
-            // Each popup met and without work of its own opened again from
-            // its control, worked and cancelled, then worked and confirmed.
-            for (const ControlOpener& opener : openers)
-                if (!opener.act && met.count(opener.key) != 0)
-                    rounds[opener.key] = WorkAndCloseOpened(
-                        sheet, [&](const char*) { return ClickTheOpener(sheet, opener); }, opener,
-                        queue.Queue().Model(), false);
-            PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
-        },
-        120000);
-    DWORD result = 0;
-    CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
-    EXPECT_EQ(user.Finish(), "");
+    const std::string user = kqguitest::RunCommonSheet(run, IDCANCEL, [&](HWND sheet) {
+        met = OpenFromTheControls(*manager.getPopupLauncher(), sheet, openers);
+        // Each popup met and without work of its own opened again from
+        // its control, worked and cancelled, then worked and confirmed.
+        for (const ControlOpener& opener : openers)
+            if (!opener.act && met.count(opener.key) != 0)
+                rounds[opener.key] = WorkAndCloseOpened(
+                    sheet, [&](const char*) { return ClickTheOpener(sheet, opener); }, opener,
+                    queue.Queue().Model(), false);
+    }, 120000);
+    EXPECT_EQ(user, "");
     ExpectMet(met, openers);
     ExpectRounds(rounds, openers, "not opened again from its control");
 }
@@ -1915,21 +1901,6 @@ std::set<DialogId> PopupsWithOpeners(UIManager& manager, HWND sheet, FeatureServ
 
 namespace {
 
-// The common sheet of run, on which the scripted user takes steps and then
-// cancels it; what the user reported.
-std::string RunCommonSheetThenCancel(kqguitest::CommonSheetRun run, const std::function<void(HWND sheet)>& steps) {
-    PlatformScriptedUser user([&] {
-        HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
-        if (sheet == nullptr) return;
-        PlatformWaitForIdle(sheet, kUserWait);
-        steps(sheet);
-        PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
-    });
-    DWORD result = 0;
-    CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
-    return user.Finish();
-}
-
 }  // namespace
 
 std::vector<std::string> UnspecifiedCollections(const std::vector<std::string>& settings) {
@@ -1976,8 +1947,8 @@ int ReadBackTheJob(const char* queueName, UIMode mode, const JobState& kept, con
             std::ofstream(lost) << missing;
             std::map<std::string, std::string> again;
             if (!readables.empty()) {
-                kqguitest::CommonSheetRun run{&queue.Manager(), &model, &queue.Strings()};
-                const std::string user = RunCommonSheetThenCancel(run, [&](HWND sheet) {
+                kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
+                const std::string user = kqguitest::RunCommonSheetThenCancel(run, [&](HWND sheet) {
                     again = ReadTheSheet(sheet, readables);
                 });
                 if (!user.empty()) again["(the scripted user)"] = user;
