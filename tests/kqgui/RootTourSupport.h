@@ -675,6 +675,9 @@ struct ShippedQueue {
     UIRuleQueue queue;
 };
 
+// What the plug-in initialises for a shipped queue's sheet.
+inline CommonSheetRun CommonSheetOf(ShippedQueue& shipped) { return CommonSheetOf(shipped.queue); }
+
 // The tests of the roots start with no message box answered and the UI's
 // private features known.
 class LibraryRootsFixture : public ::testing::Test {

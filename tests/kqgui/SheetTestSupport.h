@@ -1,7 +1,8 @@
 #pragma once
 // The UI manager's sheets as tests play them: the printer-properties
 // plug-in of the print system's common sheet, which initialises the manager
-// there, and the manager's own sheet run as a host runs it.
+// there (a seeded queue's: CommonSheetOf), and the manager's own sheet run
+// as a host runs it.
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include "datamodel/datamodeldll/featureservices/FeatureServices.h"
 #include "datamodel/datamodeldll/settings/TransactionRef.h"
 #include "tests/kqgui/GuiTestSupport.h"
+#include "tests/kqgui/UIRuleQueue.h"
 #include "utilities/ground/Exceptions.h"
 #include "platform/PlatformTesting.h"
 #include "platform/controls/WinComPropSheet.h"
@@ -44,19 +46,47 @@ inline LONG CommonSheetPlugIn(PPROPSHEETUI_INFO info, LPARAM lParam) {
     return 1;
 }
 
-// The common sheet of run, on which the scripted user takes steps and
-// then presses OK; what the user reported.
-inline std::string RunCommonSheetThenOk(CommonSheetRun run, const std::function<void(HWND sheet)>& steps) {
-    PlatformScriptedUser user([&] {
-        HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
-        if (sheet == nullptr) return;
-        PlatformWaitForIdle(sheet, kUserWait);
-        steps(sheet);
-        PlatformClickButton(GetDlgItem(sheet, IDOK));
-    });
+// What the plug-in initialises for a seeded queue's sheet: the queue's UI
+// manager, data model and strings.
+inline CommonSheetRun CommonSheetOf(UIRuleQueue& queue) {
+    return CommonSheetRun{&queue.Manager(), &queue.Queue().Model(), &queue.Queue().Strings()};
+}
+
+// The common sheet of run, on which the scripted user, once it appears,
+// takes steps and then presses button (IDOK, IDCANCEL); its actions may
+// outlast the sheet by bound (PlatformScriptedUser). A sheet that never
+// appears fails the test when it is required, else leaves the user
+// nothing to do. What the user reported.
+inline std::string RunCommonSheet(CommonSheetRun run, int button, const std::function<void(HWND sheet)>& steps,
+                                  DWORD bound = 5000, bool required = true) {
+    PlatformScriptedUser user(
+        [&] {
+            HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
+            if (sheet == nullptr) {
+                if (required) ADD_FAILURE() << "no Printer Properties sheet";
+                return;
+            }
+            PlatformWaitForIdle(sheet, kUserWait);
+            steps(sheet);
+            PlatformClickButton(GetDlgItem(sheet, button));
+        },
+        bound);
     DWORD result = 0;
     CommonPropertySheetUIW(nullptr, &CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
     return user.Finish();
+}
+
+// The common sheet of run, on which the scripted user takes steps and
+// then presses OK; what the user reported (nothing to do when no sheet
+// appears).
+inline std::string RunCommonSheetThenOk(CommonSheetRun run, const std::function<void(HWND sheet)>& steps) {
+    return RunCommonSheet(run, IDOK, steps, 5000, false);
+}
+
+// The common sheet of run shown, steps taken by the scripted user once it
+// appears, then cancelled; what the user reported.
+inline std::string RunCommonSheetThenCancel(CommonSheetRun run, const std::function<void(HWND sheet)>& steps) {
+    return RunCommonSheet(run, IDCANCEL, steps, 5000, false);
 }
 
 // The common sheet of run shown, then cancelled by the scripted user once

@@ -454,7 +454,7 @@ Kept RunChoosingOnTheAdvancedSheet(const char* queueName, bool keepSheet, std::s
                                    bool thenDefaults = false) {
     kqguitest::ShippedQueue queue(queueName, UI_MODE_DOCUMENT);
     const std::string faults =
-        kqguitest::RunCommonSheetThenOk({&queue.Manager(), &queue.Model(), &queue.Strings()}, [&](HWND sheet) {
+        kqguitest::RunCommonSheetThenOk(kqguitest::CommonSheetOf(queue), [&](HWND sheet) {
             HWND management = OpenColourManagement(sheet, kCustomSheet);
             ASSERT_NE(management, nullptr);
             HWND page = TurnTo(management, u"RGB");
@@ -632,7 +632,7 @@ TEST(MoreColorAdjustmentsButtons, AreNotShownWhereThePerObjectAdjustmentsAreNotO
         std::vector<std::string> shown;
         int pages = 0;
         const std::string faults =
-            kqguitest::RunCommonSheetThenOk({&queue.Manager(), &queue.Model(), &queue.Strings()}, [&](HWND sheet) {
+            kqguitest::RunCommonSheetThenOk(kqguitest::CommonSheetOf(queue), [&](HWND sheet) {
                 HWND management = OpenColourManagement(sheet, *sheetKind);
                 ASSERT_NE(management, nullptr);
                 for (const char16_t* title : {u"RGB", u"CMYK", u"Spot Color", u"Color Profiles", u"Gray"}) {
@@ -672,7 +672,7 @@ TEST(MoreColorAdjustmentsButtons, StandOnTheProfilesAndGrayPagesAloneWhereTheyAr
         PlatformResetMessageBoxes();
         kqguitest::ShippedQueue queue("OBYC", UI_MODE_DOCUMENT);
         const std::string faults =
-            kqguitest::RunCommonSheetThenOk({&queue.Manager(), &queue.Model(), &queue.Strings()}, [&](HWND sheet) {
+            kqguitest::RunCommonSheetThenOk(kqguitest::CommonSheetOf(queue), [&](HWND sheet) {
                 HWND management = OpenColourManagement(sheet, *sheetKind);
                 ASSERT_NE(management, nullptr);
                 for (const PageShows& expected : kPages) {
@@ -752,7 +752,7 @@ TEST_P(MoreColorAdjustmentsEffect, TheAdvancedSheetsPopupLeavesTheJobsItemAndAdd
     kqguitest::ShippedQueue queue(queueName, UI_MODE_DOCUMENT);
     Seen job, custom;
     const std::string faults =
-        kqguitest::RunCommonSheetThenOk({&queue.Manager(), &queue.Model(), &queue.Strings()}, [&](HWND sheet) {
+        kqguitest::RunCommonSheetThenOk(kqguitest::CommonSheetOf(queue), [&](HWND sheet) {
             WorkTheSheet(sheet, std::string(queueName) + "-both-job", c, InPopup::kSet, job, kJobSheet, true, 20);
             WorkTheSheet(sheet, std::string(queueName) + "-both-custom", c, InPopup::kSet, custom, kCustomSheet, true,
                          30);
@@ -849,7 +849,7 @@ TEST(GrayColorManagement, TheGrayListsShowInWordsWhatBlackAndGrayGivesThem) {
             PlatformResetMessageBoxes();
             kqguitest::ShippedQueue queue(queueName, UI_MODE_DOCUMENT);
             const std::string faults =
-                kqguitest::RunCommonSheetThenOk({&queue.Manager(), &queue.Model(), &queue.Strings()}, [&](HWND sheet) {
+                kqguitest::RunCommonSheetThenOk(kqguitest::CommonSheetOf(queue), [&](HWND sheet) {
                     HWND management = OpenColourManagement(sheet, *sheetKind);
                     ASSERT_NE(management, nullptr);
                     for (const GrayCase& g : kGrayCases) {

@@ -36,18 +36,12 @@ class UILibraryRootsTest : public kqguitest::LibraryRootsFixture {
 protected:
     // The queue's common sheet played through every page.
     std::vector<SeenPage> RunCommonSheet(ShippedQueue& queue, const std::string& picture) {
-        kqguitest::CommonSheetRun run{&queue.Manager(), &queue.Model(), &queue.Strings()};
+        kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
         std::vector<SeenPage> seen;
-        PlatformScriptedUser user([&] {
-            HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kWait);
-            ASSERT_NE(sheet, nullptr);
-            PlatformWaitForIdle(sheet, kWait);
+        const std::string user = kqguitest::RunCommonSheet(run, IDCANCEL, [&](HWND sheet) {
             seen = VisitEveryPage(sheet, picture);
-            PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
         });
-        DWORD result = 0;
-        CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
-        EXPECT_EQ(user.Finish(), "");
+        EXPECT_EQ(user, "");
         return seen;
     }
 };

@@ -200,7 +200,7 @@ void Work(HWND sheet, const Case& c) {
 // The sheet of the queue run by the scripted user, who works the case's
 // control and presses OK; what the user reported.
 std::string RunSheetThenOk(ShippedQueue& queue, const Case& c) {
-    kqguitest::CommonSheetRun run{&queue.Manager(), &queue.Model(), &queue.Strings()};
+    kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
     return kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) { Work(sheet, c); });
 }
 

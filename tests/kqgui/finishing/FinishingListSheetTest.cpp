@@ -96,7 +96,7 @@ bool CarriesFinishing(const std::string& document) { return document.find("<fini
 
 // Runs the sheet of queue with the user's steps, then OK.
 std::string RunSheet(kqguitest::UIRuleQueue& queue, const std::function<void(HWND sheet)>& steps) {
-    return kqguitest::RunCommonSheetThenOk({&queue.Manager(), &queue.Queue().Model(), &queue.Queue().Strings()}, steps);
+    return kqguitest::RunCommonSheetThenOk(kqguitest::CommonSheetOf(queue), steps);
 }
 
 enum ChildAnswer : int {

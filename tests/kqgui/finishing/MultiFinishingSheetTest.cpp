@@ -161,7 +161,7 @@ constexpr int kStapleTopLeft = 20;
 
 // Runs the sheet of queue with the user's steps, then OK.
 std::string RunSheet(kqguitest::UIRuleQueue& queue, const std::function<void(HWND sheet)>& steps) {
-    return kqguitest::RunCommonSheetThenOk({&queue.Manager(), &queue.Queue().Model(), &queue.Queue().Strings()}, steps);
+    return kqguitest::RunCommonSheetThenOk(kqguitest::CommonSheetOf(queue), steps);
 }
 
 enum ChildAnswer : int {

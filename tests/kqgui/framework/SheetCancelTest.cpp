@@ -116,22 +116,14 @@ CancelledSheet CancelTheCommonSheetOnThisThread(const std::string& shot) {
     bool areas = false;
     {
         kqguitest::UIRuleQueue queue("DG48", nullptr, nullptr, 3, "DG48");
-        kqguitest::CommonSheetRun run{&queue.Manager(), &queue.Queue().Model(), &queue.Queue().Strings()};
-        PlatformScriptedUser user(
-            [&] {
-                HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
-                if (sheet == nullptr) return;
-                PlatformWaitForIdle(sheet, kUserWait);
-                shown = sheet;
-                // The frame carries the areas' property while they are shown.
-                areas = GetPropW(sheet, UIConstants::kOffTab.c_str()) != nullptr;
-                kqguitest::CaptureState(sheet, shot);
-                PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
-            },
-            60000);
-        DWORD result = 0;
-        CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
-        if (!user.Finish().empty() || shown == nullptr) return kUserFault;
+        kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
+        const std::string user = kqguitest::RunCommonSheet(run, IDCANCEL, [&](HWND sheet) {
+            shown = sheet;
+            // The frame carries the areas' property while they are shown.
+            areas = GetPropW(sheet, UIConstants::kOffTab.c_str()) != nullptr;
+            kqguitest::CaptureState(sheet, shot);
+        }, 60000, false);
+        if (!user.empty() || shown == nullptr) return kUserFault;
         if (!areas) return kNoAreas;
         if (IsWindow(shown)) return kFrameOutlivedTheSheet;
     }

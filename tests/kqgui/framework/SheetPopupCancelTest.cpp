@@ -107,20 +107,12 @@ TEST(SheetPopupCancelTest, EveryPopupOpenedFromAPageOfTheDocumentSheetKeepsNothi
         kqguitest::UIRuleQueue queue(name, nullptr, nullptr, 0, name);
         DataModelFeatureServices& model = queue.Queue().Model();
         model.RecordTransactions();
-        kqguitest::CommonSheetRun run{&queue.Manager(), &model, &queue.Queue().Strings()};
+        kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
         Tour tour;
-        PlatformScriptedUser user(
-            [&] {
-                HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
-                ASSERT_NE(sheet, nullptr);
-                PlatformWaitForIdle(sheet, kUserWait);
-                CancelEveryPagesPopup(sheet, model, tour);
-                PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
-            },
-            240000);
-        DWORD result = 0;
-        CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
-        EXPECT_EQ(user.Finish(), "");
+        const std::string user = kqguitest::RunCommonSheet(run, IDCANCEL, [&](HWND sheet) {
+            CancelEveryPagesPopup(sheet, model, tour);
+        }, 240000);
+        EXPECT_EQ(user, "");
         EXPECT_GT(tour.opened, 3) << "the pages' buttons opened no dialogs";
         EXPECT_EQ(tour.kept, "");
     }

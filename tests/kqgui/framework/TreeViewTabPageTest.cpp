@@ -72,13 +72,10 @@ TEST(TreeViewTabPageTest, TheTreePageShowsItsContainerAndItsButtonRestoresTheDef
         FeatureServices& features = queue.Queue().Model();
         DefaultsHeard heard;
         features.RegisterObserver(heard, EventId(DataModelIds::EVENT_DRIVER_UI_DEFAULT), 26022);
-        kqguitest::CommonSheetRun run{&manager, &features, &queue.Queue().Strings()};
+        kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
         bool buttonBelowTree = false;
         HWND treePage = nullptr;
-        PlatformScriptedUser user([&] {
-            HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
-            ASSERT_NE(sheet, nullptr);
-            PlatformWaitForIdle(sheet, kUserWait);
+        const std::string user = kqguitest::RunCommonSheet(run, IDCANCEL, [&](HWND sheet) {
             const int pages =
                 static_cast<int>(SendMessageW(GetDlgItem(sheet, kSheetTabControlId), TCM_GETITEMCOUNT, 0, 0));
             PostMessageW(sheet, PSM_SETCURSEL, static_cast<WPARAM>(pages - 1), 0);
@@ -95,11 +92,8 @@ TEST(TreeViewTabPageTest, TheTreePageShowsItsContainerAndItsButtonRestoresTheDef
             kqguitest::CaptureState(sheet, std::string("tree-page-") + name);
             PlatformClickButton(button);
             PlatformWaitForIdle(sheet, kUserWait);
-            PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
         });
-        DWORD result = 0;
-        CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
-        EXPECT_EQ(user.Finish(), "");
+        EXPECT_EQ(user, "");
         features.UnregisterObserver(heard, EventId(DataModelIds::EVENT_DRIVER_UI_DEFAULT), 26022);
         EXPECT_TRUE(buttonBelowTree);
         EXPECT_EQ(heard.pages, std::vector<HWND>{treePage});

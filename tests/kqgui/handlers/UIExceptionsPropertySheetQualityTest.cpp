@@ -284,9 +284,8 @@ TEST_F(ExceptionsQualityPage, EachControlChangesTheExceptionOnlyAfterOkAndInANew
     {
         kqguitest::UIRuleQueue queue(kQuillSP, nullptr, nullptr, kTopAndBottomAreas, kQuillSP);
         DataModelFeatureServices& model = queue.Queue().Model();
-        UIManager& manager = queue.Manager();
         before = SettingsFile(model);
-        kqguitest::CommonSheetRun run{&manager, &model, &queue.Queue().Strings()};
+        kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
         const std::string faults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
             HWND popup = OpenTheQualityPage(sheet, u"3");
             ASSERT_NE(popup, nullptr);
@@ -391,8 +390,7 @@ TEST_F(ExceptionsQualityPage, EditingAnExceptionChangesItsImageQuality) {
     {
         kqguitest::UIRuleQueue queue(kQuillSP, nullptr, nullptr, kTopAndBottomAreas, kQuillSP);
         DataModelFeatureServices& model = queue.Queue().Model();
-        UIManager& manager = queue.Manager();
-        kqguitest::CommonSheetRun run{&manager, &model, &queue.Queue().Strings()};
+        kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
         const std::string faults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
             HWND added = OpenTheQualityPage(sheet, u"6");
             ASSERT_NE(added, nullptr);
@@ -660,7 +658,7 @@ TEST_F(ExceptionsQualityPage, CancelAtEveryLevelKeepsNothing) {
         SCOPED_TRACE(std::string(row.queue) + ": " + row.how);
         kqguitest::UIRuleQueue queue(row.queue, nullptr, nullptr, kTopAndBottomAreas, row.queue);
         DataModelFeatureServices& model = queue.Queue().Model();
-        kqguitest::CommonSheetRun run{&queue.Manager(), &model, &queue.Queue().Strings()};
+        kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
         Met met;
         std::string kept = "not cancelled";
         const std::string user = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
@@ -738,7 +736,7 @@ TEST_F(ExceptionsQualityPage, APaperTypeChosenOnThePaperPageIsKeptInANewProcess)
         kqguitest::UIRuleQueue queue(kQuillSP, nullptr, nullptr, kTopAndBottomAreas, kQuillSP);
         DataModelFeatureServices& model = queue.Queue().Model();
         UIManager& manager = queue.Manager();
-        kqguitest::CommonSheetRun run{&manager, &model, &queue.Queue().Strings()};
+        kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
         const std::string faults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
             UIMenuMolecule* menu = nullptr;
             HWND button = nullptr;

@@ -80,11 +80,8 @@ TEST(JobInformationSheet, HintsAreCuesOverEmptyBoxesAndAPlainOKLeavesTheFeatures
     kqguitest::RegisterPrivateFeatures();
     kqguitest::UIRuleQueue queue("XALU", nullptr, nullptr, 0, "XALU");
     DataModelFeatureServices& model = queue.Queue().Model();
-    kqguitest::CommonSheetRun run{&queue.Manager(), &model, &queue.Queue().Strings()};
-    PlatformScriptedUser user([&] {
-        HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
-        ASSERT_NE(sheet, nullptr);
-        PlatformWaitForIdle(sheet, kUserWait);
+    kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
+    const std::string user = kqguitest::RunCommonSheet(run, IDOK, [&](HWND sheet) {
         HWND page = nullptr;
         for (int i = 0; i < 16 && page == nullptr; ++i) {
             if (!SendMessageW(sheet, PSM_SETCURSEL, static_cast<WPARAM>(i), 0)) break;
@@ -98,11 +95,8 @@ TEST(JobInformationSheet, HintsAreCuesOverEmptyBoxesAndAPlainOKLeavesTheFeatures
             EXPECT_EQ(kqguitest::WindowText(edit), u"") << kqtest::N(box.hint);
         }
         kqguitest::CaptureState(sheet, "job-information-cues");
-        PlatformClickButton(GetDlgItem(sheet, IDOK));
     });
-    DWORD result = 0;
-    CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
-    EXPECT_EQ(user.Finish(), "");
+    EXPECT_EQ(user, "");
     for (const Box& box : kBoxes) EXPECT_FALSE(HasValue(model, box.feature)) << kqtest::N(box.feature);
 }
 
@@ -164,12 +158,8 @@ struct ListButtonsRun {
     void Run() {
         kqguitest::RegisterPrivateFeatures();
         kqguitest::UIRuleQueue queue("XALU", nullptr, nullptr, 0, "XALU");
-        DataModelFeatureServices& model = queue.Queue().Model();
-        kqguitest::CommonSheetRun run{&queue.Manager(), &model, &queue.Queue().Strings()};
-        PlatformScriptedUser user([&] {
-            HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
-            ASSERT_NE(sheet, nullptr);
-            PlatformWaitForIdle(sheet, kUserWait);
+        kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
+        const std::string user = kqguitest::RunCommonSheet(run, IDOK, [&](HWND sheet) {
             HWND page = nullptr;
             for (int i = 0; i < 16 && page == nullptr; ++i) {
                 if (!SendMessageW(sheet, PSM_SETCURSEL, static_cast<WPARAM>(i), 0)) break;
@@ -208,11 +198,8 @@ struct ListButtonsRun {
                 }
                 boxes.push_back(kqguitest::WindowText(edit));
             }
-            PlatformClickButton(GetDlgItem(sheet, IDOK));
         });
-        DWORD result = 0;
-        CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
-        EXPECT_EQ(user.Finish(), "");
+        EXPECT_EQ(user, "");
     }
 };
 

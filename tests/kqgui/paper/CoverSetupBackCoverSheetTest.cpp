@@ -168,7 +168,7 @@ TEST(CoverSetupBackCover, ThePaperTypeChosenIsTheBackCoversAfterOkAndInANewProce
         {
             kqguitest::UIRuleQueue queue(name, nullptr, nullptr, 3, name);
             DataModelFeatureServices& model = queue.Queue().Model();
-            kqguitest::CommonSheetRun run{&queue.Manager(), &model, &queue.Queue().Strings()};
+            kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
             const std::string faults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
                 missing = ChooseTheBackCover(sheet, u"OK", shownOnSwitch, shownAfter);
                 kqguitest::UIThreadCall::Run(sheet, [&] { held = CoverSettings(model); });
@@ -190,7 +190,7 @@ TEST(CoverSetupBackCover, ThePaperTypeChosenIsTheBackCoversAfterOkAndInANewProce
             if (read[0] != ValueIds::kZdrvCoverOptions_CoverBackOnly) return 10;
             if (read[2] != kChosen) return 11;
             int shown = -1;
-            kqguitest::CommonSheetRun run{&queue.Manager(), &model, &queue.Queue().Strings()};
+            kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
             const std::string faults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
                 ShowTheSpecialPagesPage(sheet);
                 HWND setup = EditTheCover(sheet);
@@ -218,7 +218,7 @@ TEST(CoverSetupBackCover, CancelKeepsNoBackCover) {
         std::string missing;
         std::vector<int> held;
         int shownOnSwitch = -1, shownAfter = -1;
-        kqguitest::CommonSheetRun run{&queue.Manager(), &model, &queue.Queue().Strings()};
+        kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
         const std::string faults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
             missing = ChooseTheBackCover(sheet, u"Cancel", shownOnSwitch, shownAfter);
             kqguitest::UIThreadCall::Run(sheet, [&] { held = CoverSettings(model); });

@@ -128,21 +128,6 @@ std::string ChooseTheCovers(HWND popup, const CoverCase& c) {
     return missing;
 }
 
-// The common sheet of run shown, steps played on it, then Cancel; what the
-// scripted user reported.
-std::string RunTheSheetThenCancel(kqguitest::CommonSheetRun run, const std::function<void(HWND sheet)>& steps) {
-    PlatformScriptedUser user([&] {
-        HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
-        if (sheet == nullptr) return;
-        PlatformWaitForIdle(sheet, kUserWait);
-        steps(sheet);
-        PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
-    });
-    DWORD result = 0;
-    CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
-    return user.Finish();
-}
-
 std::unique_ptr<AttributeBytesListTranslator> JobSettings(DataModelFeatureServices& model) {
     return model.GetAttributeBytesListTranslator(DataModelIds::FPE_DEVMODE_FEATURES,
                                                  DataModelIds::IOECONTEXT_EXCLUSIVE, DataModelIds::IOEFE_INCLUSIVE);
@@ -163,7 +148,7 @@ TEST(CoverTraySheet, TheCoversTraysAreTheJobsAfterOkAndShownAgainInANewProcess) 
         {
             kqguitest::UIRuleQueue queue(c.queue, nullptr, nullptr, 0, c.queue);
             DataModelFeatureServices& model = queue.Queue().Model();
-            kqguitest::CommonSheetRun run{&queue.Manager(), &model, &queue.Queue().Strings()};
+            kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
             const std::string faults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
                 HWND popup = OpenTheCovers(queue, sheet, c);
                 ASSERT_NE(popup, nullptr) << "the paper menu opens no covers dialog";
@@ -199,8 +184,8 @@ TEST(CoverTraySheet, TheCoversTraysAreTheJobsAfterOkAndShownAgainInANewProcess) 
                 if (Held(model, Path({tray.cover, FeatureIds::kMediaCol, FeatureIds::kInputTray})) != tray.inputTray)
                     return 10;
             std::vector<int> shown;
-            kqguitest::CommonSheetRun run{&queue.Manager(), &model, &queue.Queue().Strings()};
-            const std::string faults = RunTheSheetThenCancel(run, [&](HWND sheet) {
+            kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
+            const std::string faults = kqguitest::RunCommonSheetThenCancel(run, [&](HWND sheet) {
                 HWND popup = OpenTheCovers(queue, sheet, c);
                 if (popup == nullptr) return;
                 for (const TrayChoice& tray : c.trays) {
@@ -231,7 +216,7 @@ TEST(CoverTraySheet, CancelKeepsNoCoverNorTray) {
         const std::vector<int> before = CoverSettings(model);
         std::vector<int> chosen, after;
         std::string missing;
-        kqguitest::CommonSheetRun run{&queue.Manager(), &model, &queue.Queue().Strings()};
+        kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
         const std::string faults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
             HWND popup = OpenTheCovers(queue, sheet, c);
             ASSERT_NE(popup, nullptr) << "the paper menu opens no covers dialog";

@@ -132,16 +132,13 @@ std::vector<std::u16string> RowNames(HWND list) {
 TEST(NamedPaperAndWeightSheet, TheNamedPapersAreListedAndTheWeightIsEnabledWithinThePrintersWeights) {
     kqguitest::RegisterPrivateFeatures();
     kqguitest::UIRuleQueue queue(kQueue, nullptr, nullptr, 0, kQueue);
-    kqguitest::CommonSheetRun run{&queue.Manager(), &queue.Queue().Model(), &queue.Queue().Strings()};
+    kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
     std::vector<std::u16string> names;
     bool weightEnabled = false;
     std::u16string weight;
     int lowest = 0, highest = 0;
     bool arrowsFound = false;
-    PlatformScriptedUser user([&] {
-        HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
-        ASSERT_NE(sheet, nullptr);
-        PlatformWaitForIdle(sheet, kUserWait);
+    const std::string user = kqguitest::RunCommonSheet(run, IDCANCEL, [&](HWND sheet) {
         HWND page = kqguitest::CurrentPage(sheet);
         kqguitest::CaptureState(sheet, "paper-page");
         if (HWND list = kqguitest::ControlBelow(page, u"Paper name:", u"ComboBox")) {
@@ -156,11 +153,8 @@ TEST(NamedPaperAndWeightSheet, TheNamedPapersAreListedAndTheWeightIsEnabledWithi
                 SendMessageW(arrows, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&lowest), reinterpret_cast<LPARAM>(&highest));
             }
         }
-        PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
     });
-    DWORD result = 0;
-    CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
-    EXPECT_EQ(user.Finish(), "");
+    EXPECT_EQ(user, "");
     EXPECT_EQ(names.size(), 9u);
     EXPECT_NE(std::find(names.begin(), names.end(), u"Letter, white"), names.end());
     EXPECT_NE(std::find(names.begin(), names.end(), u"A4, white"), names.end());
@@ -224,7 +218,7 @@ TEST_P(PaperByNameSheet, ThePaperChosenByNameIsTheJobsInANewProcess) {
     {
         kqguitest::UIRuleQueue queue(kQueue, nullptr, nullptr, 0, kQueue);
         DataModelFeatureServices& model = queue.Queue().Model();
-        kqguitest::CommonSheetRun run{&queue.Manager(), &model, &queue.Queue().Strings()};
+        kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
         const std::string faults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
             HWND page = kqguitest::CurrentPage(sheet);
             HWND list = kqguitest::ControlBelow(page, u"Paper name:", u"ComboBox");
@@ -291,7 +285,7 @@ TEST(NamedPaperAndWeightSheet, TheNamedPapersOkGivesTheJobTheChosenPaperAndANewP
     {
         kqguitest::UIRuleQueue queue(kQueue, nullptr, nullptr, 0, kQueue);
         DataModelFeatureServices& model = queue.Queue().Model();
-        kqguitest::CommonSheetRun run{&queue.Manager(), &model, &queue.Queue().Strings()};
+        kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
         const std::string faults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
             const kqguitest::SheetPaperMenu menu = kqguitest::PaperMenuOf(queue.Manager(), sheet);
             ASSERT_NE(menu.button, nullptr);
@@ -429,7 +423,7 @@ TEST(NamedPaperAndWeightSheet, TheNamedPaperListsRefreshAsksForThePrintersPapers
     std::u16string list;
     std::vector<std::u16string> before, after;
     bool found = false, open = false;
-    kqguitest::CommonSheetRun run{&queue.Manager(), &model, &queue.Queue().Strings()};
+    kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
     const std::string user = kqguitest::RunCommonSheetThenCancel(run, [&](HWND sheet) {
         const kqguitest::SheetPaperMenu menu = kqguitest::PaperMenuOf(queue.Manager(), sheet);
         ASSERT_NE(menu.button, nullptr);

@@ -196,19 +196,4 @@ inline void ReadHostStores(DataModelFeatureServices& model, const HostStores& st
     LoadHostDevMode(model, stores.deviceMode);
 }
 
-// The common sheet of run shown, steps taken by the scripted user once it
-// appears, then cancelled; what the user reported.
-inline std::string RunCommonSheetThenCancel(CommonSheetRun run, const std::function<void(HWND sheet)>& steps) {
-    PlatformScriptedUser user([&] {
-        HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
-        if (sheet == nullptr) return;
-        PlatformWaitForIdle(sheet, kUserWait);
-        steps(sheet);
-        PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
-    });
-    DWORD result = 0;
-    CommonPropertySheetUIW(nullptr, &CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
-    return user.Finish();
-}
-
 }  // namespace kqguitest

@@ -64,7 +64,7 @@ TEST_P(PaperSizeButtonSheet, AChosenSizeIsNamedOnTheButtonAsTheMenuNamesIt) {
     kqguitest::RegisterPrivateFeatures();
     kqguitest::UIRuleQueue queue(queueName, nullptr, nullptr, 0, queueName);
     DataModelFeatureServices& model = queue.Queue().Model();
-    kqguitest::CommonSheetRun run{&queue.Manager(), &model, &queue.Queue().Strings()};
+    kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
     PlatformResetMenus();
     // The sizes' names as the size menu gives them.
     std::map<std::u16string, std::u16string> names;
@@ -72,10 +72,7 @@ TEST_P(PaperSizeButtonSheet, AChosenSizeIsNamedOnTheButtonAsTheMenuNamesIt) {
         const ValueId size(FeatureId(CZString(u"zdrv-media-size-option")), CZString(keyword));
         names[keyword] = model.GetMediaHandlerRef().GetPageSize(size).GetDisplayString().c_str();
     }
-    PlatformScriptedUser user([&] {
-        HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
-        ASSERT_NE(sheet, nullptr);
-        PlatformWaitForIdle(sheet, kUserWait);
+    const std::string user = kqguitest::RunCommonSheet(run, IDCANCEL, [&](HWND sheet) {
         HWND page = kqguitest::CurrentPage(sheet);
         HWND button = SizeButton(page);
         ASSERT_NE(button, nullptr) << "no paper size button";
@@ -106,11 +103,8 @@ TEST_P(PaperSizeButtonSheet, AChosenSizeIsNamedOnTheButtonAsTheMenuNamesIt) {
         PlatformWaitForIdle(sheet, kUserWait);
         EXPECT_EQ(kqguitest::WindowText(button), wanted);
         kqguitest::CaptureState(sheet, std::string("paper-size-chosen-") + queueName);
-        PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
     });
-    DWORD result = 0;
-    CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
-    EXPECT_EQ(user.Finish(), "");
+    EXPECT_EQ(user, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFamily, PaperSizeButtonSheet, ::testing::ValuesIn(kQueues),
@@ -161,7 +155,7 @@ TEST_P(CustomPaperTypeSheet, TheTypeShowsInWordsAndATypedTypeIsKeptAfterOkAndInA
     {
         kqguitest::UIRuleQueue queue(queueName, nullptr, nullptr, 0, queueName);
         DataModelFeatureServices& model = queue.Queue().Model();
-        kqguitest::CommonSheetRun run{&queue.Manager(), &model, &queue.Queue().Strings()};
+        kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
         const std::string faults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
             const kqguitest::SheetPaperMenu menu = kqguitest::PaperMenuOf(queue.Manager(), sheet);
             ASSERT_NE(menu.button, nullptr) << "no paper menu";

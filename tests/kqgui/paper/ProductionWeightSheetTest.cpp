@@ -133,7 +133,7 @@ TEST(ProductionWeightSheet, TheWeightsArrowsAndBoxReachEachProductionWeightWhich
     {
         kqguitest::ShippedQueue queue(kQueue, UI_MODE_DOCUMENT);
         kqrules::DeviceRuleQueue& model = queue.queue.Queue();
-        kqguitest::CommonSheetRun run{&queue.Manager(), &queue.Model(), &queue.Strings()};
+        kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
         const std::string faults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
             HWND page = kqguitest::CurrentPage(sheet);
             HWND box = kqguitest::ControlBelow(page, kWeightLabel, u"Edit");

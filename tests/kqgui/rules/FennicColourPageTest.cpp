@@ -90,7 +90,7 @@ TEST(FennicColourPage, TheColourButtonsShowWhatTheLanguageOffersAndOpenNoEmptyPo
         const FeatureIdWithContext set{FeatureId(CZString(u"color-adjustment-set"))};
         ASSERT_EQ(model.IsFeatureSupported(set, true), c.offersTheSet || c.adjustments);
         std::map<std::string, Opened> seen;
-        kqguitest::CommonSheetRun run{&queue.Manager(), &model, &queue.Queue().Strings()};
+        kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
         const std::string prefix = std::string("fennic-colour-") + c.picture;
         PlatformScriptedUser user(
             [&] {

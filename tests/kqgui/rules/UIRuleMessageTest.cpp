@@ -541,8 +541,7 @@ class UIRuleMessageSheetTest : public ::testing::TestWithParam<SheetCase> {};
 TEST_P(UIRuleMessageSheetTest, TheInfoButtonsTipsShowTheRowsMessages) {
     const SheetCase& sheetCase = GetParam();
     kqguitest::UIRuleQueue ui(sheetCase.queue, nullptr, nullptr, 0, sheetCase.queue);
-    DataModelFeatureServices& model = ui.Queue().Model();
-    kqguitest::CommonSheetRun run{&ui.Manager(), &model, &ui.Queue().Strings()};
+    kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(ui);
     bool triggered = false;
     std::vector<std::u16string> tips;
     PlatformScriptedUser user(

@@ -56,12 +56,8 @@ TEST_P(ColorSummarySheet, TheCorrectionRadiosAndTheSummaryTellTheSame) {
     const char* const queueName = GetParam();
     kqguitest::RegisterPrivateFeatures();
     kqguitest::UIRuleQueue queue(queueName, kqguitest::OfferThePagesFeatures, nullptr, 0, queueName);
-    DataModelFeatureServices& model = queue.Queue().Model();
-    kqguitest::CommonSheetRun run{&queue.Manager(), &model, &queue.Queue().Strings()};
-    PlatformScriptedUser user([&] {
-        HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
-        ASSERT_NE(sheet, nullptr);
-        PlatformWaitForIdle(sheet, kUserWait);
+    kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
+    const std::string user = kqguitest::RunCommonSheet(run, IDCANCEL, [&](HWND sheet) {
         HWND page = nullptr;
         for (int i = 0; i < 16 && page == nullptr; ++i) {
             if (!SendMessageW(sheet, PSM_SETCURSEL, static_cast<WPARAM>(i), 0)) break;
@@ -86,11 +82,8 @@ TEST_P(ColorSummarySheet, TheCorrectionRadiosAndTheSummaryTellTheSame) {
         EXPECT_EQ(SendMessageW(srgb, BM_GETCHECK, 0, 0), BST_CHECKED);
         EXPECT_EQ(CorrectionLine(page), std::u16string(kLine) + u"sRGB");
         kqguitest::CaptureState(sheet, std::string("colour-correction-srgb-") + queueName);
-        PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
     });
-    DWORD result = 0;
-    CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
-    EXPECT_EQ(user.Finish(), "");
+    EXPECT_EQ(user, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFamily, ColorSummarySheet, ::testing::ValuesIn(kQueues),

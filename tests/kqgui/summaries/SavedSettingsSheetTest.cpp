@@ -253,7 +253,7 @@ struct Sheet {
     }
     // Shows the sheet until the user's actions have closed it.
     void Run(const std::function<void(HWND sheet, UISavedSettingsMolecule& molecule)>& act) {
-        kqguitest::CommonSheetRun run{&queue.Manager(), &queue.Queue().Model(), &queue.Queue().Strings()};
+        kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
         PlatformScriptedUser user([&] {
             HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
             ASSERT_NE(sheet, nullptr);

@@ -126,7 +126,7 @@ struct Sheet {
                                   true);
     }
     void Run(const std::function<void(HWND sheet, HWND page, UIMRUSummaryMolecule& summary)>& act) {
-        kqguitest::CommonSheetRun run{&queue.Manager(), &queue.Queue().Model(), &queue.Queue().Strings()};
+        kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
         PlatformScriptedUser user([&] {
             HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
             ASSERT_NE(sheet, nullptr);

@@ -342,12 +342,8 @@ int OpenAgain(const char* queueName, const AttributeBytesRawList& devmode, const
                 answer = kChosenInTheModel;
                 return;
             }
-            UIManager& manager = queue.Manager();
-            kqguitest::CommonSheetRun run{&manager, &model, &queue.Queue().Strings()};
-            PlatformScriptedUser user([&] {
-                HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
-                if (sheet == nullptr) return;
-                PlatformWaitForIdle(sheet, kUserWait);
+            kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
+            const std::string user = kqguitest::RunCommonSheet(run, IDOK, [&](HWND sheet) {
                 HWND list = FindOnSomePage(sheet, WatermarkList);
                 const std::u16string shown = expected.id > 0 ? expected.name : std::u16string(kNone);
                 if (list == nullptr) {
@@ -359,11 +355,8 @@ int OpenAgain(const char* queueName, const AttributeBytesRawList& devmode, const
                     if (answer == kShown && SendMessageW(list, CB_GETCOUNT, 0, 0) != 1 + static_cast<LRESULT>(expected.listed.size()))
                         answer = kNotListed;
                 }
-                PlatformClickButton(GetDlgItem(sheet, IDOK));
-            });
-            DWORD result = 0;
-            CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
-            if (!user.Finish().empty() && answer == kShown) answer = kFailed;
+            }, 5000, false);
+            if (!user.empty() && answer == kShown) answer = kFailed;
             if (answer == kShown && expected.id == 0 && ChosenId(model) != 0) answer = kChosenInTheDocument;
         } catch (...) {
             answer = kFailed;
@@ -386,12 +379,8 @@ TEST_P(WatermarkListSheet, ANewWatermarkIsStoredListedChosenWrittenAndFoundAgain
         kqguitest::UIRuleQueue queue(queueName, OfferTheWatermarkList, nullptr, 0, queueName);
         DataModelFeatureServices& model = queue.Queue().Model();
         EXPECT_EQ(ChosenId(model), 0);
-        UIManager& manager = queue.Manager();
-        kqguitest::CommonSheetRun run{&manager, &model, &queue.Queue().Strings()};
-        PlatformScriptedUser user([&] {
-            HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
-            ASSERT_NE(sheet, nullptr);
-            PlatformWaitForIdle(sheet, kUserWait);
+        kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
+        const std::string user = kqguitest::RunCommonSheet(run, IDOK, [&](HWND sheet) {
             HWND button = FindOnSomePage(sheet, NewButton);
             ASSERT_NE(button, nullptr) << "no page shows the watermark list's New button";
             HWND editor = OpenEditor(button);
@@ -422,11 +411,8 @@ TEST_P(WatermarkListSheet, ANewWatermarkIsStoredListedChosenWrittenAndFoundAgain
                 EXPECT_FALSE(IsWindowEnabled(options) && !IsWindowEnabled(booklet));
             }
             kqguitest::CaptureState(sheet, std::string("watermark-list-new-") + queueName);
-            PlatformClickButton(GetDlgItem(sheet, IDOK));
         });
-        DWORD result = 0;
-        CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
-        EXPECT_EQ(user.Finish(), "");
+        EXPECT_EQ(user, "");
         // The user's store holds it, as the store gives a new watermark...
         ExpectStore(TextWatermarkRows(u"1", {{u"1", u"NAME", u"DRAFT"},
                                              {u"1", u"Text", u"DRAFT"},
@@ -469,12 +455,8 @@ TEST_P(WatermarkListSheet, EditWithNothingChosenStoresANewWatermarkAndEditingItR
     {
         kqguitest::UIRuleQueue queue(queueName, OfferTheWatermarkList, nullptr, 0, queueName);
         DataModelFeatureServices& model = queue.Queue().Model();
-        UIManager& manager = queue.Manager();
-        kqguitest::CommonSheetRun run{&manager, &model, &queue.Queue().Strings()};
-        PlatformScriptedUser user([&] {
-            HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
-            ASSERT_NE(sheet, nullptr);
-            PlatformWaitForIdle(sheet, kUserWait);
+        kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
+        const std::string user = kqguitest::RunCommonSheet(run, IDOK, [&](HWND sheet) {
             HWND list = FindOnSomePage(sheet, WatermarkList);
             ASSERT_NE(list, nullptr);
             EXPECT_EQ(Shown(list), kNone) << "nothing chosen, the list shows a watermark";
@@ -513,11 +495,8 @@ TEST_P(WatermarkListSheet, EditWithNothingChosenStoresANewWatermarkAndEditingItR
             PostMessageW(editor, WM_COMMAND, IDOK, 0);
             PlatformWaitForIdle(sheet, kUserWait);
             EXPECT_EQ(Shown(WatermarkList(page)), u"CONFIDENTIAL");
-            PlatformClickButton(GetDlgItem(sheet, IDOK));
         });
-        DWORD result = 0;
-        CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
-        EXPECT_EQ(user.Finish(), "");
+        EXPECT_EQ(user, "");
         ExpectStore(TextWatermarkRows(u"1", {{u"1", u"NAME", u"CONFIDENTIAL"},
                                              {u"1", u"Text", u"CONFIDENTIAL COPY"},
                                              {u"1", u"DENSITY", u"100"},
