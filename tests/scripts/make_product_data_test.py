@@ -65,9 +65,11 @@ class CommittedTablesTest(unittest.TestCase):
                 self.assertEqual(size.find("x-dimension-supported").find("lower-bound").text, "7620", name)
                 # The colour mode is a supported feature of the families whose
                 # pages offer it; the others give its values alone. A line's
-                # document is its family's in this.
+                # document is its family's in this, but for a line whose own
+                # rows test the colour mode (763N).
                 colour_mode = {"quenta": True, "ostrel": True, "caldris": False, "fennic": False, "quillsp": False}
-                self.assertEqual("color-effects-type" in features, colour_mode[name[:-4].split("-")[0]], name)
+                expected = colour_mode[name[:-4].split("-")[0]] or name == "quillsp-763n.xml"
+                self.assertEqual("color-effects-type" in features, expected, name)
                 defaults = root.find("default-settings-attributes")
                 self.assertEqual(defaults.find("sides").text, "one-sided", name)
             # A resolution is written with its three members, as the

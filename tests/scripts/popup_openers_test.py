@@ -102,13 +102,21 @@ ACCOUNTING = ("an accounting dialog the accounting edit molecules stand on: the 
 HIGHLIGHT = "a highlight colour dialog: the highlight colour button opens the highlight colour setup, and " + NO_CONTROL
 COLOUR_NAME = "a name dialog of the colour settings: " + NO_CONTROL
 PER_OBJECT = ("a per-object colour adjustments dialog: the popup launcher finds or adds its adjustment item once it "
-              "is open, but the colour-management pages' more-adjustments buttons open the popups 195 to 204 of the "
+              "is open, but the colour-management pages' more-adjustments buttons open the popups 201 to 204 of the "
               "same combinations; " + NO_CONTROL)
+SOURCE_PAGE_ADJUSTMENTS = ("a per-object colour adjustments dialog of the RGB, CMYK or spot colour page: those pages "
+                           "hold their two source lists alone, with no more-adjustments button, and " + NO_CONTROL)
 PAGE_COLOUR = ("a page-sized colour dialog: the colour page's buttons open the colour options and the colour "
                "adjustments, and " + NO_CONTROL)
 FINISHING = ("a dialog of one finishing kind: the finishing menu and the finishing options name no entry that "
              "opens it, and " + NO_CONTROL)
 UNOPENED = {
+    195: SOURCE_PAGE_ADJUSTMENTS,
+    196: SOURCE_PAGE_ADJUSTMENTS,
+    197: SOURCE_PAGE_ADJUSTMENTS,
+    198: SOURCE_PAGE_ADJUSTMENTS,
+    199: SOURCE_PAGE_ADJUSTMENTS,
+    200: SOURCE_PAGE_ADJUSTMENTS,
     39: "the placeholder popup: the tables name no opener for it",
     70: "the delay print popup: the delay-print molecule stands on it, and neither the molecule's nor the delayed "
         "print handler's tables name a control, menu item or row that opens it",
