@@ -23,6 +23,7 @@
 #include "tests/kqgui/RootTourSupport.h"
 #include "tests/kqgui/SheetTestSupport.h"
 #include "tests/kqgui/datalayer/KeywordTextSupport.h"
+#include "tests/kqgui/tours/TourSupport.h"
 #include "tests/support/ProductLineSweep.h"
 #include "uicomponent/framework/UIManager.h"
 #include "constraintengine/rules/features/InterpretedState.h"
@@ -37,8 +38,8 @@ using kqguitest::kUserWait;
 using kqguitest::SeenPage;
 using kqguitest::ShippedQueue;
 
-// The top and bottom areas of the document sheet.
-constexpr unsigned long kTopAndBottomAreas = 3;
+using tour_support::kTopAndBottomAreas;
+using tour_support::PopupOwnedBy;
 
 // Each line's rows, by member, as the rule tables give them: the members
 // only product lines run (a line's own tables, some shared with another
@@ -412,29 +413,6 @@ std::map<std::string, size_t> LineRows(const std::vector<std::string>& trace, co
         if (row != nullptr && RuleData::NamesLine(data.Written(member, row->gate), &line)) ++rows[member];
     }
     return rows;
-}
-
-// The dialog the sheet's button opened, owned by the sheet; none when no
-// such window shows.
-HWND PopupOwnedBy(HWND sheet) {
-    struct Search {
-        HWND sheet;
-        HWND found;
-    } search{sheet, nullptr};
-    EnumWindows(
-        [](HWND window, LPARAM lParam) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(lParam);
-            WCHAR kind[16] = {};
-            GetClassNameW(window, kind, 16);
-            if (window == s->sheet || !IsWindowVisible(window) || CZString(kind).CompareNoCase(u"#32770") != 0)
-                return TRUE;
-            HWND owner = GetWindow(window, GW_OWNER);
-            if (owner == nullptr || (owner != s->sheet && GetAncestor(owner, GA_ROOT) != s->sheet)) return TRUE;
-            s->found = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
 }
 
 // Each enabled push button of the sheet's current page clicked, as the user
