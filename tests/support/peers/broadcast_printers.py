@@ -11,7 +11,8 @@ import socket
 import struct
 import time
 
-from snmp_responder import encode_oid, integer, length, read, tlv
+import snmp_responder
+from snmp_responder import encode_oid, integer, tlv
 
 SYS_OBJECT_ID = encode_oid("1.3.6.1.2.1.1.2.0")
 DEVICE_DESCR = encode_oid("1.3.6.1.2.1.25.3.2.1.3.1")
@@ -22,22 +23,8 @@ IP_PKTINFO = getattr(socket, "IP_PKTINFO", 8)  # Linux
 
 
 def parse(data):
-    _, message, _ = read(data, 0)
-    _, version, pos = read(message, 0)
-    _, community, pos = read(message, pos)
-    pdu_tag, pdu, _ = read(message, pos)
-    _, request_id, pos = read(pdu, 0)
-    _, _, pos = read(pdu, pos)
-    _, _, pos = read(pdu, pos)
-    _, bindings, _ = read(pdu, pos)
-    oids = []
-    pos = 0
-    while pos < len(bindings):
-        _, item, pos = read(bindings, pos)
-        _, oid, _ = read(item, 0)
-        oids.append(oid)
-    return int.from_bytes(version, "big", signed=True), community, pdu_tag, int.from_bytes(
-        request_id, "big", signed=True), oids
+    version, community, pdu_tag, request_id, items = snmp_responder.parse(data)
+    return version, community, pdu_tag, request_id, [oid for oid, _, _ in items]
 
 
 def value(oid, host):
