@@ -167,6 +167,39 @@ inline std::vector<HWND> VisibleDescendantsOfClass(HWND window, const char16_t* 
     return visible;
 }
 
+// A bitmap button: an owner-drawn button, which carries no caption.
+inline bool IsBitmapButton(HWND window) {
+    WCHAR kind[16] = {};
+    GetClassNameW(window, kind, 16);
+    return CZString(kind).CompareNoCase(u"Button") == 0 &&
+           (static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)) & 0xF) == BS_OWNERDRAW;
+}
+
+// The bitmap button right above the visible label text in window (the
+// special pages' buttons carry their words below them); null when none.
+inline HWND BitmapButtonAbove(HWND window, const std::u16string& label) {
+    for (HWND text : VisibleDescendantsOfClass(window, u"Static")) {
+        if (WindowText(text) != label) continue;
+        RECT below{};
+        GetWindowRect(text, &below);
+        for (HWND button : VisibleDescendantsOfClass(window, u"Button")) {
+            RECT box{};
+            GetWindowRect(button, &box);
+            if (IsBitmapButton(button) && box.bottom <= below.top && below.top - box.bottom < 8 &&
+                box.left < below.right && below.left < box.right)
+                return button;
+        }
+    }
+    return nullptr;
+}
+
+// The visible, enabled push button of the caption in window; null when none.
+inline HWND EnabledButtonCaptioned(HWND window, const std::u16string& caption) {
+    for (HWND button : VisibleDescendantsOfClass(window, u"Button"))
+        if (IsWindowEnabled(button) && WindowText(button) == caption) return button;
+    return nullptr;
+}
+
 // A combo box's entry, empty for none.
 inline std::u16string ComboItemText(HWND combo, LRESULT item) {
     WCHAR text[512] = {};

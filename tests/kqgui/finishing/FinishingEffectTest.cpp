@@ -137,13 +137,6 @@ int ChosenValue(HWND combo) {
     return item != nullptr ? item->value : -1;
 }
 
-// The visible, enabled button of window captioned text, or null.
-HWND ButtonCaptioned(HWND window, const std::u16string& text) {
-    for (HWND button : kqguitest::VisibleDescendantsOfClass(window, u"Button"))
-        if (IsWindowEnabled(button) && kqguitest::WindowText(button) == text) return button;
-    return nullptr;
-}
-
 void Choose(HWND window, HWND combo, int value) {
     ASSERT_NE(combo, nullptr) << "the list is not shown";
     const int entry = kqguitest::EntryOfValue(combo, value);
@@ -161,7 +154,7 @@ void Work(HWND sheet, const Case& c) {
         kqguitest::CaptureState(sheet, std::string("finishing-effect-") + c.name);
         return;
     }
-    HWND opener = ButtonCaptioned(page, TextResourceLoader::LoadStringW(47944).c_str());
+    HWND opener = kqguitest::EnabledButtonCaptioned(page, TextResourceLoader::LoadStringW(47944).c_str());
     ASSERT_NE(opener, nullptr) << "no Finishing... button";
     PlatformClick(opener);
     HWND popup = PlatformWaitForWindow(nullptr, u"#32770", TextResourceLoader::LoadStringW(40201).c_str(), -1,
@@ -173,7 +166,7 @@ void Work(HWND sheet, const Case& c) {
     if (c.staples != 0) {
         Choose(popup, ListUnder(popup, 40091), c.staples);
         if (c.staplePosition != nullptr) {
-            HWND staple = ButtonCaptioned(popup, c.staplePosition);
+            HWND staple = kqguitest::EnabledButtonCaptioned(popup, c.staplePosition);
             ASSERT_NE(staple, nullptr) << "no staple position " << Narrow(c.staplePosition) << " shown";
             PlatformClick(staple);
             PlatformWaitForIdle(popup, kqguitest::kUserWait);
@@ -184,7 +177,7 @@ void Work(HWND sheet, const Case& c) {
     Choose(popup, ListUnder(popup, c.label), c.value);
     kqguitest::CaptureState(popup, std::string("finishing-effect-chosen-") + c.name);
     if (c.position != nullptr) {
-        HWND radio = ButtonCaptioned(popup, c.position);
+        HWND radio = kqguitest::EnabledButtonCaptioned(popup, c.position);
         ASSERT_NE(radio, nullptr) << "no position " << Narrow(c.position) << " shown";
         PlatformClick(radio);
         PlatformWaitForIdle(popup, kqguitest::kUserWait);
@@ -192,7 +185,7 @@ void Work(HWND sheet, const Case& c) {
     }
     kqguitest::CaptureState(popup, std::string("finishing-effect-") + c.name);
     EXPECT_EQ(kqguitest::ShownFaults(popup), "");
-    PlatformClick(ButtonCaptioned(popup, u"OK"));
+    PlatformClick(kqguitest::EnabledButtonCaptioned(popup, u"OK"));
     PlatformWaitForIdle(sheet, kqguitest::kUserWait);
     EXPECT_FALSE(IsWindow(popup)) << "OK did not close the popup";
 }

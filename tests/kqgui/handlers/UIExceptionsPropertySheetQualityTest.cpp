@@ -135,39 +135,6 @@ void ShowTheSpecialPagesPage(HWND sheet) {
     PlatformWaitForIdle(sheet, kUserWait);
 }
 
-// A bitmap button: an owner-drawn button, which carries no caption.
-bool IsBitmapButton(HWND window) {
-    WCHAR kind[16] = {};
-    GetClassNameW(window, kind, 16);
-    return CZString(kind).CompareNoCase(u"Button") == 0 &&
-           (static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)) & 0xF) == BS_OWNERDRAW;
-}
-
-// The bitmap button right above the visible label text (the special pages'
-// buttons carry their words below them); null when none.
-HWND BitmapButtonAbove(HWND window, const std::u16string& label) {
-    for (HWND text : kqguitest::VisibleDescendantsOfClass(window, u"Static")) {
-        if (kqguitest::WindowText(text) != label) continue;
-        RECT below{};
-        GetWindowRect(text, &below);
-        for (HWND button : kqguitest::VisibleDescendantsOfClass(window, u"Button")) {
-            RECT box{};
-            GetWindowRect(button, &box);
-            if (IsBitmapButton(button) && box.bottom <= below.top && below.top - box.bottom < 8 &&
-                box.left < below.right && below.left < box.right)
-                return button;
-        }
-    }
-    return nullptr;
-}
-
-// The visible, enabled push button of the caption in window; null when none.
-HWND ButtonCaptioned(HWND window, const std::u16string& caption) {
-    for (HWND button : kqguitest::VisibleDescendantsOfClass(window, u"Button"))
-        if (IsWindowEnabled(button) && kqguitest::WindowText(button) == caption) return button;
-    return nullptr;
-}
-
 // The entry of value chosen in the list below label, as a user chooses it;
 // false when there is no such list or entry, or it already shows the value.
 bool ChooseBelow(HWND window, const char16_t* label, int value) {
@@ -202,7 +169,7 @@ std::u16string TextBelow(HWND window, const char16_t* label) {
 // with its OK; false when the button, the popup or a control is missing.
 bool WorkThePopupOf(HWND page, const std::u16string& caption, const char16_t* title,
                     const std::function<bool(HWND)>& work, const std::string& picture) {
-    HWND button = ButtonCaptioned(page, caption);
+    HWND button = kqguitest::EnabledButtonCaptioned(page, caption);
     if (button == nullptr) return false;
     PlatformClick(button);
     HWND popup = PlatformWaitForWindow(nullptr, u"#32770", title, -1, kUserWait);
@@ -210,7 +177,7 @@ bool WorkThePopupOf(HWND page, const std::u16string& caption, const char16_t* ti
     PlatformWaitForIdle(popup, kUserWait);
     const bool worked = work(popup);
     kqguitest::CaptureState(popup, picture);
-    HWND ok = ButtonCaptioned(popup, u"OK");
+    HWND ok = kqguitest::EnabledButtonCaptioned(popup, u"OK");
     if (ok == nullptr) return false;
     PlatformClick(ok);
     PlatformWaitForIdle(page, kUserWait);
@@ -222,7 +189,7 @@ bool WorkThePopupOf(HWND page, const std::u16string& caption, const char16_t* ti
 // popup, null when a step fails.
 HWND OpenTheQualityPage(HWND sheet, const char16_t* pages) {
     ShowTheSpecialPagesPage(sheet);
-    HWND opener = BitmapButtonAbove(kqguitest::CurrentPage(sheet), u"Exceptions...");
+    HWND opener = kqguitest::BitmapButtonAbove(kqguitest::CurrentPage(sheet), u"Exceptions...");
     EXPECT_NE(opener, nullptr) << "no Exceptions... button";
     if (opener == nullptr) return nullptr;
     PlatformClick(opener);
@@ -404,7 +371,7 @@ TEST_F(ExceptionsQualityPage, EditingAnExceptionChangesItsImageQuality) {
             ASSERT_EQ(lists.size(), 1u) << "no Special Pages list";
             PlatformChooseItem(lists.front(), 0);
             PlatformWaitForIdle(sheet, kUserWait);
-            HWND edit = BitmapButtonAbove(page, u"Edit...");
+            HWND edit = kqguitest::BitmapButtonAbove(page, u"Edit...");
             ASSERT_NE(edit, nullptr) << "no Edit... button";
             PlatformClick(edit);
             HWND popup = PlatformWaitForWindow(nullptr, u"#32770", u"Edit Page Exceptions", -1, kUserWait);
@@ -608,7 +575,7 @@ void WorkEverythingOn(HWND page, const std::string& where, Met& met, DataModelFe
             }
             kqguitest::WorkTheControls(inner, true);
             kqguitest::CancelDialogsOver(inner);
-            PlatformClick(ButtonCaptioned(inner, confirm ? u"OK" : u"Cancel"));
+            PlatformClick(kqguitest::EnabledButtonCaptioned(inner, confirm ? u"OK" : u"Cancel"));
             for (int slice = 0; slice < 50 && IsWindow(inner); ++slice) PlatformWaitForIdle(popup, kUserWait / 50);
             if (IsWindow(inner)) {
                 met.faults += here + (confirm ? ": OK" : ": Cancel") + " did not close it\n";
@@ -664,7 +631,7 @@ TEST_F(ExceptionsQualityPage, CancelAtEveryLevelKeepsNothing) {
         const std::string user = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
             ShowTheSpecialPagesPage(sheet);
             const JobState before = JobStateOf(sheet, model);
-            HWND opener = BitmapButtonAbove(kqguitest::CurrentPage(sheet), u"Exceptions...");
+            HWND opener = kqguitest::BitmapButtonAbove(kqguitest::CurrentPage(sheet), u"Exceptions...");
             ASSERT_NE(opener, nullptr) << "no Exceptions... button";
             const std::set<HWND> shown = ShownDialogs();
             PlatformClick(opener);
@@ -684,7 +651,7 @@ TEST_F(ExceptionsQualityPage, CancelAtEveryLevelKeepsNothing) {
                 kqguitest::CaptureState(popup, std::string(row.queue) + "-worked-" + std::to_string(tab));
             }
             kqguitest::CancelDialogsOver(popup);
-            PlatformClick(ButtonCaptioned(popup, u"Cancel"));
+            PlatformClick(kqguitest::EnabledButtonCaptioned(popup, u"Cancel"));
             PlatformWaitForIdle(sheet, kUserWait);
             EXPECT_FALSE(IsWindow(popup)) << "Cancel did not close the page exception";
             kept = Difference(before, JobStateOf(sheet, model));

@@ -73,37 +73,6 @@ bool Choose(HWND popup, const char16_t* label, int value) {
     return ChosenValue(list) == value;
 }
 
-bool IsBitmapButton(HWND window) {
-    WCHAR kind[16] = {};
-    GetClassNameW(window, kind, 16);
-    return CZString(kind).CompareNoCase(u"Button") == 0 &&
-           (static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)) & 0xF) == BS_OWNERDRAW;
-}
-
-// The bitmap button right above the visible label (the special pages'
-// buttons carry their words below them); null when none.
-HWND BitmapButtonAbove(HWND window, const std::u16string& label) {
-    for (HWND text : kqguitest::VisibleDescendantsOfClass(window, u"Static")) {
-        if (kqguitest::WindowText(text) != label) continue;
-        RECT below{};
-        GetWindowRect(text, &below);
-        for (HWND button : kqguitest::VisibleDescendantsOfClass(window, u"Button")) {
-            RECT box{};
-            GetWindowRect(button, &box);
-            if (IsBitmapButton(button) && box.bottom <= below.top && below.top - box.bottom < 8 &&
-                box.left < below.right && below.left < box.right)
-                return button;
-        }
-    }
-    return nullptr;
-}
-
-HWND ButtonCaptioned(HWND window, const std::u16string& caption) {
-    for (HWND button : kqguitest::VisibleDescendantsOfClass(window, u"Button"))
-        if (IsWindowEnabled(button) && kqguitest::WindowText(button) == caption) return button;
-    return nullptr;
-}
-
 void ShowTheSpecialPagesPage(HWND sheet) {
     for (int tab = 0; tab < kqguitest::TabCount(sheet); ++tab)
         if (kqguitest::TabTitle(sheet, tab) == u"Special Pages") PostMessageW(sheet, PSM_SETCURSEL, tab, 0);
@@ -113,7 +82,7 @@ void ShowTheSpecialPagesPage(HWND sheet) {
 // The popup of title the special pages' button above label opens; null
 // when the button or the popup is missing.
 HWND OpenFromThePage(HWND sheet, const char16_t* label, const char16_t* title) {
-    HWND opener = BitmapButtonAbove(kqguitest::CurrentPage(sheet), label);
+    HWND opener = kqguitest::BitmapButtonAbove(kqguitest::CurrentPage(sheet), label);
     if (opener == nullptr) return nullptr;
     PlatformClick(opener);
     HWND popup = PlatformWaitForWindow(nullptr, u"#32770", title, -1, kUserWait);
@@ -139,7 +108,7 @@ std::string ChooseTheBackCover(HWND sheet, const char16_t* finish, int& shownOnS
     HWND covers = OpenFromThePage(sheet, u"Covers...", u"Covers");
     if (covers == nullptr) return "no Covers dialog";
     if (!Choose(covers, u"Cover options", ValueIds::kZdrvCoverOptions_CoverFrontOnly)) return "no front cover";
-    PlatformClick(ButtonCaptioned(covers, u"OK"));
+    PlatformClick(kqguitest::EnabledButtonCaptioned(covers, u"OK"));
     PlatformWaitForIdle(sheet, kUserWait);
     if (IsWindow(covers)) return "OK left the Covers dialog open";
     HWND setup = EditTheCover(sheet);
@@ -149,7 +118,7 @@ std::string ChooseTheBackCover(HWND sheet, const char16_t* finish, int& shownOnS
     if (!Choose(setup, u"Paper type", kChosen)) return "no cardstock paper type";
     shownAfter = ChosenValue(kqguitest::ControlBelow(setup, u"Paper type", u"ComboBox"));
     kqguitest::CaptureState(setup, "cover-setup-back-cover");
-    PlatformClick(ButtonCaptioned(setup, finish));
+    PlatformClick(kqguitest::EnabledButtonCaptioned(setup, finish));
     PlatformWaitForIdle(sheet, kUserWait);
     return IsWindow(setup) ? "Cover Setup stayed open" : "";
 }
@@ -197,7 +166,7 @@ TEST(CoverSetupBackCover, ThePaperTypeChosenIsTheBackCoversAfterOkAndInANewProce
                 if (setup == nullptr) return;
                 shown = ChosenValue(kqguitest::ControlBelow(setup, u"Paper type", u"ComboBox"));
                 kqguitest::CaptureState(setup, "cover-setup-back-cover-read-back");
-                PlatformClick(ButtonCaptioned(setup, u"Cancel"));
+                PlatformClick(kqguitest::EnabledButtonCaptioned(setup, u"Cancel"));
                 PlatformWaitForIdle(sheet, kUserWait);
             });
             if (!faults.empty()) return 12;

@@ -820,24 +820,6 @@ TEST_F(PageTour, ACoverChosenFromThePaperMenuIsInTheSettingsFileAfterOk) {
 
 namespace {
 
-// The bitmap button right above the visible label text in window (the
-// special pages' buttons carry their words below them); null when none.
-HWND BitmapButtonAbove(HWND window, const std::u16string& label) {
-    for (HWND text : kqguitest::VisibleDescendantsOfClass(window, u"Static")) {
-        if (kqguitest::WindowText(text) != label) continue;
-        RECT below{};
-        GetWindowRect(text, &below);
-        for (HWND button : kqguitest::VisibleDescendantsOfClass(window, u"Button")) {
-            RECT box{};
-            GetWindowRect(button, &box);
-            if (IsBitmapButton(button) && box.bottom <= below.top && below.top - box.bottom < 8 &&
-                box.left < below.right && below.left < box.right)
-                return button;
-        }
-    }
-    return nullptr;
-}
-
 // The page molecule of the type among molecules, at any depth; null when none.
 UIMolecule* MoleculeOfType(const std::vector<UIMolecule*>& molecules, int type) {
     for (UIMolecule* molecule : molecules) {
@@ -873,7 +855,7 @@ void ShowTheSpecialPagesPage(HWND sheet) {
 // does; null when the page, the button or the popup is not there.
 HWND OpenFromTheSpecialPagesPage(HWND sheet, const std::u16string& button, const char16_t* title) {
     ShowTheSpecialPagesPage(sheet);
-    HWND opener = BitmapButtonAbove(kqguitest::CurrentPage(sheet), button);
+    HWND opener = kqguitest::BitmapButtonAbove(kqguitest::CurrentPage(sheet), button);
     if (opener == nullptr) return nullptr;
     PlatformClick(opener);
     HWND popup = PlatformWaitForWindow(nullptr, u"#32770", title, -1, kUserWait);
@@ -917,7 +899,7 @@ TEST_F(PageTour, APageExceptionAddedOnTheSpecialPagesPageIsListedAndKeptInANewPr
             HWND page = kqguitest::CurrentPage(sheet);
             rowsBefore = SpecialPagesRows(manager, sheet);
             kqguitest::CaptureState(sheet, "special-pages");
-            HWND button = BitmapButtonAbove(page, u"Exceptions...");
+            HWND button = kqguitest::BitmapButtonAbove(page, u"Exceptions...");
             ASSERT_NE(button, nullptr) << "no Exceptions... button";
             PlatformClick(button);
             HWND popup = PlatformWaitForWindow(nullptr, u"#32770", u"Add Page Exception", -1, kUserWait);
@@ -1158,7 +1140,7 @@ TEST_F(PageTour, ACustomSizeMadeEditedAndDeletedFromTheSpecialPagesPaperMenu) {
         kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
         const std::string faults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
             ShowTheSpecialPagesPage(sheet);
-            HWND button = BitmapButtonAbove(kqguitest::CurrentPage(sheet), u"Exceptions...");
+            HWND button = kqguitest::BitmapButtonAbove(kqguitest::CurrentPage(sheet), u"Exceptions...");
             ASSERT_NE(button, nullptr) << "no Exceptions... button";
             // A size made in an exception the user then cancels.
             {

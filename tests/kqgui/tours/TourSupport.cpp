@@ -271,13 +271,6 @@ std::set<int> RunningPopupTypes(const UIPopupLauncher& launcher, HWND popup) {
 
 }  // namespace
 
-bool IsBitmapButton(HWND window) {
-    WCHAR kind[16] = {};
-    GetClassNameW(window, kind, 16);
-    return CZString(kind).CompareNoCase(u"Button") == 0 &&
-           (static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)) & 0xF) == BS_OWNERDRAW;
-}
-
 HWND ControlCaptioned(HWND window, const std::u16string& caption) {
     for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
         if (!IsWindowVisible(child)) continue;

@@ -81,8 +81,7 @@ void ChooseBeforeThePopups(DataModelManager& features);
 // The shown windows of a class under popup, in z order.
 std::vector<HWND> ShownOfClass(HWND popup, const char16_t* kind);
 
-// A bitmap button: an owner-drawn button, which carries no caption.
-bool IsBitmapButton(HWND window);
+using kqguitest::IsBitmapButton;
 
 // The first visible, enabled window among window's descendants whose text
 // is caption; for an empty caption the first bitmap button.
