@@ -35,12 +35,15 @@ public:
     // (kqrules::kFamilyProduct, the default) or not (kqrules::kBareProduct;
     // DeviceRuleQueue). MODE: the UI manager's, the document sheet's or the
     // printer sheet's, whose model holds the device's settings. WORKFLOW:
-    // the UI manager's, which chooses the root.
+    // the UI manager's, which chooses the root. DOCUMENT, when given, is the
+    // capability document of the queue's product data instead of the one it
+    // ships with (a copy of it that offers more).
     explicit UIRuleQueue(const std::string& caseName,
                          std::function<void(ICapabilitiesIntegrator&)> more = nullptr,
                          std::function<void(ICapabilitiesIntegrator&)> late = nullptr, unsigned long offTabMask = 0,
                          const std::string& printerName = std::string(), bool productData = kqrules::kFamilyProduct,
-                         UIMode mode = UI_MODE_DOCUMENT, Workflow workflow = 1)
+                         UIMode mode = UI_MODE_DOCUMENT, Workflow workflow = 1,
+                         const std::string& document = std::string())
         : m_ui(kqrules::ReadUIEndToEndCase(kqrules::DeviceRuleQueue::FamilyCaseName(caseName))),
           m_more(std::move(more)), m_late(std::move(late)),
           m_offTabMask(offTabMask), m_mode(mode), m_workflow(workflow), m_printerName(printerName),
@@ -50,7 +53,7 @@ public:
                       if (m_more) m_more(integrators.GetCapabilitiesIntegrator());
                   },
                   std::string(), [this](ProductData* product) { return UISources(product); }, productData,
-                  std::string(), mode == UI_MODE_PRINTER ? DataModelIds::DM_MODE_DEVICE : DataModelIds::DM_MODE_DOCUMENT,
+                  document, mode == UI_MODE_PRINTER ? DataModelIds::DM_MODE_DEVICE : DataModelIds::DM_MODE_DOCUMENT,
                   printerName.empty() ? std::string("Queue") : printerName) {}
     // The UI manager goes while the data model exists, then the model.
     ~UIRuleQueue() { m_manager.reset(); }
