@@ -639,7 +639,7 @@ class ProductTree(unittest.TestCase):
              "constraintengine/rules/constraints/ConstraintMkII.h"),
             ("datamodel/ground/CpssSyntax.cpp", "datamodel/attributes/FeatureId.h"),
             ("datamodel/datamodeldll/dictionaries/FeatureDictionary.cpp", "datamodel/datamodeldll/settings/Settings.h"),
-            ("datamodel/datamodeldll/settings/Settings.cpp", "datamodel/datamodeldll/manager/DataModelManager.h"),
+            ("datamodel/datamodeldll/settings/Settings.cpp", "datamodel/manager/DataModelManager.h"),
             ("datamodel/datamodeldll/events/EventObserverManager.cpp",
              "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"),
             ("utilities/ground/CZString.cpp", "utilities/xmlparser/ZelorXmlParser.h"),

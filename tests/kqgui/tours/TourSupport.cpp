@@ -31,7 +31,7 @@
 #include "datamodel/datamodeldll/dictionaries/PageSizeDictionary.h"
 #include "datamodel/datamodeldll/handlers/MediaHandler.h"
 #include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
-#include "datamodel/datamodeldll/manager/DataModelManager.h"
+#include "datamodel/manager/DataModelManager.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/featureservices/RangeFeatureRefs.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"

@@ -13,7 +13,7 @@
 #include <set>
 #include <string>
 #include <vector>
-#include "datamodel/datamodeldll/manager/DataModelManager.h"
+#include "datamodel/manager/DataModelManager.h"
 #include "datamodel/translators/AttributeBytesListTranslator.h"
 #include "uicomponent/framework/UIManager.h"
 #include "uicomponent/framework/UIPopupLauncher.h"
