@@ -43,7 +43,7 @@
 #include "constraintengine/rules/features/ConstraintMkIIOptions.h"
 #include "datamodel/attributes/FeatureIdList.h"
 #include "datamodel/attributes/ValueId.h"
-#include "datamodel/datamodeldll/manager/DataModelManager.h"
+#include "datamodel/manager/DataModelManager.h"
 #include "datamodel/datamodeldll/capabilities/ICapabilitiesIntegrator.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "tests/kqcore/DataModelManagerTestSupport.h"

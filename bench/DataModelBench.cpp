@@ -10,7 +10,7 @@
 #include <vector>
 #include "bench/RunWithRatio.h"
 #include "bench/SeededQueue.h"
-#include "datamodel/datamodeldll/manager/DataModelManager.h"
+#include "datamodel/manager/DataModelManager.h"
 #include "platform/system/HostContext.h"
 #include "platform/files/WinPath.h"
 #include "platform/spooler/WinSpool.h"

@@ -14,7 +14,7 @@
 #include "uicomponent/datalayer/UIData.h"
 #include "uicomponent/datalayer/UIDataSource.h"
 #include "uicomponent/summaries/UINamedPaperSummaryMolecule.h"
-#include "datamodel/datamodeldll/manager/DataModelManager.h"
+#include "datamodel/manager/DataModelManager.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
 #include "environment/ProductData.h"
 #include "tests/kqcore/NamedPaperTestSupport.h"

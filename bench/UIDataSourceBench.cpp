@@ -10,7 +10,7 @@
 #include <vector>
 #include "bench/RunWithRatio.h"
 #include "bench/SeededQueue.h"
-#include "datamodel/datamodeldll/manager/DataModelManager.h"
+#include "datamodel/manager/DataModelManager.h"
 #include "environment/ProductData.h"
 #include "uicomponent/datalayer/UIDataSource.h"
 #include "platform/system/HostContext.h"

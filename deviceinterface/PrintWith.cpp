@@ -7,7 +7,7 @@
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/dictionaries/EventId.h"
 #include "datamodel/datamodeldll/events/EventNotification.h"
-#include "datamodel/datamodeldll/manager/DataModelManager.h"
+#include "datamodel/manager/DataModelManager.h"
 #include "datamodel/datamodeldll/events/FeatureChangeNotification.h"
 #include "datamodel/datamodeldll/featureservices/FeatureServices.h"
 #include "datamodel/datamodeldll/capabilities/ICapabilitiesIntegrator.h"

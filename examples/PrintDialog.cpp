@@ -47,7 +47,7 @@
 #include "datamodel/datamodeldll/featureservices/ApplicationFeatureServicesBase.h"
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
-#include "datamodel/datamodeldll/manager/DataModelManager.h"
+#include "datamodel/manager/DataModelManager.h"
 #include "datamodel/datamodeldll/settings/TransactionRef.h"
 #include "datamodel/translators/ZpifTranslator.h"
 #include "deviceinterface/DeviceInterface.h"

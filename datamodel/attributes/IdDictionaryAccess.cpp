@@ -10,6 +10,8 @@ public:
     const FeatureDictionaryInterface& GetFeatureDictionary() override { Refuse(); }
     const ValueDictionaryInterface& GetValueDictionary() override { Refuse(); }
     const CapabilityDictionaryInterface& GetCapabilityDictionary() override { Refuse(); }
+    FeatureDictionaryInterface& GetFeatureDictionaryForChange() override { Refuse(); }
+    ValueDictionaryInterface& GetValueDictionaryForChange() override { Refuse(); }
     CapabilityDictionaryInterface& GetCapabilityDictionaryForChange() override { Refuse(); }
     std::uint64_t GetFeatureDictionarySerial() override { Refuse(); }
     std::uint64_t GetCapabilityDictionarySerial() override { Refuse(); }

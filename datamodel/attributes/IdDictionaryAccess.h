@@ -1,7 +1,8 @@
 #pragma once
 // IdDictionaryAccess: what the ids ask of the data model, answered by the
-// per-thread storage: the calling thread's dictionaries, their serials and
-// its constant ids. The data model installs its answers when kqcore loads;
+// per-thread storage: the calling thread's dictionaries (for the features
+// and values made at run time, to change), their serials and its constant
+// ids. The data model installs its answers when kqcore loads;
 // without them every question raises ExceptionAccessPriorToInitialization.
 #include <atomic>
 #include <cstdint>
@@ -45,6 +46,8 @@ public:
     virtual const FeatureDictionaryInterface& GetFeatureDictionary() = 0;
     virtual const ValueDictionaryInterface& GetValueDictionary() = 0;
     virtual const CapabilityDictionaryInterface& GetCapabilityDictionary() = 0;
+    virtual FeatureDictionaryInterface& GetFeatureDictionaryForChange() = 0;
+    virtual ValueDictionaryInterface& GetValueDictionaryForChange() = 0;
     virtual CapabilityDictionaryInterface& GetCapabilityDictionaryForChange() = 0;
     // Never 0; a rebuilt instance never repeats an earlier serial.
     virtual std::uint64_t GetFeatureDictionarySerial() = 0;

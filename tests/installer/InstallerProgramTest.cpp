@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "datamodel/datamodeldll/manager/DataModelManager.h"
+#include "datamodel/manager/DataModelManager.h"
 #include "datamodel/ground/FeatureIds.h"
 #include "datamodel/datamodeldll/capabilities/ICapabilitiesIntegrator.h"
 #include "datamodel/datamodeldll/capabilities/RangeCapability.h"

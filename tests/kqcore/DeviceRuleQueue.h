@@ -26,7 +26,7 @@
 #include "constraintengine/engines/ConstraintEngineMkII.h"
 #include "constraintengine/state/IStateInfoManager.h"
 #include "constraintengine/rules/features/InterpretedState.h"
-#include "datamodel/datamodeldll/manager/DataModelManager.h"
+#include "datamodel/manager/DataModelManager.h"
 #include "datamodel/datamodeldll/capabilities/ICapabilitiesIntegrator.h"
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "datamodel/datamodeldll/manager/DataModelManager.h"
+#include "datamodel/manager/DataModelManager.h"
 #include "datamodel/datamodeldll/capabilities/ICapabilitiesIntegrator.h"
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
 #include "datamodel/datamodeldll/handlers/MediaHandlerPaths.h"

@@ -18,7 +18,7 @@
 #include "constraintengine/state/IStateInfoManager.h"
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "datamodel/attributes/ValueId.h"
-#include "datamodel/datamodeldll/manager/DataModelManager.h"
+#include "datamodel/manager/DataModelManager.h"
 #include "datamodel/datamodeldll/capabilities/ICapabilitiesIntegrator.h"
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
 #include "datamodel/datamodeldll/featureservices/ListOfValuesRef.h"

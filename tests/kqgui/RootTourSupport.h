@@ -17,7 +17,7 @@
 #include "uicomponent/datalayer/UIData.h"
 #include "uicomponent/framework/UIManager.h"
 #include "uicomponent/framework/UIMoleculeContainer.h"
-#include "datamodel/datamodeldll/manager/DataModelManager.h"
+#include "datamodel/manager/DataModelManager.h"
 #include "datamodel/datamodeldll/capabilities/ICapabilitiesIntegrator.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "tests/kqcore/DataModelManagerTestSupport.h"

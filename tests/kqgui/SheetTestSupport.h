@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 #include "uicomponent/framework/UIManager.h"
+#include "datamodel/datamodeldll/featureservices/DataModelFeatureServices.h"
 #include "datamodel/datamodeldll/featureservices/FeatureServices.h"
 #include "datamodel/datamodeldll/settings/TransactionRef.h"
+#include "datamodel/translators/ZpifTranslator.h"
 #include "tests/kqgui/GuiTestSupport.h"
 #include "tests/kqgui/UIRuleQueue.h"
 #include "utilities/ground/Exceptions.h"
@@ -227,6 +229,31 @@ inline HWND ControlBelow(HWND window, const char16_t* label, const char16_t* cla
         }
     }
     return nullptr;
+}
+
+// The sheet's Special Pages page brought to the front, as a user clicks its
+// tab.
+inline void ShowTheSpecialPagesPage(HWND sheet) {
+    for (int tab = 0; tab < TabCount(sheet); ++tab)
+        if (TabTitle(sheet, tab) == u"Special Pages") PostMessageW(sheet, PSM_SETCURSEL, tab, 0);
+    PlatformWaitForIdle(sheet, kUserWait);
+}
+
+// The settings file as the sheet's export writes it.
+inline std::string SettingsFileOf(DataModelFeatureServices& model) {
+    ByteBuffer out;
+    model.GetZpifTranslator(DataModelIds::FPE_ZPIF_FILE_FEATURES)
+        ->ExportToBuffer(out, AttributeTranslatorForXml::E_RAW_XML_OUTPUT, true);
+    return std::string(out.begin(), out.end());
+}
+
+// The settings file read into a queue's model, as the sheet's import reads
+// a file.
+inline void ReadSettingsFile(DataModelFeatureServices& model, const std::string& file) {
+    model.GetZpifTranslator(DataModelIds::FPE_ZPIF_FILE_FEATURES)
+        ->ImportFromBuffer(ByteBuffer(reinterpret_cast<const unsigned char*>(file.data()),
+                                      static_cast<unsigned long>(file.size())),
+                           AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION, AttributeTranslator::E_ACTION_REPLACE);
 }
 
 }  // namespace kqguitest

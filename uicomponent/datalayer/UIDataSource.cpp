@@ -482,6 +482,21 @@ void UIDataSource::AddConstraints() {
     AddOwnConstraints(constraints);
 }
 
+// The dispatcher runs the tables every family gets and then the family's;
+// the colour-restriction rows are among the common tables.
+void UIDataSource::AddUIConstraints(IConstraintsIntegratorMkII& integrator, DataModelIds::tagValueEnum family) {
+    UIDataSourceGateFacts facts(m_productData, m_pIntegrators, family, m_bPageOverridesSupported);
+    DeviceRuleRunner(facts, UIRuleRows::kCommon, UIRuleRows::kGroups, UIRuleRows::kGroupCount)
+        .Run(u"AddUIConstraints", integrator);
+}
+
+void UIDataSource::AddColorRestrictionUIConstraints(IConstraintsIntegratorMkII& integrator) {
+    UIDataSourceGateFacts facts(m_productData, m_pIntegrators, DataModelIds::VALUE_ANY,
+                                m_bPageOverridesSupported);
+    DeviceRuleRunner(facts, UIRuleRows::kCommon, UIRuleRows::kGroups, UIRuleRows::kGroupCount)
+        .Run(u"AddColorRestrictionUIConstraints", integrator);
+}
+
 void UIDataSource::AddOwnConstraints(IConstraintsIntegratorMkII& integrator) {
     UIDataSourceGateFacts facts(m_productData, m_pIntegrators);
     DeviceRuleRunner(facts, UIRuleRows::kDataSource).Run(u"IntegrateSourceData", integrator);

@@ -9,20 +9,16 @@
 
 namespace UIRuleRows {
 
-// kDataSource, the UI data source's own rows, is declared beside it.
-// The UI constraint tables every family gets: the dispatcher AddUIConstraints,
-// the common tables and shared groups, and the colour-restriction rows.
-extern const DeviceRuleRows::Group kCommon;
+// kDataSource, the UI data source's own rows, kCommon, the UI constraint
+// tables every family gets, and kGroups with kGroupCount, every group in the
+// order of members.tsv, are declared beside the data source that runs them.
+
 // The family tables.
 extern const DeviceRuleRows::Group kQuenta;
 extern const DeviceRuleRows::Group kCaldris;
 extern const DeviceRuleRows::Group kOstrel;
 extern const DeviceRuleRows::Group kFennic;
 extern const DeviceRuleRows::Group kQuillSP;
-
-// Every group above, in the order of members.tsv.
-extern const DeviceRuleRows::Group* const kGroups[];
-extern const int kGroupCount;
 // The natural-language colour data source's rows: member
 // IntegrateNaturalLanguageRules.
 extern const DeviceRuleRows::Group kNaturalLanguageColor;

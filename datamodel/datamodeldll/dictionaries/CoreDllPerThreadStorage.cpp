@@ -309,6 +309,10 @@ public:
     const CapabilityDictionaryInterface& GetCapabilityDictionary() override {
         return Storage().GetCapabilityDictionary();
     }
+    FeatureDictionaryInterface& GetFeatureDictionaryForChange() override {
+        return Storage().GetFeatureDictionaryForChange();
+    }
+    ValueDictionaryInterface& GetValueDictionaryForChange() override { return Storage().GetValueDictionaryForChange(); }
     CapabilityDictionaryInterface& GetCapabilityDictionaryForChange() override {
         return Storage().GetCapabilityDictionaryForChange();
     }

@@ -8,7 +8,7 @@
 #include <climits>
 #include <memory>
 #include "datamodel/cbrs/CbrServices.h"
-#include "datamodel/datamodeldll/manager/DataModelManager.h"
+#include "datamodel/manager/DataModelManager.h"
 #include "tests/kqcore/DataModelManagerTestSupport.h"
 #include "utilities/ground/ZelorException.h"
 

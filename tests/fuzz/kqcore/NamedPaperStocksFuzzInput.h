@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
-#include "datamodel/datamodeldll/manager/DataModelManager.h"
+#include "datamodel/manager/DataModelManager.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "datamodel/namedpaper/NamedPaperItemList.h"
 #include "datamodel/namedpaper/NamedPaperServices.h"

@@ -12,7 +12,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
-#include "datamodel/datamodeldll/manager/DataModelManager.h"
+#include "datamodel/manager/DataModelManager.h"
 #include "datamodel/datamodeldll/events/EventNotification.h"
 #include "datamodel/datamodeldll/capabilities/ICapabilitiesIntegrator.h"
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"

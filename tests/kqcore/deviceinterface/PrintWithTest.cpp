@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 #include "datamodel/attributes/ValueId.h"
-#include "datamodel/datamodeldll/manager/DataModelManager.h"
+#include "datamodel/manager/DataModelManager.h"
 #include "datamodel/datamodeldll/events/EventNotification.h"
 #include "deviceinterface/ComsDelayLoad.h"
 #include "deviceinterface/PrintWith.h"

@@ -6,7 +6,7 @@
 #include <vector>
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/attributes/ValueId.h"
-#include "datamodel/datamodeldll/manager/DataModelManager.h"
+#include "datamodel/manager/DataModelManager.h"
 #include "datamodel/datamodeldll/capabilities/ICapabilitiesIntegrator.h"
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"

@@ -15,7 +15,7 @@
 #include <vector>
 #include "uicomponent/framework/UIManager.h"
 #include "datamodel/datamodeldll/capabilities/ICapabilitiesIntegrator.h"
-#include "datamodel/datamodeldll/manager/DataModelManager.h"
+#include "datamodel/manager/DataModelManager.h"
 #include "datamodel/translators/ZpifTranslator.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 #include "uicomponent/framework/UIManager.h"
-#include "datamodel/datamodeldll/manager/DataModelManager.h"
+#include "datamodel/manager/DataModelManager.h"
 #include "datamodel/translators/ZpifTranslator.h"
 #include "tests/kqgui/GuiTestSupport.h"
 #include "tests/kqgui/RootTourSupport.h"

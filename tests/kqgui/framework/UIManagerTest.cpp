@@ -28,7 +28,7 @@
 #include "uicomponent/datalayer/UITvTabData.h"
 #include "uicomponent/framework/UITvTabManager.h"
 #include "uicomponent/summaries/UIUsedBGFSettingsHandler.h"
-#include "datamodel/datamodeldll/manager/DataModelManager.h"
+#include "datamodel/manager/DataModelManager.h"
 #include "datamodel/datamodeldll/settings/TransactionManager.h"
 #include "utilities/ground/Exceptions.h"
 #include "utilities/observermanager/ObserverRef.h"

@@ -36,6 +36,7 @@
 #include "tests/kqgui/RootTourSupport.h"
 #include "tests/kqgui/SheetTestSupport.h"
 #include "tests/kqgui/UIRuleQueue.h"
+#include "tests/kqgui/paper/PaperMenuSheetSupport.h"
 #include "tests/support/ChildProcesses.h"
 #include "uicomponent/framework/UIManager.h"
 #include "uicomponent/framework/UITab.h"
@@ -59,18 +60,9 @@ namespace {
 
 constexpr char kQuillSP[] = "XALU";
 constexpr unsigned long kTopAndBottomAreas = 3;
-constexpr int kPaperMenuType = 40;
 
 using kqguitest::kUserWait;
 using kqguitest::Narrow;
-
-// The settings file as the sheet's export writes it.
-std::string SettingsFile(DataModelFeatureServices& model) {
-    ByteBuffer out;
-    model.GetZpifTranslator(DataModelIds::FPE_ZPIF_FILE_FEATURES)
-        ->ExportToBuffer(out, AttributeTranslatorForXml::E_RAW_XML_OUTPUT, true);
-    return std::string(out.begin(), out.end());
-}
 
 // The element named by tag in the settings file, from its start tag to its
 // end tag; empty when it is not there.
@@ -79,13 +71,6 @@ std::string ElementOf(const std::string& file, const std::string& tag) {
     if (start == std::string::npos) return std::string();
     const std::size_t end = file.find("</" + tag + ">", start);
     return end == std::string::npos ? std::string() : file.substr(start, end - start);
-}
-
-void ImportSettingsFile(DataModelFeatureServices& model, const std::string& file) {
-    model.GetZpifTranslator(DataModelIds::FPE_ZPIF_FILE_FEATURES)
-        ->ImportFromBuffer(ByteBuffer(reinterpret_cast<const unsigned char*>(file.data()),
-                                      static_cast<unsigned long>(file.size())),
-                           AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION, AttributeTranslator::E_ACTION_REPLACE);
 }
 
 FeatureIdWithContext Top(std::initializer_list<int> features) {
@@ -126,13 +111,6 @@ std::vector<std::string> LinesAgainst(const std::vector<std::string>& fresh, Dat
         start = end + 1;
     }
     return lines;
-}
-
-// The sheet's Special Pages page in front, as a user clicks its tab.
-void ShowTheSpecialPagesPage(HWND sheet) {
-    for (int tab = 0; tab < kqguitest::TabCount(sheet); ++tab)
-        if (kqguitest::TabTitle(sheet, tab) == u"Special Pages") PostMessageW(sheet, PSM_SETCURSEL, tab, 0);
-    PlatformWaitForIdle(sheet, kUserWait);
 }
 
 // The entry of value chosen in the list below label, as a user chooses it;
@@ -188,7 +166,7 @@ bool WorkThePopupOf(HWND page, const std::u16string& caption, const char16_t* ti
 // its first page and its second page brought to the front by its tab; the
 // popup, null when a step fails.
 HWND OpenTheQualityPage(HWND sheet, const char16_t* pages) {
-    ShowTheSpecialPagesPage(sheet);
+    kqguitest::ShowTheSpecialPagesPage(sheet);
     HWND opener = kqguitest::BitmapButtonAbove(kqguitest::CurrentPage(sheet), u"Exceptions...");
     EXPECT_NE(opener, nullptr) << "no Exceptions... button";
     if (opener == nullptr) return nullptr;
@@ -251,7 +229,7 @@ TEST_F(ExceptionsQualityPage, EachControlChangesTheExceptionOnlyAfterOkAndInANew
     {
         kqguitest::UIRuleQueue queue(kQuillSP, nullptr, nullptr, kTopAndBottomAreas, kQuillSP);
         DataModelFeatureServices& model = queue.Queue().Model();
-        before = SettingsFile(model);
+        before = kqguitest::SettingsFileOf(model);
         kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
         const std::string faults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
             HWND popup = OpenTheQualityPage(sheet, u"3");
@@ -277,7 +255,7 @@ TEST_F(ExceptionsQualityPage, EachControlChangesTheExceptionOnlyAfterOkAndInANew
             kqguitest::UIThreadCall::Run(sheet, [&] {
                 shiftInTheWorkingCopy =
                     SpecifiedAt(model, Top({FeatureIds::kZdrvUiPageOverridesTempCol, FeatureIds::kYSide1ImageShift}));
-                fileBeforeTheExceptionsOk = SettingsFile(model);
+                fileBeforeTheExceptionsOk = kqguitest::SettingsFileOf(model);
             });
             kqguitest::CaptureState(popup, "exception-quality-worked");
             PlatformClickButton(GetDlgItem(popup, IDOK));
@@ -286,7 +264,7 @@ TEST_F(ExceptionsQualityPage, EachControlChangesTheExceptionOnlyAfterOkAndInANew
         });
         EXPECT_EQ(faults, "");
         EXPECT_EQ(model.GetListOfValues(Top({FeatureIds::kPageOverrides})).GetNumItems(), 1u);
-        ASSERT_NO_THROW(file = SettingsFile(model));
+        ASSERT_NO_THROW(file = kqguitest::SettingsFileOf(model));
     }
     EXPECT_EQ(failed, std::vector<std::string>{}) << "controls not worked";
     EXPECT_TRUE(smoothingOffered) << "the exception does not offer smoothing";
@@ -306,12 +284,12 @@ TEST_F(ExceptionsQualityPage, EachControlChangesTheExceptionOnlyAfterOkAndInANew
         std::vector<std::string> fresh;
         {
             kqguitest::UIRuleQueue unchanged(kQuillSP, nullptr, nullptr, kTopAndBottomAreas, kQuillSP);
-            ImportSettingsFile(unchanged.Queue().Model(), before);
+            kqguitest::ReadSettingsFile(unchanged.Queue().Model(), before);
             fresh = kqguitest::SettingsSnapshot(unchanged.Queue().Model());
         }
         kqguitest::UIRuleQueue queue(kQuillSP, nullptr, nullptr, kTopAndBottomAreas, kQuillSP);
         DataModelFeatureServices& model = queue.Queue().Model();
-        ImportSettingsFile(model, file);
+        kqguitest::ReadSettingsFile(model, file);
         if (model.GetListOfValues(Top({FeatureIds::kPageOverrides})).GetNumItems() != 1) return 10;
         const struct {
             std::initializer_list<int> path;
@@ -394,7 +372,7 @@ TEST_F(ExceptionsQualityPage, EditingAnExceptionChangesItsImageQuality) {
             EXPECT_FALSE(IsWindow(popup)) << "OK did not close the page exceptions";
         });
         EXPECT_EQ(faults, "");
-        ASSERT_NO_THROW(file = SettingsFile(model));
+        ASSERT_NO_THROW(file = kqguitest::SettingsFileOf(model));
     }
     EXPECT_EQ(shownBefore, static_cast<int>(ValueIds::kZdrvUiOutputGlossLevel_ZdrvUiClearcoatClear))
         << "the edited exception's gloss";
@@ -403,7 +381,7 @@ TEST_F(ExceptionsQualityPage, EditingAnExceptionChangesItsImageQuality) {
         kqguitest::RegisterPrivateFeatures();
         kqguitest::UIRuleQueue queue(kQuillSP, nullptr, nullptr, kTopAndBottomAreas, kQuillSP);
         DataModelFeatureServices& model = queue.Queue().Model();
-        ImportSettingsFile(model, file);
+        kqguitest::ReadSettingsFile(model, file);
         if (model.GetListOfValues(Top({FeatureIds::kPageOverrides})).GetNumItems() != 1) return 10;
         if (OptionAt(model, InTheException({FeatureIds::kOutputGlossCol, FeatureIds::kOutputGlossLevel})) !=
             ValueIds::kOutputGlossLevel_None)
@@ -448,7 +426,7 @@ JobState JobStateOf(HWND window, DataModelFeatureServices& model) {
     JobState state;
     kqguitest::UIThreadCall::Run(window, [&] {
         state.settings = kqguitest::SettingsSnapshot(model);
-        state.file = SettingsFile(model);
+        state.file = kqguitest::SettingsFileOf(model);
         state.ticket = Exported(model, DataModelIds::FPE_DEVMODE_FEATURES);
         state.device = Exported(model, DataModelIds::FPE_DEVICE_FEATURES);
         state.preferences = Exported(model, DataModelIds::FPE_USER_PREFERENCE_FEATURES);
@@ -629,7 +607,7 @@ TEST_F(ExceptionsQualityPage, CancelAtEveryLevelKeepsNothing) {
         Met met;
         std::string kept = "not cancelled";
         const std::string user = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
-            ShowTheSpecialPagesPage(sheet);
+            kqguitest::ShowTheSpecialPagesPage(sheet);
             const JobState before = JobStateOf(sheet, model);
             HWND opener = kqguitest::BitmapButtonAbove(kqguitest::CurrentPage(sheet), u"Exceptions...");
             ASSERT_NE(opener, nullptr) << "no Exceptions... button";
@@ -664,33 +642,6 @@ TEST_F(ExceptionsQualityPage, CancelAtEveryLevelKeepsNothing) {
     }
 }
 
-namespace {
-
-// The entry of the menu, at any depth, that reads text: its command; 0 when
-// none does.
-int ItemReading(const UIPopupMenu& menu, const std::u16string& text) {
-    for (const auto& item : menu.getItems()) {
-        if (const auto* submenu = dynamic_cast<const UIPopupMenuSubMenuItem*>(item.get())) {
-            if (submenu->getChild() == nullptr) continue;
-            if (const int found = ItemReading(*submenu->getChild(), text)) return found;
-            continue;
-        }
-        if ((item->getFlags() & MF_GRAYED) == 0 && std::u16string(item->getText().c_str()) == text)
-            return item->getCommandId();
-    }
-    return 0;
-}
-
-UIMenuMolecule* PaperMenuOf(UIManager& manager) {
-    for (UITab* page : manager.getTabManager()->getPages())
-        for (UIMolecule* molecule : page->getMolecules())
-            if (auto* menu = dynamic_cast<UIMenuMolecule*>(molecule))
-                if (molecule->getDefinition().getType() == kPaperMenuType) return menu;
-    return nullptr;
-}
-
-}  // namespace
-
 // A paper type chosen from the Paper page's paper menu stays chosen: the
 // job's effective type is derived from the job's own media type, so the
 // choice is stored there too, and a new process that reads the settings
@@ -705,30 +656,17 @@ TEST_F(ExceptionsQualityPage, APaperTypeChosenOnThePaperPageIsKeptInANewProcess)
         UIManager& manager = queue.Manager();
         kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
         const std::string faults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
-            UIMenuMolecule* menu = nullptr;
-            HWND button = nullptr;
-            kqguitest::UIThreadCall::Run(sheet, [&] {
-                menu = PaperMenuOf(manager);
-                if (menu != nullptr && menu->getTextButton() != nullptr) button = menu->getTextButton()->getHwnd();
-            });
-            ASSERT_NE(button, nullptr) << "no paper menu on the Paper page";
-            PlatformClick(button);
-            PlatformWaitForIdle(sheet, kUserWait);
-            int command = 0;
-            kqguitest::UIThreadCall::Run(sheet, [&] {
-                if (menu->getMenu() != nullptr) command = ItemReading(*menu->getMenu(), u"Cardstock");
-            });
-            ASSERT_NE(command, 0) << "no Cardstock in the paper menu";
-            PlatformQueueMenuPick(static_cast<UINT>(command));
-            PlatformClick(button);
-            PlatformWaitForIdle(sheet, kUserWait);
+            const kqguitest::SheetPaperMenu menu = kqguitest::PaperMenuOf(manager, sheet);
+            ASSERT_NE(menu.button, nullptr) << "no paper menu on the Paper page";
+            ASSERT_TRUE(kqguitest::ChooseFromThePaperMenu(sheet, menu, kqguitest::Reading(u"Cardstock")))
+                << "no Cardstock in the paper menu";
             chosen = true;
             kqguitest::CaptureState(sheet, "paper-type-chosen");
         });
         EXPECT_EQ(faults, "");
         effective = OptionAt(model, Top({FeatureIds::kZdrvEffectiveCol, FeatureIds::kMediaCol, FeatureIds::kMediaType}));
         general = OptionAt(model, Top({FeatureIds::kMediaCol, FeatureIds::kMediaType}));
-        ASSERT_NO_THROW(file = SettingsFile(model));
+        ASSERT_NO_THROW(file = kqguitest::SettingsFileOf(model));
     }
     EXPECT_TRUE(chosen);
     EXPECT_EQ(effective, static_cast<int>(ValueIds::kMediaType_Cardstock)) << "the effective type on the sheet";
@@ -737,7 +675,7 @@ TEST_F(ExceptionsQualityPage, APaperTypeChosenOnThePaperPageIsKeptInANewProcess)
         kqguitest::RegisterPrivateFeatures();
         kqguitest::UIRuleQueue queue(kQuillSP, nullptr, nullptr, kTopAndBottomAreas, kQuillSP);
         DataModelFeatureServices& model = queue.Queue().Model();
-        ImportSettingsFile(model, file);
+        kqguitest::ReadSettingsFile(model, file);
         if (OptionAt(model, Top({FeatureIds::kZdrvEffectiveCol, FeatureIds::kMediaCol, FeatureIds::kMediaType})) !=
             ValueIds::kMediaType_Cardstock)
             return 10;

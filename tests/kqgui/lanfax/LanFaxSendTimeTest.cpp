@@ -107,13 +107,6 @@ std::string HoldTime(DataModelFeatureServices& model) {
     return text;
 }
 
-std::string SettingsFile(DataModelFeatureServices& model) {
-    ByteBuffer out;
-    model.GetZpifTranslator(DataModelIds::FPE_ZPIF_FILE_FEATURES)
-        ->ExportToBuffer(out, AttributeTranslatorForXml::E_RAW_XML_OUTPUT, true);
-    return std::string(out.begin(), out.end());
-}
-
 constexpr char kChosen[] = "At a set time 07 : 45 enabled PM";
 
 enum ChildAnswer : int {
@@ -130,12 +123,7 @@ int ReadBack(const char* queueName, const std::string& settingsFile) {
     std::thread([&] {
         try {
             kqguitest::ShippedQueue queue(queueName, UI_MODE_LANFAX);
-            queue.Model()
-                .GetZpifTranslator(DataModelIds::FPE_ZPIF_FILE_FEATURES)
-                ->ImportFromBuffer(ByteBuffer(reinterpret_cast<const unsigned char*>(settingsFile.data()),
-                                              static_cast<unsigned long>(settingsFile.size())),
-                                   AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION,
-                                   AttributeTranslator::E_ACTION_REPLACE);
+            kqguitest::ReadSettingsFile(queue.Model(), settingsFile);
             if (HoldTime(queue.Model()) != "19:45") {
                 answer = kNotKept;
                 return;
@@ -205,7 +193,7 @@ TEST(LanFaxSendTime, TheOptionsPageShowsTheSendTimeAndOkKeepsTheTimeChosen) {
             EXPECT_EQ(before, "Now 12 : 00 disabled AM");
             EXPECT_EQ(chosen, kChosen);
             EXPECT_EQ(HoldTime(queue.Model()), "19:45");
-            settingsFile = SettingsFile(queue.Model());
+            settingsFile = kqguitest::SettingsFileOf(queue.Model());
             EXPECT_NE(settingsFile.find("job-hold-until-time"), std::string::npos) << settingsFile;
         }
         EXPECT_EQ(kqtest::RunInChildren(1, [&](int) { return ReadBack(name, settingsFile); }),

@@ -11,7 +11,7 @@
 #include <vector>
 #include "uicomponent/framework/UIManager.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
-#include "datamodel/datamodeldll/manager/DataModelManager.h"
+#include "datamodel/manager/DataModelManager.h"
 #include "tests/kqgui/CancelTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"
 #include "tests/kqgui/RootTourSupport.h"

@@ -73,12 +73,6 @@ bool Choose(HWND popup, const char16_t* label, int value) {
     return ChosenValue(list) == value;
 }
 
-void ShowTheSpecialPagesPage(HWND sheet) {
-    for (int tab = 0; tab < kqguitest::TabCount(sheet); ++tab)
-        if (kqguitest::TabTitle(sheet, tab) == u"Special Pages") PostMessageW(sheet, PSM_SETCURSEL, tab, 0);
-    PlatformWaitForIdle(sheet, kUserWait);
-}
-
 // The popup of title the special pages' button above label opens; null
 // when the button or the popup is missing.
 HWND OpenFromThePage(HWND sheet, const char16_t* label, const char16_t* title) {
@@ -104,7 +98,7 @@ HWND EditTheCover(HWND sheet) {
 // only" and the paper type chosen in Cover Setup, then finish clicked
 // there; an empty text when every step was there, else the first missing.
 std::string ChooseTheBackCover(HWND sheet, const char16_t* finish, int& shownOnSwitch, int& shownAfter) {
-    ShowTheSpecialPagesPage(sheet);
+    kqguitest::ShowTheSpecialPagesPage(sheet);
     HWND covers = OpenFromThePage(sheet, u"Covers...", u"Covers");
     if (covers == nullptr) return "no Covers dialog";
     if (!Choose(covers, u"Cover options", ValueIds::kZdrvCoverOptions_CoverFrontOnly)) return "no front cover";
@@ -161,7 +155,7 @@ TEST(CoverSetupBackCover, ThePaperTypeChosenIsTheBackCoversAfterOkAndInANewProce
             int shown = -1;
             kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
             const std::string faults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
-                ShowTheSpecialPagesPage(sheet);
+                kqguitest::ShowTheSpecialPagesPage(sheet);
                 HWND setup = EditTheCover(sheet);
                 if (setup == nullptr) return;
                 shown = ChosenValue(kqguitest::ControlBelow(setup, u"Paper type", u"ComboBox"));

@@ -40,19 +40,27 @@ struct SheetPaperMenu {
     HWND button = nullptr;
 };
 
+// The menu molecules of the type on the sheet's pages and areas made so
+// far, pages first; read on the sheet's thread.
+inline std::vector<UIMenuMolecule*> MenuMoleculesOfType(UIManager& manager, int type) {
+    std::vector<UIMolecule*> molecules;
+    for (UITab* page : manager.getTabManager()->getPages())
+        molecules.insert(molecules.end(), page->getMolecules().begin(), page->getMolecules().end());
+    for (UIOffTab* area : manager.getTabManager()->getOffTabs())
+        molecules.insert(molecules.end(), area->getMolecules().begin(), area->getMolecules().end());
+    std::vector<UIMenuMolecule*> menus;
+    for (UIMolecule* molecule : molecules) {
+        auto* menu = dynamic_cast<UIMenuMolecule*>(molecule);
+        if (menu != nullptr && molecule->getDefinition().getType() == type) menus.push_back(menu);
+    }
+    return menus;
+}
+
 inline SheetPaperMenu PaperMenuOf(UIManager& manager, HWND sheet) {
     SheetPaperMenu found;
     UIThreadCall::Run(sheet, [&] {
-        std::vector<UIMolecule*> molecules;
-        for (UITab* page : manager.getTabManager()->getPages())
-            molecules.insert(molecules.end(), page->getMolecules().begin(), page->getMolecules().end());
-        for (UIOffTab* area : manager.getTabManager()->getOffTabs())
-            molecules.insert(molecules.end(), area->getMolecules().begin(), area->getMolecules().end());
-        for (UIMolecule* molecule : molecules) {
-            auto* menu = dynamic_cast<UIMenuMolecule*>(molecule);
-            if (menu == nullptr || molecule->getDefinition().getType() != kPaperMenuMoleculeType ||
-                menu->getTextButton() == nullptr || !IsWindowVisible(menu->getTextButton()->getHwnd()))
-                continue;
+        for (UIMenuMolecule* menu : MenuMoleculesOfType(manager, kPaperMenuMoleculeType)) {
+            if (menu->getTextButton() == nullptr || !IsWindowVisible(menu->getTextButton()->getHwnd())) continue;
             found.molecule = menu;
             found.button = menu->getTextButton()->getHwnd();
             return;
@@ -153,22 +161,6 @@ inline std::vector<std::u16string> OptionsOffered(FeatureServices& features, con
         for (int i = 0; i < option->GetNumberOfValues(); ++i)
             offered.push_back(option->GetOptionWithState(static_cast<unsigned>(i)).GetValueId().GetDisplayString().c_str());
     return offered;
-}
-
-// The settings file as the sheet's export writes it.
-inline std::string SettingsFileOf(DataModelFeatureServices& model) {
-    ByteBuffer out;
-    model.GetZpifTranslator(DataModelIds::FPE_ZPIF_FILE_FEATURES)
-        ->ExportToBuffer(out, AttributeTranslatorForXml::E_RAW_XML_OUTPUT, true);
-    return std::string(out.begin(), out.end());
-}
-
-// The settings file read into a queue's model.
-inline void ReadSettingsFile(DataModelFeatureServices& model, const std::string& file) {
-    model.GetZpifTranslator(DataModelIds::FPE_ZPIF_FILE_FEATURES)
-        ->ImportFromBuffer(ByteBuffer(reinterpret_cast<const unsigned char*>(file.data()),
-                                      static_cast<unsigned long>(file.size())),
-                           AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION, AttributeTranslator::E_ACTION_REPLACE);
 }
 
 // What a host keeps of a sheet's settings for the next process: the user's

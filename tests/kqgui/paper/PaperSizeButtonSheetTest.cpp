@@ -15,7 +15,7 @@
 #include "uicomponent/framework/UIManager.h"
 #include "datamodel/datamodeldll/dictionaries/PageSize.h"
 #include "datamodel/datamodeldll/handlers/MediaHandler.h"
-#include "datamodel/datamodeldll/manager/DataModelManager.h"
+#include "datamodel/manager/DataModelManager.h"
 #include "tests/kqgui/GuiTestSupport.h"
 #include "tests/kqgui/RootTourSupport.h"
 #include "tests/kqgui/SheetTestSupport.h"

@@ -18,7 +18,7 @@
 #include "uicomponent/controls/UIListBoxControl.h"
 #include "uicomponent/framework/UIPopupDialog.h"
 #include "uicomponent/paper/UIPrintWithListMolecules.h"
-#include "datamodel/datamodeldll/manager/DataModelManager.h"
+#include "datamodel/manager/DataModelManager.h"
 #include "datamodel/datamodeldll/events/EventNotification.h"
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
 #include "datamodel/datamodeldll/featureservices/ListOfValuesRef.h"

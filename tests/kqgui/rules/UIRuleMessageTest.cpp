@@ -24,7 +24,7 @@
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
-#include "datamodel/datamodeldll/manager/DataModelManager.h"
+#include "datamodel/manager/DataModelManager.h"
 #include "datamodel/datamodeldll/settings/TransactionRef.h"
 #include "platform/PlatformTesting.h"
 #include "platform/controls/WinComPropSheet.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 #include "uicomponent/framework/UIManager.h"
-#include "datamodel/datamodeldll/manager/DataModelManager.h"
+#include "datamodel/manager/DataModelManager.h"
 #include "tests/kqgui/GuiTestSupport.h"
 #include "tests/kqgui/RootTourSupport.h"
 #include "tests/kqgui/SheetTestSupport.h"

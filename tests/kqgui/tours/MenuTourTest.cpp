@@ -30,7 +30,7 @@
 #include "datamodel/datamodeldll/handlers/MediaHandler.h"
 #include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
 #include "datamodel/datamodeldll/events/EventNotification.h"
-#include "datamodel/datamodeldll/manager/DataModelManager.h"
+#include "datamodel/manager/DataModelManager.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/featureservices/RangeFeatureRefs.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
@@ -47,6 +47,7 @@
 #include "tests/kqgui/RootTourSupport.h"
 #include "tests/kqgui/SheetTestSupport.h"
 #include "tests/kqgui/UIRuleQueue.h"
+#include "tests/kqgui/paper/PaperMenuSheetSupport.h"
 #include "tests/support/ChildProcesses.h"
 #include "tests/support/DeviceRuleTestSupport.h"
 #include "tests/support/ProductLineSweep.h"
@@ -212,16 +213,8 @@ std::pair<int, std::u16string> ItemOpening(const UIPopupMenu& menu, DialogId key
 
 // The menu molecule of the type on the sheet's pages and areas made so far.
 UIMenuMolecule* MenuMoleculeOfType(UIManager& manager, int type) {
-    std::vector<UIMolecule*> molecules;
-    for (UITab* page : manager.getTabManager()->getPages())
-        molecules.insert(molecules.end(), page->getMolecules().begin(), page->getMolecules().end());
-    for (UIOffTab* area : manager.getTabManager()->getOffTabs())
-        molecules.insert(molecules.end(), area->getMolecules().begin(), area->getMolecules().end());
-    for (UIMolecule* molecule : molecules) {
-        auto* menu = dynamic_cast<UIMenuMolecule*>(molecule);
-        if (menu != nullptr && molecule->getDefinition().getType() == type) return menu;
-    }
-    return nullptr;
+    const std::vector<UIMenuMolecule*> menus = kqguitest::MenuMoleculesOfType(manager, type);
+    return menus.empty() ? nullptr : menus.front();
 }
 
 // The drawing of the last menu shown, kept beside the test's pictures.
@@ -732,7 +725,7 @@ struct Kept {
     std::string file;
 };
 
-Kept KeptBy(DataModelFeatureServices& model) { return {JobSettingsTranslator(model)->ExportSettings(), SettingsFile(model)}; }
+Kept KeptBy(DataModelFeatureServices& model) { return {JobSettingsTranslator(model)->ExportSettings(), SettingsFileOf(model)}; }
 
 // A new process: the seeded queue populated anew, what was kept read back
 // (the job's settings when there are any, then the settings file); each
@@ -803,10 +796,10 @@ TEST_F(PageTour, ACoverChosenFromThePaperMenuIsInTheSettingsFileAfterOk) {
     {
         kqguitest::UIRuleQueue queue(kQuenta, nullptr, nullptr, kTopAndBottomAreas, kQuenta);
         DataModelFeatureServices& model = queue.Queue().Model();
-        EXPECT_EQ(SettingsFile(model).find("<cover-front"), std::string::npos) << "a cover before any was chosen";
+        EXPECT_EQ(SettingsFileOf(model).find("<cover-front"), std::string::npos) << "a cover before any was chosen";
         ASSERT_TRUE(ConfirmedFromThePaperMenu(queue, {opener})) << "OK did not close the sheet";
         EXPECT_TRUE(ModelHolds(model, answers));
-        ASSERT_NO_THROW(file = SettingsFile(model));
+        ASSERT_NO_THROW(file = SettingsFileOf(model));
         EXPECT_NE(ElementOf(file, "cover-front").find("<input-tray syntax=\"keyword\">tray-1</input-tray>"),
                   std::string::npos)
             << file;
@@ -844,17 +837,10 @@ int SpecialPagesRows(UIManager& manager, HWND sheet) {
 
 constexpr char kOstrel[] = "DG48";
 
-// The sheet's Special Pages page brought to the front, as a user clicks its tab.
-void ShowTheSpecialPagesPage(HWND sheet) {
-    for (int tab = 0; tab < kqguitest::TabCount(sheet); ++tab)
-        if (kqguitest::TabTitle(sheet, tab) == u"Special Pages") PostMessageW(sheet, PSM_SETCURSEL, tab, 0);
-    PlatformWaitForIdle(sheet, kUserWait);
-}
-
 // The popup a button of the Special Pages page opens, clicked as a user
 // does; null when the page, the button or the popup is not there.
 HWND OpenFromTheSpecialPagesPage(HWND sheet, const std::u16string& button, const char16_t* title) {
-    ShowTheSpecialPagesPage(sheet);
+    kqguitest::ShowTheSpecialPagesPage(sheet);
     HWND opener = kqguitest::BitmapButtonAbove(kqguitest::CurrentPage(sheet), button);
     if (opener == nullptr) return nullptr;
     PlatformClick(opener);
@@ -895,7 +881,7 @@ TEST_F(PageTour, APageExceptionAddedOnTheSpecialPagesPageIsListedAndKeptInANewPr
         UIManager& manager = queue.Manager();
         kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
         const std::string faults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
-            ShowTheSpecialPagesPage(sheet);
+            kqguitest::ShowTheSpecialPagesPage(sheet);
             HWND page = kqguitest::CurrentPage(sheet);
             rowsBefore = SpecialPagesRows(manager, sheet);
             kqguitest::CaptureState(sheet, "special-pages");
@@ -923,7 +909,7 @@ TEST_F(PageTour, APageExceptionAddedOnTheSpecialPagesPageIsListedAndKeptInANewPr
         });
         EXPECT_EQ(faults, "");
         EXPECT_EQ(model.GetListOfValues(exceptions).GetNumItems(), 1u);
-        ASSERT_NO_THROW(file = SettingsFile(model));
+        ASSERT_NO_THROW(file = SettingsFileOf(model));
     }
     EXPECT_EQ(rowsBefore, 0) << "the list";
     EXPECT_EQ(rowsAfter, 1) << "the exception added";
@@ -937,7 +923,7 @@ TEST_F(PageTour, APageExceptionAddedOnTheSpecialPagesPageIsListedAndKeptInANewPr
         kqguitest::RegisterPrivateFeatures();
         kqguitest::UIRuleQueue queue(kOstrel, nullptr, nullptr, kTopAndBottomAreas, kOstrel);
         DataModelFeatureServices& model = queue.Queue().Model();
-        ImportSettingsFile(model, file);
+        ReadSettingsFile(model, file);
         return model.GetListOfValues(exceptions).GetNumItems() == 1 ? 0 : 10;
     };
     EXPECT_EQ(kqtest::RunInChildren(1, readBack), std::vector<int>{0});
@@ -989,7 +975,7 @@ TEST_F(PageTour, APaperTypeChosenInAPageExceptionIsKeptAfterOkAndInANewProcess) 
         });
         EXPECT_EQ(faults, "");
         EXPECT_EQ(model.GetListOfValues(exceptions).GetNumItems(), 1u);
-        ASSERT_NO_THROW(file = SettingsFile(model));
+        ASSERT_NO_THROW(file = SettingsFileOf(model));
     }
     EXPECT_EQ(Narrow(shownAfter), "Cardstock") << "the chosen type went back";
     EXPECT_EQ(Narrow(described), "Cardstock") << "the exception's description";
@@ -1000,7 +986,7 @@ TEST_F(PageTour, APaperTypeChosenInAPageExceptionIsKeptAfterOkAndInANewProcess) 
         kqguitest::RegisterPrivateFeatures();
         kqguitest::UIRuleQueue queue(kOstrel, nullptr, nullptr, kTopAndBottomAreas, kOstrel);
         DataModelFeatureServices& model = queue.Queue().Model();
-        ImportSettingsFile(model, file);
+        ReadSettingsFile(model, file);
         if (model.GetListOfValues(exceptions).GetNumItems() != 1) return 10;
         FeatureIdWithContext kept;
         kept.PushFeature(FeatureId(CZString(u"page-overrides")), ListOfValuesItemId(0));
@@ -1139,7 +1125,7 @@ TEST_F(PageTour, ACustomSizeMadeEditedAndDeletedFromTheSpecialPagesPaperMenu) {
         };
         kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
         const std::string faults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
-            ShowTheSpecialPagesPage(sheet);
+            kqguitest::ShowTheSpecialPagesPage(sheet);
             HWND button = kqguitest::BitmapButtonAbove(kqguitest::CurrentPage(sheet), u"Exceptions...");
             ASSERT_NE(button, nullptr) << "no Exceptions... button";
             // A size made in an exception the user then cancels.
@@ -1264,7 +1250,7 @@ TEST_F(PageTour, ACustomSizeMadeEditedAndDeletedFromTheSpecialPagesPaperMenu) {
         EXPECT_EQ(faults, "");
         EXPECT_EQ(events.Count(DataModelIds::EVENT_DRIVER_UI_CUSTOM_SIZE_DELETE), 1);
         EXPECT_EQ(model.GetListOfValues(exceptions).GetNumItems(), 1u);
-        ASSERT_NO_THROW(file = SettingsFile(model));
+        ASSERT_NO_THROW(file = SettingsFileOf(model));
     }
     EXPECT_EQ(leftByNewCancel, "") << "Cancel of the new size";
     EXPECT_EQ(leftByEditCancel, "") << "Cancel of the edited size";
@@ -1301,7 +1287,7 @@ TEST_F(PageTour, ACustomSizeMadeEditedAndDeletedFromTheSpecialPagesPaperMenu) {
         kqguitest::RegisterPrivateFeatures();
         kqguitest::UIRuleQueue queue(kOstrel, nullptr, nullptr, kTopAndBottomAreas, kOstrel);
         DataModelFeatureServices& model = queue.Queue().Model();
-        ImportSettingsFile(model, file);
+        ReadSettingsFile(model, file);
         if (model.GetListOfValues(exceptions).GetNumItems() != 1) return 10;
         const FeatureId option(CZString(u"zdrv-media-size-option"));
         PageSizeDictionary& dictionary = *model.GetMediaHandlerRef().GetPageSizeDictionary();
@@ -1332,7 +1318,7 @@ TEST_F(PageTour, ACustomSizeMadeEditedAndDeletedFromTheSpecialPagesPaperMenu) {
             [&] {
                 HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
                 if (sheet == nullptr) return;
-                ShowTheSpecialPagesPage(sheet);
+                kqguitest::ShowTheSpecialPagesPage(sheet);
                 kqguitest::CaptureState(sheet, "special-pages-read-back");
                 kqguitest::UIThreadCall::Run(sheet, [&] {
                     const auto nameOf = [&](const std::vector<const char16_t*>& keywords) {
@@ -1428,7 +1414,7 @@ TEST_F(PageTour, ASideChosenInAPageExceptionLeavesTheJobsSidesAndIsKeptInANewPro
         jobAfter = model.GetOptionFeature(jobSides).GetValue().GetValueEnum();
         EXPECT_EQ(model.GetListOfValues(exceptions).GetNumItems(), 1u);
         EXPECT_EQ(FirstItemOption(model, u"page-overrides", {u"sides"}), kChosen);
-        ASSERT_NO_THROW(file = SettingsFile(model));
+        ASSERT_NO_THROW(file = SettingsFileOf(model));
     }
     EXPECT_EQ(chosenAfter, kChosen) << "the chosen sides went back";
     EXPECT_NE(jobBefore, kChosen);
@@ -1442,7 +1428,7 @@ TEST_F(PageTour, ASideChosenInAPageExceptionLeavesTheJobsSidesAndIsKeptInANewPro
         kqguitest::RegisterPrivateFeatures();
         kqguitest::UIRuleQueue queue(kOstrel, nullptr, nullptr, kTopAndBottomAreas, kOstrel);
         DataModelFeatureServices& model = queue.Queue().Model();
-        ImportSettingsFile(model, file);
+        ReadSettingsFile(model, file);
         if (model.GetListOfValues(exceptions).GetNumItems() != 1) return 10;
         if (FirstItemOption(model, u"page-overrides", {u"sides"}) != kChosen) return 11;
         return model.GetOptionFeature(jobSides).GetValue().GetValueEnum() == kChosen ? 12 : 0;
@@ -1499,7 +1485,7 @@ TEST_F(PageTour, AnInsertsPaperTypeAndCountAreKeptInTheInsertAfterOkAndInANewPro
         jobAfter = model.GetOptionFeature(jobType).GetValue().GetValueEnum();
         EXPECT_EQ(model.GetListOfValues(inserts).GetNumItems(), 1u);
         EXPECT_EQ(FirstItemOption(model, u"insert-sheet", {u"media-col", u"media-type"}), kChosen);
-        ASSERT_NO_THROW(file = SettingsFile(model));
+        ASSERT_NO_THROW(file = SettingsFileOf(model));
     }
     EXPECT_EQ(chosenAfter, kChosen) << "the chosen type went back";
     EXPECT_EQ(Narrow(countShown), "2");
@@ -1511,10 +1497,10 @@ TEST_F(PageTour, AnInsertsPaperTypeAndCountAreKeptInTheInsertAfterOkAndInANewPro
         kqguitest::RegisterPrivateFeatures();
         kqguitest::UIRuleQueue queue(kOstrel, nullptr, nullptr, kTopAndBottomAreas, kOstrel);
         DataModelFeatureServices& model = queue.Queue().Model();
-        ImportSettingsFile(model, file);
+        ReadSettingsFile(model, file);
         if (model.GetListOfValues(inserts).GetNumItems() != 1) return 10;
         if (FirstItemOption(model, u"insert-sheet", {u"media-col", u"media-type"}) != kChosen) return 11;
-        const std::string again = ElementOf(SettingsFile(model), "insert-sheet");
+        const std::string again = ElementOf(SettingsFileOf(model), "insert-sheet");
         return again.find("<insert-count syntax=\"integer\">2</insert-count>") != std::string::npos ? 0 : 12;
     };
     EXPECT_EQ(kqtest::RunInChildren(1, readBack), std::vector<int>{0});
@@ -1562,7 +1548,7 @@ TEST_F(PageTour, ACoversPaperTypeIsKeptInTheCoverAfterOkAndInANewProcess) {
         EXPECT_EQ(faults, "");
         jobAfter = model.GetOptionFeature(jobType).GetValue().GetValueEnum();
         coverAfter = model.GetOptionFeature(coverType).GetValue().GetValueEnum();
-        ASSERT_NO_THROW(file = SettingsFile(model));
+        ASSERT_NO_THROW(file = SettingsFileOf(model));
     }
     EXPECT_EQ(chosenAfter, kChosen) << "the chosen type went back";
     EXPECT_EQ(coverAfter, kChosen);
@@ -1578,8 +1564,8 @@ TEST_F(PageTour, ACoversPaperTypeIsKeptInTheCoverAfterOkAndInANewProcess) {
                 kqguitest::RegisterPrivateFeatures();
                 kqguitest::UIRuleQueue queue(kOstrel, nullptr, nullptr, kTopAndBottomAreas, kOstrel);
                 DataModelFeatureServices& model = queue.Queue().Model();
-                ImportSettingsFile(model, file);
-                if (ElementOf(SettingsFile(model), "cover-front").empty()) {
+                ReadSettingsFile(model, file);
+                if (ElementOf(SettingsFileOf(model), "cover-front").empty()) {
                     answer = 10;
                     return;
                 }
@@ -1602,7 +1588,7 @@ TEST_F(PageTour, ACoversPaperTypeIsKeptInTheCoverAfterOkAndInANewProcess) {
                 int rows = -2;
                 kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
                 const std::string faults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
-                    ShowTheSpecialPagesPage(sheet);
+                    kqguitest::ShowTheSpecialPagesPage(sheet);
                     rows = SpecialPagesRows(manager, sheet);
                     kqguitest::CaptureState(sheet, "special-pages-cover-read-back");
                 });
@@ -1640,7 +1626,7 @@ TEST_F(PageTour, ACoverChosenFromThePaperMenuKeepsItsPaperTypeApartFromTheJobs) 
         EXPECT_TRUE(ModelHolds(model, answers));
         EXPECT_EQ(model.GetOptionFeature(jobType).GetValue().GetValueEnum(), jobBefore)
             << "the cover's paper type changed the job's";
-        ASSERT_NO_THROW(file = SettingsFile(model));
+        ASSERT_NO_THROW(file = SettingsFileOf(model));
     }
     EXPECT_NE(ElementOf(file, "cover-front").find("cardstock"), std::string::npos) << file;
     const Kept kept{AttributeBytesRawList(), file};
@@ -1661,7 +1647,7 @@ TEST_F(PageTour, AQuillSPDefaultInsideThePageExceptionsMakesNoException) {
     {
         kqguitest::UIRuleQueue queue("XALU", nullptr, nullptr, kTopAndBottomAreas, "XALU");
         DataModelFeatureServices& model = queue.Queue().Model();
-        EXPECT_EQ(model.GetListOfValues(exceptions).GetNumItems(), 0u) << SettingsFile(model);
+        EXPECT_EQ(model.GetListOfValues(exceptions).GetNumItems(), 0u) << SettingsFileOf(model);
         UIManager& manager = queue.Manager();
         kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
         const std::string faults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
@@ -1683,7 +1669,7 @@ TEST_F(PageTour, AQuillSPDefaultInsideThePageExceptionsMakesNoException) {
         EXPECT_EQ(model.GetListOfValues(exceptions).GetNumItems(), 1u);
         EXPECT_EQ(FirstItemOption(model, u"page-overrides", {u"media-col", u"media-color"}),
                   static_cast<int>(ValueIds::kMediaColor_White));
-        ASSERT_NO_THROW(file = SettingsFile(model));
+        ASSERT_NO_THROW(file = SettingsFileOf(model));
     }
     EXPECT_EQ(rowsBefore, 0) << "the list before";
     EXPECT_EQ(rowsAfter, 1) << "the exception added";
@@ -1707,18 +1693,18 @@ TEST_F(PageTour, AnImportedPageExceptionWithoutPagesIsLeftOutOfTheList) {
         int rows = -2;
         kqguitest::UIRuleQueue queue(family, nullptr, nullptr, kTopAndBottomAreas, family);
         DataModelFeatureServices& model = queue.Queue().Model();
-        std::string file = SettingsFile(model);
+        std::string file = SettingsFileOf(model);
         const std::size_t end = file.rfind("</");
         ASSERT_NE(end, std::string::npos);
         const std::size_t category = file.rfind("</", end - 1);
         ASSERT_NE(category, std::string::npos) << file;
         file.insert(category, pageless);
-        ASSERT_NO_THROW(ImportSettingsFile(model, file)) << file;
+        ASSERT_NO_THROW(ReadSettingsFile(model, file)) << file;
         EXPECT_EQ(model.GetListOfValues(exceptions).GetNumItems(), 1u) << "the exception is kept in the settings";
         UIManager& manager = queue.Manager();
         kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
         const std::string faults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
-            ShowTheSpecialPagesPage(sheet);
+            kqguitest::ShowTheSpecialPagesPage(sheet);
             rows = SpecialPagesRows(manager, sheet);
             kqguitest::CaptureState(sheet, std::string("special-pages-pageless-imported-") + family);
         });
@@ -1748,21 +1734,6 @@ std::vector<std::string> SpecialPagesDescriptions(HWND sheet) {
     return described;
 }
 
-// The entry of the menu, at any depth, that reads text: its command; 0 when
-// none does.
-int ItemReading(const UIPopupMenu& menu, const std::u16string& text) {
-    for (const auto& item : menu.getItems()) {
-        if (const auto* submenu = dynamic_cast<const UIPopupMenuSubMenuItem*>(item.get())) {
-            if (submenu->getChild() == nullptr) continue;
-            if (const int found = ItemReading(*submenu->getChild(), text)) return found;
-            continue;
-        }
-        if ((item->getFlags() & MF_GRAYED) == 0 && std::u16string(item->getText().c_str()) == text)
-            return item->getCommandId();
-    }
-    return 0;
-}
-
 // The entry reading text chosen from the popup's paper menu, as a user
 // chooses it; false when the popup has no paper menu or the menu no such
 // entry.
@@ -1774,7 +1745,7 @@ bool ChooseFromThePaperMenu(UIManager& manager, HWND popup, const std::u16string
     PlatformWaitForIdle(popup, kUserWait);
     int command = 0;
     kqguitest::UIThreadCall::Run(popup, [&] {
-        if (menu->getMenu() != nullptr) command = ItemReading(*menu->getMenu(), text);
+        if (menu->getMenu() != nullptr) command = kqguitest::PaperMenuItemWhere(*menu->getMenu(), kqguitest::Reading(text));
     });
     if (command == 0) return false;
     PlatformQueueMenuPick(static_cast<UINT>(command));
@@ -1883,7 +1854,7 @@ TEST_F(PageTour, TheSpecialPagesListDescribesEachMemberInWordsAfterOkAndInANewPr
             });
             EXPECT_EQ(sheetFaults, "");
             jobAfter = model.GetOptionFeature(jobType).GetValue().GetValueEnum();
-            ASSERT_NO_THROW(file = SettingsFile(model));
+            ASSERT_NO_THROW(file = SettingsFileOf(model));
         }
         EXPECT_EQ(faults, "");
         EXPECT_EQ(jobAfter, jobBefore) << "the special page's paper type changed the job's";
@@ -1898,11 +1869,11 @@ TEST_F(PageTour, TheSpecialPagesListDescribesEachMemberInWordsAfterOkAndInANewPr
                     kqguitest::RegisterPrivateFeatures();
                     kqguitest::UIRuleQueue queue(c.family, nullptr, nullptr, kTopAndBottomAreas, c.family);
                     DataModelFeatureServices& model = queue.Queue().Model();
-                    ImportSettingsFile(model, file);
+                    ReadSettingsFile(model, file);
                     std::vector<std::string> again;
                     kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
                     const std::string sheetFaults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
-                        ShowTheSpecialPagesPage(sheet);
+                        kqguitest::ShowTheSpecialPagesPage(sheet);
                         again = SpecialPagesDescriptions(sheet);
                         kqguitest::CaptureState(sheet, shot + "-read-back");
                     });
@@ -1981,7 +1952,7 @@ TEST_F(PageTour, ThePaperMismatchAnswersChosenFromThePaperMenuAreInTheSettingsFi
     EXPECT_TRUE(hiddenWhileAutomatic) << "the answers are shown with the tray automatic";
     EXPECT_TRUE(ModelHolds(model, answers));
     std::string file;
-    ASSERT_NO_THROW(file = SettingsFile(model));
+    ASSERT_NO_THROW(file = SettingsFileOf(model));
     EXPECT_NE(ElementOf(file, "media-mismatch-size-policy").find(">mismatch-size-fit-to-page"), std::string::npos)
         << file;
     EXPECT_NE(ElementOf(file, "media-mismatch-property-policy").find(">mismatch-ignore"), std::string::npos) << file;
@@ -2140,7 +2111,7 @@ TEST_F(PageTour, AnImageShiftTypedForEachSideIsKeptAfterOkAndInANewProcess) {
             EXPECT_TRUE(model.GetDimensionFeature(PathOf({s.feature})).GetValue(shift)) << Narrow(std::u16string(s.feature));
             EXPECT_NEAR(shift.GetDoubleValue(Dimension::MILLIMETERS), s.millimetres, 0.01) << Narrow(std::u16string(s.feature));
         }
-        ASSERT_NO_THROW(file = SettingsFile(model));
+        ASSERT_NO_THROW(file = SettingsFileOf(model));
     }
     for (const auto& s : shifts) EXPECT_NE(file.find(Narrow(std::u16string(s.feature))), std::string::npos) << file;
     const auto readBack = [&](int) {
@@ -2150,7 +2121,7 @@ TEST_F(PageTour, AnImageShiftTypedForEachSideIsKeptAfterOkAndInANewProcess) {
                 kqguitest::RegisterPrivateFeatures();
                 kqguitest::UIRuleQueue queue("XALU", nullptr, nullptr, kTopAndBottomAreas, "XALU");
                 DataModelFeatureServices& model = queue.Queue().Model();
-                ImportSettingsFile(model, file);
+                ReadSettingsFile(model, file);
                 kqguitest::Frame frame(model, UI_MODE_DOCUMENT, 8432, 1, &queue.Queue().Strings());
                 std::vector<std::u16string> shown;
                 frame.play(88, model.GetFeatures(), u"Image Shift", [&](HWND popup) {

@@ -31,7 +31,7 @@
 #include "datamodel/datamodeldll/dictionaries/PageSizeDictionary.h"
 #include "datamodel/datamodeldll/handlers/MediaHandler.h"
 #include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
-#include "datamodel/datamodeldll/manager/DataModelManager.h"
+#include "datamodel/manager/DataModelManager.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/featureservices/RangeFeatureRefs.h"
 #include "datamodel/datamodeldll/featureservices/ScalarFeatureRefs.h"
@@ -535,23 +535,9 @@ void OpenOnTheDocumentSheet(const char* queueName, const std::vector<ControlOpen
     ExpectRounds(rounds, openers, "not opened again from its control");
 }
 
-std::string SettingsFile(DataModelFeatureServices& model) {
-    ByteBuffer out;
-    model.GetZpifTranslator(DataModelIds::FPE_ZPIF_FILE_FEATURES)
-        ->ExportToBuffer(out, AttributeTranslatorForXml::E_RAW_XML_OUTPUT, true);
-    return std::string(out.begin(), out.end());
-}
-
 std::unique_ptr<AttributeBytesListTranslator> JobSettingsTranslator(DataModelFeatureServices& model) {
     return model.GetAttributeBytesListTranslator(DataModelIds::FPE_DEVMODE_FEATURES, DataModelIds::IOECONTEXT_EXCLUSIVE,
                                                  DataModelIds::IOEFE_INCLUSIVE);
-}
-
-void ImportSettingsFile(DataModelFeatureServices& model, const std::string& file) {
-    model.GetZpifTranslator(DataModelIds::FPE_ZPIF_FILE_FEATURES)
-        ->ImportFromBuffer(ByteBuffer(reinterpret_cast<const unsigned char*>(file.data()),
-                                      static_cast<unsigned long>(file.size())),
-                           AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION, AttributeTranslator::E_ACTION_REPLACE);
 }
 
 bool Names(const NamedControl& row, const std::string& family, const std::string& where, const std::string& label) {
@@ -756,7 +742,7 @@ std::unique_ptr<AttributeBytesListTranslator> DeviceSettingsTranslator(DataModel
 JobState WhatTheJobGets(DataModelFeatureServices& model) {
     JobState state;
     state.settings = kqguitest::SettingsSnapshot(model);
-    state.file = SettingsFile(model);
+    state.file = SettingsFileOf(model);
     state.ticket = JobSettingsTranslator(model)->ExportSettings();
     state.device = DeviceSettingsTranslator(model)->ExportSettings();
     state.preferences = PreferencesTranslator(model)->ExportSettings();
@@ -1899,7 +1885,7 @@ int ReadBackTheJob(const char* queueName, UIMode mode, const JobState& kept, con
             kqguitest::RegisterPrivateFeatures();
             ShippedQueue queue(queueName, mode, 1, mode == UI_MODE_DOCUMENT ? kTopAndBottomAreas : 0);
             DataModelManager& model = queue.Model();
-            ImportSettingsFile(model, kept.file);
+            ReadSettingsFile(model, kept.file);
             const auto import = [&](std::unique_ptr<AttributeBytesListTranslator> translator,
                                     const AttributeBytesRawList& list) {
                 if (!list.IsEmpty())

@@ -13,7 +13,7 @@
 #include <set>
 #include <string>
 #include <vector>
-#include "datamodel/datamodeldll/manager/DataModelManager.h"
+#include "datamodel/manager/DataModelManager.h"
 #include "datamodel/translators/AttributeBytesListTranslator.h"
 #include "uicomponent/framework/UIManager.h"
 #include "uicomponent/framework/UIPopupLauncher.h"
@@ -164,13 +164,11 @@ extern FeatureServices* g_tourFeatures;
 // the openers' popups opened from their controls.
 void OpenOnTheDocumentSheet(const char* queueName, const std::vector<ControlOpener>& openers);
 
-// The settings file as the sheet's export writes it.
-std::string SettingsFile(DataModelFeatureServices& model);
+using kqguitest::SettingsFileOf;
 
 std::unique_ptr<AttributeBytesListTranslator> JobSettingsTranslator(DataModelFeatureServices& model);
 
-// The settings file read into a new queue of the family.
-void ImportSettingsFile(DataModelFeatureServices& model, const std::string& file);
+using kqguitest::ReadSettingsFile;
 
 using kqguitest::AllDescendants;
 

@@ -15,7 +15,7 @@
 #include <vector>
 #include "uicomponent/framework/UIManager.h"
 #include "uicomponent/watermark/UIWatermarkListHandler.h"
-#include "datamodel/datamodeldll/manager/DataModelManager.h"
+#include "datamodel/manager/DataModelManager.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "datamodel/translators/AttributeBytesListTranslator.h"
 #include "datamodel/translators/ZpifTranslator.h"

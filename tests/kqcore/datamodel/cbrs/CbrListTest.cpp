@@ -16,7 +16,7 @@
 #include "datamodel/cbrs/CbrDataSource.h"
 #include "datamodel/cbrs/CbrList.h"
 #include "datamodel/cbrs/CbrServices.h"
-#include "datamodel/datamodeldll/manager/DataModelManager.h"
+#include "datamodel/manager/DataModelManager.h"
 #include "datamodel/datamodeldll/settings/Settings.h"
 #include "tests/kqcore/datamodel/cbrs/CbrTestSupport.h"
 #include "tests/kqcore/DataModelManagerTestSupport.h"

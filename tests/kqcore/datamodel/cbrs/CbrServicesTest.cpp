@@ -9,7 +9,7 @@
 #include "datamodel/cbrs/CbrServices.h"
 #include "datamodel/cbrs/CbrTexts.h"
 #include "datamodel/cbrs/JobCreationTimes.h"
-#include "datamodel/datamodeldll/manager/DataModelManager.h"
+#include "datamodel/manager/DataModelManager.h"
 #include "datamodel/datamodeldll/capabilities/ICapabilitiesIntegrator.h"
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"

@@ -8,7 +8,7 @@
 #include "constraintengine/engines/ConstraintEngineMkII.h"
 #include "constraintengine/rules/constraints/ConstraintMkIIDefinition.h"
 #include "datamodel/datamodeldll/featureservices/DataModelFeatureServices.h"
-#include "datamodel/datamodeldll/manager/DataModelManager.h"
+#include "datamodel/manager/DataModelManager.h"
 #include "datamodel/datamodeldll/featureservices/DefaultSettings.h"
 #include "datamodel/datamodeldll/events/EventNotification.h"
 #include "datamodel/datamodeldll/featureservices/FeatureContextTracker.h"

@@ -22,7 +22,7 @@
 #include "datamodel/attributes/StringValue.h"
 #include "datamodel/datamodeldll/manager/ConstraintEngineHost.h"
 #include "datamodel/datamodeldll/manager/ConstraintEngineHostContextRows.h"
-#include "datamodel/datamodeldll/manager/DataModelManager.h"
+#include "datamodel/manager/DataModelManager.h"
 #include "datamodel/datamodeldll/events/EventNotification.h"
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"

@@ -20,7 +20,7 @@
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
 #include "datamodel/datamodeldll/manager/ConstraintEngineHost.h"
-#include "datamodel/datamodeldll/manager/DataModelManager.h"
+#include "datamodel/manager/DataModelManager.h"
 #include "datamodel/datamodeldll/featureservices/FeatureContextTracker.h"
 #include "datamodel/datamodeldll/handlers/MediaHandler.h"
 #include "datamodel/datamodeldll/manager/UpgradeImportedDataHandler.h"

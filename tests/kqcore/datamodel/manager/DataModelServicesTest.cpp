@@ -17,7 +17,7 @@
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/attributes/OptionValue.h"
 #include "datamodel/attributes/ValueId.h"
-#include "datamodel/datamodeldll/manager/DataModelManager.h"
+#include "datamodel/manager/DataModelManager.h"
 #include "datamodel/datamodeldll/featureservices/DefaultSettings.h"
 #include "datamodel/datamodeldll/featureservices/ListOfFeaturesRef.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include "datamodel/attributes/SetOfSettingIds.h"
 #include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
-#include "datamodel/datamodeldll/manager/DataModelManager.h"
+#include "datamodel/manager/DataModelManager.h"
 #include "datamodel/specialpages/SpecialPagesDataSource.h"
 #include "tests/kqcore/DataModelManagerTestSupport.h"
 #include "tests/kqcore/RecordingApplicationServices.h"

@@ -11,7 +11,7 @@
 #include "deviceinterface/DeviceRuleRows.h"
 #include "deviceinterface/DeviceRuleRunner.h"
 #include "constraintengine/state/IStateInfoManager.h"
-#include "datamodel/datamodeldll/manager/DataModelManager.h"
+#include "datamodel/manager/DataModelManager.h"
 #include "datamodel/datamodeldll/capabilities/ICapabilitiesIntegrator.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
 #include "tests/kqcore/DataModelManagerTestSupport.h"

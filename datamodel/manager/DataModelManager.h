@@ -16,7 +16,7 @@
 #include "datamodel/datamodeldll/events/FeatureChangeObserverManager.h"
 #include "datamodel/datamodeldll/settings/SecretSettingsProtection.h"
 #include "datamodel/datamodeldll/capabilities/SourceDataIntegratorInterfaces.h"
-#include "datamodel/datamodeldll/manager/ManagerPartDeleter.h"
+#include "datamodel/manager/ManagerPartDeleter.h"
 #include "datamodel/datamodeldll/settings/TranslationKinds.h"
 #include "datamodel/datamodeldll/settings/TranslatorUpgradeServices.h"
 #include "utilities/observermanager/IObserver.h"
@@ -254,8 +254,8 @@ public:
                                                            TranslationKinds::ImportListOfValuesActionEnum action);
 
 private:
-    // Written in the areas of the parts they make (cbrs/, specialpages/,
-    // translators/).
+    // Written beside the parts they make (DataModelManagerCbrs.cpp,
+    // DataModelManagerSpecialPages.cpp, DataModelManagerTranslators.cpp).
     void MakeSpecialPagesSource();
     void MakePrintZpifSource();
     DataSource* GetPrintZpifSource();

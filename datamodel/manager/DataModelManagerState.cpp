@@ -1,6 +1,6 @@
 // DataModelManager: export and import of the data-model state and the
 // read-only model made from it.
-#include "datamodel/datamodeldll/manager/DataModelManager.h"
+#include "datamodel/manager/DataModelManager.h"
 
 #include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
 #include "datamodel/translators/DataModelState.h"

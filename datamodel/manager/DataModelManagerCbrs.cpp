@@ -1,6 +1,6 @@
 // The data-model manager's restrictions: their source and services, made on
 // first use and owned by the manager.
-#include "datamodel/datamodeldll/manager/DataModelManager.h"
+#include "datamodel/manager/DataModelManager.h"
 
 #include "datamodel/cbrs/CbrDataSource.h"
 #include "datamodel/cbrs/CbrServices.h"

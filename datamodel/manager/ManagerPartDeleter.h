@@ -1,10 +1,10 @@
 #pragma once
 // ManagerPartDeleter: deletes the parts DataModelManager owns from the areas
-// above its own (the special pages, the job-ticket source, the
-// restrictions, named paper). Each
-// overload is defined in its part's area, beside the manager's members that
-// make and use that part, so the manager keeps the ownership and the order
-// of release without naming the parts' classes.
+// below its own (the special pages, the job-ticket source, the
+// restrictions, named paper). Each overload is defined beside the manager's
+// members that make and use that part, where its class is complete, so the
+// manager's header keeps the ownership and the order of release without
+// naming the parts' classes.
 class CbrDataSource;
 class CbrServices;
 class NamedPaperServices;

@@ -1,4 +1,4 @@
-#include "datamodel/datamodeldll/featureservices/RunTimeNumbers.h"
+#include "datamodel/attributes/RunTimeNumbers.h"
 
 #include "utilities/ground/ThrowSupport.h"
 

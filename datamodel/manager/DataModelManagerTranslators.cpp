@@ -2,7 +2,7 @@
 // capability-document translators and the attribute-bytes list translator
 // of the capabilities it makes (their callers own them), and the job-ticket
 // source made with the manager.
-#include "datamodel/datamodeldll/manager/DataModelManager.h"
+#include "datamodel/manager/DataModelManager.h"
 
 #include "constraintengine/rules/constraints/ConstraintMkIIDefinition.h"
 #include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"

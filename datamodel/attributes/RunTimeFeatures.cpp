@@ -1,10 +1,10 @@
 // The features created at run time: FeatureId's creation over the calling
 // thread's feature dictionary, with the context feature of a parent feature
 // and the sharing of value sets within a group.
-#include "datamodel/datamodeldll/dictionaries/DataModelDictionaries.h"
+#include "datamodel/attributes/IdDictionaryAccess.h"
 #include "datamodel/attributes/FeatureId.h"
 #include "datamodel/attributes/FeatureIdList.h"
-#include "datamodel/datamodeldll/featureservices/RunTimeNumbers.h"
+#include "datamodel/attributes/RunTimeNumbers.h"
 #include "utilities/ground/ThrowSupport.h"
 #include "datamodel/attributes/ValueId.h"
 
@@ -40,7 +40,7 @@ tagFeatureEnum FeatureId::GenerateUniqueFeatureEnum(bool isPrivate) {
 
 void FeatureId::ShareValuesWithANewFeature(const FeatureId& newFeature) const {
     if (GetFeaturesWithSameValues().IsFeatureInList(newFeature)) return;
-    DataModelDictionaries::GetFeatureDictionaryForChange().AddFeatureWithSameValues(m_eFeature,
+    IdDictionaryAccess::Get().GetFeatureDictionaryForChange().AddFeatureWithSameValues(m_eFeature,
                                                                                    newFeature.GetFeatureEnum());
 }
 
@@ -54,7 +54,7 @@ FeatureId FeatureId::CreateNewFeature(
     KindOfFeatureEnum kindOfFeature, ParentFeatureEnum parentType, ManagedParentEnum managedParentType,
     DefaultNameEnum defaultName, const FeatureIdList& featuresWithSameValues, const CpssSyntax& cpssSyntax,
     tagFeatureEnum featureNumber, const CZString* displayString) {
-    FeatureDictionaryInterface& dictionary = DataModelDictionaries::GetFeatureDictionaryForChange();
+    FeatureDictionaryInterface& dictionary = IdDictionaryAccess::Get().GetFeatureDictionaryForChange();
     if (dictionary.FindFeature(name) != nullptr) {
         ZLR_THROW(ExceptionDuplicateDictionaryIndexEntry, u"a feature named \"%s\" exists already", name.c_str());
     }

@@ -1,9 +1,9 @@
 // The values created at run time: ValueId's creation, renaming and sharing
 // operations over the calling thread's value dictionary.
-#include "datamodel/datamodeldll/dictionaries/DataModelDictionaries.h"
+#include "datamodel/attributes/IdDictionaryAccess.h"
 #include "datamodel/attributes/FeatureId.h"
 #include "datamodel/attributes/FeatureIdList.h"
-#include "datamodel/datamodeldll/featureservices/RunTimeNumbers.h"
+#include "datamodel/attributes/RunTimeNumbers.h"
 #include "utilities/ground/ThrowSupport.h"
 #include "datamodel/attributes/ValueId.h"
 
@@ -22,7 +22,7 @@ ValueId ValueId::CreateNewValue(const FeatureId& feature, const CZString& keywor
 
 ValueId ValueId::CreateNewValueHelper(const FeatureId& feature, const CZString& keyword,
                                       const CZString* displayString, tagValueEnum number) {
-    ValueDictionaryInterface& dictionary = DataModelDictionaries::GetValueDictionaryForChange();
+    ValueDictionaryInterface& dictionary = IdDictionaryAccess::Get().GetValueDictionaryForChange();
     if (dictionary.FindValue(feature.GetFeatureEnum(), keyword) != nullptr) {
         ZLR_THROW(ExceptionDuplicateDictionaryIndexEntry, u"the feature %s has a value \"%s\" already",
                   feature.GetNameForMessage().c_str(), keyword.c_str());
@@ -52,7 +52,7 @@ ValueId ValueId::GetValueIdForStringValue(const FeatureId& feature, const CZStri
 ValueId ValueId::GetValueIdForStringValueHelper(const FeatureId& feature, const CZString& keyword,
                                                 const CZString* displayString) {
     const ValueDictionaryRow* row =
-        DataModelDictionaries::GetValueDictionary().FindValue(feature.GetFeatureEnum(), keyword);
+        IdDictionaryAccess::Get().GetValueDictionary().FindValue(feature.GetFeatureEnum(), keyword);
     if (row != nullptr) {
         ValueId found(row->GetValueEnum());
         if (displayString != nullptr) found.ChangeAssociatedDisplayString(*displayString);
@@ -65,11 +65,11 @@ ValueId ValueId::GetValueIdForStringValueHelper(const FeatureId& feature, const 
 
 void ValueId::ChangeAssociatedDisplayString(const CZString& displayString) {
     GetRow();  // ExceptionUnknownKeyRequest for a value without a row
-    DataModelDictionaries::GetValueDictionaryForChange().ChangeDisplayString(m_eValue, displayString);
+    IdDictionaryAccess::Get().GetValueDictionaryForChange().ChangeDisplayString(m_eValue, displayString);
 }
 
 void ValueId::AssociateFeatureWithValues(const FeatureId& feature, const std::vector<const ValueDictionaryRow*>& rows) {
-    ValueDictionaryInterface& dictionary = DataModelDictionaries::GetValueDictionaryForChange();
+    ValueDictionaryInterface& dictionary = IdDictionaryAccess::Get().GetValueDictionaryForChange();
     for (const ValueDictionaryRow* row : rows) {
         if (!row->IsAssociatedWith(feature.GetFeatureEnum()))
             dictionary.AssociateFeature(row->GetValueEnum(), feature.GetFeatureEnum());
@@ -77,7 +77,7 @@ void ValueId::AssociateFeatureWithValues(const FeatureId& feature, const std::ve
 }
 
 void ValueId::ShareValuesBetweenTheseFeatures(const FeatureId& a, const FeatureId& b) {
-    const ValueDictionaryInterface& dictionary = DataModelDictionaries::GetValueDictionary();
+    const ValueDictionaryInterface& dictionary = IdDictionaryAccess::Get().GetValueDictionary();
     // Both sets are taken before either changes.
     const std::vector<const ValueDictionaryRow*> rowsOfA = dictionary.GetValuesOfFeature(a.GetFeatureEnum());
     const std::vector<const ValueDictionaryRow*> rowsOfB = dictionary.GetValuesOfFeature(b.GetFeatureEnum());

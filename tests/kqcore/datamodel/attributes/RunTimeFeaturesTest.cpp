@@ -9,7 +9,7 @@
 #include "datamodel/datamodeldll/dictionaries/DataModelDictionaries.h"
 #include "datamodel/attributes/FeatureId.h"
 #include "datamodel/attributes/FeatureIdList.h"
-#include "datamodel/datamodeldll/featureservices/RunTimeNumbers.h"
+#include "datamodel/attributes/RunTimeNumbers.h"
 #include "tests/kqcore/SmallDictionaries.h"
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/ground/FeatureIds.h"

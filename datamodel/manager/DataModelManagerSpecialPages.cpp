@@ -1,7 +1,7 @@
 // The data-model manager's special pages: the data source made with the
 // manager, the services of the current settings (made on first use) and the
 // services on another settings instance its callers own.
-#include "datamodel/datamodeldll/manager/DataModelManager.h"
+#include "datamodel/manager/DataModelManager.h"
 
 #include "datamodel/datamodeldll/settings/Settings.h"
 #include "datamodel/specialpages/SpecialPagesDataSource.h"

@@ -1,4 +1,4 @@
-#include "datamodel/datamodeldll/manager/DataModelManager.h"
+#include "datamodel/manager/DataModelManager.h"
 
 #include <type_traits>
 

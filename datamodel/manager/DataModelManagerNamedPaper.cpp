@@ -1,6 +1,6 @@
 // The data-model manager's named paper: the services made on first request
 // over the printer's and the user's stock translators, owned by the manager.
-#include "datamodel/datamodeldll/manager/DataModelManager.h"
+#include "datamodel/manager/DataModelManager.h"
 
 #include "datamodel/namedpaper/NamedPaperServices.h"
 
