@@ -9,7 +9,7 @@
 #include <vector>
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "datamodel/datamodeldll/featureservices/OptionFeatureRef.h"
-#include "datamodel/datamodeldll/manager/DataModelManager.h"
+#include "datamodel/manager/DataModelManager.h"
 #include "tests/kqgui/GuiTestSupport.h"
 #include "tests/kqgui/PickOneTestSupport.h"
 #include "tests/kqgui/RootTourSupport.h"
@@ -152,7 +152,7 @@ TEST_F(PageTour, GrayscaleChosenForAPageExceptionOfAColourQuillSPIsTheExceptions
             jobAfter = JobOption(model, u"color-effects-type");
             exceptions = model.GetListOfValues(FeatureIdWithContext(FeatureId(CZString(u"page-overrides")))).GetNumItems();
             exception = ExceptionOption(model, u"color-effects-type");
-            ASSERT_NO_THROW(file = SettingsFile(model));
+            ASSERT_NO_THROW(file = kqguitest::SettingsFileOf(model));
         }
         EXPECT_EQ(chosen, kGray) << "the chosen colour mode went back";
         EXPECT_EQ(jobBefore, kColour) << "a colour device's job starts in colour";
@@ -173,7 +173,7 @@ TEST_F(PageTour, GrayscaleChosenForAPageExceptionOfAColourQuillSPIsTheExceptions
             kqguitest::RegisterPrivateFeatures();
             const std::unique_ptr<kqguitest::UIRuleQueue> again = makeQueue();
             DataModelFeatureServices& model = again->Queue().Model();
-            ImportSettingsFile(model, file);
+            kqguitest::ReadSettingsFile(model, file);
             if (model.GetListOfValues(FeatureIdWithContext(FeatureId(CZString(u"page-overrides")))).GetNumItems() != 1)
                 return 10;
             if (ExceptionOption(model, u"color-effects-type") != kGray) return 11;
