@@ -288,19 +288,48 @@ const std::map<std::string, std::map<std::string, size_t>> kLineTables = {
 };
 
 // The line's rows whose When the line's product data legitimately cannot
-// offer, by line and traced row ("member row"), each with its reason.
-const std::map<std::string, std::map<std::string, std::string>> kRowsThatCannotAct = {};
+// offer, by line and traced row ("member row"), each with its reason: the
+// family files of rows_that_cannot_act/ (line, row, reason).
+std::map<std::string, std::map<std::string, std::string>> RowsListedAsUnableToAct() {
+    std::map<std::string, std::map<std::string, std::string>> rows;
+    const std::string folder = std::string(KQ_PRODUCT_TABLES) + "/../../tests/kqgui/tours/rows_that_cannot_act/";
+    for (const char* family : {"caldris", "fennic", "ostrel", "quenta", "quillsp"}) {
+        std::ifstream in(folder + family + ".tsv");
+        if (!in) continue;
+        for (std::string text; std::getline(in, text);) {
+            if (text.empty() || text[0] == '#') continue;
+            std::vector<std::string> cells;
+            std::stringstream split(text);
+            for (std::string cell; std::getline(split, cell, '\t');) cells.push_back(cell);
+            if (cells.size() != 3 || cells[2].empty()) throw std::runtime_error(folder + family + ".tsv: not line, row, reason: " + text);
+            rows[cells[0]][cells[1]] = cells[2];
+        }
+    }
+    return rows;
+}
 
 // The lines whose shipped product data does not yet offer all that their
 // rows test, with the number of their rows that therefore cannot act (the
 // test's message lists them): a line's count only goes down, to none, as
 // its product data comes to offer what its rows test.
 const std::map<std::string, size_t> kRowsShortOfProductData = {
-    {"VBUE", 15}, {"VBUZ", 8}, {"BUFV", 8}, {"DQ83", 9}, {"PVUE", 11}, {"PJSY", 17}, {"PLUZ", 14}, {"PNYB", 11},
-    {"PDKL", 29}, {"PRZB", 9}, {"PRZK", 24}, {"DXUZ", 4}, {"DN28", 37}, {"DK48", 7}, {"DS48", 35}, {"DNJB", 21},
-    {"DRUN", 14}, {"DWNY", 15}, {"DRUE", 1}, {"DEKV", 12}, {"DR83", 5}, {"DS83", 12}, {"DWFY", 12}, {"DRYW", 7},
-    {"DRKW", 12}, {"DRKX", 5}, {"DV98", 7}, {"2923", 1}, {"4483", 4}, {"XFKY", 5}, {"JNR", 1}, {"JNR5", 1},
-    {"RZKX", 31}, {"RZKH", 33}, {"1773", 16}, {"177H", 16}, {"BOC", 38}, {"BOCH", 38}, {"BCH", 38}, {"XALH", 23}};
+    // caldris
+    {"VBUE", 15}, {"VBUZ", 8}, {"BUFV", 8}, {"DQ83", 9},
+
+    // fennic
+    {"PVUE", 11}, {"PJSY", 17}, {"PLUZ", 14}, {"PNYB", 11}, {"PDKL", 29}, {"PRZB", 9}, {"PRZK", 24},
+
+    // ostrel
+    {"DXUZ", 4}, {"DN28", 37}, {"DK48", 7}, {"DS48", 35}, {"DNJB", 21}, {"DRUN", 14}, {"DWNY", 15}, {"DRUE", 1},
+    {"DEKV", 12}, {"DR83", 5}, {"DS83", 12}, {"DWFY", 12}, {"DRYW", 7}, {"DRKW", 12}, {"DRKX", 5}, {"DV98", 7},
+
+    // quenta
+    {"2923", 1}, {"4483", 4}, {"XFKY", 5},
+
+    // quillsp
+    {"JNR", 1}, {"JNR5", 1}, {"RZKX", 31}, {"RZKH", 33}, {"1773", 16}, {"177H", 16}, {"BOC", 38}, {"BOCH", 38},
+    {"BCH", 38}, {"XALH", 23},
+};
 
 // The rule members' data (deviceinterface/rules, uicomponent/rules): each
 // member's gate definitions and the call rows that run it.
@@ -835,8 +864,9 @@ TEST_P(ProductLineTour, ItsSheetsShowAndItsTablesReachTheEngine) {
         // that it acts on the shipped queue, but those listed with their
         // reason.
         std::map<std::string, std::string> cannotAct = RowsThatCannotAct(model, line);
-        const auto known = kRowsThatCannotAct.find(id);
-        if (known != kRowsThatCannotAct.end()) {
+        static const std::map<std::string, std::map<std::string, std::string>> listed = RowsListedAsUnableToAct();
+        const auto known = listed.find(id);
+        if (known != listed.end()) {
             for (const auto& [row, reason] : known->second)
                 EXPECT_EQ(cannotAct.erase(row), 1u) << row << " acts now (" << reason << "): take it out of the exceptions";
         }
