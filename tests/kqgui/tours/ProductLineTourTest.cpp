@@ -325,10 +325,6 @@ const std::map<std::string, size_t> kRowsShortOfProductData = {
 
     // quenta
     {"2923", 1}, {"4483", 4}, {"XFKY", 5},
-
-    // quillsp
-    {"JNR", 1}, {"JNR5", 1}, {"RZKX", 31}, {"RZKH", 33}, {"1773", 16}, {"177H", 16}, {"BOC", 38}, {"BOCH", 38},
-    {"BCH", 38}, {"XALH", 23},
 };
 
 // The rule members' data (deviceinterface/rules, uicomponent/rules): each
@@ -599,7 +595,8 @@ const std::set<std::string>& NamedByProductData() {
 
 std::string NotOfferedBy(kqrules::DeviceRuleQueue& queue, const std::string& when) {
     static const std::regex op("`(EQUAL_TO|NOT_EQUAL_TO|GREATER_THAN|GREATER_THAN_OR_EQUAL_TO|LESS_THAN|LESS_THAN_OR_EQUAL_TO)`");
-    static const std::regex keyword("`([a-z0-9][a-z0-9+._-]*)`");
+    // A keyword may hold capitals after its first character (`taiwan-16K-194x267`).
+    static const std::regex keyword("`([a-z0-9][A-Za-z0-9+._-]*)`");
     static const std::regex context(" in `?([$A-Za-z]+)`?");
     std::string missing;
     for (const std::string& condition : SplitConditions(when)) {
