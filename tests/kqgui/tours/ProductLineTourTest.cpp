@@ -5,15 +5,17 @@
 // nothing wrong (the document sheet's of a line that offers more than its
 // family's model), the engine gets the line's rows (those of the tables
 // only product lines run, and those its family's tables gate on its
-// product id or model name), a fresh job carries each default of the
-// line's product data as a value its rules allow, and the paper page shows
-// the job's print quality and names the output bins apart.
+// product id or model name), each of those rows tests what the line's
+// product data offers (so that it acts there), a fresh job carries each
+// default of the line's product data as a value its rules allow, and the
+// paper page shows the job's print quality and names the output bins apart.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -285,6 +287,46 @@ const std::map<std::string, std::map<std::string, size_t>> kLineTables = {
     {"763H", {{"AddProductionConstraintsHalftone", 1}, {"AddQuillSP763UIConstraints", 2}}},
 };
 
+// The line's rows whose When the line's product data legitimately cannot
+// offer, by line and traced row ("member row"), each with its reason: the
+// family files of rows_that_cannot_act/ (line, row, reason).
+std::map<std::string, std::map<std::string, std::string>> RowsListedAsUnableToAct() {
+    std::map<std::string, std::map<std::string, std::string>> rows;
+    const std::string folder = std::string(KQ_PRODUCT_TABLES) + "/../../tests/kqgui/tours/rows_that_cannot_act/";
+    for (const char* family : {"caldris", "fennic", "ostrel", "quenta", "quillsp"}) {
+        std::ifstream in(folder + family + ".tsv");
+        if (!in) continue;
+        for (std::string text; std::getline(in, text);) {
+            if (text.empty() || text[0] == '#') continue;
+            std::vector<std::string> cells;
+            std::stringstream split(text);
+            for (std::string cell; std::getline(split, cell, '\t');) cells.push_back(cell);
+            if (cells.size() != 3 || cells[2].empty()) throw std::runtime_error(folder + family + ".tsv: not line, row, reason: " + text);
+            rows[cells[0]][cells[1]] = cells[2];
+        }
+    }
+    return rows;
+}
+
+// The lines whose shipped product data does not yet offer all that their
+// rows test, with the number of their rows that therefore cannot act (the
+// test's message lists them): a line's count only goes down, to none, as
+// its product data comes to offer what its rows test.
+const std::map<std::string, size_t> kRowsShortOfProductData = {
+    // caldris
+    {"VBUE", 15}, {"VBUZ", 8}, {"BUFV", 8}, {"DQ83", 9},
+
+    // fennic
+    {"PVUE", 11}, {"PJSY", 17}, {"PLUZ", 14}, {"PNYB", 11}, {"PDKL", 29}, {"PRZB", 9}, {"PRZK", 24},
+
+    // ostrel
+    {"DXUZ", 4}, {"DN28", 37}, {"DK48", 7}, {"DS48", 35}, {"DNJB", 21}, {"DRUN", 14}, {"DWNY", 15}, {"DRUE", 1},
+    {"DEKV", 12}, {"DR83", 5}, {"DS83", 12}, {"DWFY", 12}, {"DRYW", 7}, {"DRKW", 12}, {"DRKX", 5}, {"DV98", 7},
+
+    // quenta
+    {"2923", 1}, {"4483", 4}, {"XFKY", 5},
+};
+
 // The rule members' data (deviceinterface/rules, uicomponent/rules): each
 // member's gate definitions and the call rows that run it.
 class RuleData {
@@ -495,6 +537,165 @@ std::string Joined(const std::vector<std::string>& keywords) {
     return joined;
 }
 
+// What a line's row tests (its When) that the shipped queue does not offer,
+// so that the row cannot act there: a feature the queue does not support,
+// or none of the values an EQUAL_TO compares it with ("unspecified" always
+// counts, and so does a feature the driver makes itself, which no product
+// data names). A condition that holds on an unsupported feature, a local
+// set's value and a number only need the feature; a feature in media collections
+// (a media context, the local set $Media) counts where the job's media
+// collections offer it, one in $Eff where the job's effective collection does.
+std::vector<std::string> SplitConditions(const std::string& when) {
+    std::vector<std::string> parts;
+    int depth = 0;
+    bool quoted = false;
+    size_t start = 0;
+    for (size_t i = 0; i < when.size(); ++i) {
+        const char c = when[i];
+        if (c == '`') quoted = !quoted;
+        if (quoted) continue;
+        if (c == '(' || c == '{') ++depth;
+        if (c == ')' || c == '}') --depth;
+        if (depth == 0 && when.compare(i, 5, " and ") == 0) {
+            parts.push_back(when.substr(start, i - start));
+            start = i + 5;
+        }
+    }
+    parts.push_back(when.substr(start));
+    return parts;
+}
+
+// The keywords the package's shipped product data names (the capability
+// documents of the families' models and of every shipped line): a feature
+// none of them names is made by the driver itself (the finishing managers'
+// zdrv-ui-finshing- features, the driver's own language, the UI's private
+// features), so that no product data offers it by design.
+const std::set<std::string>& NamedByProductData() {
+    static const std::set<std::string> named = [] {
+        std::vector<std::string> documents;
+        for (int family = 8430; family <= 8434; ++family) documents.push_back(kqrules::FamilyProductDocument(family));
+        for (const std::string& id : kqrules::ShippedLineIds())
+            documents.push_back(kqrules::ReadShippedLine(id).document);
+        static const std::regex word("[a-z0-9][a-z0-9+._-]*");
+        static const std::string kSupported = "-supported";
+        std::set<std::string> words;
+        for (const std::string& document : documents) {
+            for (std::sregex_iterator it(document.begin(), document.end(), word), end; it != end; ++it) {
+                const std::string found = it->str();
+                words.insert(found);
+                if (found.size() > kSupported.size() &&
+                    found.compare(found.size() - kSupported.size(), kSupported.size(), kSupported) == 0)
+                    words.insert(found.substr(0, found.size() - kSupported.size()));
+            }
+        }
+        return words;
+    }();
+    return named;
+}
+
+std::string NotOfferedBy(kqrules::DeviceRuleQueue& queue, const std::string& when) {
+    static const std::regex op("`(EQUAL_TO|NOT_EQUAL_TO|GREATER_THAN|GREATER_THAN_OR_EQUAL_TO|LESS_THAN|LESS_THAN_OR_EQUAL_TO)`");
+    // A keyword may hold capitals after its first character (`taiwan-16K-194x267`).
+    static const std::regex keyword("`([a-z0-9][A-Za-z0-9+._-]*)`");
+    static const std::regex context(" in `?([$A-Za-z]+)`?");
+    std::string missing;
+    for (const std::string& condition : SplitConditions(when)) {
+        if (condition.find("CONDITION_TRUE_IF_FEATURE_UNSUPPORTED") != std::string::npos) continue;
+        std::smatch comparison;
+        if (!std::regex_search(condition, comparison, op)) continue;
+        std::string operand = comparison.prefix().str();
+        const std::string compared = comparison.suffix().str();
+        const std::string how = comparison[1];
+        std::string within;
+        std::smatch in;
+        if (std::regex_search(operand, in, context)) {
+            within = in[1];
+            operand = in.prefix().str();
+        }
+        std::vector<std::string> keywords;
+        for (std::sregex_iterator it(operand.begin(), operand.end(), keyword), end; it != end; ++it)
+            keywords.push_back((*it)[1]);
+        if (keywords.empty() || NamedByProductData().count(keywords.back()) == 0) continue;
+        // Where the feature stands at the job level: as written, or inside
+        // the job's (effective) media collection.
+        std::vector<std::vector<std::string>> candidates;
+        if (within.find("MediaCol") != std::string::npos || within == "$Media") {
+            std::vector<std::string> media = {"media-col"}, effective = {"zdrv-effective-col", "media-col"};
+            media.insert(media.end(), keywords.begin(), keywords.end());
+            effective.insert(effective.end(), keywords.begin(), keywords.end());
+            candidates = {effective, media};
+        }
+        if (within == "$Eff") {
+            std::vector<std::string> effective = {"zdrv-effective-col"};
+            effective.insert(effective.end(), keywords.begin(), keywords.end());
+            candidates.push_back(effective);
+        }
+        candidates.push_back(keywords);
+        FeatureIdWithContext found;
+        bool supported = false;
+        for (const std::vector<std::string>& candidate : candidates) {
+            FeatureIdWithContext path;
+            try {
+                for (const std::string& component : candidate) path.PushFeature(FeatureId(CZString(component.c_str())));
+            } catch (const std::exception&) {
+                continue;
+            }
+            if (queue.Services().IsFeatureSupported(path, true)) {
+                found = path;
+                supported = true;
+                break;
+            }
+        }
+        if (!supported) {
+            missing += "`" + Joined(keywords) + "`; ";
+            continue;
+        }
+        // The values an EQUAL_TO names (not another feature's, not a local set's).
+        if (how != "EQUAL_TO" || compared.find("feature `") != std::string::npos) continue;
+        const std::string values = compared.substr(0, compared.find(" ("));
+        std::vector<std::string> named;
+        for (std::sregex_iterator it(values.begin(), values.end(), keyword), end; it != end; ++it)
+            named.push_back((*it)[1]);
+        if (named.empty() || std::find(named.begin(), named.end(), "unspecified") != named.end()) continue;
+        OptionFeatureRef ref = queue.Services().GetOptionFeature(found);
+        std::unique_ptr<const OptionCapability> offered = ref.GetOptionCapabilities();
+        if (!offered) continue;
+        bool any = false;
+        for (int i = 0; i < offered->GetNumberOfValues() && !any; ++i) {
+            const std::string value = kqguitest::Narrow(offered->GetOptionWithState(i).GetValueId().GetValueName().c_str());
+            any = std::find(named.begin(), named.end(), value) != named.end();
+        }
+        if (!any) {
+            std::string list;
+            for (const std::string& value : named) list += (list.empty() ? "`" : ", `") + value + "`";
+            missing += "`" + Joined(keywords) + "` " + list + "; ";
+        }
+    }
+    return missing;
+}
+
+// Each of the line's rows of the trace (as LineRows takes them) whose When
+// the queue does not offer, "member row: what", one a line.
+std::map<std::string, std::string> RowsThatCannotAct(kqrules::DeviceRuleQueue& queue, const kqrules::ShippedLine& line) {
+    static const RuleData data;
+    std::map<std::string, std::string> rows;
+    for (const std::string& entry : queue.trace) {
+        const std::string member = entry.substr(0, entry.find(' '));
+        const kqrules::DataLine* row = nullptr;
+        try {
+            row = kqrules::FindTracedLine(entry);
+        } catch (const std::exception&) {
+            continue;  // rows of the finishing helpers, which test no product data
+        }
+        if (row == nullptr ||
+            !(data.RunsForLinesOnly(member) || RuleData::NamesLine(data.Written(member, row->gate), &line)))
+            continue;
+        const std::string missing = NotOfferedBy(queue, row->trigger);
+        if (!missing.empty()) rows[entry] = missing;
+    }
+    return rows;
+}
+
 // The product data's defaults a fresh queue's job does not carry as a value
 // its rules allow, one a line: a default the rules took out of the
 // feature's values or disable, or one the engine moved the job away from.
@@ -656,6 +857,21 @@ TEST_P(ProductLineTour, ItsSheetsShowAndItsTablesReachTheEngine) {
         const std::map<std::string, size_t> none;
         EXPECT_EQ(rows, wanted == kLineTables.end() ? none : wanted->second) << got;
         kqrules::DeviceRuleQueue& model = queue.queue.Queue();
+        // Each of those rows tests what the line's product data offers, so
+        // that it acts on the shipped queue, but those listed with their
+        // reason.
+        std::map<std::string, std::string> cannotAct = RowsThatCannotAct(model, line);
+        static const std::map<std::string, std::map<std::string, std::string>> listed = RowsListedAsUnableToAct();
+        const auto known = listed.find(id);
+        if (known != listed.end()) {
+            for (const auto& [row, reason] : known->second)
+                EXPECT_EQ(cannotAct.erase(row), 1u) << row << " acts now (" << reason << "): take it out of the exceptions";
+        }
+        std::string unlisted;
+        for (const auto& [row, what] : cannotAct) unlisted += row + ": " + what + "\n";
+        const auto shortOf = kRowsShortOfProductData.find(id);
+        EXPECT_EQ(cannotAct.size(), shortOf == kRowsShortOfProductData.end() ? 0u : shortOf->second)
+            << "the line's rows that test what its product data does not offer:\n" << unlisted;
         EXPECT_EQ(DefaultsNotCarried(model, line.document), "") << "the document sheet's model";
         const FeatureIdWithContext quality(FeatureId(CZString(u"print-quality-level")));
         const bool qualityOffered = model.Services().IsFeatureSupported(quality, true);
