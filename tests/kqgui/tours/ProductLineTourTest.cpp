@@ -319,10 +319,6 @@ const std::map<std::string, size_t> kRowsShortOfProductData = {
     // fennic
     {"PVUE", 11}, {"PJSY", 17}, {"PLUZ", 14}, {"PNYB", 11}, {"PDKL", 29}, {"PRZB", 9}, {"PRZK", 24},
 
-    // ostrel
-    {"DXUZ", 4}, {"DN28", 37}, {"DK48", 7}, {"DS48", 35}, {"DNJB", 21}, {"DRUN", 14}, {"DWNY", 15}, {"DRUE", 1},
-    {"DEKV", 12}, {"DR83", 5}, {"DS83", 12}, {"DWFY", 12}, {"DRYW", 7}, {"DRKW", 12}, {"DRKX", 5}, {"DV98", 7},
-
     // quenta
     {"2923", 1}, {"4483", 4}, {"XFKY", 5},
 };
@@ -650,9 +646,13 @@ std::string NotOfferedBy(kqrules::DeviceRuleQueue& queue, const std::string& whe
             missing += "`" + Joined(keywords) + "`; ";
             continue;
         }
-        // The values an EQUAL_TO names (not another feature's, not a local set's).
+        // The values an EQUAL_TO names (not another feature's, not a local set's),
+        // up to the condition's options: a value's number "(6810)" is not one.
         if (how != "EQUAL_TO" || compared.find("feature `") != std::string::npos) continue;
-        const std::string values = compared.substr(0, compared.find(" ("));
+        static const std::regex options(" \\((?![0-9])");
+        std::smatch optionsAt;
+        const std::string values =
+            std::regex_search(compared, optionsAt, options) ? optionsAt.prefix().str() : compared;
         std::vector<std::string> named;
         for (std::sregex_iterator it(values.begin(), values.end(), keyword), end; it != end; ++it)
             named.push_back((*it)[1]);
