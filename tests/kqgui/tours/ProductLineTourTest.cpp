@@ -313,18 +313,9 @@ std::map<std::string, std::map<std::string, std::string>> RowsListedAsUnableToAc
 // test's message lists them): a line's count only goes down, to none, as
 // its product data comes to offer what its rows test.
 const std::map<std::string, size_t> kRowsShortOfProductData = {
-    // caldris
-    {"VBUE", 15}, {"VBUZ", 8}, {"BUFV", 8}, {"DQ83", 9},
-
-    // fennic
-    {"PVUE", 11}, {"PJSY", 17}, {"PLUZ", 14}, {"PNYB", 11}, {"PDKL", 29}, {"PRZB", 9}, {"PRZK", 24},
-
     // ostrel
     {"DXUZ", 4}, {"DN28", 37}, {"DK48", 7}, {"DS48", 35}, {"DNJB", 21}, {"DRUN", 14}, {"DWNY", 15}, {"DRUE", 1},
     {"DEKV", 12}, {"DR83", 5}, {"DS83", 12}, {"DWFY", 12}, {"DRYW", 7}, {"DRKW", 12}, {"DRKX", 5}, {"DV98", 7},
-
-    // quenta
-    {"2923", 1}, {"4483", 4}, {"XFKY", 5},
 
     // quillsp
     {"JNR", 1}, {"JNR5", 1}, {"RZKX", 31}, {"RZKH", 33}, {"1773", 16}, {"177H", 16}, {"BOC", 38}, {"BOCH", 38},
@@ -597,7 +588,37 @@ const std::set<std::string>& NamedByProductData() {
     return named;
 }
 
-std::string NotOfferedBy(kqrules::DeviceRuleQueue& queue, const std::string& when) {
+// The values a capability document lists as supported for a feature path
+// (its "<feature>-supported" inside the path's collections), or for the
+// path's most general context that it lists (media-col/input-tray for
+// zdrv-effective-col/media-col/input-tray).
+std::vector<std::string> DocumentValues(const std::string& document, std::vector<std::string> path) {
+    const std::string capabilities = document.substr(0, document.find("<default-settings-attributes>"));
+    const std::regex opens("^\\s*<([^ >/]+) syntax=\"(collection|1setOf)\">\\s*$");
+    const std::regex closes("^\\s*</([^ >]+)>\\s*$");
+    const std::regex value("^\\s*<value syntax=\"keyword\">([^<]*)</value>\\s*$");
+    for (; !path.empty(); path.erase(path.begin())) {
+        std::vector<std::string> at, values;
+        const std::vector<std::string> parent(path.begin(), path.end() - 1);
+        const std::string wanted = path.back() + "-supported";
+        std::stringstream lines(capabilities);
+        for (std::string line; std::getline(lines, line);) {
+            std::smatch match;
+            if (std::regex_match(line, match, opens)) {
+                at.push_back(match[1]);
+            } else if (std::regex_match(line, match, closes)) {
+                if (!at.empty()) at.pop_back();
+            } else if (std::regex_match(line, match, value) && !at.empty() && at.back() == wanted &&
+                       std::vector<std::string>(at.begin(), at.end() - 1) == parent) {
+                values.push_back(match[1]);
+            }
+        }
+        if (!values.empty()) return values;
+    }
+    return {};
+}
+
+std::string NotOfferedBy(kqrules::DeviceRuleQueue& queue, const std::string& document, const std::string& when) {
     static const std::regex op("`(EQUAL_TO|NOT_EQUAL_TO|GREATER_THAN|GREATER_THAN_OR_EQUAL_TO|LESS_THAN|LESS_THAN_OR_EQUAL_TO)`");
     static const std::regex keyword("`([a-z0-9][a-z0-9+._-]*)`");
     static const std::regex context(" in `?([$A-Za-z]+)`?");
@@ -635,6 +656,7 @@ std::string NotOfferedBy(kqrules::DeviceRuleQueue& queue, const std::string& whe
         }
         candidates.push_back(keywords);
         FeatureIdWithContext found;
+        std::vector<std::string> foundPath;
         bool supported = false;
         for (const std::vector<std::string>& candidate : candidates) {
             FeatureIdWithContext path;
@@ -645,6 +667,7 @@ std::string NotOfferedBy(kqrules::DeviceRuleQueue& queue, const std::string& whe
             }
             if (queue.Services().IsFeatureSupported(path, true)) {
                 found = path;
+                foundPath = candidate;
                 supported = true;
                 break;
             }
@@ -660,6 +683,7 @@ std::string NotOfferedBy(kqrules::DeviceRuleQueue& queue, const std::string& whe
         for (std::sregex_iterator it(values.begin(), values.end(), keyword), end; it != end; ++it)
             named.push_back((*it)[1]);
         if (named.empty() || std::find(named.begin(), named.end(), "unspecified") != named.end()) continue;
+        if (found.GetFeatureId().GetUniqueSyntax() != AttributeValue::AVTE_OPTION) continue;  // `true`, a number
         OptionFeatureRef ref = queue.Services().GetOptionFeature(found);
         std::unique_ptr<const OptionCapability> offered = ref.GetOptionCapabilities();
         if (!offered) continue;
@@ -668,6 +692,11 @@ std::string NotOfferedBy(kqrules::DeviceRuleQueue& queue, const std::string& whe
             const std::string value = kqguitest::Narrow(offered->GetOptionWithState(i).GetValueId().GetValueName().c_str());
             any = std::find(named.begin(), named.end(), value) != named.end();
         }
+        // A value the rules took out of the queue's values under the fresh
+        // job's settings (tray 6 without the high-capacity feeder) is still
+        // the product data's, and the row acts once the settings allow it.
+        for (const std::string& value : any ? std::vector<std::string>() : DocumentValues(document, foundPath))
+            any = any || std::find(named.begin(), named.end(), value) != named.end();
         if (!any) {
             std::string list;
             for (const std::string& value : named) list += (list.empty() ? "`" : ", `") + value + "`";
@@ -693,7 +722,7 @@ std::map<std::string, std::string> RowsThatCannotAct(kqrules::DeviceRuleQueue& q
         if (row == nullptr ||
             !(data.RunsForLinesOnly(member) || RuleData::NamesLine(data.Written(member, row->gate), &line)))
             continue;
-        const std::string missing = NotOfferedBy(queue, row->trigger);
+        const std::string missing = NotOfferedBy(queue, line.document, row->trigger);
         if (!missing.empty()) rows[entry] = missing;
     }
     return rows;
