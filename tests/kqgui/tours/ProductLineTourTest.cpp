@@ -534,10 +534,11 @@ std::string Joined(const std::vector<std::string>& keywords) {
 
 // What a line's row tests (its When) that the shipped queue does not offer,
 // so that the row cannot act there: a feature the queue does not support,
-// or none of the values an EQUAL_TO compares it with ("unspecified" always
-// counts, and so does a feature the driver makes itself, which no product
-// data names). A condition that holds on an unsupported feature, a local
-// set's value and a number only need the feature; a feature in media collections
+// or none of the values an EQUAL_TO compares it with, among the queue's or
+// the line's product data's ("unspecified" always counts, and so does a
+// feature the driver makes itself, which no product data names). A condition
+// that holds on an unsupported feature, a local set's value, a truth value
+// and a number only need the feature; a feature in media collections
 // (a media context, the local set $Media) counts where the job's media
 // collections offer it, one in $Eff where the job's effective collection does.
 std::vector<std::string> SplitConditions(const std::string& when) {
