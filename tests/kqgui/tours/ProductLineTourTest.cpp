@@ -696,8 +696,10 @@ std::string NotOfferedBy(kqrules::DeviceRuleQueue& queue, const std::string& doc
         // A value the rules took out of the queue's values under the fresh
         // job's settings (tray 6 without the high-capacity feeder) is still
         // the product data's, and the row acts once the settings allow it.
-        for (const std::string& value : any ? std::vector<std::string>() : DocumentValues(document, foundPath))
-            any = any || std::find(named.begin(), named.end(), value) != named.end();
+        if (!any) {
+            const std::vector<std::string> listed = DocumentValues(document, foundPath);
+            any = std::find_first_of(listed.begin(), listed.end(), named.begin(), named.end()) != listed.end();
+        }
         if (!any) {
             std::string list;
             for (const std::string& value : named) list += (list.empty() ? "`" : ", `") + value + "`";
