@@ -308,21 +308,6 @@ std::map<std::string, std::map<std::string, std::string>> RowsListedAsUnableToAc
     return rows;
 }
 
-// The lines whose shipped product data does not yet offer all that their
-// rows test, with the number of their rows that therefore cannot act (the
-// test's message lists them): a line's count only goes down, to none, as
-// its product data comes to offer what its rows test.
-const std::map<std::string, size_t> kRowsShortOfProductData = {
-    // caldris
-    {"VBUE", 15}, {"VBUZ", 8}, {"BUFV", 8}, {"DQ83", 9},
-
-    // fennic
-    {"PVUE", 11}, {"PJSY", 17}, {"PLUZ", 14}, {"PNYB", 11}, {"PDKL", 29}, {"PRZB", 9}, {"PRZK", 24},
-
-    // quenta
-    {"2923", 1}, {"4483", 4}, {"XFKY", 5},
-};
-
 // The rule members' data (deviceinterface/rules, uicomponent/rules): each
 // member's gate definitions and the call rows that run it.
 class RuleData {
@@ -535,10 +520,11 @@ std::string Joined(const std::vector<std::string>& keywords) {
 
 // What a line's row tests (its When) that the shipped queue does not offer,
 // so that the row cannot act there: a feature the queue does not support,
-// or none of the values an EQUAL_TO compares it with ("unspecified" always
-// counts, and so does a feature the driver makes itself, which no product
-// data names). A condition that holds on an unsupported feature, a local
-// set's value and a number only need the feature; a feature in media collections
+// or none of the values an EQUAL_TO compares it with, among the queue's or
+// the line's product data's ("unspecified" always counts, and so does a
+// feature the driver makes itself, which no product data names). A condition
+// that holds on an unsupported feature, a local set's value, a truth value
+// and a number only need the feature; a feature in media collections
 // (a media context, the local set $Media) counts where the job's media
 // collections offer it, one in $Eff where the job's effective collection does.
 std::vector<std::string> SplitConditions(const std::string& when) {
@@ -589,7 +575,37 @@ const std::set<std::string>& NamedByProductData() {
     return named;
 }
 
-std::string NotOfferedBy(kqrules::DeviceRuleQueue& queue, const std::string& when) {
+// The values a capability document lists as supported for a feature path
+// (its "<feature>-supported" inside the path's collections), or for the
+// path's most general context that it lists (media-col/input-tray for
+// zdrv-effective-col/media-col/input-tray).
+std::vector<std::string> DocumentValues(const std::string& document, std::vector<std::string> path) {
+    const std::string capabilities = document.substr(0, document.find("<default-settings-attributes>"));
+    const std::regex opens("^\\s*<([^ >/]+) syntax=\"(collection|1setOf)\">\\s*$");
+    const std::regex closes("^\\s*</([^ >]+)>\\s*$");
+    const std::regex value("^\\s*<value syntax=\"keyword\">([^<]*)</value>\\s*$");
+    for (; !path.empty(); path.erase(path.begin())) {
+        std::vector<std::string> at, values;
+        const std::vector<std::string> parent(path.begin(), path.end() - 1);
+        const std::string wanted = path.back() + "-supported";
+        std::stringstream lines(capabilities);
+        for (std::string line; std::getline(lines, line);) {
+            std::smatch match;
+            if (std::regex_match(line, match, opens)) {
+                at.push_back(match[1]);
+            } else if (std::regex_match(line, match, closes)) {
+                if (!at.empty()) at.pop_back();
+            } else if (std::regex_match(line, match, value) && !at.empty() && at.back() == wanted &&
+                       std::vector<std::string>(at.begin(), at.end() - 1) == parent) {
+                values.push_back(match[1]);
+            }
+        }
+        if (!values.empty()) return values;
+    }
+    return {};
+}
+
+std::string NotOfferedBy(kqrules::DeviceRuleQueue& queue, const std::string& document, const std::string& when) {
     static const std::regex op("`(EQUAL_TO|NOT_EQUAL_TO|GREATER_THAN|GREATER_THAN_OR_EQUAL_TO|LESS_THAN|LESS_THAN_OR_EQUAL_TO)`");
     // A keyword may hold capitals after its first character (`taiwan-16K-194x267`).
     static const std::regex keyword("`([a-z0-9][A-Za-z0-9+._-]*)`");
@@ -628,6 +644,7 @@ std::string NotOfferedBy(kqrules::DeviceRuleQueue& queue, const std::string& whe
         }
         candidates.push_back(keywords);
         FeatureIdWithContext found;
+        std::vector<std::string> foundPath;
         bool supported = false;
         for (const std::vector<std::string>& candidate : candidates) {
             FeatureIdWithContext path;
@@ -638,6 +655,7 @@ std::string NotOfferedBy(kqrules::DeviceRuleQueue& queue, const std::string& whe
             }
             if (queue.Services().IsFeatureSupported(path, true)) {
                 found = path;
+                foundPath = candidate;
                 supported = true;
                 break;
             }
@@ -657,6 +675,7 @@ std::string NotOfferedBy(kqrules::DeviceRuleQueue& queue, const std::string& whe
         for (std::sregex_iterator it(values.begin(), values.end(), keyword), end; it != end; ++it)
             named.push_back((*it)[1]);
         if (named.empty() || std::find(named.begin(), named.end(), "unspecified") != named.end()) continue;
+        if (found.GetFeatureId().GetUniqueSyntax() != AttributeValue::AVTE_OPTION) continue;  // `true`, a number
         OptionFeatureRef ref = queue.Services().GetOptionFeature(found);
         std::unique_ptr<const OptionCapability> offered = ref.GetOptionCapabilities();
         if (!offered) continue;
@@ -664,6 +683,13 @@ std::string NotOfferedBy(kqrules::DeviceRuleQueue& queue, const std::string& whe
         for (int i = 0; i < offered->GetNumberOfValues() && !any; ++i) {
             const std::string value = kqguitest::Narrow(offered->GetOptionWithState(i).GetValueId().GetValueName().c_str());
             any = std::find(named.begin(), named.end(), value) != named.end();
+        }
+        // A value the rules took out of the queue's values under the fresh
+        // job's settings (tray 6 without the high-capacity feeder) is still
+        // the product data's, and the row acts once the settings allow it.
+        if (!any) {
+            const std::vector<std::string> listed = DocumentValues(document, foundPath);
+            any = std::find_first_of(listed.begin(), listed.end(), named.begin(), named.end()) != listed.end();
         }
         if (!any) {
             std::string list;
@@ -690,7 +716,7 @@ std::map<std::string, std::string> RowsThatCannotAct(kqrules::DeviceRuleQueue& q
         if (row == nullptr ||
             !(data.RunsForLinesOnly(member) || RuleData::NamesLine(data.Written(member, row->gate), &line)))
             continue;
-        const std::string missing = NotOfferedBy(queue, row->trigger);
+        const std::string missing = NotOfferedBy(queue, line.document, row->trigger);
         if (!missing.empty()) rows[entry] = missing;
     }
     return rows;
@@ -869,9 +895,8 @@ TEST_P(ProductLineTour, ItsSheetsShowAndItsTablesReachTheEngine) {
         }
         std::string unlisted;
         for (const auto& [row, what] : cannotAct) unlisted += row + ": " + what + "\n";
-        const auto shortOf = kRowsShortOfProductData.find(id);
-        EXPECT_EQ(cannotAct.size(), shortOf == kRowsShortOfProductData.end() ? 0u : shortOf->second)
-            << "the line's rows that test what its product data does not offer:\n" << unlisted;
+        EXPECT_TRUE(cannotAct.empty()) << "the line's rows that test what its product data does not offer:\n"
+                                       << unlisted;
         EXPECT_EQ(DefaultsNotCarried(model, line.document), "") << "the document sheet's model";
         const FeatureIdWithContext quality(FeatureId(CZString(u"print-quality-level")));
         const bool qualityOffered = model.Services().IsFeatureSupported(quality, true);
