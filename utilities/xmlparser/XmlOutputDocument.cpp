@@ -81,6 +81,8 @@ Text Utf8(const CZString& text) {
 bool SameName(const Text& name, const CZString& wide) {
     const char16_t* units = wide.c_str();
     const size_t length = static_cast<size_t>(wide.GetLength());
+    // A unit is at least one byte of UTF-8: a shorter name is another.
+    if (name.size() < length) return false;
     for (size_t i = 0; i < length; ++i) {
         if (units[i] >= 0x80) return name == AsText(ToXmlText(wide));
         if (i >= name.size() || static_cast<unsigned char>(name[i]) != units[i]) return false;
