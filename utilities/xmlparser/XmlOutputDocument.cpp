@@ -1,6 +1,7 @@
 #include "utilities/xmlparser/XmlOutputDocument.h"
 
 #include <libxml/SAX2.h>
+#include <libxml/dict.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/tree.h>
@@ -80,6 +81,8 @@ Text Utf8(const CZString& text) {
 bool SameName(const Text& name, const CZString& wide) {
     const char16_t* units = wide.c_str();
     const size_t length = static_cast<size_t>(wide.GetLength());
+    // A unit is at least one byte of UTF-8: a shorter name is another.
+    if (name.size() < length) return false;
     for (size_t i = 0; i < length; ++i) {
         if (units[i] >= 0x80) return name == AsText(ToXmlText(wide));
         if (i >= name.size() || static_cast<unsigned char>(name[i]) != units[i]) return false;
@@ -621,6 +624,51 @@ struct TableReader : XmlReadBounds {
 
 XmlOutputDocument::XmlOutputDocument(std::shared_ptr<State> state) : m_state(std::move(state)) {}
 
+namespace {
+
+// The dictionary of names this thread's last reads made, given to the next
+// read's parser in place of its new one: the documents a thread reads name
+// mostly the same elements and attributes, found there instead of added.
+// It goes when it holds more than kMostKept bytes of names; it keeps the
+// limit of the parser that made it, so a read finds no more room for names
+// than a new dictionary gives (a document refused for it takes the tree).
+struct KeptNames {
+    static constexpr size_t kMostKept = 64 * 1024;
+    xmlDictPtr dict = nullptr;
+    ~KeptNames() {
+        if (dict != nullptr) xmlDictFree(dict);
+    }
+    void GiveTo(xmlParserCtxtPtr parser) {
+        if (dict != nullptr && xmlDictGetUsage(dict) > kMostKept) {
+            xmlDictFree(dict);
+            dict = nullptr;
+        }
+        if (parser->dict == nullptr) return;
+        if (dict == nullptr) {
+            // The parser's own, kept from now on.
+            dict = parser->dict;
+            xmlDictReference(dict);
+            return;
+        }
+        // The names the parser compares by their address.
+        const xmlChar* xml = xmlDictLookup(dict, BAD_CAST "xml", 3);
+        const xmlChar* xmlns = xmlDictLookup(dict, BAD_CAST "xmlns", 5);
+        const xmlChar* xmlNamespace = xmlDictLookup(dict, XML_XML_NAMESPACE, 36);
+        if (xml == nullptr || xmlns == nullptr || xmlNamespace == nullptr) return;
+        const size_t limit = xmlDictSetLimit(parser->dict, 0);
+        xmlDictSetLimit(dict, limit);
+        xmlDictReference(dict);
+        xmlDictFree(parser->dict);
+        parser->dict = dict;
+        parser->str_xml = xml;
+        parser->str_xmlns = xmlns;
+        parser->str_xml_ns = xmlNamespace;
+    }
+};
+
+}  // namespace
+
+
 XmlOutputDocument::~XmlOutputDocument() = default;
 
 namespace {
@@ -702,6 +750,8 @@ std::unique_ptr<XmlOutputDocument> XmlOutputDocument::Read(const unsigned char* 
     TableReader reader(*state);
     xmlParserCtxtPtr parser = NewXmlParserContext(bytes, count, reader);
     if (parser == nullptr) return nullptr;
+    thread_local KeptNames names;
+    names.GiveTo(parser);
     state->nodes.reserve(count / 32 + 4);
     xmlSAXHandler& sax = *parser->sax;
     // Blanks the parser may call ignorable would need the tree to tell.

@@ -62,11 +62,13 @@ bool Scan(const char* text, size_t size, unsigned& defaults, Excess& excess) {
         const bool list = size - open >= kListLength && std::memcmp(text + open, kList, kListLength) == 0;
         if (!list) {
             // Every attribute has its '=' before the next '<': a tag with no
-            // more of them than the bound needs no closer look.
+            // more of them than the bound needs no closer look, nor one too
+            // short to hold more.
             const void* next = std::memchr(text + open + 1, '<', size - open - 1);
             const size_t end = next == nullptr ? size : static_cast<size_t>(static_cast<const char*>(next) - text);
-            if (static_cast<size_t>(std::count(text + open + 1, text + end, '=')) <=
-                MicrosoftXmlParser::kMaxAttributesPerElement) {
+            if (end - open - 1 <= MicrosoftXmlParser::kMaxAttributesPerElement ||
+                static_cast<size_t>(std::count(text + open + 1, text + end, '=')) <=
+                    MicrosoftXmlParser::kMaxAttributesPerElement) {
                 at = end;
                 continue;
             }

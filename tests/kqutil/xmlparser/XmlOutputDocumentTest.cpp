@@ -157,4 +157,46 @@ TEST(XmlOutputDocumentTest, RefusalsMatchTheLibxml2Wrappers) {
               std::string(bytes.begin(), bytes.end()));
 }
 
+// Reads on one thread share the names the earlier ones made (until they
+// hold too many): each read of a document gives the same table, the "xml"
+// prefix and namespaced names included, before and after a document of
+// many names of its own.
+TEST(XmlOutputDocumentTest, ReadsOnOneThreadGiveTheSameTable) {
+    const std::string small =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><r xmlns:p=\"urn:x\"><p:e xml:space=\"preserve\" "
+        "syntax=\"text\"> a </p:e><f syntax=\"integer\">3</f></r>";
+    std::string many = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><r>";
+    for (int i = 0; i < 3000; ++i) many += "<name-of-its-own-" + std::to_string(i) + "-padded-to-be-long a=\"1\"/>";
+    many += "</r>";
+    const auto check = [&small] {
+        std::unique_ptr<XmlOutputDocument> document =
+            XmlOutputDocument::Read(reinterpret_cast<const unsigned char*>(small.data()), small.size());
+        ASSERT_TRUE(document);
+        std::unique_ptr<XmlDomNode> root = document->getDocumentElement()->getAsDomNode();
+        EXPECT_EQ(CZString(u"r"), root->getNodeName());
+        std::unique_ptr<XmlDomNode> first = root->getFirstChild();
+        EXPECT_EQ(CZString(u"p:e"), first->getNodeName());
+        CZString value;
+        EXPECT_TRUE(first->GetAttribute(CZString(u"xml:space"), value));
+        EXPECT_EQ(CZString(u"preserve"), value);
+        EXPECT_EQ(CZString(u" a "), first->getFirstChild()->getNodeValue());
+        std::unique_ptr<XmlDomNode> second = first->getNextSibling();
+        EXPECT_EQ(CZString(u"f"), second->getNodeName());
+        EXPECT_TRUE(second->GetAttribute(CZString(u"syntax"), value));
+        EXPECT_EQ(CZString(u"integer"), value);
+        EXPECT_FALSE(*second->getNextSibling());
+    };
+    check();
+    check();
+    for (int round = 0; round < 2; ++round) {
+        std::unique_ptr<XmlOutputDocument> large =
+            XmlOutputDocument::Read(reinterpret_cast<const unsigned char*>(many.data()), many.size());
+        ASSERT_TRUE(large);
+        std::unique_ptr<XmlDomNode> last = large->getDocumentElement()->getAsDomNode()->getFirstChild();
+        for (int i = 1; i < 3000; ++i) last = last->getNextSibling();
+        EXPECT_EQ(CZString(u"name-of-its-own-2999-padded-to-be-long"), last->getNodeName());
+        check();
+    }
+}
+
 }  // namespace xml_output_document_test
