@@ -83,6 +83,10 @@ std::uint32_t ConstraintEngineMkII::GetFeatureOrderNumber(const FeatureIdWithCon
     return found != m_featureOrder.end() ? found->second : 0;
 }
 
+void ConstraintEngineMkII::ReserveFeatureOrderNumbers(size_t count) {
+    m_featureOrder.reserve(m_featureOrder.size() + count);
+}
+
 std::uint32_t ConstraintEngineMkII::AssignFeatureOrderNumber(const FeatureIdWithContext& feature) {
     std::uint32_t number = m_nextOrderNumber++;
     m_featureOrder.insert(std::make_pair(feature, number));

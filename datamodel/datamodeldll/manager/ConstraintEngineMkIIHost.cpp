@@ -347,10 +347,8 @@ void ConstraintEngineMkIIHost::RegisterRecord(const SettingsInstanceId& instance
         m_recordReference = GetObserverRef(priority);
     const SharedPtr<ObserverRef> reference = m_recordReference;
     m_recordRegistrations.push_back(RecordRegistration{instance, setting, kinds, 0, priority});
-    for (size_t i = 0; i < count; ++i) {
-        m_services.RegisterObserver(reference, instance, setting, FeatureChangeId(kinds[i]));
-        ++m_recordRegistrations.back().count;
-    }
+    m_services.GetFeatureChangeObserverManagerRef().RegisterObserver(reference, instance, setting, kinds, count,
+                                                                     m_recordRegistrations.back().count);
 }
 
 void ConstraintEngineMkIIHost::Unregister(const SettingsInstanceId& instance, const SettingIdWithContext& setting,
