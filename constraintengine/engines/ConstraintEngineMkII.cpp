@@ -118,7 +118,7 @@ void ConstraintEngineMkII::ResetRunCounters() {
 void ConstraintEngineMkII::RunConstraintsOfFeature(const FeatureInfoSharedPtr& record, int priority) {
     if (!record) return;
     // The records keep the live constraints this engine made.
-    std::vector<IConstraintMkII*> constraints = record->GetParticipatingConstraints();
+    FeatureInfo::ConstraintList constraints = record->GetParticipatingConstraints();
     for (IConstraintMkII* participating : constraints) {
         ConstraintMkII* constraint = static_cast<ConstraintMkII*>(participating);
         if (static_cast<int>(constraint->GetPriority()) != priority) continue;

@@ -19,6 +19,7 @@
 #include "utilities/observermanager/NotificationBundle.h"
 #include "utilities/observermanager/ObserverRef.h"
 #include "datamodel/ground/ValueIds.h"
+#include "utilities/utilitiesdll/memory/SmallShared.h"
 
 using namespace DataModelIds;
 
@@ -46,8 +47,8 @@ bool IsCapabilityChange(FeatureChangeEnum change) {
 // The path a capability or feature notification names, as a feature path.
 std::shared_ptr<FeatureIdWithContext> AsFeaturePath(const SettingIdWithContext& setting) {
     if (const FeatureIdWithContext* feature = dynamic_cast<const FeatureIdWithContext*>(&setting))
-        return std::make_shared<FeatureIdWithContext>(*feature);
-    auto path = std::make_shared<FeatureIdWithContext>();
+        return MakeSmallShared<FeatureIdWithContext>(*feature);
+    auto path = MakeSmallShared<FeatureIdWithContext>();
     path->PushSettingIdWithContext(setting);
     return path;
 }
