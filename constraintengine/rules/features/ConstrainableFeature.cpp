@@ -84,7 +84,7 @@ ContextSetIterator ConstrainableFeature::GetContextSetIterator() const {
 
 bool ConstrainableFeature::IsRepresented(const FeatureIdWithContext& featureWithContext) const {
     if (featureWithContext.GetFeatureId().GetFeatureEnum() != m_feature.GetFeatureEnum()) return false;
-    bool contained = m_contexts && m_contexts->Contains(*featureWithContext.GetContext());
+    bool contained = m_contexts && m_contexts->ContainsContextOf(featureWithContext);
     return contained ? m_includeOrExclude == SET_INCLUDE : m_includeOrExclude == SET_EXCLUDE;
 }
 
