@@ -135,6 +135,7 @@ bool AppendRepresented(const FeatureId& feature, const ContextSet& contexts, ICo
     };
     std::vector<FeatureIdWithContext> existing;
     bool fetched = false;
+    records.reserve(records.size() + contexts.GetSize());
     for (ContextSetIterator it = contexts.GetIterator(); it.MoreContexts();) {
         const FeatureIdWithContext& context = it.GetItemThenIncrement();
         FeatureIdWithContext key(context);

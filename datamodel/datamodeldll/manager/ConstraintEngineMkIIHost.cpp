@@ -62,6 +62,7 @@ bool IsUnspecifiedOption(const AttributeValue& value) {
 // The key with every list item wildcarded but the trailing ones.
 std::unique_ptr<FeatureIdWithContext> WildcardContext(const FeatureIdWithContext& key) {
     std::vector<const AttributeId*> components;
+    components.reserve(key.GetNumberOfComponents());
     for (SettingIdWithContextIterator it = key.GetIterator(); it.MoreAttributeIds();) components.push_back(&it.GetNext());
     size_t leaf = components.size();
     while (leaf > 0 && components[leaf - 1]->GetAttributeIdType() == AttributeId::AIDE_LISTITEM) --leaf;
