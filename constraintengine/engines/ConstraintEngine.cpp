@@ -138,6 +138,8 @@ void ConstraintEngine::EvaluateConstraints(int, bool started, bool final) {
 
 void ConstraintEngine::RegisterContexts(const std::vector<FeatureIdWithContext>& contexts) {
     ConstraintEngineMkII* next = GetNextIntegrator();
+    m_contextIndexes.reserve(m_contextIndexes.size() + contexts.size());
+    if (next) next->ReserveFeatureOrderNumbers(contexts.size());
     for (const FeatureIdWithContext& context : contexts) {
         m_contextIndexes[context] = m_nextContextIndex;
         if (next) next->AssignFeatureOrderNumber(context);

@@ -83,6 +83,10 @@ std::uint32_t ConstraintEngineMkII::GetFeatureOrderNumber(const FeatureIdWithCon
     return found != m_featureOrder.end() ? found->second : 0;
 }
 
+void ConstraintEngineMkII::ReserveFeatureOrderNumbers(size_t count) {
+    m_featureOrder.reserve(m_featureOrder.size() + count);
+}
+
 std::uint32_t ConstraintEngineMkII::AssignFeatureOrderNumber(const FeatureIdWithContext& feature) {
     std::uint32_t number = m_nextOrderNumber++;
     m_featureOrder.insert(std::make_pair(feature, number));
@@ -114,7 +118,7 @@ void ConstraintEngineMkII::ResetRunCounters() {
 void ConstraintEngineMkII::RunConstraintsOfFeature(const FeatureInfoSharedPtr& record, int priority) {
     if (!record) return;
     // The records keep the live constraints this engine made.
-    std::vector<IConstraintMkII*> constraints = record->GetParticipatingConstraints();
+    FeatureInfo::ConstraintList constraints = record->GetParticipatingConstraints();
     for (IConstraintMkII* participating : constraints) {
         ConstraintMkII* constraint = static_cast<ConstraintMkII*>(participating);
         if (static_cast<int>(constraint->GetPriority()) != priority) continue;

@@ -90,6 +90,8 @@ public:
     void AddLiveConstraint(const ConstraintMkIISharedPtr& constraint) override;
     std::uint32_t GetFeatureOrderNumber(const FeatureIdWithContext& feature) const override;
     std::uint32_t AssignFeatureOrderNumber(const FeatureIdWithContext& feature) override;
+    // Room for count more numbers, assigned one by one after.
+    void ReserveFeatureOrderNumbers(size_t count);
     RepresentedRecordsKept* GetRepresentedRecordsKept() override { return m_kept; }
     // Adds the constraints for the items a list of collections gained.
     void OnListOfCollectionsChanged(const FeatureInfoSharedPtr& list) override;

@@ -1,8 +1,8 @@
 #include "datamodel/attributes/SharedFeatureIdSet.h"
 
-SharedFeatureIdSet::SharedFeatureIdSet() : m_set(new Set()) {}
+SharedFeatureIdSet::SharedFeatureIdSet() : m_set(SharedPtr<Set>::Make()) {}
 
-SharedFeatureIdSet::SharedFeatureIdSet(const Set& contents) : m_set(new Set(contents)) {}
+SharedFeatureIdSet::SharedFeatureIdSet(const Set& contents) : m_set(SharedPtr<Set>::Make(contents)) {}
 
 SharedFeatureIdSet::SharedFeatureIdSet(const SharedFeatureIdSet& other) = default;
 

@@ -9,12 +9,14 @@
 #include "utilities/ground/ExecutionContextIds.h"
 #include "utilities/ground/KqUtilApi.h"
 #include "utilities/ground/SharedPtr.h"
+#include "utilities/ground/SmallBlockCache.h"
 
 class KQUTIL_API ExecutionContextBase {
 public:
     ExecutionContextBase(int contextId, const CZString& file, const CZString& function, int line,
                          bool locationEmbeddedInMessage, const CZString& message);
     virtual ~ExecutionContextBase();
+    KQ_SMALL_BLOCKS
 
     // A message made by make when first read (or when the context outlives
     // its scope); make may refer to what lives through the scope.

@@ -4,6 +4,7 @@
 // from Notification; a NotificationBundle is the other kind of INotification.
 #include <memory>
 #include "utilities/ground/KqUtilApi.h"
+#include "utilities/ground/SmallBlockCache.h"
 #include "platform/system/WinTypes.h"
 
 class IObserverSubject;
@@ -13,6 +14,7 @@ class ObserverRef;
 class KQUTIL_API INotification {
 public:
     virtual ~INotification();
+    KQ_SMALL_BLOCKS
     virtual bool IsEqual(const INotification& other) const = 0;
     virtual bool LessThan(const INotification& other) const = 0;
     virtual std::unique_ptr<INotification> Clone() const = 0;

@@ -221,6 +221,7 @@ void ObserverManager::SendToWildcardEntries(const Notification& notification, co
     // A subject is kept from its second send on: most sent once are never
     // sent again (a model being made).
     const unsigned hash = subject.GetHashValue();
+    if (m_wildcardSeen.empty()) m_wildcardSeen.assign(kWildcardSeenSlots, 0);
     unsigned& seen = m_wildcardSeen[hash % kWildcardSeenSlots];
     if (seen != hash + 1) {
         seen = hash + 1;

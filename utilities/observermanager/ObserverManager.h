@@ -162,7 +162,8 @@ private:
     std::vector<WildcardChange> m_wildcardLog;
     // The hashes of subjects sent once (plus one, by hash modulo the slots).
     static constexpr std::size_t kWildcardSeenSlots = 512;
-    std::vector<unsigned> m_wildcardSeen = std::vector<unsigned>(kWildcardSeenSlots, 0);
+    // Made on the first wildcard send (most managers never make one).
+    std::vector<unsigned> m_wildcardSeen;
     std::vector<MarkedRemoval> m_marked;
     // ObserverRef::GetDestroyedObserverCount at the last walk of every
     // registration; a registered reference of a destroyed observer asks for

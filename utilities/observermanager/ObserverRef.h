@@ -4,6 +4,7 @@
 // managers and the staging areas. Ordered by priority, then observer id.
 #include "utilities/ground/CZString.h"
 #include "utilities/ground/KqUtilApi.h"
+#include "utilities/ground/SmallBlockCache.h"
 #include "platform/system/WinTypes.h"
 
 class INotification;
@@ -12,6 +13,7 @@ class IObserver;
 class KQUTIL_API ObserverRef {
 public:
     virtual ~ObserverRef();
+    KQ_SMALL_BLOCKS
     ObserverRef(const ObserverRef&) = delete;
     ObserverRef& operator=(const ObserverRef&) = delete;
 

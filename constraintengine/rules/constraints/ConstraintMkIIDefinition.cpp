@@ -108,7 +108,7 @@ void ConstraintMkIIDefinition::BuildInstance(const std::vector<RepresentedFeatur
 }
 
 void ConstraintMkIIDefinition::MakeConstraint(const FeatureInfoVector& records) {
-    std::vector<const FeatureInfo*> instance;
+    Instance instance;
     instance.reserve(records.size());
     for (const FeatureInfoSharedPtr& record : records) instance.push_back(record.get());
     if (!m_instances.insert(std::move(instance)).second) return;

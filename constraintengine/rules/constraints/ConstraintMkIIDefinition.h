@@ -30,6 +30,7 @@ public:
     // Keeps its own id and cache.
     ConstraintMkIIDefinition& operator=(const ConstraintMkIIDefinition& other);
     virtual ~ConstraintMkIIDefinition();
+    KQ_SMALL_BLOCKS
 
     std::uint32_t GetDefinitionId() const { return m_id; }
     bool operator<(const ConstraintMkIIDefinition& other) const { return m_id < other.m_id; }
@@ -88,7 +89,6 @@ private:
     std::map<std::shared_ptr<FeatureIdWithContext>, bool, KeyLess> m_listInvolvement;
     // The record combinations constraints were made for: a list that grows
     // again never gets a second constraint over the same records.
-    std::set<std::vector<const FeatureInfo*>, std::less<std::vector<const FeatureInfo*>>,
-             SmallBlockAllocator<std::vector<const FeatureInfo*>>>
-        m_instances;
+    using Instance = std::vector<const FeatureInfo*, SmallBlockAllocator<const FeatureInfo*>>;
+    std::set<Instance, std::less<Instance>, SmallBlockAllocator<Instance>> m_instances;
 };

@@ -84,7 +84,7 @@ ContextSetIterator ConstrainableFeature::GetContextSetIterator() const {
 
 bool ConstrainableFeature::IsRepresented(const FeatureIdWithContext& featureWithContext) const {
     if (featureWithContext.GetFeatureId().GetFeatureEnum() != m_feature.GetFeatureEnum()) return false;
-    bool contained = m_contexts && m_contexts->Contains(*featureWithContext.GetContext());
+    bool contained = m_contexts && m_contexts->ContainsContextOf(featureWithContext);
     return contained ? m_includeOrExclude == SET_INCLUDE : m_includeOrExclude == SET_EXCLUDE;
 }
 
@@ -135,6 +135,7 @@ bool AppendRepresented(const FeatureId& feature, const ContextSet& contexts, ICo
     };
     std::vector<FeatureIdWithContext> existing;
     bool fetched = false;
+    records.reserve(records.size() + contexts.GetSize());
     for (ContextSetIterator it = contexts.GetIterator(); it.MoreContexts();) {
         const FeatureIdWithContext& context = it.GetItemThenIncrement();
         FeatureIdWithContext key(context);

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 #include "datamodel/ground/KqCoreApi.h"
+#include "utilities/ground/SmallBlockCache.h"
 
 class IConstraintMkII;
 
@@ -19,7 +20,8 @@ struct ConstraintIdLess {
 class ConstraintSet {
 public:
     typedef const IConstraintMkII* value_type;
-    typedef std::vector<const IConstraintMkII*>::const_iterator const_iterator;
+    typedef std::vector<const IConstraintMkII*, SmallBlockAllocator<const IConstraintMkII*>> Members;
+    typedef Members::const_iterator const_iterator;
     typedef const_iterator iterator;
 
     const_iterator begin() const { return m_members.begin(); }
@@ -63,5 +65,5 @@ private:
         return std::lower_bound(m_members.begin(), m_members.end(), constraint, ConstraintIdLess());
     }
 
-    std::vector<const IConstraintMkII*> m_members;
+    Members m_members;
 };

@@ -43,6 +43,17 @@ void ContextSet::Erase(const FeatureIdWithContext& context) {
 
 void ContextSet::Clear() { m_members.clear(); }
 
+bool ContextSet::ContainsContextOf(const FeatureIdWithContext& feature) const {
+    // A plain path's context is the path without its leaf: a member of that
+    // many components that the path starts with.
+    const size_t components = feature.GetNumberOfComponents();
+    if (m_hasWildcards || components == 0 || feature.ContainsListOfValuesItemId() || feature.ContainsWildcards())
+        return Contains(*feature.GetContext());
+    for (const auto& member : m_members)
+        if (member->GetNumberOfComponents() + 1 == components && feature.StartsWith(*member)) return true;
+    return false;
+}
+
 bool ContextSet::Contains(const FeatureIdWithContext& context) const {
     // A context without list item ids is compared as it is, not copied.
     FeatureIdWithContext copy;

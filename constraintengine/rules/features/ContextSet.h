@@ -27,6 +27,8 @@ public:
     void Clear();
 
     bool Contains(const FeatureIdWithContext& context) const;
+    // Contains of the feature's context (GetContext), without making it.
+    bool ContainsContextOf(const FeatureIdWithContext& feature) const;
     unsigned GetSize() const { return static_cast<unsigned>(m_members.size()); }
     ContextSetIterator GetIterator() const { return ContextSetIterator(m_members); }
 

@@ -143,7 +143,8 @@ public:
     // had (computed, refreshed, reset or marked): priorities read while it
     // stays the same are still what they were.
     static std::uint64_t PriorityChanges();
-    const std::vector<IConstraintMkII*>& GetParticipatingConstraints() const { return m_participating; }
+    using ConstraintList = std::vector<IConstraintMkII*, SmallBlockAllocator<IConstraintMkII*>>;
+    const ConstraintList& GetParticipatingConstraints() const { return m_participating; }
     void GetObserverPriorities(std::vector<unsigned>& priorities) const;
     const std::vector<std::shared_ptr<FeatureIdWithContext>>& GetDependants() const { return m_dependants; }
 
@@ -245,9 +246,9 @@ private:
     AttributeValueSharedPtr m_specifiedDefault;
     bool m_defaultFetched;
     bool m_specifiedDefaultFetched;
-    std::vector<IConstraintMkII*> m_participating;
+    ConstraintList m_participating;
     // Parallel to m_participating; kUnknownParticipation until asked.
-    mutable std::vector<signed char> m_participation;
+    mutable std::vector<signed char, SmallBlockAllocator<signed char>> m_participation;
     std::set<unsigned, std::less<unsigned>, SmallBlockAllocator<unsigned>> m_observerPriorities;
     ConstraintSet m_disabling;
     ConstraintSet m_unspecifiedDisabling;

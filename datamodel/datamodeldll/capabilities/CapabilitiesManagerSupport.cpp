@@ -181,6 +181,7 @@ bool CapabilitiesManager::AddSupportedFeaturesImpl(const FeatureIdWithContext& c
     const FeatureId& own = ctx.GetFeatureId();
     const bool implied = !ctx.IsFeatJob() && own.IsImpliedParentFeature();
     std::vector<FeatureId> direct;
+    direct.reserve(features.size());
     std::map<FeatureIdWithContext, std::vector<FeatureId>> groups;
     std::set<FeatureId, std::less<FeatureId>, SmallBlockAllocator<FeatureId>> needed;
     for (const FeatureId& feature : features) {

@@ -62,6 +62,26 @@ void FeatureChangeObserverManager::RegisterObserver(const SharedPtr<ObserverRef>
     RegistrationOperation(reference, instance, setting, change, apply);
 }
 
+void FeatureChangeObserverManager::RegisterObserver(const SharedPtr<ObserverRef>& reference,
+                                                    const SettingsInstanceId& instance, const SettingPtr& setting,
+                                                    const FeatureChangeEnum* kinds, size_t count, size_t& registered) {
+    if (count == 0) return;
+    FeatureChangeRegisterOperator apply(*this);
+    // A capability path is registered as its feature's, its kind mapped.
+    const bool plain = !instance.IsWildcard() && setting->GetSettingIdType() != AttributeId::AIDE_CAPABILITY;
+    const FeatureChangeObserverSubject first(instance, setting, FeatureChangeId(kinds[0]));
+    for (size_t i = 0; i < count; ++i) {
+        const FeatureChangeId change(kinds[i]);
+        if (!plain || first.HasWildcards() || change.IsWildcard())
+            RegistrationOperation(reference, instance, setting, change, apply);
+        else if (i == 0)
+            apply(reference, first);
+        else
+            apply(reference, FeatureChangeObserverSubject(first, instance, change, true));
+        ++registered;
+    }
+}
+
 void FeatureChangeObserverManager::RegistrationOperation(IObserver& observer, const SettingsInstanceId& instance,
                                                          const SettingPtr& setting, const FeatureChangeId& change,
                                                          unsigned priority,

@@ -41,6 +41,12 @@ public:
     // shares the reference and the path between them.
     void RegisterObserver(const SharedPtr<ObserverRef>& reference, const SettingsInstanceId& instance,
                           const SettingPtr& setting, const FeatureChangeId& change);
+    // The same for each of count kinds, in order: a plain path's subject is
+    // made once and each further kind's differs from it in its kind alone.
+    // registered counts the kinds done, also when one of them throws.
+    void RegisterObserver(const SharedPtr<ObserverRef>& reference, const SettingsInstanceId& instance,
+                          const SettingPtr& setting, const DataModelIds::FeatureChangeEnum* kinds, size_t count,
+                          size_t& registered);
     // Applies the operator once to a subject whose setting holds wildcards (or
     // that has none), otherwise to every exact subject its wildcard instance
     // and kind stand for.

@@ -19,6 +19,7 @@
 #include "utilities/observermanager/NotificationBundle.h"
 #include "utilities/observermanager/ObserverRef.h"
 #include "datamodel/ground/ValueIds.h"
+#include "utilities/utilitiesdll/memory/SmallShared.h"
 
 using namespace DataModelIds;
 
@@ -46,8 +47,8 @@ bool IsCapabilityChange(FeatureChangeEnum change) {
 // The path a capability or feature notification names, as a feature path.
 std::shared_ptr<FeatureIdWithContext> AsFeaturePath(const SettingIdWithContext& setting) {
     if (const FeatureIdWithContext* feature = dynamic_cast<const FeatureIdWithContext*>(&setting))
-        return std::make_shared<FeatureIdWithContext>(*feature);
-    auto path = std::make_shared<FeatureIdWithContext>();
+        return MakeSmallShared<FeatureIdWithContext>(*feature);
+    auto path = MakeSmallShared<FeatureIdWithContext>();
     path->PushSettingIdWithContext(setting);
     return path;
 }
@@ -61,6 +62,7 @@ bool IsUnspecifiedOption(const AttributeValue& value) {
 // The key with every list item wildcarded but the trailing ones.
 std::unique_ptr<FeatureIdWithContext> WildcardContext(const FeatureIdWithContext& key) {
     std::vector<const AttributeId*> components;
+    components.reserve(key.GetNumberOfComponents());
     for (SettingIdWithContextIterator it = key.GetIterator(); it.MoreAttributeIds();) components.push_back(&it.GetNext());
     size_t leaf = components.size();
     while (leaf > 0 && components[leaf - 1]->GetAttributeIdType() == AttributeId::AIDE_LISTITEM) --leaf;
@@ -347,10 +349,8 @@ void ConstraintEngineMkIIHost::RegisterRecord(const SettingsInstanceId& instance
         m_recordReference = GetObserverRef(priority);
     const SharedPtr<ObserverRef> reference = m_recordReference;
     m_recordRegistrations.push_back(RecordRegistration{instance, setting, kinds, 0, priority});
-    for (size_t i = 0; i < count; ++i) {
-        m_services.RegisterObserver(reference, instance, setting, FeatureChangeId(kinds[i]));
-        ++m_recordRegistrations.back().count;
-    }
+    m_services.GetFeatureChangeObserverManagerRef().RegisterObserver(reference, instance, setting, kinds, count,
+                                                                     m_recordRegistrations.back().count);
 }
 
 void ConstraintEngineMkIIHost::Unregister(const SettingsInstanceId& instance, const SettingIdWithContext& setting,

@@ -1,12 +1,14 @@
 #include "datamodel/datamodeldll/settings/ContextFallbackWalker.h"
 
+#include "utilities/utilitiesdll/memory/SmallShared.h"
+
 namespace {
 
 std::shared_ptr<FeatureIdWithContext> AsFeaturePath(const SettingIdWithContext* path) {
-    if (!path || path->GetSettingIdType() != AttributeId::AIDE_FEATURE) return std::make_shared<FeatureIdWithContext>();
+    if (!path || path->GetSettingIdType() != AttributeId::AIDE_FEATURE) return MakeSmallShared<FeatureIdWithContext>();
     if (const FeatureIdWithContext* feature = dynamic_cast<const FeatureIdWithContext*>(path))
-        return std::make_shared<FeatureIdWithContext>(*feature);
-    std::shared_ptr<FeatureIdWithContext> copy = std::make_shared<FeatureIdWithContext>();
+        return MakeSmallShared<FeatureIdWithContext>(*feature);
+    std::shared_ptr<FeatureIdWithContext> copy = MakeSmallShared<FeatureIdWithContext>();
     copy->PushSettingIdWithContext(*path);
     return copy;
 }
@@ -34,7 +36,7 @@ void ContextFallbackWalker::Compute() {
             m_contextFree = std::make_shared<CapabilityIdWithContext>(FeatureIdWithContext(),
                                                                       static_cast<const CapabilityId&>(leaf));
         } else {
-            m_contextFree = std::make_shared<FeatureIdWithContext>(FeatureId(leaf.GetFeatureEnum()), leafItems);
+            m_contextFree = MakeSmallShared<FeatureIdWithContext>(FeatureId(leaf.GetFeatureEnum()), leafItems);
         }
     }
     m_enclosing = start;
@@ -43,7 +45,7 @@ void ContextFallbackWalker::Compute() {
     std::vector<FeatureIdWithContext> components;
     m_enclosing->GetComponents(components);
     for (const FeatureIdWithContext& component : components) {
-        m_remaining.push_back(std::make_shared<FeatureIdWithContext>(component));
+        m_remaining.push_back(MakeSmallShared<FeatureIdWithContext>(component));
         const FeatureId& feature = component.GetFeatureId();
         std::unique_ptr<FeatureId> substitute = feature.TryToGetCorrespondingContextFeature();
         std::unique_ptr<FeatureId> plain;
@@ -99,7 +101,7 @@ std::shared_ptr<SettingIdWithContext> ContextFallbackWalker::Build(const Combina
         else
             path.PushSettingIdWithContext(component);
     }
-    if (!m_contextFree) return std::make_shared<FeatureIdWithContext>(path);
+    if (!m_contextFree) return MakeSmallShared<FeatureIdWithContext>(path);
     std::shared_ptr<SettingIdWithContext> candidate(m_contextFree->Clone().release());
     candidate->Clear();
     candidate->PushSettingIdWithContext(path);
@@ -119,7 +121,7 @@ std::shared_ptr<SettingIdWithContext> ContextFallbackWalker::GetNextContext() {
             m_bExhausted = true;
             m_bLastWasGivenSetting = false;
             if (m_contextFree) return std::shared_ptr<SettingIdWithContext>(m_contextFree->Clone().release());
-            return std::make_shared<FeatureIdWithContext>();
+            return MakeSmallShared<FeatureIdWithContext>();
         }
         if (m_round.empty()) BuildRound();
         if (m_roundPosition >= m_round.size()) {

@@ -5,6 +5,7 @@
 // failed change leaves nothing open; in normal flow an unclosed reference
 // leaves the level open.
 #include "datamodel/ground/KqCoreApi.h"
+#include "utilities/ground/SmallBlockCache.h"
 
 class TransactionManager;
 
@@ -14,6 +15,7 @@ public:
     TransactionRef(const TransactionRef&) = delete;
     TransactionRef& operator=(const TransactionRef&) = delete;
     virtual ~TransactionRef();
+    KQ_SMALL_BLOCKS
     virtual void Dump() const {}
 
     void Close(bool keep);

@@ -324,5 +324,50 @@ TEST_F(FeatureChangeTest, MatchKeysPassOverOnlyPatternsThatRefuseTheSubject) {
         EXPECT_EQ(static_cast<size_t>(3 * accepted[p]), observers[p].received.size()) << "pattern " << p;
 }
 
+// Kinds registered in one call reach the observer as each registered alone
+// would: a plain path, a capability path (keyed by its feature, its kind
+// mapped), a wildcard instance and a wildcard kind among them.
+TEST_F(FeatureChangeTest, KindsRegisteredTogetherArriveAsEachRegisteredAlone) {
+    struct Case {
+        SettingsEnum instance;
+        SettingPtr path;
+        std::vector<FeatureChangeEnum> kinds;
+    } cases[] = {
+        {SETTINGS_CAPABILITIES, FeaturePath(kF),
+         {FEAT_CHANGE_VALUE_CHANGED, FEAT_CHANGE_SUPPORTED_CHANGED, FEAT_CHANGE_REQUIRED_FEATURES_CHANGED}},
+        {SETTINGS_CAPABILITIES, CapabilityPath(kF, CAPTYPE_REQUIRED_FEATURES),
+         {FEAT_CHANGE_VALUE_CHANGED, FEAT_CHANGE_STATE_CHANGED}},
+        {SETTINGS_ANY, FeaturePath(kF), {FEAT_CHANGE_VALUE_CHANGED, FEAT_CHANGE_SUPPORTED_CHANGED}},
+        {SETTINGS_CURRENT, FeaturePath(kF), {FEAT_CHANGE_STATE_CHANGED, FEAT_CHANGE_ANY}},
+    };
+    const SettingsEnum instances[] = {SETTINGS_CURRENT, SETTINGS_CAPABILITIES};
+    const FeatureChangeEnum sent[] = {FEAT_CHANGE_VALUE_CHANGED, FEAT_CHANGE_STATE_CHANGED,
+                                      FEAT_CHANGE_SUPPORTED_CHANGED, FEAT_CHANGE_REQUIRED_FEATURES_CHANGED,
+                                      FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED};
+    for (size_t n = 0; n < std::size(cases); ++n) {
+        const Case& c = cases[n];
+        FeatureChangeObserverManager together{CZString(u"together")}, alone{CZString(u"alone")};
+        ChangeRecorder one, each;
+        size_t registered = 0;
+        together.RegisterObserver(one.GetObserverRef(0), c.instance, c.path, c.kinds.data(), c.kinds.size(),
+                                  registered);
+        EXPECT_EQ(c.kinds.size(), registered) << n;
+        for (FeatureChangeEnum kind : c.kinds) alone.RegisterObserver(each.GetObserverRef(0), c.instance, c.path, kind);
+        for (SettingsEnum instance : instances)
+            for (FeatureChangeEnum change : sent)
+                for (const SettingPtr& path : {FeaturePath(kF), CapabilityPath(kF, CAPTYPE_REQUIRED_FEATURES)}) {
+                    together.AddNotification(instance, path, change);
+                    alone.AddNotification(instance, path, change);
+                }
+        ASSERT_FALSE(each.received.empty()) << n;
+        ASSERT_EQ(each.received.size(), one.received.size()) << n;
+        for (size_t i = 0; i < each.received.size(); ++i) {
+            EXPECT_EQ(each.received[i].instance, one.received[i].instance) << n << " " << i;
+            EXPECT_EQ(each.received[i].change, one.received[i].change) << n << " " << i;
+            EXPECT_EQ(each.received[i].registered, one.received[i].registered) << n << " " << i;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace feature_change_observer_manager_test

@@ -17,6 +17,7 @@ namespace context_set_test {
 
 using kqcoretest::Describe;
 using kqcoretest::Feat;
+using kqcoretest::Item;
 using kqcoretest::Path;
 using kqtest::N;
 
@@ -205,6 +206,34 @@ TEST(ContextSetTest, ContainsIgnoresListItemIdsAndHonoursWildcards) {
     joined.Clear();
     joined.Add(Path({Feat(1), Feat(210)}));
     EXPECT_TRUE(joined.Contains(Path({Feat(200), Feat(210)})));
+}
+
+// A feature's context is matched as the context made from it would be:
+// plain paths by their prefix, paths with list items or wildcards and sets
+// with wildcard members as before.
+TEST(ContextSetTest, TheContextOfAFeatureIsMatchedAsTheContextMadeFromIt) {
+    const ContextSet wild = SetOf({Path({Feat(kqcoretest::kAny), Feat(210)})});
+    const ContextSet* sets[] = {&ContextSet::Job(), &ContextSet::AnyException(), &ContextSet::AnyJobOrExceptionMediaCol(),
+                                &ContextSet::AnySpecialPage(), &wild};
+    const FeatureIdWithContext features[] = {
+        Path({Feat(210)}),
+        Path({Feat(197), Feat(210)}),
+        Path({Feat(199), Feat(210)}),
+        Path({Feat(199), Item(3), Feat(210)}),
+        Path({Feat(199), Item(3), Feat(210), Feat(211)}),
+        Path({Feat(199), Feat(477), Feat(210)}),
+        Path({Feat(197), Feat(210), Feat(211)}),
+        Path({Feat(kqcoretest::kAny), Feat(211)}),
+        Path({Feat(198), Feat(210), Item(1)}),
+    };
+    int found = 0;
+    for (size_t s = 0; s < std::size(sets); ++s)
+        for (const FeatureIdWithContext& feature : features) {
+            const bool expected = sets[s]->Contains(*feature.GetContext());
+            found += expected ? 1 : 0;
+            EXPECT_EQ(expected, sets[s]->ContainsContextOf(feature)) << s << " " << Describe(feature);
+        }
+    EXPECT_GT(found, 3);
 }
 
 TEST(ContextSetTest, JoiningKeepsOrderAndDuplicates) {
