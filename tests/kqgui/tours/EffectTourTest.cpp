@@ -76,7 +76,8 @@ std::vector<std::string> SweptLinesOf(int family) {
 }
 
 // Popups a control opens that the tour does not reach on the family's
-// shipped queue (no shown, enabled control opens them), with what was found.
+// shipped queue, or on one product line's queue (the line's id in place of
+// the family): no shown, enabled control opens them, with what was found.
 const struct {
     const char* family;
     DialogId key;
@@ -102,11 +103,21 @@ const struct {
     {"Caldris", 134, "Special Pages' Inserts... opens 137; the opener of 134 stays hidden"},
     {"Caldris", 186, "the Color page's colour options button stays hidden (no colour choice on the PCL XL model)"},
     {"Caldris", 219, "the Layout page's Booklet options... stays disabled on the shipped queue"},
+    {"2583", 186, "the Color page's colour options button stays hidden: the colour rules take its "
+                  "feature away from this product id"},
+    {"4483", 186, "the Color page's colour options button stays hidden: the colour rules take its "
+                  "feature away from this product id"},
+    {"5151", 186, "the Color page's colour options button stays hidden: the colour rules take its "
+                  "feature away from this product id"},
+    {"6133", 186, "the Color page's colour options button stays hidden: the colour rules take its "
+                  "feature away from this product id"},
 };
 
-bool Unreached(const std::string& family, DialogId key) {
+// queue: the toured queue's name ("line:<id>" for a product line's).
+bool Unreached(const std::string& family, const std::string& queue, DialogId key) {
+    const std::string line = queue.rfind("line:", 0) == 0 ? queue.substr(5) : std::string();
     for (const auto& row : kUnreached)
-        if (family == row.family && key == row.key) return true;
+        if ((family == row.family || (!line.empty() && line == row.family)) && key == row.key) return true;
     return false;
 }
 
@@ -370,7 +381,7 @@ void TourEffects(const char* queueName, UIMode mode) {
     EXPECT_GT(all.worked.size(), 0u);
     std::string unopened;
     for (DialogId key : all.withOpeners)
-        if (all.openedKeys.count(key) == 0 && !Unreached(all.family, key))
+        if (all.openedKeys.count(key) == 0 && !Unreached(all.family, queueName, key))
             unopened += std::to_string(key) + " '" + all.titles[key] + "' (from " + all.openedFrom[key] + "); ";
     EXPECT_EQ(unopened, "") << "popups a control opens that the tour did not open through it";
     std::cout << "effect tour of " << queueName << ": "

@@ -5,7 +5,6 @@
 // between them, each label once and each beside its list.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,38 +22,6 @@ namespace installable_options_tour_test {
 using namespace tour_support;
 
 namespace {
-
-struct Band {
-    LONG pitch = 0;    // the smallest step between the tops of two lists
-    LONG widest = 0;   // the widest empty band between shown controls
-    std::string where; // the controls around it
-};
-
-// The rows of the popup: the step between its lists and the widest empty
-// band from the bottom of the shown controls above to the next one's top.
-Band BandsOf(std::vector<kqguitest::ShownControl> shown) {
-    std::sort(shown.begin(), shown.end(),
-              [](const kqguitest::ShownControl& a, const kqguitest::ShownControl& b) { return a.rect.top < b.rect.top; });
-    Band band;
-    LONG lastList = -1, bottom = -1;
-    std::string above;
-    for (const kqguitest::ShownControl& control : shown) {
-        if (control.kind == "ComboBox") {
-            if (lastList >= 0 && (band.pitch == 0 || control.rect.top - lastList < band.pitch))
-                band.pitch = control.rect.top - lastList;
-            lastList = control.rect.top;
-        }
-        if (bottom >= 0 && control.rect.top - bottom > band.widest) {
-            band.widest = control.rect.top - bottom;
-            band.where = "between '" + above + "' and " + kqguitest::Described(control);
-        }
-        if (control.rect.bottom > bottom) {
-            bottom = control.rect.bottom;
-            above = control.text.empty() ? control.kind : control.text;
-        }
-    }
-    return band;
-}
 
 // The options the popups show, by label: a rule that hides one takes its
 // row away.
@@ -127,7 +94,7 @@ TEST_P(InstallableOptionsTour, ItsShownRowsCloseUp) {
     }
     EXPECT_EQ(labelled, lists) << "a label without its list, or a list without its label";
     EXPECT_GT(lists, 0) << "no list";
-    const Band band = BandsOf(shown);
+    const Band band = BandsOf(shown, [](const kqguitest::ShownControl& c) { return c.kind == "ComboBox"; });
     if (lists > 1) EXPECT_LT(band.widest, band.pitch) << band.where;
 }
 

@@ -635,4 +635,37 @@ TEST_F(PageTour, TheCustomColourPopupShowsTheSpinsOfTheColoursType) {
     }
 }
 
+
+// The custom accounting prompts popup (no control of the tables opens it:
+// by its key, from the printer root of a shipped queue of each family whose
+// printer offers one of the prompts) shows the check boxes of the prompts
+// the printer offers one under another, then OK and Cancel, with no empty
+// band as tall as a row of them, whichever of the three are offered.
+TEST_F(PageTour, TheCustomAccountingPromptsPopupsShownRowsCloseUp) {
+    const struct {
+        const char* queue;
+        int family;
+        size_t boxes;
+    } cases[] = {{"DG48", 8431, 1}, {"VSJG", 8434, 3}, {"PUKL", 8433, 3}};
+    const auto isBox = [](const kqguitest::ShownControl& c) { return kqguitest::ShowsASetting(c); };
+    std::map<std::string, Band> bands;
+    LONG pitch = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.queue);
+        ShippedQueue queue(c.queue, UI_MODE_PRINTER);
+        kqguitest::Frame frame(queue.Model(), UI_MODE_PRINTER, c.family, 1, &queue.Strings());
+        std::vector<kqguitest::ShownControl> shown;
+        frame.play(162, queue.Model().GetFeatures(), u"Custom Accounting Prompts", [&](HWND popup) {
+            kqguitest::CaptureState(popup, std::string("custom-prompts-") + c.queue);
+            shown = kqguitest::ShownControls(popup);
+        });
+        EXPECT_EQ(static_cast<size_t>(std::count_if(shown.begin(), shown.end(), isBox)), c.boxes);
+        const Band band = BandsOf(shown, isBox);
+        if (band.pitch > 0) pitch = band.pitch;
+        bands[c.queue] = band;
+    }
+    ASSERT_GT(pitch, 0) << "no popup showed two prompts";
+    for (const auto& [queue, band] : bands) EXPECT_LT(band.widest, pitch) << queue << ": " << band.where;
+}
+
 }  // namespace popup_tour_test

@@ -257,6 +257,31 @@ std::vector<HWND> ShownOfClass(HWND popup, const char16_t* kind) {
     return found;
 }
 
+Band BandsOf(std::vector<kqguitest::ShownControl> shown,
+             const std::function<bool(const kqguitest::ShownControl&)>& isRow) {
+    std::sort(shown.begin(), shown.end(),
+              [](const kqguitest::ShownControl& a, const kqguitest::ShownControl& b) { return a.rect.top < b.rect.top; });
+    Band band;
+    LONG lastRow = -1, bottom = -1;
+    std::string above;
+    for (const kqguitest::ShownControl& control : shown) {
+        if (isRow(control)) {
+            if (lastRow >= 0 && (band.pitch == 0 || control.rect.top - lastRow < band.pitch))
+                band.pitch = control.rect.top - lastRow;
+            lastRow = control.rect.top;
+        }
+        if (bottom >= 0 && control.rect.top - bottom > band.widest) {
+            band.widest = control.rect.top - bottom;
+            band.where = "between '" + above + "' and " + kqguitest::Described(control);
+        }
+        if (control.rect.bottom > bottom) {
+            bottom = control.rect.bottom;
+            above = control.text.empty() ? control.kind : control.text;
+        }
+    }
+    return band;
+}
+
 namespace {
 
 // The molecule types of the popup the launcher runs, its children's too,

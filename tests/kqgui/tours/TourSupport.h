@@ -87,6 +87,20 @@ using kqguitest::IsBitmapButton;
 // is caption; for an empty caption the first bitmap button.
 HWND ControlCaptioned(HWND window, const std::u16string& caption);
 
+// How the shown controls of a popup stand one under another: the smallest
+// step between the tops of two of its rows (0 with fewer than two), and
+// the widest empty band from the bottom of the shown controls above to the
+// next one's top, with the controls around it.
+struct Band {
+    LONG pitch = 0;
+    LONG widest = 0;
+    std::string where;
+};
+
+// The band of shown; isRow tells the controls whose tops give the pitch.
+Band BandsOf(std::vector<kqguitest::ShownControl> shown,
+             const std::function<bool(const kqguitest::ShownControl&)>& isRow);
+
 // What the user met on a popup a control opened.
 struct MetPopup {
     bool shown = false;
