@@ -95,7 +95,9 @@ TEST_P(InstallableOptionsTour, ItsShownRowsCloseUp) {
     EXPECT_EQ(labelled, lists) << "a label without its list, or a list without its label";
     EXPECT_GT(lists, 0) << "no list";
     const Band band = BandsOf(shown, [](const kqguitest::ShownControl& c) { return c.kind == "ComboBox"; });
-    if (lists > 1) EXPECT_LT(band.widest, band.pitch) << band.where;
+    if (lists > 1) {
+        EXPECT_LT(band.widest, band.pitch) << band.where;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, InstallableOptionsTour, ::testing::ValuesIn(Queues()),
