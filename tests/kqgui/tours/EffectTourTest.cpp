@@ -75,10 +75,15 @@ std::vector<std::string> SweptLinesOf(int family) {
     return lines;
 }
 
+constexpr const char* kNoColourOptions =
+    "the UI's colour options and their summary are removed on this colour product: the Color page's Color choice "
+    "stays hidden";
+
 // Popups a control opens that the tour does not reach on the family's
-// shipped queue (no shown, enabled control opens them), with what was found.
+// shipped queue, or on one product line's ("line:<id>"): no shown, enabled
+// control opens them, with what was found.
 const struct {
-    const char* family;
+    const char* family;  // or a line
     DialogId key;
     const char* reason;
 } kUnreached[] = {
@@ -102,11 +107,15 @@ const struct {
     {"Caldris", 134, "Special Pages' Inserts... opens 137; the opener of 134 stays hidden"},
     {"Caldris", 186, "the Color page's colour options button stays hidden (no colour choice on the PCL XL model)"},
     {"Caldris", 219, "the Layout page's Booklet options... stays disabled on the shipped queue"},
+    {"line:2583", 186, kNoColourOptions},
+    {"line:4483", 186, kNoColourOptions},
+    {"line:5151", 186, kNoColourOptions},
+    {"line:6133", 186, kNoColourOptions},
 };
 
-bool Unreached(const std::string& family, DialogId key) {
+bool Unreached(const std::string& family, const std::string& queue, DialogId key) {
     for (const auto& row : kUnreached)
-        if (family == row.family && key == row.key) return true;
+        if ((family == row.family || queue == row.family) && key == row.key) return true;
     return false;
 }
 
@@ -370,7 +379,7 @@ void TourEffects(const char* queueName, UIMode mode) {
     EXPECT_GT(all.worked.size(), 0u);
     std::string unopened;
     for (DialogId key : all.withOpeners)
-        if (all.openedKeys.count(key) == 0 && !Unreached(all.family, key))
+        if (all.openedKeys.count(key) == 0 && !Unreached(all.family, queueName, key))
             unopened += std::to_string(key) + " '" + all.titles[key] + "' (from " + all.openedFrom[key] + "); ";
     EXPECT_EQ(unopened, "") << "popups a control opens that the tour did not open through it";
     std::cout << "effect tour of " << queueName << ": "
