@@ -49,7 +49,7 @@ const FeatureId* InsertItem::GetLocationFeatureIdPtr() const {
 }
 
 Settings::ExcludedFeatures InsertItem::GetPositionFeatures() {
-    return Features({kInsertAfterPageNumber, kInsertCount, kInsertPagesCol});
+    return Features({kInsertAfterPageNumber, kInsertCount, kInsertPagesCol, kInsertPagesColDefaults});
 }
 
 FeatureIdWithContext InsertItem::EntryPath(const FeatureIdWithContext& item, unsigned entry) {

@@ -61,6 +61,8 @@ public:
     unsigned GetPageCount() const { return static_cast<unsigned>(m_positions.size()); }
     const std::list<Position>& GetPositions() const { return m_positions; }
 
+    // The position features, and the defaults of a new position, which
+    // belong to the default settings and no exported insert carries.
     static Settings::ExcludedFeatures GetPositionFeatures();
     static FeatureIdWithContext EntryPath(const FeatureIdWithContext& item, unsigned entry);
 

@@ -56,6 +56,12 @@ unsigned InsertList::TemporaryQuantity() const {
     return static_cast<unsigned>(quantity);
 }
 
+Settings::ExcludedFeatures InsertList::LeftOutOfTheTemporaryCollection() const {
+    Settings::ExcludedFeatures left = m_excludedFromUICopy;
+    left.push_back(SharedPtr<FeatureId>(new FeatureId(kInsertPagesColDefaults)));
+    return left;
+}
+
 void InsertList::AddInserts(const std::vector<unsigned>& pages) { AddInserts(pages, nullptr, true); }
 
 void InsertList::AddInserts(const std::vector<unsigned>& pages, const SelectedSpecialPageItems* selection,
@@ -75,9 +81,9 @@ void InsertList::AddInserts(const std::vector<unsigned>& pages, const SelectedSp
     if (!matched) {
         SharedPtr<InsertItem> created =
             selection ? InsertItem::CreateCopyButWithDifferentPages(temp, GetSettings(), *selection, quantity, m_mapper,
-                                                                    m_excludedFromUICopy)
+                                                                    LeftOutOfTheTemporaryCollection())
                       : InsertItem::CreateCopyButWithDifferentPages(temp, GetSettings(), pages, quantity, m_mapper,
-                                                                    m_excludedFromUICopy);
+                                                                    LeftOutOfTheTemporaryCollection());
         created->SetProcessingStatus(SpecialPageItem::NEW);
         m_items.push_back(SharedPtr<SpecialPageItem>(created.ReleaseOwnership()));
     }
@@ -117,7 +123,8 @@ void InsertList::EditAndCreateInserts(const SelectedSpecialPageItems& selection,
             const FeatureIdWithContext created{FeatureId(kInsertSheet), ListOfValuesItemId(c)};
             SpecialPageItem::CopyCollectionLeavingOut(GetSettings(), line->GetInsertItem().GetFeatureIdWithContext(),
                                                       created, InsertItem::GetPositionFeatures(), false);
-            SpecialPageItem::CopyCollectionLeavingOut(GetSettings(), temp, created, m_excludedFromUICopy, true);
+            SpecialPageItem::CopyCollectionLeavingOut(GetSettings(), temp, created, LeftOutOfTheTemporaryCollection(),
+                                                      true);
             const unsigned quantity = TemporaryQuantity();
             bool matched = false;
             for (size_t i = 0; i < m_items.size() && !matched; ++i) {

@@ -52,6 +52,9 @@ private:
     InsertItem& At(size_t position) const;
     void AddInserts(const std::vector<unsigned>& pages, const SelectedSpecialPageItems* selection, bool rebuild);
     unsigned TemporaryQuantity() const;
+    // What a definition takes from the temporary collection leaves out: the
+    // features excluded from UI copy and the defaults of a new position.
+    Settings::ExcludedFeatures LeftOutOfTheTemporaryCollection() const;
     // Whether every selected line is an insert after one page, each passing test.
     template <class Test>
     bool AllAfterOnePage(const SelectedSpecialPageItems& selection, Test test) const;

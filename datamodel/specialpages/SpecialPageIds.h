@@ -23,6 +23,8 @@ constexpr tagFeatureEnum kExceptionTempCol = FeatureIds::kZdrvUiPageOverridesTem
 constexpr tagFeatureEnum kInsertTempCol = FeatureIds::kZdrvUiInsertSheetTempCol;
 constexpr tagFeatureEnum kInsertPagesCol = FeatureIds::kZdrvPageInsertsPagesCol;
 constexpr tagFeatureEnum kInsertAfterIndex = FeatureIds::kZdrvPageInsertsAfterIndex;
+// The defaults of a new position ("-context" twin of the positions list).
+constexpr tagFeatureEnum kInsertPagesColDefaults = FeatureIds::kZdrvPageInsertsPagesColContext;
 constexpr tagFeatureEnum kFinishings = FeatureIds::kFinishings;
 constexpr tagFeatureEnum kMedia = FeatureIds::kMedia;
 constexpr tagFeatureEnum kMediaSize = FeatureIds::kMediaSize;

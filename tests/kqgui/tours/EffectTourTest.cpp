@@ -75,11 +75,15 @@ std::vector<std::string> SweptLinesOf(int family) {
     return lines;
 }
 
+constexpr const char* kNoColourOptions =
+    "the UI's colour options and their summary are removed on this colour product: the Color page's Color choice "
+    "stays hidden";
+
 // Popups a control opens that the tour does not reach on the family's
-// shipped queue, or on one product line's queue (the line's id in place of
-// the family): no shown, enabled control opens them, with what was found.
+// shipped queue, or on one product line's ("line:<id>"): no shown, enabled
+// control opens them, with what was found.
 const struct {
-    const char* family;
+    const char* family;  // or a line
     DialogId key;
     const char* reason;
 } kUnreached[] = {
@@ -103,21 +107,15 @@ const struct {
     {"Caldris", 134, "Special Pages' Inserts... opens 137; the opener of 134 stays hidden"},
     {"Caldris", 186, "the Color page's colour options button stays hidden (no colour choice on the PCL XL model)"},
     {"Caldris", 219, "the Layout page's Booklet options... stays disabled on the shipped queue"},
-    {"2583", 186, "the Color page's colour options button stays hidden: the colour rules take its "
-                  "feature away from this product id"},
-    {"4483", 186, "the Color page's colour options button stays hidden: the colour rules take its "
-                  "feature away from this product id"},
-    {"5151", 186, "the Color page's colour options button stays hidden: the colour rules take its "
-                  "feature away from this product id"},
-    {"6133", 186, "the Color page's colour options button stays hidden: the colour rules take its "
-                  "feature away from this product id"},
+    {"line:2583", 186, kNoColourOptions},
+    {"line:4483", 186, kNoColourOptions},
+    {"line:5151", 186, kNoColourOptions},
+    {"line:6133", 186, kNoColourOptions},
 };
 
-// queue: the toured queue's name ("line:<id>" for a product line's).
 bool Unreached(const std::string& family, const std::string& queue, DialogId key) {
-    const std::string line = queue.rfind("line:", 0) == 0 ? queue.substr(5) : std::string();
     for (const auto& row : kUnreached)
-        if ((family == row.family || (!line.empty() && line == row.family)) && key == row.key) return true;
+        if ((family == row.family || queue == row.family) && key == row.key) return true;
     return false;
 }
 

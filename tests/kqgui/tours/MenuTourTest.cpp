@@ -1439,53 +1439,78 @@ TEST_F(PageTour, ASideChosenInAPageExceptionLeavesTheJobsSidesAndIsKeptInANewPro
 // On the Ostrel printer's shipped queue, the paper type and the number of
 // sheets chosen for an insert are the insert's: the job's paper type stays
 // as it was, the settings file carries both in the insert, and a new
-// process that reads the file has them there.
+// process that reads the file has them there, holds the insert as it was
+// kept, and adds a second insert of the same paper to it as one more
+// position.
 TEST_F(PageTour, AnInsertsPaperTypeAndCountAreKeptInTheInsertAfterOkAndInANewProcess) {
     kqguitest::RegisterPrivateFeatures();
     const FeatureIdWithContext inserts = PathOf({u"insert-sheet"});
     const FeatureIdWithContext jobType = PathOf({u"zdrv-effective-col", u"media-col", u"media-type"});
     constexpr int kChosen = static_cast<int>(ValueIds::kMediaType_Cardstock);
+    // The Add Inserts popup opened from the Special Pages page, filled
+    // with pages, two sheets and cardstock, and confirmed: the type and the
+    // count it showed before its OK.
+    const auto addAnInsert = [&](HWND sheet, const std::u16string& after, int& chosen, std::u16string& shown,
+                                 const std::string& shot) {
+        HWND popup = OpenFromTheSpecialPagesPage(sheet, u"Inserts...", u"Add Inserts");
+        ASSERT_NE(popup, nullptr) << "no inserts popup";
+        kqguitest::CaptureState(popup, shot + "-opened");
+        HWND pages = kqguitest::ControlBelow(popup, u"Insert after pages", u"Edit");
+        ASSERT_NE(pages, nullptr) << "no pages box";
+        PlatformClick(pages);
+        PlatformType(pages, after.c_str());
+        HWND count = kqguitest::ControlBelow(popup, u"Number of inserted pages", u"Edit");
+        ASSERT_NE(count, nullptr) << "no count box";
+        PlatformClick(count);
+        PlatformPressKey(count, VK_END);
+        for (int i = 0; i < 5; ++i) PlatformPressKey(count, VK_BACK);
+        PlatformType(count, u"2");
+        HWND type = ComboBelow(popup, u"Paper type");
+        ASSERT_NE(type, nullptr) << "no paper type list";
+        const int entry = kqguitest::EntryOfValue(type, kChosen);
+        ASSERT_GE(entry, 0) << "cardstock is not listed";
+        PlatformChooseItem(type, entry);
+        PlatformWaitForIdle(popup, kUserWait);
+        chosen = ChosenValue(type);
+        shown = kqguitest::WindowText(count);
+        kqguitest::CaptureState(popup, shot + "-filled");
+        PlatformClick(ControlCaptioned(popup, u"OK"));
+        PlatformWaitForIdle(sheet, kUserWait);
+        EXPECT_FALSE(IsWindow(popup)) << "OK did not close the inserts popup";
+        kqguitest::CaptureState(sheet, "special-pages-with-" + shot);
+    };
+    // What the insert holds of its own in the current settings: its
+    // attributes and its positions, not the UI's own features, the paper
+    // the media handler works out for it, the unspecified lines, nor the
+    // older layout's single position the settings file writes.
+    const auto insertLines = [](DataModelFeatureServices& model) {
+        std::vector<std::string> lines;
+        for (const std::string& line : kqguitest::SettingsSnapshot(model))
+            if (line.rfind("/insert-sheet/value/", 0) == 0 && line.find("/zdrv-priv-ui-") == std::string::npos &&
+                line.find("/zdrv-effective-col") == std::string::npos &&
+                line.find("(unspecified)") == std::string::npos &&
+                line.rfind("/insert-sheet/value/insert-", 0) != 0)
+                lines.push_back(line);
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    };
     int jobBefore = -1, jobAfter = -1, chosenAfter = -1;
     std::u16string countShown;
     std::string file;
+    std::vector<std::string> kept;
     {
         kqguitest::UIRuleQueue queue(kOstrel, nullptr, nullptr, kTopAndBottomAreas, kOstrel);
         DataModelFeatureServices& model = queue.Queue().Model();
         jobBefore = model.GetOptionFeature(jobType).GetValue().GetValueEnum();
         kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
-        const std::string faults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
-            HWND popup = OpenFromTheSpecialPagesPage(sheet, u"Inserts...", u"Add Inserts");
-            ASSERT_NE(popup, nullptr) << "no inserts popup";
-            kqguitest::CaptureState(popup, "inserts-opened");
-            HWND pages = kqguitest::ControlBelow(popup, u"Insert after pages", u"Edit");
-            ASSERT_NE(pages, nullptr) << "no pages box";
-            PlatformClick(pages);
-            PlatformType(pages, u"3");
-            HWND count = kqguitest::ControlBelow(popup, u"Number of inserted pages", u"Edit");
-            ASSERT_NE(count, nullptr) << "no count box";
-            PlatformClick(count);
-            PlatformPressKey(count, VK_END);
-            for (int i = 0; i < 5; ++i) PlatformPressKey(count, VK_BACK);
-            PlatformType(count, u"2");
-            HWND type = ComboBelow(popup, u"Paper type");
-            ASSERT_NE(type, nullptr) << "no paper type list";
-            const int entry = kqguitest::EntryOfValue(type, kChosen);
-            ASSERT_GE(entry, 0) << "cardstock is not listed";
-            PlatformChooseItem(type, entry);
-            PlatformWaitForIdle(popup, kUserWait);
-            chosenAfter = ChosenValue(type);
-            countShown = kqguitest::WindowText(count);
-            kqguitest::CaptureState(popup, "insert-filled");
-            PlatformClick(ControlCaptioned(popup, u"OK"));
-            PlatformWaitForIdle(sheet, kUserWait);
-            EXPECT_FALSE(IsWindow(popup)) << "OK did not close the inserts popup";
-            kqguitest::CaptureState(sheet, "special-pages-with-insert");
-        });
+        const std::string faults = kqguitest::RunCommonSheetThenOk(
+            run, [&](HWND sheet) { addAnInsert(sheet, u"3", chosenAfter, countShown, "insert"); });
         EXPECT_EQ(faults, "");
         jobAfter = model.GetOptionFeature(jobType).GetValue().GetValueEnum();
         EXPECT_EQ(model.GetListOfValues(inserts).GetNumItems(), 1u);
         EXPECT_EQ(FirstItemOption(model, u"insert-sheet", {u"media-col", u"media-type"}), kChosen);
         ASSERT_NO_THROW(file = SettingsFileOf(model));
+        kept = insertLines(model);
     }
     EXPECT_EQ(chosenAfter, kChosen) << "the chosen type went back";
     EXPECT_EQ(Narrow(countShown), "2");
@@ -1494,14 +1519,37 @@ TEST_F(PageTour, AnInsertsPaperTypeAndCountAreKeptInTheInsertAfterOkAndInANewPro
     EXPECT_NE(insert.find("cardstock"), std::string::npos) << file;
     EXPECT_NE(insert.find("<insert-count syntax=\"integer\">2</insert-count>"), std::string::npos) << file;
     const auto readBack = [&](int) {
-        kqguitest::RegisterPrivateFeatures();
-        kqguitest::UIRuleQueue queue(kOstrel, nullptr, nullptr, kTopAndBottomAreas, kOstrel);
-        DataModelFeatureServices& model = queue.Queue().Model();
-        ReadSettingsFile(model, file);
-        if (model.GetListOfValues(inserts).GetNumItems() != 1) return 10;
-        if (FirstItemOption(model, u"insert-sheet", {u"media-col", u"media-type"}) != kChosen) return 11;
-        const std::string again = ElementOf(SettingsFileOf(model), "insert-sheet");
-        return again.find("<insert-count syntax=\"integer\">2</insert-count>") != std::string::npos ? 0 : 12;
+        int answer = 19;
+        std::thread([&] {
+            try {
+                kqguitest::RegisterPrivateFeatures();
+                kqguitest::UIRuleQueue queue(kOstrel, nullptr, nullptr, kTopAndBottomAreas, kOstrel);
+                DataModelFeatureServices& model = queue.Queue().Model();
+                ReadSettingsFile(model, file);
+                if (model.GetListOfValues(inserts).GetNumItems() != 1) return void(answer = 10);
+                if (FirstItemOption(model, u"insert-sheet", {u"media-col", u"media-type"}) != kChosen)
+                    return void(answer = 11);
+                const std::string again = ElementOf(SettingsFileOf(model), "insert-sheet");
+                if (again.find("<insert-count syntax=\"integer\">2</insert-count>") == std::string::npos)
+                    return void(answer = 12);
+                if (insertLines(model) != kept) return void(answer = 13);
+                int chosen = -1;
+                std::u16string shown;
+                kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
+                const std::string faults = kqguitest::RunCommonSheetThenOk(
+                    run, [&](HWND sheet) { addAnInsert(sheet, u"5", chosen, shown, "second-insert"); });
+                if (!faults.empty() || chosen != kChosen) return void(answer = 14);
+                // The same paper: one more position of the insert read back.
+                if (model.GetListOfValues(inserts).GetNumItems() != 1) return void(answer = 15);
+                FeatureIdWithContext positions;
+                positions.PushFeature(FeatureId(CZString(u"insert-sheet")), ListOfValuesItemId(0));
+                positions.PushFeature(FeatureId(CZString(u"zdrv-page-inserts-pages-col")));
+                answer = model.GetListOfValues(positions).GetNumItems() == 2 ? 0 : 16;
+            } catch (...) {
+                answer = 19;
+            }
+        }).join();
+        return answer;
     };
     EXPECT_EQ(kqtest::RunInChildren(1, readBack), std::vector<int>{0});
 }

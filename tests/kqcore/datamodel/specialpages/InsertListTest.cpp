@@ -134,6 +134,45 @@ TEST_F(InsertListTest, DuplicateDefinitionsAreMergedWithTheirPositionsAppended) 
     EXPECT_EQ(V({"5421:3/1/0,3/2/2,9/1/0", "5422:3/1/1"}), Inserts());
 }
 
+// The temporary collection restored to its defaults holds the defaults of
+// a new position, "zdrv-page-inserts-pages-col-context", which no exported
+// insert carries. A definition made from it keeps only the insert's own
+// attributes and positions, and an insert read back without it (as a new
+// process reads the settings file) still takes more positions of the same
+// paper.
+TEST_F(InsertListTest, TheDefaultsOfANewPositionStayOutOfTheDefinitions) {
+    const FeatureIdWithContext positionDefaults = At({sp::kInsertTempCol, FeatureIds::kZdrvPageInsertsPagesColContext});
+    const auto withPositionDefaults = [&] {
+        settings.SetIntegerValue(FeatureIdWithContext(positionDefaults, FeatureId(sp::kInsertCount)), 1);
+        settings.SetIntegerValue(FeatureIdWithContext(positionDefaults, FeatureId(sp::kInsertAfterPageNumber)), 1);
+        settings.SetIntegerValue(FeatureIdWithContext(positionDefaults, FeatureId(sp::kInsertAfterIndex)), 0);
+    };
+    const FeatureIdWithContext copied = At({sp::kInsertSheet, -1, FeatureIds::kZdrvPageInsertsPagesColContext});
+    Read();
+    withPositionDefaults();
+    AddWithSides(kSidesLong, {2});
+    EXPECT_EQ(V({"5421:2/1/0"}), Inserts());
+    EXPECT_FALSE(settings.IsSpecified(copied)) << "a new definition holds the defaults of a new position";
+
+    settings.DeleteAllListOfValuesItems(At({sp::kInsertSheet}));
+    WriteInsert(0, kSidesLong, {{5, 1, 0}});
+    Read();
+    withPositionDefaults();
+    AddWithSides(kSidesLong, {7});
+    EXPECT_EQ(V({"5421:5/1/0,7/1/0"}), Inserts()) << "the same paper made a definition of its own";
+    EXPECT_FALSE(settings.IsSpecified(copied));
+
+    WriteInsert(1, kSidesShort, {{8, 1, 0}});
+    Read();
+    withPositionDefaults();
+    SetTempSides(sp::kInsertTempCol, kSidesOne);
+    list.EditAndCreateInserts(Select({{5, 0}, {8, 0}}), {9});
+    EXPECT_EQ(V({"5421:7/1/0", "5420:5/1/0,8/1/0"}), Inserts());
+    for (int item : {-1, -2})
+        EXPECT_FALSE(settings.IsSpecified(At({sp::kInsertSheet, item, FeatureIds::kZdrvPageInsertsPagesColContext})))
+            << "an edited definition holds the defaults of a new position";
+}
+
 }  // namespace
 
 }  // namespace insert_list_test
