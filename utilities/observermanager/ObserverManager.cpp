@@ -6,6 +6,8 @@
 namespace {
 // The subjects whose wildcard matches are kept; past it they start over.
 constexpr std::size_t kMostCachedWildcardSubjects = 4096;
+// Up to this many wildcard registrations, a send asks each of them.
+constexpr std::size_t kFewWildcardEntries = 8;
 // The changes of the wildcard registrations a subject found before catches
 // up with; after more it is asked anew.
 constexpr std::size_t kLoggedWildcardChanges = 64;
@@ -201,6 +203,12 @@ void ObserverManager::SendToWildcardEntries(const Notification& notification, co
             }
         }
     };
+    // A few registrations are asked one by one: their match keys rule most
+    // subjects out for less than the look-up of a subject's kept matches.
+    if (m_wildcardEntries.size() <= kFewWildcardEntries) {
+        walkAll(nullptr);
+        return;
+    }
     auto cached = m_wildcardMatches.find(&subject);
     if (cached != m_wildcardMatches.end() && !CatchUp(subject, cached->second)) {
         m_wildcardMatches.erase(cached);
