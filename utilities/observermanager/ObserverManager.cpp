@@ -188,13 +188,16 @@ void ObserverManager::SendToWildcardEntries(const Notification& notification, co
             }
             m_wildcardOrder = std::move(order);
         }
-        // Held here: a registration made by an observer drops the array.
-        const std::shared_ptr<const std::vector<WildcardSlot>> order = m_wildcardOrder;
+        // Held from the first delivery on: a registration made by an observer
+        // drops the array.
+        std::shared_ptr<const std::vector<WildcardSlot>> held;
+        const std::vector<WildcardSlot>& order = *m_wildcardOrder;
         const unsigned key = subject.GetMatchKey();
         const unsigned mask = IObserverSubject::MatchKeyMask(key);
-        for (const WildcardSlot& slot : *order) {
+        for (const WildcardSlot& slot : order) {
             if (((key ^ slot.key) & mask & slot.mask) != 0) continue;
             if (!subject.IsEqualWithWildcardsOnlyOnRight(*slot.subject)) continue;
+            if (!held) held = m_wildcardOrder;
             if (found != nullptr) found->emplace_back(slot.subject, slot.observers);
             SendNotificationHelper(slot.subject, slot.observers, notification, error);
             if (m_wildcardChanges != changes) {
