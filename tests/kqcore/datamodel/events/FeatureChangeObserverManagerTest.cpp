@@ -356,6 +356,16 @@ TEST_F(FeatureChangeTest, EquivalentSubjectsAreThoseNeitherOrderedBeforeTheOther
         }
     }
     EXPECT_EQ(6, equivalent);  // the three pairs of equal subjects, both ways
+    // A bundle orders its notifications as their subjects are ordered.
+    for (const FeatureChangeObserverSubject& a : subjects) {
+        const FeatureChangeNotification first(a.GetSettingsInstanceId(), a.GetSharedSettingIdWithContext(),
+                                              a.GetFeatureChangeId());
+        for (const FeatureChangeObserverSubject& b : subjects) {
+            const FeatureChangeNotification second(b.GetSettingsInstanceId(), b.GetSharedSettingIdWithContext(),
+                                                   b.GetFeatureChangeId());
+            EXPECT_EQ(first.GetObserverSubject().LessThan(second.GetObserverSubject()), first.LessThan(second));
+        }
+    }
 }
 
 // Past a few wildcard registrations a subject's matches are kept from its
