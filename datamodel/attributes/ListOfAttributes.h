@@ -60,6 +60,16 @@ public:
     // ListValue
     bool IsEmpty() const override { return m_members.empty(); }
     unsigned GetNumItems() const override { return static_cast<unsigned>(m_members.size()); }
+    // Calls visit with every member in the iterator's order, without the
+    // iterator's allocation and calls.
+    template <class Visit>
+    void ForEachMember(Visit&& visit) const {
+        for (const Map::value_type& entry : m_members) visit(entry.second.Get());
+    }
+    template <class Visit>
+    void ForEachMember(Visit&& visit) {
+        for (Map::value_type& entry : m_members) visit(entry.second.Get());
+    }
     const Attribute* GetAttribute(const ListValueIterator& it) const override;
     Attribute* GetAttribute(const ListValueIterator& it) override;
     const Attribute* FindAttribute(const AttributeId& id) const override;

@@ -1,6 +1,7 @@
 #include "datamodel/translators/AttributeTranslator.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "datamodel/attributes/Attribute.h"
 #include "datamodel/attributes/DateTimeValue.h"
@@ -192,6 +193,12 @@ std::unique_ptr<SettingIdWithContext> AttributeTranslator::GetUpdatedContextForM
     return GetUpdatedContextForAttribute(parent, *member.GetAttributeIdPtr(), first, second);
 }
 
+AttributeFilter::FeatureDecisionEnum AttributeTranslator::DecideImportOfMember(const AttributeFilter&,
+                                                                              const SettingIdWithContext&,
+                                                                              const Attribute&, bool) const {
+    return AttributeFilter::E_DECIDED_BY_PATH;
+}
+
 void AttributeTranslator::PrepareDestinationForImport(SourceOfTranslatorDataEnum source,
                                                       ImportListOfValuesActionEnum action, ImportState& base) {
     SingleSettingsImportState* state = dynamic_cast<SingleSettingsImportState*>(&base);
@@ -231,10 +238,16 @@ void AttributeTranslator::PrepareAttributeListForImport(const AttributeFilter& f
         }
         keepSpecified = true;
     }
-    for (std::unique_ptr<ListValueIterator> it = list.GetIterator(); list.IsValid(*it); list.Increment(*it))
-        if (Attribute* member = list.GetAttribute(*it))
+    auto prepare = [&](Attribute* member) {
+        if (member)
             PrepareAttributeInstanceForImport(filter, source, action, state, context, *member, keepSpecified,
                                               membersOnly);
+    };
+    if (!isValues && typeid(list) == typeid(ListOfAttributes))
+        static_cast<ListOfAttributes&>(list).ForEachMember(prepare);
+    else
+        for (std::unique_ptr<ListValueIterator> it = list.GetIterator(); list.IsValid(*it); list.Increment(*it))
+            prepare(list.GetAttribute(*it));
     if (!isValues && list.IsSpecified() && !membersOnly && !endsInItem && feature && !context.IsFeatJob() &&
         settings.GetOwnersFlagA() && filter.IsManagedParentList(*feature))
         state.GetParentsToUnspecify().Set(Shared(context), &list);
@@ -255,9 +268,16 @@ void AttributeTranslator::PrepareAttributeInstanceForImport(const AttributeFilte
     if (type != AttributeValue::AVTE_LISTOFVALUES && type != AttributeValue::AVTE_LISTOFATTRIBUTES &&
         (keepSpecified || !value->IsSpecified()))
         return;
+    // Most members are refused or admitted by the filter before their path
+    // is made.
+    const AttributeFilter::FeatureDecisionEnum decided =
+        filter.IsPassAll() ? AttributeFilter::E_ADMITTED
+                           : DecideImportOfMember(filter, parentContext, attribute, value->IsList());
+    if (decided == AttributeFilter::E_REFUSED) return;
     std::unique_ptr<SettingIdWithContext> context = GetUpdatedContextForMember(parentContext, attribute, true, false);
     if (!context) return;
-    if (!filter.IsPassAll() && !filter.IsIncludedInImport(*context, value->IsList())) return;
+    if (decided == AttributeFilter::E_DECIDED_BY_PATH && !filter.IsIncludedInImport(*context, value->IsList()))
+        return;
     Settings& settings = state.GetSettings();
     if (value->GetAttributeValueType() == AttributeValue::AVTE_LISTOFVALUES) {
         if (membersOnly) return;

@@ -87,6 +87,12 @@ public:
     virtual std::unique_ptr<SettingIdWithContext> GetUpdatedContextForMember(const SettingIdWithContext& parent,
                                                                              const Attribute& member, bool first,
                                                                              bool second) const;
+    // The filter's IsIncludedInImport of the path GetUpdatedContextForMember
+    // (first flag set) makes for the member, when it is told without the
+    // path.
+    virtual AttributeFilter::FeatureDecisionEnum DecideImportOfMember(const AttributeFilter& filter,
+                                                                      const SettingIdWithContext& parent,
+                                                                      const Attribute& member, bool isList) const;
     virtual void PrepareDestinationForImport(SourceOfTranslatorDataEnum source, ImportListOfValuesActionEnum action,
                                              ImportState& state);
 

@@ -382,7 +382,7 @@ void AttributeTranslatorForXml::ImportDomNodeInstance(const AttributeFilter& fil
             type = AttributeValue::AVTE_LISTOFVALUES;
         }
         const bool isList = type == AttributeValue::AVTE_LISTOFVALUES || type == AttributeValue::AVTE_LISTOFATTRIBUTES;
-        if (!filter.IsPassAll() && !filter.IsIncludedInImport(*context, isList)) return;
+        if (!filter.IsPassAll() && !filter.IsPathIncludedInImport(*context, isList)) return;
         Settings& settings = state.GetSettings();
         if (GetUpgradeServicesFor(settings) && source == E_EXTERNAL_DATA_MAY_BE_OLD_VERSION)
             state.FeatureImported().InsertSetting(context);

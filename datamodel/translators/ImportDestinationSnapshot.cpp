@@ -16,11 +16,10 @@ ImportDestinationSnapshot::ImportDestinationSnapshot(ImportState& state, Transla
         const ListOfAttributes& root = single->GetSettings().GetRootListOfAttributes();
         Destination destination{single, root.IsSpecified(), {}};
         destination.members.reserve(root.GetNumItems());
-        for (std::unique_ptr<ListValueIterator> it = root.GetIterator(); root.IsValid(*it); root.Increment(*it)) {
-            const Attribute* member = root.GetAttribute(*it);
+        root.ForEachMember([&destination](const Attribute* member) {
             const AttributeValue* value = member->GetAttributeValue();
             destination.members.push_back({member->GetSharedAttributeId(), value ? value->Clone() : nullptr});
-        }
+        });
         m_destinations.push_back(std::move(destination));
     }
     if (m_pUpgrade && m_pUpgrade->GetImportedDriverVersionAttributes().Get()) {

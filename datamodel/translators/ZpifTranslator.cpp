@@ -1,4 +1,5 @@
 #include "datamodel/translators/ZpifTranslator.h"
+#include <typeinfo>
 #include <string_view>
 #include <unordered_map>
 
@@ -124,6 +125,21 @@ std::unique_ptr<SettingIdWithContext> ZpifTranslator::GetUpdatedContextForMember
                                                                                  const Attribute& member, bool first,
                                                                                  bool) const {
     return m_settings.MakeSettingIdWithContext(parent, member.GetSharedAttributeId(), first);
+}
+
+// Below a feature path, the path made for a feature member is a feature
+// path ending in that feature, but for a context feature (which may stand for
+// its parent feature).
+AttributeFilter::FeatureDecisionEnum ZpifTranslator::DecideImportOfMember(const AttributeFilter& filter,
+                                                                         const SettingIdWithContext& parent,
+                                                                         const Attribute& member,
+                                                                         bool isList) const {
+    if (typeid(parent) != typeid(FeatureIdWithContext)) return AttributeFilter::E_DECIDED_BY_PATH;
+    const AttributeId& id = *member.GetAttributeIdPtr();
+    if (id.GetAttributeIdType() != AttributeId::AIDE_FEATURE) return AttributeFilter::E_DECIDED_BY_PATH;
+    const FeatureId& feature = static_cast<const FeatureId&>(id);
+    if (feature.IsCpssContextFeature()) return AttributeFilter::E_DECIDED_BY_PATH;
+    return filter.DecideImportOfFeature(feature, isList);
 }
 
 bool ZpifTranslator::IsFileExport() const {

@@ -37,6 +37,9 @@ public:
     std::unique_ptr<SettingIdWithContext> GetUpdatedContextForMember(const SettingIdWithContext& parent,
                                                                      const Attribute& member, bool first,
                                                                      bool second) const override;
+    AttributeFilter::FeatureDecisionEnum DecideImportOfMember(const AttributeFilter& filter,
+                                                              const SettingIdWithContext& parent,
+                                                              const Attribute& member, bool isList) const override;
     void ExportToDomDocument(ZelorDomDocument& document, XmlDomElement& root) const override;
     void GetXmlValidationDetails(bool& validate, CZString& dtd) const override;
     void GetXmlTemplate(ByteBuffer& bytes) const override;

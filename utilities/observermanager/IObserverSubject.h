@@ -22,6 +22,12 @@ public:
     // Wildcards of other count, wildcards of this subject do not.
     virtual bool IsEqualWithWildcardsOnlyOnRight(const IObserverSubject& other) const = 0;
     virtual bool LessThan(const IObserverSubject& other) const = 0;
+    // Neither subject orders before the other: the key equality of the
+    // managers' hashed look-ups. A subject whose IsEqual agrees with its
+    // order answers with IsEqual, one comparison instead of two.
+    virtual bool IsEquivalent(const IObserverSubject& other) const {
+        return !LessThan(other) && !other.LessThan(*this);
+    }
     virtual std::unique_ptr<IObserverSubject> Clone() const = 0;
     // A copy for a manager to keep: by default Clone's, shared; a subject
     // may make it with its count in one allocation (SharedPtr::MakeAs).

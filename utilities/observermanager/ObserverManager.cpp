@@ -6,6 +6,8 @@
 namespace {
 // The subjects whose wildcard matches are kept; past it they start over.
 constexpr std::size_t kMostCachedWildcardSubjects = 4096;
+// Up to this many wildcard registrations, a send asks each of them.
+constexpr std::size_t kFewWildcardEntries = 8;
 // The changes of the wildcard registrations a subject found before catches
 // up with; after more it is asked anew.
 constexpr std::size_t kLoggedWildcardChanges = 64;
@@ -186,13 +188,16 @@ void ObserverManager::SendToWildcardEntries(const Notification& notification, co
             }
             m_wildcardOrder = std::move(order);
         }
-        // Held here: a registration made by an observer drops the array.
-        const std::shared_ptr<const std::vector<WildcardSlot>> order = m_wildcardOrder;
+        // Held from the first delivery on: a registration made by an observer
+        // drops the array.
+        std::shared_ptr<const std::vector<WildcardSlot>> held;
+        const std::vector<WildcardSlot>& order = *m_wildcardOrder;
         const unsigned key = subject.GetMatchKey();
         const unsigned mask = IObserverSubject::MatchKeyMask(key);
-        for (const WildcardSlot& slot : *order) {
+        for (const WildcardSlot& slot : order) {
             if (((key ^ slot.key) & mask & slot.mask) != 0) continue;
             if (!subject.IsEqualWithWildcardsOnlyOnRight(*slot.subject)) continue;
+            if (!held) held = m_wildcardOrder;
             if (found != nullptr) found->emplace_back(slot.subject, slot.observers);
             SendNotificationHelper(slot.subject, slot.observers, notification, error);
             if (m_wildcardChanges != changes) {
@@ -201,6 +206,12 @@ void ObserverManager::SendToWildcardEntries(const Notification& notification, co
             }
         }
     };
+    // A few registrations are asked one by one: their match keys rule most
+    // subjects out for less than the look-up of a subject's kept matches.
+    if (m_wildcardEntries.size() <= kFewWildcardEntries) {
+        walkAll(nullptr);
+        return;
+    }
     auto cached = m_wildcardMatches.find(&subject);
     if (cached != m_wildcardMatches.end() && !CatchUp(subject, cached->second)) {
         m_wildcardMatches.erase(cached);

@@ -71,7 +71,7 @@ private:
     };
     struct SameSubject {
         bool operator()(const IObserverSubject* a, const IObserverSubject* b) const {
-            return !a->LessThan(*b) && !b->LessThan(*a);
+            return a == b || a->IsEquivalent(*b);
         }
     };
     struct SubjectLess {

@@ -630,6 +630,11 @@ bool CapabilitiesManager::IsZpifImportable(const FeatureIdWithContext& feature) 
     return IsImportZpifCapable(feature);
 }
 
+bool CapabilitiesManager::IsZpifImportableFeature(const FeatureId& feature, bool& importable) const {
+    importable = IsImportZpifCapableFeature(feature);
+    return true;
+}
+
 bool CapabilitiesManager::IsPrintedZpifCapable(const FeatureIdWithContext& feature) const {
     if (!IsPrintedZpifCapable_ThisDoesNotConsiderCapabilities(feature)) return false;
     if (feature.GetFeatureId().IsImpliedParentFeature()) return true;

@@ -140,6 +140,7 @@ public:
     bool IsReadOnly(const FeatureIdWithContext& feature, bool flag) const override;
     bool IsZpifExportable(const FeatureIdWithContext& feature) const override;
     bool IsZpifImportable(const FeatureIdWithContext& feature) const override;
+    bool IsZpifImportableFeature(const FeatureId& feature, bool& importable) const override;
     bool IsPrintedZpifCapable(const FeatureIdWithContext& feature) const override;
 
     // IListOfFeaturesNotifier.

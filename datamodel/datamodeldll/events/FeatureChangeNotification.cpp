@@ -44,6 +44,10 @@ bool FeatureChangeNotification::IsEqual(const INotification& other) const {
 bool FeatureChangeNotification::LessThan(const INotification& other) const {
     const FeatureChangeNotification* change = AsFeatureChange(other);
     if (!change) return std::less<const void*>()(this, &other);
+    // The subjects' order starts with their hashes, which tell most pairs
+    // apart (a bundle's set compares on every insert).
+    const unsigned hash = m_subject.GetHashValue(), otherHash = change->m_subject.GetHashValue();
+    if (hash != otherHash) return hash < otherHash;
     if (m_subject.LessThan(change->m_subject)) return true;
     if (change->m_subject.LessThan(m_subject)) return false;
     const SettingIdWithContext* mine = m_spRegisteredSetting.Get();

@@ -38,6 +38,8 @@ public:
     // By hash, instance, kind, then setting; a subject of another type by
     // address.
     bool LessThan(const IObserverSubject& other) const override;
+    // IsEqual, with which the order of LessThan agrees.
+    bool IsEquivalent(const IObserverSubject& other) const override { return IsEqual(other); }
     std::unique_ptr<IObserverSubject> Clone() const override;
     SharedPtr<IObserverSubject> CloneShared() const override;
     // "FeatureChangeObserverSubject: <instance> | <kind> | <setting>"

@@ -149,6 +149,21 @@ bool AttributeFilter::StandardDecision(const SettingIdWithContext& setting, bool
         [this](const SettingIdWithContext& s) { return PassesContextTest(s); }, ask);
 }
 
+AttributeFilter::FeatureDecisionEnum AttributeFilter::DecideImportOfFeature(const FeatureId&, bool) const {
+    return E_DECIDED_BY_PATH;
+}
+
+bool AttributeFilter::IsPathIncludedInImport(const SettingIdWithContext& setting, bool isList) const {
+    if (typeid(setting) == typeid(FeatureIdWithContext) && !setting.IsFeatJob()) {
+        const SettingId& leaf = setting.GetSetting();
+        if (leaf.GetAttributeIdType() == AttributeId::AIDE_FEATURE) {
+            const FeatureDecisionEnum decided = DecideImportOfFeature(static_cast<const FeatureId&>(leaf), isList);
+            if (decided != E_DECIDED_BY_PATH) return decided == E_ADMITTED;
+        }
+    }
+    return IsIncludedInImport(setting, isList);
+}
+
 bool AttributeFilter::IsManagedParentList(const FeatureIdWithContext& feature) const {
     if (!m_pPolicies || !AsFeature(feature) || feature.IsFeatJob()) return false;
     return m_pPolicies->IsManagedParent(feature) && PassesContextTest(feature);
@@ -263,6 +278,20 @@ KQ_FILTER_QUESTIONS(ZpifAttributeFilter, false,
                                                           : Policies().IsZpifExportable(KQ_F(s)),
                     m_ePurpose == FPE_ZPIF_PRINT_FEATURES ? Policies().IsPrintedZpifCapable(KQ_F(s))
                                                           : Policies().IsZpifImportable(KQ_F(s)))
+
+AttributeFilter::FeatureDecisionEnum ZpifAttributeFilter::DecideImportOfFeature(const FeatureId& leaf,
+                                                                               bool) const {
+    // A derived filter may answer IsIncludedInImport its own way.
+    if (typeid(*this) != typeid(ZpifAttributeFilter) || m_ePurpose == FPE_ZPIF_PRINT_FEATURES ||
+        GetFeaturesKind() != IOEFE_INCLUSIVE)
+        return E_DECIDED_BY_PATH;
+    bool importable = false;
+    if (!Policies().IsZpifImportableFeature(leaf, importable)) return E_DECIDED_BY_PATH;
+    // As IsIncludedInImport decides an inclusive filter's feature path: the
+    // test, then the context test.
+    const bool passes = importable && (GetContextsKind() != IOECONTEXT_EXCLUSIVE || !leaf.IsCpssContextFeature());
+    return passes ? E_ADMITTED : E_REFUSED;
+}
 
 CbrAttributeFilter::CbrAttributeFilter(const FeaturePolicies& policies, IncludeOrExcludeContextsEnum contexts,
                                        IncludeOrExcludeFeaturesEnum features)

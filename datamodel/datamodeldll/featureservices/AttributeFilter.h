@@ -29,6 +29,13 @@ public:
     virtual bool IsSpecialCase() const { return false; }
     virtual bool IsIncludedInExport(const SettingIdWithContext& setting, bool isList) const = 0;
     virtual bool IsIncludedInImport(const SettingIdWithContext& setting, bool isList) const = 0;
+    // IsIncludedInImport of every feature path (a FeatureIdWithContext, not
+    // the job) ending in this feature, when the feature alone decides it:
+    // asked before a path is made.
+    enum FeatureDecisionEnum { E_DECIDED_BY_PATH, E_REFUSED, E_ADMITTED };
+    virtual FeatureDecisionEnum DecideImportOfFeature(const FeatureId& leaf, bool isList) const;
+    // IsIncludedInImport, by the path's leaf feature when that decides.
+    bool IsPathIncludedInImport(const SettingIdWithContext& setting, bool isList) const;
     // A feature the policies call a managed parent, context test passing.
     virtual bool IsManagedParentList(const FeatureIdWithContext& feature) const;
     // As IsManagedParentList, and a context parent.
@@ -158,6 +165,9 @@ public:
                         DataModelIds::IncludeOrExcludeFeaturesEnum features);
     bool IsIncludedInExport(const SettingIdWithContext& setting, bool isList) const override;
     bool IsIncludedInImport(const SettingIdWithContext& setting, bool isList) const override;
+    // The file's import asks the feature alone (the printed form asks its
+    // parent's capabilities).
+    FeatureDecisionEnum DecideImportOfFeature(const FeatureId& leaf, bool isList) const override;
     std::unique_ptr<AttributeFilter> Clone() const override;
     DataModelIds::FeaturesParticipatingInFormatEnum GetPurpose() const { return m_ePurpose; }
 

@@ -112,10 +112,14 @@ bool FeaturePolicies::AreValuesForFeatureValidated(const FeatureIdWithContext& f
 }
 
 bool FeaturePolicies::IsImportZpifCapable(const FeatureIdWithContext& f) const {
-    const ZpifCapableEnum zpif = F(f).GetZpifCapableEnum();
+    return IsImportZpifCapableFeature(F(f));
+}
+bool FeaturePolicies::IsImportZpifCapableFeature(const FeatureId& feature) {
+    const ZpifCapableEnum zpif = feature.GetZpifCapableEnum();
     return zpif == ZCE_ZPIF_IMPORT_ONLY || zpif == ZCE_ZPIF_PRINT_AND_IMPORT || zpif == ZCE_ZPIF_EXPORT_AND_IMPORT ||
            zpif == ZCE_ZPIF_ALL;
 }
+bool FeaturePolicies::IsZpifImportableFeature(const FeatureId&, bool&) const { return false; }
 bool FeaturePolicies::IsExportZpifCapable(const FeatureIdWithContext& f) const {
     const ZpifCapableEnum zpif = F(f).GetZpifCapableEnum();
     return zpif == ZCE_ZPIF_EXPORT_ONLY || zpif == ZCE_ZPIF_PRINT_AND_EXPORT || zpif == ZCE_ZPIF_EXPORT_AND_IMPORT ||

@@ -24,6 +24,10 @@ public:
     virtual bool IsZpifExportable(const FeatureIdWithContext& feature) const = 0;
     virtual bool IsZpifImportable(const FeatureIdWithContext& feature) const = 0;
     virtual bool IsPrintedZpifCapable(const FeatureIdWithContext& feature) const = 0;
+    // IsZpifImportable of every path ending in the feature, when the answer
+    // depends on the feature alone (true, the answer in importable); false
+    // when the path is needed.
+    virtual bool IsZpifImportableFeature(const FeatureId& feature, bool& importable) const;
 
     DataModelIds::DataModelModeEnum GetDataModelMode() const { return m_eMode; }
 
@@ -61,6 +65,7 @@ public:
 protected:
     bool IsDocumentOnly(const FeatureIdWithContext& feature) const;
     bool IsImportZpifCapable(const FeatureIdWithContext& feature) const;
+    static bool IsImportZpifCapableFeature(const FeatureId& feature);
     bool IsExportZpifCapable(const FeatureIdWithContext& feature) const;
     bool IsStatus(const FeatureId& feature) const;
     bool IsCodeDriven(const FeatureId& feature) const;

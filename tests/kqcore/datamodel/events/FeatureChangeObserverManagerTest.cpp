@@ -369,5 +369,110 @@ TEST_F(FeatureChangeTest, KindsRegisteredTogetherArriveAsEachRegisteredAlone) {
     }
 }
 
+// The hashed look-ups take two subjects as one key by IsEquivalent: it
+// agrees with the order (neither before the other) for paths that are equal
+// but distinct objects, and for every other pair.
+TEST_F(FeatureChangeTest, EquivalentSubjectsAreThoseNeitherOrderedBeforeTheOther) {
+    using kqcoretest::Feat;
+    using kqcoretest::Path;
+    auto path = [](std::initializer_list<kqcoretest::Component> components) {
+        return SettingPtr(new FeatureIdWithContext(Path(components)));
+    };
+    const int mediaCol = FeatureIds::kMediaCol, mediaKey = FeatureIds::kMediaKey;
+    const FeatureChangeObserverSubject subjects[] = {
+        {SETTINGS_CURRENT, path({Feat(mediaCol), Feat(mediaKey)}), FEAT_CHANGE_VALUE_CHANGED},
+        {SETTINGS_CURRENT, path({Feat(mediaCol), Feat(mediaKey)}), FEAT_CHANGE_VALUE_CHANGED},
+        {SETTINGS_DEFAULT, path({Feat(mediaCol), Feat(mediaKey)}), FEAT_CHANGE_VALUE_CHANGED},
+        {SETTINGS_CURRENT, path({Feat(mediaCol), Feat(mediaKey)}), FEAT_CHANGE_FEATURE_IMPORTED},
+        {SETTINGS_CURRENT, path({Feat(mediaKey)}), FEAT_CHANGE_VALUE_CHANGED},
+        {SETTINGS_CURRENT, FeaturePath(kF), FEAT_CHANGE_VALUE_CHANGED},
+        {SETTINGS_CURRENT, FeaturePath(kF), FEAT_CHANGE_VALUE_CHANGED},
+        {SETTINGS_CURRENT, path({Feat(mediaCol), Feat(FEATURE_ANY)}), FEAT_CHANGE_ANY},
+        {SETTINGS_CAPABILITIES, CapabilityPath(kF, CAPTYPE_SUPPORTED_FEATURES), FEAT_CHANGE_VALUE_CHANGED},
+        {SETTINGS_CAPABILITIES, CapabilityPath(kF, CAPTYPE_SUPPORTED_FEATURES), FEAT_CHANGE_VALUE_CHANGED},
+    };
+    int equivalent = 0;
+    for (const FeatureChangeObserverSubject& a : subjects) {
+        for (const FeatureChangeObserverSubject& b : subjects) {
+            const bool unordered = !a.LessThan(b) && !b.LessThan(a);
+            EXPECT_EQ(unordered, a.IsEquivalent(b)) << kqcoretest::Describe(a.GetSettingIdWithContext()) << " / "
+                                                    << kqcoretest::Describe(b.GetSettingIdWithContext());
+            if (unordered && &a != &b) ++equivalent;
+        }
+    }
+    EXPECT_EQ(6, equivalent);  // the three pairs of equal subjects, both ways
+    // A bundle orders its notifications as their subjects are ordered.
+    for (const FeatureChangeObserverSubject& a : subjects) {
+        const FeatureChangeNotification first(a.GetSettingsInstanceId(), a.GetSharedSettingIdWithContext(),
+                                              a.GetFeatureChangeId());
+        for (const FeatureChangeObserverSubject& b : subjects) {
+            const FeatureChangeNotification second(b.GetSettingsInstanceId(), b.GetSharedSettingIdWithContext(),
+                                                   b.GetFeatureChangeId());
+            EXPECT_EQ(first.GetObserverSubject().LessThan(second.GetObserverSubject()), first.LessThan(second));
+        }
+    }
+}
+
+// Past a few wildcard registrations a subject's matches are kept from its
+// second send on and caught up with the registrations made since: every
+// send reaches the same observers as asking each registration does.
+TEST_F(FeatureChangeTest, ManyWildcardRegistrationsReachWhatAskingEachOneReaches) {
+    using kqcoretest::Feat;
+    using kqcoretest::Path;
+    auto path = [](std::initializer_list<kqcoretest::Component> components) {
+        return SettingPtr(new FeatureIdWithContext(Path(components)));
+    };
+    const int mediaCol = FeatureIds::kMediaCol, mediaKey = FeatureIds::kMediaKey;
+    struct Pattern {
+        SettingsEnum instance;
+        SettingPtr setting;
+        FeatureChangeEnum change;
+    };
+    std::vector<Pattern> patterns = {
+        {SETTINGS_CURRENT, path({Feat(mediaCol), Feat(FEATURE_ANY)}), FEAT_CHANGE_ANY},
+        {SETTINGS_ANY, path({Feat(FEATURE_ANY), Feat(mediaKey)}), FEAT_CHANGE_ANY},
+        {SETTINGS_DEFAULT, path({Feat(FEATURE_ANY)}), FEAT_CHANGE_VALUE_CHANGED},
+    };
+    // Patterns no subject below matches, to pass the few.
+    for (int feature : {static_cast<int>(kqcoretest::kCopies), static_cast<int>(FeatureIds::kMediaKey)})
+        for (SettingsEnum instance : {SETTINGS_DEFAULT, SETTINGS_CAPABILITIES, SETTINGS_TEMP, SETTINGS_CBRS})
+            patterns.push_back({instance, path({Feat(feature), Feat(FEATURE_ANY)}), FEAT_CHANGE_ANY});
+    ASSERT_GT(patterns.size(), 8u);
+    const FeatureChangeObserverSubject subjects[] = {
+        {SETTINGS_CURRENT, path({Feat(mediaCol), Feat(mediaKey)}), FEAT_CHANGE_VALUE_CHANGED},
+        {SETTINGS_DEFAULT, path({Feat(mediaKey)}), FEAT_CHANGE_VALUE_CHANGED},
+        {SETTINGS_CURRENT, FeaturePath(kF), FEAT_CHANGE_VALUE_CHANGED},
+    };
+    // Per pattern, the subjects it accepts (asked one by one).
+    std::vector<int> accepted(patterns.size() + 1, 0);
+    auto accepts = [&subjects](const Pattern& pattern, int& count) {
+        const FeatureChangeObserverSubject registered(SettingsInstanceId(pattern.instance), pattern.setting,
+                                                      FeatureChangeId(pattern.change));
+        for (const FeatureChangeObserverSubject& subject : subjects)
+            if (subject.IsEqualWithWildcardsOnlyOnRight(registered)) ++count;
+    };
+    for (size_t p = 0; p < patterns.size(); ++p) accepts(patterns[p], accepted[p]);
+    const Pattern late{SETTINGS_CURRENT, path({Feat(FEATURE_ANY), Feat(FEATURE_ANY)}), FEAT_CHANGE_VALUE_CHANGED};
+    accepts(late, accepted.back());
+    EXPECT_GT(accepted.back(), 0);
+
+    std::vector<ChangeRecorder> observers(patterns.size() + 1);
+    for (size_t p = 0; p < patterns.size(); ++p)
+        manager.RegisterObserver(observers[p], SettingsInstanceId(patterns[p].instance), patterns[p].setting,
+                                 FeatureChangeId(patterns[p].change), 0);
+    auto sendAll = [&] {
+        for (const FeatureChangeObserverSubject& subject : subjects)
+            manager.AddNotification(subject.GetSettingsInstanceId(), subject.GetSharedSettingIdWithContext(),
+                                    subject.GetFeatureChangeId());
+    };
+    for (int round = 0; round < 3; ++round) sendAll();
+    manager.RegisterObserver(observers.back(), SettingsInstanceId(late.instance), late.setting,
+                             FeatureChangeId(late.change), 0);
+    sendAll();
+    for (size_t p = 0; p < patterns.size(); ++p)
+        EXPECT_EQ(static_cast<size_t>(4 * accepted[p]), observers[p].received.size()) << "pattern " << p;
+    EXPECT_EQ(static_cast<size_t>(accepted.back()), observers.back().received.size());
+}
+
 }  // namespace
 }  // namespace feature_change_observer_manager_test

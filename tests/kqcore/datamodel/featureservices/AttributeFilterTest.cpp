@@ -6,6 +6,7 @@
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "datamodel/datamodeldll/featureservices/AttributeFilter.h"
 #include "datamodel/translators/AttributeFilterCreator.h"
+#include "tests/kqcore/CapabilitiesTestServices.h"
 #include "tests/kqcore/TestFeatureServices.h"
 #include "datamodel/ground/FeatureIds.h"
 
@@ -55,6 +56,69 @@ TEST(AttributeFilterTest, AllFeaturesFilterIsPassAllOnlyWhenContextsAreIncludedW
     EXPECT_TRUE(exclusive.IsIncludedInImport(P(u"copies"), false));
     EXPECT_TRUE(inclusive.IsIncludedInExport(context, true));
     EXPECT_EQ(IOEFE_INCLUSIVE, exclusive.GetFeaturesKind());
+}
+
+// A ZPIF filter that decides a feature's import from the feature alone (the
+// preparation of an import asks it before making the member's path) gives
+// the answer its path question gives, for every feature of the dictionary,
+// alone and below a list; the printed form and a derived filter leave it to
+// the path.
+TEST(AttributeFilterTest, AZpifImportDecidedByTheFeatureAgreesWithThePathQuestion) {
+    kqcoretest::CapabilitiesTestServices services;
+    const FeaturePolicies& policies = services.GetFeaturePoliciesRef();
+    class Derived : public ZpifAttributeFilter {
+    public:
+        using ZpifAttributeFilter::ZpifAttributeFilter;
+        std::unique_ptr<AttributeFilter> Clone() const override {
+            return std::unique_ptr<AttributeFilter>(new Derived(*this));
+        }
+    };
+    struct Case {
+        FeaturesParticipatingInFormatEnum purpose;
+        IncludeOrExcludeContextsEnum contexts;
+        IncludeOrExcludeFeaturesEnum features;
+        bool derived;
+        bool decides;
+    };
+    const Case cases[] = {
+        {FPE_ZPIF_FILE_FEATURES, IOECONTEXT_EXCLUSIVE, IOEFE_INCLUSIVE, false, true},
+        {FPE_ZPIF_FILE_FEATURES, IOECONTEXT_INCLUSIVE, IOEFE_INCLUSIVE, false, true},
+        {FPE_ZPIF_FILE_FEATURES, IOECONTEXT_EXCLUSIVE, IOEFE_EXCLUSIVE, false, false},
+        {FPE_ZPIF_PRINT_FEATURES, IOECONTEXT_EXCLUSIVE, IOEFE_INCLUSIVE, false, false},
+        {FPE_ZPIF_FILE_FEATURES, IOECONTEXT_EXCLUSIVE, IOEFE_INCLUSIVE, true, false},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<ZpifAttributeFilter> filter(
+            c.derived ? new Derived(policies, c.purpose, c.contexts, c.features)
+                      : new ZpifAttributeFilter(policies, c.purpose, c.contexts, c.features));
+        int admitted = 0, refused = 0;
+        for (int n = 3; n < 2000; ++n) {
+            const tagFeatureEnum number = static_cast<tagFeatureEnum>(n);
+            if (!FeatureId::DoesFeatureIdExist(number)) continue;
+            const FeatureId feature(number);
+            FeatureIdWithContext below{F(u"media-col-database"), ListOfValuesItemId(0)};
+            below.PushFeature(feature);
+            for (const bool isList : {false, true}) {
+                const AttributeFilter::FeatureDecisionEnum decided = filter->DecideImportOfFeature(feature, isList);
+                if (!c.decides) {
+                    EXPECT_EQ(AttributeFilter::E_DECIDED_BY_PATH, decided) << n;
+                    continue;
+                }
+                ASSERT_NE(AttributeFilter::E_DECIDED_BY_PATH, decided) << n;
+                (decided == AttributeFilter::E_ADMITTED ? admitted : refused)++;
+                for (const FeatureIdWithContext& path : {FeatureIdWithContext(feature), below}) {
+                    EXPECT_EQ(decided == AttributeFilter::E_ADMITTED, filter->IsIncludedInImport(path, isList))
+                        << n << (isList ? " list" : "");
+                    EXPECT_EQ(filter->IsIncludedInImport(path, isList), filter->IsPathIncludedInImport(path, isList))
+                        << n;
+                }
+            }
+        }
+        if (c.decides) {
+            EXPECT_GT(admitted, 0);
+            EXPECT_GT(refused, 0);
+        }
+    }
 }
 
 TEST(AttributeFilterTest, StandardKindsWalkToTheParentWhenExclusive) {
