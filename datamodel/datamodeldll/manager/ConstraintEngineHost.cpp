@@ -242,9 +242,8 @@ std::vector<FeatureIdWithContext> ConstraintEngineHost::BuildContextList() {
         for (int d = 0; d < row.depth; ++d)
             known = known && FeatureId::DoesFeatureIdExist(DataModelIds::tagFeatureEnum(row.features[d]));
         if (!known) continue;
-        FeatureIdWithContext entry{FeatureId(DataModelIds::tagFeatureEnum(row.features[0]))};
+        FeatureIdWithContext& entry = list.emplace_back(FeatureId(DataModelIds::tagFeatureEnum(row.features[0])));
         for (int d = 1; d < row.depth; ++d) entry.PushFeature(FeatureId(DataModelIds::tagFeatureEnum(row.features[d])));
-        list.push_back(std::move(entry));
     }
     return list;
 }
