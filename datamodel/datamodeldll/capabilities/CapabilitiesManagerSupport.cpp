@@ -16,7 +16,8 @@ namespace {
 std::unique_ptr<FeatureIdWithContext> FeaturePathOf(std::unique_ptr<SettingIdWithContext> path) {
     if (!path || path->GetSettingIdType() != AttributeId::AIDE_FEATURE) return nullptr;
     // A feature path already (as a feature's parent comes): taken as it is.
-    if (typeid(*path) == typeid(FeatureIdWithContext))
+    const SettingIdWithContext& given = *path;
+    if (typeid(given) == typeid(FeatureIdWithContext))
         return std::unique_ptr<FeatureIdWithContext>(static_cast<FeatureIdWithContext*>(path.release()));
     std::unique_ptr<FeatureIdWithContext> feature(new FeatureIdWithContext());
     feature->PushSettingIdWithContext(*path);
