@@ -136,15 +136,24 @@ void ConstraintEngine::EvaluateConstraints(int, bool started, bool final) {
     if (final && !m_valueForced) m_valueChanged.clear();
 }
 
-void ConstraintEngine::RegisterContexts(const std::vector<FeatureIdWithContext>& contexts) {
-    ConstraintEngineMkII* next = GetNextIntegrator();
-    m_contextIndexes.reserve(m_contextIndexes.size() + contexts.size());
-    if (next) next->ReserveFeatureOrderNumbers(contexts.size());
-    for (const FeatureIdWithContext& context : contexts) {
-        m_contextIndexes[context] = m_nextContextIndex;
-        if (next) next->AssignFeatureOrderNumber(context);
-        ++m_nextContextIndex;
+void ConstraintEngine::RegisterContexts(std::vector<FeatureIdWithContext> contexts) {
+    // The second-generation engine numbers the contexts now, ahead of the
+    // features its rules name; this engine indexes them when a context key
+    // is first asked.
+    if (ConstraintEngineMkII* next = GetNextIntegrator()) {
+        next->ReserveFeatureOrderNumbers(contexts.size());
+        for (const FeatureIdWithContext& context : contexts) next->AssignFeatureOrderNumber(context);
     }
+    if (m_pendingContexts.empty())
+        m_pendingContexts = std::move(contexts);
+    else
+        m_pendingContexts.insert(m_pendingContexts.end(), contexts.begin(), contexts.end());
+}
+
+void ConstraintEngine::IndexPendingContexts() {
+    m_contextIndexes.reserve(m_contextIndexes.size() + m_pendingContexts.size());
+    for (const FeatureIdWithContext& context : m_pendingContexts) m_contextIndexes[context] = m_nextContextIndex++;
+    m_pendingContexts.clear();
 }
 
 void ConstraintEngine::GetRepresentedFeatures(std::set<FeatureIdWithContext>& features) const {
@@ -186,7 +195,11 @@ int ConstraintEngine::GetFeatureContextKey(const FeatureIdWithContext& feature) 
     if (m_host->IsReadOnly(feature)) return 1;
     int kind = 0;
     m_host->GetContextRoot(feature, &kind);
-    if (m_contextIndexes.empty()) m_host->RegisterEngineContexts(this);
+    if (!m_pendingContexts.empty()) IndexPendingContexts();
+    if (m_contextIndexes.empty()) {
+        m_host->RegisterEngineContexts(this);
+        IndexPendingContexts();
+    }
     std::unique_ptr<SettingIdWithContext> path = m_host->TranslateToContext(DataModelIds::FEATURE_JOB_LEVEL, feature);
     if (path) {
         auto found = m_contextIndexes.find(AsFeature(*path));

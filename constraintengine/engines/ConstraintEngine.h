@@ -38,7 +38,7 @@ public:
     void NoteFeatureChange(const FeatureIdWithContext& feature, bool withValue) override;
     void NoteFeatureChanges(const std::vector<FeatureIdWithContext>& features, bool withValue) override;
     void EvaluateConstraints(int ignored, bool started, bool final) override;
-    void RegisterContexts(const std::vector<FeatureIdWithContext>& contexts) override;
+    void RegisterContexts(std::vector<FeatureIdWithContext> contexts) override;
     void GetRepresentedFeatures(std::set<FeatureIdWithContext>& features) const override;
     void SetFeatureFilter(const std::set<FeatureIdWithContext>& features) override;
     void ClearFeatureFilter() override { m_filterOn = false; }
@@ -81,6 +81,8 @@ public:
     void RemoveInvalidStateInfo(const Constraint* constraint, const FeatureIdWithContext& feature) override;
 
 private:
+    // Puts the pending contexts in m_contextIndexes.
+    void IndexPendingContexts();
     typedef std::pair<int, FeatureIdWithContext> IndexEntry;
     typedef std::multimap<int, IndexEntry> SideIndex;
 
@@ -108,6 +110,8 @@ private:
     std::unordered_map<FeatureIdWithContext, int, ContextHash, ContextEqual,
                        SmallBlockAllocator<std::pair<const FeatureIdWithContext, int>>>
         m_contextIndexes;
+    // Registered contexts not yet in m_contextIndexes, in their order.
+    std::vector<FeatureIdWithContext> m_pendingContexts;
     int m_nextContextIndex;
     std::shared_ptr<StateInfoManager> m_stateInfoManager;
     std::map<FeatureIdWithContext, std::shared_ptr<AttributeValue>> m_recordedValues;

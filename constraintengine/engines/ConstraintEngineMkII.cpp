@@ -89,7 +89,7 @@ void ConstraintEngineMkII::ReserveFeatureOrderNumbers(size_t count) {
 
 std::uint32_t ConstraintEngineMkII::AssignFeatureOrderNumber(const FeatureIdWithContext& feature) {
     std::uint32_t number = m_nextOrderNumber++;
-    m_featureOrder.insert(std::make_pair(feature, number));
+    m_featureOrder.emplace(feature, number);
     return number;
 }
 

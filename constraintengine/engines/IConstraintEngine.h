@@ -62,7 +62,7 @@ public:
     virtual void NoteFeatureChange(const FeatureIdWithContext& feature, bool withValue) = 0;
     virtual void NoteFeatureChanges(const std::vector<FeatureIdWithContext>& features, bool withValue) = 0;
     virtual void EvaluateConstraints(int ignored, bool started, bool final) = 0;
-    virtual void RegisterContexts(const std::vector<FeatureIdWithContext>& contexts) = 0;
+    virtual void RegisterContexts(std::vector<FeatureIdWithContext> contexts) = 0;
     virtual void GetRepresentedFeatures(std::set<FeatureIdWithContext>& features) const = 0;
     virtual void SetFeatureFilter(const std::set<FeatureIdWithContext>& features) = 0;
     virtual void ClearFeatureFilter() = 0;

@@ -47,26 +47,37 @@ ObserverManager::~ObserverManager() = default;
 void ObserverManager::RegisterObserver(const SharedPtr<ObserverRef>& reference, const IObserverSubject& subject) {
     AssertUseByOnlyOneThread();
     ++m_registrationChanges;
-    const SharedPtr<ObserverSet>* found = FindObserverSet(subject);
-    SharedPtr<ObserverSet> observers = found != nullptr ? *found : SharedPtr<ObserverSet>::Make();
-    if (found == nullptr) {
-        const SubjectPtr clone = subject.CloneShared();
-        if (clone->HasWildcards()) {
-            m_wildcardEntries.emplace(clone, observers);
-            WildcardEntryAdded(clone, observers);
-        } else {
-            m_exactEntries.push_back(ExactEntry{clone, observers});
-            try {
-                m_exactIndex.emplace(clone.Get(), std::prev(m_exactEntries.end()));
-            } catch (...) {
-                m_exactEntries.pop_back();
-                throw;
-            }
-        }
-    }
+    ObserverSet& observers = subject.HasWildcards() ? WildcardSetFor(subject) : ExactSetFor(subject);
     // Registering again after a removal was marked cancels the removal.
-    observers->insert_or_assign(reference, false);
+    observers.insert_or_assign(reference, false);
     if (!reference->DoesObserverExist()) m_walkNeeded = true;
+}
+
+ObserverManager::ObserverSet& ObserverManager::ExactSetFor(const IObserverSubject& subject) {
+    // One search: a new subject is indexed under itself, then under the
+    // clone its entry holds.
+    const auto placed = m_exactIndex.try_emplace(&subject, m_exactEntries.end());
+    if (!placed.second) return *placed.first->second->observers;
+    try {
+        const SharedPtr<ObserverSet> observers = SharedPtr<ObserverSet>::Make();
+        m_exactEntries.push_back(ExactEntry{subject.CloneShared(), observers});
+    } catch (...) {
+        m_exactIndex.erase(placed.first);
+        throw;
+    }
+    placed.first->first.subject = m_exactEntries.back().subject.Get();
+    placed.first->second = std::prev(m_exactEntries.end());
+    return *m_exactEntries.back().observers;
+}
+
+ObserverManager::ObserverSet& ObserverManager::WildcardSetFor(const IObserverSubject& subject) {
+    const auto found = m_wildcardEntries.find(subject);
+    if (found != m_wildcardEntries.end()) return *found->second;
+    const SharedPtr<ObserverSet> observers = SharedPtr<ObserverSet>::Make();
+    const SubjectPtr clone = subject.CloneShared();
+    m_wildcardEntries.emplace(clone, observers);
+    WildcardEntryAdded(clone, observers);
+    return *observers;
 }
 
 void ObserverManager::UnregisterObserver(const SharedPtr<ObserverRef>& reference, const IObserverSubject& subject) {

@@ -85,6 +85,14 @@ private:
         SharedPtr<ObserverSet> observers;
     };
     using ExactList = std::list<ExactEntry, SmallBlockAllocator<ExactEntry>>;
+    // The index's key: an entry's clone, or, while a new subject is put in,
+    // the registering subject until its entry is made (an equal subject, so
+    // hash and place stay).
+    struct ExactKey {
+        ExactKey(const IObserverSubject* s) : subject(s) {}  // implicit: look-ups pass the subject
+        operator const IObserverSubject*() const { return subject; }
+        mutable const IObserverSubject* subject;
+    };
 
     class SendScope;
     struct WildcardMatches;
@@ -94,6 +102,9 @@ private:
         SharedPtr<ObserverRef> reference;
     };
 
+    // The observer set of the subject, made when there is none.
+    ObserverSet& ExactSetFor(const IObserverSubject& subject);
+    ObserverSet& WildcardSetFor(const IObserverSubject& subject);
     // The observer set registered for the subject, null when there is none;
     // valid until the registrations change.
     const SharedPtr<ObserverSet>* FindObserverSet(const IObserverSubject& subject) const;
@@ -126,8 +137,8 @@ private:
 
     // Exact registrations in registration order, with their hash index.
     ExactList m_exactEntries;
-    std::unordered_map<const IObserverSubject*, ExactList::iterator, SubjectHash, SameSubject,
-                       SmallBlockAllocator<std::pair<const IObserverSubject* const, ExactList::iterator>>>
+    std::unordered_map<ExactKey, ExactList::iterator, SubjectHash, SameSubject,
+                       SmallBlockAllocator<std::pair<const ExactKey, ExactList::iterator>>>
         m_exactIndex;
     using WildcardEntries = std::map<SubjectPtr, SharedPtr<ObserverSet>, SubjectLess,
                                      SmallBlockAllocator<std::pair<const SubjectPtr, SharedPtr<ObserverSet>>>>;

@@ -1,5 +1,6 @@
 // The capabilities manager's supported, required and user-definable features.
 #include <set>
+#include <typeinfo>
 #include "datamodel/attributes/CapabilityIdWithContext.h"
 #include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
 #include "datamodel/datamodeldll/events/FeatureChangeId.h"
@@ -14,6 +15,10 @@ namespace {
 
 std::unique_ptr<FeatureIdWithContext> FeaturePathOf(std::unique_ptr<SettingIdWithContext> path) {
     if (!path || path->GetSettingIdType() != AttributeId::AIDE_FEATURE) return nullptr;
+    // A feature path already (as a feature's parent comes): taken as it is.
+    const SettingIdWithContext& given = *path;
+    if (typeid(given) == typeid(FeatureIdWithContext))
+        return std::unique_ptr<FeatureIdWithContext>(static_cast<FeatureIdWithContext*>(path.release()));
     std::unique_ptr<FeatureIdWithContext> feature(new FeatureIdWithContext());
     feature->PushSettingIdWithContext(*path);
     return feature;

@@ -4,6 +4,7 @@
 #include "constraintengine/engines/ConstraintEngine.h"
 #include "constraintengine/rules/features/IConstraintEngineMkIIHost.h"
 #include "datamodel/attributes/CapabilityIdWithContext.h"
+#include "datamodel/attributes/IdDictionaryAccess.h"
 #include "datamodel/attributes/OptionValue.h"
 #include "datamodel/attributes/StringValue.h"
 #include "datamodel/datamodeldll/capabilities/CapabilitiesManager.h"
@@ -236,15 +237,16 @@ bool ConstraintEngineHost::IsProgrammaticInfoButtonMessageOn() const {
 std::vector<FeatureIdWithContext> ConstraintEngineHost::BuildContextList() {
     std::vector<FeatureIdWithContext> list;
     list.reserve(ConstraintEngineHostContextRows::kRowCount);
+    // The thread's feature dictionary, asked once for all the rows.
+    const FeatureDictionaryInterface& dictionary = IdDictionaryAccess::Get().GetFeatureDictionary();
     for (std::size_t i = 0; i < ConstraintEngineHostContextRows::kRowCount; ++i) {
         const ConstraintEngineHostContextRows::Row& row = ConstraintEngineHostContextRows::kRows[i];
         bool known = true;
         for (int d = 0; d < row.depth; ++d)
-            known = known && FeatureId::DoesFeatureIdExist(DataModelIds::tagFeatureEnum(row.features[d]));
+            known = known && dictionary.FindFeature(DataModelIds::tagFeatureEnum(row.features[d])) != nullptr;
         if (!known) continue;
-        FeatureIdWithContext entry{FeatureId(DataModelIds::tagFeatureEnum(row.features[0]))};
+        FeatureIdWithContext& entry = list.emplace_back(FeatureId(DataModelIds::tagFeatureEnum(row.features[0])));
         for (int d = 1; d < row.depth; ++d) entry.PushFeature(FeatureId(DataModelIds::tagFeatureEnum(row.features[d])));
-        list.push_back(std::move(entry));
     }
     return list;
 }
