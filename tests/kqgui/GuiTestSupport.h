@@ -209,6 +209,11 @@ inline std::u16string WindowText(HWND window) {
     return std::u16string(text);
 }
 
+// The sheet's page in front.
+inline HWND CurrentPage(HWND sheet) {
+    return reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+}
+
 // The number of tabs of a property sheet, and the title of one.
 inline int TabCount(HWND sheet) {
     return static_cast<int>(SendMessageW(GetDlgItem(sheet, kSheetTabControlId), TCM_GETITEMCOUNT, 0, 0));

@@ -110,10 +110,6 @@ inline void OfferThePagesFeatures(ICapabilitiesIntegrator& caps) {
     }
 }
 
-inline HWND CurrentPage(HWND sheet) {
-    return reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
-}
-
 // The visible child windows of a page or popup that reach outside its client
 // area, by class and text; empty when all lie inside.
 inline std::string ControlsOutside(HWND page) {

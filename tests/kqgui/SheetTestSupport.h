@@ -239,6 +239,18 @@ inline void ShowTheSpecialPagesPage(HWND sheet) {
     PlatformWaitForIdle(sheet, kUserWait);
 }
 
+// The popup a button of the Special Pages page opens, clicked as a user
+// does; null when the page, the button or the popup is not there.
+inline HWND OpenFromTheSpecialPagesPage(HWND sheet, const std::u16string& button, const char16_t* title) {
+    ShowTheSpecialPagesPage(sheet);
+    HWND opener = BitmapButtonAbove(CurrentPage(sheet), button);
+    if (opener == nullptr) return nullptr;
+    PlatformClick(opener);
+    HWND popup = PlatformWaitForWindow(nullptr, u"#32770", title, -1, kUserWait);
+    if (popup != nullptr) PlatformWaitForIdle(popup, kUserWait);
+    return popup;
+}
+
 // The settings file as the sheet's export writes it.
 inline std::string SettingsFileOf(DataModelFeatureServices& model) {
     ByteBuffer out;

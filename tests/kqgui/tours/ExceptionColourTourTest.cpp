@@ -78,20 +78,6 @@ int ChosenValue(HWND combo) {
     return item != nullptr ? item->value : -1;
 }
 
-// The page exception the Special Pages page's Exceptions... button opens,
-// clicked as a user does; null when the page, button or popup is not there.
-HWND OpenThePageException(HWND sheet) {
-    for (int tab = 0; tab < kqguitest::TabCount(sheet); ++tab)
-        if (kqguitest::TabTitle(sheet, tab) == u"Special Pages") PostMessageW(sheet, PSM_SETCURSEL, tab, 0);
-    PlatformWaitForIdle(sheet, kUserWait);
-    HWND opener = kqguitest::BitmapButtonAbove(kqguitest::CurrentPage(sheet), u"Exceptions...");
-    if (opener == nullptr) return nullptr;
-    PlatformClick(opener);
-    HWND popup = PlatformWaitForWindow(nullptr, u"#32770", u"Add Page Exception", -1, kUserWait);
-    if (popup != nullptr) PlatformWaitForIdle(popup, kUserWait);
-    return popup;
-}
-
 // The settings file's element of the tag, from its start tag to its end
 // tag; empty when the file has none.
 std::string ElementOf(const std::string& file, const std::string& tag) {
@@ -129,7 +115,7 @@ TEST_F(PageTour, GrayscaleChosenForAPageExceptionOfAColourQuillSPIsTheExceptions
             jobBefore = JobOption(model, u"color-effects-type");
             kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(*queue);
             const std::string faults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
-                HWND popup = OpenThePageException(sheet);
+                HWND popup = kqguitest::OpenFromTheSpecialPagesPage(sheet, u"Exceptions...", u"Add Page Exception");
                 ASSERT_NE(popup, nullptr) << "no page exception";
                 HWND page = kqguitest::CurrentPage(popup);
                 HWND pages = kqguitest::ControlBelow(page, u"Pages:", u"Edit");

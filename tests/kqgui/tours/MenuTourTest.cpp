@@ -837,18 +837,6 @@ int SpecialPagesRows(UIManager& manager, HWND sheet) {
 
 constexpr char kOstrel[] = "DG48";
 
-// The popup a button of the Special Pages page opens, clicked as a user
-// does; null when the page, the button or the popup is not there.
-HWND OpenFromTheSpecialPagesPage(HWND sheet, const std::u16string& button, const char16_t* title) {
-    kqguitest::ShowTheSpecialPagesPage(sheet);
-    HWND opener = kqguitest::BitmapButtonAbove(kqguitest::CurrentPage(sheet), button);
-    if (opener == nullptr) return nullptr;
-    PlatformClick(opener);
-    HWND popup = PlatformWaitForWindow(nullptr, u"#32770", title, -1, kUserWait);
-    if (popup != nullptr) PlatformWaitForIdle(popup, kUserWait);
-    return popup;
-}
-
 // The page exception popup's pages box clicked into and the pages typed
 // as a user types them; false when the popup has no such box.
 bool TypeTheExceptionPages(HWND popup, const char16_t* pages) {
@@ -946,7 +934,7 @@ TEST_F(PageTour, APaperTypeChosenInAPageExceptionIsKeptAfterOkAndInANewProcess) 
         DataModelFeatureServices& model = queue.Queue().Model();
         kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
         const std::string faults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
-            HWND popup = OpenFromTheSpecialPagesPage(sheet, u"Exceptions...", u"Add Page Exception");
+            HWND popup = kqguitest::OpenFromTheSpecialPagesPage(sheet, u"Exceptions...", u"Add Page Exception");
             ASSERT_NE(popup, nullptr) << "no page exception";
             ASSERT_TRUE(TypeTheExceptionPages(popup, u"4")) << "no pages box";
             HWND type = ComboBelow(popup, u"Paper type");
@@ -1395,7 +1383,7 @@ TEST_F(PageTour, ASideChosenInAPageExceptionLeavesTheJobsSidesAndIsKeptInANewPro
         jobBefore = model.GetOptionFeature(jobSides).GetValue().GetValueEnum();
         kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
         const std::string faults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
-            HWND popup = OpenFromTheSpecialPagesPage(sheet, u"Exceptions...", u"Add Page Exception");
+            HWND popup = kqguitest::OpenFromTheSpecialPagesPage(sheet, u"Exceptions...", u"Add Page Exception");
             ASSERT_NE(popup, nullptr) << "no page exception";
             ASSERT_TRUE(TypeTheExceptionPages(popup, u"5")) << "no pages box";
             HWND sides = ComboBelow(popup, u"Sides");
@@ -1452,7 +1440,7 @@ TEST_F(PageTour, AnInsertsPaperTypeAndCountAreKeptInTheInsertAfterOkAndInANewPro
     // count it showed before its OK.
     const auto addAnInsert = [&](HWND sheet, const std::u16string& after, int& chosen, std::u16string& shown,
                                  const std::string& shot) {
-        HWND popup = OpenFromTheSpecialPagesPage(sheet, u"Inserts...", u"Add Inserts");
+        HWND popup = kqguitest::OpenFromTheSpecialPagesPage(sheet, u"Inserts...", u"Add Inserts");
         ASSERT_NE(popup, nullptr) << "no inserts popup";
         kqguitest::CaptureState(popup, shot + "-opened");
         HWND pages = kqguitest::ControlBelow(popup, u"Insert after pages", u"Edit");
@@ -1571,7 +1559,7 @@ TEST_F(PageTour, ACoversPaperTypeIsKeptInTheCoverAfterOkAndInANewProcess) {
         jobBefore = model.GetOptionFeature(jobType).GetValue().GetValueEnum();
         kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
         const std::string faults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
-            HWND popup = OpenFromTheSpecialPagesPage(sheet, u"Covers...", u"Covers");
+            HWND popup = kqguitest::OpenFromTheSpecialPagesPage(sheet, u"Covers...", u"Covers");
             ASSERT_NE(popup, nullptr) << "no covers popup";
             kqguitest::CaptureState(popup, "covers-opened");
             HWND options = ComboBelow(popup, u"Cover options");
@@ -1699,7 +1687,7 @@ TEST_F(PageTour, AQuillSPDefaultInsideThePageExceptionsMakesNoException) {
         UIManager& manager = queue.Manager();
         kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
         const std::string faults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
-            HWND popup = OpenFromTheSpecialPagesPage(sheet, u"Exceptions...", u"Add Page Exception");
+            HWND popup = kqguitest::OpenFromTheSpecialPagesPage(sheet, u"Exceptions...", u"Add Page Exception");
             rowsBefore = SpecialPagesRows(manager, sheet);
             ASSERT_NE(popup, nullptr) << "no page exception";
             HWND pages = kqguitest::ControlBelow(kqguitest::CurrentPage(popup), u"Pages:", u"Edit");
@@ -1889,7 +1877,7 @@ TEST_F(PageTour, TheSpecialPagesListDescribesEachMemberInWordsAfterOkAndInANewPr
             jobBefore = model.GetOptionFeature(jobType).GetValue().GetValueEnum();
             kqguitest::CommonSheetRun run = kqguitest::CommonSheetOf(queue);
             const std::string sheetFaults = kqguitest::RunCommonSheetThenOk(run, [&](HWND sheet) {
-                HWND popup = OpenFromTheSpecialPagesPage(sheet, c.button, c.title);
+                HWND popup = kqguitest::OpenFromTheSpecialPagesPage(sheet, c.button, c.title);
                 ASSERT_NE(popup, nullptr) << "no popup";
                 ASSERT_TRUE(c.fill(manager, popup)) << "a control is missing";
                 kqguitest::CaptureState(popup, shot + "-filled");
